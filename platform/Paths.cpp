@@ -1,0 +1,105 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace LumoraPaths {
+
+namespace {
+
+const char *const kMakerFolder = "Tessolvane Design";
+const char *const kProductFolder = "Lumora 2007";
+
+QString envFolder(const char *name, const QString &fallbackBelowHome)
+{
+  const QByteArray value = qgetenv(name);
+  if (!value.isEmpty() && QDir::isAbsolutePath(QFile::decodeName(value)))
+    return WithSlash(QFile::decodeName(value));
+  return WithSlash(QDir::homePath()) + fallbackBelowHome;
+}
+
+// Creates the folder (and its parents) with owner-only rights and checks that it is ours.
+bool makePrivateFolder(const QString &path)
+{
+  QDir().mkpath(path);
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    return false;
+  if ((st.st_mode & 077) != 0)
+    ::chmod(native.constData(), 0700);
+  return true;
+}
+
+} // namespace
+
+QString WithSlash(const QString &folder)
+{
+  if (folder.isEmpty() || folder.endsWith('/'))
+    return folder;
+  return folder + '/';
+}
+
+QString UserDataFolder()
+{
+  return envFolder("XDG_DATA_HOME", ".local/share/") + kMakerFolder + '/' + kProductFolder + '/';
+}
+
+QString UserConfigFolder() { return envFolder("XDG_CONFIG_HOME", ".config/") + kMakerFolder + '/'; }
+
+QString MachineConfigFolder()
+{
+  QString dirs = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS"));
+  QStringList parts = dirs.split(':', Qt::SkipEmptyParts);
+  QString last = parts.isEmpty() ? QStringLiteral("/etc/xdg") : parts.last();
+  return WithSlash(last) + kMakerFolder + '/';
+}
+
+QString CacheFolder()
+{
+  return envFolder("XDG_CACHE_HOME", ".cache/") + kMakerFolder + '/' + kProductFolder + '/';
+}
+
+QString PrivateTempFolder()
+{
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) {
+    const QString folder = WithSlash(QFile::decodeName(runtime)) + kProductFolder + '/';
+    if (makePrivateFolder(folder))
+      return folder;
+  }
+  const QString folder = CacheFolder() + "tmp/";
+  makePrivateFolder(folder);
+  return folder;
+}
+
+QString ProgramFolder()
+{
+  if (QCoreApplication::instance())
+    return WithSlash(QCoreApplication::applicationDirPath());
+  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+  return WithSlash(QFileInfo(exe.symLinkTarget()).absolutePath());
+}
+
+QString InstalledDataFolder()
+{
+  const QString program = ProgramFolder();
+  const QStringList candidates = {
+    program + "../share/lumora/",
+    program + "share/lumora/",
+#ifdef LUMORA_SOURCE_RESOURCES
+    QStringLiteral(LUMORA_SOURCE_RESOURCES) + '/',
+#endif
+  };
+  for (const QString &c : candidates)
+    if (QFileInfo(c).isDir())
+      return QDir::cleanPath(c) + '/';
+  return candidates.last();
+}
+
+} // namespace LumoraPaths

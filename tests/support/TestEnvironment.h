@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace lumora::test {
+
+// Points HOME, the XDG folders, XDG_RUNTIME_DIR and TMPDIR at a fresh folder of this process, so
+// that no test ever touches the real home. Called by main() before anything else runs.
+void SetUpIsolatedEnvironment();
+void TearDownIsolatedEnvironment();
+
+// The fresh folder of this process.
+QString TestRoot();
+
+// A new empty folder below the test root.
+QString MakeTempDir(const QString &name);
+
+// Folder of the shared sample files, or an empty text when it is not there (tests then skip).
+QString CorpusDir();
+
+// tests/fixtures/<name>
+QString FixturePath(const QString &name);
+
+// Runs a program with arguments (no shell); returns its exit code and captures standard output.
+int RunProgram(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
+               QByteArray *err = nullptr, int timeoutMs = 30000);
+
+} // namespace lumora::test
+
+#define LUMORA_SKIP_WITHOUT_CORPUS()                                                          \
+  do {                                                                                        \
+    if (lumora::test::CorpusDir().isEmpty())                                                  \
+      GTEST_SKIP() << "sample files not found (../shared/corpus beside the project's root)"; \
+  } while (0)
