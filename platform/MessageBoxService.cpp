@@ -1,0 +1,96 @@
+#include "platform/MessageBoxService.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<IMessageBoxService *> g_service{nullptr};
+std::mutex g_hookLock;
+std::function<void(const QString &)> g_logHook;
+
+int firstButtonResult(TMsgDlgButtons Buttons)
+{
+  static const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll};
+  for (TMsgDlgBtn b : order)
+    if (Buttons & b)
+      return ModalResultOfButton(b);
+  return mrOk;
+}
+} // namespace
+
+void InstallMessageBoxService(IMessageBoxService *Service) { g_service.store(Service); }
+
+IMessageBoxService *InstalledMessageBoxService() { return g_service.load(); }
+
+void InstallPlatformLogHook(std::function<void(const QString &)> Hook)
+{
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  g_logHook = std::move(Hook);
+}
+
+void PlatformLog(const QString &Text)
+{
+  std::function<void(const QString &)> hook;
+  {
+    std::lock_guard<std::mutex> lock(g_hookLock);
+    hook = g_logHook;
+  }
+  if (hook)
+    hook(Text);
+}
+
+int ModalResultOfButton(TMsgDlgBtn Button)
+{
+  switch (Button) {
+  case mbYes: return mrYes;
+  case mbNo: return mrNo;
+  case mbOK: return mrOk;
+  case mbCancel: return mrCancel;
+  case mbAbort: return mrAbort;
+  case mbRetry: return mrRetry;
+  case mbIgnore: return mrIgnore;
+  case mbAll: return mrAll;
+  case mbNoToAll: return mrNoToAll;
+  case mbYesToAll: return mrYesToAll;
+  case mbHelp: return mrNone;
+  }
+  return mrNone;
+}
+
+int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult)
+{
+  const int fallback = DefaultResult >= 0 ? DefaultResult : firstButtonResult(Buttons);
+  if (IMessageBoxService *service = g_service.load())
+    return service->MessageDlg(Text, Type, Buttons, fallback);
+  PlatformLog(QStringLiteral("Message (no user interface): ") + Text);
+  return fallback;
+}
+
+TScriptedMessageBoxService::TScriptedMessageBoxService(QList<int> Answers)
+  : FAnswers(std::move(Answers)), FPrevious(g_service.exchange(this))
+{
+}
+
+TScriptedMessageBoxService::~TScriptedMessageBoxService()
+{
+  IMessageBoxService *self = this;
+  g_service.compare_exchange_strong(self, FPrevious);
+}
+
+int TScriptedMessageBoxService::MessageDlg(const QString &Text, TMsgDlgType, TMsgDlgButtons, int DefaultResult)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FAsked << Text;
+  return FAnswers.isEmpty() ? DefaultResult : FAnswers.takeFirst();
+}
+
+QStringList TScriptedMessageBoxService::Asked() const
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  return FAsked;
+}
+
+void TScriptedMessageBoxService::SetAnswers(QList<int> Answers)
+{
+  std::lock_guard<std::mutex> lock(FLock);
+  FAnswers = std::move(Answers);
+}
