@@ -1,11 +1,26 @@
 #include "core/LoggerUnit.h"
 
+#include "core/FormatUnit.h"
+#include "core/LumoraJournalUnit.h"
+
+#include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 
-// Interim: the journal itself lands with the settings store. Until then lines are dropped, as they
-// are before a journal exists.
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex g_lock;
+std::unique_ptr<TLumoraJournal> g_journal;
+bool g_verbose = false;
+
+const char *const kJournalBaseName = "lumorastudio-log";
+
+} // namespace
+
 QString GetLogFolder()
 {
   const QString folder = LumoraPaths::UserDataFolder();
@@ -13,6 +28,43 @@ QString GetLogFolder()
   return folder;
 }
 
-void LogMessage(const QString &, quint8, bool) {}
+void CreateJournal(bool Verbose)
+{
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_verbose = Verbose;
+    g_journal.reset();
+    g_journal = std::make_unique<TLumoraJournal>(GetLogFolder(), QString::fromLatin1(kJournalBaseName));
+  }
+  InstallPlatformLogHook([](const QString &Text) { LogMessage(Text); });
+}
 
-void LogMessageFmt(const QString &, const QVariantList &, quint8) {}
+void FreeJournal()
+{
+  InstallPlatformLogHook(nullptr);
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_journal.reset();
+}
+
+QString GetJournalFileName()
+{
+  std::lock_guard<std::mutex> lock(g_lock);
+  return g_journal ? g_journal->FileName() : QString();
+}
+
+void LogMessage(const QString &Text, quint8 Level, bool VerboseOnly)
+{
+  try {
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_journal || (VerboseOnly && !g_verbose))
+      return;
+    g_journal->Write(Text, Level);
+  } catch (...) {
+    // The log procedure never fails its caller.
+  }
+}
+
+void LogMessageFmt(const QString &Fmt, const QVariantList &Arguments, quint8 Level)
+{
+  LogMessage(Format(Fmt, Arguments), Level, false);
+}

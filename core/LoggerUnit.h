@@ -24,3 +24,14 @@ void LogMessage(const QString &Text, quint8 Level = llInfo, bool VerboseOnly = f
 
 // Formats Text with the program's placeholders (%s, %d, ...) and logs it; never verbose-only.
 void LogMessageFmt(const QString &Format, const QVariantList &Arguments, quint8 Level = llInfo);
+
+// Creates the journal of this run in the log folder ("lumorastudio-log"), installs it as the
+// platform layers' log, and fixes the verbose flag for the run (the session's start-up logging
+// flag at this moment). A second call replaces the journal.
+void CreateJournal(bool Verbose);
+
+// Closes the journal; later lines are dropped.
+void FreeJournal();
+
+// Full path of the current journal file; empty while there is none.
+QString GetJournalFileName();

@@ -1,0 +1,198 @@
+#include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
+
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/SafeFileReplace.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+constexpr qint64 kMaxBlockLength = 0xFFFFFF;
+constexpr qint64 kPaddingLength = 2040;
+
+struct TBlockHeader {
+  bool Last = false;
+  quint8 Type = 0;
+  qint64 Length = 0;
+};
+
+bool ReadBlockHeader(QIODevice &Stream, TBlockHeader &Header) {
+  const QByteArray h = Stream.read(4);
+  if (h.size() != 4)
+    return false;
+  Header.Last = (quint8(h[0]) & 0x80) != 0;
+  Header.Type = quint8(h[0]) & 0x7F;
+  Header.Length = qint64(quint8(h[1])) << 16 | qint64(quint8(h[2])) << 8 | quint8(h[3]);
+  return true;
+}
+
+// A block of the new file: its type and body.
+struct TNewBlock {
+  quint8 Type;
+  QByteArray Body;
+};
+
+} // namespace
+
+void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset) {
+  TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
+  PictureBlockPositions.clear();
+  PictureBlockLengths.clear();
+  CommentPosition = -1;
+  CommentLength = 0;
+  TotalSamples = 0;
+  Valid = false;
+  IsFLAC = false;
+  Size = Stream.size();
+  if (!Stream.seek(Offset))
+    return;
+  const QByteArray head = Stream.read(42);
+  IsFLAC = head.startsWith("fLaC");
+  if (!IsFLAC || head.size() < 42)
+    return;
+  const auto b = [&head](int i) { return quint32(quint8(head[i])); };
+  Frequency = int(b(18) << 12 | b(19) << 4 | b(20) >> 4);
+  Channels = quint8(((b(20) >> 1) & 0x07) + 1);
+  BitsPerSample = int(((b(20) & 0x01) << 4 | b(21) >> 4) + 1);
+  // All 36 bits of the sample count: files of more than 2^32 samples exist (long recordings).
+  TotalSamples = qint64(b(21) & 0x0F) << 32 | qint64(b(22)) << 24 | qint64(b(23)) << 16 | qint64(b(24)) << 8 | b(25);
+  Format = Encoder = QStringLiteral("FLAC");
+  SongLength = Frequency > 0 ? int(TotalSamples / Frequency) : 0;
+  Bitrate = SongLength > 0 ? int(Size * 8 / SongLength / 1000) : 0;
+
+  qint64 position = Offset + 4;
+  TBlockHeader header;
+  while (position < Size && Stream.seek(position) && ReadBlockHeader(Stream, header)) {
+    position += 4;
+    if (header.Type == btPicture) {
+      PictureBlockPositions.append(position);
+      PictureBlockLengths.append(header.Length);
+    } else if (header.Type == btVorbisComment && CommentPosition < 0) {
+      CommentPosition = position;
+      CommentLength = header.Length;
+    }
+    position += header.Length;
+    if (header.Last)
+      break;
+  }
+  Valid = true;
+}
+
+void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment,
+                                        bool HasID3v1) {
+  Comment.SetFLACMode(true);
+  QFile in(AFileName);
+  if (!in.open(QIODevice::ReadOnly))
+    throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
+  const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
+  const qint64 size = in.size();
+  const qint64 end = HasID3v1 && size - 128 >= start ? size - 128 : size;
+  const QString headerError = QStringLiteral("File %1 does not contain a valid FLAC header").arg(AFileName);
+  const QString blockError = QStringLiteral("File %1 does not contain a valid FLAC meta-block").arg(AFileName);
+
+  if (!in.seek(start) || in.read(4) != "fLaC")
+    throw EVXAAudioFile(headerError);
+
+  // The old blocks, read first so nothing is written for a file that cannot be saved.
+  QList<TNewBlock> kept; // blocks after STREAMINFO, in the new order, the comment block as a marker
+  QByteArray streamInfo;
+  bool sawComment = false;
+  qint64 position = start + 4;
+  bool ended = false;
+  TBlockHeader header;
+  while (position < end && in.seek(position) && ReadBlockHeader(in, header)) {
+    position += 4;
+    if (position + header.Length > end)
+      throw EVXAAudioFile(blockError);
+    if (header.Type == btStreamInfo && streamInfo.isNull()) {
+      streamInfo = in.read(header.Length);
+    } else if (header.Type == btVorbisComment) {
+      if (!sawComment) {
+        sawComment = true;
+        // The vendor of the old block stays: it names the encoder that made the stream.
+        const QByteArray body = in.read(qMin<qint64>(header.Length, 4 + kMaxBlockLength));
+        const QByteArray packet = QByteArray("\x03vorbis", 7) + body;
+        const QByteArray vendor = OggCommentRewriter::VendorOf(packet);
+        if (!vendor.isEmpty())
+          Comment.Vendor = TVXAAudioFileHelper::UTF8ToWide(vendor);
+        kept.append({btVorbisComment, QByteArray()});
+      }
+    } else if (header.Type == btPadding) {
+      kept.append({btPadding, QByteArray(kPaddingLength, '\0')});
+    } else if (header.Type != btPicture && header.Length >= 1) {
+      kept.append({header.Type, in.read(header.Length)});
+    }
+    position += header.Length;
+    if (header.Last) {
+      ended = true;
+      break;
+    }
+  }
+  if (!ended || streamInfo.size() != 34)
+    throw EVXAAudioFile(blockError);
+  const qint64 audioStart = position;
+
+  QByteArray commentBody;
+  {
+    QBuffer buffer(&commentBody);
+    buffer.open(QIODevice::WriteOnly);
+    Comment.SaveToStream(buffer);
+  }
+  if (commentBody.size() > kMaxBlockLength)
+    throw EVXAAudioFile(QStringLiteral("The comments of %1 do not fit a FLAC meta-block").arg(AFileName));
+  // A file without a comment block gets one, behind the pictures.
+  if (!sawComment)
+    kept.prepend({btVorbisComment, QByteArray()});
+
+  QList<TNewBlock> blocks;
+  blocks.append({btStreamInfo, streamInfo});
+  for (TFLACPicture *picture : Comment.CommentIterator()->Pictures) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture->SaveToStream(buffer);
+    if (bytes.size() - 4 > kMaxBlockLength)
+      throw EVXAAudioFile(QStringLiteral("A picture of %1 does not fit a FLAC meta-block").arg(AFileName));
+    blocks.append({btPicture, bytes.mid(4)});
+  }
+  for (TNewBlock &block : kept)
+    blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
+
+  const QString temporary = SafeFileReplace::TemporaryName(AFileName);
+  QFile out(temporary);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+  bool ok = true;
+  auto copyRange = [&](qint64 From, qint64 To) {
+    if (!in.seek(From))
+      return false;
+    for (qint64 left = To - From; left > 0;) {
+      const QByteArray chunk = in.read(qMin<qint64>(left, 1 << 20));
+      if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+        return false;
+      left -= chunk.size();
+    }
+    return true;
+  };
+  ok = copyRange(0, start) && out.write("fLaC", 4) == 4;
+  for (qsizetype i = 0; ok && i < blocks.size(); ++i) {
+    const qint64 length = blocks[i].Body.size();
+    // The last-block flag belongs to the block written last, and to no other.
+    const char h[4] = {char(blocks[i].Type | (i + 1 == blocks.size() ? 0x80 : 0)), char((length >> 16) & 0xFF),
+                       char((length >> 8) & 0xFF), char(length & 0xFF)};
+    ok = out.write(h, 4) == 4 && out.write(blocks[i].Body) == length;
+  }
+  ok = ok && copyRange(audioStart, end) && copyRange(end, size) && out.flush();
+  out.close();
+  in.close();
+  if (!ok) {
+    QFile::remove(temporary);
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+  }
+  QString error;
+  if (!SafeFileReplace::Commit(temporary, AFileName, &error))
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+}

@@ -1,0 +1,143 @@
+#include "audiofile/ogg/VXAOggFileUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+quint32 LE32(const QByteArray &B, qsizetype At) {
+  if (At < 0 || B.size() - At < 4)
+    return 0;
+  const auto *u = reinterpret_cast<const uchar *>(B.constData()) + At;
+  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+qint64 LE64(const QByteArray &B, qsizetype At) {
+  return qint64(quint64(LE32(B, At)) | quint64(LE32(B, At + 4)) << 32);
+}
+
+// The largest Ogg page: 27 header bytes, 255 lacing values of 255 bytes each.
+constexpr qint64 kMaxPageSize = 27 + 255 + 255 * 255;
+
+} // namespace
+
+void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset) {
+  TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
+  Valid = false;
+  CommentPacket.clear();
+  Samples = SecondPagePosition = CommentEndPosition = SampleCount = 0;
+  CommentPosition = -1;
+  CommentSpansPages = false;
+  Serial = 0;
+  NominalBitrate = 0;
+  FileSize = Size = Stream.size();
+  StartOffset = Offset;
+
+  if (!Stream.seek(StartOffset))
+    return;
+  const QByteArray first = Stream.read(27);
+  if (first.size() < 27 || !first.startsWith("OggS"))
+    return;
+  Serial = qint32(LE32(first, 14));
+  if (!Stream.seek(StartOffset + 27 + quint8(first[26])))
+    return;
+  const QByteArray id = Stream.read(30);
+  if (id.size() < 30 || !id.startsWith("\x01vorbis"))
+    return;
+  SecondPagePosition = Stream.pos();
+  const QByteArray second = Stream.read(27);
+  if (second.size() == 27 && second.startsWith("OggS")) {
+    const int segments = quint8(second[26]);
+    const QByteArray lacing = Stream.read(segments);
+    CommentSpansPages = lacing.size() == segments;
+    for (char l : lacing)
+      if (quint8(l) < 255)
+        CommentSpansPages = false;
+    if (Stream.read(7) == QByteArray("\x03vorbis", 7))
+      CommentPosition = Stream.pos();
+  }
+  OggCommentRewriter::THeaderPackets headers;
+  if (OggCommentRewriter::ReadHeaderPackets(Stream, StartOffset, headers))
+    CommentPacket = headers.Comment;
+
+  Samples = GetSamples(Stream);
+  Valid = true;
+  Channels = quint8(id[11]);
+  Frequency = int(LE32(id, 12));
+  NominalBitrate = LE32(id, 20);
+  Bitrate = int(std::lround(double(qint32(NominalBitrate)) / 1000.0));
+  if (Bitrate < 0)
+    Bitrate = 0;
+  SampleCount = Samples;
+  Format = QStringLiteral("Vorbis");
+  if (SampleCount > 0)
+    SongLength = Frequency > 0 ? int(std::lround(double(SampleCount) / Frequency)) : 0;
+  else if (Bitrate > 0 && Channels > 0)
+    SongLength = int(std::lround(double(Size) / Bitrate / Channels / 125 * 2));
+  else
+    SongLength = 0;
+}
+
+qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const {
+  // The last page of this stream that completes a packet: found backwards from the end, within
+  // the largest size a page can have, so junk after the stream does not hide it.
+  const qint64 size = Stream.size();
+  const qint64 from = qMax(StartOffset, size - 2 * kMaxPageSize);
+  if (!Stream.seek(from))
+    return 0;
+  const QByteArray tail = Stream.read(size - from);
+  qsizetype at = tail.size();
+  while ((at = tail.lastIndexOf("OggS", at - 1)) >= 0) {
+    if (tail.size() - at >= 27 && tail[at + 4] == 0 && qint32(LE32(tail, at + 14)) == Serial) {
+      const qint64 granule = LE64(tail, at + 6);
+      if (granule >= 0)
+        return granule;
+    }
+    if (at == 0)
+      break;
+  }
+  return 0;
+}
+
+bool TVXAAudioFileOGGVorbisFile::SaveComment(const QString &AFileName, TVXAAudioFileVorbisCommentTag &Comment) {
+  const QFileInfo info(AFileName);
+  if (!info.exists() || !info.isWritable())
+    return false;
+  qint64 start = 0;
+  OggCommentRewriter::THeaderPackets headers;
+  {
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+      return false;
+    start = OggCommentRewriter::LeadingID3v2Size(file);
+    QString error;
+    if (!OggCommentRewriter::ReadHeaderPackets(file, start, headers, &error)) {
+      LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, error), llError);
+      return false;
+    }
+  }
+  QByteArray packet;
+  {
+    QBuffer buffer(&packet);
+    buffer.open(QIODevice::WriteOnly);
+    Comment.SaveToStream(buffer);
+  }
+  // The old packet's framing bit (and whatever an encoder left behind it) is carried over.
+  const qint64 end = OggCommentRewriter::CommentListEnd(headers.Comment);
+  const QByteArray tail = end < 0 ? QByteArray() : headers.Comment.mid(end);
+  packet += tail.isEmpty() ? QByteArray(1, '\x01') : tail;
+  QString error;
+  if (!OggCommentRewriter::ReplaceCommentPacket(AFileName, start, packet, &error)) {
+    LogMessage(QStringLiteral("Cannot save the comments of %1: %2").arg(AFileName, error), llError);
+    return false;
+  }
+  CommentEndPosition = 0;
+  return true;
+}

@@ -1,0 +1,527 @@
+// The special accessors of the settings store, the user's folders and the first-run copy. They
+// are members of TRegLumora, declared by RegLumoraSpecial.inc inside the class; this file compiles
+// to nothing until the class includes it.
+
+#include "core/RegLumoraUnit.h"
+
+#ifndef LUMORA_REG_SPECIAL_CLASS
+#define LUMORA_REG_SPECIAL_CLASS TRegLumora
+#endif
+
+#ifdef LUMORA_REG_SPECIAL_DECLARED
+
+#include "core/DesktopGeometryUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/PasswordVaultUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "core/UserFolderNames.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <mutex>
+#include <stdexcept>
+
+using TRegLumoraClass = LUMORA_REG_SPECIAL_CLASS;
+
+static void initBuiltinTemplates() { Q_INIT_RESOURCE(BuiltinTemplates); }
+
+namespace {
+
+const QString &keyPreferences()
+{
+  static const QString key = REG_ROOT + QStringLiteral("Preferences");
+  return key;
+}
+const QString &keyPaths()
+{
+  static const QString key = REG_ROOT + QStringLiteral("Preferences\\Paths");
+  return key;
+}
+const QString &keyDBE()
+{
+  static const QString key = REG_ROOT + QStringLiteral("DBE");
+  return key;
+}
+const QString &keyDynamic()
+{
+  static const QString key = REG_ROOT + QStringLiteral("Wizards\\Dynamic");
+  return key;
+}
+const QString &keyColumns()
+{
+  static const QString key = REG_ROOT + QStringLiteral("Columns");
+  return key;
+}
+
+// The scrambler's key as a setting. The value is this program's own; older versions' values
+// cannot be read with another key.
+const char kDefaultPasswordKey[] =
+  "7C3A91F04E6B25D8A1F3C0968E2B47D55A0E9C13B7F2864D0C5E1A9B3F7D2608"
+  "E4B19A7C05D3F62E8A4C17B9D0E56F3A2C8B71E49D06A5F3B2C7E81D4A9F0635";
+
+const QStringList &templateSubfolders()
+{
+  // "Subtracks" joins the list: the subtrack template's getter writes into it.
+  static const QStringList folders = {
+    "Tag Editor",     "File Rename Wizard", "Device Sync",     "Columns",
+    "Report Wizard",  "Report Wizard Resources", "Smart Playlists", "Album Browser",
+    "Custom Items Wizard", "Audio CD",   "Tracks Editor",   "CDRipper",
+    "Action Manager", "Summary",        "Now Playing",     LumoraFolders::MiBSkins,
+    "MP3 Analyzer",   "Filename To Tag", "Advanced Searches", "Reports",
+    LumoraFolders::Subtracks};
+  return folders;
+}
+
+QString rootLevelDefault(quint8 root)
+{
+  static const struct {
+    quint8 Root;
+    const char *Levels;
+  } defaults[] = {{70, "59;4;7"},  {71, "60;7;4"},   {72, "61;5;4"},    {73, "62;63;13;4;7"},
+                  {74, "64;9;4;7"}, {75, "65;31;4;7"}, {76, "1;13;4"},    {77, "22;13;4"},
+                  {78, "24;13;4"}, {79, "41;59;4;7"}, {81, "44"},        {82, "42;7"},
+                  {83, "47"},      {84, "13;4;7"},   {86, "45;46;7"},   {91, "30;4;7"}};
+  for (const auto &d : defaults)
+    if (d.Root == root)
+      return QString::fromLatin1(d.Levels);
+  return QString();
+}
+
+void logNoKeyringOnce()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    LogMessage(QStringLiteral("No keyring was found: passwords are kept scrambled in the settings."),
+               llWarning);
+  });
+}
+
+// Writes a built-in template (lines ending in CR LF) to a file that must not exist yet.
+void writeBuiltinTemplate(const QString &resource, const QString &fileName)
+{
+  initBuiltinTemplates();
+  QFile source(QStringLiteral(":/builtin/") + resource);
+  if (!source.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("Built-in template %1 not found").arg(resource).toStdString());
+  QByteArray data = source.readAll();
+  data.replace("\r\n", "\n").replace('\n', "\r\n");
+  QFile target(fileName);
+  if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(data) != data.size()) {
+    const QString error = target.errorString();
+    target.close();
+    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+  }
+}
+
+} // namespace
+
+// ============================================================================ with an argument
+
+bool TRegLumoraClass::GetToolbarButtonVisible(const QString &ButtonName)
+{
+  return ReadBoolSetting(REG_ROOT + QStringLiteral("ToolbarButtons"), ButtonName, false);
+}
+
+void TRegLumoraClass::SetToolbarButtonVisible(const QString &ButtonName, bool Visible)
+{
+  WriteBoolSetting(REG_ROOT + QStringLiteral("ToolbarButtons"), ButtonName, Visible);
+}
+
+void TRegLumoraClass::GetMusicLibraryRootLevels(quint8 Root, QList<qint32> &Levels)
+{
+  Levels.clear();
+  const QString stored = ReadStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"),
+                                           QStringLiteral("mlroot_%1").arg(Root), rootLevelDefault(Root));
+  for (const QString &part : stored.split(';')) {
+    bool ok = false;
+    const qint32 level = part.toInt(&ok);
+    if (ok && level != -1)
+      Levels.append(level);
+  }
+}
+
+void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const QList<qint32> &Levels)
+{
+  QStringList parts;
+  for (const qint32 level : Levels)
+    parts.append(QString::number(level));
+  WriteStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"), QStringLiteral("mlroot_%1").arg(Root),
+                     parts.join(';'));
+}
+
+quint8 TRegLumoraClass::GetCollapsedState(const QString &Name)
+{
+  quint8 state = 0;
+  WithRegistry([&](TRegistry &registry) {
+    try {
+      if (!registry.OpenKey(keyPreferences(), true))
+        return;
+      TRegValue value;
+      if (registry.ReadValue(Name, value) && value.Type == REG_DWORD)
+        state = quint8(value.Number & 0xFF);
+    } catch (const std::exception &) {
+    }
+  });
+  return state;
+}
+
+void TRegLumoraClass::SetCollapsedState(const QString &Name, quint8 State)
+{
+  WithRegistry([&](TRegistry &registry) {
+    try {
+      if (registry.OpenKey(keyPreferences(), true))
+        registry.WriteInteger(QStringLiteral("state_") + Name, State);
+    } catch (const std::exception &) {
+    }
+  });
+}
+
+// ============================================================================ folders
+
+QString TRegLumoraClass::GetCommonDataFolder() { return LumoraPaths::InstalledDataFolder(); }
+
+QString TRegLumoraClass::GetUserAppDataFolder(bool MakerOnly)
+{
+  const QString product = LumoraPaths::UserDataFolder();
+  if (!MakerOnly)
+    return product;
+  return LumoraPaths::WithSlash(QFileInfo(QDir::cleanPath(product)).path());
+}
+
+QString TRegLumoraClass::GetUserDataFolder() { return GetUserAppDataFolder(false) + LumoraFolders::Data + '/'; }
+
+QString TRegLumoraClass::GetUserTemplatesFolder()
+{
+  return GetUserAppDataFolder(false) + LumoraFolders::Templates + '/';
+}
+
+QString TRegLumoraClass::GetTemplatesFolder()
+{
+  const QString folder = GetUserTemplatesFolder();
+  ForceTemplateFolders(folder);
+  return folder;
+}
+
+void TRegLumoraClass::ForceTemplateFolders(const QString &Folder)
+{
+  const QString folder = EnsureTrailingBackslash(Folder);
+  QDir().mkpath(folder);
+  for (const QString &name : templateSubfolders())
+    QDir().mkpath(folder + name);
+}
+
+QString TRegLumoraClass::EnsureTrailingBackslash(const QString &Text)
+{
+  return Text.endsWith('/') ? Text : Text + '/';
+}
+
+void TRegLumoraClass::CopyFirstRunData() { CopyFirstRunData(GetCommonDataFolder()); }
+
+void TRegLumoraClass::CopyFirstRunData(const QString &CommonDataFolder)
+{
+  const QString common = EnsureTrailingBackslash(CommonDataFolder);
+  const QString user = GetUserAppDataFolder(false);
+  const QString userTemplates = user + LumoraFolders::Templates + '/';
+  const bool templatesMissing = !QFileInfo(userTemplates).isDir();
+
+  TVXAClassHelper::CopyFilesByMask(common + LumoraFolders::InstalledData, user + LumoraFolders::Data,
+                                   QStringLiteral("*.*"), true);
+  if (!templatesMissing)
+    return;
+  const QString source = QDir::cleanPath(common + LumoraFolders::InstalledTemplates);
+  TRecursiveScan scan;
+  scan.ScanFolder(source, QStringLiteral("*.*;"));
+  const QDir sourceDir(source);
+  for (const QString &file : scan.Files) {
+    const QString relative = sourceDir.relativeFilePath(file);
+    if (relative.startsWith(QLatin1String("../")))
+      continue;
+    const QString target = userTemplates + relative;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+      continue;
+    QDir().mkpath(QFileInfo(target).path());
+    LumoraFileOps::CopyNoReplace(file, target);
+  }
+}
+
+qint32 TRegLumoraClass::ReadBuildType()
+{
+  try {
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (registry.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences")) &&
+        registry.ValueExists(QStringLiteral("BuildType")))
+      return registry.ReadInteger(QStringLiteral("BuildType"));
+  } catch (const std::exception &) {
+  }
+  return 0;
+}
+
+void TRegLumoraClass::InitUserPaths()
+{
+  WriteStringSetting(keyPaths(), QStringLiteral("Temporary"), LumoraPaths::PrivateTempFolder());
+  WriteStringSetting(keyPaths(), QStringLiteral("Template Root"), GetUserTemplatesFolder());
+  SetDynamicLastTemplate(GetUserTemplatesFolder() + QStringLiteral("Tag Editor/default.xml"));
+}
+
+// ============================================================================ special getters
+
+QString TRegLumoraClass::GetActiveLanguageFile()
+{
+  return ReadStringSetting(keyPreferences(), QStringLiteral("Active Language File"),
+                           LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages +
+                             QStringLiteral("/native.xml"));
+}
+
+QString TRegLumoraClass::GetWindowOptions()
+{
+  const QRect desktop = GetDesktopGeometry().VirtualDesktop;
+  return ReadStringSetting(keyPreferences(), QStringLiteral("Window Options"),
+                           QStringLiteral("2|%1|%2|%3|%4")
+                             .arg(desktop.left()).arg(desktop.top()).arg(desktop.width()).arg(desktop.height()));
+}
+
+// The default is the program's private temporary folder: the system's is shared by all users, and
+// the program writes fixed names there.
+QString TRegLumoraClass::GetTemporaryPath()
+{
+  QString folder = ReadStringSetting(keyPaths(), QStringLiteral("Temporary"), LumoraPaths::PrivateTempFolder());
+  if (folder.trimmed().isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(QDir::tempPath()))
+    folder = LumoraPaths::PrivateTempFolder();
+  folder = EnsureTrailingBackslash(folder);
+  if (!QFileInfo(folder).isDir())
+    QDir().mkpath(folder);
+  return folder;
+}
+
+QString TRegLumoraClass::GetLastAddPicPath()
+{
+  const QString folder = ReadStringSetting(keyDBE(), QStringLiteral("Last Add Pic Path"), QString());
+  if (folder.isEmpty() || !QFileInfo(EnsureTrailingBackslash(folder)).isDir())
+    return GetTemporaryPath();
+  return EnsureTrailingBackslash(folder);
+}
+
+QString TRegLumoraClass::readFolderOrTemporary(const QString &Key, const QString &Name)
+{
+  return ReadStringSetting(Key, Name, GetTemporaryPath());
+}
+
+QString TRegLumoraClass::GetPlaylistExportLastPath()
+{
+  return readFolderOrTemporary(REG_ROOT + QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Last Path"));
+}
+QString TRegLumoraClass::GetRecentBackupPath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Recent Backup Path")); }
+QString TRegLumoraClass::GetRecentRestorePath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Recent Restore Path")); }
+QString TRegLumoraClass::GetUserFolder() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("User Folder")); }
+QString TRegLumoraClass::GetLastSplitPath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Last Split Path")); }
+QString TRegLumoraClass::GetCDRipOutputFolder() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("CDRip_OutputFolder")); }
+
+QString TRegLumoraClass::readPicturesFolder(const QString &Name, const QString &Below)
+{
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString fallback = pictures.isEmpty() ? GetTemporaryPath()
+                                              : LumoraPaths::WithSlash(pictures) + QStringLiteral("Lumora Music Manager/") + Below;
+  const QString folder = ReadStringSetting(keyPaths(), Name, fallback);
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+    QDir().mkpath(folder);
+  return folder;
+}
+
+QString TRegLumoraClass::GetDownloadedPicturesPaths()
+{
+  return readPicturesFolder(QStringLiteral("Downloaded Pictures Paths"), QStringLiteral("Album Pictures/"));
+}
+
+QString TRegLumoraClass::GetArtistBrowserPicPath()
+{
+  return readPicturesFolder(QStringLiteral("ArtistBrowser PicPath"), QStringLiteral("Artist Pictures/"));
+}
+
+QString TRegLumoraClass::GetMSSQLBackupPath()
+{
+  return ReadStringSetting(keyDBE(), QStringLiteral("MSSQL Backup Path"), TVXAClassHelper::GetSQLServerBackupFolder());
+}
+
+double TRegLumoraClass::GetLastBackup()
+{
+  return ReadFloatSetting(keyDBE(), QStringLiteral("LastBackup"), DateTimeToDayNumber(QDateTime::currentDateTime()));
+}
+
+double TRegLumoraClass::GetNextUpdateCheck()
+{
+  const double next = DateTimeToDayNumber(QDateTime::currentDateTime()) + GetUpdateInterval();
+  return ReadFloatSetting(keyPreferences(), QStringLiteral("NextUpdateCheck"), next);
+}
+
+qint32 TRegLumoraClass::GetDynamicLeft()
+{
+  qint32 left = ReadIntegerSetting(keyDynamic(), QStringLiteral("Left"), -1);
+  if (left == -1) {
+    left = (GetDesktopGeometry().PrimaryScreen.width() - GetDynamicWidth()) / 2;
+    SetDynamicLeft(left);
+  }
+  return left;
+}
+
+qint32 TRegLumoraClass::GetDynamicTop()
+{
+  qint32 top = ReadIntegerSetting(keyDynamic(), QStringLiteral("Top"), -1);
+  if (top == -1) {
+    top = (GetDesktopGeometry().PrimaryScreen.height() - GetDynamicHeight()) / 2;
+    SetDynamicTop(top);
+  }
+  return top;
+}
+
+qint32 TRegLumoraClass::GetCDRipLastFormat()
+{
+  const qint32 fallback = ReadBuildType() == 3 ? 1 : 3;
+  return ReadIntegerSetting(keyPreferences(), QStringLiteral("CDRip_LastFormat"), fallback) & 0xFF;
+}
+
+// ============================================================================ template files
+
+QString TRegLumoraClass::readTemplateFile(const QString &Key, const QString &Name, const QString &DefaultFile,
+                                          const QString &Resource, bool EmptyReadDefault)
+{
+  const QString defaultFile = GetTemplatesFolder() + DefaultFile;
+  const QString stored = ReadStringSetting(Key, Name, EmptyReadDefault ? QString() : defaultFile);
+  if (!stored.isEmpty() && QFileInfo(stored).isFile())
+    return stored;
+  // The user's own default file is kept; only a missing one is written from the built-in template.
+  if (!QFileInfo::exists(defaultFile))
+    writeBuiltinTemplate(Resource, defaultFile);
+  WriteStringSetting(Key, Name, defaultFile);
+  return defaultFile;
+}
+
+QString TRegLumoraClass::GetColumnFile()
+{
+  return readTemplateFile(keyDBE(), QStringLiteral("Column File"), QStringLiteral("Columns/MusicLibrary.xml"),
+                          QStringLiteral("DBE/dbetemplate"), true);
+}
+QString TRegLumoraClass::GetDynamicLastTemplate()
+{
+  return readTemplateFile(keyDynamic(), QStringLiteral("Last Template"), QStringLiteral("Tag Editor/default.xml"),
+                          QStringLiteral("DTE/dtetemplate"), false);
+}
+QString TRegLumoraClass::GetActiveCustomCDTemplate()
+{
+  return readTemplateFile(keyPreferences(), QStringLiteral("Active CustomCD Template"),
+                          QStringLiteral("Audio CD/default.xml"), QStringLiteral("CCD/customcd"), false);
+}
+QString TRegLumoraClass::GetActiveCustomTemplate()
+{
+  return readTemplateFile(keyPreferences(), QStringLiteral("Active Custom Template"),
+                          QStringLiteral("Custom Items Wizard/default.xml"), QStringLiteral("CCD/customcd"), false);
+}
+QString TRegLumoraClass::GetActiveCustomFileTemplate()
+{
+  return readTemplateFile(keyPreferences(), QStringLiteral("Active Custom File Template"),
+                          QStringLiteral("Tracks Editor/default.xml"), QStringLiteral("CCF/customfile"), false);
+}
+QString TRegLumoraClass::GetActiveSubtrackTemplate()
+{
+  return readTemplateFile(keyPreferences(), QStringLiteral("Active Subtrack Template"),
+                          LumoraFolders::Subtracks + QStringLiteral("/default.xml"), QStringLiteral("SWT/subtracks"), false);
+}
+QString TRegLumoraClass::GetActiveCDRipTemplate()
+{
+  return readTemplateFile(keyPreferences(), QStringLiteral("Active CDRip Template"),
+                          QStringLiteral("CDRipper/default.xml"), QStringLiteral("CCF/customfile"), false);
+}
+
+#define LUMORA_COLUMN_SET(Getter, Name)                                                        \
+  QString TRegLumoraClass::Getter()                                                            \
+  {                                                                                            \
+    return ReadStringSetting(keyColumns(), QStringLiteral(Name),                               \
+                             GetTemplatesFolder() + QStringLiteral("Columns/" Name ".xml"));   \
+  }
+LUMORA_COLUMN_SET(GetFileBrowserColumnsFile, "FileBrowser")
+LUMORA_COLUMN_SET(GetMusicLibraryColumnsFile, "MusicLibrary")
+LUMORA_COLUMN_SET(GetArtistBrowserColumnsFile, "ArtistBrowser")
+LUMORA_COLUMN_SET(GetAlbumBrowserColumnsFile, "AlbumBrowser")
+LUMORA_COLUMN_SET(GetPlaylistBrowserColumnsFile, "PlaylistBrowser")
+LUMORA_COLUMN_SET(GetSimpleSearchColumnsFile, "SimpleSearch")
+#undef LUMORA_COLUMN_SET
+
+// ============================================================================ passwords
+
+QByteArray TRegLumoraClass::passwordKey()
+{
+  return ReadStringSetting(keyPreferences(), QStringLiteral("Password Key"), QLatin1String(kDefaultPasswordKey)).toLatin1();
+}
+
+QString TRegLumoraClass::readPassword(const QString &Name)
+{
+  const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
+  bool vaultAnswers = false;
+  if (vault) {
+    QString password;
+    const TPasswordVault::TResult result = vault->Read(Name, password);
+    if (result == TPasswordVault::TResult::Ok)
+      return password;
+    vaultAnswers = result == TPasswordVault::TResult::NotFound;
+  }
+  if (!vaultAnswers)
+    logNoKeyringOnce();
+
+  TRegValue stored;
+  bool found = false;
+  WithRegistry([&](TRegistry &registry) {
+    registry.OpenKey(keyPreferences(), true);
+    found = registry.ReadValue(Name, stored);
+  });
+  if (!found)
+    return QString();
+  QString password;
+  bool legacy = false;
+  if (stored.Type == REG_SZ || stored.Type == REG_EXPAND_SZ) {
+    // Older versions: "pmp" held Base64, the others the password itself.
+    password = Name == QLatin1String("pmp") && !stored.Text.isEmpty()
+                 ? QString::fromUtf8(QByteArray::fromBase64(stored.Text.toLatin1()))
+                 : stored.Text;
+    legacy = true;
+  } else {
+    password = QString::fromUtf8(TVXAClassHelper::ScramblePassword(stored.Bytes, passwordKey()));
+  }
+  // A legacy value is rewritten in the safe form, and a scrambled one moves into a keyring that
+  // now answers; either way the old value leaves the settings.
+  if (legacy || vaultAnswers)
+    writePassword(Name, password);
+  return password;
+}
+
+void TRegLumoraClass::writePassword(const QString &Name, const QString &Value)
+{
+  const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
+  if (vault && vault->Write(Name, Value) == TPasswordVault::TResult::Ok) {
+    WithRegistry([&](TRegistry &registry) {
+      if (registry.OpenKey(keyPreferences(), true))
+        registry.DeleteValue(Name);
+    });
+    return;
+  }
+  logNoKeyringOnce();
+  WriteBinarySetting(keyPreferences(), Name, TVXAClassHelper::ScramblePassword(Value.toUtf8(), passwordKey()));
+}
+
+QString TRegLumoraClass::GetLastFMPassword() { return readPassword(QStringLiteral("LastFMPassword")); }
+void TRegLumoraClass::SetLastFMPassword(const QString &Value) { writePassword(QStringLiteral("LastFMPassword"), Value); }
+QString TRegLumoraClass::GetDatabasePassword() { return readPassword(QStringLiteral("DatabasePassword")); }
+void TRegLumoraClass::SetDatabasePassword(const QString &Value) { writePassword(QStringLiteral("DatabasePassword"), Value); }
+QString TRegLumoraClass::GetProxyPassword() { return readPassword(QStringLiteral("Proxy PWD")); }
+void TRegLumoraClass::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
+QString TRegLumoraClass::GetPartyModePassword() { return readPassword(QStringLiteral("pmp")); }
+void TRegLumoraClass::SetPartyModePassword(const QString &Value) { writePassword(QStringLiteral("pmp"), Value); }
+
+#endif // LUMORA_REG_SPECIAL_DECLARED

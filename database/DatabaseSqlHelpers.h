@@ -1,0 +1,18 @@
+#pragma once
+
+// Statement helpers that depend on the database type (the session's type is passed in).
+
+#include <QString>
+
+// "SELECT [DISTINCT] TOP n rest" becomes "SELECT [DISTINCT] rest LIMIT n" on the engines that limit
+// rows at the end (type 1, SQLite, and type 3, MySQL); other statements and types are unchanged.
+QString AdaptSelectTop(int DatabaseType, const QString &SQL);
+
+// A LIKE pattern for the engine: Jet and SQL Server read "[" as a character class, so it becomes
+// "[[]"; SQLite and MySQL take it as it is.
+QString EscapeLikePattern(int DatabaseType, const QString &Pattern);
+
+// MySQL reads "\" in a text literal and in a LIKE pattern as an escape. Values are bound, so this is
+// only needed for LIKE patterns (ForLike), where each backslash becomes four in the literal form
+// and two in a bound pattern; BoundValue selects the bound form.
+QString EscapeBackslashes(int DatabaseType, const QString &Text, bool ForLike, bool BoundValue = true);

@@ -1,0 +1,539 @@
+#include "database/collection/DataModuleLumora.h"
+
+#include "core/LoggerUnit.h"
+#include "database/collection/SQLServerToolsUnit.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "database/schema/UpgradeDataModule.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QUuid>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kRequiredTables[] = {
+  "tblAlbumReview", "tblAlbums",          "tblArtist_x_Detail", "tblArtistRelations", "tblArtists",  "tblAutoSyncPaths",
+  "tblCategories",  "tblCategory_x_Detail", "tblComments",      "tblCountries",       "tblDetail",   "tblEntries",
+  "tblGenres",      "tblGenreStyleMap",   "tblGenreStyles",     "tblHistory",         "tblLabels",   "tblLibraries",
+  "tblLyrics",      "tblPlaylistFolders", "tblPlaylists",       "tblVersion",         "tblVolumePaths", "tblVolumes",
+  "tblWebradio",    "tblWebradioFolders", "tmp",
+};
+
+// Placeholders "%s" filled in order; a text without its argument keeps the placeholder.
+QString FillText(const QString &Template, const QStringList &Values)
+{
+  QString result;
+  qsizetype next = 0;
+  for (qsizetype i = 0; i < Template.size(); ++i) {
+    if (Template.at(i) == QLatin1Char('%') && i + 1 < Template.size() && Template.at(i + 1) == QLatin1Char('s') &&
+        next < Values.size()) {
+      result += Values.at(next++);
+      ++i;
+    } else {
+      result += Template.at(i);
+    }
+  }
+  return result;
+}
+
+QString ExceptionText(const std::exception &E)
+{
+  const auto *ado = dynamic_cast<const EAdoError *>(&E);
+  return ado != nullptr ? ado->Message() : QString::fromUtf8(E.what());
+}
+
+bool SyncFile(const QString &FileName)
+{
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+} // namespace
+
+void AppendADOErrors(const TAdoConnection &Connection, QString &Text)
+{
+  for (const TAdoError &error : Connection.Errors()) {
+    Text += QStringLiteral("#%1 %2\r").arg(error.Number).arg(error.Source);
+    Text += QStringLiteral("\r");
+    Text += error.Description + QStringLiteral("\r");
+    Text += error.SqlState + QStringLiteral("\r");
+  }
+}
+
+TLumoraDataModule::TLumoraDataModule(IDatabaseSettings &Settings, IDatabaseSession &Session, TDatabaseUiHooks Hooks)
+  : FSettings(Settings), FSession(Session), FHooks(std::move(Hooks)), FConnection(std::make_unique<TAdoConnection>(TAdoConnectionInfo{}))
+{
+  CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) { return ::CreateDatabaseFile(FileName, FallbackFolder); };
+}
+
+TLumoraDataModule::~TLumoraDataModule()
+{
+  Shutdown();
+}
+
+QString TLumoraDataModule::Misc(int Index) const
+{
+  if (FHooks.MiscString) {
+    const QString text = FHooks.MiscString(Index);
+    if (!text.isEmpty())
+      return text;
+  }
+  switch (Index) {
+  case 118: return QStringLiteral("Opening the music database...");
+  case 264: return QStringLiteral("The database could not be opened.%s\r\n%s");
+  case 265: return QStringLiteral("The database could not be opened: %s");
+  case 267: return QStringLiteral("The SQL Server database could not be reached.\r\nThe database file will be used instead.");
+  case 268: return QStringLiteral("The MySQL database could not be reached.\r\nThe database file will be used instead.");
+  default: break;
+  }
+  return QStringLiteral("<not found>");
+}
+
+QString TLumoraDataModule::StartupText(int Index) const
+{
+  if (FHooks.StartupString) {
+    const QString text = FHooks.StartupString(Index);
+    if (!text.isEmpty())
+      return text;
+  }
+  return Index == 11 ? QStringLiteral("Creating a new database...") : QStringLiteral("<not found>");
+}
+
+void TLumoraDataModule::Splash(const QString &Text)
+{
+  try {
+    if (FHooks.SetSplashStatus)
+      FHooks.SetSplashStatus(Text);
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("SplashExcept: ") + QString::fromUtf8(e.what()), llInfo);
+  }
+}
+
+void TLumoraDataModule::ErrorDialog(const QString &Text)
+{
+  MessageDlg(Text, mtError, mbOK);
+}
+
+bool TLumoraDataModule::Startup()
+{
+  LogMessage(QStringLiteral("Lumora DataModule Constructor"), llBegin);
+  LogMessage(QStringLiteral("After inherited create"), llInfo);
+  Splash(Misc(118));
+  const QString recent = FSettings.GetRecentDatabase();
+  if (recent.isEmpty() || !QFileInfo::exists(recent)) {
+    LogMessage(QStringLiteral("DB does not exists"), llInfo);
+    QString name = QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("default.sqlite"));
+    LogMessage(QStringLiteral("Will create database:") + name, llInfo, true);
+    Splash(StartupText(11));
+    LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llBegin);
+    if (CreateDatabaseFile(name, FSettings.GetUserDataFolder())) {
+      LogMessage(QStringLiteral("Created new database"), llInfo, true);
+      FSettings.SetRecentDatabase(name);
+      LogMessage(QStringLiteral("Registry set to new database"), llInfo);
+      FSession.SetNewDatabaseCreated(true);
+    }
+    LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
+  }
+  FDatabaseUsable = false;
+  LogMessage(QStringLiteral("Will connect"), llInfo, true);
+  if (!ConnectDBE(QString())) {
+    LogMessage(QStringLiteral("Lumora DataModule Constructor"), llEnd);
+    return false;
+  }
+  LogMessage(QStringLiteral("Connected"), llInfo);
+  LogMessage(QStringLiteral("Lumora DataModule Constructor"), llEnd);
+  return true;
+}
+
+void TLumoraDataModule::OpenConnection(const TAdoConnectionInfo &Info)
+{
+  FConnection->SetInfo(Info);
+  FConnection->Open();
+  FCurrentFile = Info.Engine == TAdoEngine::SQLite ? Info.FileName : QString();
+}
+
+bool TLumoraDataModule::OpenFileFallback()
+{
+  try {
+    FConnection->Close();
+    FDatabaseType = dtFile;
+    FSession.SetDatabaseType(dtFile);
+    FSession.SetDatabaseReplaced(true);
+    QString name = NewGuidDatabaseName(FSettings.GetUserDataFolder());
+    LogMessage(QStringLiteral("Creating new database: %1").arg(name), llInfo);
+    if (CreateDatabaseFile(name, FSettings.GetUserDataFolder()))
+      FSession.SetNewDatabaseCreated(true);
+    LogMessage(QStringLiteral("Try to reconnect: ") + name, llInfo);
+    LogMessage(QStringLiteral("Corrected connection string: ") +
+                 TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true),
+               llInfo);
+    OpenConnection(TDatabaseConnection::BuildConnectionInfo(dtFile, name, {}, {}, {}, {}, 0));
+    return true;
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Fall-back database failed: ") + ExceptionText(e), llError);
+    return false;
+  }
+}
+
+bool TLumoraDataModule::OpenUserFileDatabase()
+{
+  FConnection->Close();
+  FDatabaseType = dtFile;
+  FSession.SetDatabaseType(dtFile);
+  FSession.SetDatabaseReplaced(true);
+  try {
+    OpenConnection(TDatabaseConnection::BuildConnectionInfo(dtFile, FSettings.GetRecentDatabase(), {}, {}, {}, {}, 0));
+    return true;
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Error connecting: ") + ExceptionText(e), llError);
+    return false;
+  }
+}
+
+bool TLumoraDataModule::ConnectDBE(const QString &FileName)
+{
+  LogMessage(QStringLiteral("ConnectDBE"), llBegin);
+  bool result = true;
+  FDatabaseUsable = true;
+  FLastUpgradeError.clear();
+  const QString name = FileName.isEmpty() ? FSettings.GetRecentDatabase() : FileName;
+  int type = TDatabaseConnection::GetDatabaseType(&FSettings);
+  if (type == dtMySQL) {
+    if (!IsMySQLConnectorSupported()) {
+      ErrorDialog(QStringLiteral("The MySQL database driver of this program (QMYSQL) could not be loaded.\r\n\r\nThe database "
+                                 "file will be used instead."));
+      type = dtFile;
+    }
+    if (TDatabaseConnection::GetDatabaseName(FSettings).contains(QLatin1Char('\''))) {
+      ErrorDialog(QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nThe database file will be used instead."));
+      type = dtFile;
+    }
+  }
+  if (type != dtFile && type != dtSQLServer && type != dtMySQL)
+    type = dtFile;
+  FDatabaseType = type;
+  FSession.SetDatabaseType(type);
+  if (type == dtFile)
+    LogMessage(QStringLiteral("SQLite DB: ") + name, llInfo);
+  else if (type == dtSQLServer)
+    LogMessage(QStringLiteral("SQL Server DB: ") + TDatabaseConnection::GetDatabaseServerName(FSettings), llInfo);
+  else
+    LogMessage(QStringLiteral("MySQL DB: ") + TDatabaseConnection::GetDatabaseServerName(FSettings), llInfo);
+
+  const bool typeChanged = type != TDatabaseConnection::GetDatabaseType(&FSettings);
+  TAdoConnectionInfo info = typeChanged ? TDatabaseConnection::BuildConnectionInfo(dtFile, name, {}, {}, {}, {}, 0)
+                                        : TDatabaseConnection::GetConnectionInfo(FSettings, FileName);
+  if (typeChanged)
+    FSession.SetDatabaseReplaced(true);
+  try {
+    FConnection->Close();
+    LogMessage(QStringLiteral("ConnectionString: ") +
+                 (typeChanged ? TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true)
+                              : TDatabaseConnection::GetConnectionString(FSettings, FileName, true)),
+               llInfo, true);
+    OpenConnection(info);
+    if (!FileName.isEmpty() && type == dtFile)
+      FSettings.SetRecentDatabase(FileName);
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Error connecting: ") + ExceptionText(e), llInfo);
+    if (type == dtFile) {
+      QString details;
+      AppendADOErrors(*FConnection, details);
+      details += ExceptionText(e) + QStringLiteral("\r\n") + QStringLiteral("DB: ") + name;
+      ErrorDialog(FillText(Misc(264), {QString(), details}));
+      LogMessage(FillText(Misc(264), {QString(), details}), llError);
+      FDatabaseUsable = OpenFileFallback();
+    } else {
+      ErrorDialog(Misc(type == dtSQLServer ? 267 : 268) + QStringLiteral("\r\n\r\n") + ExceptionText(e));
+      if (!OpenUserFileDatabase())
+        FDatabaseUsable = OpenFileFallback();
+    }
+  }
+
+  if (FConnection->Connected() && FDatabaseUsable) {
+    QString message;
+    if (!TestWriteAccess(*FConnection, message)) {
+      ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
+      FDatabaseUsable = OpenFileFallback();
+    }
+    if (FConnection->Connected() && FDatabaseUsable) {
+      LogMessage(QStringLiteral("Before Upgrade DB"), llInfo, true);
+      TUpgradeContext context;
+      context.DatabaseFile = FCurrentFile;
+      context.SetSplashStatus = FHooks.SetSplashStatus;
+      context.SeveralArtistsText = FHooks.MiscString ? FHooks.MiscString(145) : QString();
+      context.AlbumRefreshList = &FAlbumRefreshList;
+      context.MainWindowActivated = FSession.GetMainWindowActivated();
+      TUpgradeDataModule::UpgradeDatabase(*FConnection, FDatabaseType, context, &FLastUpgradeError);
+      LogMessage(QStringLiteral("After Upgrade DB"), llInfo, true);
+      if (!VerifyDatabase(*FConnection, message)) {
+        if (!FLastUpgradeError.isEmpty())
+          message += QStringLiteral("\r\n\r\nThe upgrade stopped with: ") + FLastUpgradeError;
+        ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
+        FDatabaseUsable = OpenFileFallback();
+        if (FDatabaseUsable && !VerifyDatabase(*FConnection, message))
+          FDatabaseUsable = false;
+      }
+    }
+    if (FConnection->Connected() && FDatabaseUsable) {
+      FSession.SetSQLServerDatabase(FDatabaseType == dtSQLServer);
+      FSession.SetConnectionInfo(FConnection->Info());
+      FSession.SetConnectionString(FDatabaseType == TDatabaseConnection::GetDatabaseType(&FSettings)
+                                     ? TDatabaseConnection::GetConnectionString(FSettings, FCurrentFile, true)
+                                     : TDatabaseConnection::BuildConnectionString(FSettings, dtFile, FCurrentFile, {}, {}, {},
+                                                                                  {}, 0, true));
+      try {
+        MeasureDateOffset();
+      } catch (const std::exception &e) {
+        LogMessage(QStringLiteral("MeasureDateOffset: ") + ExceptionText(e), llWarning);
+      }
+    } else {
+      result = false;
+    }
+  } else {
+    result = false;
+  }
+  if (!result)
+    FDatabaseUsable = false;
+  LogMessage(QStringLiteral("ConnectDBE"), llEnd);
+  return result;
+}
+
+void TLumoraDataModule::Reconnect()
+{
+  const TAdoConnectionInfo info = FConnection->Info();
+  FConnection->Close();
+  FConnection->SetInfo(info);
+  FConnection->Open();
+}
+
+bool TLumoraDataModule::TestWriteAccess(TAdoConnection &Connection, QString &Message)
+{
+  // In a transaction that is always rolled back, and by the new row's key: no test row stays and no
+  // real row is touched.
+  QString stepName = QStringLiteral("Before insert");
+  try {
+    TAdoTransaction transaction(Connection);
+    const qint64 id = Connection.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) values (?)"),
+                                                 {QStringLiteral("TestCountry")}, QStringLiteral("tblCountries"));
+    stepName = QStringLiteral("Before update");
+    Connection.Execute(QStringLiteral("UPDATE tblCountries SET CountryName = ? WHERE Country_ID = ?"), {QStringLiteral("TestCountry2"), id});
+    stepName = QStringLiteral("Before delete");
+    Connection.Execute(QStringLiteral("DELETE FROM tblCountries WHERE Country_ID = ?"), {id});
+    Connection.RollbackTrans();
+    return true;
+  } catch (const std::exception &e) {
+    Message = QStringLiteral("Unable to write to the database.\r\nPlease verify that you have writing permissions to the database.");
+    LogMessage(QStringLiteral("Unable to write to the database: ") + stepName, llError);
+    LogMessage(QStringLiteral("ErrorMessage: ") + ExceptionText(e), llError);
+    return false;
+  }
+}
+
+QString TLumoraDataModule::GetDatabaseVersion(TAdoConnection &Connection)
+{
+  try {
+    return Connection.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString();
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+bool TLumoraDataModule::VerifyDatabase(TAdoConnection &Connection, QString &Message)
+{
+  const QString version = GetDatabaseVersion(Connection);
+  if (!IsSchemaVersionAccepted(version)) {
+    Message = !version.isEmpty()
+                ? QStringLiteral("Database could not be upgraded automatically.\r\nCreate a new database or send the old one to our "
+                                 "support so we can help you upgrade it manually.")
+                : QStringLiteral("The database you tried to open is not a valid Lumora Music Manager database.");
+    LogMessage(QStringLiteral("Wrong database version (Version=%1).").arg(version), llError);
+    return false;
+  }
+  QStringList tables;
+  try {
+    tables = Connection.GetTableNames();
+  } catch (const std::exception &) {
+  }
+  for (const char *table : kRequiredTables) {
+    if (!tables.contains(QLatin1String(table), Qt::CaseInsensitive)) {
+      Message = QStringLiteral("One or more tables are missing.\r\nMaybe you are trying to open a broken database.");
+      LogMessage(QStringLiteral("One or more tables are missing (TableName=%1).").arg(QLatin1String(table)), llError);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TLumoraDataModule::MeasureDateOffset()
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  const double clientDay = std::floor(DateTimeToDayNumber(now));
+  TAdoDataSet data(*FConnection);
+  data.Open(QStringLiteral("SELECT id, dfield FROM tmp WHERE 0 = 1"));
+  data.SetUpdateTarget(QStringLiteral("tmp"), QStringLiteral("id"));
+  data.Insert();
+  data.SetField(QStringLiteral("dfield"), now);
+  data.Post();
+  QVariant id = data.LastInsertKey();
+  if (!id.isValid() && FConnection->Engine() == TAdoEngine::SqlServer)
+    id = FConnection->ExecuteScalar(QStringLiteral("SELECT IDENT_CURRENT('tmp')"));
+  data.Close();
+  QString sql;
+  switch (FDatabaseType) {
+  case dtFile: sql = QStringLiteral("SELECT id, CAST(dfield AS INTEGER) FROM tmp WHERE id=?"); break;
+  case dtMySQL: sql = QStringLiteral("SELECT id, datediff(dfield, '1899-12-30') FROM tmp WHERE id=?"); break;
+  default: sql = QStringLiteral("SELECT id, cast(convert(float, dfield) AS INT) FROM tmp WHERE id=?"); break;
+  }
+  data.Open(sql, {id});
+  const double engineDay = data.Eof() ? clientDay : std::floor(data.Field(1).toDouble());
+  data.Close();
+  FSession.SetDateOffset(static_cast<int>(clientDay - engineDay));
+  FConnection->Execute(QStringLiteral("DELETE FROM tmp WHERE id=?"), {id});
+}
+
+bool TLumoraDataModule::IsMySQLConnectorSupported()
+{
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
+    return false;
+  const QString name = QStringLiteral("lumora-mysql-probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  bool valid;
+  {
+    QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    valid = probe.isValid();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return valid;
+}
+
+void TLumoraDataModule::GetMySQLConnectorVersion(int &Major, int &Minor, int &Build, QString &VersionText)
+{
+  Major = Minor = Build = 0;
+  if (IsMySQLConnectorSupported()) {
+    Major = QT_VERSION_MAJOR;
+    Minor = QT_VERSION_MINOR;
+    Build = QT_VERSION_PATCH;
+  }
+  VersionText = (Major == 0 && Minor == 0 && Build == 0) ? QStringLiteral("Not installed")
+                                                         : QStringLiteral("%1.%2.%3").arg(Major).arg(Minor).arg(Build);
+}
+
+// ---- compaction -------------------------------------------------------------------------------
+
+bool TLumoraDataModule::CompactDatabaseFile(const QString &Source)
+{
+  const QString target = Source + QStringLiteral("1");
+  try {
+    if (!QFileInfo::exists(Source))
+      return false;
+    // A copy left by an earlier run is never swapped in.
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+      LogMessage(QStringLiteral("Compaction skipped: the old copy %1 cannot be removed.").arg(target), llWarning, true);
+      return false;
+    }
+    {
+      TAdoConnectionInfo info;
+      info.Engine = TAdoEngine::SQLite;
+      info.FileName = Source;
+      TAdoConnection source(info);
+      source.Execute(QStringLiteral("VACUUM INTO ?"), {target});
+    }
+    // Another process still writing the database leaves its log behind.
+    const QFileInfo wal(Source + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0) {
+      QFile::remove(target);
+      LogMessage(QStringLiteral("Compaction skipped: the database is in use."), llWarning, true);
+      return false;
+    }
+    {
+      TAdoConnectionInfo info;
+      info.Engine = TAdoEngine::SQLite;
+      info.FileName = target;
+      info.ReadOnly = true;
+      TAdoConnection copy(info);
+      if (copy.ExecuteScalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+        throw EAdoError(QStringLiteral("The compacted copy failed its check."));
+      copy.ExecuteScalar(QStringLiteral("SELECT MAX(Detail_ID) FROM tblDetail"));
+    }
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    if (!SyncFile(target))
+      throw EAdoError(QStringLiteral("The compacted copy could not be written to disk."));
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(Source).constData()) != 0)
+      throw EAdoError(QStringLiteral("The compacted copy could not replace the database (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+    SyncFile(QFileInfo(Source).absolutePath());
+    return true;
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Compaction failed: ") + ExceptionText(e), llWarning, true);
+    QFile::remove(target);
+    return false;
+  }
+}
+
+void TLumoraDataModule::Shutdown()
+{
+  if (FShutDown)
+    return;
+  FShutDown = true;
+  LogMessage(QStringLiteral("Lumora DataModule Destructor"), llBegin);
+  PrepareDisconnect();
+  FConnection->Close();
+  if (FDatabaseUsable && FDatabaseType == dtFile && !FCurrentFile.isEmpty()) {
+    bool compress = false;
+    try {
+      compress = FSettings.GetCompressDatabase();
+    } catch (...) {
+    }
+    if (compress)
+      CompactDatabaseFile(FCurrentFile);
+  }
+  LogMessage(QStringLiteral("Lumora DataModule Destructor"), llEnd);
+}
+
+// ---- SQL Server tools -------------------------------------------------------------------------
+
+void TLumoraDataModule::BackupSQLServerDatabase(const QString &ServerFolder, const QString &TargetFolder, QString &ErrorText,
+                                                QString &BackupFile)
+{
+  ::BackupSQLServerDatabase(FSession.GetConnectionInfo(), ServerFolder, TargetFolder, ErrorText, BackupFile);
+}
+
+void TLumoraDataModule::RestoreSQLServerDatabase(const QString &ServerName, const QString &DatabaseName, const QString &BackupFile,
+                                                 QString &ErrorText, bool &ConnectFailed)
+{
+  const bool wasConnected = FSession.GetSQLServerDatabase() && FConnection->Connected();
+  if (FSession.GetSQLServerDatabase()) {
+    PrepareDisconnect();
+    FConnection->Close();
+  }
+  TAdoConnectionInfo login = TDatabaseConnection::GetConnectionInfo(FSettings, QString());
+  login.Engine = TAdoEngine::SqlServer;
+  login.HostName = ServerName;
+  ::RestoreSQLServerDatabase(login, DatabaseName, BackupFile, wasConnected, ErrorText, ConnectFailed);
+  FConnection->Close();
+}
+
+bool TLumoraDataModule::IsSQLServer2000(TAdoConnection *Connection, bool OnlyForSQLServer)
+{
+  return ::IsSQLServer2000(Connection != nullptr ? *Connection : *FConnection, OnlyForSQLServer);
+}
+
+void TLumoraDataModule::EnableReadCommittedSnapshot(TAdoConnection *Connection)
+{
+  ::EnableReadCommittedSnapshot(Connection != nullptr ? *Connection : *FConnection, QString());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// A new file database: a SQLite file with every table, index, the default rows and the genre
+// styles, made in one transaction. In place of the database manager's creation until that exists.
+
+#include <QString>
+
+// Creates the database at FileName (an existing file is replaced). When that fails, FileName is
+// changed to a new GUID-named file in FallbackFolder and creation is tried once more. Errors are
+// logged, never raised; returns whether a database was made.
+bool CreateDatabaseFile(QString &FileName, const QString &FallbackFolder);
+
+// One attempt; raises EAdoError. A half-made file is deleted.
+void CreateNewDatabase(const QString &FileName);
+
+// "{xxxxxxxx-...}.sqlite" in Folder.
+QString NewGuidDatabaseName(const QString &Folder);

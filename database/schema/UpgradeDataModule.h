@@ -1,0 +1,111 @@
+#pragma once
+
+// Brings a collection database from the schema version it holds to the current one, one step at a
+// time, and seeds the default genre styles.
+//
+// Each step can run again without harm: every column, table, index and key is added or dropped only
+// when it is (not) there yet, data copies are guarded, and where the engine keeps DDL inside a
+// transaction (SQL Server, PostgreSQL) the whole step runs in one. The version is written last.
+
+#include "database/schema/MapListUnit.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TAdoConnection;
+
+struct TUpgradeContext
+{
+  // The file database, copied with "~" appended before an upgrade of a file database.
+  QString DatabaseFile;
+  std::function<void(const QString &)> SetSplashStatus;
+  // The placeholder of the several-artists text (Misc 145).
+  QString SeveralArtistsText;
+  // Albums whose summary is due; worked off at once when the main window was activated.
+  QList<int> *AlbumRefreshList = nullptr;
+  bool MainWindowActivated = false;
+  std::function<void(int AlbumId)> UpdateAlbumSummary;
+};
+
+// The step whose From is exactly Version (1 to 30), 0 when none.
+int UpgradeStepFrom(const QString &Version);
+QString UpgradeStepFromVersion(int Step);
+QString UpgradeStepToVersion(int Step);
+
+// The half-star rule: 51 per star, rounded to halves, at most five stars.
+quint8 RoundRatingToHalfStars(double AverageRating);
+
+// Stored versions are compared as texts (so "2.4" counts as newer than "2.30"); a version that
+// sorts before the lowest accepted one is refused, the empty one too.
+bool IsSchemaVersionAccepted(const QString &Version);
+
+class TUpgradeDataModule
+{
+public:
+  TUpgradeDataModule(TAdoConnection &Connection, int DatabaseType, TUpgradeContext Context = {});
+
+  // Runs the chain and then deletes albums without tracks; raises nothing. Returns False when a
+  // step failed (LastError then holds the reason).
+  static bool UpgradeDatabase(TAdoConnection &Connection, int DatabaseType, const TUpgradeContext &Context,
+                              QString *LastError = nullptr);
+  // The default genre styles of a new database. Raises database errors.
+  static void FillGenreStyles(TAdoConnection &Connection, int DatabaseType);
+
+  bool RunUpgradeSteps();
+  void RunStep(int Step);
+  QString ReadVersion();
+  void WriteVersion(const QString &Version);
+  void DeleteUnmatchedRecords();
+  void BackupDatabaseFile();
+
+  void ImportDefaultGenreStyles();
+  qint64 InsertGenreStyle(const QString &Name, qint64 ParentId);
+  void InsertGenreStyleMapping(const QString &GenreName, qint64 StyleId);
+  void LinkGenresToStyles();
+
+  QString LastError() const { return FLastError; }
+
+private:
+  void Exec(const QString &Sql, const QVariantList &Params = {});
+  QString AddWord() const;
+  bool HasColumn(const QString &Table, const QString &Column);
+  bool HasTable(const QString &Table);
+  bool HasIndex(const QString &Table, const QString &Index);
+  bool HasForeignKey(const QString &Table, const QString &Name);
+  void AddColumn(const QString &Table, const QString &Column, const QString &Definition);
+  void DropColumn(const QString &Table, const QString &Column);
+  void CreateTable(const QString &Table, const QString &Sql);
+  void CreateIndex(const QString &Name, const QString &Table, const QString &Column);
+  void DropIndex(const QString &Table, const QString &Name);
+  void AddForeignKey(const QString &Table, const QString &Name, const QString &Definition);
+  void DropForeignKey(const QString &Table, const QString &Name);
+  void RenameColumn(const QString &Table, const QString &From, const QString &To, const QString &Definition);
+  void JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where);
+  QString KeyType() const;
+
+  void Step2();
+  void Step3();
+  void Step6();
+  void Step7();
+  void Step9();
+  void Step10();
+  void Step11();
+  void Step13();
+  void Step17();
+  void Step18();
+  void Step19();
+  void Step20();
+  void Step21();
+  void Step22();
+  void Step26();
+  void Step27();
+  void Step28();
+  void Step29();
+
+  TAdoConnection &FConnection;
+  int FDatabaseType;
+  TUpgradeContext FContext;
+  QString FLastError;
+};

@@ -1,0 +1,577 @@
+#include "platform/AdoConnection.h"
+
+#include "platform/AdoSqliteFunctions.h"
+
+#include <QAtomicInteger>
+#include <cmath>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimeZone>
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionCounter;
+
+const QDateTime &DayZero()
+{
+  static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+  return zero;
+}
+
+QString EngineName(TAdoEngine Engine)
+{
+  switch (Engine) {
+  case TAdoEngine::SQLite: return QStringLiteral("SQLite");
+  case TAdoEngine::MySQL: return QStringLiteral("MySQL");
+  case TAdoEngine::SqlServer: return QStringLiteral("SQL Server");
+  case TAdoEngine::PostgreSQL: return QStringLiteral("PostgreSQL");
+  case TAdoEngine::None: break;
+  }
+  return QStringLiteral("none");
+}
+
+QString ErrorMessage(const QSqlError &Error)
+{
+  QString text = Error.databaseText().trimmed();
+  if (text.isEmpty())
+    text = Error.driverText().trimmed();
+  if (text.isEmpty())
+    text = Error.text().trimmed();
+  return text;
+}
+
+} // namespace
+
+// ---- TAdoConnectionInfo ----------------------------------------------------------------------
+
+QString TAdoConnectionInfo::Describe() const
+{
+  QStringList parts;
+  parts << QStringLiteral("Engine=%1").arg(EngineName(Engine));
+  if (Engine == TAdoEngine::SQLite) {
+    parts << QStringLiteral("File=%1").arg(FileName);
+  } else {
+    parts << QStringLiteral("Server=%1").arg(HostName);
+    if (Port != 0)
+      parts << QStringLiteral("Port=%1").arg(Port);
+    parts << QStringLiteral("Database=%1").arg(DatabaseName);
+    if (!UserName.isEmpty())
+      parts << QStringLiteral("User=%1").arg(UserName);
+  }
+  if (ReadOnly)
+    parts << QStringLiteral("ReadOnly");
+  return parts.join(QStringLiteral("; "));
+}
+
+// ---- EAdoError --------------------------------------------------------------------------------
+
+EAdoError::EAdoError(const QString &Message, QList<TAdoError> Errors)
+  : std::runtime_error(Message.toStdString()), FMessage(Message), FErrors(std::move(Errors))
+{
+}
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+QString AdoDriverName(TAdoEngine Engine)
+{
+  switch (Engine) {
+  case TAdoEngine::SQLite: return QStringLiteral("QSQLITE");
+  case TAdoEngine::MySQL: return QStringLiteral("QMYSQL");
+  case TAdoEngine::SqlServer: return QStringLiteral("QODBC");
+  case TAdoEngine::PostgreSQL: return QStringLiteral("QPSQL");
+  case TAdoEngine::None: break;
+  }
+  return {};
+}
+
+bool AdoDriverAvailable(TAdoEngine Engine)
+{
+  const QString name = AdoDriverName(Engine);
+  return !name.isEmpty() && QSqlDatabase::isDriverAvailable(name);
+}
+
+bool IsSafeIdentifier(const QString &Name)
+{
+  static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+  return pattern.match(Name).hasMatch();
+}
+
+QString QuoteIdentifier(TAdoEngine Engine, const QString &Name)
+{
+  if (!IsSafeIdentifier(Name))
+    throw EAdoError(QStringLiteral("Invalid name: only letters, digits and \"_\" are allowed (%1).").arg(Name));
+  switch (Engine) {
+  case TAdoEngine::SqlServer: {
+    QString inner = Name;
+    return QLatin1Char('[') + inner.replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+  }
+  case TAdoEngine::MySQL: {
+    QString inner = Name;
+    return QLatin1Char('`') + inner.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+  }
+  case TAdoEngine::SQLite:
+  case TAdoEngine::PostgreSQL:
+  case TAdoEngine::None: {
+    QString inner = Name;
+    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  }
+  }
+  return Name;
+}
+
+QString OdbcQuote(const QString &Value)
+{
+  QString inner = Value;
+  return QLatin1Char('{') + inner.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+}
+
+QString BuildOdbcConnectionText(const TAdoConnectionInfo &Info)
+{
+  QStringList items;
+  items << QStringLiteral("DRIVER=%1").arg(OdbcQuote(Info.OdbcDriver));
+  items << QStringLiteral("SERVER=%1").arg(OdbcQuote(Info.HostName));
+  items << QStringLiteral("PORT=%1").arg(Info.Port != 0 ? Info.Port : 1433);
+  if (!Info.DatabaseName.isEmpty())
+    items << QStringLiteral("DATABASE=%1").arg(OdbcQuote(Info.DatabaseName));
+  items << QStringLiteral("UID=%1").arg(OdbcQuote(Info.UserName));
+  items << QStringLiteral("PWD=%1").arg(OdbcQuote(Info.Password));
+  items << QStringLiteral("TDS_Version=7.4");
+  items << QStringLiteral("ClientCharset=UTF-8");
+  return items.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+double DateTimeToDayNumber(const QDateTime &Value)
+{
+  if (!Value.isValid())
+    return 0.0;
+  const QDateTime local(Value.date(), Value.time());
+  const qint64 days = DayZero().date().daysTo(local.date());
+  const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+  // Before the day zero the fraction still counts forward from midnight, as the file database does.
+  return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime DayNumberToDateTime(double Value)
+{
+  const double whole = Value >= 0 ? std::floor(Value) : std::ceil(Value);
+  const double fraction = std::fabs(Value - whole);
+  const QDate date = DayZero().date().addDays(static_cast<qint64>(whole));
+  qint64 ms = static_cast<qint64>(std::llround(fraction * 86400000.0));
+  if (ms >= 86400000)
+    ms = 86400000 - 1;
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QDateTime AdoValueToDateTime(const QVariant &Value)
+{
+  if (Value.isNull() || !Value.isValid())
+    return {};
+  switch (Value.typeId()) {
+  case QMetaType::QDateTime: return Value.toDateTime();
+  case QMetaType::QDate: return QDateTime(Value.toDate(), QTime(0, 0));
+  case QMetaType::Double:
+  case QMetaType::Float:
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::UInt:
+  case QMetaType::ULongLong: return DayNumberToDateTime(Value.toDouble());
+  default: break;
+  }
+  bool ok = false;
+  const double number = Value.toString().toDouble(&ok);
+  if (ok)
+    return DayNumberToDateTime(number);
+  QDateTime parsed = QDateTime::fromString(Value.toString(), Qt::ISODateWithMs);
+  if (!parsed.isValid())
+    parsed = QDateTime::fromString(Value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return parsed;
+}
+
+// ---- TAdoConnection ---------------------------------------------------------------------------
+
+TAdoConnection::TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel IsolationLevel)
+  : FInfo(Info), FIsolationLevel(IsolationLevel), FOwner(QThread::currentThread())
+{
+  FName = QStringLiteral("lumora-ado-%1").arg(++g_connectionCounter);
+}
+
+TAdoConnection::~TAdoConnection()
+{
+  Close();
+  if (QSqlDatabase::contains(FName))
+    QSqlDatabase::removeDatabase(FName);
+}
+
+void TAdoConnection::SetInfo(const TAdoConnectionInfo &Info)
+{
+  Close();
+  FInfo = Info;
+}
+
+void TAdoConnection::CheckThread() const
+{
+  if (QThread::currentThread() != FOwner)
+    throw EAdoError(QStringLiteral("A database connection was used by a thread that does not own it."));
+}
+
+bool TAdoConnection::Connected() const
+{
+  return QSqlDatabase::contains(FName) && QSqlDatabase::database(FName, false).isOpen();
+}
+
+void TAdoConnection::Close()
+{
+  if (!QSqlDatabase::contains(FName))
+    return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(FName, false);
+    if (db.isOpen()) {
+      if (FInTransaction)
+        db.rollback();
+      db.close();
+    }
+  }
+  FInTransaction = false;
+  QSqlDatabase::removeDatabase(FName);
+}
+
+void TAdoConnection::RaiseError(const QSqlError &Error, const QString &Context)
+{
+  TAdoError entry;
+  entry.Number = Error.nativeErrorCode().toInt();
+  entry.Source = AdoDriverName(FInfo.Engine);
+  entry.Description = ErrorMessage(Error);
+  const QString code = Error.nativeErrorCode();
+  // ODBC reports a five-character SQLSTATE as its native code.
+  static const QRegularExpression sqlState(QStringLiteral("^[0-9A-Z]{5}$"));
+  if (sqlState.match(code).hasMatch() && FInfo.Engine == TAdoEngine::SqlServer)
+    entry.SqlState = code;
+  FErrors = {entry};
+  QString message = entry.Description;
+  if (message.isEmpty())
+    message = QStringLiteral("Database error");
+  if (!Context.isEmpty())
+    message += QStringLiteral(" (%1)").arg(Context);
+  throw EAdoError(message, FErrors);
+}
+
+void TAdoConnection::Open()
+{
+  CheckThread();
+  if (Connected())
+    return;
+  if (FInfo.Engine == TAdoEngine::None)
+    throw EAdoError(QStringLiteral("No database engine configured."));
+  const QString driver = AdoDriverName(FInfo.Engine);
+  if (!QSqlDatabase::isDriverAvailable(driver))
+    throw EAdoError(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+  if (QSqlDatabase::contains(FName))
+    QSqlDatabase::removeDatabase(FName);
+  FErrors.clear();
+  try {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, FName);
+    switch (FInfo.Engine) {
+    case TAdoEngine::SQLite: OpenSqlite(db); break;
+    case TAdoEngine::MySQL: OpenMySql(db); break;
+    case TAdoEngine::SqlServer: OpenOdbc(db); break;
+    case TAdoEngine::PostgreSQL:
+      db.setHostName(FInfo.HostName);
+      db.setPort(FInfo.Port != 0 ? FInfo.Port : 5432);
+      db.setDatabaseName(FInfo.DatabaseName);
+      db.setUserName(FInfo.UserName);
+      db.setPassword(FInfo.Password);
+      db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(FInfo.ConnectTimeoutSeconds));
+      break;
+    case TAdoEngine::None: break;
+    }
+    if (!db.open())
+      RaiseError(db.lastError(), QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
+    AfterOpen(db);
+  } catch (...) {
+    if (QSqlDatabase::contains(FName)) {
+      QSqlDatabase::database(FName, false).close();
+      QSqlDatabase::removeDatabase(FName);
+    }
+    throw;
+  }
+}
+
+void TAdoConnection::OpenSqlite(QSqlDatabase &Db)
+{
+  const QFileInfo file(FInfo.FileName);
+  if (FInfo.FileName.isEmpty())
+    throw EAdoError(QStringLiteral("No database file given."));
+  if (!file.exists() && !FInfo.CreateIfMissing)
+    throw EAdoError(QStringLiteral("The database file does not exist (%1).").arg(FInfo.FileName));
+  QStringList options;
+  options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FInfo.BusyTimeoutMs);
+  // A file without its owner's write bit is read-only even for a user whom the system lets write.
+  if (file.exists() && !(file.permissions() & QFileDevice::WriteOwner))
+    options << QStringLiteral("QSQLITE_OPEN_READONLY");
+  Db.setConnectOptions(options.join(QLatin1Char(';')));
+  Db.setDatabaseName(FInfo.FileName);
+}
+
+void TAdoConnection::OpenMySql(QSqlDatabase &Db)
+{
+  QStringList options;
+  if (FInfo.HostName.startsWith(QLatin1Char('/'))) {
+    if (FInfo.HostName.contains(QLatin1Char(';')) || FInfo.HostName.contains(QLatin1Char('=')))
+      throw EAdoError(QStringLiteral("Invalid socket path."));
+    options << QStringLiteral("UNIX_SOCKET=%1").arg(FInfo.HostName);
+    Db.setHostName(QStringLiteral("localhost"));
+  } else {
+    Db.setHostName(FInfo.HostName);
+    Db.setPort(FInfo.Port != 0 ? FInfo.Port : 3306);
+  }
+  options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(FInfo.ConnectTimeoutSeconds);
+  Db.setConnectOptions(options.join(QLatin1Char(';')));
+  Db.setDatabaseName(FInfo.DatabaseName);
+  Db.setUserName(FInfo.UserName);
+  Db.setPassword(FInfo.Password);
+}
+
+void TAdoConnection::OpenOdbc(QSqlDatabase &Db)
+{
+  // The whole login goes into the connection text with every value brace-quoted; Qt would append
+  // user and password unquoted.
+  Db.setDatabaseName(BuildOdbcConnectionText(FInfo));
+  Db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(FInfo.ConnectTimeoutSeconds));
+}
+
+void TAdoConnection::AfterOpen(QSqlDatabase &Db)
+{
+  QSqlQuery query(Db);
+  auto run = [&](const QString &sql) {
+    if (!query.exec(sql))
+      RaiseError(query.lastError(), sql);
+  };
+  switch (FInfo.Engine) {
+  case TAdoEngine::SQLite: {
+    RegisterAdoSqliteFunctions(Db);
+    const bool readOnlyFile = Db.connectOptions().contains(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // Reading the schema here surfaces a file that is no database at once.
+    run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!readOnlyFile)
+      run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (FInfo.ReadOnly)
+      run(QStringLiteral("PRAGMA query_only=1"));
+    break;
+  }
+  case TAdoEngine::MySQL:
+    run(QStringLiteral("SET NAMES utf8mb4"));
+    run(FIsolationLevel == ilSerializable ? QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE")
+                                          : QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    if (FInfo.ReadOnly)
+      run(QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
+    break;
+  case TAdoEngine::SqlServer:
+    run(FIsolationLevel == ilSerializable ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE")
+                                          : QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    break;
+  case TAdoEngine::PostgreSQL:
+    if (FInfo.ReadOnly)
+      run(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    break;
+  case TAdoEngine::None: break;
+  }
+}
+
+QSqlDatabase TAdoConnection::Database()
+{
+  CheckThread();
+  if (!Connected())
+    Open();
+  return QSqlDatabase::database(FName, false);
+}
+
+void TAdoConnection::BeginTrans()
+{
+  QSqlDatabase db = Database();
+  if (FInTransaction)
+    throw EAdoError(QStringLiteral("A transaction is already running on this connection."));
+  if (!db.transaction())
+    RaiseError(db.lastError(), QStringLiteral("BEGIN"));
+  FInTransaction = true;
+}
+
+void TAdoConnection::CommitTrans()
+{
+  QSqlDatabase db = Database();
+  if (!FInTransaction)
+    return;
+  if (!db.commit())
+    RaiseError(db.lastError(), QStringLiteral("COMMIT"));
+  FInTransaction = false;
+}
+
+void TAdoConnection::RollbackTrans()
+{
+  if (!FInTransaction || !Connected())
+    return;
+  QSqlDatabase db = Database();
+  FInTransaction = false;
+  if (!db.rollback())
+    RaiseError(db.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+QVariant TAdoConnection::BindValue(const QVariant &Value) const
+{
+  if (!Value.isValid())
+    return QVariant(QMetaType::fromType<QString>());
+  if (Value.typeId() == QMetaType::QDateTime || Value.typeId() == QMetaType::QDate) {
+    const QDateTime moment = Value.typeId() == QMetaType::QDate ? QDateTime(Value.toDate(), QTime(0, 0)) : Value.toDateTime();
+    if (Value.isNull() || !moment.isValid())
+      return QVariant(QMetaType::fromType<double>());
+    if (FInfo.Engine == TAdoEngine::SQLite)
+      return DateTimeToDayNumber(moment);
+    // Servers store local wall-clock time without a zone, as the day numbers do.
+    return QDateTime(moment.date(), moment.time());
+  }
+  if (Value.typeId() == QMetaType::QString && Value.toString().isNull())
+    return QVariant(QMetaType::fromType<QString>());
+  return Value;
+}
+
+int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
+{
+  QSqlDatabase db = Database();
+  QSqlQuery query(db);
+  bool ok;
+  if (Params.isEmpty()) {
+    ok = query.exec(Sql);
+  } else {
+    ok = query.prepare(Sql);
+    if (ok) {
+      for (const QVariant &value : Params)
+        query.addBindValue(BindValue(value));
+      ok = query.exec();
+    }
+  }
+  if (!ok)
+    RaiseError(query.lastError(), Sql.left(200));
+  const QVariant id = query.lastInsertId();
+  if (id.isValid())
+    FLastInsertId = id;
+  return query.numRowsAffected();
+}
+
+qint64 TAdoConnection::InsertAndGetKey(const QString &Sql, const QVariantList &Params, const QString &Table)
+{
+  FLastInsertId = QVariant();
+  Execute(Sql, Params);
+  QVariant id = FLastInsertId;
+  if (!id.isValid() && FInfo.Engine == TAdoEngine::SqlServer && IsSafeIdentifier(Table))
+    id = ExecuteScalar(QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(Table));
+  bool ok = false;
+  const qint64 key = id.toLongLong(&ok);
+  if (!ok)
+    throw EAdoError(QStringLiteral("The database did not report the key of the new row in %1.").arg(Table));
+  return key;
+}
+
+QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &Params)
+{
+  QSqlDatabase db = Database();
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  bool ok = query.prepare(Sql);
+  if (ok) {
+    for (const QVariant &value : Params)
+      query.addBindValue(BindValue(value));
+    ok = query.exec();
+  }
+  if (!ok)
+    RaiseError(query.lastError(), Sql.left(200));
+  if (!query.next())
+    return {};
+  return query.value(0);
+}
+
+QStringList TAdoConnection::GetTableNames()
+{
+  QSqlDatabase db = Database();
+  QStringList names;
+  if (FInfo.Engine == TAdoEngine::SQLite) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
+      RaiseError(query.lastError(), QStringLiteral("table names"));
+    while (query.next())
+      names << query.value(0).toString();
+    return names;
+  }
+  return db.tables(QSql::Tables);
+}
+
+QStringList TAdoConnection::GetColumnNames(const QString &Table)
+{
+  QSqlDatabase db = Database();
+  QStringList names;
+  if (FInfo.Engine == TAdoEngine::SQLite) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    query.addBindValue(Table);
+    if (!query.exec())
+      RaiseError(query.lastError(), QStringLiteral("columns of %1").arg(Table));
+    while (query.next())
+      names << query.value(0).toString();
+    return names;
+  }
+  if (FInfo.Engine == TAdoEngine::MySQL) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                 "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
+    query.addBindValue(Table);
+    if (!query.exec())
+      RaiseError(query.lastError(), QStringLiteral("columns of %1").arg(Table));
+    while (query.next())
+      names << query.value(0).toString();
+    return names;
+  }
+  const QSqlRecord record = db.record(Table);
+  for (int i = 0; i < record.count(); ++i)
+    names << record.fieldName(i);
+  return names;
+}
+
+bool TAdoConnection::TableExists(const QString &Table)
+{
+  const QStringList names = GetTableNames();
+  return names.contains(Table, Qt::CaseInsensitive);
+}
+
+bool TAdoConnection::ColumnExists(const QString &Table, const QString &Column)
+{
+  return GetColumnNames(Table).contains(Column, Qt::CaseInsensitive);
+}
+
+// ---- TAdoTransaction --------------------------------------------------------------------------
+
+TAdoTransaction::TAdoTransaction(TAdoConnection &Connection) : FConnection(Connection), FActive(true)
+{
+  FConnection.BeginTrans();
+}
+
+TAdoTransaction::~TAdoTransaction()
+{
+  if (!FActive)
+    return;
+  try {
+    FConnection.RollbackTrans();
+  } catch (...) {
+    // A failed rollback leaves nothing more to undo here.
+  }
+}
+
+void TAdoTransaction::Commit()
+{
+  FConnection.CommitTrans();
+  FActive = false;
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+// A thin ADO-like layer over Qt SQL.
+//
+// A connection is described by a small value (TAdoConnectionInfo) that can be handed between
+// threads; a TAdoConnection made from it belongs to the thread that created it and opens its own
+// Qt SQL connection, under a name of its own, on first use. Every outside value reaches SQL as a
+// bound parameter; the only texts spliced into statements are identifiers that passed
+// IsSafeIdentifier and were quoted by QuoteIdentifier.
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+class QThread;
+
+enum class TAdoEngine : quint8 {
+  None = 0,
+  SQLite,     // the file database (QSQLITE)
+  MySQL,      // MySQL / MariaDB (QMYSQL)
+  SqlServer,  // SQL Server through ODBC and FreeTDS (QODBC)
+  PostgreSQL, // QPSQL, when the driver is installed
+};
+
+enum TIsolationLevel : quint8 { ilReadCommitted = 0, ilCursorStability = ilReadCommitted, ilSerializable = 1 };
+
+struct TAdoConnectionInfo
+{
+  TAdoEngine Engine = TAdoEngine::None;
+  QString FileName;     // SQLite: the database file
+  QString HostName;     // servers; for MySQL a path beginning with "/" is the server's Unix socket
+  int Port = 0;         // 0: the engine's default
+  QString DatabaseName; // servers: the database (catalog)
+  QString UserName;
+  QString Password;     // never logged; Describe() leaves it out
+  QString OdbcDriver = QStringLiteral("FreeTDS");
+  bool ReadOnly = false;        // SQLite: PRAGMA query_only; servers: a read-only transaction mode
+  bool CreateIfMissing = false; // SQLite: create the file when it does not exist
+  int BusyTimeoutMs = 10000;    // SQLite: how long a writer waits for a lock
+  int ConnectTimeoutSeconds = 30;
+
+  // One line for the journal and for messages: every field except the password.
+  QString Describe() const;
+  bool operator==(const TAdoConnectionInfo &Other) const = default;
+};
+
+// One entry of a connection's error collection.
+struct TAdoError
+{
+  int Number = 0;
+  QString Source;
+  QString Description;
+  QString SqlState;
+};
+
+class EAdoError : public std::runtime_error
+{
+public:
+  EAdoError(const QString &Message, QList<TAdoError> Errors = {});
+  QString Message() const { return FMessage; }
+  const QList<TAdoError> &Errors() const { return FErrors; }
+
+private:
+  QString FMessage;
+  QList<TAdoError> FErrors;
+};
+
+class TAdoConnection
+{
+public:
+  explicit TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel IsolationLevel = ilReadCommitted);
+  ~TAdoConnection();
+  TAdoConnection(const TAdoConnection &) = delete;
+  TAdoConnection &operator=(const TAdoConnection &) = delete;
+
+  const TAdoConnectionInfo &Info() const { return FInfo; }
+  // Closes the connection first when it is open.
+  void SetInfo(const TAdoConnectionInfo &Info);
+  TAdoEngine Engine() const { return FInfo.Engine; }
+  QString ConnectionName() const { return FName; }
+
+  void Open(); // raises EAdoError
+  void Close();
+  bool Connected() const;
+  // The Qt SQL connection, opened when needed.
+  QSqlDatabase Database();
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return FInTransaction; }
+
+  // Runs one statement that returns no records; returns the number of rows affected.
+  int Execute(const QString &Sql, const QVariantList &Params = {});
+  // The first column of the first row, or an invalid value when there is none.
+  QVariant ExecuteScalar(const QString &Sql, const QVariantList &Params = {});
+  // The key of the row that the last INSERT on this connection made.
+  QVariant LastInsertId() const { return FLastInsertId; }
+  // Runs an INSERT into Table and returns the new row's key (the engine's identity value).
+  qint64 InsertAndGetKey(const QString &Sql, const QVariantList &Params, const QString &Table);
+
+  // User tables (no system tables), as the engine spells them.
+  QStringList GetTableNames();
+  // Column names of a table, in order; empty when the table does not exist.
+  QStringList GetColumnNames(const QString &Table);
+  bool TableExists(const QString &Table);
+  bool ColumnExists(const QString &Table, const QString &Column);
+
+  // The error collection of the last failure (empty after construction).
+  const QList<TAdoError> &Errors() const { return FErrors; }
+
+  // Internal use of the dataset and command classes.
+  void CheckThread() const;
+  [[noreturn]] void RaiseError(const class QSqlError &Error, const QString &Context);
+  QVariant BindValue(const QVariant &Value) const;
+  void SetLastInsertId(const QVariant &Id) { FLastInsertId = Id; }
+
+private:
+  void OpenSqlite(QSqlDatabase &Db);
+  void OpenMySql(QSqlDatabase &Db);
+  void OpenOdbc(QSqlDatabase &Db);
+  void AfterOpen(QSqlDatabase &Db);
+
+  TAdoConnectionInfo FInfo;
+  TIsolationLevel FIsolationLevel;
+  QString FName;
+  QThread *FOwner;
+  bool FInTransaction = false;
+  QVariant FLastInsertId;
+  QList<TAdoError> FErrors;
+};
+
+// Rolls back unless committed.
+class TAdoTransaction
+{
+public:
+  explicit TAdoTransaction(TAdoConnection &Connection);
+  ~TAdoTransaction();
+  void Commit();
+
+private:
+  TAdoConnection &FConnection;
+  bool FActive;
+};
+
+// Qt SQL driver name of an engine ("QSQLITE", ...).
+QString AdoDriverName(TAdoEngine Engine);
+bool AdoDriverAvailable(TAdoEngine Engine);
+
+// Identifiers that may be spliced into a statement: letters, digits and "_", at most 64.
+bool IsSafeIdentifier(const QString &Name);
+// The identifier quoted by the engine's rule; raises EAdoError for an unsafe name.
+QString QuoteIdentifier(TAdoEngine Engine, const QString &Name);
+
+// An ODBC connection-string value in braces, "}" doubled.
+QString OdbcQuote(const QString &Value);
+// The ODBC connection text of a SQL Server connection (password included: never log it).
+QString BuildOdbcConnectionText(const TAdoConnectionInfo &Info);
+
+// Date-times as day numbers: days since 30 December 1899, the time of day as the fraction
+// (local time), as the file database stores them.
+double DateTimeToDayNumber(const QDateTime &Value);
+QDateTime DayNumberToDateTime(double Value);
+// A stored date-time value of any engine (a day number, a date-time or its text) as QDateTime.
+QDateTime AdoValueToDateTime(const QVariant &Value);

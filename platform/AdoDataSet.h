@@ -1,0 +1,92 @@
+#pragma once
+
+// Datasets and commands over a TAdoConnection.
+//
+// TAdoDataSet reads forward only. The few rows that are changed through a dataset are written by
+// explicit statements on the row's key: SetUpdateTarget names the table and its key column, Edit
+// or Insert starts a change, SetField records values and Post writes them (UPDATE ... WHERE key = ?
+// or INSERT; after an insert the new key is in LastInsertKey).
+
+#include "platform/AdoConnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantMap>
+
+#include <memory>
+
+class TAdoDataSet
+{
+public:
+  explicit TAdoDataSet(TAdoConnection &Connection);
+  ~TAdoDataSet();
+  TAdoDataSet(const TAdoDataSet &) = delete;
+  TAdoDataSet &operator=(const TAdoDataSet &) = delete;
+
+  TAdoConnection &Connection() { return FConnection; }
+
+  // Runs the query and stands on its first row. Raises EAdoError.
+  void Open(const QString &Sql, const QVariantList &Params = {});
+  void Close();
+  bool Active() const { return FActive; }
+  bool Eof() const { return !FActive || FEof; }
+  void Next();
+
+  int FieldCount() const;
+  QString FieldName(int Index) const;
+  int FieldIndex(const QString &Name) const; // case-insensitive; -1 when missing
+  QVariant Field(int Index) const;
+  // Raises EAdoError when the dataset has no such column.
+  QVariant FieldByName(const QString &Name) const;
+  QString AsString(const QString &Name) const { return FieldByName(Name).toString(); }
+  int AsInteger(const QString &Name) const { return FieldByName(Name).toInt(); }
+  bool IsNull(const QString &Name) const { return FieldByName(Name).isNull(); }
+  QDateTime AsDateTime(const QString &Name) const { return AdoValueToDateTime(FieldByName(Name)); }
+
+  // Changing rows.
+  void SetUpdateTarget(const QString &Table, const QString &KeyField);
+  void Edit();   // the current row
+  void Insert(); // a new row (also on an empty dataset)
+  void SetField(const QString &Name, const QVariant &Value);
+  void Post();
+  void Cancel();
+  QVariant LastInsertKey() const { return FLastInsertKey; }
+
+private:
+  void ReadRow();
+
+  enum class TState { Browse, Edit, Insert };
+  TAdoConnection &FConnection;
+  std::unique_ptr<QSqlQuery> FQuery;
+  QSqlRecord FRecord;
+  QVariantList FRow;
+  bool FActive = false;
+  bool FEof = true;
+  QString FTable;
+  QString FKeyField;
+  TState FState = TState::Browse;
+  QList<QPair<QString, QVariant>> FChanges;
+  QVariant FLastInsertKey;
+};
+
+// A statement that returns no records.
+class TAdoCommand
+{
+public:
+  explicit TAdoCommand(TAdoConnection &Connection) : FConnection(Connection) {}
+  TAdoConnection &Connection() { return FConnection; }
+
+  QString CommandText;
+  QVariantList Parameters;
+
+  int Execute() { return FConnection.Execute(CommandText, Parameters); }
+  int Execute(const QString &Sql, const QVariantList &Params = {})
+  {
+    CommandText = Sql;
+    Parameters = Params;
+    return Execute();
+  }
+
+private:
+  TAdoConnection &FConnection;
+};

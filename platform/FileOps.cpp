@@ -1,0 +1,294 @@
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace LumoraFileOps {
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+TUrlOpener &urlOpener()
+{
+  static TUrlOpener opener;
+  return opener;
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser()
+  {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size_t(size));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool copyFileExclusive(const QByteArray &src, const QByteArray &dst)
+{
+  const FdCloser in{::open(src.constData(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0)
+    return false;
+  struct stat st {};
+  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            st.st_mode & 07777)};
+  if (out.fd < 0)
+    return false;
+  char buffer[64 * 1024];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0)
+      break;
+    if (!writeAll(out.fd, buffer, n)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.fd, times);
+    ok = ::fsync(out.fd) == 0;
+  }
+  if (!ok)
+    ::unlink(dst.constData());
+  return ok;
+}
+
+// Copies a tree to a target that must not exist; on failure removes only what it created.
+bool copyTreeExclusive(const QString &src, const QString &dst)
+{
+  const QByteArray from = native(src);
+  const QByteArray to = native(dst);
+  struct stat st {};
+  if (::lstat(from.constData(), &st) != 0)
+    return false;
+  if (S_ISLNK(st.st_mode)) {
+    char link[4096];
+    const ssize_t n = ::readlink(from.constData(), link, sizeof link - 1);
+    if (n < 0)
+      return false;
+    link[n] = 0;
+    return ::symlink(link, to.constData()) == 0;
+  }
+  if (!S_ISDIR(st.st_mode))
+    return copyFileExclusive(from, to);
+  if (::mkdir(to.constData(), 0700) != 0)
+    return false;
+  const QStringList entries =
+    QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QString &entry : entries) {
+    if (!copyTreeExclusive(src + '/' + entry, dst + '/' + entry)) {
+      QDir(dst).removeRecursively();
+      return false;
+    }
+  }
+  ::chmod(to.constData(), st.st_mode & 07777);
+  return true;
+}
+
+bool removeTree(const QString &path)
+{
+  const QFileInfo info(path);
+  if (info.isDir() && !info.isSymLink())
+    return QDir(path).removeRecursively();
+  return ::unlink(native(path).constData()) == 0;
+}
+
+} // namespace
+
+bool HasAttribute(const QString &Path, TFileAttribute Attribute, bool *Ok)
+{
+  struct stat st {};
+  const bool exists = ::stat(native(Path).constData(), &st) == 0;
+  if (Ok)
+    *Ok = exists;
+  if (!exists)
+    return false;
+  return Attribute == TFileAttribute::ReadOnly && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool SetAttribute(const QString &Path, TFileAttribute Attribute, bool On)
+{
+  struct stat st {};
+  if (::stat(native(Path).constData(), &st) != 0)
+    return false;
+  if (Attribute != TFileAttribute::ReadOnly)
+    return true;
+  const mode_t mode = On ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
+  return ::chmod(native(Path).constData(), mode & 07777) == 0;
+}
+
+bool MoveNoReplace(const QString &Source, const QString &Target)
+{
+  const QByteArray src = native(Source);
+  const QByteArray dst = native(Target);
+  if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  const int error = errno;
+  if (error == EEXIST || error == ENOENT)
+    return false;
+  if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+    // File systems without RENAME_NOREPLACE: a hard link also never replaces.
+    struct stat st {};
+    if (::lstat(src.constData(), &st) != 0)
+      return false;
+    if (!S_ISDIR(st.st_mode)) {
+      if (::link(src.constData(), dst.constData()) == 0)
+        return ::unlink(src.constData()) == 0;
+      if (errno == EEXIST)
+        return false;
+    } else if (!QFileInfo::exists(Target)) {
+      return ::rename(src.constData(), dst.constData()) == 0;
+    }
+    if (errno != EXDEV && errno != EPERM)
+      return false;
+  } else if (error != EXDEV) {
+    return false;
+  }
+  // Another file system: copy, then delete the source only when the copy is complete.
+  if (QFileInfo(Target).exists() || QFileInfo(Target).isSymLink())
+    return false;
+  if (!copyTreeExclusive(Source, Target))
+    return false;
+  return removeTree(Source);
+}
+
+bool CopyNoReplace(const QString &Source, const QString &Target)
+{
+  return copyFileExclusive(native(Source), native(Target));
+}
+
+bool CopyTreeNoReplace(const QString &Source, const QString &Target)
+{
+  return copyTreeExclusive(Source, Target);
+}
+
+bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
+{
+  QSaveFile file(Target);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  if (file.write(Data) != Data.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool MoveToTrash(const QString &Path) { return QFile::moveToTrash(Path); }
+
+void SetUrlOpener(TUrlOpener Opener) { urlOpener() = std::move(Opener); }
+
+bool OpenUrl(const QUrl &Url)
+{
+  static const QStringList allowed = {"file", "http", "https", "mailto"};
+  if (!Url.isValid() || !allowed.contains(Url.scheme().toLower()))
+    return false;
+  if (urlOpener())
+    return urlOpener()(Url);
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {Url.toString(QUrl::FullyEncoded)});
+}
+
+bool OpenDocument(const QString &Path)
+{
+  if (!QFileInfo::exists(Path))
+    return false;
+  return OpenUrl(QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath()));
+}
+
+bool IsFileInUse(const QString &Path)
+{
+  const QByteArray name = native(Path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0)
+    return false;
+  const FdCloser fd{::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  if (fd.fd < 0)
+    return true;
+  // Record locks (fcntl) of other processes, then whole-file locks (flock).
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd.fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+    return true;
+  if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK;
+  ::flock(fd.fd, LOCK_UN);
+  return false;
+}
+
+qint64 FreeSpace(const QString &Path)
+{
+  const QStorageInfo storage(Path);
+  if (!storage.isValid())
+    return -1;
+  return storage.bytesAvailable();
+}
+
+bool IsNetworkFileSystem(const QString &Path)
+{
+  static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p",
+                                            "fuse.sshfs", "sshfs", "afs", "ncpfs", "davfs",
+                                            "fuse.davfs2", "glusterfs", "ceph"};
+  const QStorageInfo storage(Path);
+  return storage.isValid() && network.contains(storage.fileSystemType().toLower());
+}
+
+bool IsRemovableMedium(const QString &Path)
+{
+  const QStorageInfo storage(Path);
+  if (!storage.isValid())
+    return false;
+  const QString device = QFileInfo(QString::fromLocal8Bit(storage.device())).canonicalFilePath();
+  if (!device.startsWith(QLatin1String("/dev/")))
+    return false;
+  const QString name = device.mid(5);
+  if (name.startsWith(QLatin1String("sr")))
+    return true;
+  // A partition's "removable" flag lives on its disk, the parent folder in sysfs.
+  QString sysfs = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+  for (int depth = 0; depth < 2 && !sysfs.isEmpty(); ++depth) {
+    QFile flag(sysfs + QStringLiteral("/removable"));
+    if (flag.open(QIODevice::ReadOnly))
+      return flag.readAll().trimmed() == "1";
+    sysfs = QFileInfo(sysfs).path();
+  }
+  return false;
+}
+
+} // namespace LumoraFileOps

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// File attributes and file operations in place of the Windows shell and file API.
+namespace LumoraFileOps {
+
+// Windows file attributes. Only read-only has a Linux meaning (no owner write bit); hidden, system
+// and archive read as false and writing them does nothing.
+enum class TFileAttribute { ReadOnly, Hidden, System, Archive };
+
+// Reading an attribute of a missing file fails: *Ok (when given) becomes false and false is returned.
+bool HasAttribute(const QString &Path, TFileAttribute Attribute, bool *Ok = nullptr);
+bool SetAttribute(const QString &Path, TFileAttribute Attribute, bool On);
+
+// Moves or renames a file or folder without ever replacing an existing target: renameat2 with
+// RENAME_NOREPLACE, a hard link plus unlink where the file system lacks it, and an exclusive copy
+// followed by deleting the source across file systems. False (target untouched) when the target
+// exists or the move fails.
+bool MoveNoReplace(const QString &Source, const QString &Target);
+
+// Copies one file to a target that must not exist yet (created exclusively); keeps the permission
+// bits and the modification time. A partly written target is removed again on failure.
+bool CopyNoReplace(const QString &Source, const QString &Target);
+
+// Copies a file or a whole folder tree to a target that must not exist yet; on failure removes
+// only what it created.
+bool CopyTreeNoReplace(const QString &Source, const QString &Target);
+
+// Replaces Target on purpose with Data: written to a temporary file beside it and renamed over it
+// in one step, so that Target is either the old or the new file.
+bool ReplaceFileContents(const QString &Target, const QByteArray &Data);
+
+// Moves a file or folder into the freedesktop Trash.
+bool MoveToTrash(const QString &Path);
+
+// Opens a local document or a web address with the desktop's handler. Only file, http, https and
+// mailto addresses are opened. The user interface installs QDesktopServices as the opener; without
+// it the desktop's "xdg-open" is started with the address as its one argument.
+using TUrlOpener = std::function<bool(const QUrl &)>;
+void SetUrlOpener(TUrlOpener Opener);
+bool OpenUrl(const QUrl &Url);
+bool OpenDocument(const QString &Path);
+
+// True when another process holds an advisory lock on the file, or when the file cannot be opened
+// for reading and writing. A missing file is not in use.
+bool IsFileInUse(const QString &Path);
+
+// Free bytes for the current user on the file system that holds Path; -1 when unknown.
+qint64 FreeSpace(const QString &Path);
+
+// Kinds of the file system that holds Path.
+bool IsNetworkFileSystem(const QString &Path);
+bool IsRemovableMedium(const QString &Path);
+
+} // namespace LumoraFileOps

@@ -1,0 +1,55 @@
+#include "tags/ape/KeyedPropertyGetter.h"
+
+#include "tags/VXAAudioFileHelperUnit.h"
+
+QString TKeyedPropertyGetter::FieldText(const QString &Key) const
+{
+  if (!Iterator)
+    return {};
+  if (auto *f = dynamic_cast<TVXAAbstractTextField *>(Iterator->FindField(Key)))
+    return f->Text;
+  return {};
+}
+
+QString TKeyedPropertyGetter::ConvertText(const QString &Text, TKeyConversion Conversion)
+{
+  switch (Conversion) {
+  case TKeyConversion::BPM:
+    return TVXAAudioFileHelper::NormalizeBPM(Text);
+  case TKeyConversion::Lines:
+    return TVXAAudioFileHelper::ZeroSeparatedToLines(Text);
+  default:
+    return Text;
+  }
+}
+
+int TKeyedPropertyGetter::ConvertInt(const QString &Text, TKeyConversion Conversion)
+{
+  switch (Conversion) {
+  case TKeyConversion::PairNumber:
+    return TVXAAudioFileHelper::SplitNumberPair(Text).Number;
+  case TKeyConversion::PairCount:
+    return TVXAAudioFileHelper::SplitNumberPair(Text).Count;
+  case TKeyConversion::DecimalOr0:
+    return TVXAAudioFileHelper::StrToIntDef(Text, 0);
+  case TKeyConversion::Byte:
+    return TVXAAudioFileHelper::StrToIntDef(Text, 0) & 0xFF;
+  default:
+    return TVXAAudioFileHelper::StrToIntDef(Text, -1);
+  }
+}
+
+QString TKeyedPropertyGetter::TextOf(TPropertySlot Slot) const
+{
+  return ConvertText(FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
+}
+
+int TKeyedPropertyGetter::IntOf(TPropertySlot Slot) const
+{
+  return ConvertInt(FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
+}
+
+TTagDateTime TKeyedPropertyGetter::DateOf(TPropertySlot Slot) const
+{
+  return TVXAAudioFileHelper::TextToDate(FieldText(KeyOf(Slot)));
+}

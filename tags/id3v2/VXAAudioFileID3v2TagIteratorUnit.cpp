@@ -1,0 +1,89 @@
+#include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
+
+void TID3v2TagIterator::ClearLists()
+{
+  Pictures.clear();
+  Comments.clear();
+  POPMFrames.clear();
+  TXXXFrames.clear();
+  USLTFrames.clear();
+  WXXXFrames.clear();
+}
+
+void TID3v2TagIterator::RebuildFrameLists()
+{
+  ClearLists();
+  for (TVXAAbstractTagField *F : *Fields) {
+    if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(F))
+      Pictures << P;
+    else if (auto *R = dynamic_cast<TVXAID3v2POPMField *>(F))
+      POPMFrames << R;
+    else if (auto *C = dynamic_cast<TVXAID3v2CommentField *>(F))
+      Comments << C;
+    else if (auto *L = dynamic_cast<TVXAID3v2USLTField *>(F))
+      USLTFrames << L;
+    else if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(F)) {
+      if (U->Key == QLatin1String("TXXX"))
+        TXXXFrames << U;
+      else if (U->Key == QLatin1String("WXXX"))
+        WXXXFrames << U;
+    }
+  }
+}
+
+TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(const QString &Description) const
+{
+  const QString D = Description.toUpper();
+  for (TVXAID3v2TXXXWXXXField *F : TXXXFrames)
+    if (F->Description.toUpper() == D)
+      return F;
+  return nullptr;
+}
+
+TVXAID3v2CommentField *TID3v2TagIterator::FindComment(const QString &Description) const
+{
+  for (TVXAID3v2CommentField *F : Comments)
+    if (F->Description.compare(Description, Qt::CaseInsensitive) == 0)
+      return F;
+  return nullptr;
+}
+
+int TID3v2TagIterator::GetNativeCommentCount() const
+{
+  int N = 0;
+  for (TVXAID3v2CommentField *F : Comments)
+    N += F->IsNative();
+  return N;
+}
+
+int TID3v2TagIterator::FindPictureByType(int PictureType) const
+{
+  for (int i = 0; i < Pictures.size(); ++i)
+    if (Pictures[i]->PictureType == PictureType)
+      return i;
+  return -1;
+}
+
+int TID3v2TagIterator::FindPicture(int PictureType, const QString &Description) const
+{
+  for (int i = 0; i < Pictures.size(); ++i)
+    if (Pictures[i]->PictureType == PictureType &&
+        Pictures[i]->Description.compare(Description, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+void TID3v2TagIterator::SetFrontCover(const QString &FileName)
+{
+  const int I = FindPictureByType(3);
+  if (I >= 0) {
+    Pictures[I]->LoadFromFile(FileName);
+    return;
+  }
+  auto *P = new TVXAID3v2AttachedPictureField(QStringLiteral("APIC"));
+  P->PictureType = 3;
+  P->Description = QStringLiteral("Autocreated");
+  P->LoadFromFile(FileName);
+  Fields->append(P);
+  Pictures << P;
+}

@@ -1,0 +1,756 @@
+#include "tags/id3v2/VXAAudioFileID3v2TagUnit.h"
+
+#include "tags/TagLibrarySettings.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2PropertyGetterUnit.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <typeinfo>
+
+using H = TVXAAudioFileHelper;
+
+namespace {
+
+const QString KLumoraMM = QStringLiteral("Lumora Music Manager");
+
+bool IdIs(const QString &Id, const char *S) { return Id == QLatin1String(S); }
+
+} // namespace
+
+TVXAAudioFileID3v2TagClass::TVXAAudioFileID3v2TagClass() : TVXAAbstractTagClass(true)
+{
+  Iterator = std::make_unique<TID3v2TagIterator>(&Fields);
+  PropertyGetter = std::make_unique<TVXAAudioFileID3v2PropertyGetter>(GetID3v2Iterator());
+}
+
+TVXAAudioFileID3v2TagClass::~TVXAAudioFileID3v2TagClass()
+{
+  GetID3v2Iterator()->ClearLists();
+  ClearFieldList();
+}
+
+QString TVXAAudioFileID3v2TagClass::GetVersionText() const
+{
+  return QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionRevision);
+}
+
+QString TVXAAudioFileID3v2TagClass::GetFieldText(const QString &Key) const
+{
+  if (auto *T = dynamic_cast<TVXAID3v2TextField *>(FindField(Key)))
+    return T->Content;
+  return {};
+}
+
+bool TVXAAudioFileID3v2TagClass::Detect(QIODevice &Stream, qint64 &TotalSize)
+{
+  TInternalID3v2TagHeader Hd;
+  Hd.Read(Stream);
+  TotalSize = Hd.IsValid() ? Hd.Size + 10 : 0;
+  return Hd.IsValid();
+}
+
+TVXAID3v2BaseTagField *TVXAAudioFileID3v2TagClass::FindFrame(const QString &Id) const
+{
+  for (TVXAAbstractTagField *F : Fields)
+    if (F->Key == Id)
+      return static_cast<TVXAID3v2BaseTagField *>(F);
+  return nullptr;
+}
+
+qint64 TVXAAudioFileID3v2TagClass::GetFramesSize()
+{
+  qint64 S = 0;
+  for (TVXAAbstractTagField *F : Fields)
+    S += static_cast<TVXAID3v2BaseTagField *>(F)->GetFrameSize(Options);
+  return S;
+}
+
+void TVXAAudioFileID3v2TagClass::Clear()
+{
+  GetID3v2Iterator()->ClearLists();
+  ClearFieldList();
+  Present = false;
+}
+
+void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset,
+                                                TSeekOrigin Origin)
+{
+  const qint64 Base = Origin == TSeekOrigin::Beginning ? 0 : Origin == TSeekOrigin::Current ? Stream.pos() : Stream.size();
+  Stream.seek(std::clamp<qint64>(Base + Offset, 0, Stream.size()));
+  Header = TInternalID3v2TagHeader();
+  Header.Read(Stream);
+  VersionMajor = Header.MajorVersion;
+  VersionRevision = Header.Revision;
+  Clear();
+  auto *It = GetID3v2Iterator();
+  It->ConvertedV23Frames = false;
+  Present = Header.IsValid();
+  if (!Present)
+    return;
+  if (VersionMajor == 4)
+    Options |= id3V24Sizes;
+  else
+    Options &= ~id3V24Sizes;
+
+  // The frames are read from a copy of the tag alone, so that no frame reaches past the tag.
+  QByteArray TagBytes(10, '\0');
+  TagBytes += H::ReadBytes(Stream, Header.Size);
+  if (Header.Unsynchronisation && VersionMajor < 4)
+    TagBytes = TagBytes.left(10) + ID3v2Deunsynchronise(TagBytes.mid(10));
+  QBuffer Buf(&TagBytes);
+  Buf.open(QIODevice::ReadOnly);
+  Buf.seek(10);
+  if (Header.ExtendedHeader && VersionMajor >= 3)
+    TInternalID3v2ExtendedHeader::Skip(Buf, VersionMajor);
+  try {
+    if (VersionMajor == 2)
+      ReadFramesV22(Buf, TagBytes.size());
+    else
+      ReadFramesV23(Buf, TagBytes.size());
+  } catch (const std::exception &E) {
+    It->RebuildFrameLists();
+    throw EVXAAudioFile(
+        QStringLiteral("Unable to decode tags for the file: \r%1\r\rOriginal error message: %2\rOriginal error class: %3")
+            .arg(FileName, QString::fromUtf8(E.what()), QString::fromLatin1(typeid(E).name())));
+  }
+  if (!(Options & id3RawLoad)) {
+    MergeFeaturedArtist();
+    RatingFromTXXX();
+    RatingFromMusicMatchPreference();
+    NormalizeRating();
+    SplitTrackDisc();
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
+{
+  auto *It = GetID3v2Iterator();
+  It->SetConvertedV23Frames(false);
+  bool Stop = false;
+  QString DateDDMM, TimeHHMM;
+  TVXAID3v2TextField *YearFrame = nullptr;
+
+  while (Buf.pos() < End && !Stop) {
+    TID3v2FrameHeader Hd;
+    Hd.Read(Buf, Options, VersionMajor);
+    qint64 DataStart = Buf.pos();
+    auto SkipData = [&] { Buf.seek(std::min(End, DataStart + Hd.Size)); };
+
+    if (IdIs(Hd.Id, "WOAR") && Hd.Size == 1) {
+      Buf.seek(std::min(End, Buf.pos() + 1));
+      continue;
+    }
+    if (IdIs(Hd.Id, "NORM")) {
+      // MusicMatch's normalisation block: fixed length, followed by a comment with a short id.
+      Buf.seek(std::min(End, Buf.pos() + 86));
+      Hd.Read(Buf, Options, VersionMajor);
+      DataStart = Buf.pos();
+      if (Hd.Id == QLatin1String("COM "))
+        Hd.Id = QStringLiteral("COMM");
+    }
+    if ((Hd.Id == QLatin1String("\0\0MP", 4) && Hd.SizeText == QLatin1String("3ext")) ||
+        Hd.Id == QLatin1String("\0MP3", 4) || IdIs(Hd.Id, "MP3e")) {
+      Buf.seek(End);
+      break;
+    }
+    if (Hd.Id.isEmpty() || Hd.Id.at(0).unicode() == 0) {
+      Buf.seek(std::min(End, DataStart - 9));
+      break;
+    }
+    if (H::TrimText(Hd.Id).size() < 4) {
+      Buf.seek(End);
+      break;
+    }
+    if (IdIs(Hd.Id, "COMM") && Hd.Size == 2) {
+      Buf.seek(std::min(End, DataStart + 2));
+      TID3v2FrameHeader Probe;
+      Probe.Read(Buf, Options, VersionMajor);
+      if (TID3v2TagHelper::IsKnownFrameId(Probe.Id) || IdIs(Probe.Id, "TCMP") || IdIs(Probe.Id, "IPLS") ||
+          IdIs(Probe.Id, "TORY") || IdIs(Probe.Id, "TYER")) {
+        Buf.seek(Buf.pos() - 10);
+        Hd.Read(Buf, Options, VersionMajor);
+        DataStart = Buf.pos();
+      } else {
+        Buf.seek(DataStart);
+      }
+    }
+    if (TID3v2TagHelper::IsKnownFrameId(Hd.SizeText)) {
+      // The previous frame's size was 4 bytes short: its last bytes were read as this id.
+      Buf.seek(DataStart - 6);
+      continue;
+    }
+    if (Hd.Size > 0 && TID3v2TagHelper::IsKnownFrameId(QString::fromLatin1(Buf.peek(4)))) {
+      continue; // an empty frame followed directly by the next header
+    }
+    if (Hd.Compressed || Hd.Encrypted) {
+      SkipData();
+      continue;
+    }
+    if (DropUnsupportedFrames && TID3v2TagHelper::IsDroppableFrame(Hd.Id)) {
+      SkipData();
+      continue;
+    }
+
+    // The frame's data, bounded by the tag, with the per-frame flags of version 2.4 undone.
+    auto Payload = [&]() {
+      QByteArray D = H::ReadBytes(Buf, std::min(Hd.Size, End - DataStart));
+      qsizetype Skip = 0;
+      if (Hd.Grouped)
+        Skip += 1;
+      if (Hd.DataLengthIndicator)
+        Skip += 4;
+      if (Skip)
+        D = D.mid(Skip);
+      if (VersionMajor >= 4 && (Hd.Unsynchronised || Header.Unsynchronisation))
+        D = ID3v2Deunsynchronise(D);
+      SkipData();
+      return D;
+    };
+    auto Load = [&](TVXAID3v2BaseTagField *F) {
+      F->Position = DataStart;
+      F->ReadData(Payload());
+      F->Size = Hd.Size;
+      return F;
+    };
+
+    const QString &Id = Hd.Id;
+    if (IdIs(Id, "APIC")) {
+      if (Hd.Size <= 32) {
+        SkipData();
+        continue;
+      }
+      auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
+      Load(P);
+      if (P->Exists()) {
+        Fields << P;
+        It->AddPicture(P);
+      } else {
+        delete P;
+      }
+    } else if (IdIs(Id, "COMM")) {
+      auto *C = new TVXAID3v2CommentField(Hd, QString());
+      Load(C);
+      if (C->Exists()) {
+        Fields << C;
+        It->AddComment(C);
+      } else {
+        delete C;
+      }
+    } else if (IdIs(Id, "TXXX")) {
+      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
+      Load(U);
+      const QString &D = U->Description;
+      if (D == QLatin1String("#Lumora2 Rating")) {
+        U->Description = QStringLiteral("#Lumora Rating");
+        U->Content = H::RatingTextToByteText(U->Content);
+        Fields << U;
+        It->AddTXXX(U);
+      } else if (D == QLatin1String("SITUATION") || D == QLatin1String("MOOD") || D == QLatin1String("TEMPO")) {
+        const QString Desc = D == QLatin1String("SITUATION") ? QStringLiteral("MusicMatch_Situation")
+                             : D == QLatin1String("MOOD")    ? QStringLiteral("MusicMatch_Mood")
+                                                             : QStringLiteral("MusicMatch_Tempo");
+        if (!It->FindComment(Desc)) {
+          AddCommentFrame(Desc, U->Content);
+          delete U;
+        } else {
+          Fields << U;
+          It->AddTXXX(U);
+        }
+      } else {
+        Fields << U;
+        It->AddTXXX(U);
+      }
+    } else if (IdIs(Id, "WXXX")) {
+      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
+      Fields << Load(U);
+      It->AddWXXX(U);
+    } else if (IdIs(Id, "USLT")) {
+      auto *L = new TVXAID3v2USLTField(Hd, QString());
+      Fields << Load(L);
+      It->AddUSLT(L);
+    } else if (IdIs(Id, "AENC") || IdIs(Id, "ASPI") || IdIs(Id, "COMR") || IdIs(Id, "ENCR") || IdIs(Id, "EQU2") ||
+               IdIs(Id, "GEOB") || IdIs(Id, "GRID") || IdIs(Id, "LINK") || IdIs(Id, "PRIV") || IdIs(Id, "SEEK") ||
+               IdIs(Id, "SIGN") || IdIs(Id, "SYLT") || IdIs(Id, "UFID") || IdIs(Id, "USER")) {
+      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
+    } else if (IdIs(Id, "POPM")) {
+      auto *P = new TVXAID3v2POPMField(Hd, QString());
+      Fields << Load(P);
+      It->AddPOPM(P);
+    } else if (IdIs(Id, "PCNT")) {
+      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
+    } else if (TID3v2TagHelper::IsTextFrame(Id)) {
+      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
+    } else if (TID3v2TagHelper::IsWebFrame(Id)) {
+      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
+    } else if (TID3v2TagHelper::IsExperimentalFrame(Id)) {
+      Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
+    } else if (Hd.IsEmpty()) {
+      Stop = true;
+    } else if (IdIs(Id, "TFEA")) {
+      if (!It->FindTXXX(QStringLiteral("#Lumora Featured Artist"))) {
+        TVXAID3v2TextField T(Hd, QString());
+        Load(&T);
+        AddTXXXFrame(QStringLiteral("#Lumora Featured Artist"), T.Content);
+      } else {
+        SkipData();
+      }
+    } else if (IdIs(Id, "TYER") || IdIs(Id, "TORY") || IdIs(Id, "IPLS")) {
+      It->SetConvertedV23Frames(true);
+      const QString V24 = IdIs(Id, "TYER") ? QStringLiteral("TDRC") : IdIs(Id, "TORY") ? QStringLiteral("TDOR")
+                                                                                        : QStringLiteral("TIPL");
+      if (FindField(V24)) {
+        SkipData();
+      } else {
+        auto *T = new TVXAID3v2TextField(Hd, V24);
+        Fields << Load(T);
+        if (V24 == QLatin1String("TDRC"))
+          YearFrame = T;
+      }
+    } else if (IdIs(Id, "TDAT") || IdIs(Id, "TIME")) {
+      // Day and time of a version 2.3 date: joined into the recording date below.
+      TVXAID3v2TextField T(Hd, QString());
+      Load(&T);
+      (IdIs(Id, "TDAT") ? DateDDMM : TimeHHMM) = T.Content;
+    } else {
+      if (Hd.Size <= 0x20000) {
+        Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
+      } else {
+        Buf.seek(DataStart - 9); // a false header: go on one byte past its start
+      }
+    }
+  }
+
+  if (YearFrame && YearFrame->Content.size() == 4) {
+    static const QRegularExpression Four(QStringLiteral("^\\d{4}$"));
+    if (Four.match(DateDDMM).hasMatch()) {
+      YearFrame->Content += QStringLiteral("-%1-%2").arg(DateDDMM.mid(2, 2), DateDDMM.left(2));
+      if (Four.match(TimeHHMM).hasMatch())
+        YearFrame->Content += QStringLiteral("T%1:%2").arg(TimeHHMM.left(2), TimeHHMM.mid(2, 2));
+    }
+  }
+  SituationToComment();
+}
+
+void TVXAAudioFileID3v2TagClass::ReadFramesV22(QIODevice &Buf, qint64 End)
+{
+  auto *It = GetID3v2Iterator();
+  while (Buf.pos() + 6 <= End) {
+    TID3v22FrameHeader Hd;
+    Hd.Read(Buf);
+    const qint64 DataStart = Buf.pos();
+    if (Hd.Id.isEmpty() || Hd.Id.at(0).unicode() == 0)
+      break; // padding
+    auto Payload = [&]() {
+      QByteArray D = H::ReadBytes(Buf, std::min(Hd.Size, End - DataStart));
+      Buf.seek(std::min(End, DataStart + Hd.Size));
+      return D;
+    };
+    auto Load = [&](TVXAID3v2BaseTagField *F) {
+      F->Position = DataStart;
+      F->ReadData(Payload());
+      F->Size = Hd.Size;
+      return F;
+    };
+    const QString &Id = Hd.Id;
+    if (TID3v2TagHelper::IsV22TextFrame(Id) && !IdIs(Id, "TCP")) {
+      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
+    } else if (IdIs(Id, "TCP")) {
+      Payload();
+      if (auto *R = It->FindTXXX(QStringLiteral("#Lumora2 ReleaseType")))
+        R->Content = QStringLiteral("3");
+      else
+        AddTXXXFrame(QStringLiteral("#Lumora2 ReleaseType"), QStringLiteral("8"));
+    } else if (IdIs(Id, "COM")) {
+      auto *C = new TVXAID3v2CommentField(Hd, QString());
+      Fields << Load(C);
+      It->AddComment(C);
+    } else if (IdIs(Id, "PIC")) {
+      auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
+      P->Position = DataStart;
+      P->ReadDataV22(Payload());
+      P->Size = Hd.Size;
+      Fields << P;
+      It->AddPicture(P);
+    } else if (IdIs(Id, "TXX")) {
+      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
+      Fields << Load(U);
+      It->AddTXXX(U);
+    } else if (IdIs(Id, "WXX")) {
+      auto *U = new TVXAID3v2TXXXWXXXField(Hd, QString());
+      Fields << Load(U);
+      It->AddWXXX(U);
+    } else if (IdIs(Id, "ULT")) {
+      auto *L = new TVXAID3v2USLTField(Hd, QString());
+      Fields << Load(L);
+      It->AddUSLT(L);
+    } else if (IdIs(Id, "POP")) {
+      auto *P = new TVXAID3v2POPMField(Hd, QString());
+      Fields << Load(P);
+      It->AddPOPM(P);
+    } else if (IdIs(Id, "CNT")) {
+      Fields << Load(new TVXAID3v2PCNTField(Hd, QString()));
+    } else if (TID3v2TagHelper::IsWebFrame(TID3v2TagHelper::V22ToV24Id(Id))) {
+      Fields << Load(new TVXAID3v2WebField(Hd, QString()));
+    } else {
+      Payload();
+    }
+  }
+  SituationToComment();
+}
+
+void TVXAAudioFileID3v2TagClass::OrderPictures()
+{
+  auto *It = GetID3v2Iterator();
+  if (It->Pictures.isEmpty())
+    return;
+  auto FirstIndex = [this](auto Pred) {
+    for (int i = 0; i < Fields.size(); ++i)
+      if (auto *P = dynamic_cast<TVXAID3v2AttachedPictureField *>(Fields[i]); P && Pred(P))
+        return i;
+    return -1;
+  };
+  auto MoveToFirstPicture = [&](int Type) {
+    const int From = FirstIndex([Type](auto *P) { return P->PictureType == Type; });
+    const int To = FirstIndex([](auto *) { return true; });
+    if (From >= 0 && To >= 0 && From != To)
+      Fields.move(From, To);
+  };
+  MoveToFirstPicture(0);
+  MoveToFirstPicture(3);
+  It->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::SaveToStream(QIODevice &Stream)
+{
+  if (Options & id3SaveMusicMatchRating)
+    WriteMusicMatchRating();
+  if (Options & id3DropEqualSortOrders)
+    ClearEqualSortOrders();
+  WriteCompilationFlag();
+  const bool V24 = Options & id3WriteV24;
+  if (!(Options & id3KeepV24Frames) && !V24) {
+    for (TVXAAbstractTagField *F : Fields) {
+      if (F->Key == QLatin1String("TDRC"))
+        F->Key = QStringLiteral("TYER");
+      else if (F->Key == QLatin1String("TDOR"))
+        F->Key = QStringLiteral("TORY");
+    }
+  }
+  OnlyHeaderWritten = false;
+  if (Fields.isEmpty())
+    return;
+  const qint64 Start = Stream.pos();
+  Header.PrepareForWrite(0, Options);
+  Header.Write(Stream);
+  OrderPictures();
+  const TID3v2Options WriteOptions = Options & ~id3V24Sizes;
+  for (TVXAAbstractTagField *Field : Fields) {
+    auto *F = static_cast<TVXAID3v2BaseTagField *>(Field);
+    if (!F->Exists())
+      continue;
+    if (auto *L = dynamic_cast<TVXAID3v2USLTField *>(F))
+      L->CompleteForWrite();
+    F->SaveToStream(Stream, WriteOptions);
+    if (!V24 && F->WriteKey(WriteOptions) == QLatin1String("TYER")) {
+      // Version 2.3 keeps the year alone in "TYER"; day and time have frames of their own.
+      const TTagDateTime D = H::TextToDate(static_cast<TVXAID3v2TextField *>(F)->Content);
+      if (D.Month > 0 && D.Day > 0) {
+        TVXAID3v2TextField Dat(QStringLiteral("TDAT"));
+        Dat.Content = H::FormatPaddedNumber(D.Day, 2) + H::FormatPaddedNumber(D.Month, 2);
+        Dat.SaveToStream(Stream, WriteOptions);
+        if (D.Hour >= 0 && D.Minute >= 0) {
+          TVXAID3v2TextField Tim(QStringLiteral("TIME"));
+          Tim.Content = H::FormatPaddedNumber(D.Hour, 2) + H::FormatPaddedNumber(D.Minute, 2);
+          Tim.SaveToStream(Stream, WriteOptions);
+        }
+      }
+    }
+  }
+  const qint64 Written = Stream.pos() - Start - 10;
+  OnlyHeaderWritten = Written == 0;
+  if (!OnlyHeaderWritten) {
+    if (Written < PaddedSize) {
+      Stream.write(QByteArray(PaddedSize - Written, '\0'));
+      Header.SetSize(PaddedSize);
+    } else {
+      Header.SetSize(Written);
+    }
+    Header.Found = true;
+    Stream.seek(Start);
+    Header.Write(Stream);
+  }
+  Stream.seek(Stream.size());
+}
+
+quint64 TVXAAudioFileID3v2TagClass::GetPlayCounter() const
+{
+  auto *P = dynamic_cast<TVXAID3v2PCNTField *>(FindFrame(QStringLiteral("PCNT")));
+  return (P && P->Exists()) ? P->Counter : 0;
+}
+
+void TVXAAudioFileID3v2TagClass::SetPlayCounter(qint64 Value)
+{
+  auto *P = dynamic_cast<TVXAID3v2PCNTField *>(FindFrame(QStringLiteral("PCNT")));
+  if (!P || !P->Exists()) {
+    auto *N = new TVXAID3v2PCNTField(QStringLiteral("PCNT"));
+    N->Counter = Value == -1 ? 1 : quint64(std::max<qint64>(Value, 0));
+    Fields << N;
+  } else {
+    P->Counter = Value == -1 ? P->Counter + 1 : quint64(std::max<qint64>(Value, 0));
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::DeleteWhere(const std::function<bool(TVXAAbstractTagField *)> &Match)
+{
+  for (int i = int(Fields.size()) - 1; i >= 0; --i)
+    if (Match(Fields[i]))
+      DeleteField(i);
+}
+
+void TVXAAudioFileID3v2TagClass::DeleteComments(bool OnlyNative)
+{
+  DeleteWhere([OnlyNative](TVXAAbstractTagField *F) {
+    auto *C = dynamic_cast<TVXAID3v2CommentField *>(F);
+    return C && (!OnlyNative || C->IsNative());
+  });
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeletePlayCounters()
+{
+  DeleteWhere([](TVXAAbstractTagField *F) { return F->Key == QLatin1String("PCNT"); });
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeletePictures()
+{
+  DeleteWhere([](TVXAAbstractTagField *F) { return dynamic_cast<TVXAID3v2AttachedPictureField *>(F) != nullptr; });
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeletePrivateFrames()
+{
+  DeleteWhere([](TVXAAbstractTagField *F) { return F->Key == QLatin1String("PRIV"); });
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeleteAllTXXX()
+{
+  DeleteWhere([](TVXAAbstractTagField *F) { return F->Key == QLatin1String("TXXX"); });
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeleteTXXX(const QString &Description)
+{
+  for (int i = 0; i < Fields.size(); ++i)
+    if (auto *U = dynamic_cast<TVXAID3v2TXXXWXXXField *>(Fields[i]);
+        U && U->Key == QLatin1String("TXXX") && U->Description == Description) {
+      DeleteField(i);
+      break;
+    }
+  GetID3v2Iterator()->RebuildFrameLists();
+}
+
+void TVXAAudioFileID3v2TagClass::DeleteCommentTXXX() { DeleteTXXX(QStringLiteral("#Lumora Comment")); }
+
+void TVXAAudioFileID3v2TagClass::DeleteRatingTXXX() { DeleteTXXX(QStringLiteral("#Lumora Rating")); }
+
+TVXAID3v2TextField *TVXAAudioFileID3v2TagClass::SetTextFrame(const QString &Id, const QString &Text)
+{
+  auto *T = dynamic_cast<TVXAID3v2TextField *>(FindFrame(Id));
+  if (!T) {
+    T = new TVXAID3v2TextField(Id);
+    Fields << T;
+  }
+  T->Content = Text;
+  return T;
+}
+
+TVXAID3v2TXXXWXXXField *TVXAAudioFileID3v2TagClass::AddTXXXFrame(const QString &Description, const QString &Content)
+{
+  auto *U = new TVXAID3v2TXXXWXXXField(QStringLiteral("TXXX"));
+  U->Description = Description;
+  U->Content = Content;
+  Fields << U;
+  GetID3v2Iterator()->AddTXXX(U);
+  return U;
+}
+
+TVXAID3v2CommentField *TVXAAudioFileID3v2TagClass::AddCommentFrame(const QString &Description, const QString &Content,
+                                                                 const QString &Language)
+{
+  auto *C = new TVXAID3v2CommentField(QStringLiteral("COMM"));
+  C->Language = Language;
+  C->Description = Description;
+  C->Content = Content;
+  Fields << C;
+  GetID3v2Iterator()->AddComment(C);
+  return C;
+}
+
+TVXAID3v2POPMField *TVXAAudioFileID3v2TagClass::AddPOPMFrame(quint8 Rating)
+{
+  auto *P = new TVXAID3v2POPMField(QStringLiteral("POPM"));
+  P->EMail = KLumoraMM;
+  P->Rating = Rating;
+  Fields << P;
+  GetID3v2Iterator()->RebuildFrameLists();
+  return P;
+}
+
+// ---- conventions
+
+void TVXAAudioFileID3v2TagClass::SituationToComment()
+{
+  auto *It = GetID3v2Iterator();
+  if (auto *S = It->FindTXXX(QStringLiteral("SITUATION")); S && !It->FindComment(QStringLiteral("MusicMatch_Situation")))
+    AddCommentFrame(QStringLiteral("MusicMatch_Situation"), S->Content);
+}
+
+void TVXAAudioFileID3v2TagClass::MergeFeaturedArtist()
+{
+  auto *It = GetID3v2Iterator();
+  auto *Feat = It->FindTXXX(QStringLiteral("#Lumora Featured Artist"));
+  if (!Feat || It->FindTXXX(QStringLiteral("#Lumora Multiple Artists")))
+    return;
+  auto *Artist = dynamic_cast<TVXAID3v2TextField *>(FindFrame(QStringLiteral("TPE1")));
+  const QString Content = (Artist && Artist->Exists())
+                              ? QLatin1Char('|') + Artist->Content + QLatin1Char('|') + Feat->Content
+                              : Feat->Content;
+  AddTXXXFrame(QStringLiteral("#Lumora Multiple Artists"), Content);
+  DeleteTXXX(QStringLiteral("#Lumora Featured Artist"));
+}
+
+void TVXAAudioFileID3v2TagClass::RatingFromTXXX()
+{
+  auto *It = GetID3v2Iterator();
+  auto *R = It->FindTXXX(QStringLiteral("#Lumora Rating"));
+  if (!R)
+    return;
+  if (It->GetPOPMCount() == 0) {
+    AddPOPMFrame(quint8(H::StrToIntDef(R->Content, 0) & 0xFF));
+  } else {
+    bool Ok = false;
+    const int V = R->Content.trimmed().toInt(&Ok);
+    if (Ok)
+      It->GetPOPM(0)->Rating = quint8(V & 0xFF);
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::RatingFromMusicMatchPreference()
+{
+  auto *It = GetID3v2Iterator();
+  if (It->GetPOPMCount() > 0)
+    return;
+  if (auto *C = It->FindComment(QStringLiteral("MusicMatch_Preference"))) {
+    const int R = RatingWordToByte(C->Content);
+    if (R != 0)
+      AddPOPMFrame(quint8(R));
+  }
+}
+
+int TVXAAudioFileID3v2TagClass::NearestRatingStep(int Rating)
+{
+  static const int Steps[] = {0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255};
+  int Best = 0;
+  for (int S : Steps)
+    if (std::abs(S - Rating) <= std::abs(Best - Rating))
+      Best = S;
+  return Best;
+}
+
+void TVXAAudioFileID3v2TagClass::NormalizeRating()
+{
+  auto *It = GetID3v2Iterator();
+  if (It->GetPOPMCount() == 0)
+    return;
+  It->GetPOPM(0)->Rating = quint8(NearestRatingStep(It->GetPOPM(0)->Rating));
+}
+
+void TVXAAudioFileID3v2TagClass::SplitTrackDisc()
+{
+  auto *T = dynamic_cast<TVXAID3v2TextField *>(FindFrame(QStringLiteral("TRCK")));
+  if (!T || !T->Exists() || !T->Content.contains(QLatin1Char('-')))
+    return;
+  const qsizetype Dash = T->Content.indexOf(QLatin1Char('-'));
+  const int Disc = H::StrToIntDef(T->Content.left(Dash), -1);
+  T->Content = T->Content.mid(Dash + 1);
+  if (!FindFrame(QStringLiteral("TPOS")) && Disc > 0)
+    SetTextFrame(QStringLiteral("TPOS"), QString::number(Disc));
+}
+
+int TVXAAudioFileID3v2TagClass::RatingWordToByte(const QString &Word)
+{
+  static const std::pair<const char *, int> Words[] = {{"EXCELLENT", 255}, {"VERY GOOD", 204}, {"GOOD", 153},
+                                                      {"FAIR", 102},      {"POOR", 51},       {"BAD TASTE", 25}};
+  const QString U = Word.trimmed().toUpper();
+  for (const auto &[W, R] : Words)
+    if (U == QLatin1String(W))
+      return R;
+  return 0;
+}
+
+QString TVXAAudioFileID3v2TagClass::RatingToWord(int Rating)
+{
+  // The inverse of RatingWordToByte on its steps, so that a rating survives a write and a read.
+  switch (Rating) {
+  case 255: return QStringLiteral("EXCELLENT");
+  case 204:
+  case 229: return QStringLiteral("VERY GOOD");
+  case 153:
+  case 178: return QStringLiteral("GOOD");
+  case 102:
+  case 127: return QStringLiteral("FAIR");
+  case 51:
+  case 76: return QStringLiteral("POOR");
+  case 25: return QStringLiteral("BAD TASTE");
+  default: return {};
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::WriteMusicMatchRating()
+{
+  auto *It = GetID3v2Iterator();
+  if (It->GetPOPMCount() == 0)
+    return;
+  const QString Word = RatingToWord(It->GetPOPM(0)->Rating);
+  if (auto *C = It->FindComment(QStringLiteral("MusicMatch_Preference"))) {
+    C->Content = Word;
+  } else {
+    AddCommentFrame(QStringLiteral("MusicMatch_Preference"), Word, QStringLiteral("XXX"));
+    It->RebuildFrameLists();
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::ClearEqualSortOrders()
+{
+  static const char *const Pairs[][2] = {{"TSOA", "TALB"}, {"TSOP", "TPE1"}, {"TSOT", "TIT2"}};
+  for (const auto &P : Pairs) {
+    auto *S = dynamic_cast<TVXAID3v2TextField *>(FindFrame(QString::fromLatin1(P[0])));
+    if (S && S->Exists() && S->Content.compare(GetFieldText(QString::fromLatin1(P[1])), Qt::CaseInsensitive) == 0)
+      S->Content.clear();
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::WriteCompilationFlag()
+{
+  if (!TagLibrarySettings().WriteITunesTags())
+    return;
+  auto *R = GetID3v2Iterator()->FindTXXX(QStringLiteral("#Lumora2 ReleaseType"));
+  const int Type = R ? (H::StrToIntDef(R->Content, 0) & 0xFF) : 0;
+  if (Type == 5 || Type == 6 || Type == 8) {
+    SetTextFrame(QStringLiteral("TCMP"), QStringLiteral("1"));
+  } else {
+    const int I = IndexOfField(QStringLiteral("TCMP"));
+    if (I >= 0)
+      DeleteField(I);
+  }
+}
+
+void TVXAAudioFileID3v2TagClass::ClearMusicMatchPreference()
+{
+  if (auto *C = GetID3v2Iterator()->FindComment(QStringLiteral("MusicMatch_Preference")))
+    C->Content.clear();
+}

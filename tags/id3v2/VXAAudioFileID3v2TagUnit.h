@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tags/VXAAudioFileAbstractTagTypesUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
+
+#include <functional>
+
+// The ID3v2 tag: reads versions 2.2 to 2.4 tolerantly, writes 2.3 or 2.4 padded to PaddedSize.
+class TVXAAudioFileID3v2TagClass : public TVXAAbstractTagClass
+{
+public:
+  TVXAAudioFileID3v2TagClass();
+  ~TVXAAudioFileID3v2TagClass() override;
+
+  QString GetVersionText() const override;
+  qint64 GetSize() const override { return Present ? Header.GetTotalSize() : 0; }
+  // Raises EVXAAudioFile when the frames cannot be decoded; the frames read so far remain.
+  void LoadFromStream(QIODevice &Stream, const QString &FileName = QString(), qint64 Offset = 0,
+                      TSeekOrigin Origin = TSeekOrigin::Beginning) override;
+  void SaveToStream(QIODevice &Stream) override;
+  QString GetFieldText(const QString &Key) const override;
+  int GetFieldValue(const QString &) const override { return -1; }
+  bool IsEmpty() const override { return false; }
+
+  TID3v2TagIterator *GetID3v2Iterator() const { return static_cast<TID3v2TagIterator *>(Iterator.get()); }
+
+  // Reads a tag header at the stream's position: true when valid, with the tag's whole size.
+  static bool Detect(QIODevice &Stream, qint64 &TotalSize);
+  // The first frame whose key equals Id exactly.
+  TVXAID3v2BaseTagField *FindFrame(const QString &Id) const;
+  qint64 GetFramesSize();
+  void AddFrame(TVXAID3v2BaseTagField *Frame) { Fields.append(Frame); }
+  void Clear();
+  void SetPaddedSize(qint64 ASize) { PaddedSize = ASize; }
+  quint64 GetPlayCounter() const;
+  // -1 adds one play.
+  void SetPlayCounter(qint64 Value);
+  void DeleteComments(bool OnlyNative);
+  void DeletePlayCounters();
+  void DeletePictures();
+  void DeletePrivateFrames();
+  void DeleteAllTXXX();
+  void DeleteTXXX(const QString &Description);
+  void DeleteCommentTXXX();
+  void DeleteRatingTXXX();
+
+  // Conventions kept after reading and before writing.
+  void SituationToComment();
+  void MergeFeaturedArtist();
+  void RatingFromTXXX();
+  void RatingFromMusicMatchPreference();
+  void NormalizeRating();
+  void SplitTrackDisc();
+  void WriteMusicMatchRating();
+  void ClearEqualSortOrders();
+  void WriteCompilationFlag();
+  void ClearMusicMatchPreference();
+  static int RatingWordToByte(const QString &Word);
+  static QString RatingToWord(int Rating);
+  // The step (0, 25, 51 ... 255) nearest to a rating.
+  static int NearestRatingStep(int Rating);
+
+  // Sets or adds a text frame.
+  TVXAID3v2TextField *SetTextFrame(const QString &Id, const QString &Text);
+  TVXAID3v2TXXXWXXXField *AddTXXXFrame(const QString &Description, const QString &Content);
+  TVXAID3v2CommentField *AddCommentFrame(const QString &Description, const QString &Content,
+                                         const QString &Language = QStringLiteral("ENG"));
+  TVXAID3v2POPMField *AddPOPMFrame(quint8 Rating);
+
+  int VersionMajor = 0;
+  int VersionRevision = 0;
+  TInternalID3v2TagHeader Header;
+  TID3v2Options Options = 0;
+  bool DropUnsupportedFrames = false;
+  qint64 PaddedSize = 2048;
+  bool OnlyHeaderWritten = false;
+
+private:
+  void ReadFramesV23(QIODevice &Buf, qint64 End);
+  void ReadFramesV22(QIODevice &Buf, qint64 End);
+  void DeleteWhere(const std::function<bool(TVXAAbstractTagField *)> &Match);
+  void OrderPictures();
+};

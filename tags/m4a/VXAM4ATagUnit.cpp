@@ -1,0 +1,179 @@
+#include "tags/m4a/VXAM4ATagUnit.h"
+
+#include "tags/m4a/M4AHelperUnit.h"
+#include "tags/m4a/VXAM4APropertyGetterUnit.h"
+
+TM4ATag::TM4ATag() {
+  Iterator = std::make_unique<TM4ATagIterator>(&Fields);
+  PropertyGetter = std::make_unique<TVXAAudioFileM4APropertyGetter>(Iterator.get());
+}
+
+namespace {
+
+std::unique_ptr<TVXAAbstractTagField> MakeItem(const QString &Name, qint64 AtomSize) {
+  auto make = [&](auto Field) {
+    Field->SetAtomSize(AtomSize);
+    return std::unique_ptr<TVXAAbstractTagField>(std::move(Field));
+  };
+  if (TM4AHelper::IsTextAtom(Name))
+    return make(std::make_unique<TVXAM4ATextField>(Name));
+  if (TM4AHelper::IsInt16Atom(Name))
+    return make(std::make_unique<TVXAM4AInt16Field>(Name));
+  if (TM4AHelper::IsTrackNumberAtom(Name))
+    return make(std::make_unique<TVXAM4ATrackNumberField>(Name));
+  if (TM4AHelper::IsBooleanAtom(Name))
+    return make(std::make_unique<TVXAM4ABooleanField>(Name));
+  if (TM4AHelper::IsPictureAtom(Name))
+    return make(std::make_unique<TVXAM4APictureContainerAtom>(Name));
+  return make(std::make_unique<TVXAM4AUnkownField>(Name));
+}
+
+} // namespace
+
+void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin) {
+  ClearFieldList();
+  M4AIterator()->ClearPictures();
+  Present = false;
+  MetaSize = 0;
+  const qint64 size = Stream.size();
+  if (Offset < 8 || Offset > size || !Stream.seek(Offset - 8))
+    return;
+  MetaSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  Stream.read(4);
+  const qint64 metaEnd = qMin(size, Offset - 8 + qMax<qint64>(MetaSize, 8));
+  Stream.seek(qMin(Offset + 4, size));
+  // The handler atom.
+  qint64 position = Stream.pos();
+  const qint64 handlerSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  Stream.read(4);
+  if (handlerSize < 8 || position + handlerSize > metaEnd) {
+    // A metadata atom of zero bytes (filler an earlier removal left) holds no fields.
+    Present = handlerSize == 0;
+    return;
+  }
+  position += handlerSize;
+  if (!Stream.seek(position))
+    return;
+  const qint64 listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  const QString listName = TM4AHelper::ReadString(Stream, 4);
+  if (listName == QLatin1String("free"))
+    return;
+  const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(listSize, 8));
+  position += 8;
+  while (listEnd - position >= 8) {
+    Stream.seek(position);
+    const qint64 itemSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+    const QString name = TM4AHelper::ReadString(Stream, 4);
+    if (itemSize < 8 || itemSize > listEnd - position)
+      break;
+    auto field = MakeItem(name, itemSize);
+    field->LoadFromStream(Stream);
+    if (auto *value = dynamic_cast<TVXAM4AInt16Field *>(field.get());
+        value && name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
+      value->Value = TVXAAudioFileHelper::RatingToByte(value->Value);
+    Fields.append(field.release());
+    position += itemSize;
+  }
+  Present = true;
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(field)) {
+      for (const auto &picture : container->PictureAtoms)
+        M4AIterator()->AddPicture(picture.get());
+      break;
+    }
+}
+
+void TM4ATag::SaveToStream(QIODevice &Stream) {
+  TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("meta"), quint32(GetMetaSize()));
+  TM4AHelper::WriteInt32BE(Stream, 0);
+  TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("hdlr"), 33);
+  TM4AHelper::WriteInt32BE(Stream, 0);
+  TM4AHelper::WriteInt32BE(Stream, 0);
+  Stream.write("mdirappl", 8);
+  TM4AHelper::WriteInt32BE(Stream, 0);
+  TM4AHelper::WriteInt32BE(Stream, 0);
+  TM4AHelper::WriteByte(Stream, 0);
+  TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("ilst"), quint32(GetItemListSize()));
+  for (TVXAAbstractTagField *field : Fields)
+    if (field->Exists())
+      field->SaveToStream(Stream);
+  TM4AHelper::WriteAtomHeader(Stream, QStringLiteral("free"), quint32(FreeSpace));
+  Stream.write(QByteArray(FreeSpace - 8, '\0'));
+}
+
+void TM4ATag::AddText(const QString &Name, const QString &Value) {
+  auto *field = new TVXAM4ATextField(Name);
+  field->Text = Value;
+  Fields.append(field);
+}
+
+void TM4ATag::AddInt16(const QString &Name, int Value) {
+  auto *field = new TVXAM4AInt16Field(Name);
+  field->Value = Value;
+  Fields.append(field);
+}
+
+void TM4ATag::AddBoolean(const QString &Name, bool Value) {
+  auto *field = new TVXAM4ABooleanField(Name);
+  field->Value = Value;
+  Fields.append(field);
+}
+
+void TM4ATag::AddTrackNumber(const QString &Name, const TTagNumberPair &Pair) {
+  auto *field = new TVXAM4ATrackNumberField(Name);
+  field->Number = qint16(Pair.Number);
+  field->Count = qint16(Pair.Count);
+  Fields.append(field);
+}
+
+void TM4ATag::AddPicture(const QString &Name, const QString &MimeType, const QByteArray &Data) {
+  auto *container = new TVXAM4APictureContainerAtom(Name);
+  auto picture = std::make_unique<TPictureDataAtom>();
+  picture->DataClass = MimeType == QLatin1String("image/jpeg") || MimeType == QLatin1String("image/jpg") ? 13
+                       : MimeType == QLatin1String("image/png")                                           ? 14
+                                                                                                          : 0;
+  picture->PictureData = Data;
+  container->PictureAtoms.push_back(std::move(picture));
+  Fields.append(container);
+}
+
+int TM4ATag::IndexOfAtom(const QString &Name) const {
+  for (int i = 0; i < Fields.size(); ++i)
+    if (Fields[i]->Key == Name)
+      return i;
+  return -1;
+}
+
+void TM4ATag::RemoveAtom(const QString &Name) {
+  const int index = IndexOfAtom(Name);
+  if (index < 0)
+    return;
+  if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]))
+    for (const auto &picture : container->PictureAtoms)
+      M4AIterator()->Pictures.removeAll(picture.get());
+  DeleteField(index);
+}
+
+void TM4ATag::RemoveKnownAtoms() {
+  static const char16_t *const names[] = {
+      u"\u00A9nam", u"\u00A9ART", u"\u00A9alb", u"gnre", u"\u00A9day", u"cpil", u"tmpo", u"\u00A9cmt",
+      u"\u00A9wrt", u"trkn", u"disk", u"furl", u"aurl", u"surl", u"rurl", u"burl", u"orch", u"cond",
+      u"lyrt", u"olyr", u"rnam", u"labl", u"\u00A9gen", u"\u00A9ope", u"\u00A9cpy", u"\u00A9enc",
+      u"mood", u"ISRC", u"cat#", u"rati", u"obsc", u"\u00A9grp", u"\u00A9lyr", u"covr", u"\u00A9too",
+      u"temp", u"aART", u"rtyp", u"tit3", u"alba", u"feat", u"remx", u"also", u"arso", u"tiso",
+      u"biog", u"orfn", u"pref", u"situ", u"stud", u"otit", u"mlng", u"pose", u"rely", u"qual",
+      u"astt", u"oyer", u"agui", u"tmed", u"curl", u"owne", u"pron", u"purl", u"tipl", u"tmcl",
+      u"aaso", u"muar", u"lcf1", u"lcf2", u"lcf3", u"lcf4", u"lcf5"};
+  for (const char16_t *name : names)
+    RemoveAtom(QString::fromUtf16(name));
+}
+
+qint64 TM4ATag::GetItemListSize() const {
+  qint64 size = 8;
+  for (TVXAAbstractTagField *field : Fields)
+    if (field->Exists())
+      size += field->GetSize();
+  return size;
+}
+
+qint64 TM4ATag::GetMetaSize() const { return 53 + GetItemListSize() - 8 + FreeSpace; }

@@ -1,0 +1,212 @@
+#include "tags/riff/VXAWavTagUnit.h"
+
+#include "platform/AnsiCodec.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/ape/KeyedPropertyGetter.h"
+#include "tags/riff/LittleEndianStream.h"
+
+#include <algorithm>
+
+namespace {
+
+const char *const kNumericIds[] = {"ICRD", "TRKN", "IRTD", "DISC", "RELT", "IBPM", "OBSC", "RECY", "QUAL"};
+
+const char *const kManagedIds[] = {
+  "INAM", "IPRD", "TRKN", "IART", "ICMS", "ICMT", "IGNR", "ICRD", "ISTD", "ICOP", "ISRC", "CATN",
+  "IMED", "ITCH", "ISFT", "IMUS", "IWRI", "COND", "BAOR", "PAOS", "IRTD", "SUBT", "ALSU", "FTAR",
+  "DISC", "IBPM", "MOOD", "SITU", "PREF", "TMPO", "RELT", "ALBS", "ARTS", "TITS", "BIOG", "OWNE",
+  "IAAR", "SBTR", "LYRI", "ORFN", "ORTI", "ORAR", "WART", "WAFL", "ILNG", "OLYR", "TDTG", "QUAL",
+  "ORGY", "ALBI", "WCOM", "CGDE", "IPRO", "WPUB", "WRST", "TIPL", "TMCL"};
+
+const char *const kDeletedNumericIds[] = {"ICRD", "IRTD", "RELT", "QUAL", "RECY", "TRKN", "DISC", "OBSC"};
+
+using C = TKeyConversion;
+const TKeyedPropertyTable kWavProperties = {{
+  {"IART", C::Text}, {"INAM", C::Text}, {"ISRC", C::Text}, {"IPRD", C::Text},
+  {"ICMT", C::Text}, {"IGNR", C::Text}, {"LYRI", C::Text}, {"FTAR", C::Text},
+  {"SUBT", C::Text}, {"IAAR", C::Text}, {"REMX", C::Text}, {"ARTS", C::Text},
+  {"ALBS", C::Text}, {"TITS", C::Text}, {"BAOR", C::Text}, {"BIOG", C::Text},
+  {"IBPM", C::BPM}, {"IMUS", C::Text}, {"COND", C::Text}, {"ICOP", C::Text},
+  {"ITCH", C::Text}, {"IWRI", C::Text}, {"MOOD", C::Text}, {"ORFN", C::Text},
+  {"PREF", C::Text}, {"ICMS", C::Text}, {"SITU", C::Text}, {"ISTD", C::Text},
+  {"TMPO", C::Text}, {"ORTI", C::Text}, {"ORAR", C::Text}, {"WART", C::Text},
+  {"WAFL", C::Text}, {"OLYR", C::Text}, {"ILNG", C::Text}, {"PAOS", C::Text},
+  {"SBTR", C::Text}, {"TRKN", C::PairNumber}, {"TRKN", C::PairCount},
+  {"DISC", C::PairNumber}, {"DISC", C::PairCount}, {"IRTD", C::Decimal},
+  {"OBSC", C::Decimal}, {"RELT", C::Byte}, {"QUAL", C::Byte}, {"ALSU", C::Text},
+  {"ALBI", C::Text}, {"IMED", C::Text}, {"ISFT", C::Text}, {"AARS", C::Text},
+  {"LCF1", C::Text}, {"LCF2", C::Text}, {"LCF3", C::Text}, {"LCF4", C::Text},
+  {"LCF5", C::Text}, {"CGDE", C::Text}, {"WCOM", C::Text}, {"WRST", C::Text},
+  {"WPUB", C::Text}, {"TIPL", C::Lines}, {"TMCL", C::Lines}, {"OWNE", C::Text},
+  {"IPRO", C::Text}, {"CATN", C::Text}, {"MART", C::Text}, {"ORGY", C::Date},
+  {"RECY", C::Date}, {"TDTG", C::Date}, {"ICRD", C::Date},
+}};
+
+class TVXAWavPropertyGetter : public TKeyedPropertyGetter
+{
+public:
+  explicit TVXAWavPropertyGetter(TAbstractTagIterator *AIterator)
+      : TKeyedPropertyGetter(AIterator, kWavProperties) {}
+
+  int GetTrackNumber() override
+  {
+    const int n = TKeyedPropertyGetter::GetTrackNumber();
+    if (n > 0)
+      return n;
+    return TVXAAudioFileHelper::SplitNumberPair(FieldText(QStringLiteral("ITRK"))).Number;
+  }
+};
+
+template <size_t N>
+bool Contains(const char *const (&List)[N], const QString &Key)
+{
+  return std::any_of(std::begin(List), std::end(List),
+                     [&](const char *k) { return Key == QLatin1String(k); });
+}
+
+} // namespace
+
+// --- TVXAWAVCommentField --------------------------------------------------------------------
+
+bool TVXAWAVCommentField::Exists() const
+{
+  if (Text.isEmpty())
+    return false;
+  return !Contains(kNumericIds, Key) || Text != QLatin1String("0");
+}
+
+void TVXAWAVCommentField::LoadFromStream(QIODevice &Stream) { LoadFromStream(Stream, Stream.size()); }
+
+void TVXAWAVCommentField::LoadFromStream(QIODevice &Stream, qint64 Limit)
+{
+  const QByteArray head = LittleEndian::ReadBytes(Stream, 8);
+  Key = QString::fromLatin1(head.left(4));
+  Text.clear();
+  if (head.size() < 8)
+    return;
+  const qint64 size = LittleEndian::ToU32(head.constData() + 4);
+  const qint64 room = qMax<qint64>(0, Limit - Stream.pos());
+  const QByteArray data = LittleEndian::ReadBytes(Stream, qMin(size, room));
+  Text = TVXAAudioFileHelper::TrimText(AnsiCodec::ToUnicode(data));
+}
+
+qint64 TVXAWAVCommentField::ChunkSize() const
+{
+  const qint64 length = AnsiCodec::FromUnicode(Text).size();
+  return 9 + length + (length % 2 == 0 ? 1 : 0);
+}
+
+void TVXAWAVCommentField::SaveToStream(QIODevice &Stream)
+{
+  const QByteArray text = AnsiCodec::FromUnicode(Text);
+  QByteArray out = Key.toLatin1().leftJustified(4, ' ', true);
+  LittleEndian::AppendU32(out, quint32(text.size() + 1));
+  out += text;
+  out += '\0';
+  if (text.size() % 2 == 0)
+    out += '\0';
+  Stream.write(out);
+}
+
+QString TVXAWAVCommentField::GetXMLLine() const
+{
+  if (Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0) {
+    QString body = Text;
+    const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const qsizetype at = body.indexOf(decl);
+    if (at >= 0)
+      body.remove(at, decl.size());
+    return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
+        .arg(Key.toUpper(), QString(), body);
+  }
+  if (Key.compare(QLatin1String("LYRI"), Qt::CaseInsensitive) == 0) {
+    if (!Exists())
+      return {};
+    return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
+        .arg(Key.toUpper(), QString(), QString(), TagText::XMLEncode(Text));
+  }
+  return TVXAAbstractTextField::GetXMLLine();
+}
+
+bool TVXAWAVCommentField::IsForeignChunk() const
+{
+  return Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0 || !Contains(kManagedIds, Key);
+}
+
+// --- TVXAWavTag -----------------------------------------------------------------------------
+
+TVXAWavTag::TVXAWavTag()
+{
+  Iterator = std::make_unique<TAbstractTagIterator>(&Fields);
+  PropertyGetter = std::make_unique<TVXAWavPropertyGetter>(Iterator.get());
+}
+
+qint64 TVXAWavTag::GetSize() const
+{
+  qint64 size = 4;
+  for (TVXAAbstractTagField *f : Fields)
+    if (f->Exists())
+      size += static_cast<TVXAWAVCommentField *>(f)->ChunkSize();
+  return size;
+}
+
+void TVXAWavTag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin Origin)
+{
+  ClearFieldList();
+  qint64 start = Offset;
+  if (Origin == TSeekOrigin::Current)
+    start += Stream.pos();
+  else if (Origin == TSeekOrigin::End)
+    start += Stream.size();
+  if (start < 0 || !Stream.seek(start))
+    return;
+  const qint64 listEnd = start + FListLength;
+  qint64 last = -1;
+  while (Stream.pos() < Stream.size() && Stream.pos() != last && Stream.pos() < listEnd - 1) {
+    last = Stream.pos();
+    auto field = std::make_unique<TVXAWAVCommentField>(QString());
+    field->LoadFromStream(Stream, listEnd);
+    if (field->Key == QLatin1String("cue ") || field->Key == QLatin1String("LIST"))
+      return;
+    if (field->Key.toLower().contains(QLatin1String("smp"))) {
+      Stream.seek(qMin(listEnd, Stream.size()));
+      return;
+    }
+    if (!field->Key.isEmpty())
+      Fields.append(field.release());
+    char pad = 0;
+    if (Stream.getChar(&pad) && pad != '\0')
+      Stream.seek(Stream.pos() - 1);
+  }
+}
+
+void TVXAWavTag::SaveToStream(QIODevice &Stream)
+{
+  for (TVXAAbstractTagField *f : Fields)
+    if (f->Exists())
+      f->SaveToStream(Stream);
+}
+
+void TVXAWavTag::SetFieldText(const QString &Key, const QString &Text)
+{
+  if (auto *f = dynamic_cast<TVXAWAVCommentField *>(FindField(Key))) {
+    f->Text = Text;
+    return;
+  }
+  auto *f = new TVXAWAVCommentField(Key);
+  f->Text = Text;
+  Fields.append(f);
+}
+
+void TVXAWavTag::DeleteField(const QString &Key)
+{
+  const int index = IndexOfField(Key);
+  if (index >= 0)
+    DeleteField(index);
+}
+
+void TVXAWavTag::DeleteNumericFields()
+{
+  for (const char *id : kDeletedNumericIds)
+    DeleteField(QString::fromLatin1(id));
+}

@@ -1,0 +1,390 @@
+#include "tags/vorbis/OggCommentRewriter.h"
+
+#include "tags/vorbis/SafeFileReplace.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+
+#include <cstring>
+#include <memory>
+
+namespace OggCommentRewriter {
+namespace {
+
+constexpr int kPageHeaderSize = 27;
+
+void SetError(QString *Error, const QString &Text) {
+  if (Error)
+    *Error = Text;
+}
+
+quint32 LE32(const char *p) {
+  const auto *u = reinterpret_cast<const unsigned char *>(p);
+  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+void PutLE32(char *p, quint32 v) {
+  for (int i = 0; i < 4; ++i)
+    p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// One page as it stands in the file: header and body in one buffer.
+struct TRawPage {
+  QByteArray Bytes;
+  qsizetype HeaderSize = 0;
+
+  qint32 Serial() const { return qint32(LE32(Bytes.constData() + 14)); }
+  quint32 Sequence() const { return LE32(Bytes.constData() + 18); }
+  bool IsEndOfStream() const { return (Bytes[5] & 0x04) != 0; }
+  ogg_page AsOggPage() {
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char *>(Bytes.data());
+    page.header_len = long(HeaderSize);
+    page.body = reinterpret_cast<unsigned char *>(Bytes.data()) + HeaderSize;
+    page.body_len = long(Bytes.size() - HeaderSize);
+    return page;
+  }
+};
+
+// Reads the page that begins exactly at Position; false when there is none (no capture pattern,
+// a truncated page or a checksum that does not match).
+bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page) {
+  const qint64 size = Device.size();
+  if (Position < 0 || size - Position < kPageHeaderSize || !Device.seek(Position))
+    return false;
+  QByteArray header = Device.read(kPageHeaderSize);
+  if (header.size() != kPageHeaderSize || !header.startsWith("OggS") || header[4] != 0)
+    return false;
+  const int segments = quint8(header[26]);
+  const QByteArray lacing = Device.read(segments);
+  if (lacing.size() != segments)
+    return false;
+  qint64 bodySize = 0;
+  for (char l : lacing)
+    bodySize += quint8(l);
+  if (size - Device.pos() < bodySize)
+    return false;
+  const QByteArray body = Device.read(bodySize);
+  if (body.size() != bodySize)
+    return false;
+  Page.Bytes = header + lacing + body;
+  Page.HeaderSize = kPageHeaderSize + segments;
+  // Verify the checksum: libogg computes it over the page with the field zeroed.
+  const quint32 stored = LE32(Page.Bytes.constData() + 22);
+  ogg_page page = Page.AsOggPage();
+  ogg_page_checksum_set(&page);
+  const quint32 computed = LE32(Page.Bytes.constData() + 22);
+  PutLE32(Page.Bytes.data() + 22, stored);
+  return stored == computed;
+}
+
+struct TStreamGuard {
+  ogg_stream_state State{};
+  bool Ready = false;
+  explicit TStreamGuard(int Serial) { Ready = ogg_stream_init(&State, Serial) == 0; }
+  ~TStreamGuard() {
+    if (Ready)
+      ogg_stream_clear(&State);
+  }
+  TStreamGuard(const TStreamGuard &) = delete;
+  TStreamGuard &operator=(const TStreamGuard &) = delete;
+};
+
+bool IsHeader(const QByteArray &Packet, char Type) {
+  return Packet.size() >= 7 && Packet[0] == Type && std::memcmp(Packet.constData() + 1, "vorbis", 6) == 0;
+}
+
+// libvorbis checks all three headers the way a decoder will read them.
+bool DecoderAccepts(const QByteArray &Id, const QByteArray &Comment, const QByteArray &Setup) {
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_info_init(&info);
+  vorbis_comment_init(&comment);
+  bool ok = true;
+  const QByteArray *packets[3] = {&Id, &Comment, &Setup};
+  for (int i = 0; i < 3 && ok; ++i) {
+    ogg_packet packet{};
+    packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
+    packet.bytes = long(packets[i]->size());
+    packet.b_o_s = i == 0 ? 1 : 0;
+    packet.packetno = i;
+    ok = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
+  }
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return ok;
+}
+
+bool WriteAll(QIODevice &Out, const char *Data, qint64 Size) { return Out.write(Data, Size) == Size; }
+
+bool WritePage(QIODevice &Out, const ogg_page &Page) {
+  return WriteAll(Out, reinterpret_cast<const char *>(Page.header), Page.header_len) &&
+         WriteAll(Out, reinterpret_cast<const char *>(Page.body), Page.body_len);
+}
+
+bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To) {
+  if (To <= From)
+    return true;
+  if (!In.seek(From))
+    return false;
+  qint64 left = To - From;
+  while (left > 0) {
+    const QByteArray chunk = In.read(qMin<qint64>(left, 1 << 20));
+    if (chunk.isEmpty() || !WriteAll(Out, chunk.constData(), chunk.size()))
+      return false;
+    left -= chunk.size();
+  }
+  return true;
+}
+
+// Position of the next "OggS" at or after From, -1 when there is none.
+qint64 FindCapture(QIODevice &In, qint64 From) {
+  const qint64 size = In.size();
+  while (From < size) {
+    if (!In.seek(From))
+      return -1;
+    const QByteArray chunk = In.read(qMin<qint64>(size - From, 1 << 16));
+    if (chunk.size() < 4)
+      return -1;
+    const qsizetype at = chunk.indexOf("OggS");
+    if (at >= 0)
+      return From + at;
+    From += chunk.size() - 3;
+  }
+  return -1;
+}
+
+} // namespace
+
+qint64 LeadingID3v2Size(QIODevice &Device) {
+  if (!Device.seek(0))
+    return 0;
+  const QByteArray h = Device.read(10);
+  if (h.size() < 10 || !h.startsWith("ID3"))
+    return 0;
+  qint64 size = 0;
+  for (int i = 6; i < 10; ++i)
+    size = size << 7 | (quint8(h[i]) & 0x7F);
+  size += 10;
+  if (quint8(h[5]) & 0x10)
+    size += 10;
+  return size > Device.size() ? 0 : size;
+}
+
+bool ReadHeaderPackets(QIODevice &Device, qint64 Offset, THeaderPackets &Out, QString *Error) {
+  Out = THeaderPackets();
+  TRawPage page;
+  if (!ReadPageAt(Device, Offset, page) || !(page.Bytes[5] & 0x02)) {
+    SetError(Error, QStringLiteral("No Ogg stream begins at offset %1").arg(Offset));
+    return false;
+  }
+  Out.Serial = page.Serial();
+  Out.StreamStart = Offset;
+  Out.FirstPageSize = page.Bytes.size();
+  TStreamGuard stream(Out.Serial);
+  if (!stream.Ready)
+    return false;
+
+  QByteArray *targets[3] = {&Out.Identification, &Out.Comment, &Out.Setup};
+  int packets = 0;
+  qint64 total = 0;
+  qint64 position = Offset;
+  for (;;) {
+    if (page.Serial() == Out.Serial) {
+      ogg_page og = page.AsOggPage();
+      if (ogg_stream_pagein(&stream.State, &og) != 0) {
+        SetError(Error, QStringLiteral("Damaged Ogg page at offset %1").arg(position));
+        return false;
+      }
+      ogg_packet packet;
+      int result;
+      while ((result = ogg_stream_packetout(&stream.State, &packet)) != 0) {
+        if (result < 0 || packets == 3) {
+          // A gap in the header pages, or audio sharing the setup header's page: not a file
+          // this rewrite can reproduce faithfully.
+          SetError(Error, QStringLiteral("Unexpected Ogg header layout at offset %1").arg(position));
+          return false;
+        }
+        *targets[packets++] = QByteArray(reinterpret_cast<const char *>(packet.packet), packet.bytes);
+      }
+      if (packets >= 1 && !IsHeader(Out.Identification, 1)) {
+        SetError(Error, QStringLiteral("Not an Ogg Vorbis stream"));
+        return false;
+      }
+      if (packets == 3) {
+        Out.AudioStart = position + page.Bytes.size();
+        Out.LastHeaderSequence = page.Sequence();
+        Out.HeadersEndStream = page.IsEndOfStream();
+        break;
+      }
+      if (page.IsEndOfStream())
+        break;
+    }
+    total += page.Bytes.size();
+    position += page.Bytes.size();
+    if (total > MaxHeaderBytes || !ReadPageAt(Device, position, page)) {
+      SetError(Error, QStringLiteral("The Vorbis headers end before offset %1").arg(position));
+      return false;
+    }
+  }
+  if (packets != 3 || !IsHeader(Out.Identification, 1) || !IsHeader(Out.Comment, 3) || !IsHeader(Out.Setup, 5)) {
+    SetError(Error, QStringLiteral("Not an Ogg Vorbis stream"));
+    return false;
+  }
+  return true;
+}
+
+qint64 CommentListEnd(const QByteArray &CommentPacket) {
+  const qint64 size = CommentPacket.size();
+  qint64 pos = 7;
+  auto take32 = [&](quint32 &v) {
+    if (size - pos < 4)
+      return false;
+    v = LE32(CommentPacket.constData() + pos);
+    pos += 4;
+    return true;
+  };
+  quint32 length = 0;
+  if (!take32(length) || qint64(length) > size - pos)
+    return -1;
+  pos += length;
+  quint32 count = 0;
+  if (!take32(count))
+    return -1;
+  for (quint32 i = 0; i < count; ++i) {
+    if (!take32(length) || qint64(length) > size - pos)
+      return -1;
+    pos += length;
+  }
+  return pos;
+}
+
+QByteArray VendorOf(const QByteArray &CommentPacket) {
+  if (CommentPacket.size() < 11)
+    return {};
+  const quint32 length = LE32(CommentPacket.constData() + 7);
+  if (qint64(length) > CommentPacket.size() - 11)
+    return {};
+  return CommentPacket.mid(11, length);
+}
+
+QByteArray MakeCommentPacket(const QByteArray &CommentList) {
+  QByteArray packet("\x03vorbis", 7);
+  packet += CommentList;
+  packet += char(1);
+  return packet;
+}
+
+bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArray &NewCommentPacket,
+                          QString *Error) {
+  QFile in(FileName);
+  if (!in.open(QIODevice::ReadOnly)) {
+    SetError(Error, QStringLiteral("Cannot open %1").arg(FileName));
+    return false;
+  }
+  THeaderPackets headers;
+  if (!ReadHeaderPackets(in, Offset, headers, Error))
+    return false;
+  if (!IsHeader(NewCommentPacket, 3) || CommentListEnd(NewCommentPacket) < 0 ||
+      !DecoderAccepts(headers.Identification, NewCommentPacket, headers.Setup)) {
+    SetError(Error, QStringLiteral("The new comment header is not valid"));
+    return false;
+  }
+
+  const QString temporary = SafeFileReplace::TemporaryName(FileName);
+  QFile out(temporary);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    SetError(Error, QStringLiteral("Cannot create %1").arg(temporary));
+    return false;
+  }
+  auto fail = [&](const QString &Text) {
+    out.close();
+    QFile::remove(temporary);
+    SetError(Error, Text);
+    return false;
+  };
+
+  // Everything up to the end of the identification page stays as it is, and so do the pages of
+  // other logical streams among the header pages.
+  if (!CopyRange(in, out, 0, headers.StreamStart + headers.FirstPageSize))
+    return fail(QStringLiteral("Cannot write %1").arg(temporary));
+  {
+    qint64 position = headers.StreamStart + headers.FirstPageSize;
+    TRawPage page;
+    while (position < headers.AudioStart && ReadPageAt(in, position, page)) {
+      if (page.Serial() != headers.Serial && !WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
+        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+      position += page.Bytes.size();
+    }
+  }
+
+  quint32 newLastSequence = 0;
+  {
+    TStreamGuard stream(headers.Serial);
+    if (!stream.Ready)
+      return fail(QStringLiteral("Cannot start an Ogg stream"));
+    // The identification page was copied; it had sequence number 0.
+    stream.State.b_o_s = 1;
+    stream.State.pageno = 1;
+    stream.State.packetno = 1;
+    const QByteArray *packets[2] = {&NewCommentPacket, &headers.Setup};
+    for (int i = 0; i < 2; ++i) {
+      ogg_packet packet{};
+      packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
+      packet.bytes = long(packets[i]->size());
+      packet.granulepos = 0;
+      packet.packetno = 1 + i;
+      packet.e_o_s = i == 1 && headers.HeadersEndStream ? 1 : 0;
+      if (ogg_stream_packetin(&stream.State, &packet) != 0)
+        return fail(QStringLiteral("Cannot paginate the comment header"));
+    }
+    ogg_page og;
+    while (ogg_stream_flush(&stream.State, &og) != 0) {
+      if (!WritePage(out, og))
+        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+      newLastSequence = quint32(ogg_page_pageno(&og));
+    }
+  }
+
+  // The audio pages: unchanged, except that the pages of this stream take sequence numbers
+  // following the new header pages (and so a new checksum) when their count changed. Bytes that
+  // are no page (junk between pages, a trailing tag) are copied as they stand.
+  const quint32 shift = newLastSequence - headers.LastHeaderSequence;
+  const qint64 size = in.size();
+  qint64 position = headers.AudioStart;
+  bool streamEnded = false;
+  TRawPage page;
+  while (position < size) {
+    if (!ReadPageAt(in, position, page)) {
+      qint64 next = FindCapture(in, position + 1);
+      while (next >= 0 && !ReadPageAt(in, next, page))
+        next = FindCapture(in, next + 1);
+      const qint64 to = next < 0 ? size : next;
+      if (!CopyRange(in, out, position, to))
+        return fail(QStringLiteral("Cannot write %1").arg(temporary));
+      position = to;
+      continue;
+    }
+    if (page.Serial() == headers.Serial && !streamEnded) {
+      if (shift != 0) {
+        PutLE32(page.Bytes.data() + 18, page.Sequence() + shift);
+        ogg_page og = page.AsOggPage();
+        ogg_page_checksum_set(&og);
+      }
+      streamEnded = page.IsEndOfStream();
+    }
+    if (!WriteAll(out, page.Bytes.constData(), page.Bytes.size()))
+      return fail(QStringLiteral("Cannot write %1").arg(temporary));
+    position += page.Bytes.size();
+  }
+  if (!out.flush())
+    return fail(QStringLiteral("Cannot write %1").arg(temporary));
+  out.close();
+  in.close();
+  return SafeFileReplace::Commit(temporary, FileName, Error);
+}
+
+} // namespace OggCommentRewriter

@@ -1,0 +1,233 @@
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/StrCommentsUnit.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentPropertyGetterUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <vorbis/codec.h>
+
+namespace {
+
+quint32 ReadLE32(QIODevice &Stream) {
+  const QByteArray b = Stream.read(4);
+  if (b.size() != 4)
+    return 0;
+  const auto *u = reinterpret_cast<const uchar *>(b.constData());
+  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+void WriteLE32(QIODevice &Stream, quint32 V) {
+  const char b[4] = {char(V & 0xFF), char((V >> 8) & 0xFF), char((V >> 16) & 0xFF), char((V >> 24) & 0xFF)};
+  Stream.write(b, 4);
+}
+
+} // namespace
+
+TVXAAudioFileVorbisCommentTag::TVXAAudioFileVorbisCommentTag() {
+  Iterator = std::make_unique<TVorbisCommentTagIterator>(&Fields);
+  PropertyGetter = std::make_unique<TVXAAudioFileVorbisCommentPropertyGetter>(Iterator.get());
+}
+
+qint64 TVXAAudioFileVorbisCommentTag::GetSize() const {
+  qint64 size = TVXAAudioFileHelper::WideToUTF8(Vendor).size() + 8;
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->Exists())
+      size += comment->GetVorbisSize();
+  return size;
+}
+
+void TVXAAudioFileVorbisCommentTag::Clear() {
+  CommentIterator()->ClearPictures();
+  ClearFieldList();
+}
+
+void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset,
+                                                   TSeekOrigin) {
+  Clear();
+  Vendor.clear();
+  VendorLength = 0;
+  CommentCount = 0;
+  if (!Stream.seek(Offset)) {
+    EndPosition = Stream.pos();
+    return;
+  }
+  VendorLength = qint32(ReadLE32(Stream));
+  if (VendorLength > 0)
+    Vendor = TVXAAudioFileHelper::UTF8ToWide(
+        TVXAAudioFileHelper::ReadBytes(Stream, qMin<qint64>(VendorLength, TVXAAudioFileHelper::Remaining(Stream))));
+  CommentCount = qint32(ReadLE32(Stream));
+  // Every comment takes at least its 4-byte length, so the bytes left bound the count.
+  for (quint32 i = 0; i < quint32(CommentCount) && TVXAAudioFileHelper::Remaining(Stream) >= 4; ++i) {
+    auto field = std::make_unique<TVXAVorbisCommentField>(QString());
+    field->LoadFromStream(Stream);
+    if (field->Key.isEmpty())
+      continue;
+    NormalizeFieldKey(*field);
+    Fields.append(field.release());
+  }
+  CopyRatingToOwnRating();
+  EndPosition = Stream.pos();
+}
+
+void TVXAAudioFileVorbisCommentTag::LoadFromCommentPacket(const QByteArray &Packet) {
+  QByteArray copy = Packet;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  LoadFromStream(buffer, QString(), 7);
+}
+
+void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream) {
+  if (!FLACMode) {
+    Stream.write("\x03vorbis", 7);
+    // The encoder's vendor string is kept: it is how players tell which encoder made the file.
+    if (Vendor.isEmpty())
+      Vendor = OggVendor;
+  }
+  QList<TVXAVorbisCommentField *> comments;
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->Exists())
+      comments.append(comment);
+  const QByteArray vendor = TVXAAudioFileHelper::WideToUTF8(Vendor);
+  WriteLE32(Stream, quint32(vendor.size()));
+  Stream.write(vendor);
+  WriteLE32(Stream, quint32(comments.size()));
+  for (TVXAVorbisCommentField *comment : comments)
+    comment->SaveToStream(Stream);
+}
+
+QString TVXAAudioFileVorbisCommentTag::GetFieldText(const QString &Key) const {
+  for (qsizetype i = Fields.size() - 1; i >= 0; --i)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(Fields[i]); comment && SameTagKey(comment->Key, Key))
+      return comment->Text;
+  return QString();
+}
+
+void TVXAAudioFileVorbisCommentTag::SetFieldText(const QString &Key, const QString &Value) {
+  TVXAAbstractTagField *found = FindField(Key);
+  if (!found) {
+    auto *field = new TVXAVorbisCommentField(Key);
+    field->Text = Value;
+    Fields.append(field);
+  } else if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(found)) {
+    comment->Text = Value;
+  }
+  if (Key == QLatin1String("L2_RATING"))
+    CopyOwnRatingToRating();
+}
+
+void TVXAAudioFileVorbisCommentTag::ClearValues() {
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field))
+      comment->Text.clear();
+}
+
+void TVXAAudioFileVorbisCommentTag::SetFLACMode(bool Value) {
+  if (Value)
+    Vendor = FLACVendor;
+  FLACMode = Value;
+}
+
+void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Field) const {
+  static const std::pair<const char *, const char *> aliases[] = {
+      {"ORGANIZATION", "PUBLISHER"},   {"L2_BAND_ORCH", "ENSEMBLE"},
+      {"L2_ISRC", "ISRC"},             {"L2_MOOD", "MOOD"},
+      {"L2_CATALOG_NUMBER", "LABELNO"}, {"L2_MEDIA", "SOURCEMEDIA"},
+      {"L2_ENCODEDBY", "ENCODED-BY"},  {"L2_SOFTWARE_SETTINGS", "ENCODING"},
+      {"L2_COMP", "COMPOSER"},         {"L2_LYRICIST", "LYRICIST"},
+      {"L2_SUBTITLE", "PART"},         {"L2_CONDUCTOR", "CONDUCTOR"},
+      {"L2_CD", "DISCNUMBER"},         {"L2_BPM", "BPM"},
+      {"L2_LYRICS", "LYRICS"}};
+  for (const auto &[from, to] : aliases)
+    if (Field.Key == QLatin1String(from)) {
+      Field.Key = QLatin1String(to);
+      return;
+    }
+}
+
+void TVXAAudioFileVorbisCommentTag::CopyRatingToOwnRating() {
+  auto *rating = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("RATING")));
+  if (!rating || FindField(QStringLiteral("L2_RATING")))
+    return;
+  const int n = TVXAAudioFileHelper::StrToIntDef(rating->Text, 0) * 51;
+  SetFieldText(QStringLiteral("L2_RATING"), n > 0 ? QString::number(n) : QString());
+}
+
+void TVXAAudioFileVorbisCommentTag::CopyOwnRatingToRating() {
+  auto *own = dynamic_cast<TVXAVorbisCommentField *>(FindField(QStringLiteral("L2_RATING")));
+  if (!own)
+    return;
+  const int n = TVXAAudioFileHelper::StrToIntDef(own->Text, 0) / 51;
+  SetFieldText(QStringLiteral("RATING"), n > 0 ? QString::number(n) : QString());
+}
+
+bool TVXAAudioFileVorbisCommentTag::HasPageMarkerField() const {
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->HasPageMarker)
+      return true;
+  return false;
+}
+
+void TVXAAudioFileVorbisCommentTag::LoadThroughVcedit(const QString &FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  OggCommentRewriter::THeaderPackets headers;
+  if (!OggCommentRewriter::ReadHeaderPackets(file, OggCommentRewriter::LeadingID3v2Size(file), headers))
+    return;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_info_init(&info);
+  vorbis_comment_init(&comment);
+  bool ok = true;
+  const QByteArray *packets[2] = {&headers.Identification, &headers.Comment};
+  for (int i = 0; i < 2 && ok; ++i) {
+    ogg_packet packet{};
+    packet.packet = reinterpret_cast<unsigned char *>(const_cast<char *>(packets[i]->constData()));
+    packet.bytes = long(packets[i]->size());
+    packet.b_o_s = i == 0;
+    packet.packetno = i;
+    ok = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
+  }
+  if (ok) {
+    Clear();
+    Vendor = TVXAAudioFileHelper::UTF8ToWide(QByteArray(comment.vendor ? comment.vendor : ""));
+    for (const TStrComment &pair : TStrComments::CreateFrom(comment, 1)) {
+      auto *field = new TVXAVorbisCommentField(QString());
+      field->SetKeyValue(pair.Name, pair.Value);
+      NormalizeFieldKey(*field);
+      Fields.append(field);
+    }
+    CommentCount = qint32(Fields.size());
+  }
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+}
+
+void TVXAAudioFileVorbisCommentTag::LoadPictures(QIODevice &Stream, const QList<qint64> &Positions,
+                                                 const QList<qint64> &Lengths) {
+  for (qsizetype i = 0; i < Positions.size(); ++i) {
+    auto picture = std::make_unique<TFLACPicture>();
+    if (!picture->LoadFromFileStream(Stream, Positions[i], Lengths.value(i, -1)))
+      continue;
+    CommentIterator()->AddPicture(picture.get());
+    Fields.append(picture.release());
+  }
+}
+
+TFLACPicture *TVXAAudioFileVorbisCommentTag::AddPicture(int PictureType, const QString &MimeType,
+                                                        const QString &Description, const QByteArray &Data) {
+  auto *picture = new TFLACPicture();
+  picture->Assign(PictureType, MimeType, Description, Data);
+  Fields.append(picture);
+  CommentIterator()->AddPicture(picture);
+  return picture;
+}
+
+void TVXAAudioFileVorbisCommentTag::SavePictures(QIODevice &Stream) {
+  for (TFLACPicture *picture : CommentIterator()->Pictures)
+    picture->SaveToStream(Stream);
+}

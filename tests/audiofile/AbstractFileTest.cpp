@@ -1,0 +1,5 @@
+#include "audiofile/VXAAbstractFileUnit.h"
+
+#include <gtest/gtest.h>
+
+TEST(Placeholder, Builds) { SUCCEED(); }

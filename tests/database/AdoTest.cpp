@@ -1,0 +1,214 @@
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/AdoSqliteFunctions.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TAdoConnectionInfo NewSqlite(const QString &name)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = QDir(lumora::test::MakeTempDir(name)).filePath(QStringLiteral("db.sqlite"));
+  info.CreateIfMissing = true;
+  return info;
+}
+
+} // namespace
+
+TEST(AdoSqlite, OpensLazilyWithWalAndForeignKeys)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("wal")));
+  EXPECT_FALSE(connection.Connected());
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+  EXPECT_TRUE(connection.Connected());
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+  EXPECT_GT(connection.ExecuteScalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+}
+
+TEST(AdoSqlite, MissingFileIsNotCreatedUnlessAsked)
+{
+  TAdoConnectionInfo info = NewSqlite(QStringLiteral("missing"));
+  info.CreateIfMissing = false;
+  TAdoConnection connection(info);
+  EXPECT_THROW(connection.Open(), EAdoError);
+  EXPECT_FALSE(QFile::exists(info.FileName));
+}
+
+TEST(AdoSqlite, UnicodeTextFunctions)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("unicode")));
+  struct
+  {
+    const char *Sql;
+    QVariantList Params;
+    QVariant Expected;
+  } cases[] = {
+    {"SELECT lower(?)", {QStringLiteral("ÄÖÜ ÉÈ ABC")}, QStringLiteral("äöü éè abc")},
+    {"SELECT upper(?)", {QStringLiteral("straße äb")}, QStringLiteral("STRASSE ÄB")},
+    {"SELECT ? LIKE ?", {QStringLiteral("Björk Guðmundsdóttir"), QStringLiteral("BJÖRK%")}, 1},
+    {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("mot_rhead")}, 1},
+    {"SELECT ? LIKE ?", {QStringLiteral("Motörhead"), QStringLiteral("motor%")}, 0},
+    {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("100% Hits"), QStringLiteral("100!%%")}, 1},
+    {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("1000 Hits"), QStringLiteral("100!%%")}, 0},
+    {"SELECT ? LIKE ?", {QStringLiteral("a[b]"), QStringLiteral("a[b]")}, 1},
+    {"SELECT ? LIKE ?", {QStringLiteral("abc"), QStringLiteral("%b%c%")}, 1},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(connection.ExecuteScalar(QString::fromUtf8(c.Sql), c.Params), c.Expected) << c.Sql << " "
+                                                                                         << c.Params.value(0).toString().toStdString();
+  }
+  EXPECT_TRUE(connection.ExecuteScalar(QStringLiteral("SELECT lower(NULL)")).isNull());
+}
+
+TEST(AdoSqlite, DateTimesAreDayNumbers)
+{
+  struct
+  {
+    QDateTime Moment;
+    double Day;
+  } cases[] = {
+    {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+    {QDateTime(QDate(1900, 1, 1), QTime(12, 0)), 2.5},
+    {QDateTime(QDate(2007, 1, 1), QTime(6, 0)), 39083.25},
+    {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+  };
+  for (const auto &c : cases) {
+    EXPECT_DOUBLE_EQ(DateTimeToDayNumber(c.Moment), c.Day);
+    EXPECT_EQ(DayNumberToDateTime(c.Day), c.Moment);
+  }
+  TAdoConnection connection(NewSqlite(QStringLiteral("dates")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, d REAL)"));
+  const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58));
+  connection.Execute(QStringLiteral("INSERT INTO t (d) VALUES (?)"), {moment});
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT typeof(d) FROM t")).toString(), QStringLiteral("real"));
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT d FROM t"));
+  EXPECT_EQ(data.AsDateTime(QStringLiteral("d")), moment);
+}
+
+TEST(AdoSqlite, DataSetEditsAndInsertsByKey)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("dataset")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, n INT)"));
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT id, name FROM t WHERE 0 = 1"));
+  EXPECT_TRUE(data.Eof());
+  data.SetUpdateTarget(QStringLiteral("t"), QStringLiteral("id"));
+  data.Insert();
+  data.SetField(QStringLiteral("name"), QStringLiteral("O'Brien; DROP TABLE t"));
+  data.Post();
+  const QVariant id = data.LastInsertKey();
+  ASSERT_TRUE(id.isValid());
+
+  data.Open(QStringLiteral("SELECT id, name, n FROM t WHERE id = ?"), {id});
+  ASSERT_FALSE(data.Eof());
+  EXPECT_EQ(data.AsString(QStringLiteral("NAME")), QStringLiteral("O'Brien; DROP TABLE t"));
+  data.Edit();
+  data.SetField(QStringLiteral("n"), 7);
+  data.Post();
+  EXPECT_EQ(data.FieldByName(QStringLiteral("n")).toInt(), 7);
+  EXPECT_THROW(data.FieldByName(QStringLiteral("missing")), EAdoError);
+  data.Close();
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT n FROM t WHERE id = ?"), {id}).toInt(), 7);
+  // A dataset without an update target refuses changes.
+  TAdoDataSet readOnly(connection);
+  readOnly.Open(QStringLiteral("SELECT id FROM t"));
+  EXPECT_THROW(readOnly.Edit(), EAdoError);
+}
+
+TEST(AdoSqlite, TransactionsRollBackUnlessCommitted)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("trans")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (x INT)"));
+  {
+    TAdoTransaction transaction(connection);
+    connection.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+  }
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+  {
+    TAdoTransaction transaction(connection);
+    connection.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    transaction.Commit();
+  }
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
+TEST(AdoSqlite, ErrorsCarryTheErrorCollection)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("errors")));
+  try {
+    connection.Execute(QStringLiteral("SELECT * FROM no_such_table"));
+    FAIL() << "no error";
+  } catch (const EAdoError &e) {
+    ASSERT_EQ(e.Errors().size(), 1);
+    EXPECT_EQ(e.Errors().at(0).Source, QStringLiteral("QSQLITE"));
+    EXPECT_TRUE(e.Errors().at(0).Description.contains(QStringLiteral("no_such_table")));
+    EXPECT_EQ(connection.Errors().size(), 1);
+  }
+}
+
+TEST(AdoSqlite, ConnectionBelongsToItsThread)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("thread")));
+  connection.Open();
+  bool refused = false;
+  QThread *worker = QThread::create([&] {
+    try {
+      connection.Execute(QStringLiteral("SELECT 1"));
+    } catch (const EAdoError &) {
+      refused = true;
+    }
+    // A worker opens its own connection from the same description.
+    TAdoConnection own(connection.Info());
+    own.ExecuteScalar(QStringLiteral("SELECT 1"));
+  });
+  worker->start();
+  worker->wait();
+  delete worker;
+  EXPECT_TRUE(refused);
+}
+
+TEST(AdoSqlite, FileWithoutOwnerWriteBitOpensReadOnly)
+{
+  const TAdoConnectionInfo info = NewSqlite(QStringLiteral("readonly"));
+  {
+    TAdoConnection connection(info);
+    connection.Execute(QStringLiteral("CREATE TABLE t (x INT)"));
+  }
+  QFile::setPermissions(info.FileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  TAdoConnection connection(info);
+  EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+  EXPECT_THROW(connection.Execute(QStringLiteral("INSERT INTO t VALUES (1)")), EAdoError);
+}
+
+TEST(AdoNames, IdentifiersAreCheckedAndQuoted)
+{
+  EXPECT_EQ(QuoteIdentifier(TAdoEngine::SqlServer, QStringLiteral("Lumora_2007")), QStringLiteral("[Lumora_2007]"));
+  EXPECT_EQ(QuoteIdentifier(TAdoEngine::MySQL, QStringLiteral("lumora")), QStringLiteral("`lumora`"));
+  EXPECT_EQ(QuoteIdentifier(TAdoEngine::PostgreSQL, QStringLiteral("lumora")), QStringLiteral("\"lumora\""));
+  for (const char *bad : {"a'b", "x]; DROP DATABASE y; --", "", "a b", "a`b"})
+    EXPECT_THROW(QuoteIdentifier(TAdoEngine::SqlServer, QString::fromUtf8(bad)), EAdoError) << bad;
+}
+
+TEST(AdoNames, OdbcValuesAreBraceQuotedAndPasswordsNeverDescribed)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SqlServer;
+  info.HostName = QStringLiteral("db.example");
+  info.DatabaseName = QStringLiteral("Lumora");
+  info.UserName = QStringLiteral("sa");
+  info.Password = QStringLiteral("pa;ss}DRIVER={Evil}");
+  const QString text = BuildOdbcConnectionText(info);
+  EXPECT_TRUE(text.contains(QStringLiteral("PWD={pa;ss}}DRIVER={Evil}}};"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER={db.example};PORT=1433;DATABASE={Lumora};UID={sa};")));
+  EXPECT_FALSE(info.Describe().contains(QStringLiteral("pa;ss")));
+  EXPECT_EQ(OdbcQuote(QStringLiteral("a}b")), QStringLiteral("{a}}b}"));
+}

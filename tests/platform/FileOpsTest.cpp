@@ -1,0 +1,174 @@
+#include "platform/FileOps.h"
+#include "platform/Locale.h"
+#include "platform/Process.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct stat statOf(const QString &path)
+{
+  struct stat st {};
+  ::lstat(QFile::encodeName(path).constData(), &st);
+  return st;
+}
+
+} // namespace
+
+TEST(FileOps, MoveNeverReplaces)
+{
+  const QString dir = lumora::test::MakeTempDir("move");
+  writeFile(dir + "/a", "a");
+  writeFile(dir + "/b", "b");
+  const ino_t target = statOf(dir + "/b").st_ino;
+  EXPECT_FALSE(LumoraFileOps::MoveNoReplace(dir + "/a", dir + "/b"));
+  EXPECT_EQ(statOf(dir + "/b").st_ino, target);
+  EXPECT_EQ(readFile(dir + "/a"), "a");
+  EXPECT_TRUE(LumoraFileOps::MoveNoReplace(dir + "/a", dir + "/c"));
+  EXPECT_EQ(readFile(dir + "/c"), "a");
+  EXPECT_FALSE(LumoraFileOps::MoveNoReplace(dir + "/missing", dir + "/d"));
+}
+
+TEST(FileOps, MoveAcrossFileSystemsCopiesThenDeletes)
+{
+  const QString dir = lumora::test::MakeTempDir("xfs");
+  const QString other = QStringLiteral("/dev/shm");
+  if (!QFileInfo(other).isDir() || statOf(other).st_dev == statOf(dir).st_dev)
+    GTEST_SKIP() << "no second file system at hand";
+  const QString target = other + QStringLiteral("/lumora-fileops-%1").arg(::getpid());
+  writeFile(dir + "/tree/sub/f.txt", "payload");
+  ::chmod(QFile::encodeName(dir + "/tree/sub/f.txt").constData(), 0640);
+  EXPECT_TRUE(LumoraFileOps::MoveNoReplace(dir + "/tree", target));
+  EXPECT_EQ(readFile(target + "/sub/f.txt"), "payload");
+  EXPECT_EQ(statOf(target + "/sub/f.txt").st_mode & 0777, 0640u);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/tree"));
+  // Back onto an existing name: refused, both sides untouched.
+  writeFile(dir + "/tree/keep", "mine");
+  EXPECT_FALSE(LumoraFileOps::MoveNoReplace(target, dir + "/tree"));
+  EXPECT_TRUE(QFileInfo::exists(target + "/sub/f.txt"));
+  EXPECT_EQ(readFile(dir + "/tree/keep"), "mine");
+  QDir(target).removeRecursively();
+}
+
+TEST(FileOps, CopyReplaceAndAttributes)
+{
+  const QString dir = lumora::test::MakeTempDir("copy");
+  writeFile(dir + "/src", "new");
+  writeFile(dir + "/dst", "old");
+  EXPECT_FALSE(LumoraFileOps::CopyNoReplace(dir + "/src", dir + "/dst"));
+  EXPECT_EQ(readFile(dir + "/dst"), "old");
+  // A symlink at the target is not followed.
+  ASSERT_EQ(::symlink(QFile::encodeName(dir + "/elsewhere").constData(),
+                      QFile::encodeName(dir + "/link").constData()), 0);
+  EXPECT_FALSE(LumoraFileOps::CopyNoReplace(dir + "/src", dir + "/link"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/elsewhere"));
+
+  const ino_t before = statOf(dir + "/dst").st_ino;
+  EXPECT_TRUE(LumoraFileOps::ReplaceFileContents(dir + "/dst", "replaced"));
+  EXPECT_EQ(readFile(dir + "/dst"), "replaced");
+  EXPECT_NE(statOf(dir + "/dst").st_ino, before);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+
+  using LumoraFileOps::TFileAttribute;
+  EXPECT_TRUE(LumoraFileOps::SetAttribute(dir + "/dst", TFileAttribute::ReadOnly, true));
+  EXPECT_TRUE(LumoraFileOps::HasAttribute(dir + "/dst", TFileAttribute::ReadOnly));
+  EXPECT_EQ(statOf(dir + "/dst").st_mode & 0222, 0u);
+  EXPECT_TRUE(LumoraFileOps::SetAttribute(dir + "/dst", TFileAttribute::ReadOnly, false));
+  EXPECT_FALSE(LumoraFileOps::HasAttribute(dir + "/dst", TFileAttribute::ReadOnly));
+  EXPECT_TRUE(LumoraFileOps::SetAttribute(dir + "/dst", TFileAttribute::Hidden, true));
+  EXPECT_FALSE(LumoraFileOps::HasAttribute(dir + "/dst", TFileAttribute::Hidden));
+  bool ok = true;
+  EXPECT_FALSE(LumoraFileOps::HasAttribute(dir + "/none", TFileAttribute::ReadOnly, &ok));
+  EXPECT_FALSE(ok);
+  EXPECT_GT(LumoraFileOps::FreeSpace(dir), 0);
+  EXPECT_FALSE(LumoraFileOps::IsNetworkFileSystem(dir));
+}
+
+TEST(FileOps, InUseIsAnAdvisoryLock)
+{
+  const QString file = lumora::test::MakeTempDir("lock") + "/f";
+  writeFile(file, "x");
+  EXPECT_FALSE(LumoraFileOps::IsFileInUse(file));
+  {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_TRUE(LumoraFileOps::IsFileInUse(file));
+    ::close(fd);
+  }
+  {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    EXPECT_TRUE(LumoraFileOps::IsFileInUse(file));
+    ::close(fd);
+  }
+  EXPECT_FALSE(LumoraFileOps::IsFileInUse(file));
+  EXPECT_FALSE(LumoraFileOps::IsFileInUse(file + ".missing"));
+}
+
+TEST(FileOps, OpenUrlOnlyForKnownSchemes)
+{
+  QList<QUrl> opened;
+  LumoraFileOps::SetUrlOpener([&](const QUrl &url) {
+    opened.append(url);
+    return true;
+  });
+  EXPECT_TRUE(LumoraFileOps::OpenUrl(QUrl("https://example.org/x")));
+  EXPECT_FALSE(LumoraFileOps::OpenUrl(QUrl("javascript:alert(1)")));
+  EXPECT_FALSE(LumoraFileOps::OpenUrl(QUrl("smb://host/share")));
+  EXPECT_FALSE(LumoraFileOps::OpenDocument("/no/such/file"));
+  LumoraFileOps::SetUrlOpener({});
+  EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.org/x")}));
+}
+
+TEST(Process, ArgumentsReachTheProgramLiterally)
+{
+  const QString dir = lumora::test::MakeTempDir("proc");
+  const QString name = dir + "/a;b $(touch x) `y` | z";
+  EXPECT_EQ(LumoraProcess::RunAndWait("touch", {name}, true), 0);
+  EXPECT_TRUE(QFileInfo::exists(name));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(LumoraProcess::RunAndWait("false", {}, true), 1);
+  EXPECT_EQ(LumoraProcess::RunAndWait("/no/such/program", {}, true), -1);
+  EXPECT_TRUE(LumoraProcess::RunWhileProcessingEvents("true", {}));
+  EXPECT_FALSE(LumoraProcess::RunWhileProcessingEvents("/no/such/program", {}));
+  EXPECT_EQ(LumoraProcess::SplitArguments("--preset standard -o \"my file.mp3\" ;rm"),
+            QStringList({"--preset", "standard", "-o", "my file.mp3", ";rm"}));
+}
+
+TEST(Locale, SeparatorsAndComparison)
+{
+  EXPECT_EQ(LumoraLocale::DateSeparator(QLocale("de_DE")), QChar('.'));
+  EXPECT_EQ(LumoraLocale::DateSeparator(QLocale("en_US")), QChar('/'));
+  EXPECT_EQ(LumoraLocale::DecimalSeparator(QLocale("de_DE")), QChar(','));
+  EXPECT_EQ(LumoraLocale::ShortDateFormat(QLocale("de_DE")), "dd.MM.yy");
+  EXPECT_LT(LumoraLocale::CompareNatural("Track 2", "track 10"), 0);
+  EXPECT_GT(LumoraLocale::CompareText("Track 2", "track 10"), 0);
+  EXPECT_EQ(LumoraLocale::CompareText("abc", "ABC"), 0);
+}
