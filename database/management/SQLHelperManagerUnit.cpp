@@ -209,7 +209,7 @@ QString StripTablePrefix(const QString &Assignments, const QString &Table)
 {
   // SQLite names the target's columns without the table in SET.
   QString result = Assignments;
-  const QRegularExpression lhs(QStringLiteral("(^|,)\\s*") + QRegularExpression::escape(Table) + QStringLiteral("\\.(\\w+)\\s*="),
+  const QRegularExpression lhs(QStringLiteral("(^SET|,)\\s*") + QRegularExpression::escape(Table) + QStringLiteral("\\.(\\w+)\\s*="),
                                QRegularExpression::CaseInsensitiveOption);
   result.replace(lhs, QStringLiteral("\\1 \\2 ="));
   return result.trimmed();

@@ -79,7 +79,7 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     const QString mp3 = QDir(dir).filePath(QString::fromLatin1(c.Name) + ".mp3");
-    Run("lame", QStringList{"--quiet"} + c.Args + QStringList{c.Source, mp3});
+    RunTool("lame", QStringList{"--quiet"} + c.Args + QStringList{c.Source, mp3});
     TVXAAudioFileMPEGFile r;
     LoadFile(r, mp3);
     ASSERT_TRUE(r.Valid);
@@ -93,7 +93,7 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
       EXPECT_TRUE(r.Encoder.startsWith("LAME 3.")) << r.Encoder.toStdString();
     else
       EXPECT_EQ(r.Encoder, c.Encoder);
-    const double soxLength = Run("soxi", {"-D", mp3}).trimmed().toDouble();
+    const double soxLength = RunTool("soxi", {"-D", mp3}).trimmed().toDouble();
     EXPECT_LE(std::abs(r.SongLength - soxLength), 1.0) << r.SongLength << " vs " << soxLength;
     if (c.Bitrate > 0) {
       EXPECT_EQ(r.Bitrate, c.Bitrate);

@@ -32,7 +32,7 @@ inline void WriteAll(const QString &Path, const QByteArray &Bytes)
 inline bool HaveProgram(const QString &Name) { return !QStandardPaths::findExecutable(Name).isEmpty(); }
 
 // Runs a program and gives its standard output; a failing run fails the test.
-inline QByteArray Run(const QString &Program, const QStringList &Arguments)
+inline QByteArray RunTool(const QString &Program, const QStringList &Arguments)
 {
   QByteArray out, err;
   const int code = lumora::test::RunProgram(Program, Arguments, &out, &err, 30000);
@@ -44,14 +44,14 @@ inline QByteArray Run(const QString &Program, const QStringList &Arguments)
 // Runs a Python snippet under the system's python3 (where python3-mutagen lives).
 inline QByteArray Python(const QString &Script, const QStringList &Arguments = {})
 {
-  return Run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), Script} + Arguments);
+  return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), Script} + Arguments);
 }
 
 // A sine tone as a WAV file made by ffmpeg.
 inline QString MakeToneWav(const QString &Folder, const QString &Name, int Seconds, int Rate, int Channels)
 {
   const QString path = QDir(Folder).filePath(Name);
-  Run(QStringLiteral("ffmpeg"),
+  RunTool(QStringLiteral("ffmpeg"),
       {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
        QStringLiteral("sine=frequency=440:duration=%1:sample_rate=%2").arg(Seconds).arg(Rate), "-ac",
        QString::number(Channels), "-c:a", "pcm_s16le", path});

@@ -1,0 +1,332 @@
+#include "core/RegLumoraUnit.h"
+
+#ifdef LUMORA_REG_SPECIAL_DECLARED
+using TStore = TRegLumora;
+#else
+// Until the store's class includes its special accessors, they are tested on a subclass that does.
+class TRegLumoraLocal : public TRegLumora
+{
+public:
+  using TRegLumora::TRegLumora;
+#include "core/RegLumoraSpecial.inc"
+};
+#define LUMORA_REG_SPECIAL_CLASS TRegLumoraLocal
+#include "core/RegLumoraSpecialUnit.cpp"
+using TStore = TRegLumoraLocal;
+#endif
+
+#include "core/DesktopGeometryUnit.h"
+#include "core/PasswordVaultUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/Paths.h"
+#include "TestEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TRegValue storedValue(const QString &key, const QString &name)
+{
+  TRegistry registry;
+  TRegValue value;
+  if (registry.OpenKey(key, false))
+    registry.ReadValue(name, value);
+  return value;
+}
+
+void storeValue(const QString &key, const QString &name, const TRegValue &value)
+{
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(key, true));
+  registry.WriteValue(name, value);
+}
+
+// Every byte the settings keep on disk, for looking for a secret in the clear.
+QByteArray allHiveBytes()
+{
+  QByteArray all;
+  QDirIterator it(lumora::test::TestRoot() + "/config", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    all += readFile(it.next());
+  return all;
+}
+
+class TMemoryVault : public TPasswordVault
+{
+public:
+  QMap<QString, QString> Entries;
+  TResult Answer = TResult::Ok;
+  TResult Read(const QString &Name, QString &Password) override
+  {
+    if (Answer != TResult::Ok)
+      return Answer;
+    if (!Entries.contains(Name))
+      return TResult::NotFound;
+    Password = Entries.value(Name);
+    return TResult::Ok;
+  }
+  TResult Write(const QString &Name, const QString &Password) override
+  {
+    if (Answer == TResult::Ok)
+      Entries.insert(Name, Password);
+    return Answer;
+  }
+  TResult Remove(const QString &Name) override
+  {
+    Entries.remove(Name);
+    return Answer;
+  }
+};
+
+struct VaultGuard {
+  explicit VaultGuard(std::shared_ptr<TPasswordVault> vault) { SetPasswordVault(std::move(vault)); }
+  ~VaultGuard() { SetPasswordVault(nullptr); }
+};
+
+const QString kPreferences = REG_ROOT + "Preferences";
+
+} // namespace
+
+TEST(RegLumoraSpecial, FirstRunCopiesWithoutOverwriting)
+{
+  const QString common = lumora::test::MakeTempDir("installed") + '/';
+  writeFile(common + "data/systemdb2007.dat", "system");
+  writeFile(common + "data/AutoCorrection.xml", "stock");
+  writeFile(common + "data/nested/skip.txt", "sub");
+  writeFile(common + "templates/Tag Editor/default.xml", "stock template");
+  writeFile(common + "templates/MiB Skins/Default/page.xsl", "xsl");
+
+  const QString user = TStore::GetUserAppDataFolder(false);
+  writeFile(user + "Data/AutoCorrection.xml", "mine");
+  TStore::CopyFirstRunData(common);
+  EXPECT_EQ(readFile(user + "Data/systemdb2007.dat"), "system");
+  EXPECT_EQ(readFile(user + "Data/AutoCorrection.xml"), "mine");
+  EXPECT_FALSE(QFileInfo::exists(user + "Data/nested"));
+  EXPECT_EQ(readFile(user + "Templates/MiB Skins/Default/page.xsl"), "xsl");
+  EXPECT_EQ(readFile(user + "Templates/Tag Editor/default.xml"), "stock template");
+  EXPECT_FALSE(QFileInfo::exists(user + "data") || QFileInfo::exists(user + "templates"));
+
+  // Once the user has templates, later starts bring only new data files.
+  writeFile(user + "Templates/Tag Editor/default.xml", "edited");
+  writeFile(common + "templates/Reports/new.xml", "new template");
+  writeFile(common + "data/new.dat", "new data");
+  TStore::CopyFirstRunData(common);
+  EXPECT_EQ(readFile(user + "Templates/Tag Editor/default.xml"), "edited");
+  EXPECT_FALSE(QFileInfo::exists(user + "Templates/Reports/new.xml"));
+  EXPECT_EQ(readFile(user + "Data/new.dat"), "new data");
+
+  EXPECT_EQ(TStore::GetUserDataFolder(), user + "Data/");
+  EXPECT_TRUE(TStore::GetUserAppDataFolder(true).endsWith("/Tessolvane Design/"));
+  EXPECT_EQ(TStore::EnsureTrailingBackslash("/a"), "/a/");
+  EXPECT_EQ(TStore::EnsureTrailingBackslash("/a/"), "/a/");
+}
+
+TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
+{
+  TStore store;
+  const QString templates = store.GetUserTemplatesFolder();
+  const QString dte = store.GetDynamicLastTemplate();
+  EXPECT_EQ(dte, templates + "Tag Editor/default.xml");
+  const QByteArray written = readFile(dte);
+  EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<DTETemplate")) << written.left(80).constData();
+  EXPECT_TRUE(written.contains("id=\"#l2dtetemplate\""));
+  EXPECT_FALSE(QByteArray(written).replace("\r\n", "").contains('\n'));
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", "x"), dte);
+
+  // The setting names a file that is gone: the default comes back, and the user's own default
+  // file is not replaced.
+  writeFile(dte, "my layout");
+  store.SetDynamicLastTemplate(templates + "Tag Editor/deleted.xml");
+  EXPECT_EQ(store.GetDynamicLastTemplate(), dte);
+  EXPECT_EQ(readFile(dte), "my layout");
+
+  struct Case {
+    QString (TStore::*Getter)();
+    const char *File;
+    const char *Id;
+  } cases[] = {
+    {&TStore::GetColumnFile, "Columns/MusicLibrary.xml", "#l2_columns_dbe"},
+    {&TStore::GetActiveCustomCDTemplate, "Audio CD/default.xml", "#lumora_audio_cd_items"},
+    {&TStore::GetActiveCustomTemplate, "Custom Items Wizard/default.xml", "#lumora_audio_cd_items"},
+    {&TStore::GetActiveCustomFileTemplate, "Tracks Editor/default.xml", "#lumora_tesm"},
+    {&TStore::GetActiveSubtrackTemplate, "Subtracks/default.xml", "#lumora_subtracks"},
+    {&TStore::GetActiveCDRipTemplate, "CDRipper/default.xml", "#lumora_tesm"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ((store.*c.Getter)(), templates + c.File);
+    EXPECT_TRUE(readFile(templates + c.File).contains(QByteArray("id=\"") + c.Id + '"'));
+  }
+  EXPECT_EQ(store.GetMusicLibraryColumnsFile(), templates + "Columns/MusicLibrary.xml");
+  EXPECT_TRUE(QFileInfo(templates + "MiB Skins").isDir());
+}
+
+TEST(RegLumoraSpecial, TemplateFileThatCannotBeWrittenRaises)
+{
+  TStore store;
+  const QString folder = store.GetTemplatesFolder() + "Audio CD";
+  QDir(folder).removeRecursively();
+  writeFile(folder, "a file where the folder should be");
+  EXPECT_THROW(store.GetActiveCustomCDTemplate(), std::runtime_error);
+  QFile::remove(folder);
+}
+
+TEST(RegLumoraSpecial, PasswordsWithoutKeyringAreScrambled)
+{
+  TStore store;
+  const QString secret = QString::fromUtf8("s3cr3t-p\u00e4ssw0rd");
+  store.SetDatabasePassword(secret);
+  EXPECT_EQ(store.GetDatabasePassword(), secret);
+  EXPECT_EQ(storedValue(kPreferences, "DatabasePassword").Type, quint32(REG_BINARY));
+  const QByteArray hive = allHiveBytes();
+  EXPECT_FALSE(hive.contains(secret.toUtf8()));
+  EXPECT_FALSE(hive.contains(QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)));
+  EXPECT_EQ(store.GetLastFMPassword(), "");
+  EXPECT_FALSE(storedValue(kPreferences, "LastFMPassword").Type != REG_NONE);
+  store.SetLastFMPassword("");
+  EXPECT_EQ(storedValue(kPreferences, "LastFMPassword").Type, quint32(REG_BINARY));
+  EXPECT_EQ(store.GetLastFMPassword(), "");
+  const QString longer(300, QChar('x'));
+  store.SetProxyPassword(longer);
+  EXPECT_EQ(store.GetProxyPassword(), longer);
+}
+
+TEST(RegLumoraSpecial, LegacyPasswordsMigrateOnFirstRead)
+{
+  TStore store;
+  storeValue(kPreferences, "Proxy PWD", TRegValue::String("plainproxy"));
+  storeValue(kPreferences, "pmp", TRegValue::String(QString::fromLatin1(QByteArray("party").toBase64())));
+  EXPECT_EQ(store.GetProxyPassword(), "plainproxy");
+  EXPECT_EQ(store.GetPartyModePassword(), "party");
+  const TRegValue proxy = storedValue(kPreferences, "Proxy PWD");
+  EXPECT_EQ(proxy.Type, quint32(REG_BINARY));
+  EXPECT_FALSE(proxy.Bytes.contains("plainproxy"));
+  EXPECT_EQ(storedValue(kPreferences, "pmp").Type, quint32(REG_BINARY));
+  EXPECT_EQ(store.GetProxyPassword(), "plainproxy");
+  EXPECT_EQ(store.GetPartyModePassword(), "party");
+}
+
+TEST(RegLumoraSpecial, PasswordsGoToTheKeyringWhenOneAnswers)
+{
+  TStore store;
+  store.SetLastFMPassword("scrambled-before");
+  auto vault = std::make_shared<TMemoryVault>();
+  const VaultGuard guard(vault);
+  // The scrambled value moves into the keyring and leaves the settings.
+  EXPECT_EQ(store.GetLastFMPassword(), "scrambled-before");
+  EXPECT_EQ(vault->Entries.value("LastFMPassword"), "scrambled-before");
+  EXPECT_EQ(storedValue(kPreferences, "LastFMPassword").Type, quint32(REG_NONE));
+
+  store.SetDatabasePassword("in-keyring");
+  EXPECT_EQ(vault->Entries.value("DatabasePassword"), "in-keyring");
+  EXPECT_EQ(storedValue(kPreferences, "DatabasePassword").Type, quint32(REG_NONE));
+  EXPECT_EQ(store.GetDatabasePassword(), "in-keyring");
+  EXPECT_FALSE(allHiveBytes().contains("in-keyring"));
+
+  // A keyring that stops answering: the settings take over, scrambled.
+  vault->Answer = TPasswordVault::TResult::Unavailable;
+  store.SetProxyPassword("fallback");
+  EXPECT_EQ(storedValue(kPreferences, "Proxy PWD").Type, quint32(REG_BINARY));
+  EXPECT_EQ(store.GetProxyPassword(), "fallback");
+}
+
+TEST(RegLumoraSpecial, ComputedDefaults)
+{
+  SetDesktopGeometryProvider([] {
+    return TDesktopGeometry{QRect(0, 0, 3840, 1080), QRect(0, 0, 1920, 1080)};
+  });
+  TStore store;
+  EXPECT_EQ(store.GetWindowOptions(), "2|0|0|3840|1080");
+  EXPECT_EQ(store.GetDynamicLeft(), 632);
+  EXPECT_EQ(store.ReadIntegerSetting(REG_ROOT + "Wizards\\Dynamic", "Left", 0), 632);
+  EXPECT_EQ(store.GetDynamicTop(), (1080 - 584) / 2);
+  SetDesktopGeometryProvider({});
+
+  const double before = DateTimeToDayNumber(QDateTime::currentDateTime());
+  const double next = store.GetNextUpdateCheck();
+  EXPECT_NEAR(next, before + 7, 0.01);
+  EXPECT_EQ(store.ReadFloatSetting(kPreferences, "NextUpdateCheck", 0), next);
+  EXPECT_NEAR(store.GetLastBackup(), before, 0.01);
+
+  const QString temp = store.GetTemporaryPath();
+  EXPECT_EQ(temp, LumoraPaths::PrivateTempFolder());
+  store.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", QDir::tempPath());
+  EXPECT_EQ(store.GetTemporaryPath(), temp);
+  const QString own = lumora::test::TestRoot() + "/own-temp";
+  store.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", own);
+  EXPECT_EQ(store.GetTemporaryPath(), own + '/');
+  EXPECT_TRUE(QFileInfo(own).isDir());
+  EXPECT_EQ(store.GetRecentBackupPath(), own + '/');
+  EXPECT_EQ(store.GetLastAddPicPath(), own + '/');
+  EXPECT_TRUE(store.GetActiveLanguageFile().endsWith("/languages/native.xml"));
+  EXPECT_TRUE(store.GetDownloadedPicturesPaths().endsWith("/Lumora Music Manager/Album Pictures/"));
+  EXPECT_TRUE(QFileInfo(store.GetArtistBrowserPicPath()).isDir());
+  EXPECT_EQ(store.GetMSSQLBackupPath(), "");
+}
+
+TEST(RegLumoraSpecial, BuildTypeLevelsAndSectionStates)
+{
+  TStore store;
+  EXPECT_EQ(TStore::ReadBuildType(), 0);
+  EXPECT_EQ(store.GetCDRipLastFormat(), 3);
+  {
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(machine.OpenKey("\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences", true));
+    machine.WriteInteger("BuildType", 3);
+  }
+  EXPECT_EQ(TStore::ReadBuildType(), 3);
+  store.WriteIntegerSetting(kPreferences, "CDRip_LastFormat", 0x102);
+  EXPECT_EQ(store.GetCDRipLastFormat(), 2);
+
+  QList<qint32> levels = {99};
+  store.GetMusicLibraryRootLevels(70, levels);
+  EXPECT_EQ(levels, QList<qint32>({59, 4, 7}));
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_70", "x"), "59;4;7");
+  store.GetMusicLibraryRootLevels(80, levels);
+  EXPECT_TRUE(levels.isEmpty());
+  EXPECT_EQ(storedValue(REG_ROOT + "MusicLibrary", "mlroot_80").Type, quint32(REG_SZ));
+  store.WriteStringSetting(REG_ROOT + "MusicLibrary", "mlroot_71", "4;x;-1;7");
+  store.GetMusicLibraryRootLevels(71, levels);
+  EXPECT_EQ(levels, QList<qint32>({4, 7}));
+  store.SetMusicLibraryRootLevels(91, {30, 4});
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_91", "x"), "30;4");
+  store.SetMusicLibraryRootLevels(91, {});
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_91", "x"), "");
+
+  store.SetCollapsedState("albkey", 1);
+  EXPECT_EQ(store.GetCollapsedState("state_albkey"), 1);
+  store.WriteIntegerSetting(kPreferences, "state_big", 257);
+  EXPECT_EQ(store.GetCollapsedState("state_big"), 1);
+  EXPECT_EQ(store.GetCollapsedState("state_missing"), 0);
+  EXPECT_EQ(storedValue(kPreferences, "state_missing").Type, quint32(REG_NONE));
+
+  EXPECT_FALSE(store.GetToolbarButtonVisible("btnPlay"));
+  store.SetToolbarButtonVisible("btnPlay", true);
+  EXPECT_TRUE(store.GetToolbarButtonVisible("btnPlay"));
+
+  store.InitUserPaths();
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Preferences\\Paths", "Template Root", ""), store.GetUserTemplatesFolder());
+  EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", ""),
+            store.GetUserTemplatesFolder() + "Tag Editor/default.xml");
+}

@@ -1,0 +1,174 @@
+#include "ID3v2TestSupport.h"
+
+#include "tags/TagLibrarySettings.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+
+#include <gtest/gtest.h>
+
+using namespace id3test;
+
+namespace {
+
+QByteArray Txxx(const char *Desc, const char *Content)
+{
+  return Frame("TXXX", QByteArray(1, 0) + Desc + QByteArray(1, 0) + Content);
+}
+
+QByteArray Comm(const char *Desc, const char *Content, const char *Lang = "eng")
+{
+  return Frame("COMM", QByteArray(1, 0) + Lang + Desc + QByteArray(1, 0) + Content);
+}
+
+QByteArray Popm(int Rating) { return Frame("POPM", QByteArray("x@y\0", 4) + char(Rating)); }
+
+int Rating(TVXAAudioFileID3v2TagClass &Tag) { return Tag.PropertyGetter->GetRating(); }
+
+class TWriteITunes : public ITagLibrarySettings
+{
+public:
+  bool WriteITunesTags() const override { return true; }
+};
+
+} // namespace
+
+TEST(ID3v2Conventions, RatingsAfterReading)
+{
+  struct Case { const char *Name; QByteArray Frames; int Rating; };
+  const Case Cases[] = {
+      {"step kept", Popm(204), 204},
+      {"200 to nearest", Popm(200), 204},
+      {"199 to nearest", Popm(199), 204},
+      {"64 stays near 51... 64 is nearer to 76", Popm(64), 76},
+      {"1 rounds to 0", Popm(1), 0},
+      {"standard 196 (4 stars elsewhere)", Popm(196), 204},
+      {"user text overrides, then nearest", Txxx("#Lumora Rating", "150") + Popm(60), 153},
+      {"user text 148", Txxx("#Lumora Rating", "148") + Popm(60), 153},
+      {"stars user text", Txxx("#Lumora2 Rating", "4"), 204},
+      {"no POPM, MusicMatch word in lower case", Comm("MusicMatch_Preference", "fair"), 102},
+      {"MusicMatch ignored when a POPM exists", Comm("MusicMatch_Preference", "excellent") + Popm(51), 51},
+      {"user text that is no number keeps POPM", Txxx("#Lumora Rating", "x") + Popm(102), 102},
+  };
+  for (const Case &C : Cases) {
+    TVXAAudioFileID3v2TagClass Tag;
+    Load(Tag, id3test::Tag(C.Frames));
+    EXPECT_EQ(Rating(Tag), C.Rating) << C.Name;
+  }
+  TVXAAudioFileID3v2TagClass Raw;
+  Load(Raw, id3test::Tag(Popm(200)), id3RawLoad);
+  EXPECT_EQ(Rating(Raw), 200);
+}
+
+TEST(ID3v2Conventions, MusicMatchRatingRoundTrip)
+{
+  // Every step that the words can hold reads back as itself.
+  for (int R : {25, 51, 102, 153, 204, 255}) {
+    TVXAAudioFileID3v2TagClass Tag;
+    Tag.AddPOPMFrame(quint8(R));
+    Tag.Options = id3SaveMusicMatchRating;
+    const QByteArray Out = Save(Tag);
+    TVXAAudioFileID3v2TagClass Back;
+    Load(Back, Out);
+    auto *C = Back.GetID3v2Iterator()->FindComment("MusicMatch_Preference");
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(C->Language, "XXX");
+    EXPECT_EQ(TVXAAudioFileID3v2TagClass::RatingWordToByte(C->Content), R) << R;
+  }
+  EXPECT_EQ(TVXAAudioFileID3v2TagClass::RatingToWord(102), "FAIR");
+  EXPECT_EQ(TVXAAudioFileID3v2TagClass::RatingToWord(100), "");
+}
+
+TEST(ID3v2Conventions, OtherConversions)
+{
+  TVXAAudioFileID3v2TagClass Tag;
+  Load(Tag, id3test::Tag(Text("TRCK", "1-05") + Text("TPE1", "Main") + Txxx("#Lumora Featured Artist", "feat.|Guest") +
+                         Txxx("SITUATION", "Party") + Txxx("MOOD", "Calm")));
+  auto *G = Tag.PropertyGetter.get();
+  EXPECT_EQ(FrameText(Tag, "TRCK"), "05");
+  EXPECT_EQ(FrameText(Tag, "TPOS"), "1");
+  EXPECT_EQ(G->GetMultipleArtists(), "|Main|feat.|Guest");
+  EXPECT_EQ(G->GetFeaturedArtist(), "");
+  EXPECT_EQ(G->GetSituation(), "Party");
+  EXPECT_EQ(G->GetMood(), "Calm");
+
+  TVXAAudioFileID3v2TagClass WithDisc;
+  Load(WithDisc, id3test::Tag(Text("TRCK", "1-05") + Text("TPOS", "2")));
+  EXPECT_EQ(FrameText(WithDisc, "TPOS"), "2");
+  EXPECT_EQ(FrameText(WithDisc, "TRCK"), "05");
+
+  TVXAAudioFileID3v2TagClass Sorts;
+  Sorts.SetTextFrame("TPE1", "The Band");
+  Sorts.SetTextFrame("TSOP", "the band");
+  Sorts.SetTextFrame("TSOA", "Other");
+  Sorts.Options = id3DropEqualSortOrders | id3WriteV24;
+  const QByteArray Out = Save(Sorts);
+  EXPECT_FALSE(Out.contains("TSOP"));
+  EXPECT_TRUE(Out.contains("TSOA"));
+}
+
+TEST(ID3v2Conventions, CompilationFlag)
+{
+  TWriteITunes Settings;
+  InstallTagLibrarySettings(&Settings);
+  for (auto [Type, Written] : {std::pair{"8", true}, std::pair{"3", false}}) {
+    TVXAAudioFileID3v2TagClass Tag;
+    Load(Tag, id3test::Tag(Txxx("#Lumora2 ReleaseType", Type) + Text("TCMP", "1")));
+    const QByteArray Out = Save(Tag);
+    EXPECT_EQ(Out.contains(Text("TCMP", "1")), Written) << Type;
+  }
+  InstallTagLibrarySettings(nullptr);
+  TVXAAudioFileID3v2TagClass Off;
+  Load(Off, id3test::Tag(Txxx("#Lumora2 ReleaseType", "8")));
+  EXPECT_FALSE(Save(Off).contains("TCMP"));
+}
+
+TEST(ID3v2Conventions, OwnFramesNotWritten)
+{
+  TVXAAudioFileID3v2TagClass Tag;
+  Load(Tag, id3test::Tag(Text("TIT2", "t") + Txxx("#Lumora2 AlbumID", "{X}") + Txxx("#Lumora Rating", "0") +
+                         Txxx("#Lumora2 ReleaseType", "0") + Popm(0)));
+  const QByteArray Out = Save(Tag);
+  EXPECT_FALSE(Out.contains("AlbumID"));
+  EXPECT_FALSE(Out.contains("TXXX"));
+  EXPECT_FALSE(Out.contains("POPM"));
+}
+
+TEST(ID3v2Getter, Properties)
+{
+  TVXAAudioFileID3v2TagClass Tag;
+  Load(Tag, id3test::Tag(Text("TRCK", "7/12") + Text("TIT2", "Song") + Text("TBPM", "95") + Text("TCON", "(17)") +
+                         Text("TYER", "1998") + Comm("Songs-DB_Preference", "excellent copy") +
+                         Comm("Catalog Number", "CAT-1") + Txxx("#Lumora2 ReleaseType", "300") +
+                         Txxx("#Lumora Obscure", "x") + Text("TMED", "(CD/DD)") +
+                         Frame("TIPL", QByteArray("\0a\0b\0c\0d", 9)) + Frame("WOAR", "http://a/") +
+                         Frame("USLT", QByteArray(1, 0) + "eng" + QByteArray(1, 0) + "la")));
+  auto *G = Tag.PropertyGetter.get();
+  EXPECT_EQ(G->GetTrackNumber(), 7);
+  EXPECT_EQ(G->GetTrackCount(), 12);
+  EXPECT_EQ(G->GetDiscNumber(), -1);
+  EXPECT_EQ(G->GetDiscCount(), -1);
+  EXPECT_EQ(G->GetTitle(), "Song");
+  EXPECT_EQ(G->GetBPM(), "095");
+  EXPECT_EQ(G->GetGenre(), "Rock");
+  EXPECT_EQ(G->GetRecordingYear(), (TTagDateTime{1998, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(G->GetQuality(), 0);
+  EXPECT_EQ(G->GetCatalogNumber(), "CAT-1");
+  EXPECT_EQ(G->GetReleaseType(), 44);
+  EXPECT_EQ(G->GetObscure(), 0);
+  EXPECT_EQ(G->GetMedia(), "CD (DDD)");
+  EXPECT_EQ(G->GetInvolvedPeople(), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(G->GetArtistURL(), "http://a/");
+  EXPECT_EQ(G->GetLyrics(), "la");
+  EXPECT_EQ(G->GetRating(), 0);
+  EXPECT_EQ(G->GetArtist(), "");
+
+  // After a 2.3 write the year frame is keyed "TYER" and still answers.
+  TVXAAudioFileID3v2TagClass W;
+  W.SetTextFrame("TDRC", "2001");
+  Save(W);
+  EXPECT_EQ(W.PropertyGetter->GetRecordingYear().Year, 2001);
+
+  TVXAAudioFileID3v2TagClass T2;
+  Load(T2, id3test::Tag(Text("TRCK", "7") + Text("TBPM", "1200")));
+  EXPECT_EQ(T2.PropertyGetter->GetTrackCount(), -1);
+  EXPECT_EQ(T2.PropertyGetter->GetBPM(), "012");
+}
