@@ -28,7 +28,8 @@ qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
 
 QString TVXAAbstractFile::SizeText(qint64 ASize)
 {
-  const QLocale L;
+  QLocale L;
+  L.setNumberOptions(QLocale::OmitGroupSeparator);
   if ((ASize / 1024) / 1024 > 1024)
     return L.toString(double(ASize) / 1024 / 1024 / 1024, 'f', 2) + QStringLiteral(" GB");
   return L.toString(double(ASize) / 1024 / 1024, 'f', 2) + QStringLiteral(" MB");

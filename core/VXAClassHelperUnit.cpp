@@ -532,6 +532,16 @@ QString TVXAClassHelper::GetDefaultMusicFolder()
   return folder;
 }
 
+QString TVXAClassHelper::GetDesktopDisplayName() { return QStandardPaths::displayName(QStandardPaths::DesktopLocation); }
+
+QString TVXAClassHelper::GetMyDocumentsDisplayName()
+{
+  return QStandardPaths::displayName(QStandardPaths::DocumentsLocation);
+}
+
+// The file managers' name for the place that lists every disk.
+QString TVXAClassHelper::GetMyComputerDisplayName() { return QStringLiteral("Computer"); }
+
 // No local SQL Server installation keeps its backup folder in a registry here.
 QString TVXAClassHelper::GetSQLServerBackupFolder() { return QString(); }
 

@@ -98,6 +98,9 @@ public:
   static QString GetMyMusicFolder();
   static QString GetDefaultMusicFolder();
   static QString GetSQLServerBackupFolder();
+  static QString GetDesktopDisplayName();
+  static QString GetMyDocumentsDisplayName();
+  static QString GetMyComputerDisplayName();
 
   // ---- Machine and outside components
   static QString GetWindowsVersionText();

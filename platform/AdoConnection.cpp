@@ -292,6 +292,7 @@ void TAdoConnection::Open()
     if (!db.open())
       RaiseError(db.lastError(), QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
     AfterOpen(db);
+    ++FOpenGeneration;
   } catch (...) {
     if (QSqlDatabase::contains(FName)) {
       QSqlDatabase::database(FName, false).close();

@@ -117,6 +117,8 @@ public:
   void CheckThread() const;
   [[noreturn]] void RaiseError(const class QSqlError &Error, const QString &Context);
   QVariant BindValue(const QVariant &Value) const;
+  // Counts the opens; a statement prepared under an earlier one is void.
+  quint64 OpenGeneration() const { return FOpenGeneration; }
   void SetLastInsertId(const QVariant &Id) { FLastInsertId = Id; }
 
 private:
@@ -130,6 +132,7 @@ private:
   QString FName;
   QThread *FOwner;
   bool FInTransaction = false;
+  quint64 FOpenGeneration = 0;
   QVariant FLastInsertId;
   QList<TAdoError> FErrors;
 };

@@ -196,3 +196,38 @@ void TAdoDataSet::Cancel()
   FState = TState::Browse;
   FChanges.clear();
 }
+
+// ---- TAdoCommand ------------------------------------------------------------------------------
+
+TAdoCommand::~TAdoCommand() = default;
+
+int TAdoCommand::Execute()
+{
+  if (Parameters.isEmpty()) {
+    FPrepared.reset();
+    return FConnection.Execute(CommandText);
+  }
+  QSqlDatabase db = FConnection.Database();
+  // A reopened connection invalidates the prepared statement.
+  if (!FPrepared || FPreparedText != CommandText || FPreparedGeneration != FConnection.OpenGeneration()) {
+    FPrepared = std::make_unique<QSqlQuery>(db);
+    if (!FPrepared->prepare(CommandText)) {
+      const QSqlError error = FPrepared->lastError();
+      FPrepared.reset();
+      FConnection.RaiseError(error, CommandText.left(200));
+    }
+    FPreparedText = CommandText;
+    FPreparedGeneration = FConnection.OpenGeneration();
+  }
+  for (qsizetype i = 0; i < Parameters.size(); ++i)
+    FPrepared->bindValue(static_cast<int>(i), FConnection.BindValue(Parameters.at(i)));
+  if (!FPrepared->exec()) {
+    const QSqlError error = FPrepared->lastError();
+    FPrepared.reset();
+    FConnection.RaiseError(error, CommandText.left(200));
+  }
+  const QVariant id = FPrepared->lastInsertId();
+  if (id.isValid())
+    FConnection.SetLastInsertId(id);
+  return FPrepared->numRowsAffected();
+}

@@ -69,17 +69,22 @@ private:
   QVariant FLastInsertKey;
 };
 
-// A statement that returns no records.
+// A statement that returns no records. A command with parameters keeps its statement prepared
+// while CommandText stays the same, so that batches of rows are written fast.
 class TAdoCommand
 {
 public:
   explicit TAdoCommand(TAdoConnection &Connection) : FConnection(Connection) {}
+  ~TAdoCommand();
+  TAdoCommand(const TAdoCommand &) = delete;
+  TAdoCommand &operator=(const TAdoCommand &) = delete;
   TAdoConnection &Connection() { return FConnection; }
 
   QString CommandText;
   QVariantList Parameters;
 
-  int Execute() { return FConnection.Execute(CommandText, Parameters); }
+  // Returns the number of rows affected. Raises EAdoError.
+  int Execute();
   int Execute(const QString &Sql, const QVariantList &Params = {})
   {
     CommandText = Sql;
@@ -89,4 +94,7 @@ public:
 
 private:
   TAdoConnection &FConnection;
+  std::unique_ptr<QSqlQuery> FPrepared;
+  QString FPreparedText;
+  quint64 FPreparedGeneration = 0;
 };

@@ -80,7 +80,8 @@ void TVXAAudioFileMPEGFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   MPEGFrameHeader::FindFirstFrame(block, FrameInfo, VBRData);
   FoundInFirstBlock = FrameInfo.Found;
   if (!FrameInfo.Found && block.size() == MPEGFrameHeader::SearchBlockSize) {
-    if (Stream.seek(Stream.pos() + (Size - AudioStart) / 2)) {
+    const qint64 middle = Stream.pos() + (Size - AudioStart) / 2;
+    if (middle < Size && Stream.seek(middle)) {
       block = LittleEndian::ReadBytes(Stream, MPEGFrameHeader::SearchBlockSize);
       MPEGFrameHeader::FindFirstFrame(block, FrameInfo, VBRData);
     }

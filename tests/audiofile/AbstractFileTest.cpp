@@ -1,5 +1,64 @@
 #include "audiofile/VXAAbstractFileUnit.h"
 
+#include "TestEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Builds) { SUCCEED(); }
+namespace {
+
+class TTestReader : public TVXAAbstractFile
+{
+public:
+  bool IsVBR() const override { return true; }
+  QString GetFormatName() const override { return "MPEG"; }
+};
+
+} // namespace
+
+TEST(AbstractFile, FileDataXML)
+{
+  const QString Dir = lumora::test::MakeTempDir("it's a \\ dir");
+  const QString Path = Dir + "/song]]><x>.mp3";
+  {
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("x");
+  }
+  TTestReader R;
+  QBuffer Empty;
+  R.LoadFromStream(Empty, Path, 0);
+  EXPECT_NE(R.FileAge, -1);
+  R.Format = "MPEG 1 Layer III & <joint>";
+  R.Encoder = "LAME";
+  R.SongLength = 4503;
+  R.Size = 5 * 1024 * 1024;
+  R.Channels = 3;
+  const QString Xml = R.GetFileDataXML();
+  EXPECT_TRUE(Xml.startsWith("<FileData type=\"MPEG\" exists=\"-1\">\r\n"));
+  EXPECT_TRUE(Xml.contains("<FileField name=\"Format\" value=\"MPEG 1 Layer III &amp; &lt;joint&gt;\"/>"));
+  EXPECT_TRUE(Xml.contains("<FileField name=\"VBR\" value=\"1\"/>"));
+  EXPECT_TRUE(Xml.contains("<FileField name=\"DurationString\" value=\"75:03\"/>"));
+  EXPECT_TRUE(Xml.contains("<FileField name=\"Size\" value=\"5.00 MB\"/>"));
+  EXPECT_TRUE(Xml.contains("it\\'s a \\\\ dir"));
+  // The file name cannot end the CDATA section and add markup.
+  EXPECT_FALSE(Xml.contains("]]><x>"));
+  EXPECT_TRUE(Xml.endsWith("</FileData>\r\n"));
+
+  QFile::remove(Path);
+  EXPECT_TRUE(R.GetFileDataXML().startsWith("<FileData type=\"MPEG\" exists=\"0\">"));
+  EXPECT_EQ(TVXAAbstractFile::FileDateOf(Path), -1);
+}
+
+TEST(AbstractFile, SizeAndDurationTexts)
+{
+  const qint64 MiB = 1024 * 1024;
+  EXPECT_EQ(TVXAAbstractFile::SizeText(0), "0.00 MB");
+  EXPECT_EQ(TVXAAbstractFile::SizeText(1024 * MiB + 1), "1024.00 MB");
+  EXPECT_EQ(TVXAAbstractFile::SizeText(1025 * MiB), "1.00 GB");
+  EXPECT_EQ(TVXAAbstractFile::SizeText(5000 * MiB), "4.88 GB"); // sizes past 4 GiB stay right
+  EXPECT_EQ(TVXAAbstractFile::DurationText(59), "00:59");
+  EXPECT_EQ(TVXAAbstractFile::DurationText(0), "00:00");
+}

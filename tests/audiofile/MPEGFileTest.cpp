@@ -69,7 +69,8 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
     const char *Encoder;
   };
   // LAME marks its frames original and writes an "Info" frame (zero side information) in front
-  // of CBR streams: the encoder guess of such a stream is "Xing".
+  // of CBR streams: the encoder guess of such a stream is "Xing", unless LAME's own mark lands
+  // in the ancillary data of the last frames.
   const TCase cases[] = {
     {"cbr", stereo, {"-b", "128"}, "MPEG 1 (Layer III)", 128, false, 1, 44100, "Xing"},
     {"vbr", stereo, {"-V", "2"}, "MPEG 1 (Layer III)", 0, true, 1, 44100, "LAME 3.10"},
@@ -89,10 +90,11 @@ TEST(MPEGFile, LameEncodingsGiveTheirStreamProperties)
     EXPECT_EQ(r.Frequency, c.Frequency);
     EXPECT_EQ(r.BitsPerSample, 16);
     EXPECT_EQ(r.Size, QFileInfo(mp3).size());
-    if (c.Encoder[0] == 'L')
-      EXPECT_TRUE(r.Encoder.startsWith("LAME 3.")) << r.Encoder.toStdString();
+    const bool lame = r.Encoder.startsWith("LAME 3.") && r.Encoder.size() == 9;
+    if (c.VBR)
+      EXPECT_TRUE(lame) << r.Encoder.toStdString();
     else
-      EXPECT_EQ(r.Encoder, c.Encoder);
+      EXPECT_TRUE(lame || r.Encoder == c.Encoder) << r.Encoder.toStdString();
     const double soxLength = RunTool("soxi", {"-D", mp3}).trimmed().toDouble();
     EXPECT_LE(std::abs(r.SongLength - soxLength), 1.0) << r.SongLength << " vs " << soxLength;
     if (c.Bitrate > 0) {

@@ -7,6 +7,7 @@
 #include "platform/RegistryFile.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -235,6 +236,7 @@ TEST_F(RegLumoraCatalogueTest, FirstPassWritesEveryDefaultAndSecondPassChangesNo
 {
   TRegLumora Store;
   TGoldenKey golden;
+  QSet<QString> names;
   for (const auto keyOf : CreatedKeys)
     GoldenKey(golden, keyOf());
 
@@ -250,6 +252,9 @@ TEST_F(RegLumoraCatalogueTest, FirstPassWritesEveryDefaultAndSecondPassChangesNo
       }
     }
     const bool exists = ReadStored(row.Key(), row.Name(), stored);
+    const QString id = (row.Key() + '\n' + row.Name()).toUpper();
+    EXPECT_FALSE(names.contains(id)) << "two rows name this value";
+    names.insert(id);
     switch (row.Kind) {
     case TCatalogueRow::Password:
     case TCatalogueRow::SetOnly:
@@ -257,7 +262,7 @@ TEST_F(RegLumoraCatalogueTest, FirstPassWritesEveryDefaultAndSecondPassChangesNo
       break;
     case TCatalogueRow::Special:
       // Its default depends on the machine: the golden text takes what was stored, of the row's type.
-      ASSERT_TRUE(exists);
+      EXPECT_TRUE(exists);
       EXPECT_EQ(stored.Type, StoredType(row.ValueKind));
       GoldenKey(golden, row.Key()).Values[row.Name().toUpper()] = {row.Name(), stored};
       break;

@@ -117,6 +117,7 @@ TEST(RegLumoraSpecial, FirstRunCopiesWithoutOverwriting)
   writeFile(common + "templates/MiB Skins/Default/page.xsl", "xsl");
 
   const QString user = TStore::GetUserAppDataFolder(false);
+  QDir(user).removeRecursively();
   writeFile(user + "Data/AutoCorrection.xml", "mine");
   TStore::CopyFirstRunData(common);
   EXPECT_EQ(readFile(user + "Data/systemdb2007.dat"), "system");
@@ -145,6 +146,7 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
 {
   TStore store;
   const QString templates = store.GetUserTemplatesFolder();
+  QDir(templates).removeRecursively();
   const QString dte = store.GetDynamicLastTemplate();
   EXPECT_EQ(dte, templates + "Tag Editor/default.xml");
   const QByteArray written = readFile(dte);

@@ -247,4 +247,7 @@ TEST(VXAClassHelperColours, Table)
   EXPECT_FALSE(H::FindDotNet2Folder(folder, list));
   EXPECT_TRUE(folder.isEmpty() && list.isEmpty());
   EXPECT_FALSE(H::GetWindowsVersionText().isEmpty());
+  EXPECT_FALSE(H::GetDesktopDisplayName().isEmpty());
+  EXPECT_TRUE(H::GetDefaultMusicFolder().endsWith("/Lumora Music Manager 2007/"));
+  EXPECT_TRUE(QFileInfo(H::GetDefaultMusicFolder()).isDir());
 }

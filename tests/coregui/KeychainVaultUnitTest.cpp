@@ -1,4 +1,6 @@
 #include "coregui/KeychainVaultUnit.h"
+#include "core/DesktopGeometryUnit.h"
+#include "coregui/CoreGuiServicesUnit.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -23,4 +25,15 @@ TEST(KeychainVault, NoKeyringAnswersUnavailableQuickly)
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
   else
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+}
+
+TEST(CoreGuiServices, InstallsTheDesktopGeometryAndTheKeyring)
+{
+  InstallCoreGuiServices();
+  const TDesktopGeometry geometry = GetDesktopGeometry();
+  EXPECT_FALSE(geometry.PrimaryScreen.isEmpty());
+  EXPECT_TRUE(geometry.VirtualDesktop.contains(geometry.PrimaryScreen));
+  EXPECT_NE(dynamic_cast<TKeychainVault *>(GetPasswordVault().get()), nullptr);
+  SetPasswordVault(nullptr);
+  SetDesktopGeometryProvider({});
 }

@@ -1,9 +1,11 @@
 #include "ID3v2TestSupport.h"
 
+#include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/id3v1/VXAAudioFileID3v1TagUnit.h"
 
 #include "TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +126,7 @@ TEST(ID3MutagenInterop, OurTagsReadInMutagen)
     EXPECT_EQ(A["type"].toInt(), 3);
     EXPECT_EQ(A["desc"].toString(), "Front");
     EXPECT_EQ(A["size"].toInt(), Cover.size());
-    EXPECT_EQ(A["sha1"].toString(), QCryptographicHash::hash(Cover, QCryptographicHash::Sha1).toHex());
+    EXPECT_EQ(A["sha1"].toString(), QString(QCryptographicHash::hash(Cover, QCryptographicHash::Sha1).toHex()));
   }
 }
 
@@ -214,6 +216,6 @@ TEST(ID3MutagenInterop, ID3v1BothWays)
   EXPECT_EQ(V1["TALB"].toArray()[0].toString(), "Album");
   EXPECT_EQ(V1["TDRC"].toArray()[0].toString(), "1999");
   EXPECT_EQ(V1["TRCK"].toArray()[0].toString(), "7");
-  EXPECT_EQ(V1["TCON"].toArray()[0].toString(), "Jazz");
+  EXPECT_EQ(V1["TCON"].toArray()[0].toString(), "8"); // mutagen keeps the genre byte as its number
   EXPECT_EQ(V1["COMM"].toArray()[0].toString(), "Comment");
 }

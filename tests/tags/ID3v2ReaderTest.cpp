@@ -16,6 +16,20 @@ struct TReaderCase
   QStringList Texts;
 };
 
+template <size_t N> QByteArray Bytes(const char (&Literal)[N]) { return QByteArray(Literal, N - 1); }
+
+// Unsynchronisation as a writer applies it: a zero after every FF that precedes E0-FF or 00.
+QByteArray Unsynchronise(const QByteArray &D)
+{
+  QByteArray Out;
+  for (qsizetype i = 0; i < D.size(); ++i) {
+    Out += D[i];
+    if (uchar(D[i]) == 0xFF && (i + 1 == D.size() || uchar(D[i + 1]) >= 0xE0 || D[i + 1] == 0))
+      Out += '\0';
+  }
+  return Out;
+}
+
 QStringList TextFrames(const TVXAAudioFileID3v2TagClass &Tag)
 {
   QStringList L;
@@ -53,8 +67,8 @@ TEST(ID3v2Reader, TolerantCases)
        {"TDRC=2004-03-07T08:05"}},
       {"BPM rules", Tag(Text("TBPM", "12000") + Text("TBPM", "abc")), {"TBPM=120", "TBPM=000"}},
       {"version 2.2 frame outside the list between two text frames",
-       QByteArray("ID3\2\0\0\0\0\0\x26", 10) + QByteArray("TT2\0\0\6\0Title") + QByteArray("XYZ\0\0\4junk") +
-           QByteArray("TP1\0\0\7\0Artist"),
+       QByteArray("ID3\2\0\0\0\0\0\x23", 10) + Bytes("TT2\0\0\6\0Title") + Bytes("XYZ\0\0\4junk") +
+           Bytes("TP1\0\0\7\0Artist"),
        {"TIT2=Title", "TPE1=Artist"}},
   };
   for (const TReaderCase &C : Cases) {
@@ -107,9 +121,8 @@ TEST(ID3v2Reader, UnsynchronisedAndExtendedHeaders)
   // Version 2.3: the whole tag is unsynchronised (FF 00 stands for FF).
   const QByteArray Pic = QByteArray(1, 0) + "image/png" + QByteArray(1, 0) + char(3) + QByteArray(1, 0) +
                          QByteArray::fromHex("ffe0ff00") + QByteArray(100, 'p');
-  QByteArray Unsync = Pic;
-  Unsync.replace(QByteArray::fromHex("ffe0"), QByteArray::fromHex("ff00e0"));
-  Unsync.replace(QByteArray::fromHex("ff00ff00"), QByteArray::fromHex("ff00ff0000"));
+  const QByteArray Unsync = Unsynchronise(Pic);
+  ASSERT_GT(Unsync.size(), Pic.size());
   TVXAAudioFileID3v2TagClass V3;
   Load(V3, Tag(Text("TIT2", "U") + Frame("APIC", Pic).left(10) + Unsync, 3, 0, char(0x80)));
   ASSERT_EQ(V3.GetID3v2Iterator()->GetPictureCount(), 1);

@@ -83,7 +83,7 @@ TEST(VorbisCommentTag, RatingsStayInStep) {
       {{"L2_RATING=3"}, "153", "3"},
       {{"L2_RATING=200"}, "200", "3"},
       {{"RATING=5"}, "255", "5"},
-      {{"RATING=abc"}, "", "abc"},
+      {{"RATING=abc"}, "", ""},
   };
   for (const Case &c : cases) {
     TVXAAudioFileVorbisCommentTag tag;

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/L2TranslationUnit.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class TAdoConnection;
+class TLumoraSession;
+class TRegLumora;
+
+// The template folders below the template root: getter and folder name.
+#define LUMORA_TEMPLATE_FOLDERS(X)                                  \
+  X(GetAlbumBrowserTemplateFolder, "Album Browser")                 \
+  X(GetSubtracksTemplateFolder, "Subtracks")                        \
+  X(GetTagEditorTemplateFolder, "Tag Editor")                       \
+  X(GetReportWizardTemplateFolder, "Report Wizard")                 \
+  X(GetSmartPlaylistsTemplateFolder, "Smart Playlists")             \
+  X(GetAdvancedSearchesTemplateFolder, "Advanced Searches")         \
+  X(GetColumnsTemplateFolder, "Columns")                            \
+  X(GetCustomItemsTemplateFolder, "Custom Items Wizard")            \
+  X(GetFileRenameTemplateFolder, "File Rename Wizard")              \
+  X(GetDeviceSyncTemplateFolder, "Device Sync")                     \
+  X(GetAudioCDTemplateFolder, "Audio CD")                           \
+  X(GetTracksEditorTemplateFolder, "Tracks Editor")                 \
+  X(GetActionManagerTemplateFolder, "Action Manager")               \
+  X(GetSummaryTemplateFolder, "Summary")                            \
+  X(GetNowPlayingTemplateFolder, "Now Playing")                     \
+  X(GetMIBSkinsTemplateFolder, "MiB Skins")                         \
+  X(GetMP3AnalyzerTemplateFolder, "MP3 Analyzer")                   \
+  X(GetFilenameToTagTemplateFolder, "Filename To Tag")
+
+// The one application object of the program. It owns the settings store and the natural sorter,
+// and reaches the session and the translation engine, which live for the whole process. The
+// objects of the upper layers (data modules, players, plug-ins) are handed to it by their owners.
+class TL2Global
+{
+public:
+  explicit TL2Global(const QStringList &Arguments = QCoreApplication::arguments());
+  ~TL2Global();
+  TL2Global(const TL2Global &) = delete;
+  TL2Global &operator=(const TL2Global &) = delete;
+
+  TRegLumora &Settings() const { return *FSettings; }
+  TLumoraSession &Session() const { return *FSession; }
+  IL2TranslationEngine &TranslationEngine() const { return L2TranslationEngine(); }
+  bool HasNaturalSorter() const { return FNaturalSorter != nullptr; }
+
+  // ---- Hand-overs of the objects of the upper layers
+  void SetMainForm(QObject *MainForm) { FMainForm = MainForm; }
+  QObject *GetMainForm() const { return FMainForm; }
+  void SetLanguageFile(const QString &FileName) { FLanguageFile = FileName; }
+  QString GetLanguageFile() const { return FLanguageFile; }
+  // The splash window's status line, while a splash window exists.
+  void SetSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
+  void SetSplashStatus(const QString &Text) const;
+  // Called once the main window has created its data modules.
+  void CreateDataModules();
+
+  // ---- Folders and file names (ending with "/" unless said otherwise)
+  QString GetTempFolder() const { return FTempFolder; }
+  QString GetTempID3v2BackupFile() const;
+  QString GetTempID3v1BackupFile() const;
+  QString GetTempLyrics3BackupFile() const;
+  QString GetTempFileName(const QString &Extension, const QString &Prefix) const;
+  QString GetMIBEditTempFile() const;
+  QString GetActiveQueryFile() const;
+  static QString NewGUIDString();
+  static QString GetDesktopFolder();
+  static QString GetResourceFolder();
+  QString GetPluginFolder() const { return FPluginFolder; }
+  QString GetTemplateRoot() const;
+  QString GetActiveMIBSkinFolder() const;
+#define LUMORA_DECLARE_TEMPLATE_FOLDER(Getter, Name) QString Getter() const;
+  LUMORA_TEMPLATE_FOLDERS(LUMORA_DECLARE_TEMPLATE_FOLDER)
+#undef LUMORA_DECLARE_TEMPLATE_FOLDER
+  // Without a trailing "/".
+  QString GetReportWizardResourcesFolder() const;
+
+  // ---- Web addresses
+  static QString GetWebBaseURL();
+  static QString GetHomePageURL();
+  static QString GetDownloadURL();
+  static QString GetHelpTOCURL();
+  static QString GetHelpLanguagesURL();
+  static QString GetUpdateServiceURL();
+  static bool IsBrandedEdition();
+  // The maker's report service (setting "Report Service" of Preferences) + Path.
+  QString GetReportServiceURL(const QString &Path) const;
+
+  // ---- Placeholder texts (translation strings 140 to 145, read by CreateDataModules)
+  QString EmptyToUnknownAlbum(const QString &Text) const;
+  QString EmptyToUnknownArtist(const QString &Text) const;
+  QString ClearUnknownAlbumText(const QString &Text) const;
+  QString ClearUnknownArtistText(const QString &Text) const;
+  QString ClearThirdPlaceholderText(const QString &Text) const;
+  QString GetPlaceholderText(int Number) const;
+
+  // ---- Text helpers
+  static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
+  // The autocorrect manager is installed by the tag editor; without one the text stays.
+  void ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const;
+  void SetAutoCorrector(std::function<QString(const QString &, int)> Corrector) { FAutoCorrect = std::move(Corrector); }
+  int CompareTextForLists(const QString &A, const QString &B) const;
+  int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
+  int CompareTextForTrackList(const QString &A, const QString &B) const;
+  static bool IsSameNameExceptNumber(const QString &A, const QString &B, bool Numeric);
+  static int ValidateViewKind(int Kind);
+
+  // ---- SQL dialect helpers (database type of the session: 1 file database, 2 SQL Server, 3 MySQL)
+  // The text made safe as a literal part of a LIKE pattern: "%", "_" and the escape character
+  // (and "[" for SQL Server) are escaped with kLikeEscapeChar. Bind the pattern as a parameter
+  // and write LIKE ? followed by LikeEscapeClause().
+  static constexpr QChar kLikeEscapeChar = QChar('!');
+  QString EscapeLikePattern(const QString &Text) const;
+  static QString LikeEscapeClause();
+  QString AdaptSelectTop(const QString &SQL) const;
+  QString EscapeBackslashes(const QString &Text, bool Twice) const;
+  // SQL Server 2000 is major version 8 of the server's product version.
+  bool IsSQLServer2000(TAdoConnection &Connection) const;
+  // Only a database name that is a plain identifier is accepted; failures are shown, not raised.
+  void EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &DatabaseName) const;
+
+  // ---- Shell calls: web addresses (http, https) and existing local documents and folders only.
+  static bool ShellOpen(const QString &File, const QString &Parameters = QString());
+  static bool ShellEdit(const QString &File, const QString &Parameters = QString());
+  static bool ShellExplore(const QString &Folder);
+  // The outside cover program is not started by this program.
+  static void StartCDArtDisplay() {}
+
+  // ---- Player log
+  void AddPlayerLogLine(const QString &Text);
+  void ResetPlayerLog();
+  void SavePlayerLog() const;
+  const QStringList &PlayerLog() const { return FPlayerLog; }
+
+  // ---- Other
+  bool IsWMASupported() const;
+  void ShowDurvanelMissing() const;
+  void StopAutoEnqueue() const;
+  static void ProcessMessages();
+  // Deletes the program's temporary files: every file of its private temporary folder, and in a
+  // folder the user chose only the files named as the program names them.
+  void ClearTempFolder() const;
+  void DeleteLyricsTempFiles() const;
+
+  // ---- Status bar and information popup (application events 12 and 25)
+  static void ShowStatusText(const QString &Text, int Panel, int ImageIndex);
+  static void ShowInfoPopup(const QString &Caption, const QString &Text);
+
+private:
+  QString templateFolder(const QString &Name) const;
+  int compareWithFlag(bool UseNatural, const QString &A, const QString &B) const;
+
+  std::unique_ptr<TRegLumora> FSettings;
+  TLumoraSession *FSession = nullptr;
+  std::unique_ptr<IL2NaturalSorter> FNaturalSorter;
+  QStringList FPlayerLog;
+  QString FTempFolder;
+  QString FPluginFolder;
+  QString FLanguageFile;
+  QString FPlaceholders[6];
+  QObject *FMainForm = nullptr;
+  std::function<void(const QString &)> FSplashStatus;
+  std::function<QString(const QString &, int)> FAutoCorrect;
+};
+
+// The application object of the process; nullptr before CreateL2Global and after FreeL2Global.
+TL2Global *L2Global();
+void CreateL2Global(const QStringList &Arguments = QCoreApplication::arguments());
+void FreeL2Global();

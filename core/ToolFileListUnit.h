@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One file handed to a tool, a wizard, a tag job or a progress window.
+class TFileListItemEx
+{
+public:
+  QString OldFileName; // the name before a recorded rename or move
+  QString FileName;
+  QString ID;          // braced GUID; names the item's tag backup files
+  qint32 DatabaseID = -1;
+  bool Processed = false;
+  bool Exists = false;
+  bool KeepExistingFields = false;
+  qint32 VolumeID = 0;
+  QString VolumeName;
+};
+
+// The list of files a tool works on: never the same file twice for the same database row, and no
+// WMA file while WMA support is off. Indexes outside the list raise std::out_of_range.
+class TToolFileList
+{
+public:
+  TToolFileList();
+
+  void AddFile(const QString &FileName, qint32 DatabaseID, bool KeepExistingFields);
+  // Exact, case-sensitive file name and the same database id.
+  bool HasFile(const QString &FileName, qint32 DatabaseID) const;
+  // Appends or inserts an item as given, without the duplicate test.
+  void AddItem(const QString &OldFileName, const QString &FileName, bool KeepExistingFields, bool Exists,
+               bool Processed, qint32 DatabaseID, const QString &ID);
+  void InsertItem(int Position, const QString &OldFileName, const QString &FileName, bool KeepExistingFields,
+                  bool Exists, bool Processed, qint32 DatabaseID, const QString &ID);
+  void Clear();
+  // Replaces the items by copies of Source's, all of them or only the processed ones.
+  void Assign(const TToolFileList &Source, bool OnlyProcessed);
+  void AddList(const TToolFileList &Source);
+
+  int GetCount() const { return static_cast<int>(FItems.size()); }
+  TFileListItemEx &GetItem(int Index);
+  const TFileListItemEx &GetItem(int Index) const;
+
+  QString GetFileName(int Index) const { return GetItem(Index).FileName; }
+  QString GetOldFileName(int Index) const { return GetItem(Index).OldFileName; }
+  // The folder part with its trailing "/".
+  QString GetFilePath(int Index) const;
+  QString GetItemID(int Index) const { return GetItem(Index).ID; }
+  qint32 GetDatabaseID(int Index) const { return GetItem(Index).DatabaseID; }
+  bool GetExists(int Index) const { return GetItem(Index).Exists; }
+  bool GetProcessed(int Index) const { return GetItem(Index).Processed; }
+  bool GetKeepExistingFields(int Index) const { return GetItem(Index).KeepExistingFields; }
+  qint32 GetVolumeID(int Index) const { return GetItem(Index).VolumeID; }
+  QString GetVolumeName(int Index) const { return GetItem(Index).VolumeName; }
+  // Temporary folder + ID + ".ID31", ".ID32" or ".L3", whether the files exist or not.
+  QString GetID3v1BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".ID31"; }
+  QString GetID3v2BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".ID32"; }
+  QString GetLyrics3BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".L3"; }
+
+  void SetProcessed(int Index, bool Value) { GetItem(Index).Processed = Value; }
+  void SetKeepExistingFields(int Index, bool Value) { GetItem(Index).KeepExistingFields = Value; }
+  void SetVolumeID(int Index, qint32 Value) { GetItem(Index).VolumeID = Value; }
+  void SetVolumeName(int Index, const QString &Value) { GetItem(Index).VolumeName = Value; }
+  void SetFileNames(int Index, const QString &OldFileName, const QString &NewFileName);
+
+  int IndexOfOldFileName(const QString &Text) const;
+  // Every file name on its own line, no trailing line break.
+  QString GetFileNamesText() const;
+  QString GetFileNameList() const { return GetFileNamesText(); }
+  // "5,7".
+  QString GetDatabaseIDsText() const;
+
+private:
+  std::vector<std::unique_ptr<TFileListItemEx>> FItems;
+  QString FTempFolder;
+  bool FWMAWarningShown = false;
+};

@@ -1,0 +1,7 @@
+#include "shell/LogModeCommands.h"
+
+#include "core/LumoraSessionUnit.h"
+
+void ActivateLogMode() { TLumoraSession::GetSession()->SetLogStartup(true); }
+
+void InActivateLogMode() { TLumoraSession::GetSession()->SetLogStartup(false); }

@@ -1,0 +1,248 @@
+#include "audiofile/ogg/VXAOggFileUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+
+#include "tests/tags/StreamTestTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace streamtest;
+
+class OggVorbisFile : public ::testing::Test
+{
+protected:
+  void SetUp() override {
+    if (!HaveProgram("oggenc") || !HaveProgram("vorbiscomment") || !HaveProgram("ffmpeg"))
+      GTEST_SKIP() << "vorbis-tools or ffmpeg missing";
+    Folder = lumora::test::MakeTempDir("ogg");
+    const QString wav = MakeToneWav(Folder, "tone.wav", 3, 44100, 2);
+    Path = QDir(Folder).filePath("tone.ogg");
+    streamtest::Run("oggenc", {"-Q", "-t", "Old title", "-a", "Old artist", "-c", "REPLAYGAIN_TRACK_GAIN=-3 dB", wav, "-o", Path});
+  }
+
+  static void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioFileVorbisCommentTag &Tag) {
+    QFile f(File);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Reader.LoadFromStream(f, File, 0);
+    Tag.LoadFromCommentPacket(Reader.CommentPacket);
+  }
+
+  static QStringList VorbisComments(const QString &File) {
+    return QString::fromUtf8(streamtest::Run("vorbiscomment", {"-l", "-R", File})).split('\n', Qt::SkipEmptyParts);
+  }
+
+  static void ExpectOgginfoClean(const QString &File) {
+    QByteArray out, err;
+    lumora::test::RunProgram("ogginfo", {File}, &out, &err);
+    EXPECT_FALSE(out.contains("WARNING") || out.contains("ERROR") || err.contains("WARNING"))
+        << out.toStdString() << err.toStdString();
+  }
+
+  static qint64 SampleCount(const QString &File) {
+    return streamtest::Run("ffprobe", {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", File})
+        .trimmed()
+        .toLongLong();
+  }
+
+  // The page bytes behind the headers.
+  static QByteArray AudioPages(const QString &File, qint64 Offset = 0) {
+    QFile f(File);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    OggCommentRewriter::THeaderPackets headers;
+    EXPECT_TRUE(OggCommentRewriter::ReadHeaderPackets(f, Offset, headers));
+    f.seek(headers.AudioStart);
+    return f.readAll();
+  }
+
+  QString Folder, Path;
+};
+
+TEST_F(OggVorbisFile, RewrittenCommentsReadBackInPeers) {
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  ASSERT_TRUE(reader.Valid);
+  EXPECT_EQ(reader.Channels, 2);
+  EXPECT_EQ(reader.Frequency, 44100);
+  EXPECT_EQ(reader.SongLength, 3);
+  EXPECT_EQ(reader.Samples, 132300);
+  EXPECT_GT(reader.CommentPosition, 0);
+  EXPECT_EQ(tag.GetFieldText("TITLE"), "Old title");
+  const QString vendor = tag.Vendor;
+  EXPECT_TRUE(vendor.startsWith("Xiph.Org libVorbis"));
+
+  const QByteArray audioBefore = AudioPages(Path);
+  tag.SetFieldText("TITLE", QStringLiteral("Neuer Titel \u00E9\u20AC"));
+  tag.SetFieldText("ALBUM", "An album");
+  tag.SetFieldText("TRACKNUMBER", "5/12");
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  EXPECT_FALSE(QFile::exists(Path + "~"));
+  ExpectOgginfoClean(Path);
+  EXPECT_EQ(VorbisComments(Path),
+            QStringList({QStringLiteral("TITLE=Neuer Titel \u00E9\u20AC"), "ARTIST=Old artist",
+                         "REPLAYGAIN_TRACK_GAIN=-3 dB", "ALBUM=An album", "TRACKNUMBER=5/12"}));
+  EXPECT_EQ(AudioPages(Path), audioBefore);
+  EXPECT_EQ(SampleCount(Path), 132300);
+  const QByteArray mutagenVendor = Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path});
+  EXPECT_EQ(QString::fromUtf8(mutagenVendor.trimmed()), vendor);
+}
+
+TEST_F(OggVorbisFile, CommentHeaderOverManyPages) {
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  const QString big(200000, QLatin1Char('x'));
+  tag.SetFieldText("COMMENT", big);
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  ExpectOgginfoClean(Path);
+  EXPECT_EQ(SampleCount(Path), 132300);
+  EXPECT_EQ(Python("import sys,mutagen.oggvorbis as o; print(len(o.OggVorbis(sys.argv[1]).tags['COMMENT'][0]))", {Path})
+                .trimmed(),
+            "200000");
+
+  // Read back both ways: from the reassembled packet and through the file.
+  TVXAAudioFileOGGVorbisFile again;
+  TVXAAudioFileVorbisCommentTag fromPacket, fromFile;
+  LoadTag(Path, again, fromPacket);
+  EXPECT_TRUE(again.CommentSpansPages);
+  fromFile.LoadThroughVcedit(Path);
+  EXPECT_EQ(fromPacket.GetFieldText("COMMENT"), big);
+  EXPECT_EQ(fromFile.GetFieldText("COMMENT"), big);
+  EXPECT_EQ(fromFile.GetFieldText("ARTIST"), "Old artist");
+
+  // And shrink it again: the pages after the headers are renumbered back to the original.
+  fromPacket.SetFieldText("COMMENT", "short");
+  ASSERT_TRUE(again.SaveComment(Path, fromPacket));
+  ExpectOgginfoClean(Path);
+  EXPECT_EQ(VorbisComments(Path).last(), "COMMENT=short");
+}
+
+TEST_F(OggVorbisFile, LacingOfAPacketOfWholeSegments) {
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  tag.ClearValues();
+  // 7 + 4 + vendor + 4 + (4 + "C=" + n) + framing bit = 510.
+  const int n = 510 - 7 - 4 - int(tag.Vendor.toUtf8().size()) - 4 - 4 - 2 - 1;
+  tag.SetFieldText("C", QString(n, QLatin1Char('y')));
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  const QByteArray file = ReadAll(Path);
+  const qint64 second = reader.SecondPagePosition;
+  ASSERT_EQ(file.mid(second, 4), "OggS");
+  EXPECT_EQ(file.mid(second + 27, 3), QByteArray("\xFF\xFF\x00", 3));
+  ExpectOgginfoClean(Path);
+}
+
+TEST_F(OggVorbisFile, LeadingID3v2TagIsKept) {
+  QByteArray id3("ID3\x03\x00\x00\x00\x00\x07\x76", 10); // body of 1014 bytes
+  id3 += QByteArray(1014, '\0');
+  const QByteArray ogg = ReadAll(Path);
+  WriteAll(Path, id3 + ogg);
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  tag.SetFieldText("TITLE", "With ID3");
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  const QByteArray after = ReadAll(Path);
+  EXPECT_EQ(after.left(id3.size()), id3);
+  const QString stripped = QDir(Folder).filePath("stripped.ogg");
+  WriteAll(stripped, after.mid(id3.size()));
+  EXPECT_EQ(VorbisComments(stripped), QStringList{"TITLE=With ID3"});
+  EXPECT_EQ(AudioPages(stripped), AudioPages(Path, id3.size()));
+}
+
+TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor) {
+  TVXAAudioFileOGGVorbisFile reader;
+  TVXAAudioFileVorbisCommentTag tag;
+  LoadTag(Path, reader, tag);
+  tag.Vendor = "Encoder=1.0 (with an equals sign)";
+  for (int i = 0; i < 10; ++i)
+    tag.SetFieldText(QStringLiteral("KEY%1").arg(i), "value");
+  ASSERT_TRUE(reader.SaveComment(Path, tag));
+  ASSERT_EQ(VorbisComments(Path).size(), 13);
+  const QByteArray audioBefore = AudioPages(Path);
+  ASSERT_TRUE(TRemoveOggVorbisTagsHelper::RemoveTags(Path));
+  EXPECT_TRUE(VorbisComments(Path).isEmpty());
+  EXPECT_EQ(Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path}).trimmed(),
+            "Encoder=1.0 (with an equals sign)");
+  EXPECT_EQ(AudioPages(Path), audioBefore);
+  ExpectOgginfoClean(Path);
+}
+
+TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched) {
+  const QString opus = QDir(Folder).filePath("tone.opus");
+  streamtest::Run("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", QDir(Folder).filePath("tone.wav"), "-c:a", "libopus", opus});
+  const QByteArray notOgg = "OggS but nothing more";
+  const QString junk = QDir(Folder).filePath("junk.ogg");
+  WriteAll(junk, notOgg);
+  for (const QString &file : {opus, junk}) {
+    const QByteArray before = ReadAll(file);
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(file, reader, tag);
+    EXPECT_FALSE(reader.Valid);
+    EXPECT_EQ(reader.CommentPosition, -1);
+    tag.SetFieldText("TITLE", "x");
+    EXPECT_FALSE(reader.SaveComment(file, tag));
+    EXPECT_FALSE(TRemoveOggVorbisTagsHelper::RemoveTags(file));
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_FALSE(QFile::exists(file + "~"));
+  }
+}
+
+TEST(OggVorbisCorpus, AgreesWithMutagen) {
+  LUMORA_SKIP_WITHOUT_CORPUS();
+  const QDir dir(lumora::test::CorpusDir() + "/tinytag");
+  const QStringList files = dir.entryList({"*.ogg", "*.opus"}, QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  const QByteArray json = Python(R"(
+import sys, json, mutagen
+out = {}
+for p in sys.argv[1:]:
+    try:
+        f = mutagen.File(p)
+        if f is None or type(f).__name__ != 'OggVorbis':
+            out[p] = None; continue
+        out[p] = {'rate': f.info.sample_rate, 'channels': f.info.channels, 'length': f.info.length,
+                  'tags': {k.upper(): v for k, v in f.tags.items()} if f.tags else {}}
+    except Exception:
+        out[p] = None
+print(json.dumps(out))
+)", [&] { QStringList l; for (const QString &f : files) l << dir.filePath(f); return l; }());
+  const QJsonObject expected = QJsonDocument::fromJson(json).object();
+  for (const QString &name : files) {
+    const QString path = dir.filePath(name);
+    TVXAAudioFileOGGVorbisFile reader;
+    TVXAAudioFileVorbisCommentTag tag;
+    LoadTag(path, reader, tag);
+    const QJsonValue peer = expected.value(path);
+    if (!peer.isObject())
+      continue; // mutagen does not take it as Ogg Vorbis either; loading it without a fault is the test
+    const QJsonObject info = peer.toObject();
+    EXPECT_TRUE(reader.Valid) << name.toStdString();
+    EXPECT_EQ(reader.Frequency, info["rate"].toInt()) << name.toStdString();
+    EXPECT_EQ(reader.Channels, info["channels"].toInt()) << name.toStdString();
+    EXPECT_NEAR(reader.SongLength, info["length"].toDouble(), 1.0) << name.toStdString();
+    const QJsonObject tags = info["tags"].toObject();
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+      // Ratings are converted and a few keys renamed on loading.
+      static const QStringList converted = {"L2_RATING", "RATING", "ORGANIZATION", "L2_MOOD", "L2_ISRC",
+                                            "L2_CD", "L2_BPM", "L2_COMP", "L2_LYRICS", "L2_MEDIA"};
+      if (converted.contains(it.key()) || it.value().toArray().first().toString().isEmpty())
+        continue;
+      auto *field = dynamic_cast<TVXAAbstractTextField *>(tag.FindField(it.key()));
+      EXPECT_EQ(field ? field->Text : QString(), it.value().toArray().first().toString())
+          << name.toStdString() << " " << it.key().toStdString();
+    }
+  }
+}
+
+} // namespace

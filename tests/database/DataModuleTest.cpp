@@ -1,0 +1,240 @@
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/MessageBoxService.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Settings.UserDataFolder = Folder + QStringLiteral("/");
+    InstallMessageBoxService(&Boxes);
+  }
+  void TearDown() override { InstallMessageBoxService(nullptr); }
+
+  QString NewDatabase(const QString &Name)
+  {
+    const QString file = QDir(Folder).filePath(Name);
+    CreateNewDatabase(file);
+    return file;
+  }
+  static void Run(const QString &File, const QString &Sql)
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = File;
+    TAdoConnection c(info);
+    c.Execute(Sql);
+  }
+  static int Count(const QString &File, const QString &Sql)
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = File;
+    TAdoConnection c(info);
+    return c.ExecuteScalar(Sql).toInt();
+  }
+  bool AskedContains(const QString &Text) const
+  {
+    for (const QString &asked : Boxes.Asked())
+      if (asked.contains(Text))
+        return true;
+    return false;
+  }
+
+  QString Folder;
+  TMemoryDatabaseSettings Settings;
+  TMemoryDatabaseSession Session;
+  TScriptedMessageBoxService Boxes;
+};
+
+} // namespace
+
+TEST_F(DataModuleTest, MissingRecentDatabaseCreatesAndOpensTheDefault)
+{
+  Settings.RecentDatabase = QDir(Folder).filePath(QStringLiteral("gone.sqlite"));
+  TLumoraDataModule module(Settings, Session);
+  ASSERT_TRUE(module.Startup());
+  EXPECT_EQ(Settings.RecentDatabase, QDir(Folder).filePath(QStringLiteral("default.sqlite")));
+  EXPECT_TRUE(QFile::exists(Settings.RecentDatabase));
+  EXPECT_TRUE(Session.GetNewDatabaseCreated());
+  EXPECT_FALSE(Session.GetDatabaseReplaced());
+  EXPECT_EQ(Session.GetConnectionInfo().FileName, Settings.RecentDatabase);
+  EXPECT_EQ(Session.GetDateOffset(), 0);
+  EXPECT_TRUE(Boxes.Asked().isEmpty());
+  EXPECT_TRUE(module.DatabaseUsable());
+}
+
+TEST_F(DataModuleTest, FailedChecksFallBackForThisRunOnly)
+{
+  const struct
+  {
+    const char *Name;
+    const char *Change;
+    const char *Text;
+  } cases[] = {
+    {"old.sqlite", "UPDATE tblVersion SET version = '2.3'", "Database could not be upgraded automatically."},
+    {"empty.sqlite", "DELETE FROM tblVersion", "not a valid Lumora Music Manager database"},
+    {"broken.sqlite", "DROP TABLE tmp", "One or more tables are missing."},
+  };
+  for (const auto &c : cases) {
+    const QString file = NewDatabase(QLatin1String(c.Name));
+    Run(file, QLatin1String(c.Change));
+    Settings.RecentDatabase = file;
+    TMemoryDatabaseSession session;
+    TScriptedMessageBoxService boxes;
+    InstallMessageBoxService(&boxes);
+    TLumoraDataModule module(Settings, session);
+    ASSERT_TRUE(module.ConnectDBE(QString())) << c.Name;
+    ASSERT_EQ(boxes.Asked().size(), 1) << c.Name;
+    EXPECT_TRUE(boxes.Asked().first().contains(QLatin1String(c.Text))) << boxes.Asked().first().toStdString();
+    EXPECT_TRUE(boxes.Asked().first().contains(QStringLiteral("A new empty database will be used.")));
+    EXPECT_NE(module.CurrentDatabaseFile(), file);
+    EXPECT_TRUE(session.GetDatabaseReplaced());
+    EXPECT_EQ(session.GetConnectionInfo().FileName, module.CurrentDatabaseFile());
+    // The user's settings still name the user's database.
+    EXPECT_EQ(Settings.RecentDatabase, file);
+    EXPECT_EQ(Settings.DatabaseTypeWrites, 0);
+  }
+  InstallMessageBoxService(&Boxes);
+}
+
+TEST_F(DataModuleTest, VersionRuleIsOrdinalText)
+{
+  const struct
+  {
+    const char *Version;
+    bool Accepted;
+  } cases[] = {{"2.30", true}, {"2.4", true}, {"2.3", false}, {"2.29", false}, {"", false}, {"3.0", true}, {"2.31", true}};
+  const QString file = NewDatabase(QStringLiteral("v.sqlite"));
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = file;
+  TAdoConnection c(info);
+  TLumoraDataModule module(Settings, Session);
+  for (const auto &v : cases) {
+    c.Execute(QStringLiteral("UPDATE tblVersion SET version = ?"), {QLatin1String(v.Version)});
+    QString message;
+    EXPECT_EQ(module.VerifyDatabase(c, message), v.Accepted) << v.Version;
+  }
+}
+
+TEST_F(DataModuleTest, ReadOnlyFileGivesTheWriteTestTextAndKeepsNoTestRow)
+{
+  const QString file = NewDatabase(QStringLiteral("ro.sqlite"));
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  Settings.RecentDatabase = file;
+  TLumoraDataModule module(Settings, Session);
+  ASSERT_TRUE(module.ConnectDBE(QString()));
+  ASSERT_EQ(Boxes.Asked().size(), 1);
+  EXPECT_TRUE(Boxes.Asked().first().startsWith(QStringLiteral("Unable to write to the database.")));
+  EXPECT_NE(module.CurrentDatabaseFile(), file);
+  EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblCountries")), 0);
+  EXPECT_EQ(Settings.RecentDatabase, file);
+}
+
+TEST_F(DataModuleTest, WriteTestLeavesRealRowsAlone)
+{
+  const QString file = NewDatabase(QStringLiteral("rows.sqlite"));
+  Run(file, QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES ('TestCountry2')"));
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = file;
+  TAdoConnection c(info);
+  TLumoraDataModule module(Settings, Session);
+  QString message;
+  EXPECT_TRUE(module.TestWriteAccess(c, message));
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries")).toInt(), 1);
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT CountryName FROM tblCountries")).toString(), QStringLiteral("TestCountry2"));
+}
+
+TEST_F(DataModuleTest, UnreachableServerUsesTheFileDatabaseWithoutRewritingSettings)
+{
+  const QString file = NewDatabase(QStringLiteral("mine.sqlite"));
+  Settings.RecentDatabase = file;
+  Settings.DatabaseType = 3;
+  Settings.ServerName = QDir(Folder).filePath(QStringLiteral("no-such.sock"));
+  Settings.DatabaseName = QStringLiteral("lumora");
+  Settings.UserName = QStringLiteral("someone");
+  Settings.Password = QStringLiteral("s3cret-value");
+  TLumoraDataModule module(Settings, Session);
+  ASSERT_TRUE(module.ConnectDBE(QString()));
+  ASSERT_EQ(Boxes.Asked().size(), 1);
+  EXPECT_TRUE(Boxes.Asked().first().contains(QStringLiteral("MySQL database could not be reached")));
+  EXPECT_FALSE(Boxes.Asked().first().contains(QStringLiteral("s3cret-value")));
+  EXPECT_EQ(module.CurrentDatabaseFile(), file);
+  EXPECT_EQ(Session.GetDatabaseType(), 1);
+  EXPECT_TRUE(Session.GetDatabaseReplaced());
+  EXPECT_FALSE(Session.GetSQLServerDatabase());
+  EXPECT_EQ(Settings.DatabaseType, 3);
+  EXPECT_EQ(Settings.DatabaseTypeWrites, 0);
+  EXPECT_EQ(Settings.RecentDatabase, file);
+}
+
+TEST_F(DataModuleTest, ApostropheInMySqlDatabaseNameUsesTheFile)
+{
+  const QString file = NewDatabase(QStringLiteral("mine.sqlite"));
+  Settings.RecentDatabase = file;
+  Settings.DatabaseType = 3;
+  Settings.DatabaseName = QStringLiteral("'lumora");
+  TLumoraDataModule module(Settings, Session);
+  ASSERT_TRUE(module.ConnectDBE(QString()));
+  EXPECT_TRUE(AskedContains(QStringLiteral("Apostrophe sign (') in database name not allowed.")));
+  EXPECT_EQ(module.CurrentDatabaseFile(), file);
+  EXPECT_EQ(Settings.DatabaseType, 3);
+}
+
+TEST_F(DataModuleTest, CompactionSwapsOnlyItsOwnVerifiedCopy)
+{
+  const QString file = NewDatabase(QStringLiteral("compact.sqlite"));
+  Run(file, QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('Only')"));
+  // A copy left by an earlier run, holding nothing of the database.
+  {
+    QFile stale(file + QStringLiteral("1"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale copy");
+  }
+  EXPECT_TRUE(TLumoraDataModule::CompactDatabaseFile(file));
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("1")));
+  EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Only'")), 1);
+
+  // A copy that cannot be made leaves the database as it was.
+  QDir().mkpath(file + QStringLiteral("1/blocked"));
+  const QByteArray before = [&] {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  EXPECT_FALSE(TLumoraDataModule::CompactDatabaseFile(file));
+  QFile after(file);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(DataModuleTest, ShutdownCompactsTheOpenFileDatabaseWhenAsked)
+{
+  const QString file = NewDatabase(QStringLiteral("exit.sqlite"));
+  Run(file, QStringLiteral("CREATE TABLE filler (x BLOB)"));
+  Run(file, QStringLiteral("INSERT INTO filler VALUES (zeroblob(2000000))"));
+  Run(file, QStringLiteral("DROP TABLE filler"));
+  const qint64 before = QFileInfo(file).size();
+  Settings.RecentDatabase = file;
+  Settings.CompressDatabase = true;
+  {
+    TLumoraDataModule module(Settings, Session);
+    ASSERT_TRUE(module.ConnectDBE(QString()));
+  }
+  EXPECT_LT(QFileInfo(file).size(), before / 2);
+  EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblLibraries")), 1);
+}

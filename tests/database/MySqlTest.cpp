@@ -1,0 +1,281 @@
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/UpgradeDataModule.h"
+#include "platform/AdoDataSet.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// Runs against the scratch MariaDB server that scripts/test starts (LUMORA_TEST_MYSQL_SOCKET).
+namespace {
+
+class ScratchDatabase
+{
+public:
+  ScratchDatabase()
+  {
+    Socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
+    if (Socket.isEmpty())
+      return;
+    static int counter = 0;
+    Name = QStringLiteral("lumora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    TAdoConnection server(Info(QString()));
+    server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, Name)));
+    server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(QuoteIdentifier(TAdoEngine::MySQL, Name)));
+    Connection = std::make_unique<TAdoConnection>(Info(Name));
+  }
+  ~ScratchDatabase()
+  {
+    if (Name.isEmpty())
+      return;
+    Connection.reset();
+    try {
+      TAdoConnection server(Info(QString()));
+      server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, Name)));
+    } catch (...) {
+    }
+  }
+  TAdoConnectionInfo Info(const QString &Database) const
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::MySQL;
+    info.HostName = Socket;
+    info.DatabaseName = Database;
+    info.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
+    return info;
+  }
+  bool Available() const { return !Socket.isEmpty(); }
+  QVariant Value(const QString &Sql, const QVariantList &Params = {}) { return Connection->ExecuteScalar(Sql, Params); }
+  QStringList Columns(const QString &Table)
+  {
+    QStringList columns = Connection->GetColumnNames(Table);
+    for (QString &c : columns)
+      c = c.toLower();
+    columns.sort();
+    return columns;
+  }
+
+  QString Socket;
+  QString Name;
+  std::unique_ptr<TAdoConnection> Connection;
+};
+
+#define SKIP_WITHOUT_MARIADB(db)                                                                                      \
+  if (!(db).Available())                                                                                              \
+  GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use"
+
+void LoadFixture(TAdoConnection &Connection, const QString &Name)
+{
+  QFile file(lumora::test::FixturePath(Name));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  for (const QString &statement : QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+    QString sql;
+    for (const QString &line : statement.split(QLatin1Char('\n')))
+      if (!line.startsWith(QStringLiteral("--")))
+        sql += line + QLatin1Char(' ');
+    if (!sql.trimmed().isEmpty())
+      Connection.Execute(sql.trimmed());
+  }
+}
+
+} // namespace
+
+TEST(MariaDb, NewDatabaseHoldsTheSchema)
+{
+  ScratchDatabase db;
+  SKIP_WITHOUT_MARIADB(db);
+  TDBCreatorSQL::CreateTables(3, *db.Connection);
+  TDBCreatorSQL::CreateIndexes(3, *db.Connection, false);
+  TUpgradeDataModule::FillGenreStyles(*db.Connection, 3);
+  EXPECT_EQ(db.Connection->GetTableNames().size(), 27);
+  for (const TTableDef &table : TDBCreatorSQL::Tables())
+    EXPECT_EQ(db.Connection->GetColumnNames(QLatin1String(table.Name)).size(), static_cast<qsizetype>(table.Columns.size())) << table.Name;
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()")).toInt(), 23);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
+                                    "AND DELETE_RULE = 'CASCADE'")).toInt(), 15);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                    "AND INDEX_NAME LIKE 'idx%'")).toInt(), 33);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt(), 109);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyleMap")).toInt(), 871);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyleMap WHERE genre_name = ?"), {QStringLiteral("Norteño")}).toInt(), 1);
+  const int library = db.Value(QStringLiteral("SELECT Library_ID FROM tblLibraries")).toInt();
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE VolumeName = 'My Music Volume'")).toInt(), library);
+
+  // Tag texts ending in a backslash or holding quotes reach the server as bound values.
+  const QString nasty = QStringLiteral("AC\\DC's \\");
+  db.Connection->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"), {nasty});
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE ArtistName = ?"), {nasty}).toString(), nasty);
+  // A path longer than 255 characters is kept whole.
+  const QString path = QStringLiteral("/music/") + QString(400, QLatin1Char('p'));
+  db.Connection->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (1, ?, 'x.mp3')"), {path});
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT path FROM tblDetail")).toString(), path);
+
+  // Dates: the server counts days as the file database does.
+  TMemoryDatabaseSettings settings;
+  settings.DatabaseType = 3;
+  settings.ServerName = db.Socket;
+  settings.DatabaseName = db.Name;
+  settings.UserName = db.Info(db.Name).UserName;
+  settings.RecentDatabase = QStringLiteral("/nonexistent/never-opened.sqlite");
+  TMemoryDatabaseSession session;
+  TScriptedMessageBoxService boxes;
+  InstallMessageBoxService(&boxes);
+  {
+    TLumoraDataModule module(settings, session);
+    EXPECT_TRUE(module.ConnectDBE(QString()));
+    EXPECT_TRUE(boxes.Asked().isEmpty()) << boxes.Asked().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(session.GetDatabaseType(), 3);
+    EXPECT_EQ(session.GetDateOffset(), 0);
+    EXPECT_EQ(session.GetConnectionInfo().DatabaseName, db.Name);
+  }
+  InstallMessageBoxService(nullptr);
+}
+
+TEST(MariaDb, OlderDatabaseIsUpgradedStepByStep)
+{
+  ScratchDatabase db;
+  SKIP_WITHOUT_MARIADB(db);
+  LoadFixture(*db.Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
+  TAdoConnection &c = *db.Connection;
+  QList<int> refresh;
+  TUpgradeContext context;
+  context.AlbumRefreshList = &refresh;
+  TUpgradeDataModule module(c, 3, context);
+  auto has = [&](const char *table, const char *column) { return c.ColumnExists(QLatin1String(table), QLatin1String(column)); };
+  auto value = [&](const char *sql) { return db.Value(QString::fromUtf8(sql)); };
+
+  // What each step leaves behind; each is checked after the step and again after it ran a second
+  // time, as it does when an interrupted upgrade starts over.
+  const std::map<int, std::function<void()>> checks = {
+    {1, [&] { EXPECT_TRUE(has("tblDetail", "album_guid")); }},
+    {2, [&] { EXPECT_EQ(value("SELECT ArtistSortOrder FROM tblAlbums WHERE Album_ID = 1").toString(), QStringLiteral("Alpha")); }},
+    {3, [&] {
+       EXPECT_EQ(value("SELECT bpm FROM tblDetail WHERE filename = 'a.mp3'").toInt(), 120);
+       EXPECT_EQ(value("SELECT bpm FROM tblDetail WHERE filename = 'b.mp3'").toInt(), 0);
+       EXPECT_EQ(value("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblDetail' AND COLUMN_NAME = 'bpm'").toString(), QStringLiteral("int"));
+       EXPECT_FALSE(has("tblDetail", "bpm_new"));
+     }},
+    {4, [&] { EXPECT_TRUE(c.TableExists(QStringLiteral("tblAlbumReview"))); }},
+    {5, [&] { EXPECT_EQ(value("SELECT DELETE_RULE FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() AND CONSTRAINT_NAME = 'FK_tblAlbums_tblAlbumReview'").toString(), QStringLiteral("CASCADE")); }},
+    {6, [&] {
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Gamma'").toInt(), 1);
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblSubtracks WHERE artist_id IS NULL").toInt(), 0);
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblGenres WHERE GenreName = 'Trance'").toInt(), 1);
+     }},
+    {7, [&] {
+       EXPECT_EQ(value("SELECT PlayCounter FROM tblDetail WHERE filename = 'a.mp3'").toInt(), 3);
+       EXPECT_EQ(value("SELECT LastPlayed FROM tblDetail WHERE filename = 'a.mp3'").toDateTime(), QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5)));
+     }},
+    {8, [&] { EXPECT_EQ(value("SELECT AlbumSortOrder FROM tblAlbums WHERE Album_ID = 1").toString(), QStringLiteral("Album One")); }},
+    {9, [&] {
+       EXPECT_FALSE(has("tblHistory", "history_year"));
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblHistory WHERE PlayedDate IS NOT NULL").toInt(), 2);
+     }},
+    {10, [&] {
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblGenreStyles").toInt(), 109);
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblGenreStyleMap").toInt(), 871);
+       EXPECT_EQ(value("SELECT s.genre_style_name FROM tblGenres g JOIN tblGenreStyles s ON s.genre_style_id = g.genre_style_id WHERE g.GenreName = 'Trance'").toString(), QStringLiteral("Trance"));
+     }},
+    {11, [&] {
+       EXPECT_FALSE(c.TableExists(QStringLiteral("tblSubtracks")));
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblDetail WHERE Parent_Detail_ID = 1").toInt(), 2);
+       EXPECT_TRUE(value("SELECT rating FROM tblDetail WHERE filename = 'a.mp3'").isNull());
+       EXPECT_TRUE(value("SELECT bpm FROM tblDetail WHERE filename = 'b.mp3'").isNull());
+     }},
+    {12, [&] { EXPECT_EQ(value("SELECT albumsortorder FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Album One")); }},
+    {13, [&] {
+       EXPECT_EQ(value("SELECT featured_artist FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("Delta"));
+       EXPECT_EQ(value("SELECT FeaturedArtistFunction FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("with"));
+       EXPECT_EQ(value("SELECT rating FROM tblDetail WHERE filename = 'a.mp3'").toInt(), 153);
+       // A track none of whose sub-tracks is rated stays unrated.
+       EXPECT_TRUE(value("SELECT rating FROM tblDetail WHERE filename = 'b.mp3'").isNull());
+       EXPECT_EQ(refresh, QList<int>({1}));
+     }},
+    {14, [&] { EXPECT_TRUE(c.TableExists(QStringLiteral("tmp"))); }},
+    {15, [&] { EXPECT_TRUE(has("tblArtists", "HasBiography")); }},
+    {16, [&] { EXPECT_TRUE(has("tblPlaylists", "folder_id")); }},
+    {17, [&] { EXPECT_EQ(value("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME LIKE 'idx%'").toInt(), 27); }},
+    {18, [&] {
+       EXPECT_EQ(value("SELECT AlbumPath FROM tblAlbums WHERE Album_ID = 1").toString(), QStringLiteral("/music"));
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail").toInt(), 5);
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL").toInt(), 0);
+     }},
+    {19, [&] {
+       EXPECT_FALSE(has("tblDetail", "Artist_ID"));
+       EXPECT_FALSE(has("tblDetail", "featured_artist"));
+       EXPECT_FALSE(has("tblAlbums", "id_guid"));
+     }},
+    {20, [&] { EXPECT_TRUE(c.TableExists(QStringLiteral("tblWebradio"))); }},
+    {21, [&] {
+       EXPECT_EQ(value("SELECT TotalArtists FROM tblDetail WHERE filename = 'a.mp3'").toInt(), 2);
+       EXPECT_EQ(value("SELECT TotalItems FROM tblArtists WHERE ArtistName = 'Gamma'").toInt(), 2);
+     }},
+    {22, [&] {
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblVolumePaths").toInt(), 2);
+       EXPECT_EQ(value("SELECT AddedDate FROM tblAlbums WHERE Album_ID = 1").toDateTime(), QDateTime(QDate(2006, 4, 1), QTime(12, 0)));
+     }},
+    {23, [&] { EXPECT_TRUE(has("tblDetail", "Obscure")); }},
+    {24, [&] { EXPECT_TRUE(has("tblArtist_x_Detail", "ArtistSortOrder")); }},
+    {25, [&] { EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE ArtistSortOrder IS NULL OR ArtistSortOrder = ''").toInt(), 0); }},
+    {26, [&] { EXPECT_EQ(value("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME LIKE 'idx%'").toInt(), 33); }},
+    {27, [&] { EXPECT_EQ(value("SELECT TotalItems FROM tblArtists WHERE ArtistName = 'Gamma'").toInt(), 0); }},
+    {28, [&] { EXPECT_EQ(value("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblDetail' AND COLUMN_NAME = 'artist'").toInt(), 255); }},
+    {29, [&] {
+       EXPECT_EQ(value("SELECT artist FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Alpha feat. Beta"));
+       EXPECT_EQ(value("SELECT artistsortorder FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Alpha feat. Beta"));
+       EXPECT_EQ(value("SELECT artist FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("Gamma with Delta"));
+     }},
+    {30, [&] { EXPECT_TRUE(has("tblDetail", "album_gain")); }},
+  };
+  for (int step = 1; step <= 30; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(module.ReadVersion(), UpgradeStepFromVersion(step));
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_NO_THROW(module.RunStep(step)) << module.LastError().toStdString();
+      checks.at(step)();
+    }
+    module.WriteVersion(UpgradeStepToVersion(step));
+  }
+  EXPECT_EQ(module.ReadVersion(), QStringLiteral("2.30"));
+  module.DeleteUnmatchedRecords();
+  EXPECT_EQ(value("SELECT COUNT(*) FROM tblAlbums").toInt(), 2);
+
+  // The upgraded database holds the columns of a new one.
+  ScratchDatabase fresh;
+  TDBCreatorSQL::CreateTables(3, *fresh.Connection);
+  for (const TTableDef &table : TDBCreatorSQL::Tables())
+    EXPECT_EQ(db.Columns(QLatin1String(table.Name)), fresh.Columns(QLatin1String(table.Name))) << table.Name;
+  QString message;
+  TMemoryDatabaseSettings settings;
+  TMemoryDatabaseSession session;
+  TLumoraDataModule verifier(settings, session);
+  EXPECT_TRUE(verifier.VerifyDatabase(c, message)) << message.toStdString();
+}
+
+TEST(MariaDb, WholeChainRunsFromTheDataModuleAndAFailedStepIsReported)
+{
+  ScratchDatabase db;
+  SKIP_WITHOUT_MARIADB(db);
+  LoadFixture(*db.Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
+  // The database as an interrupted earlier upgrade left it: version 2.14, and its next step broken.
+  TUpgradeDataModule first(*db.Connection, 3);
+  for (int step = 1; step <= 14; ++step) {
+    first.RunStep(step);
+    first.WriteVersion(UpgradeStepToVersion(step));
+  }
+  db.Connection->Execute(QStringLiteral("RENAME TABLE tblArtists TO tblArtistsAway"));
+  QString error;
+  EXPECT_FALSE(TUpgradeDataModule::UpgradeDatabase(*db.Connection, 3, {}, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(first.ReadVersion(), QStringLiteral("2.14"));
+  db.Connection->Execute(QStringLiteral("RENAME TABLE tblArtistsAway TO tblArtists"));
+  EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(*db.Connection, 3, {}, &error)) << error.toStdString();
+  EXPECT_EQ(first.ReadVersion(), QStringLiteral("2.30"));
+}
