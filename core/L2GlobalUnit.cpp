@@ -45,7 +45,10 @@ TL2Global::TL2Global(const QStringList &Arguments)
 {
   ResetPlayerLog();
   FSettings = std::make_unique<TRegLumora>();
-  FTempFolder = LumoraPaths::WithSlash(FSettings->GetTemporaryPath());
+  FTempFolder = FSettings->GetTemporaryPath();
+  if (FTempFolder.trimmed().isEmpty() || QDir::cleanPath(FTempFolder) == QDir::cleanPath(QDir::tempPath()))
+    FTempFolder = LumoraPaths::PrivateTempFolder();
+  FTempFolder = LumoraPaths::WithSlash(FTempFolder);
   QDir().mkpath(FTempFolder);
   FSession = TLumoraSession::GetSession();
   FSession->CopySettings(*FSettings, Arguments);
@@ -106,14 +109,17 @@ QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder
 
 QString TL2Global::GetResourceFolder() { return LumoraPaths::ProgramFolder() + QStringLiteral("res/"); }
 
-QString TL2Global::GetTemplateRoot() const { return FSettings->GetTemplatesFolder(); }
+QString TL2Global::GetTemplateRoot() const
+{
+  const QString root = LumoraPaths::UserDataFolder() + LumoraFolders::Templates + '/';
+  QDir().mkpath(root);
+  return root;
+}
 
 QString TL2Global::templateFolder(const QString &Name) const
 {
-  const QString root = FSettings->GetUserTemplatesFolder();
-  const QString folder = root + Name + '/';
-  if (!QFileInfo(folder).isDir())
-    FSettings->ForceTemplateFolders(root);
+  const QString folder = GetTemplateRoot() + Name + '/';
+  QDir().mkpath(folder);
   return folder;
 }
 
@@ -133,7 +139,7 @@ QString TL2Global::GetActiveMIBSkinFolder() const
   const QString skin = FSettings->GetMIBTemplate();
   if (QFileInfo(skins).isDir() && !skin.isEmpty())
     return skins + skin + '/';
-  return FSettings->GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
+  return LumoraPaths::InstalledDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
          QStringLiteral("/Default/");
 }
 
@@ -365,7 +371,7 @@ void TL2Global::SavePlayerLog() const
 {
   if (FPlayerLog.size() <= 2)
     return;
-  LumoraFileOps::ReplaceFileContents(TRegLumora::GetUserAppDataFolder(false) + QStringLiteral("Playerlog.txt"),
+  LumoraFileOps::ReplaceFileContents(LumoraPaths::UserDataFolder() + QStringLiteral("Playerlog.txt"),
                                      (FPlayerLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 

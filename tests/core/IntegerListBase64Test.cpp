@@ -128,8 +128,9 @@ TEST(Base64, MatchesCoreutilsOnRandomInput)
     f.close();
     ASSERT_EQ(lumora::test::RunProgram("base64", {"-w", "0", file}, &out), 0);
     EXPECT_EQ(StrToBase64(input), out) << length;
-    if (length > 0)
+    if (length > 0) {
       EXPECT_EQ(Base64ToStr(out), input) << length;
+    }
   }
 }
 
