@@ -10,6 +10,7 @@
 
 #ifdef LUMORA_REG_SPECIAL_DECLARED
 
+#include "core/Base64.h"
 #include "core/DesktopGeometryUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/PasswordVaultUnit.h"
@@ -17,6 +18,7 @@
 #include "core/UserFolderNames.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 
@@ -135,24 +137,24 @@ void TRegLumoraClass::SetToolbarButtonVisible(const QString &ButtonName, bool Vi
   WriteBoolSetting(REG_ROOT + QStringLiteral("ToolbarButtons"), ButtonName, Visible);
 }
 
-void TRegLumoraClass::GetMusicLibraryRootLevels(quint8 Root, QList<qint32> &Levels)
+void TRegLumoraClass::GetMusicLibraryRootLevels(quint8 Root, TIntegerList &Levels)
 {
-  Levels.clear();
+  Levels.Clear();
   const QString stored = ReadStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"),
                                            QStringLiteral("mlroot_%1").arg(Root), rootLevelDefault(Root));
   for (const QString &part : stored.split(';')) {
     bool ok = false;
     const qint32 level = part.toInt(&ok);
     if (ok && level != -1)
-      Levels.append(level);
+      Levels.Add(level);
   }
 }
 
-void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const QList<qint32> &Levels)
+void TRegLumoraClass::SetMusicLibraryRootLevels(quint8 Root, const TIntegerList &Levels)
 {
   QStringList parts;
-  for (const qint32 level : Levels)
-    parts.append(QString::number(level));
+  for (int i = 0; i < Levels.GetCount(); ++i)
+    parts.append(QString::number(Levels.Get(i)));
   WriteStringSetting(REG_ROOT + QStringLiteral("MusicLibrary"), QStringLiteral("mlroot_%1").arg(Root),
                      parts.join(';'));
 }
@@ -487,9 +489,13 @@ QString TRegLumoraClass::readPassword(const QString &Name)
   bool legacy = false;
   if (stored.Type == REG_SZ || stored.Type == REG_EXPAND_SZ) {
     // Older versions: "pmp" held Base64, the others the password itself.
-    password = Name == QLatin1String("pmp") && !stored.Text.isEmpty()
-                 ? QString::fromUtf8(QByteArray::fromBase64(stored.Text.toLatin1()))
-                 : stored.Text;
+    password = stored.Text;
+    if (Name == QLatin1String("pmp") && !stored.Text.isEmpty()) {
+      try {
+        password = AnsiCodec::ToUnicode(Base64ToStr(stored.Text.toLatin1()));
+      } catch (const EBase64Error &) {
+      }
+    }
     legacy = true;
   } else {
     password = QString::fromUtf8(TVXAClassHelper::ScramblePassword(stored.Bytes, passwordKey()));

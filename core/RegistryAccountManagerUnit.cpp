@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -39,7 +40,7 @@ QString decodeExport(const QByteArray &Bytes, bool &Unicode)
   const QString text = utf8(Bytes);
   if (!utf8.hasError())
     return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-  return LumoraAnsi::Decode(Bytes);
+  return AnsiCodec::ToUnicode(Bytes);
 }
 
 } // namespace
@@ -144,8 +145,7 @@ bool TRegistryAccountManager::ConvertExport(const QString &ExportFile, const QSt
     if (keep)
       converted << line;
   }
-  QByteArray bytes("\xFF\xFE");
-  const QString out = converted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-  bytes.append(reinterpret_cast<const char *>(out.utf16()), out.size() * 2);
+  QStringEncoder utf16(QStringEncoder::Utf16LE);
+  const QByteArray bytes = "\xFF\xFE" + QByteArray(utf16(converted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
   return LumoraFileOps::ReplaceFileContents(LumoraPaths::WithSlash(TargetFolder) + QStringLiteral("usrimp.reg"), bytes);
 }

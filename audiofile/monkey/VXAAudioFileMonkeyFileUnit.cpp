@@ -80,8 +80,11 @@ bool TVXAAudioFileMonkeyFile::ReadHeader(QIODevice &Stream, qint64 Offset)
       return false;
     const quint32 descriptorBytes = LittleEndian::ToU32(d.constData() + 2);
     const quint32 headerBytes = LittleEndian::ToU32(d.constData() + 6);
-    if (descriptorBytes > 52 && !Stream.seek(Stream.pos() + (descriptorBytes - 52)))
-      return false;
+    if (descriptorBytes > 52) {
+      const qint64 skip = descriptorBytes - 52;
+      if (skip > LittleEndian::Remaining(Stream) || !Stream.seek(Stream.pos() + skip))
+        return false;
+    }
     const qint64 wanted = qMin<quint32>(headerBytes, 24);
     const QByteArray h = LittleEndian::ReadBytes(Stream, wanted);
     if (h.size() < wanted)

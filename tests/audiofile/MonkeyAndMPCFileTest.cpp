@@ -28,7 +28,7 @@ QByteArray NewMonkeyHeader(quint16 Version, quint32 DescriptorBytes, quint16 Lev
   Put16(b, 0);
   Put32(b, DescriptorBytes);
   Put32(b, 24);
-  b += QByteArray(4 * 6 + 16, '\0');
+  b += QByteArray(4 * 5 + 16, '\0');
   b += QByteArray(int(DescriptorBytes) - 52, 'x');
   Put16(b, Level);
   Put16(b, 0);
@@ -201,7 +201,7 @@ TEST(MPCFile, OlderStreamVersionsAndShortFiles)
   // Shorter than 32 bytes behind the ID3v2 tag, or no version: not valid.
   Load(r, QByteArray(100, 'i') + SV7Header(0x072B504D, 1000, 0xA0, 0x40, 116).left(31), 100);
   EXPECT_FALSE(r.Valid);
-  Load(r, SV7Header(0x12345600, 1, 0, 0, 0));
+  Load(r, SV7Header(0x12340000, 1, 0, 0, 0));
   EXPECT_FALSE(r.Valid);
   EXPECT_EQ(r.SongLength, 0);
 }

@@ -1,3 +1,4 @@
+#include "core/IntegerListUnit.h"
 #include "core/RegLumoraUnit.h"
 
 #ifdef LUMORA_REG_SPECIAL_DECLARED
@@ -301,19 +302,24 @@ TEST(RegLumoraSpecial, BuildTypeLevelsAndSectionStates)
   store.WriteIntegerSetting(kPreferences, "CDRip_LastFormat", 0x102);
   EXPECT_EQ(store.GetCDRipLastFormat(), 2);
 
-  QList<qint32> levels = {99};
+  TIntegerList levels;
+  levels.Add(99);
   store.GetMusicLibraryRootLevels(70, levels);
-  EXPECT_EQ(levels, QList<qint32>({59, 4, 7}));
+  EXPECT_EQ(levels.GetCommaText(), "59,4,7");
   EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_70", "x"), "59;4;7");
   store.GetMusicLibraryRootLevels(80, levels);
-  EXPECT_TRUE(levels.isEmpty());
+  EXPECT_EQ(levels.GetCount(), 0);
   EXPECT_EQ(storedValue(REG_ROOT + "MusicLibrary", "mlroot_80").Type, quint32(REG_SZ));
   store.WriteStringSetting(REG_ROOT + "MusicLibrary", "mlroot_71", "4;x;-1;7");
   store.GetMusicLibraryRootLevels(71, levels);
-  EXPECT_EQ(levels, QList<qint32>({4, 7}));
-  store.SetMusicLibraryRootLevels(91, {30, 4});
+  EXPECT_EQ(levels.GetCommaText(), "4,7");
+  levels.Clear();
+  levels.Add(30);
+  levels.Add(4);
+  store.SetMusicLibraryRootLevels(91, levels);
   EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_91", "x"), "30;4");
-  store.SetMusicLibraryRootLevels(91, {});
+  levels.Clear();
+  store.SetMusicLibraryRootLevels(91, levels);
   EXPECT_EQ(store.ReadStringSetting(REG_ROOT + "MusicLibrary", "mlroot_91", "x"), "");
 
   store.SetCollapsedState("albkey", 1);

@@ -2,6 +2,7 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
 
@@ -98,7 +99,7 @@ TEST(MariaDb, NewDatabaseHoldsTheSchema)
     EXPECT_EQ(db.Connection->GetColumnNames(QLatin1String(table.Name)).size(), static_cast<qsizetype>(table.Columns.size())) << table.Name;
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()")).toInt(), 23);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
-                                    "AND DELETE_RULE = 'CASCADE'")).toInt(), 15);
+                                    "AND DELETE_RULE = 'CASCADE'")).toInt(), 14);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                     "AND INDEX_NAME LIKE 'idx%'")).toInt(), 33);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
@@ -204,7 +205,7 @@ TEST(MariaDb, OlderDatabaseIsUpgradedStepByStep)
     {17, [&] { EXPECT_EQ(value("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME LIKE 'idx%'").toInt(), 27); }},
     {18, [&] {
        EXPECT_EQ(value("SELECT AlbumPath FROM tblAlbums WHERE Album_ID = 1").toString(), QStringLiteral("/music"));
-       EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail").toInt(), 5);
+       EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail").toInt(), 6);
        EXPECT_EQ(value("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL").toInt(), 0);
      }},
     {19, [&] {

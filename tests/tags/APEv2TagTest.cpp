@@ -137,8 +137,8 @@ TEST(APEv2Tag, MutagenItemsReadHereAndBinaryItemsSurviveARewrite)
   const QString rewritten = QDir(dir).filePath("rewritten.mp3");
   WriteAll(rewritten, AudioBytes() + tag.ToBytes());
   const QJsonObject items = MutagenItems(rewritten);
-  const QByteArray cover = QByteArray("cover.jpg\x00\xff\xd8\xff\x00\x01" "binary", 21);
-  EXPECT_EQ(items["Cover Art (Front)"].toString().toStdString(), "bin:" + cover.toHex().toStdString());
+  const QByteArray coverBytes = QByteArray("cover.jpg\x00\xff\xd8\xff\x00\x01" "binary", 21);
+  EXPECT_EQ(items["Cover Art (Front)"].toString().toStdString(), "bin:" + coverBytes.toHex().toStdString());
   EXPECT_EQ(items["ARTIST"].toString(), "One, Two");
   EXPECT_EQ(items["Year"].toString(), "2004-03-07");
 }

@@ -66,10 +66,17 @@ TEST(ID3Corpus, EveryMP3LoadsAndAgreesWithMutagen)
           {"title", G->GetTitle()}, {"artist", G->GetArtist()}, {"album", G->GetAlbum()},
           {"track", id3test::FrameText(V2, "TRCK")}, {"genre", id3test::FrameText(V2, "TCON")}};
       for (const auto &[Key, Ours] : Fields)
-        if (M2.contains(Key))
-          EXPECT_EQ(Trimmed(Ours), Trimmed(M2[Key].toString())) << Key;
-      if (M2.contains("year"))
+        if (M2.contains(Key)) {
+          // mutagen merges repeated frames into one list; here the first frame wins, as in
+          // every look-up of the program.
+          const QString Theirs = M2[Key].toString();
+          const QString First = Theirs.section(QChar(0), 0, 0);
+          EXPECT_TRUE(Trimmed(Ours) == Trimmed(Theirs) || (Theirs.contains(QChar(0)) && Trimmed(Ours) == Trimmed(First)))
+              << Key << ": " << Ours.toStdString() << " / " << Theirs.toStdString();
+        }
+      if (M2.contains("year")) {
         EXPECT_EQ(G->GetRecordingYear().Year, M2["year"].toString().toInt());
+      }
       ++Compared;
     }
     const QJsonObject M1 = M["v1"].toObject();
@@ -78,13 +85,16 @@ TEST(ID3Corpus, EveryMP3LoadsAndAgreesWithMutagen)
       EXPECT_EQ(V1.Title.Text.trimmed(), M1["title"].toString().trimmed());
       EXPECT_EQ(V1.Artist.Text.trimmed(), M1["artist"].toString().trimmed());
       EXPECT_EQ(V1.Album.Text.trimmed(), M1["album"].toString().trimmed());
-      if (M1.contains("track"))
+      if (M1.contains("track")) {
         EXPECT_EQ(V1.Track.Value, M1["track"].toString().toInt());
-      if (M1.contains("genre"))
+      }
+      if (M1.contains("genre")) {
         EXPECT_EQ(V1.Genre.GenreByte, M1["genre"].toString().toInt());
+      }
       ++Compared;
     }
   }
-  if (!Mutagen.isEmpty())
+  if (!Mutagen.isEmpty()) {
     EXPECT_GT(Compared, 20);
+  }
 }

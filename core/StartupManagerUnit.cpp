@@ -1,0 +1,383 @@
+#include "core/StartupManagerUnit.h"
+
+#include "core/AdoJetDetectUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2EditionUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/RegistryAccountManagerUnit.h"
+#include "core/UserFolderNames.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/CommandLine.h"
+#include "platform/FileOps.h"
+#include "platform/IpcSingleInstance.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cxxabi.h>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+const QString kStartupManager = QStringLiteral("TStartupManager.StartupApplication");
+const QString kLabelingFile = QStringLiteral("labeling.xsl");
+const QString kColorNamespace = QStringLiteral("urn:tessolvane:lumora:color");
+
+struct TColorDefault
+{
+  const char *Key;
+  const char *Name;
+  qint32 Value;
+};
+
+// The colour defaults: the ones the settings store creates, from its catalogue, and the two text
+// colours, which only this check writes.
+const std::vector<TColorDefault> &colorDefaults()
+{
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter)
+#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter)
+#define LUMORA_SETTING_SET(Type, Key, Name, Setter)
+#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
+#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
+#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
+#define LUMORA_CREATED_VALUE(Type, Key, Name, Default) {#Key, Name, Default},
+  static const std::vector<TColorDefault> created = {
+#include "core/RegLumoraCatalogue.def"
+  };
+  static const std::vector<TColorDefault> colors = [] {
+    std::vector<TColorDefault> list;
+    for (const TColorDefault &value : created)
+      if (qstrcmp(value.Key, "Colors") == 0)
+        list.push_back(value);
+    list.push_back({"Colors", "cOfflineTextColor", 16751052});
+    list.push_back({"Colors", "cTextColor", 0});
+    return list;
+  }();
+  return colors;
+}
+
+QString className(const std::exception &Error)
+{
+  const char *mangled = typeid(Error).name();
+  int status = 0;
+  char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+  std::free(demangled);
+  return name;
+}
+
+void copyOverIfNewer(const QString &Source, const QString &Target)
+{
+  if (!QFileInfo(Source).isFile())
+    return;
+  if (QFileInfo(Source).lastModified() <= TVXAClassHelper::GetFileWriteTime(Target))
+    return;
+  QFile source(Source);
+  if (source.open(QIODevice::ReadOnly))
+    LumoraFileOps::ReplaceFileContents(Target, source.readAll());
+}
+
+// The user's path settings of a new account.
+void initUserPaths(TRegLumora &Settings)
+{
+  const QString templates = LumoraPaths::UserDataFolder() + LumoraFolders::Templates + '/';
+  Settings.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", LumoraPaths::PrivateTempFolder());
+  Settings.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Template Root", templates);
+  Settings.WriteStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", templates + "Tag Editor/default.xml");
+}
+
+} // namespace
+
+// ============================================================================ TFileVerifier
+
+void TFileVerifier::VerifyRegistry()
+{
+  TRegLumora &settings = L2Global()->Settings();
+  settings.WithRegistry([](TRegistry &Registry) {
+    if (!Registry.OpenKey(REG_ROOT + "Preferences\\Colors", true))
+      return;
+    for (const TColorDefault &value : colorDefaults())
+      if (!Registry.ValueExists(QString::fromLatin1(value.Name)))
+        Registry.WriteInteger(QString::fromLatin1(value.Name), value.Value);
+  });
+}
+
+QString TFileVerifier::SystemDatabaseFile()
+{
+  return LumoraPaths::UserDataFolder() + LumoraFolders::Data + QStringLiteral("/systemdb2007.dat");
+}
+
+bool TFileVerifier::SystemDatabaseExists() { return QFileInfo(SystemDatabaseFile()).isFile(); }
+
+void TFileVerifier::CheckComponents(QStringList &)
+{
+  // The XML parser, the lyrics bridge and the audio library are linked into the program or loaded
+  // by their own parts, which report their own failures; nothing can be missing at this point.
+  LogMessage("Checking MSXML", llInfo, true);
+  LogMessage("Checking Lyrelink", llInfo, true);
+  LogMessage("Checking BASS", llInfo, true);
+}
+
+bool TFileVerifier::VerifyFiles(const QString &LanguageFile, QString &Message)
+{
+  if (!QFileInfo::exists(LanguageFile)) {
+    Message = "Strings file not found.\rYou must restore this file to be able to start Lumora again\r\r(File: " +
+              LanguageFile + ")";
+    return false;
+  }
+  if (!SystemDatabaseExists()) {
+    Message = "Main database not found.\rYou must restore this file to be able to start Lumora again\r\r(File: " +
+              SystemDatabaseFile() + ")";
+    return false;
+  }
+  LogMessage("Will Check DLLs", llInfo, true);
+  QStringList errors;
+  CheckComponents(errors);
+  if (errors.isEmpty()) {
+    LogMessage("Checked DLLs", llInfo, true);
+    return true;
+  }
+  Message = "The following errors was detected:\r\r";
+  for (const QString &entry : errors)
+    Message += entry + " not found.\rThis file is required by Lumora.\rYou must restore this file to be able to "
+                       "start Lumora.\rThe simplest method to restore the file is to uninstall\rand reinstall Lumora\r\r";
+  return false;
+}
+
+// ============================================================================ XSL variable files
+
+QString TStartupManager::MakeXSLVariableText(const QString &Category)
+{
+  const IL2TranslationEngine &engine = L2TranslationEngine();
+  QStringList lines = {QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)"),
+                       QStringLiteral(R"(<xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" )"
+                                      R"(xmlns:color="%1" version="1.0">)")
+                         .arg(kColorNamespace)};
+  const int count = engine.GetCategoryCount(Category);
+  for (int i = 0; i < count; ++i)
+    lines << Format(R"(<xsl:variable name="T_%.3d">%s</xsl:variable>)",
+                    {i + 1, TVXAClassHelper::XMLEncode(engine.GetCategoryItem(Category, i))});
+  lines << QStringLiteral("</xsl:stylesheet>");
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QString &MarkerFile,
+                                      const QString &Category)
+{
+  const QByteArray text = MakeXSLVariableText(Category).toUtf8();
+  const QDir folder(TemplateFolder);
+  for (const QString &skin : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString skinFolder = folder.filePath(skin) + '/';
+    if (QFileInfo(skinFolder + MarkerFile).isFile())
+      LumoraFileOps::ReplaceFileContents(skinFolder + kLabelingFile, text);
+  }
+}
+
+void TStartupManager::UpdateDefaultTemplates(const QString &Kind)
+{
+  const QString user = L2Global()->GetTemplateRoot() + Kind + QStringLiteral("/Default/");
+  const QString common = LumoraPaths::InstalledDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
+                         QStringLiteral("/Default/");
+  QDirIterator it(user, {QStringLiteral("*.xsl")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (QFileInfo(file).fileName().compare(kLabelingFile, Qt::CaseInsensitive) == 0)
+      continue;
+    copyOverIfNewer(common + file.mid(user.size()), file);
+  }
+}
+
+// ============================================================================ start-up
+
+void TStartupManager::DoInitInstance(IStartupShell &Shell)
+{
+  LogMessage("DoInitInstance", llBegin);
+  Shell.CreateMainWindow();
+  LogMessage("DoInitInstance", llEnd);
+}
+
+void TStartupManager::StartupApplication(IStartupShell &Shell)
+{
+  TL2Global &global = *L2Global();
+  TLumoraSession &session = global.Session();
+  LogMessage(kStartupManager, llBegin);
+  if (!TRegistryAccountManager::MasterKeyExists()) {
+    MessageDlg("Master registry key not found. Lumora must be reinstalled.", mtError, mbOK);
+    LogMessage("Main key not found");
+    return;
+  }
+  LogMessage("Validate account", llInfo, true);
+  if (TRegistryAccountManager::ValidateAccount(true)) {
+    initUserPaths(global.Settings());
+    LogMessage("Created account in HKCU");
+  }
+  LogMessage("Language Manager", llInfo, true);
+  const QString languageFile = Shell.GetActiveLanguageFile();
+  LogMessage("File Check");
+  TFileVerifier::VerifyRegistry();
+  LogMessage("TFileVerifier.VerifyRegistry");
+  LogMessage("Disable Window Ghosting");
+
+  QString message;
+  if (!TFileVerifier::VerifyFiles(languageFile, message)) {
+    LogMessage("Except.VerifyFiles: " + message, llInfo, true);
+    MessageDlg(message, mtError, mbOK);
+    return;
+  }
+  LogMessage("TFileVerifier.VerifyFiles", llInfo, true);
+
+  const QString nativeFile = LumoraPaths::InstalledDataFolder() + LumoraFolders::Languages + QStringLiteral("/native.xml");
+  const bool isNative = QFileInfo(languageFile).fileName().toUpper() == QStringLiteral("NATIVE.XML");
+  global.TranslationEngine().LoadTranslation(nativeFile, isNative ? QString() : languageFile);
+  LogMessage("Read Translation File", llInfo, true);
+  global.SetLanguageFile(languageFile);
+
+  WriteSkinLabels(global.GetMIBSkinsTemplateFolder(), QStringLiteral("artist.xsl"), QStringLiteral("XSL"));
+  WriteSkinLabels(global.GetNowPlayingTemplateFolder(), QStringLiteral("ear.xsl"), QStringLiteral("NowPlayingXSL"));
+  WriteSkinLabels(global.GetSummaryTemplateFolder(), QStringLiteral("summary.xsl"), QStringLiteral("SummaryXSL"));
+  LumoraFileOps::ReplaceFileContents(global.GetMP3AnalyzerTemplateFolder() + kLabelingFile,
+                                     MakeXSLVariableText(QStringLiteral("MP3AXSL")).toUtf8());
+  for (const char *kind : {"MiB Skins", "Now Playing", "Summary"})
+    UpdateDefaultTemplates(QString::fromLatin1(kind));
+
+  if (TVXAClassHelper::IsWindowBlindsInstalled())
+    MessageDlg("You seem to use WindowBlinds on your system.\r\nA few users has reported that they has experienced\r\n"
+               "problems when using certain WindowBlinds themes in combination\r\nwith Lumora Music Manager.\r\n\r\n"
+               "If you have problems to start Lumora Music Manager, try to\r\ndeactivate WindowBlinds and try to start "
+               "Lumora Music Manager\r\nagain.",
+               mtInformation, mbOK);
+  LogMessage("Passed component check");
+
+  TAdoJetDetector detector(session.DatabaseType());
+  detector.HelpPageURL = [&global](const QString &Query) {
+    return global.GetReportServiceURL(QStringLiteral("/installation_error.php?") + Query);
+  };
+  try {
+    QString problem;
+    if (detector.CheckADOAndJet(problem)) {
+      LogMessageFmt("ADOJet check: %s", {problem}, llError);
+      LogMessage(kStartupManager, llEnd);
+      return;
+    }
+  } catch (const std::exception &) {
+    LogMessage("DBCheck Exception", llError);
+  }
+  LogMessageFmt("ADO Version: %s", {detector.ADOVersionText()});
+  LogMessageFmt("JET Version: %s", {detector.JetVersionText()});
+  session.SetADOVersion(detector.ADOVersionText());
+  session.SetRequiredADOVersion(TAdoJetDetector::GetMinimumADOVersionText());
+
+  try {
+    Shell.CreateSplash();
+    LogMessage("Splash created", llInfo, true);
+    Shell.ShowSplash();
+    LogMessage("Splash show", llInfo, true);
+    Shell.FadeInSplash();
+    LogMessage("Splash fadein", llInfo, true);
+  } catch (const std::exception &e) {
+    LogMessage("Exception Splash:" + QString::fromUtf8(e.what()), llInfo, true);
+  }
+  LogMessage("Application.ProcessMessages", llInfo, true);
+  Shell.WaitAfterSplash();
+  LogMessage("After wait", llInfo, true);
+  Shell.SetApplicationTitle(L2Edition::ProductTitle + ' ' + L2Edition::ProductSubtitle);
+
+  LogMessage("Init instance", llBegin);
+  DoInitInstance(Shell);
+  Shell.ShowApplicationWindow();
+  LogMessage("Before Application.Run");
+  Shell.RunMessageLoop();
+  LogMessage("AFTER Application.Run", llInfo, true);
+  LogMessage("Init instance", llEnd);
+  LogMessage(kStartupManager, llEnd);
+}
+
+// ============================================================================ the program
+
+namespace {
+
+void handleStartupFailure(const std::exception &Error, IStartupShell &Shell)
+{
+  LogMessage("General Error: " + QString::fromUtf8(Error.what()) + ' ' + className(Error), llError);
+  TL2Global *global = L2Global();
+  if (!global || global->Session().MainFormBuilt())
+    return;
+  if (global->Session().LogStartup()) {
+    const QString journal = GetJournalFileName();
+    const QString copy = journal + '~';
+    QFile::remove(copy);
+    if (!journal.isEmpty() && QFile::copy(journal, copy))
+      Shell.ShowStartupErrorWindow(copy);
+    return;
+  }
+  global->Settings().SetLogStartup(true);
+  MessageDlg("Application could not start and needs to be restarted.\rIf it still doesn't run you will be able to "
+             "send us an error report.",
+             mtError, mbOK);
+}
+
+void runMainBlock(bool DoNotStart, IStartupShell &Shell)
+{
+  Shell.SetApplicationTitle(L2Edition::ProductTitle);
+  const QString doNotStart = QStringLiteral("Do Not Start: %1").arg(DoNotStart ? 1 : 0);
+  if (DoNotStart) {
+    // The running copy owns the journal; this copy leaves it alone.
+    std::fprintf(stderr, "%s\n", qPrintable(doNotStart));
+    return;
+  }
+  LogMessage(doNotStart);
+  try {
+    LogMessage("Test Limited Account");
+    TStartupManager::TestLimitedAccount();
+    LogMessage("COMServer.UIIntreactive");
+    LogMessage("Application.Initialize");
+    LogMessage("After Application.Initialize");
+    LogMessage("Startup Manager");
+    TStartupManager::StartupApplication(Shell);
+    L2Global()->Settings().SetLogStartup(false);
+  } catch (const std::exception &e) {
+    handleStartupFailure(e, Shell);
+  }
+}
+
+} // namespace
+
+int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
+{
+  TSingleInstanceGuard guard;
+  const bool doNotStart = guard.Probe();
+  QObject::connect(&guard, &TSingleInstanceGuard::AnotherInstanceStarted, &guard, [&Shell](const QString &Token) {
+    LogMessage("Another copy of the program was started");
+    Shell.RaiseMainWindow(Token);
+  });
+  TLumoraBrowserEventManager::Create();
+  TLumoraApplicationEventManager::Create();
+  TLumoraMIBEventManager::Create();
+
+  const bool regServer = FindCmdLineSwitch(Arguments, QStringLiteral("regserver"));
+  CreateL2Global(Arguments);
+  if (!doNotStart)
+    CreateJournal(L2Global()->Session().LogStartup());
+
+  if (regServer)
+    LogMessage("regserver: the automation service registers itself when it runs; nothing to do");
+  else
+    runMainBlock(doNotStart, Shell);
+
+  FreeJournal();
+  FreeL2Global();
+  TLumoraMIBEventManager::Free();
+  TLumoraApplicationEventManager::Free();
+  TLumoraBrowserEventManager::Free();
+  return 0;
+}

@@ -1,0 +1,183 @@
+#include "shell/LumoraShellServicesUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "platform/CommandLine.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "shell/LumoraMainFormUnit.h"
+#include "shell/SplashFormUnit.h"
+#include "shell/StartupErrorFormUnit.h"
+#include "ui/LanguageManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/XPSortingUnit.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTime>
+
+namespace {
+
+class TUiTranslationEngine : public IL2TranslationEngine
+{
+public:
+  void LoadTranslation(const QString &NativeFile, const QString &LanguageFile) override
+  {
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(NativeFile, LanguageFile);
+  }
+  bool Loaded() const override { return TLumoraTranslationEngine::GetInstance().Loaded(); }
+  QString GetCategoryString(const QString &Category, int Index) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryString(Category, Index);
+  }
+  int GetCategoryCount(const QString &Category) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category);
+  }
+  QString GetCategoryItem(const QString &Category, int Position) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryItem(Category, Position);
+  }
+};
+
+class TUiNaturalSorter : public IL2NaturalSorter
+{
+public:
+  int Compare(const QString &A, const QString &B) const override { return FSorter.Compare(A, B); }
+
+private:
+  TXPSorter FSorter;
+};
+
+class TWidgetMessageBoxService : public IMessageBoxService
+{
+public:
+  int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override
+  {
+    static const std::pair<TMsgDlgBtn, QMessageBox::StandardButton> kButtons[] = {
+      {mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},         {mbOK, QMessageBox::Ok},
+      {mbCancel, QMessageBox::Cancel},   {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
+      {mbIgnore, QMessageBox::Ignore},   {mbAll, QMessageBox::YesToAll},  {mbNoToAll, QMessageBox::NoToAll},
+      {mbYesToAll, QMessageBox::YesToAll}, {mbHelp, QMessageBox::Help}};
+    QMessageBox box;
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
+    box.setIcon(Type == mtError         ? QMessageBox::Critical
+                : Type == mtWarning     ? QMessageBox::Warning
+                : Type == mtConfirmation ? QMessageBox::Question
+                : Type == mtInformation ? QMessageBox::Information
+                                        : QMessageBox::NoIcon);
+    for (const auto &[button, standard] : kButtons)
+      if (Buttons & button) {
+        QPushButton *added = box.addButton(standard);
+        if (ModalResultOfButton(button) == DefaultResult)
+          box.setDefaultButton(added);
+      }
+    box.exec();
+    for (const auto &[button, standard] : kButtons)
+      if ((Buttons & button) && box.standardButton(box.clickedButton()) == standard)
+        return ModalResultOfButton(button);
+    return mrCancel;
+  }
+};
+
+} // namespace
+
+void InstallWidgetMessageBoxService()
+{
+  static TWidgetMessageBoxService service;
+  InstallMessageBoxService(&service);
+}
+
+void InstallShellServices()
+{
+  static TUiTranslationEngine engine;
+  TL2UiServices services;
+  services.TranslationEngine = &engine;
+  services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> {
+    if (!TXPSorter::IsAvailable())
+      return nullptr;
+    return std::make_unique<TUiNaturalSorter>();
+  };
+  InstallL2UiServices(services);
+  LumoraFileOps::SetUrlOpener([](const QUrl &Url) { return QDesktopServices::openUrl(Url); });
+}
+
+TLumoraStartupShell::TLumoraStartupShell(const QStringList &Arguments) : FArguments(Arguments) {}
+
+TLumoraStartupShell::~TLumoraStartupShell() = default;
+
+void TLumoraStartupShell::SetApplicationTitle(const QString &Title) { QApplication::setApplicationDisplayName(Title); }
+
+QString TLumoraStartupShell::GetActiveLanguageFile()
+{
+  TRegLumoraLanguageSettingStore store(L2Global()->Settings());
+  return TLanguageManager::GetActiveLanguageFile(LumoraPaths::InstalledDataFolder(), &store);
+}
+
+void TLumoraStartupShell::CreateSplash()
+{
+  FSplash = std::make_unique<TSplashForm>();
+  L2Global()->SetSplashStatusReceiver([this](const QString &Text) {
+    if (FSplash)
+      FSplash->SetStatusText(Text);
+  });
+}
+
+void TLumoraStartupShell::ShowSplash() { FSplash->show(); }
+
+void TLumoraStartupShell::FadeInSplash() { FSplash->FadeIn(FindCmdLineSwitch(FArguments, QStringLiteral("NO_SPLASH_FADE"))); }
+
+void TLumoraStartupShell::WaitAfterSplash()
+{
+  int changes = 0;
+  int second = QTime::currentTime().second();
+  while (changes < 2) {
+    const int now = QTime::currentTime().second();
+    if (now != second) {
+      second = now;
+      ++changes;
+    }
+    QThread::msleep(10);
+  }
+}
+
+void TLumoraStartupShell::CreateMainWindow()
+{
+  FMainForm = std::make_unique<TLumoraMainForm>();
+  QObject::connect(FMainForm.get(), &TLumoraMainForm::FirstActivation, [this] {
+    L2Global()->SetSplashStatusReceiver(nullptr);
+    FSplash.reset();
+  });
+}
+
+void TLumoraStartupShell::ShowApplicationWindow() { FMainForm->show(); }
+
+void TLumoraStartupShell::RunMessageLoop()
+{
+  QApplication::setQuitOnLastWindowClosed(true);
+  QApplication::exec();
+  L2Global()->SetSplashStatusReceiver(nullptr);
+  FSplash.reset();
+  FMainForm.reset();
+}
+
+void TLumoraStartupShell::RaiseMainWindow(const QString &ActivationToken)
+{
+  if (FMainForm)
+    FMainForm->BringToFront(ActivationToken);
+}
+
+void TLumoraStartupShell::ShowStartupErrorWindow(const QString &JournalCopy) { ::ShowStartupErrorWindow(JournalCopy); }
+
+int LumorastudioMain(const QStringList &Arguments)
+{
+  InstallShellServices();
+  InstallWidgetMessageBoxService();
+  TLumoraStartupShell shell(Arguments);
+  return RunLumorastudio(Arguments, shell);
+}

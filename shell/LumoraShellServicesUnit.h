@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/StartupManagerUnit.h"
+
+#include <memory>
+
+class TLumoraMainForm;
+class TSplashForm;
+
+// Installs the services of the user interface for the layers below it: the translation engine
+// and the natural sorter for the core, real message boxes, and the desktop's opener of
+// documents and web addresses.
+void InstallShellServices();
+
+// Message boxes as dialogs of the user interface.
+void InstallWidgetMessageBoxService();
+
+// The windows of the start-up.
+class TLumoraStartupShell : public IStartupShell
+{
+public:
+  explicit TLumoraStartupShell(const QStringList &Arguments);
+  ~TLumoraStartupShell() override;
+
+  void SetApplicationTitle(const QString &Title) override;
+  QString GetActiveLanguageFile() override;
+  void CreateSplash() override;
+  void ShowSplash() override;
+  void FadeInSplash() override;
+  void WaitAfterSplash() override;
+  void CreateMainWindow() override;
+  void ShowApplicationWindow() override;
+  void RunMessageLoop() override;
+  void RaiseMainWindow(const QString &ActivationToken) override;
+  void ShowStartupErrorWindow(const QString &JournalCopy) override;
+
+  TLumoraMainForm *MainForm() const { return FMainForm.get(); }
+
+private:
+  QStringList FArguments;
+  std::unique_ptr<TSplashForm> FSplash;
+  std::unique_ptr<TLumoraMainForm> FMainForm;
+};
+
+// The program: installs the services and runs it with the start-up windows.
+int LumorastudioMain(const QStringList &Arguments);

@@ -1,0 +1,233 @@
+#include "shell/StartupErrorFormUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "core/VersionInfoUnit.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kReportPath = QStringLiteral("/application_report_issue.php");
+const QString kFAQPath = QStringLiteral("/faq.php");
+const QString kSentAnswer = QStringLiteral("Your bug report has been sent");
+const QString kUnspecifiedError = QStringLiteral("Unspecified error.");
+constexpr int kPostTimeoutMs = 60000;
+
+qint32 readBuildType()
+{
+  try {
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (registry.OpenKeyReadOnly(REG_ROOT + "Preferences") && registry.ValueExists("BuildType"))
+      return registry.ReadInteger("BuildType");
+  } catch (const std::exception &) {
+  }
+  return 0;
+}
+
+// The report carries the user's journal: it goes out over HTTPS with the certificate checked,
+// and in the clear only to this machine.
+bool reportAddressAllowed(const QUrl &Url)
+{
+  if (Url.scheme() == QLatin1String("https"))
+    return true;
+  const QHostAddress host(Url.host());
+  return Url.scheme() == QLatin1String("http") &&
+         (host.isLoopback() || Url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+TStartupErrorForm::TStartupErrorForm(QWidget *Owner) : QDialog(Owner)
+{
+  setObjectName(QStringLiteral("StartupErrorForm"));
+  setWindowTitle(QStringLiteral("Startup Error"));
+  auto *layout = new QVBoxLayout(this);
+  auto *header = new QLabel(QStringLiteral("<b>Startup Error</b>"), this);
+  header->setObjectName(QStringLiteral("HeaderPanel"));
+  layout->addWidget(header);
+
+  ErrorMemo = new QPlainTextEdit(this);
+  ErrorMemo->setObjectName(QStringLiteral("ErrorMemo"));
+  ErrorMemo->setReadOnly(true);
+  ErrorMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(ErrorMemo, 3);
+
+  Label1 = new QLabel(QStringLiteral("Additional notes that may help the report reviewer:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  layout->addWidget(Label1);
+  AddInfoMemo = new QPlainTextEdit(this);
+  AddInfoMemo->setObjectName(QStringLiteral("AddInfoMemo"));
+  layout->addWidget(AddInfoMemo, 1);
+
+  Label2 = new QLabel(
+    QStringLiteral("Please attach any further details which may be useful when we investigate your problem."), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setWordWrap(true);
+  layout->addWidget(Label2);
+  Label3 = new QLabel(QStringLiteral("Solution to the most common errors can be found at the following location:"), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  layout->addWidget(Label3);
+
+  const QString faq = TL2Global::GetWebBaseURL() + kFAQPath;
+  Label4 = new QLabel(faq, this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setCursor(Qt::PointingHandCursor);
+  Label4->setTextInteractionFlags(Qt::NoTextInteraction);
+  Label4->installEventFilter(this);
+  layout->addWidget(Label4);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  SendButton = new QPushButton(QStringLiteral("Send"), this);
+  SendButton->setObjectName(QStringLiteral("SendButton"));
+  OKButton = new QPushButton(QStringLiteral("Close"), this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  buttons->addWidget(SendButton);
+  buttons->addWidget(OKButton);
+  layout->addLayout(buttons);
+  connect(SendButton, &QPushButton::clicked, this, &TStartupErrorForm::SendButtonClick);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  if (TL2Global::IsBrandedEdition()) {
+    SendButton->hide();
+    OKButton->setDefault(true);
+    Label1->hide();
+    AddInfoMemo->hide();
+  }
+  resize(640, 520);
+}
+
+bool TStartupErrorForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == Label4) {
+    QFont font = Label4->font();
+    switch (Event->type()) {
+    case QEvent::Enter:
+      font.setUnderline(true);
+      Label4->setFont(font);
+      break;
+    case QEvent::Leave:
+      font.setUnderline(false);
+      Label4->setFont(font);
+      break;
+    case QEvent::MouseButtonRelease:
+      TL2Global::ShellOpen(Label4->text());
+      break;
+    default:
+      break;
+    }
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
+void TStartupErrorForm::LoadJournal(const QString &FileName)
+{
+  QFile file(FileName);
+  if (file.open(QIODevice::ReadOnly))
+    ErrorMemo->setPlainText(QString::fromUtf8(file.readAll()));
+}
+
+QList<QPair<QString, QString>> TStartupErrorForm::ReportFields() const
+{
+  QString description = ErrorMemo->toPlainText();
+  const QString notes = AddInfoMemo->toPlainText();
+  if (!notes.isEmpty())
+    description += "\r\n\r\nAdditional info: \r\n" + notes;
+  TL2Global *global = L2Global();
+  const int databaseType = global ? global->Session().DatabaseType() : 1;
+  return {
+    {QStringLiteral("title"), QStringLiteral("Exception when starting Lumora (Sent from StartupErrorFormUnit)")},
+    {QStringLiteral("description"), description},
+    {QStringLiteral("l2_ver"), GetAppBuildString()},
+    {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
+    {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
+    {QStringLiteral("custom_build_id"), QString::number(readBuildType())},
+  };
+}
+
+QString TStartupErrorForm::postReport()
+{
+  TL2Global *global = L2Global();
+  if (!global)
+    return kUnspecifiedError;
+  const QUrl url(global->GetReportServiceURL(kReportPath));
+  if (!url.isValid() || !reportAddressAllowed(url))
+    return kUnspecifiedError;
+
+  QNetworkAccessManager manager;
+  TLumoraSession &session = global->Session();
+  if (!session.ProxyAddress().isEmpty())
+    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(),
+                                   static_cast<quint16>(session.ProxyPort()), session.ProxyUser(),
+                                   session.ProxyPassword()));
+  auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  for (const auto &[name, value] : ReportFields()) {
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(value.toUtf8());
+    form->append(part);
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(kPostTimeoutMs);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  QNetworkReply *reply = manager.post(request, form);
+  form->setParent(reply);
+  QEventLoop loop;
+  connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const QString answer =
+    reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : kUnspecifiedError;
+  reply->deleteLater();
+  return answer;
+}
+
+void TStartupErrorForm::saveLocalCopy() const
+{
+  const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(QStringLiteral("exception %1.txt").arg(stamp), "_");
+  LumoraFileOps::ReplaceFileContents(LumoraPaths::UserDataFolder() + name, ErrorMemo->toPlainText().toUtf8());
+}
+
+void TStartupErrorForm::SendButtonClick()
+{
+  const QString answer = postReport();
+  saveLocalCopy();
+  if (answer.contains(kSentAnswer)) {
+    const QString thanks = L2TranslationEngine().Loaded()
+                             ? GetMiscString(302)
+                             : QStringLiteral("Your bug report has been sent!\r\nThank you for sending us your bug report.");
+    MessageDlg(thanks, mtInformation, mbOK);
+    accept();
+    return;
+  }
+  MessageDlg(answer, mtError, mbOK);
+}
+
+void ShowStartupErrorWindow(const QString &JournalCopy)
+{
+  TStartupErrorForm form;
+  form.LoadJournal(JournalCopy);
+  form.exec();
+}
