@@ -12,6 +12,7 @@
 
 #include "core/Base64.h"
 #include "core/DesktopGeometryUnit.h"
+#include "core/IntegerListUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/PasswordVaultUnit.h"
 #include "core/RecursiveScanUnit.h"

@@ -58,29 +58,30 @@ class TWidgetMessageBoxService : public IMessageBoxService
 public:
   int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override
   {
-    static const std::pair<TMsgDlgBtn, QMessageBox::StandardButton> kButtons[] = {
-      {mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},         {mbOK, QMessageBox::Ok},
-      {mbCancel, QMessageBox::Cancel},   {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
-      {mbIgnore, QMessageBox::Ignore},   {mbAll, QMessageBox::YesToAll},  {mbNoToAll, QMessageBox::NoToAll},
-      {mbYesToAll, QMessageBox::YesToAll}, {mbHelp, QMessageBox::Help}};
+    static const std::pair<TMsgDlgBtn, const char *> kButtons[] = {
+      {mbYes, "&Yes"},       {mbNo, "&No"},         {mbOK, "OK"},           {mbCancel, "Cancel"},
+      {mbAbort, "&Abort"},   {mbRetry, "&Retry"},   {mbIgnore, "&Ignore"},  {mbAll, "&All"},
+      {mbNoToAll, "N&o to All"}, {mbYesToAll, "Yes to &All"}, {mbHelp, "&Help"}};
     QMessageBox box;
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
-    box.setIcon(Type == mtError         ? QMessageBox::Critical
-                : Type == mtWarning     ? QMessageBox::Warning
+    box.setIcon(Type == mtError          ? QMessageBox::Critical
+                : Type == mtWarning      ? QMessageBox::Warning
                 : Type == mtConfirmation ? QMessageBox::Question
-                : Type == mtInformation ? QMessageBox::Information
-                                        : QMessageBox::NoIcon);
-    for (const auto &[button, standard] : kButtons)
+                : Type == mtInformation  ? QMessageBox::Information
+                                         : QMessageBox::NoIcon);
+    QList<QPair<QAbstractButton *, int>> results;
+    for (const auto &[button, caption] : kButtons)
       if (Buttons & button) {
-        QPushButton *added = box.addButton(standard);
-        if (ModalResultOfButton(button) == DefaultResult)
+        QPushButton *added = box.addButton(QString::fromLatin1(caption), QMessageBox::AcceptRole);
+        results.append({added, ModalResultOfButton(button)});
+        if (results.last().second == DefaultResult)
           box.setDefaultButton(added);
       }
     box.exec();
-    for (const auto &[button, standard] : kButtons)
-      if ((Buttons & button) && box.standardButton(box.clickedButton()) == standard)
-        return ModalResultOfButton(button);
+    for (const auto &[button, result] : results)
+      if (box.clickedButton() == button)
+        return result;
     return mrCancel;
   }
 };

@@ -4,6 +4,57 @@
 
 #include <cmath>
 
+namespace {
+
+// The channel configuration in an "esds" body: ES descriptor, decoder configuration, then the
+// decoder-specific AudioSpecificConfig. 0 when it is not there.
+quint16 ChannelsOfEsds(const QByteArray &B) {
+  qsizetype p = 4; // version and flags
+  auto descriptor = [&](quint8 &Tag, qsizetype &Length) {
+    if (p >= B.size())
+      return false;
+    Tag = quint8(B[p++]);
+    Length = 0;
+    for (int i = 0; i < 4 && p < B.size(); ++i) {
+      const quint8 b = quint8(B[p++]);
+      Length = Length << 7 | (b & 0x7F);
+      if (!(b & 0x80))
+        break;
+    }
+    return true;
+  };
+  quint8 tag = 0;
+  qsizetype length = 0;
+  if (!descriptor(tag, length) || tag != 3 || B.size() - p < 3)
+    return 0;
+  const quint8 flags = quint8(B[p + 2]);
+  p += 3;
+  if (flags & 0x80)
+    p += 2;
+  if ((flags & 0x40) && p < B.size())
+    p += 1 + quint8(B[p]);
+  if (flags & 0x20)
+    p += 2;
+  if (!descriptor(tag, length) || tag != 4)
+    return 0;
+  p += 13;
+  if (!descriptor(tag, length) || tag != 5 || B.size() - p < 2)
+    return 0;
+  // 5 bits object type (31: 6 more), 4 bits frequency index (15: 24 more), 4 bits channels.
+  quint64 bits = 0;
+  for (int i = 0; i < 8; ++i)
+    bits = bits << 8 | (p + i < B.size() ? quint8(B[p + i]) : 0);
+  int used = 5;
+  if ((bits >> 59) == 31)
+    used += 6;
+  const quint64 frequency = (bits >> (60 - used)) & 0x0F;
+  used += 4 + (frequency == 15 ? 24 : 0);
+  const quint16 config = quint16((bits >> (60 - used)) & 0x0F);
+  return config == 7 ? 8 : config;
+}
+
+} // namespace
+
 QString TM4AAtom::GetDescription() const { return TM4AHelper::GetAtomDescription(Name); }
 
 bool TM4AAtom::LoadFromStream(QIODevice &Stream, qint64 Limit) {
@@ -70,6 +121,17 @@ void TM4ASTSDAtom::LoadFromStream(QIODevice &Stream, qint64 Size) {
     CompressionID = quint16(TM4AHelper::ReadBigEndian(Stream, 2));
     PacketSize = quint16(TM4AHelper::ReadBigEndian(Stream, 2));
     SampleRate = quint32(std::lround(TM4AHelper::ReadFixed16_16(Stream)));
+    const qint64 entryEnd = qMin<qint64>(end, entry + EntrySize);
+    qint64 child = entry + 36 + (SoundVersion == 1 ? 16 : SoundVersion == 2 ? 36 : 0);
+    while (entryEnd - child >= 8 && Stream.seek(child)) {
+      const qint64 size = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+      const QString name = TM4AHelper::ReadString(Stream, 4);
+      if (size < 8 || size > entryEnd - child)
+        break;
+      if (name == QLatin1String("esds"))
+        ConfiguredChannels = ChannelsOfEsds(Stream.read(size - 8));
+      child += size;
+    }
     if (EntrySize < 36)
       break;
     entry += EntrySize;

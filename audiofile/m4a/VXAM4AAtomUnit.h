@@ -53,6 +53,9 @@ struct TM4ASTSDAtom
   QString Vendor;
   quint16 Channels = 0, SampleSize = 0, CompressionID = 0, PacketSize = 0;
   quint32 SampleRate = 0;
+  // The channel configuration of the AAC decoder configuration ("esds"), 0 when there is none.
+  // MP4 writers put 2 into the entry's channel count whatever the stream holds.
+  quint16 ConfiguredChannels = 0;
 };
 
 struct TM4AMVHDAtom

@@ -130,7 +130,7 @@ void TM4AFile::ReadStreamInfo(QIODevice &Stream) {
   if (description && Stream.seek(description->Position + description->HeaderSize)) {
     TM4ASTSDAtom sample;
     sample.LoadFromStream(Stream, description->Size - description->HeaderSize);
-    Channels = quint8(sample.Channels & 0xFF);
+    Channels = quint8((sample.ConfiguredChannels ? sample.ConfiguredChannels : sample.Channels) & 0xFF);
     BitsPerSample = sample.SampleSize;
     Frequency = int(sample.SampleRate);
     Encoder = sample.DataFormat == QLatin1String("mp4a")   ? QStringLiteral("AAC")

@@ -1,15 +1,11 @@
 #include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
 
+#include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/riff/LittleEndianStream.h"
 
 #include <cmath>
 
 namespace {
-
-int RoundHalfEven(double Value)
-{
-  return std::isfinite(Value) && std::fabs(Value) < 2e9 ? int(std::nearbyint(Value)) : 0;
-}
 
 int BitsFromFlags(quint16 Flags)
 {

@@ -1,5 +1,6 @@
 #include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
 
+#include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/riff/LittleEndianStream.h"
 
 #include <cmath>
@@ -81,7 +82,7 @@ void TVXAAudioFileMPCFile::LoadFromStream(QIODevice &Stream, const QString &AFil
     Bitrate = int(word(0) >> 23);
   Profile = sv7 ? kProfileByNibble[b[10] >> 4] : 0;
   Encoder = QLatin1String(kProfiles[Profile]);
-  SongLength = Frequency > 0 ? int(std::nearbyint(double(FrameCount) * 1152 / Frequency)) : 0;
+  SongLength = Frequency > 0 ? RoundHalfEven(double(FrameCount) * 1152 / Frequency) : 0;
   EncoderVersion = EncoderVersionText(b[27]);
   Format = QStringLiteral("MPC/MusePack SV%1").arg(StreamVersion);
   Size = FileSize;
@@ -93,5 +94,5 @@ void TVXAAudioFileMPCFile::UpdateBitrate(qint64 ID3v2Size, qint64 APEv2Size, qin
     return;
   const double audio = double(FileSize - ID3v2Size - APEv2Size - ID3v1Size);
   const double kbps = audio * 8 * (Frequency / 1000.0) / FrameCount / 1152;
-  Bitrate = std::isfinite(kbps) && std::fabs(kbps) < 2e9 ? int(std::nearbyint(kbps)) : 0;
+  Bitrate = RoundHalfEven(kbps);
 }

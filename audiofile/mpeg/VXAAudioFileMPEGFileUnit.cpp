@@ -1,5 +1,6 @@
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 
+#include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/riff/LittleEndianStream.h"
 
 #include <cmath>
@@ -9,19 +10,6 @@ namespace {
 
 constexpr qint64 kSilenceBlock = 16384;
 constexpr int kSilenceBlocks = 9;
-
-// A double rounded half to even, held inside the 32-bit range.
-int RoundToInt(double Value)
-{
-  if (!std::isfinite(Value))
-    return 0;
-  const double r = std::nearbyint(Value);
-  if (r >= double(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (r <= double(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return int(r);
-}
 
 // Leaves the stream on the first non-zero byte of the first nine blocks; when they are all zero,
 // behind a tenth block.
@@ -57,6 +45,7 @@ void TVXAAudioFileMPEGFile::Reset()
   VendorID.clear();
   SearchStart = 0;
   FoundInFirstBlock = false;
+  StreamBitrate = 0;
   Format.clear();
   Encoder.clear();
   Valid = false;
@@ -79,11 +68,21 @@ void TVXAAudioFileMPEGFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   QByteArray block = LittleEndian::ReadBytes(Stream, MPEGFrameHeader::SearchBlockSize);
   MPEGFrameHeader::FindFirstFrame(block, FrameInfo, VBRData);
   FoundInFirstBlock = FrameInfo.Found;
+  StreamBitrate = MPEGFrameHeader::BitrateKbps(FrameInfo);
+  if (FrameInfo.Found && FrameInfo.Xing && !VBRData.Found) {
+    const qint64 next = qint64(FrameInfo.Position) + FrameInfo.Size;
+    if (FrameInfo.Size > 0 && next + 4 <= block.size()) {
+      const auto *p = reinterpret_cast<const uchar *>(block.constData()) + next;
+      if (MPEGFrameHeader::IsFrameHeader(p))
+        StreamBitrate = MPEGFrameHeader::BitrateKbps(MPEGFrameHeader::Decode(p));
+    }
+  }
   if (!FrameInfo.Found && block.size() == MPEGFrameHeader::SearchBlockSize) {
     const qint64 middle = Stream.pos() + (Size - AudioStart) / 2;
     if (middle < Size && Stream.seek(middle)) {
       block = LittleEndian::ReadBytes(Stream, MPEGFrameHeader::SearchBlockSize);
       MPEGFrameHeader::FindFirstFrame(block, FrameInfo, VBRData);
+      StreamBitrate = MPEGFrameHeader::BitrateKbps(FrameInfo);
     }
   }
   if (FrameInfo.Found && !VBRData.Found) {
@@ -159,9 +158,9 @@ int TVXAAudioFileMPEGFile::ComputeBitrate() const
   const int rate = MPEGFrameHeader::SampleRate(FrameInfo);
   if (VBRData.Found && VBRData.Frames > 0 && rate > 0) {
     const double perFrame = double(VBRData.Bytes) / VBRData.Frames - MPEGFrameHeader::PaddingBytes(FrameInfo);
-    return RoundToInt(perFrame * rate / MPEGFrameHeader::Coefficient(FrameInfo) / 1000.0);
+    return RoundHalfEven(perFrame * rate / MPEGFrameHeader::Coefficient(FrameInfo) / 1000.0);
   }
-  return MPEGFrameHeader::BitrateKbps(FrameInfo);
+  return StreamBitrate;
 }
 
 int TVXAAudioFileMPEGFile::ComputeSongLength() const
@@ -170,7 +169,7 @@ int TVXAAudioFileMPEGFile::ComputeSongLength() const
   double seconds = 0;
   if (VBRData.Found && VBRData.Frames > 0 && rate > 0)
     seconds = double(VBRData.Frames) * MPEGFrameHeader::Coefficient(FrameInfo) * 8 / rate;
-  else if (const int kbps = MPEGFrameHeader::BitrateKbps(FrameInfo); kbps > 0) {
+  else if (const int kbps = StreamBitrate; kbps > 0) {
     // Silence skipped in front of the first frame is no audio.
     const qint64 first = SearchStart + (FoundInFirstBlock ? FrameInfo.Position : 0);
     seconds = double(Size - first) * 8 / (kbps * 1000.0);

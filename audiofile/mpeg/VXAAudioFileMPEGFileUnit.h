@@ -20,6 +20,9 @@ public:
   // Where the first search block began: behind any silence skipped.
   qint64 SearchStart = 0;
   bool FoundInFirstBlock = false;
+  // The bit rate of the audio frames: an "Info" frame in front of a CBR stream may be written at
+  // another bit rate than the frames behind it.
+  int StreamBitrate = 0;
   TMPEGFrameInfo FrameInfo;
   TMPEGVBRData VBRData;
   // The encoder mark found near the end of the file.

@@ -1,6 +1,7 @@
 #include "audiofile/wav/VXAWAVFileUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/riff/LittleEndianStream.h"
 #include "tags/riff/VXAWavTagUnit.h"
 #include "tags/vorbis/SafeFileReplace.h"
@@ -31,11 +32,6 @@ bool ReadChunkHead(QIODevice &Stream, TChunkHead &Chunk)
 }
 
 bool SameId(const QByteArray &Id, const char *Name) { return qstricmp(Id.constData(), Name) == 0; }
-
-int RoundHalfEven(double Value)
-{
-  return std::isfinite(Value) && std::fabs(Value) < 2e9 ? int(std::nearbyint(Value)) : 0;
-}
 
 // Copies Count bytes (fewer when the source ends first) in bounded pieces.
 qint64 CopyBytes(QIODevice &From, QIODevice &To, qint64 Count)

@@ -1,5 +1,6 @@
 #include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
 
+#include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/riff/LittleEndianStream.h"
 
 #include <QRegularExpression>
@@ -33,11 +34,6 @@ QString ReadCountedText(QIODevice &Stream)
   if (zero >= 0)
     text.truncate(zero);
   return text.trimmed();
-}
-
-int RoundHalfEven(double Value)
-{
-  return std::isfinite(Value) && std::fabs(Value) < 2e9 ? int(std::nearbyint(Value)) : 0;
 }
 
 // The number in front of a unit ("64 kbps", "44 khz"), whole part only; 0 when none.

@@ -4,6 +4,7 @@
 // 1 the SQLite file database, 2 SQL Server, 3 MySQL/MariaDB, 4 PostgreSQL.
 
 #include <QString>
+#include <QDateTime>
 #include <QStringList>
 
 #include <span>

@@ -132,7 +132,11 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
   QString DateDDMM, TimeHHMM;
   TVXAID3v2TextField *YearFrame = nullptr;
 
+  // Every step below moves forward from HeaderStart, so damaged tags cannot make the reader loop.
   while (Buf.pos() < End && !Stop) {
+    const qint64 HeaderStart = Buf.pos();
+    if (End - HeaderStart < 10)
+      break; // no room for a frame: padding or junk
     TID3v2FrameHeader Hd;
     Hd.Read(Buf, Options, VersionMajor);
     qint64 DataStart = Buf.pos();
@@ -156,14 +160,14 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       break;
     }
     if (Hd.Id.isEmpty() || Hd.Id.at(0).unicode() == 0) {
-      Buf.seek(std::min(End, DataStart - 9));
+      Buf.seek(std::min(End, HeaderStart + 1));
       break;
     }
     if (H::TrimText(Hd.Id).size() < 4) {
       Buf.seek(End);
       break;
     }
-    if (IdIs(Hd.Id, "COMM") && Hd.Size == 2) {
+    if (IdIs(Hd.Id, "COMM") && Hd.Size == 2 && End - DataStart >= 12) {
       Buf.seek(std::min(End, DataStart + 2));
       TID3v2FrameHeader Probe;
       Probe.Read(Buf, Options, VersionMajor);
@@ -178,7 +182,7 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
     }
     if (TID3v2TagHelper::IsKnownFrameId(Hd.SizeText)) {
       // The previous frame's size was 4 bytes short: its last bytes were read as this id.
-      Buf.seek(DataStart - 6);
+      Buf.seek(std::max(HeaderStart + 4, DataStart - 6));
       continue;
     }
     if (Hd.Size > 0 && TID3v2TagHelper::IsKnownFrameId(QString::fromLatin1(Buf.peek(4)))) {
@@ -317,7 +321,7 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       if (Hd.Size <= 0x20000) {
         Fields << Load(new TVXAID3v2UndefinedField(Hd, QString()));
       } else {
-        Buf.seek(DataStart - 9); // a false header: go on one byte past its start
+        Buf.seek(std::max(HeaderStart, DataStart - 10) + 1); // a false header: go on one byte past its start
       }
     }
   }

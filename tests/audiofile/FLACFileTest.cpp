@@ -1,8 +1,9 @@
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
-#include "tests/tags/StreamTestTools.h"
+#include "XiphM4ATestTools.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -17,7 +18,7 @@
 
 namespace {
 
-using namespace streamtest;
+using namespace xiphtest;
 
 QByteArray BlockHeader(quint8 Type, qint64 Length, bool Last) {
   return QByteArray(1, char(Type | (Last ? 0x80 : 0))) + char((Length >> 16) & 0xFF) + char((Length >> 8) & 0xFF) +
@@ -80,7 +81,7 @@ protected:
     Folder = lumora::test::MakeTempDir("flac");
     const QString wav = MakeToneWav(Folder, "tone.wav", 2, 44100, 2);
     Path = QDir(Folder).filePath("tone.flac");
-    streamtest::Run("flac", {"-s", "-f", wav, "-o", Path});
+    Tool("flac", {"-s", "-f", wav, "-o", Path});
     Encoded = ReadAll(Path);
   }
 
@@ -90,17 +91,23 @@ protected:
     Reader.LoadFromStream(f, Path, Offset);
     if (Reader.CommentPosition >= 0)
       Tag.LoadFromStream(f, Path, Reader.CommentPosition);
-    Tag.LoadPictures(f, Reader.PictureBlockPositions, Reader.PictureBlockLengths);
+    Tag.LoadPictures(f, Reader.PictureBlockPositions);
   }
 
   QStringList BlockTypes() {
     QStringList types;
-    const QString list = QString::fromUtf8(streamtest::Run("metaflac", {"--list", Path}));
-    for (const QString &line : list.split('\n'))
-      if (line.startsWith("  type: "))
+    const QString list = QString::fromUtf8(Tool("metaflac", {"--list", Path}));
+    bool blockStart = false;
+    for (const QString &line : list.split('\n')) {
+      if (line.startsWith("METADATA block"))
+        blockStart = true;
+      else if (blockStart && line.startsWith("  type: "))
         types << line.mid(8).section(' ', 1, 1).remove('(').remove(')');
       else if (line.startsWith("  is last: "))
         types.last() += line.endsWith("true") ? "*" : "";
+      if (!line.startsWith("METADATA block"))
+        blockStart = false;
+    }
     return types;
   }
 
@@ -146,11 +153,11 @@ TEST_F(FLACFile, RewriteOrdersBlocksAndFlagsTheLast) {
   reader.SaveComment(Path, save, false);
   EXPECT_FALSE(QFile::exists(Path + "~"));
 
-  streamtest::Run("flac", {"-s", "-t", Path});
+  Tool("flac", {"-s", "-t", Path});
   EXPECT_EQ(BlockTypes(), QStringList({"STREAMINFO", "PICTURE", "VORBIS_COMMENT", "PADDING", "APPLICATION*"}));
-  EXPECT_EQ(QString::fromUtf8(streamtest::Run("metaflac", {"--export-tags-to=-", Path})).split('\n', Qt::SkipEmptyParts),
+  EXPECT_EQ(QString::fromUtf8(Tool("metaflac", {"--export-tags-to=-", Path})).split('\n', Qt::SkipEmptyParts),
             QStringList({QStringLiteral("TITLE=Neu \u00E9"), "ARTIST=Artist", "REPLAYGAIN_TRACK_GAIN=-1 dB"}));
-  EXPECT_EQ(streamtest::Run("metaflac", {"--show-vendor-tag", Path}).trimmed(), "OldVendor");
+  EXPECT_EQ(Tool("metaflac", {"--show-vendor-tag", Path}).trimmed(), "OldVendor");
   const QByteArray peer = Python(R"(
 import sys, json, hashlib, mutagen.flac as m
 f = m.FLAC(sys.argv[1])
@@ -179,9 +186,9 @@ TEST_F(FLACFile, DroppedLastPictureAndMissingCommentBlock) {
   TVXAAudioFileVorbisCommentTag save;
   save.SetFieldText("TITLE", "Inserted");
   reader.SaveComment(Path, save, false);
-  streamtest::Run("flac", {"-s", "-t", Path});
+  Tool("flac", {"-s", "-t", Path});
   EXPECT_EQ(BlockTypes(), QStringList({"STREAMINFO", "VORBIS_COMMENT*"}));
-  EXPECT_EQ(streamtest::Run("metaflac", {"--show-tag=TITLE", Path}).trimmed(), "TITLE=Inserted");
+  EXPECT_EQ(Tool("metaflac", {"--show-tag=TITLE", Path}).trimmed(), "TITLE=Inserted");
 }
 
 TEST_F(FLACFile, LeadingID3v2AndTrailingID3v1AreKept) {
@@ -200,7 +207,7 @@ TEST_F(FLACFile, LeadingID3v2AndTrailingID3v1AreKept) {
   EXPECT_TRUE(after.endsWith(Encoded.right(4000) + id3v1));
   const QString bare = QDir(Folder).filePath("bare.flac");
   WriteAll(bare, after.mid(1000, after.size() - 1000 - 128));
-  streamtest::Run("flac", {"-s", "-t", bare});
+  Tool("flac", {"-s", "-t", bare});
 }
 
 TEST_F(FLACFile, FailuresLeaveTheFileAlone) {
@@ -243,10 +250,10 @@ print(json.dumps(out))
     TVXAAudioFileVorbisCommentTag tag;
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    reader.LoadFromStream(f, path, 0);
+    reader.LoadFromStream(f, path, OggCommentRewriter::LeadingID3v2Size(f));
     if (reader.CommentPosition >= 0)
       tag.LoadFromStream(f, path, reader.CommentPosition);
-    tag.LoadPictures(f, reader.PictureBlockPositions, reader.PictureBlockLengths);
+    tag.LoadPictures(f, reader.PictureBlockPositions);
     const QJsonValue peer = expected.value(path);
     if (!peer.isObject())
       continue;

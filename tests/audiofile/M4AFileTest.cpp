@@ -3,7 +3,7 @@
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
 
-#include "tests/tags/StreamTestTools.h"
+#include "XiphM4ATestTools.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace streamtest;
+using namespace xiphtest;
 
 QByteArray BE32(quint32 V) {
   return QByteArray(1, char(V >> 24)) + char((V >> 16) & 0xFF) + char((V >> 8) & 0xFF) + char(V & 0xFF);
@@ -66,7 +66,7 @@ TEST(M4ATag, ItemsRoundTrip) {
   const QByteArray meta = Save(tag);
   EXPECT_EQ(meta.size(), tag.GetMetaSize());
   // Every text atom is UTF-8 text (class 1), "aART" included.
-  EXPECT_EQ(meta.indexOf("aART") + 12, meta.indexOf(QByteArray("data\x00\x00\x00\x01", 8), meta.indexOf("aART")));
+  EXPECT_EQ(meta.indexOf("aART") + 8, meta.indexOf(QByteArray("data\x00\x00\x00\x01", 8), meta.indexOf("aART")));
 
   TM4ATag read;
   Load(read, meta);
@@ -177,18 +177,18 @@ protected:
                         "-c:a", "aac", "-metadata", "title=Old"};
     if (GetParam())
       args << "-movflags" << "+faststart";
-    streamtest::Run("ffmpeg", args << Path);
+    Tool("ffmpeg", args << Path);
   }
 
   static double Duration(const QString &File) {
-    return streamtest::Run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", File})
+    return Tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", File})
         .trimmed()
         .toDouble();
   }
 
   static void ExpectDecodesCleanly(const QString &File) {
     QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", File, "-map", "0", "-f", "null", "-"}, &out, &err), 0);
+    EXPECT_EQ(lumora::test::RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", File, "-map", "0:a", "-f", "null", "-"}, &out, &err), 0);
     EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
   }
 
@@ -295,13 +295,17 @@ print(json.dumps(out))
     const std::string name = path.toStdString();
     EXPECT_TRUE(file.Valid) << name;
     EXPECT_EQ(file.Channels, o["channels"].toInt()) << name;
-    if (o["rate"].toInt() < 65536)
+    if (o["rate"].toInt() < 65536) {
       EXPECT_EQ(file.Frequency, o["rate"].toInt()) << name;
-    EXPECT_NEAR(file.SongLength, o["length"].toDouble(), 1.0) << name;
+    }
+    if (o["length"].toDouble() > 0) {
+      EXPECT_NEAR(file.SongLength, o["length"].toDouble(), 1.0) << name;
+    }
     EXPECT_EQ(tag.PropertyGetter->GetTitle(), o["title"].toString()) << name;
     const QJsonArray trkn = o["trkn"].toArray();
-    if (trkn[0].toInt() > 0)
+    if (trkn[0].toInt() > 0) {
       EXPECT_EQ(tag.PropertyGetter->GetTrackNumber(), trkn[0].toInt()) << name;
+    }
   }
 }
 

@@ -136,6 +136,21 @@ TEST(MPEGFile, FirstFrameNeedsASecondHeaderOrZeroSideInformation)
   ASSERT_TRUE(r.Valid);
   EXPECT_EQ(r.FrameInfo.Position, 100);
 
+  // An "Info" frame written at 64 kbit/s in front of 128 kbit/s frames (as ffmpeg writes them):
+  // a CBR stream whose bitrate and length are those of the frames behind it.
+  QByteArray info = Frame(true).left(208);
+  info[2] = char(0x50);
+  info.replace(36, 4, "Info");
+  QByteArray cbr = info;
+  for (int i = 0; i < 106; ++i)
+    cbr += Frame();
+  LoadBytes(r, cbr);
+  ASSERT_TRUE(r.Valid);
+  EXPECT_FALSE(r.IsVBR());
+  EXPECT_EQ(r.FrameInfo.BitRateID, 5);
+  EXPECT_EQ(r.Bitrate, 128);
+  EXPECT_EQ(r.SongLength, 3); // 106 frames of 1152 samples: 2.77 s
+
   // Free format (bitrate index 0) is no frame at all.
   QByteArray free;
   for (int i = 0; i < 10; ++i) {

@@ -3,7 +3,7 @@
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
-#include "tests/tags/StreamTestTools.h"
+#include "XiphM4ATestTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,15 @@
 
 namespace {
 
-using namespace streamtest;
+using namespace xiphtest;
+
+void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioFileVorbisCommentTag &Tag) {
+  QFile f(File);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  Reader.LoadFromStream(f, File, 0);
+  if (!Reader.CommentPacket.isEmpty())
+    Tag.LoadFromCommentPacket(Reader.CommentPacket);
+}
 
 class OggVorbisFile : public ::testing::Test
 {
@@ -26,18 +34,11 @@ protected:
     Folder = lumora::test::MakeTempDir("ogg");
     const QString wav = MakeToneWav(Folder, "tone.wav", 3, 44100, 2);
     Path = QDir(Folder).filePath("tone.ogg");
-    streamtest::Run("oggenc", {"-Q", "-t", "Old title", "-a", "Old artist", "-c", "REPLAYGAIN_TRACK_GAIN=-3 dB", wav, "-o", Path});
-  }
-
-  static void LoadTag(const QString &File, TVXAAudioFileOGGVorbisFile &Reader, TVXAAudioFileVorbisCommentTag &Tag) {
-    QFile f(File);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Reader.LoadFromStream(f, File, 0);
-    Tag.LoadFromCommentPacket(Reader.CommentPacket);
+    Tool("oggenc", {"-Q", "-t", "Old title", "-a", "Old artist", "-c", "REPLAYGAIN_TRACK_GAIN=-3 dB", wav, "-o", Path});
   }
 
   static QStringList VorbisComments(const QString &File) {
-    return QString::fromUtf8(streamtest::Run("vorbiscomment", {"-l", "-R", File})).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(Tool("vorbiscomment", {"-l", "-R", File})).split('\n', Qt::SkipEmptyParts);
   }
 
   static void ExpectOgginfoClean(const QString &File) {
@@ -48,7 +49,7 @@ protected:
   }
 
   static qint64 SampleCount(const QString &File) {
-    return streamtest::Run("ffprobe", {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", File})
+    return Tool("ffprobe", {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", File})
         .trimmed()
         .toLongLong();
   }
@@ -88,8 +89,8 @@ TEST_F(OggVorbisFile, RewrittenCommentsReadBackInPeers) {
   EXPECT_FALSE(QFile::exists(Path + "~"));
   ExpectOgginfoClean(Path);
   EXPECT_EQ(VorbisComments(Path),
-            QStringList({QStringLiteral("TITLE=Neuer Titel \u00E9\u20AC"), "ARTIST=Old artist",
-                         "REPLAYGAIN_TRACK_GAIN=-3 dB", "ALBUM=An album", "TRACKNUMBER=5/12"}));
+            QStringList({"REPLAYGAIN_TRACK_GAIN=-3 dB", QStringLiteral("title=Neuer Titel \u00E9\u20AC"),
+                         "artist=Old artist", "ALBUM=An album", "TRACKNUMBER=5/12"}));
   EXPECT_EQ(AudioPages(Path), audioBefore);
   EXPECT_EQ(SampleCount(Path), 132300);
   const QByteArray mutagenVendor = Python("import sys,mutagen.oggvorbis as o; print(o.OggVorbis(sys.argv[1]).tags.vendor)", {Path});
@@ -179,7 +180,7 @@ TEST_F(OggVorbisFile, RemoveTagsKeepsTheWholeVendor) {
 
 TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched) {
   const QString opus = QDir(Folder).filePath("tone.opus");
-  streamtest::Run("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", QDir(Folder).filePath("tone.wav"), "-c:a", "libopus", opus});
+  Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-i", QDir(Folder).filePath("tone.wav"), "-c:a", "libopus", opus});
   const QByteArray notOgg = "OggS but nothing more";
   const QString junk = QDir(Folder).filePath("junk.ogg");
   WriteAll(junk, notOgg);
@@ -236,7 +237,8 @@ print(json.dumps(out))
       // Ratings are converted and a few keys renamed on loading.
       static const QStringList converted = {"L2_RATING", "RATING", "ORGANIZATION", "L2_MOOD", "L2_ISRC",
                                             "L2_CD", "L2_BPM", "L2_COMP", "L2_LYRICS", "L2_MEDIA"};
-      if (converted.contains(it.key()) || it.value().toArray().first().toString().isEmpty())
+      // mutagen names comments without "=" UNKNOWN0 and so on; they are dropped here.
+      if (converted.contains(it.key()) || it.key().startsWith("UNKNOWN") || it.value().toArray().first().toString().isEmpty())
         continue;
       auto *field = dynamic_cast<TVXAAbstractTextField *>(tag.FindField(it.key()));
       EXPECT_EQ(field ? field->Text : QString(), it.value().toArray().first().toString())

@@ -2,6 +2,10 @@
 
 #include "tags/VXAAudioFileHelperUnit.h"
 
+#include "TestEnvironment.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace id3test;
@@ -263,4 +267,13 @@ TEST(ID3v2Writer, PicturesFirstAndDeletions)
   Back.SetPlayCounter(-1);
   Back.SetPlayCounter(-1);
   EXPECT_EQ(Back.GetPlayCounter(), 2u);
+}
+
+TEST(ID3v2Reader, DamagedHeadersNearTheEndDoNotLoop)
+{
+  QFile F(lumora::test::FixturePath("tags/damaged-frame-headers.id3"));
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  TVXAAudioFileID3v2TagClass Tag;
+  Load(Tag, F.readAll());
+  EXPECT_TRUE(Tag.Present);
 }
