@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TSpec
+struct TPlaceholder
 {
   int Index = -1;
   bool LeftAlign = false;
@@ -17,7 +17,7 @@ struct TSpec
 };
 
 // Parses a placeholder that starts at From (just after "%"); returns the position after it.
-std::optional<qsizetype> parseSpec(const QString &Fmt, qsizetype From, TSpec &Spec)
+std::optional<qsizetype> parsePlaceholder(const QString &Fmt, qsizetype From, TPlaceholder &Placeholder)
 {
   qsizetype i = From;
   auto readNumber = [&](int &Number) {
@@ -33,29 +33,29 @@ std::optional<qsizetype> parseSpec(const QString &Fmt, qsizetype From, TSpec &Sp
   int number = -1;
   if (readNumber(number)) {
     if (i < Fmt.size() && Fmt.at(i) == ':') {
-      Spec.Index = number;
+      Placeholder.Index = number;
       ++i;
     } else {
-      Spec.Width = number;
+      Placeholder.Width = number;
     }
   }
-  if (Spec.Width < 0) {
+  if (Placeholder.Width < 0) {
     if (i < Fmt.size() && Fmt.at(i) == '-') {
-      Spec.LeftAlign = true;
+      Placeholder.LeftAlign = true;
       ++i;
     }
-    readNumber(Spec.Width);
+    readNumber(Placeholder.Width);
   }
   if (i < Fmt.size() && Fmt.at(i) == '.') {
     ++i;
-    if (!readNumber(Spec.Precision))
+    if (!readNumber(Placeholder.Precision))
       return std::nullopt;
   }
   if (i >= Fmt.size())
     return std::nullopt;
-  Spec.Type = Fmt.at(i).toLower();
+  Placeholder.Type = Fmt.at(i).toLower();
   static const QString types = QStringLiteral("sduxfgen");
-  if (!types.contains(Spec.Type))
+  if (!types.contains(Placeholder.Type))
     return std::nullopt;
   return i + 1;
 }
@@ -136,57 +136,57 @@ QString grouped(double Value, int Precision)
   return negative ? '-' + fixed : fixed;
 }
 
-std::optional<QString> render(const TSpec &Spec, const QVariant &Arg)
+std::optional<QString> render(const TPlaceholder &Placeholder, const QVariant &Arg)
 {
-  switch (Spec.Type.unicode()) {
+  switch (Placeholder.Type.unicode()) {
   case 's': {
     if (!Arg.canConvert<QString>())
       return std::nullopt;
     const QString text = Arg.toString();
-    return Spec.Precision >= 0 ? text.left(Spec.Precision) : text;
+    return Placeholder.Precision >= 0 ? text.left(Placeholder.Precision) : text;
   }
   case 'd': {
     const auto n = integerOf(Arg);
     if (!n)
       return std::nullopt;
-    return withMinimumDigits(QString::number(*n), Spec.Precision);
+    return withMinimumDigits(QString::number(*n), Placeholder.Precision);
   }
   case 'u': {
     const auto n = integerOf(Arg);
     if (!n)
       return std::nullopt;
-    return withMinimumDigits(QString::number(*n < 0 ? quint64(quint32(*n)) : quint64(*n)), Spec.Precision);
+    return withMinimumDigits(QString::number(*n < 0 ? quint64(quint32(*n)) : quint64(*n)), Placeholder.Precision);
   }
   case 'x': {
     const auto n = integerOf(Arg);
     if (!n)
       return std::nullopt;
     const quint64 bits = (*n < 0 && *n >= INT32_MIN) ? quint64(quint32(qint32(*n))) : quint64(*n);
-    return withMinimumDigits(QString::number(bits, 16).toUpper(), Spec.Precision);
+    return withMinimumDigits(QString::number(bits, 16).toUpper(), Placeholder.Precision);
   }
   case 'f': {
     const auto d = floatOf(Arg);
     if (!d)
       return std::nullopt;
-    return QString::number(*d, 'f', Spec.Precision < 0 ? 2 : Spec.Precision);
+    return QString::number(*d, 'f', Placeholder.Precision < 0 ? 2 : Placeholder.Precision);
   }
   case 'g': {
     const auto d = floatOf(Arg);
     if (!d)
       return std::nullopt;
-    return general(*d, Spec.Precision < 0 ? 15 : Spec.Precision);
+    return general(*d, Placeholder.Precision < 0 ? 15 : Placeholder.Precision);
   }
   case 'e': {
     const auto d = floatOf(Arg);
     if (!d)
       return std::nullopt;
-    return scientificText(*d, Spec.Precision);
+    return scientificText(*d, Placeholder.Precision);
   }
   case 'n': {
     const auto d = floatOf(Arg);
     if (!d)
       return std::nullopt;
-    return grouped(*d, Spec.Precision);
+    return grouped(*d, Placeholder.Precision);
   }
   default:
     return std::nullopt;
@@ -213,25 +213,25 @@ QString Format(const QString &Fmt, const QVariantList &Arguments)
       i += 2;
       continue;
     }
-    TSpec spec;
-    const auto end = parseSpec(Fmt, i + 1, spec);
+    TPlaceholder placeholder;
+    const auto end = parsePlaceholder(Fmt, i + 1, placeholder);
     if (!end) {
       out += c;
       ++i;
       continue;
     }
-    if (spec.Index >= 0)
-      next = spec.Index;
+    if (placeholder.Index >= 0)
+      next = placeholder.Index;
     const qsizetype argument = next++;
     std::optional<QString> text;
     if (argument < Arguments.size())
-      text = render(spec, Arguments.at(argument));
+      text = render(placeholder, Arguments.at(argument));
     if (!text) {
       out += Fmt.mid(i, *end - i);
     } else {
       QString piece = *text;
-      if (spec.Width > piece.size())
-        piece = spec.LeftAlign ? piece.leftJustified(spec.Width) : piece.rightJustified(spec.Width);
+      if (placeholder.Width > piece.size())
+        piece = placeholder.LeftAlign ? piece.leftJustified(placeholder.Width) : piece.rightJustified(placeholder.Width);
       out += piece;
     }
     i = *end;

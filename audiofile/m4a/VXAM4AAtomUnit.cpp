@@ -50,7 +50,9 @@ quint16 ChannelsOfEsds(const QByteArray &B) {
   const quint64 frequency = (bits >> (60 - used)) & 0x0F;
   used += 4 + (frequency == 15 ? 24 : 0);
   const quint16 config = quint16((bits >> (60 - used)) & 0x0F);
-  return config == 7 ? 8 : config;
+  // A mono configuration may still decode to stereo (parametric stereo signalled implicitly),
+  // so it tells nothing; the entry's count stands then.
+  return config == 1 || config > 7 ? 0 : config == 7 ? 8 : config;
 }
 
 } // namespace

@@ -92,11 +92,11 @@ void TVXAM4AUnkownField::SaveToStream(QIODevice &Stream) {
 void TVXAM4ATrackNumberField::LoadFromStream(QIODevice &Stream) {
   Number = Count = 0;
   const qint64 body = BodyLeft(Stream, AtomSize);
-  if (body < 22)
+  if (body < 20)
     return;
   Skip(Stream, 18);
   Number = qint16(TM4AHelper::ReadBigEndian(Stream, 2));
-  if (body >= 24)
+  if (body >= 22)
     Count = qint16(TM4AHelper::ReadBigEndian(Stream, 2));
 }
 

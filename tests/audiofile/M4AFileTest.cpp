@@ -52,7 +52,7 @@ TEST(M4ATag, ItemsRoundTrip) {
   tag.AddText(Nam, QStringLiteral("Titel \u00E9"));
   tag.AddText("aART", "Album artist");
   tag.AddText("lcf1", "Custom");
-  tag.AddInt16("rati", 3);
+  tag.AddInt16("rati", 153);
   tag.AddInt16("tmpo", 120);
   tag.AddTrackNumber("trkn", {5, 12});
   tag.AddTrackNumber("disk", {1, 2});
@@ -100,9 +100,10 @@ TEST(M4ATag, GetterTable) {
       {Atom("cpil", Atom("data", QByteArray("\x00\x00\x00\x15\x00\x00\x00\x00\x01", 9))),
        [](auto &g) { return g.GetReleaseType(); }, 8},
       {Atom("rtyp", Atom("data", QByteArray(8, '\0') + BE32(3).mid(2))), [](auto &g) { return g.GetReleaseType(); }, 3},
-      {Atom("trkn", Atom("data", QByteArray(10, '\0') + BE32(12).mid(2) + QByteArray(2, '\0'))),
+      {Atom("trkn", Atom("data", QByteArray(12, '\0') + BE32(12).mid(2) + QByteArray(2, '\0'))),
        [](auto &g) { return g.GetTrackNumber() * 100 + g.GetTrackCount(); }, 12},
       {QByteArray(), [](auto &g) { return g.GetTrackNumber(); }, -1},
+      {Atom("rati", Atom("data", QByteArray(8, '\0') + BE32(3).mid(2))), [](auto &g) { return g.GetRating(); }, 153},
       {QByteArray(), [](auto &g) { return g.GetQuality(); }, 0},
       {QByteArray(), [](auto &g) { return g.GetTaggingTime().Year + g.GetTaggingTime().Second; }, -2},
   };
@@ -174,7 +175,7 @@ protected:
     Path = QDir(Folder).filePath("tone.m4a");
     QStringList args = {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
                         "-f", "lavfi", "-i", "sine=frequency=880:duration=3", "-map", "0", "-map", "1",
-                        "-c:a", "aac", "-metadata", "title=Old"};
+                        "-ac", "2", "-c:a", "aac", "-metadata", "title=Old"};
     if (GetParam())
       args << "-movflags" << "+faststart";
     Tool("ffmpeg", args << Path);
@@ -205,7 +206,7 @@ TEST_P(M4AFileRewrite, NewTagsReadInPeersAndAudioStays) {
     file.LoadFromStream(f, Path, 0);
     ASSERT_TRUE(file.Valid);
     EXPECT_EQ(file.IsMediaDataBeforeMovie(), !GetParam());
-    EXPECT_EQ(file.Channels, 1);
+    EXPECT_EQ(file.Channels, 2);
     EXPECT_EQ(file.Frequency, 44100);
     EXPECT_EQ(file.Encoder, "AAC");
     const TM4AAtom *meta = file.FindMetaAtom();
@@ -219,7 +220,11 @@ TEST_P(M4AFileRewrite, NewTagsReadInPeersAndAudioStays) {
   tag.AddText("tit3", "Own subtitle");
   tag.AddInt16("rtyp", 3);
   tag.AddTrackNumber("trkn", {5, 12});
-  const QByteArray cover = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(20000, 'j'); // the tag outgrows its room
+  // A real picture, and large: the tag outgrows the room the old one had.
+  const QString jpeg = QDir(Folder).filePath("cover.jpg");
+  Tool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-q:v", "1", jpeg});
+  const QByteArray cover = ReadAll(jpeg);
+  ASSERT_GT(cover.size(), 4000);
   tag.AddPicture("covr", "image/jpeg", cover);
   QString error;
   ASSERT_TRUE(TM4AFile::WriteMetaAtom(Path, tag, &error)) << error.toStdString();

@@ -50,6 +50,8 @@ protected:
 
   static qint64 SampleCount(const QString &File) {
     return Tool("ffprobe", {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", File})
+        .split(',')
+        .first()
         .trimmed()
         .toLongLong();
   }

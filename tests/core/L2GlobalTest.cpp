@@ -1,0 +1,141 @@
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class L2GlobalTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { CreateL2Global({"lumorastudio"}); }
+  void TearDown() override
+  {
+    L2Global()->Session().SetDatabaseType(1);
+    FreeL2Global();
+  }
+  TL2Global &global() { return *L2Global(); }
+};
+
+void touch(const QString &File) { QFile(File).open(QIODevice::WriteOnly); }
+
+} // namespace
+
+TEST_F(L2GlobalTest, WithoutANaturalSorterTheXPSortingSettingsAreOff)
+{
+  EXPECT_FALSE(global().HasNaturalSorter());
+  EXPECT_EQ(global().Settings().GetUseXPSorting(), 0);
+  EXPECT_EQ(global().Settings().GetTracklistUseXPSort(), 0);
+  EXPECT_EQ(global().Settings().GetAlbumBrowserUseXPSorting(), 0);
+  EXPECT_FALSE(global().Session().UseXPSorting());
+  EXPECT_LT(global().CompareTextForLists("a", "b"), 0);
+  EXPECT_EQ(global().CompareTextForTrackList("b", "b"), 0);
+}
+
+TEST_F(L2GlobalTest, NamesThatDifferOnlyByANumber)
+{
+  struct Case { const char *A; const char *B; bool Numeric; bool Same; };
+  for (const Case &c : {Case{"Track 1.mp3", "Track 12.mp3", true, true},
+                        Case{"Track 5.mp3", "Track 123.mp3", true, false},
+                        Case{"CD1", "cd2", true, true},
+                        Case{"Disc A", "Disc B", true, false},
+                        Case{"Disc A", "Disc B", false, true},
+                        Case{"Part one", "Part three", false, false},
+                        Case{"same", "SAME", true, true}})
+    EXPECT_EQ(TL2Global::IsSameNameExceptNumber(c.A, c.B, c.Numeric), c.Same) << c.A << " / " << c.B;
+}
+
+TEST_F(L2GlobalTest, SqlDialectHelpers)
+{
+  TLumoraSession &session = global().Session();
+  session.SetDatabaseType(3);
+  EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT a FROM t LIMIT 10");
+  EXPECT_EQ(global().AdaptSelectTop("select distinct top 5 a, b FROM t"), "select distinct a, b FROM t LIMIT 5");
+  EXPECT_EQ(global().EscapeBackslashes("C:\\a", true), "C:\\\\\\\\a");
+  session.SetDatabaseType(1);
+  EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT TOP 10 a FROM t");
+  EXPECT_EQ(global().EscapeBackslashes("C:\\a", false), "C:\\a");
+
+  // The escaped text, bound as a LIKE pattern, matches itself literally and nothing else.
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = lumora::test::MakeTempDir("like") + "/t.sqlite";
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  db.Execute("CREATE TABLE t (v TEXT)");
+  for (const char *v : {"100% pure", "100 pure", "a_b", "axb", "it's [x]!", "it's x!"})
+    db.Execute("INSERT INTO t VALUES (?)", {QString::fromLatin1(v)});
+  for (const char *needle : {"100%", "a_b", "'s [x]!"}) {
+    const QString pattern = '%' + global().EscapeLikePattern(QString::fromLatin1(needle)) + '%';
+    const QVariant count =
+      db.ExecuteScalar("SELECT COUNT(*) FROM t WHERE v LIKE ?" + TL2Global::LikeEscapeClause(), {pattern});
+    EXPECT_EQ(count.toInt(), 1) << needle;
+  }
+  session.SetDatabaseType(2);
+  EXPECT_EQ(global().EscapeLikePattern("[a]_!"), "![a]!_!!");
+}
+
+TEST_F(L2GlobalTest, TheDatabaseNameIsNeverSplicedUnchecked)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = lumora::test::MakeTempDir("rcs") + "/t.sqlite";
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  TScriptedMessageBoxService answers;
+  global().EnableReadCommittedSnapshot(db, "x] SET OFFLINE; --");
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_FALSE(db.Connected()); // refused before anything reached the database
+  EXPECT_FALSE(global().IsSQLServer2000(db)); // not SQL Server: no query
+  EXPECT_FALSE(db.Connected());
+}
+
+TEST_F(L2GlobalTest, ClearingTheTemporaryFolderDeletesOnlyTheProgramsFiles)
+{
+  // A folder the user chose holds other files too: only the program's names go.
+  const QString shared = lumora::test::MakeTempDir("shared-tmp") + '/';
+  global().Settings().WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", shared);
+  FreeL2Global();
+  CreateL2Global({"lumorastudio"});
+  ASSERT_EQ(global().GetTempFolder(), shared);
+  const QString own = global().GetTempID3v2BackupFile();
+  touch(own);
+  touch(global().GetActiveQueryFile());
+  touch(shared + "someone-elses.txt");
+  QDir(shared).mkdir("sub");
+  global().ClearTempFolder();
+  EXPECT_FALSE(QFile::exists(own));
+  EXPECT_FALSE(QFile::exists(shared + "ActiveQuery.xml"));
+  EXPECT_TRUE(QFile::exists(shared + "someone-elses.txt"));
+  EXPECT_TRUE(QDir(shared + "sub").exists());
+
+  // The program's private folder is all its own.
+  global().Settings().WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", QDir::tempPath());
+  FreeL2Global();
+  CreateL2Global({"lumorastudio"});
+  EXPECT_EQ(global().GetTempFolder(), LumoraPaths::PrivateTempFolder());
+  touch(global().GetTempFolder() + "any.txt");
+  global().ClearTempFolder();
+  EXPECT_FALSE(QFile::exists(global().GetTempFolder() + "any.txt"));
+}
+
+TEST_F(L2GlobalTest, FoldersAndAddresses)
+{
+  EXPECT_EQ(TL2Global::GetWebBaseURL().endsWith('/'), false);
+  EXPECT_TRUE(TL2Global::GetUpdateServiceURL().endsWith("/updateservice.php?%s"));
+  EXPECT_TRUE(global().GetMIBSkinsTemplateFolder().endsWith("/Templates/MiB Skins/"));
+  EXPECT_TRUE(QDir(global().GetSummaryTemplateFolder()).exists());
+  EXPECT_FALSE(global().GetReportWizardResourcesFolder().endsWith('/'));
+  EXPECT_TRUE(global().GetTempFileName("xml", "q_").startsWith(global().GetTempFolder() + "q_{"));
+  EXPECT_EQ(TL2Global::ValidateViewKind(13), 0);
+  EXPECT_EQ(TL2Global::ValidateViewKind(12), 12);
+  EXPECT_FALSE(TL2Global::ShellOpen("javascript:alert(1)"));
+  EXPECT_FALSE(TL2Global::ShellOpen("relative/file.txt"));
+}

@@ -1,0 +1,55 @@
+#include "ui/DialogBaseFormUnit.h"
+
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/VXAStyleManagerClassUnit.h"
+
+#include <QFrame>
+
+TDialogBaseForm::TDialogBaseForm(QWidget *Parent, const QString &Name)
+  : QDialog(Parent)
+{
+  setObjectName(Name);
+  setWindowTitle(QStringLiteral("DialogBaseForm"));
+  resize(400, 307);
+  FTopHeaderPanel = new TVXAHeaderPanel(this);
+  FTopHeaderPanel->setGeometry(0, 0, width(), 64);
+  FTopHeaderPanel->SetNoBottomLine(false);
+  FTopHeaderPanel->SetGradientLine(true);
+  FTopHeaderPanel->SetBottomLineColor(clGray);
+  FTopHeaderPanel->SetGradientWidth(350);
+  FTopHeaderPanel->SetGradientStartColor(0xAAAAAA);
+  FTopHeaderPanel->SetGradientEndColor(clWhite);
+  FBottomBevel = new QFrame(this);
+  FBottomBevel->setObjectName(QStringLiteral("BottomBevel"));
+  FBottomBevel->setFrameShape(QFrame::HLine);
+  FBottomBevel->setFrameShadow(QFrame::Sunken);
+  FBottomBevel->setGeometry(8, 266, 385, 2);
+}
+
+void TDialogBaseForm::DialogCreated()
+{
+  if (FCreated)
+    return;
+  FCreated = true;
+  GetVXAStyleManager().ApplyStyle(this, 0);
+  const TLumoraStyleManager &styles = GetLumoraStyleManager();
+  FTopHeaderPanel->SetGradientStartColor(styles.HeaderColor);
+  FTopHeaderPanel->SetGradientEndColor(styles.HeaderEndColor);
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+}
+
+void TDialogBaseForm::showEvent(QShowEvent *Event)
+{
+  DialogCreated();
+  QDialog::showEvent(Event);
+}
+
+void TDialogBaseForm::resizeEvent(QResizeEvent *Event)
+{
+  QDialog::resizeEvent(Event);
+  FTopHeaderPanel->resize(width(), FTopHeaderPanel->height());
+  // Anchored left, right and bottom.
+  FBottomBevel->setGeometry(8, height() - 41, width() - 15, 2);
+}
