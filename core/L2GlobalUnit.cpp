@@ -109,17 +109,14 @@ QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder
 
 QString TL2Global::GetResourceFolder() { return LumoraPaths::ProgramFolder() + QStringLiteral("res/"); }
 
-QString TL2Global::GetTemplateRoot() const
-{
-  const QString root = LumoraPaths::UserDataFolder() + LumoraFolders::Templates + '/';
-  QDir().mkpath(root);
-  return root;
-}
+QString TL2Global::GetTemplateRoot() const { return FSettings->GetTemplatesFolder(); }
 
 QString TL2Global::templateFolder(const QString &Name) const
 {
-  const QString folder = GetTemplateRoot() + Name + '/';
-  QDir().mkpath(folder);
+  const QString root = FSettings->GetUserTemplatesFolder();
+  const QString folder = root + Name + '/';
+  if (!QFileInfo(folder).isDir())
+    FSettings->ForceTemplateFolders(root);
   return folder;
 }
 
@@ -139,7 +136,7 @@ QString TL2Global::GetActiveMIBSkinFolder() const
   const QString skin = FSettings->GetMIBTemplate();
   if (QFileInfo(skins).isDir() && !skin.isEmpty())
     return skins + skin + '/';
-  return LumoraPaths::InstalledDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
+  return TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + LumoraFolders::MiBSkins +
          QStringLiteral("/Default/");
 }
 
@@ -371,7 +368,7 @@ void TL2Global::SavePlayerLog() const
 {
   if (FPlayerLog.size() <= 2)
     return;
-  LumoraFileOps::ReplaceFileContents(LumoraPaths::UserDataFolder() + QStringLiteral("Playerlog.txt"),
+  LumoraFileOps::ReplaceFileContents(TRegLumora::GetUserAppDataFolder(false) + QStringLiteral("Playerlog.txt"),
                                      (FPlayerLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 

@@ -18,6 +18,8 @@ inline const QString REG_ENCODERS = "\\Software\\Tessolvane Design\\Encoders\\";
 // for a missing value: it returns the default and, for the plain types, writes it. Nothing is
 // cached: every call goes to the registry, under one lock, so calls from worker threads and the
 // main thread never interleave.
+class TIntegerList;
+
 class TRegLumora : public QObject
 {
   Q_OBJECT
@@ -48,6 +50,7 @@ public:
   // more than one plain read or write.
   void WithRegistry(const std::function<void(TRegistry &)> &Work);
 
+#include "core/RegLumoraSpecial.inc"
 #include "core/RegLumoraAccessors.inc"
 
 private:

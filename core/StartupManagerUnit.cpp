@@ -87,15 +87,6 @@ void copyOverIfNewer(const QString &Source, const QString &Target)
     LumoraFileOps::ReplaceFileContents(Target, source.readAll());
 }
 
-// The user's path settings of a new account.
-void initUserPaths(TRegLumora &Settings)
-{
-  const QString templates = LumoraPaths::UserDataFolder() + LumoraFolders::Templates + '/';
-  Settings.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", LumoraPaths::PrivateTempFolder());
-  Settings.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Template Root", templates);
-  Settings.WriteStringSetting(REG_ROOT + "Wizards\\Dynamic", "Last Template", templates + "Tag Editor/default.xml");
-}
-
 } // namespace
 
 // ============================================================================ TFileVerifier
@@ -114,7 +105,7 @@ void TFileVerifier::VerifyRegistry()
 
 QString TFileVerifier::SystemDatabaseFile()
 {
-  return LumoraPaths::UserDataFolder() + LumoraFolders::Data + QStringLiteral("/systemdb2007.dat");
+  return TRegLumora::GetUserDataFolder() + QStringLiteral("systemdb2007.dat");
 }
 
 bool TFileVerifier::SystemDatabaseExists() { return QFileInfo(SystemDatabaseFile()).isFile(); }
@@ -186,7 +177,7 @@ void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QStri
 void TStartupManager::UpdateDefaultTemplates(const QString &Kind)
 {
   const QString user = L2Global()->GetTemplateRoot() + Kind + QStringLiteral("/Default/");
-  const QString common = LumoraPaths::InstalledDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
+  const QString common = TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
                          QStringLiteral("/Default/");
   QDirIterator it(user, {QStringLiteral("*.xsl")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -218,7 +209,7 @@ void TStartupManager::StartupApplication(IStartupShell &Shell)
   }
   LogMessage("Validate account", llInfo, true);
   if (TRegistryAccountManager::ValidateAccount(true)) {
-    initUserPaths(global.Settings());
+    global.Settings().InitUserPaths();
     LogMessage("Created account in HKCU");
   }
   LogMessage("Language Manager", llInfo, true);
@@ -365,6 +356,8 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
   TLumoraMIBEventManager::Create();
 
   const bool regServer = FindCmdLineSwitch(Arguments, QStringLiteral("regserver"));
+  if (!regServer && !doNotStart)
+    TRegLumora::CopyFirstRunData();
   CreateL2Global(Arguments);
   if (!doNotStart)
     CreateJournal(L2Global()->Session().LogStartup());

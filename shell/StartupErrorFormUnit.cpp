@@ -34,18 +34,6 @@ const QString kSentAnswer = QStringLiteral("Your bug report has been sent");
 const QString kUnspecifiedError = QStringLiteral("Unspecified error.");
 constexpr int kPostTimeoutMs = 60000;
 
-qint32 readBuildType()
-{
-  try {
-    TRegistry registry(KEY_READ);
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (registry.OpenKeyReadOnly(REG_ROOT + "Preferences") && registry.ValueExists("BuildType"))
-      return registry.ReadInteger("BuildType");
-  } catch (const std::exception &) {
-  }
-  return 0;
-}
-
 // The report carries the user's journal: it goes out over HTTPS with the certificate checked,
 // and in the clear only to this machine.
 bool reportAddressAllowed(const QUrl &Url)
@@ -163,7 +151,7 @@ QList<QPair<QString, QString>> TStartupErrorForm::ReportFields() const
     {QStringLiteral("l2_ver"), GetAppBuildString()},
     {QStringLiteral("os_ver"), TVXAClassHelper::GetWindowsVersionText()},
     {QStringLiteral("database_type"), TDatabaseConnection::GetDatabaseTypeName(databaseType)},
-    {QStringLiteral("custom_build_id"), QString::number(readBuildType())},
+    {QStringLiteral("custom_build_id"), QString::number(TRegLumora::ReadBuildType())},
   };
 }
 
@@ -207,7 +195,7 @@ void TStartupErrorForm::saveLocalCopy() const
 {
   const QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
   const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(QStringLiteral("exception %1.txt").arg(stamp), "_");
-  LumoraFileOps::ReplaceFileContents(LumoraPaths::UserDataFolder() + name, ErrorMemo->toPlainText().toUtf8());
+  LumoraFileOps::ReplaceFileContents(TRegLumora::GetUserAppDataFolder(false) + name, ErrorMemo->toPlainText().toUtf8());
 }
 
 void TStartupErrorForm::SendButtonClick()

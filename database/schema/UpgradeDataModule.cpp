@@ -149,11 +149,19 @@ bool TUpgradeDataModule::UpgradeDatabase(TAdoConnection &Connection, int Databas
   return ok;
 }
 
+TUpgradeDataModule::~TUpgradeDataModule() = default;
+
 void TUpgradeDataModule::FillGenreStyles(TAdoConnection &Connection, int DatabaseType)
 {
   TUpgradeDataModule module(Connection, DatabaseType);
+  // One transaction for the thousand rows, unless the caller runs one already.
+  std::unique_ptr<TAdoTransaction> transaction;
+  if (!Connection.InTransaction())
+    transaction = std::make_unique<TAdoTransaction>(Connection);
   module.ImportDefaultGenreStyles();
   module.LinkGenresToStyles();
+  if (transaction)
+    transaction->Commit();
 }
 
 void TUpgradeDataModule::Exec(const QString &Sql, const QVariantList &Params)
@@ -931,7 +939,9 @@ qint64 TUpgradeDataModule::InsertGenreStyle(const QString &Name, qint64 ParentId
 
 void TUpgradeDataModule::InsertGenreStyleMapping(const QString &GenreName, qint64 StyleId)
 {
-  Exec(QStringLiteral("INSERT INTO tblGenreStyleMap (genre_name, genre_style_id) VALUES(?, ?)"), {GenreName, StyleId});
+  if (!FMappingCommand)
+    FMappingCommand = std::make_unique<TAdoCommand>(FConnection);
+  FMappingCommand->Execute(QStringLiteral("INSERT INTO tblGenreStyleMap (genre_name, genre_style_id) VALUES(?, ?)"), {GenreName, StyleId});
 }
 
 void TUpgradeDataModule::ImportDefaultGenreStyles()

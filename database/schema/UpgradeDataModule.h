@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TAdoConnection;
+class TAdoCommand;
 
 struct TUpgradeContext
 {
@@ -45,6 +47,7 @@ class TUpgradeDataModule
 {
 public:
   TUpgradeDataModule(TAdoConnection &Connection, int DatabaseType, TUpgradeContext Context = {});
+  ~TUpgradeDataModule();
 
   // Runs the chain and then deletes albums without tracks; raises nothing. Returns False when a
   // step failed (LastError then holds the reason).
@@ -108,4 +111,5 @@ private:
   int FDatabaseType;
   TUpgradeContext FContext;
   QString FLastError;
+  std::unique_ptr<TAdoCommand> FMappingCommand;
 };

@@ -53,3 +53,23 @@ TTagDateTime TKeyedPropertyGetter::DateOf(TPropertySlot Slot) const
 {
   return TVXAAudioFileHelper::TextToDate(FieldText(KeyOf(Slot)));
 }
+
+namespace TagXMLLines {
+
+QString SubtracksLine(const QString &Key, const QString &Text)
+{
+  QString body = Text;
+  const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+  const qsizetype at = body.indexOf(decl);
+  if (at >= 0)
+    body.remove(at, decl.size());
+  return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>").arg(Key.toUpper(), QString(), body);
+}
+
+QString LyricsLine(const QString &Key, const QString &Text)
+{
+  return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
+      .arg(Key.toUpper(), QString(), QString(), TagText::XMLEncode(Text));
+}
+
+} // namespace TagXMLLines

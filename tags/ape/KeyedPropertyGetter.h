@@ -34,6 +34,13 @@ struct TKeyedProperty {
 
 using TKeyedPropertyTable = std::array<TKeyedProperty, psCount>;
 
+// The tag examiner's lines of the subtrack list (an XML document, shown without its declaration)
+// and of the lyrics (an element with language and description), shared by the text formats.
+namespace TagXMLLines {
+QString SubtracksLine(const QString &Key, const QString &Text);
+QString LyricsLine(const QString &Key, const QString &Text);
+} // namespace TagXMLLines
+
 class TKeyedPropertyGetter : public TVXAAudioFileAbstractPropertyGetter
 {
 public:

@@ -212,21 +212,10 @@ void TVXAAPE2TextField::SaveToStream(QIODevice &Stream)
 
 QString TVXAAPE2TextField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("L2_Subtracks"), Qt::CaseInsensitive) == 0) {
-    QString body = Text;
-    const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-    const qsizetype at = body.indexOf(decl);
-    if (at >= 0)
-      body.remove(at, decl.size());
-    return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
-        .arg(Key.toUpper(), QString(), body);
-  }
-  if (Key.compare(QLatin1String("L2_Lyrics"), Qt::CaseInsensitive) == 0) {
-    if (!Exists())
-      return {};
-    return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
-        .arg(Key.toUpper(), QString(), QString(), TagText::XMLEncode(Text));
-  }
+  if (Key.compare(QLatin1String("L2_Subtracks"), Qt::CaseInsensitive) == 0)
+    return TagXMLLines::SubtracksLine(Key, Text);
+  if (Key.compare(QLatin1String("L2_Lyrics"), Qt::CaseInsensitive) == 0)
+    return Exists() ? TagXMLLines::LyricsLine(Key, Text) : QString();
   return TVXAAbstractTextField::GetXMLLine();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/asftag.h>
@@ -181,7 +183,7 @@ bool TDurvanelManaged::LoadFromFile(const QString &FileName)
       auto rec = std::make_shared<TWMAAttributeInternal>();
       rec->Name = QStringLiteral("Bitrate");
       rec->DataType = wdtNumber;
-      rec->NumberValue = props->bitrate() * 1000;
+      rec->NumberValue = qint32(std::clamp<qint64>(qint64(props->bitrate()) * 1000, 0, 0x7FFFFFFF));
       FAttributes.append(rec);
     }
     if (!HasAttribute(QStringLiteral("Is_Protected"))) {

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/ape/KeyedPropertyGetter.h"
 #include "tags/riff/LittleEndianStream.h"
 
 #include <QBuffer>
@@ -62,12 +63,8 @@ void TVXALyrics3v2TextField::SaveToStream(QIODevice &Stream)
 
 QString TVXALyrics3v2TextField::GetXMLLine() const
 {
-  if (Key == QLatin1String("LYR")) {
-    if (!Exists())
-      return {};
-    return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
-        .arg(Key, QString(), QString(), TagText::XMLEncode(Text));
-  }
+  if (Key == QLatin1String("LYR"))
+    return Exists() ? TagXMLLines::LyricsLine(Key, Text) : QString();
   return TVXAAbstractTextField::GetXMLLine();
 }
 

@@ -110,21 +110,10 @@ void TVXAWAVCommentField::SaveToStream(QIODevice &Stream)
 
 QString TVXAWAVCommentField::GetXMLLine() const
 {
-  if (Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0) {
-    QString body = Text;
-    const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-    const qsizetype at = body.indexOf(decl);
-    if (at >= 0)
-      body.remove(at, decl.size());
-    return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
-        .arg(Key.toUpper(), QString(), body);
-  }
-  if (Key.compare(QLatin1String("LYRI"), Qt::CaseInsensitive) == 0) {
-    if (!Exists())
-      return {};
-    return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
-        .arg(Key.toUpper(), QString(), QString(), TagText::XMLEncode(Text));
-  }
+  if (Key.compare(QLatin1String("SBTR"), Qt::CaseInsensitive) == 0)
+    return TagXMLLines::SubtracksLine(Key, Text);
+  if (Key.compare(QLatin1String("LYRI"), Qt::CaseInsensitive) == 0)
+    return Exists() ? TagXMLLines::LyricsLine(Key, Text) : QString();
   return TVXAAbstractTextField::GetXMLLine();
 }
 

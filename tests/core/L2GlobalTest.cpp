@@ -57,7 +57,7 @@ TEST_F(L2GlobalTest, SqlDialectHelpers)
   TLumoraSession &session = global().Session();
   session.SetDatabaseType(3);
   EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT a FROM t LIMIT 10");
-  EXPECT_EQ(global().AdaptSelectTop("select distinct top 5 a, b FROM t"), "select distinct a, b FROM t LIMIT 5");
+  EXPECT_EQ(global().AdaptSelectTop("select distinct top 5 a, b FROM t"), "SELECT DISTINCT a, b FROM t LIMIT 5");
   EXPECT_EQ(global().EscapeBackslashes("C:\\a", true), "C:\\\\\\\\a");
   session.SetDatabaseType(1);
   EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT TOP 10 a FROM t");

@@ -192,8 +192,8 @@ TEST(MariaDb, OlderDatabaseIsUpgradedStepByStep)
      }},
     {12, [&] { EXPECT_EQ(value("SELECT albumsortorder FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Album One")); }},
     {13, [&] {
-       EXPECT_EQ(value("SELECT featured_artist FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("Delta"));
-       EXPECT_EQ(value("SELECT FeaturedArtistFunction FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("with"));
+       EXPECT_EQ(value("SELECT featured_artist FROM tblDetail WHERE title = 'Movement 1'").toString(), QStringLiteral("Delta"));
+       EXPECT_EQ(value("SELECT FeaturedArtistFunction FROM tblDetail WHERE title = 'Movement 1'").toString(), QStringLiteral("with"));
        EXPECT_EQ(value("SELECT rating FROM tblDetail WHERE filename = 'a.mp3'").toInt(), 153);
        // A track none of whose sub-tracks is rated stays unrated.
        EXPECT_TRUE(value("SELECT rating FROM tblDetail WHERE filename = 'b.mp3'").isNull());
@@ -231,7 +231,7 @@ TEST(MariaDb, OlderDatabaseIsUpgradedStepByStep)
     {29, [&] {
        EXPECT_EQ(value("SELECT artist FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Alpha feat. Beta"));
        EXPECT_EQ(value("SELECT artistsortorder FROM tblDetail WHERE filename = 'a.mp3'").toString(), QStringLiteral("Alpha feat. Beta"));
-       EXPECT_EQ(value("SELECT artist FROM tblDetail WHERE title = 'Part 1'").toString(), QStringLiteral("Gamma with Delta"));
+       EXPECT_EQ(value("SELECT artist FROM tblDetail WHERE title = 'Movement 1'").toString(), QStringLiteral("Gamma with Delta"));
      }},
     {30, [&] { EXPECT_TRUE(has("tblDetail", "album_gain")); }},
   };

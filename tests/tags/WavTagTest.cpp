@@ -92,6 +92,14 @@ TEST(WavTag, FieldRulesAndForeignChunks)
     EXPECT_EQ(f.Exists(), c.Exists) << c.Id;
     EXPECT_EQ(f.IsForeignChunk(), c.Foreign) << c.Id;
   }
+  TVXAWAVCommentField subtracks{QStringLiteral("sbtr")};
+  subtracks.Text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Subtracks/>";
+  EXPECT_EQ(subtracks.GetXMLLine(), "  <TagField name=\"SBTR\" description=\"\"><Subtracks/></TagField>");
+  TVXAWAVCommentField lyrics{QStringLiteral("LYRI")};
+  EXPECT_EQ(lyrics.GetXMLLine(), "");
+  lyrics.Text = "a & b";
+  EXPECT_EQ(lyrics.GetXMLLine(), "  <TagField name=\"LYRI\" language=\"\" description=\"\" content=\"a &amp; b\"/>");
+
   TVXAWavTag tag;
   for (const char *id : {"ICRD", "INAM", "TRKN", "DISC", "OBSC"})
     tag.SetFieldText(QString::fromLatin1(id), "1");

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "platform/Registry.h"
+#include "shell/LumoraShellServicesUnit.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace lumora::test {
+
+// The start-up windows without the pauses a person needs, ending the message loop at once.
+class TTestStartupShell : public TLumoraStartupShell
+{
+public:
+  TTestStartupShell() : TLumoraStartupShell({"lumorastudio", "-no_splash_fade"}) {}
+  void WaitAfterSplash() override {}
+  void CreateMainWindow() override
+  {
+    if (FailInMainWindow)
+      throw std::runtime_error("broken start");
+    TLumoraStartupShell::CreateMainWindow();
+    MainWindowCreated = true;
+  }
+  void RunMessageLoop() override
+  {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    TLumoraStartupShell::RunMessageLoop();
+  }
+  void ShowStartupErrorWindow(const QString &JournalCopy) override { ErrorWindowJournals << JournalCopy; }
+
+  bool FailInMainWindow = false;
+  bool MainWindowCreated = false;
+  QStringList ErrorWindowJournals;
+};
+
+inline void ResetProgramState()
+{
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    TRegistry registry;
+    registry.SetRootKey(root);
+    registry.DeleteKey(QStringLiteral("\\Software\\Tessolvane Design"));
+  }
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  session.SetMainFormBuilt(false);
+  session.SetMainFormActivated(false);
+  session.SetStartingUp(true);
+}
+
+inline void WriteMachineValue(const QString &Key, const QString &Name, const TRegValue &Value)
+{
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (registry.OpenKey(Key, true))
+    registry.WriteValue(Name, Value);
+}
+
+inline void WriteFile(const QString &Name, const QByteArray &Bytes)
+{
+  QDir().mkpath(Name.left(Name.lastIndexOf('/')));
+  QFile file(Name);
+  if (file.open(QIODevice::WriteOnly))
+    file.write(Bytes);
+}
+
+// What an installation leaves: the machine-wide settings and the system database.
+inline void InstallProgram()
+{
+  WriteMachineValue(REG_ROOT + "Preferences", "Installed Text", TRegValue::String("machine"));
+  WriteMachineValue(REG_ROOT + "Preferences", "Installed Path", TRegValue::String("$HOME/Music", REG_EXPAND_SZ));
+  WriteMachineValue(REG_ROOT + "Preferences", "Installed Number", TRegValue::Dword(42));
+  WriteMachineValue(REG_ROOT + "Preferences", "Installed Blob", TRegValue::Binary("\x01\x02\x03"));
+  WriteMachineValue(REG_ROOT + "Preferences\\Paths", "Installed Deep", TRegValue::String("deep"));
+  WriteFile(TRegLumora::GetUserDataFolder() + "systemdb2007.dat", "system");
+}
+
+inline QString JournalFile()
+{
+  return GetLogFolder() + "lumorastudio-log_" + QDate::currentDate().toString("yyyy-MM-dd") + ".mjf";
+}
+
+// The text part of every journal line.
+inline QStringList JournalTexts(const QString &File = JournalFile())
+{
+  QFile file(File);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  QStringList texts;
+  for (const QString &line : QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts))
+    texts << (line.startsWith('[') ? line.mid(line.indexOf("] ") + 2) : line);
+  return texts;
+}
+
+} // namespace lumora::test
