@@ -416,6 +416,86 @@ void TL2Global::DeleteLyricsTempFiles() const
     QFile::remove(file.absoluteFilePath());
 }
 
+// ============================================================================ pictures
+
+namespace {
+
+QString pictureName(const QString &Artist, const QString &Album)
+{
+  return TVXAClassHelper::ReplaceInvalidFileNameChars(Artist + " - " + Album, QStringLiteral("_"));
+}
+
+void movePicture(const QString &File, const QString &Target, QString &NewFile)
+{
+  NewFile = !Target.isEmpty() && LumoraFileOps::MoveNoReplace(File, Target) ? Target : File;
+}
+
+} // namespace
+
+void TL2Global::storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile,
+                                  const QString &AlbumFolder, const QString &Album, bool MakeRoom) const
+{
+  const QString extension = TVXAClassHelper::ExtractFileExtension(File);
+  if (FSettings->GetAVCopyToFolders() && !AlbumFolder.isEmpty()) {
+    const QString folder = LumoraPaths::WithSlash(AlbumFolder);
+    QDir().mkpath(folder);
+    const QString name = pictureName(Artist, Album);
+    if (QDir::cleanPath(folder + name + extension) == QDir::cleanPath(File)) {
+      NewFile = File;
+      return;
+    }
+    movePicture(File,
+                MakeRoom ? TVXAClassHelper::MakeRoomForFileName(folder, name, extension)
+                         : TVXAClassHelper::MakeUniqueFileName(folder, name, QString(), extension),
+                NewFile);
+    return;
+  }
+  const QString store = LumoraPaths::WithSlash(FSettings->GetDownloadedPicturesPaths());
+  QDir().mkpath(store);
+  const QString name = pictureName(QString(Artist).replace(':', '_'), QString(Album).replace(':', '_'));
+  if (QDir::cleanPath(store + name + extension) == QDir::cleanPath(File)) {
+    NewFile = File;
+    return;
+  }
+  movePicture(File, TVXAClassHelper::MakeUniqueFileName(store, name, QString(), extension), NewFile);
+}
+
+void TL2Global::MoveAlbumPictureToStore(const QString &File, const QString &Artist, QString &NewFile,
+                                        const QString &AlbumFolder, const QString &Album) const
+{
+  storeAlbumPicture(File, Artist, NewFile, AlbumFolder, Album, false);
+}
+
+void TL2Global::MoveAlbumPictureToStoreEx(const QString &File, const QString &Artist, QString &NewFile,
+                                          const QString &AlbumFolder, const QString &Album) const
+{
+  storeAlbumPicture(File, Artist, NewFile, AlbumFolder, Album, true);
+}
+
+void TL2Global::CopyAlbumPictureToFolder(const QString &File, const QString &Artist, QString &NewFile,
+                                         const QString &Folder, const QString &Album) const
+{
+  const QString folder = LumoraPaths::WithSlash(Folder);
+  QDir().mkpath(folder);
+  const QString artist = EmptyToUnknownArtist(Artist).replace(':', '_');
+  const QString album = EmptyToUnknownAlbum(Album).replace(':', '_');
+  const QString target = TVXAClassHelper::MakeUniqueFileName(folder, pictureName(artist, album), QString(),
+                                                             TVXAClassHelper::ExtractFileExtension(File));
+  NewFile = LumoraFileOps::CopyNoReplace(File, target) ? target : File;
+}
+
+void TL2Global::MoveToArtistPictureFolder(const QString &File, const QString &Name, QString &NewFile,
+                                          bool Replace) const
+{
+  const QString folder = LumoraPaths::WithSlash(FSettings->GetArtistBrowserPicPath());
+  QDir().mkpath(folder);
+  const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(Name, QStringLiteral("_"));
+  const QString extension = TVXAClassHelper::ExtractFileExtension(File);
+  if (Replace && QDir::cleanPath(folder + name + extension) != QDir::cleanPath(File))
+    QFile::remove(folder + name + extension);
+  movePicture(File, TVXAClassHelper::MakeUniqueFileName(folder, name, QString(), extension), NewFile);
+}
+
 void TL2Global::ShowStatusText(const QString &Text, int Panel, int ImageIndex)
 {
   TStatusBarUpdater updater(Panel, QString(Text).replace('&', QStringLiteral("&&")), ImageIndex);

@@ -149,11 +149,25 @@ public:
   void ClearTempFolder() const;
   void DeleteLyricsTempFiles() const;
 
+  // ---- Album and artist pictures. NewFile is where the picture is afterwards: its old path when
+  // the move or copy failed. Existing files are never replaced, except by MoveToArtistPictureFolder
+  // with Replace.
+  void MoveAlbumPictureToStore(const QString &File, const QString &Artist, QString &NewFile,
+                               const QString &AlbumFolder, const QString &Album) const;
+  // The same, but in an album folder the wanted name is freed by renaming the file that has it.
+  void MoveAlbumPictureToStoreEx(const QString &File, const QString &Artist, QString &NewFile,
+                                 const QString &AlbumFolder, const QString &Album) const;
+  void CopyAlbumPictureToFolder(const QString &File, const QString &Artist, QString &NewFile,
+                                const QString &Folder, const QString &Album) const;
+  void MoveToArtistPictureFolder(const QString &File, const QString &Name, QString &NewFile, bool Replace) const;
+
   // ---- Status bar and information popup (application events 12 and 25)
   static void ShowStatusText(const QString &Text, int Panel, int ImageIndex);
   static void ShowInfoPopup(const QString &Caption, const QString &Text);
 
 private:
+  void storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,
+                         const QString &Album, bool MakeRoom) const;
   QString templateFolder(const QString &Name) const;
   int compareWithFlag(bool UseNatural, const QString &A, const QString &B) const;
 

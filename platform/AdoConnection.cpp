@@ -149,9 +149,11 @@ double DateTimeToDayNumber(const QDateTime &Value)
 {
   if (!Value.isValid())
     return 0.0;
-  const QDateTime local(Value.date(), Value.time());
-  const qint64 days = DayZero().date().daysTo(local.date());
-  const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+  // The wall-clock fields are read once: every local-time conversion asks the C library, which
+  // looks at the zone file again, and this runs for every date bound in bulk writes.
+  const QDate date = Value.date();
+  const qint64 days = DayZero().date().daysTo(date);
+  const double fraction = Value.time().msecsSinceStartOfDay() / 86400000.0;
   // Before the day zero the fraction still counts forward from midnight, as the file database does.
   return days >= 0 ? days + fraction : days - fraction;
 }

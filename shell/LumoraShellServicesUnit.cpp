@@ -151,8 +151,10 @@ void TLumoraStartupShell::CreateMainWindow()
 {
   FMainForm = std::make_unique<TLumoraMainForm>();
   QObject::connect(FMainForm.get(), &TLumoraMainForm::FirstActivation, [this] {
+    // The activation is still being delivered to the splash window: free it afterwards.
     L2Global()->SetSplashStatusReceiver(nullptr);
-    FSplash.reset();
+    if (FSplash)
+      FSplash.release()->deleteLater();
   });
 }
 

@@ -21,9 +21,6 @@ public:
   QList<QPair<QString, QString>> ReportFields() const;
   void SendButtonClick();
 
-protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override;
-
   QPlainTextEdit *ErrorMemo;
   QLabel *Label1;
   QPlainTextEdit *AddInfoMemo;
@@ -32,6 +29,9 @@ protected:
   QLabel *Label4;
   QPushButton *SendButton;
   QPushButton *OKButton;
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
   // The service's answer, or "Unspecified error." when the post failed.

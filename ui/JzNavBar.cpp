@@ -353,8 +353,12 @@ TJzNavPage::TJzNavPage(TJzNavPane *Pane, const QString &Caption) : TJzNavCustomC
 
 TJzNavPage::~TJzNavPage()
 {
-  if (FPane && !FPane->FDestroying)
+  if (FPane && !FPane->FDestroying) {
     FPane->removePage(this);
+    // The buttons sit in the pane's button areas, not in the page: they go with the page.
+    delete FLargeButton;
+    delete FSmallButton;
+  }
 }
 
 void TJzNavPage::SetCaption(const QString &Value)
@@ -475,7 +479,13 @@ TJzNavPane::TJzNavPane(QWidget *Parent) : TJzNavCustomControl(Parent)
   applyScheme();
 }
 
-TJzNavPane::~TJzNavPane() { FDestroying = true; }
+TJzNavPane::~TJzNavPane()
+{
+  // The pages go while the pane is still a pane: they ask it whether it is going.
+  FDestroying = true;
+  const QList<TJzNavPage *> pages = std::exchange(FPages, {});
+  qDeleteAll(pages);
+}
 
 int TJzNavPane::VisiblePageCount() const
 {

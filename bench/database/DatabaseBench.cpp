@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -29,6 +30,14 @@ void Report(const char *Engine, const char *What, double Ms, const QString &Extr
 {
   std::printf("%-8s %-34s %10.2f ms %s\n", Engine, What, Ms, Extra.toUtf8().constData());
   std::fflush(stdout);
+}
+
+// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
+double CpuMs()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 void Fill(TAdoConnection &C, const char *Engine, int Tracks)
@@ -60,6 +69,7 @@ void Fill(TAdoConnection &C, const char *Engine, int Tracks)
     "bitrate, current_track, rating, AddedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const QDateTime added = QDateTime::currentDateTime();
   timer.restart();
+  const double cpuStart = CpuMs();
   for (int start = 0; start < Tracks; start += kBatch) {
     TAdoTransaction transaction(C);
     for (int i = start; i < std::min(Tracks, start + kBatch); ++i) {
@@ -85,7 +95,12 @@ void Fill(TAdoConnection &C, const char *Engine, int Tracks)
     transaction.Commit();
   }
   const double ms = timer.nsecsElapsed() / 1e6;
-  Report(Engine, "tracks in batches of 200", ms, QStringLiteral("(%1 rows/s)").arg(qRound64(Tracks / (ms / 1000.0))));
+  const double cpu = CpuMs() - cpuStart;
+  Report(Engine, "tracks in batches of 200", ms,
+         QStringLiteral("(%1 rows/s; this process's CPU %2 ms, %3 rows/s)")
+           .arg(qRound64(Tracks / (ms / 1000.0)))
+           .arg(qRound64(cpu))
+           .arg(qRound64(Tracks / (cpu / 1000.0))));
 }
 
 template <typename F> double Best(F f)

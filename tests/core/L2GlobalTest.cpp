@@ -139,3 +139,45 @@ TEST_F(L2GlobalTest, FoldersAndAddresses)
   EXPECT_FALSE(TL2Global::ShellOpen("javascript:alert(1)"));
   EXPECT_FALSE(TL2Global::ShellOpen("relative/file.txt"));
 }
+
+TEST_F(L2GlobalTest, AlbumPicturesAreFiledWithoutReplacingOthers)
+{
+  const QString folder = lumora::test::MakeTempDir("pictures") + '/';
+  const QString album = folder + "Album/";
+  QDir().mkpath(album);
+  touch(album + "AC_DC - Back in Black.jpg"); // someone else's picture of that name
+  const QString downloaded = folder + "cover.jpg";
+  touch(downloaded);
+  QString moved;
+  global().MoveAlbumPictureToStore(downloaded, "AC/DC", moved, album, "Back in Black");
+  EXPECT_EQ(moved, album + "Copy of AC_DC - Back in Black.jpg");
+  EXPECT_TRUE(QFile::exists(album + "AC_DC - Back in Black.jpg"));
+  EXPECT_FALSE(QFile::exists(downloaded));
+
+  QString again;
+  global().MoveAlbumPictureToStore(album + "AC_DC - Back in Black.jpg", "AC/DC", again, album, "Back in Black");
+  EXPECT_EQ(again, album + "AC_DC - Back in Black.jpg"); // already where it belongs
+
+  const QString second = folder + "second.png";
+  touch(second);
+  QString roomed;
+  global().MoveAlbumPictureToStoreEx(second, "A", roomed, album, "B");
+  EXPECT_EQ(roomed, album + "A - B.png");
+
+  // Without album folders the pictures go to the picture store.
+  global().Settings().SetAVCopyToFolders(false);
+  global().Settings().SetDownloadedPicturesPaths(folder + "store/");
+  const QString third = folder + "third.gif";
+  touch(third);
+  QString stored;
+  global().MoveAlbumPictureToStore(third, "Artist: X", stored, album, "Y");
+  EXPECT_EQ(stored, folder + "store/Artist_ X - Y.gif");
+
+  QString copied;
+  global().CreateDataModules();
+  global().CopyAlbumPictureToFolder(stored, "", copied, folder + "copies", "");
+  const QString placeholders = TL2Global::ReplaceInvalidFileNameChars(
+    global().GetPlaceholderText(141) + " - " + global().GetPlaceholderText(140), "_");
+  EXPECT_EQ(copied, folder + "copies/" + placeholders + ".gif");
+  EXPECT_TRUE(QFile::exists(stored));
+}

@@ -311,7 +311,9 @@ TEST_F(RegLumoraCatalogueTest, EverySetterWritesWhatItsGetterReads)
     TRegValue stored;
     ASSERT_TRUE(ReadStored(row.Key(), row.Name(), stored));
     EXPECT_TRUE(stored == probe) << "the setter stored another value or type";
-    if (row.Get) {
+    // Special getters compute or check what they return (a missing folder gives the temporary
+    // folder, and so on); their own tests cover them.
+    if (row.Get && row.Kind != TCatalogueRow::Special) {
       EXPECT_TRUE(row.Get(Store) == probe) << "the getter does not read what the setter wrote";
     }
   }

@@ -1,0 +1,409 @@
+#include "ui/ProgressFormsUnit.h"
+
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "ui/EllipsLabelUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/MarqueeBarUnit.h"
+#include "ui/ProgramPicturesUnit.h"
+#include "ui/VXAGradientPanelUnit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr quint8 kProgressFormLostActivation = 70;
+
+// The picture of each progress kind 0 to 33.
+constexpr const char *kKindPictures[34] = {
+  "IDI_PRG_READFILES",  "IDI_PRG_INTERNET",     "IDI_PRG_DISCACTIVITY", "IDI_PRG_DELETE",
+  "IDI_PRG_DELETE",     "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_PLM_OPERATION",
+  "IDI_PRG_PLM_OPERATION", "IDI_PRG_DISCACTIVITY", "IDI_PRG_CACHE",     "IDI_PRG_REPORT",
+  "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION", "IDI_PRG_RATING",
+  "IDI_PRG_SWITCH",     "IDI_PRG_SYNC_TAGS",    "IDI_PRG_GUESSPICS",    "IDI_PRG_RENAME",
+  "IDI_PRG_ANALYSE",    "IDI_PRG_ITUNES",       "IDI_PRG_PLM_OPERATION", "IDI_PRG_CACHE",
+  "IDI_PRG_CDB",        "IDI_PRG_CDB",          "IDI_PRG_DISCACTIVITY", "IDI_PRG_BPM",
+  "IDI_PRG_CACHE",      "IDI_PRG_DEVSYNC",      "IDI_PRG_DISCACTIVITY", "IDI_PRG_DB_OPERATION",
+  "IDI_PRG_DB_OPERATION", "IDI_PRG_DB_OPERATION"};
+
+std::atomic_bool gCompactPlayerMode{false};
+QPointer<TNewProgressForm> gProgressForm;
+QPointer<TVoidProgressForm> gVoidProgressForm;
+
+QWidget *mainWindow()
+{
+  return L2Global() ? qobject_cast<QWidget *>(L2Global()->GetMainForm()) : nullptr;
+}
+
+QLabel *makeLabel(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Text = QString())
+{
+  auto *label = new QLabel(Text, Parent);
+  label->setObjectName(QLatin1String(Name));
+  label->setGeometry(Geometry);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QPushButton *makeButton(QWidget *Parent, const char *Name, const QRect &Geometry, const QString &Text)
+{
+  auto *button = new QPushButton(Text, Parent);
+  button->setObjectName(QLatin1String(Name));
+  button->setGeometry(Geometry);
+  return button;
+}
+
+QProgressBar *makeBar(QWidget *Parent, const char *Name, const QRect &Geometry)
+{
+  auto *bar = new QProgressBar(Parent);
+  bar->setObjectName(QLatin1String(Name));
+  bar->setGeometry(Geometry);
+  bar->setTextVisible(false);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  return bar;
+}
+
+TMarqueeBar *makeMarquee(QWidget *Parent, const QRect &Geometry)
+{
+  auto *marquee = new TMarqueeBar(Parent);
+  marquee->setObjectName(QStringLiteral("MarqueeBar"));
+  marquee->setGeometry(Geometry);
+  marquee->SetAnimationSpeed(60);
+  marquee->SetBackColor(clBtnFace);
+  marquee->SetBarColor(clActiveCaption);
+  marquee->SetBorderColor(clDefault);
+  marquee->SetBorderStyle(bs3D);
+  marquee->SetDefaultStyled(true);
+  marquee->SetGradientStyle(mgsRightToLeft);
+  return marquee;
+}
+
+QString counterText(int Position, int Max)
+{
+  return Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {Position, Max});
+}
+
+} // namespace
+
+void SetCompactPlayerMode(bool Value) { gCompactPlayerMode = Value; }
+bool CompactPlayerMode() { return gCompactPlayerMode; }
+
+// ============================================================================ header form
+
+TProgressHeaderForm::TProgressHeaderForm(QWidget *Parent, const QString &Name, const QString &Caption, int Width, int Height)
+  : QDialog(Parent)
+{
+  setObjectName(Name);
+  setWindowTitle(Caption);
+  setFixedSize(Width, Height);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(clWindow));
+  setPalette(pal);
+
+  FMainPanel = new TVXAGradientPanel(this);
+  FMainPanel->setObjectName(QStringLiteral("MainPanel"));
+  FMainPanel->setGeometry(0, 0, Width, 145);
+  FMainPanel->SetAlign(alTop);
+  FMainPanel->SetGradientStyle(gsVertical);
+  FProgressImage = makeLabel(FMainPanel, "ProgressImage", QRect(16, 16, 40, 40));
+  FProgressImage->setAlignment(Qt::AlignCenter);
+  FHeaderLabel = makeLabel(FMainPanel, "HeaderLabel", QRect(64, 16, Width - 72, 26), QStringLiteral("<Marker>"));
+  QFont headerFont = FHeaderLabel->font();
+  headerFont.setBold(true);
+  headerFont.setPixelSize(21);
+  FHeaderLabel->setFont(headerFont);
+  QPalette headerPalette = FHeaderLabel->palette();
+  headerPalette.setColor(QPalette::WindowText, ToQColor(clGray));
+  FHeaderLabel->setPalette(headerPalette);
+  FLongLabel = makeLabel(FMainPanel, "LongLabel", QRect(69, 43, Width - 159, 97));
+  FLongLabel->setWordWrap(true);
+  FLongLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto *bevel = new QFrame(this);
+  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  bevel->setGeometry(0, 145, Width, 3);
+  ApplyHeaderColours();
+}
+
+void TProgressHeaderForm::ApplyHeaderColours()
+{
+  const TLumoraStyleManager &styles = GetLumoraStyleManager();
+  FMainPanel->SetBeginColor(styles.HeaderEndColor);
+  FMainPanel->SetEndColor(styles.HeaderColor);
+}
+
+bool TProgressHeaderForm::ApplyKind(quint8 Kind, bool BusyWindow)
+{
+  FKind = Kind;
+  const bool known = BusyWindow ? (Kind <= 27 || Kind == 31) : Kind <= 33;
+  CentreWindow();
+  if (!known)
+    return false;
+  // Kinds from 10 on skip the texts 21 and 22.
+  const int header = Kind <= 9 ? 2 * Kind + 1 : 2 * Kind + 3;
+  const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
+  FHeaderLabel->setText(engine.GetProgressFormString(header));
+  FLongLabel->setText(engine.GetProgressFormString(header + 1));
+  FProgressImage->setPixmap(QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(kKindPictures[Kind]))));
+  return true;
+}
+
+void TProgressHeaderForm::CentreWindow()
+{
+  QWidget *main = mainWindow();
+  QRect area;
+  if (main && main->isVisible() && !CompactPlayerMode())
+    area = main->frameGeometry();
+  else if (QScreen *screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isValid())
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+// ============================================================================ shared progress window
+
+TNewProgressForm::TNewProgressForm(QWidget *Parent)
+  : TProgressHeaderForm(Parent, QStringLiteral("NewProgressForm"), QStringLiteral("Processing...."), 472, 239)
+{
+  // No close box: the work ends the window, or its Cancel button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  FFilenameLabel = new TEllipsLabel(this);
+  FFilenameLabel->setObjectName(QStringLiteral("FilenameLabel"));
+  FFilenameLabel->setGeometry(8, 152, 456, 16);
+  FFilenameLabel->SetEllipsType(etPathEllips);
+  FFileCounterLabel = makeLabel(this, "FileCounterLabel", QRect(8, 168, 456, 16));
+  FProgressBar = makeBar(this, "ProgressBar", QRect(8, 184, 456, 17));
+  FCancelButton = makeButton(this, "CancelButton", QRect(389, 206, 75, 25), QStringLiteral("Cancel"));
+  connect(FCancelButton, &QPushButton::clicked, this, &TNewProgressForm::CancelButtonClick);
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+}
+
+TNewProgressForm *TNewProgressForm::Instance() { return gProgressForm.data(); }
+
+void TNewProgressForm::ShowProgressForm(int Max, quint8 Kind, bool ShowCancel, TCancelHandler OnCancel)
+{
+  if (!gProgressForm)
+    gProgressForm = new TNewProgressForm(mainWindow());
+  TNewProgressForm *form = gProgressForm;
+  form->FCancelButton->setVisible(ShowCancel);
+  try {
+    form->ApplyKind(Kind, false);
+  } catch (const std::exception &) {
+    // A missing picture or text does not keep the window from showing.
+  }
+  form->FProgressBar->setRange(0, std::max(0, Max));
+  form->FProgressBar->setValue(0);
+  form->FOnCancel = std::move(OnCancel);
+  form->show();
+  form->repaint();
+  QCoreApplication::processEvents();
+}
+
+void TNewProgressForm::StepProgressForm(const QString &Text)
+{
+  TNewProgressForm *form = gProgressForm;
+  if (!form)
+    return;
+  QProgressBar *bar = form->FProgressBar;
+  bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+  form->FFileCounterLabel->setText(counterText(bar->value(), bar->maximum()));
+  form->FFileCounterLabel->repaint();
+  form->FFilenameLabel->setText(Text);
+  form->FFilenameLabel->repaint();
+  QCoreApplication::processEvents();
+}
+
+void TNewProgressForm::UpdateProgressForm(const QString &Text, int Position, int Max, const QString &CounterText)
+{
+  TNewProgressForm *form = gProgressForm;
+  if (!form)
+    return;
+  form->FFileCounterLabel->setVisible(!CounterText.isEmpty());
+  form->FFileCounterLabel->setText(CounterText);
+  form->FFilenameLabel->setText(Text);
+  if (Max != -1)
+    form->FProgressBar->setMaximum(std::max(0, Max));
+  form->FProgressBar->setValue(std::clamp(Position, 0, form->FProgressBar->maximum()));
+  form->FFileCounterLabel->repaint();
+  form->FFilenameLabel->repaint();
+  form->FProgressBar->repaint();
+}
+
+void TNewProgressForm::SetProgressFormMax(int Max)
+{
+  if (TNewProgressForm *form = gProgressForm) {
+    form->FProgressBar->setMaximum(std::max(0, Max));
+    form->FProgressBar->setValue(0);
+  }
+}
+
+void TNewProgressForm::ReshowProgressForm()
+{
+  TNewProgressForm *form = gProgressForm;
+  if (!form)
+    return;
+  // A question opened above the window (a message box, a retry prompt) keeps the front.
+  QWidget *modal = QApplication::activeModalWidget();
+  if (modal && modal != form)
+    return;
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void TNewProgressForm::CloseProgressForm()
+{
+  TNewProgressForm *form = gProgressForm;
+  gProgressForm.clear();
+  if (!form)
+    return;
+  // The caller may be the window's own Cancel handler: the window goes once that has returned.
+  form->hide();
+  form->deleteLater();
+}
+
+void TNewProgressForm::CancelButtonClick()
+{
+  if (FOnCancel) {
+    const TCancelHandler handler = FOnCancel; // the handler may close and replace the window
+    handler(this);
+  }
+}
+
+void TNewProgressForm::changeEvent(QEvent *Event)
+{
+  TProgressHeaderForm::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+    FormDeactivate();
+}
+
+void TNewProgressForm::FormDeactivate()
+{
+  // Only a click on the main window brings the window back; any other window that opens above
+  // it (a question, a message) keeps the front.
+  QWidget *main = mainWindow();
+  if (main && QApplication::activeWindow() == main)
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(kProgressFormLostActivation, -1, nullptr);
+}
+
+void TNewProgressForm::closeEvent(QCloseEvent *Event) { Event->ignore(); }
+
+void TNewProgressForm::keyPressEvent(QKeyEvent *Event)
+{
+  if (Event->key() == Qt::Key_Escape)
+    return; // Escape would close the window behind the caller's back
+  TProgressHeaderForm::keyPressEvent(Event);
+}
+
+// ============================================================================ shared busy window
+
+TVoidProgressForm::TVoidProgressForm(QWidget *Parent)
+  : TProgressHeaderForm(Parent, QStringLiteral("VoidProgressForm"), QStringLiteral("Processing... "), 394, 239)
+{
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  FFilenameLabel = new TEllipsLabel(this);
+  FFilenameLabel->setObjectName(QStringLiteral("FilenameLabel"));
+  FFilenameLabel->setGeometry(8, 152, 377, 16);
+  FFilenameLabel->SetEllipsType(etPathEllips);
+  FFileCounterLabel = makeLabel(this, "FileCounterLabel", QRect(8, 168, 377, 16));
+  FCancelButton = makeButton(this, "CancelButton", QRect(312, 208, 75, 25), QStringLiteral("Cancel"));
+  FMarqueeBar = makeMarquee(this, QRect(5, 184, 384, 17));
+}
+
+TVoidProgressForm *TVoidProgressForm::Instance() { return gVoidProgressForm.data(); }
+
+void TVoidProgressForm::ShowVoidProgressForm(quint8 Kind)
+{
+  if (!gVoidProgressForm)
+    gVoidProgressForm = new TVoidProgressForm(mainWindow());
+  TVoidProgressForm *form = gVoidProgressForm;
+  form->FCancelButton->hide();
+  try {
+    form->ApplyKind(Kind, true);
+  } catch (const std::exception &) {
+  }
+  form->FMarqueeBar->SetActive(true);
+  form->show();
+  QCoreApplication::processEvents();
+}
+
+void TVoidProgressForm::CloseVoidProgressForm()
+{
+  TVoidProgressForm *form = gVoidProgressForm;
+  gVoidProgressForm.clear();
+  if (!form)
+    return;
+  form->FMarqueeBar->SetActive(false);
+  form->hide();
+  form->deleteLater();
+}
+
+void TVoidProgressForm::closeEvent(QCloseEvent *Event) { Event->ignore(); }
+
+void TVoidProgressForm::keyPressEvent(QKeyEvent *Event)
+{
+  if (Event->key() != Qt::Key_Escape)
+    TProgressHeaderForm::keyPressEvent(Event);
+}
+
+// ============================================================================ small progress window
+
+TSmallProgressForm::TSmallProgressForm(QWidget *Parent)
+  : QDialog(Parent ? Parent : mainWindow())
+{
+  setObjectName(QStringLiteral("SmallProgressForm"));
+  setWindowTitle(QStringLiteral("Working..."));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(428, 64);
+  FStaticLabel = makeLabel(this, "StaticLabel", QRect(8, 8, 412, 16), QStringLiteral("Working..."));
+  FProgressBar = makeBar(this, "ProgressBar", QRect(8, 27, 329, 17));
+  FCancelButton = makeButton(this, "CancelButton", QRect(343, 25, 75, 22), QStringLiteral("Cancel"));
+  connect(FCancelButton, &QPushButton::clicked, this, [this] { FCancelRequested = true; });
+  FMarqueeBar = makeMarquee(this, QRect(8, 27, 404, 17));
+  FFilenameLabel = new TEllipsLabel(this);
+  FFilenameLabel->setObjectName(QStringLiteral("FilenameLabel"));
+  static_cast<TEllipsLabel *>(FFilenameLabel)->SetEllipsType(etPathEllips);
+  FFilenameLabel->setGeometry(8, 50, 412, 16);
+  FFilenameLabel->hide();
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+  FMarqueeBar->hide();
+}
+
+void TSmallProgressForm::SetProgress(int Position, int Max, const QString &Text)
+{
+  if (Max == -1) {
+    FProgressBar->hide();
+    FCancelButton->hide();
+  } else {
+    FProgressBar->setMaximum(std::max(0, Max));
+    FProgressBar->setValue(std::clamp(Position, 0, FProgressBar->maximum()));
+  }
+  FStaticLabel->setText(Text);
+}
+
+void TSmallProgressForm::StartMarquee(bool ShowCancel)
+{
+  FMarqueeBar->show();
+  FMarqueeBar->SetActive(true);
+  FProgressBar->hide();
+  FCancelButton->setVisible(ShowCancel);
+  if (ShowCancel)
+    FMarqueeBar->resize(329, FMarqueeBar->height());
+}
+
+void TSmallProgressForm::ShowFilenameLabel()
+{
+  FFilenameLabel->show();
+  setFixedSize(width(), 72);
+}
