@@ -1,0 +1,347 @@
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "platform/Registry.h"
+#include "ui/AbstractWizardDialogUnit.h"
+#include "ui/AbstractWizardPageFrameUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/DialogBaseFormUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LanguageManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class TTestPage : public TAbstractWizardPageFrame, public IWizardPageValidation
+{
+public:
+  TTestPage(QWidget *Wizard, const QString &Name, int Previous, int Next)
+    : TAbstractWizardPageFrame(Wizard, Name), FPrevious(Previous), FNext(Next)
+  {
+    PageCreated();
+  }
+  int GetPreviousPageIndex() override { return FPrevious; }
+  int GetNextPageIndex() override { return FNext; }
+  bool CanLeavePage(QString &ErrorText) override
+  {
+    ErrorText = "Fill in the name first.";
+    return !Refuse;
+  }
+  bool Refuse = false;
+  int FPrevious, FNext;
+};
+
+class TTestWizard : public TAbstractWizardDialog
+{
+public:
+  TTestWizard()
+    : TAbstractWizardDialog(nullptr, false, "TestWizard")
+  {
+    for (int i = 0; i < 4; ++i) {
+      Pages[i] = new TTestPage(this, QString("Page%1").arg(i), i - 1, i == 3 ? kFinishIndex : i + 1);
+      AddPage(Pages[i], i == 1 ? QString() : QString("Step %1").arg(i + 1), i == 1 ? QString() : "What happens here.");
+    }
+  }
+  void Finish() override { ++Finished; }
+  TTestPage *Pages[4];
+  int Finished = 0;
+};
+
+class TTestDialog : public TDialogBaseForm
+{
+public:
+  TTestDialog()
+    : TDialogBaseForm(nullptr, "TestDialog")
+  {
+    auto *title = new QLabel("Title", this);
+    title->setObjectName("TitleLabel");
+    auto *image = new QLabel(this);
+    image->setObjectName("DialogImage");
+    image->setGeometry(10, 10, 32, 32);
+    DialogCreated();
+  }
+};
+
+struct TReshowListener : ILumoraEventListener
+{
+  QString GetListenerName() const override { return "MainForm"; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override
+  {
+    if (Code == 70) {
+      ++Count;
+      TNewProgressForm::ReshowProgressForm();
+    }
+  }
+  int Count = 0;
+};
+
+void saveShot(QWidget &Widget, const QString &Name)
+{
+  Widget.grab().save(QStringLiteral(LUMORA_BINARY_DIR) + "/" + Name + ".png");
+}
+
+} // namespace
+
+namespace {
+// The windows take their button and counter texts from the built-in language.
+void LoadNativeLanguage()
+{
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(
+    TLanguageManager::GetNativeLanguageFile(QStringLiteral(LUMORA_SOURCE_DIR) + "/resources"), QString());
+}
+} // namespace
+
+TEST(WizardDialog, NavigatesThroughItsPages)
+{
+  LoadNativeLanguage();
+  TScriptedMessageBoxService messages;
+  TTestWizard wizard;
+  EXPECT_EQ(wizard.GetCurrentPageName(), "{56BEBD2C-B64E-475F-861F-B7DCFCD9CCD6}");
+  wizard.show();
+  EXPECT_EQ(wizard.GetCurrentPageName(), "Page0");
+  EXPECT_FALSE(wizard.GetBackButton()->isEnabled());
+  EXPECT_EQ(wizard.GetNextButton()->text(), "&Next >");
+  EXPECT_TRUE(wizard.GetHeaderPanel()->isVisible());
+  EXPECT_EQ(wizard.GetHeaderPanel()->Title(), "Step 1");
+  saveShot(wizard, "wizard");
+
+  wizard.GetNextButton()->click();
+  EXPECT_EQ(wizard.GetPageIndex(), 1);
+  EXPECT_TRUE(wizard.GetBackButton()->isEnabled());
+  // No title and no info: the header goes and the page area takes its room.
+  EXPECT_FALSE(wizard.GetHeaderPanel()->isVisible());
+  EXPECT_EQ(wizard.EmbedPanel()->y(), 0);
+
+  wizard.Pages[1]->Refuse = true;
+  wizard.GetNextButton()->click();
+  EXPECT_EQ(wizard.GetPageIndex(), 1);
+  EXPECT_EQ(messages.Asked(), QStringList{"Fill in the name first."});
+  wizard.Pages[1]->Refuse = false;
+
+  wizard.GetNextButton()->click();
+  wizard.GetNextButton()->click();
+  EXPECT_EQ(wizard.GetPageIndex(), 3);
+  EXPECT_EQ(wizard.GetNextButton()->text(), "&Finish");
+  EXPECT_TRUE(wizard.Pages[3]->isVisible());
+  wizard.GetBackButton()->click();
+  EXPECT_EQ(wizard.GetPageIndex(), 2);
+  EXPECT_EQ(wizard.GetNextButton()->text(), "&Next >");
+  wizard.GetNextButton()->click();
+  wizard.GetNextButton()->click();
+  EXPECT_EQ(wizard.Finished, 1);
+  EXPECT_EQ(wizard.GetPageIndex(), TAbstractWizardDialog::kFinishIndex);
+
+  // A page that enables Next without a next page: the click is ignored.
+  wizard.GotoPage(0);
+  wizard.Pages[0]->FNext = -1;
+  wizard.GotoPage(0);
+  EXPECT_FALSE(wizard.IsNextEnabled());
+  wizard.SetNextEnabled(true);
+  wizard.GetNextButton()->click();
+  EXPECT_EQ(wizard.GetPageIndex(), 0);
+}
+
+TEST(DialogBase, StylesItsTitleAndPicture)
+{
+  TTestDialog dialog;
+  dialog.resize(400, 307);
+  auto *title = dialog.findChild<QLabel *>("TitleLabel");
+  auto *image = dialog.findChild<QLabel *>("DialogImage");
+  EXPECT_TRUE(title->font().bold());
+  EXPECT_EQ(image->x(), 400 - 32 - 8);
+  EXPECT_EQ(dialog.TopHeaderPanel()->GradientEndColor(), clWhite);
+}
+
+TEST(ProgressForms, SharedWindowRules)
+{
+  LoadNativeLanguage();
+  // Step and Update without a window do nothing.
+  TNewProgressForm::StepProgressForm("a");
+  TNewProgressForm::UpdateProgressForm("a", 1, 2, "x");
+  EXPECT_EQ(TNewProgressForm::Instance(), nullptr);
+
+  TNewProgressForm::ShowProgressForm(10, 2, true, nullptr);
+  TNewProgressForm *form = TNewProgressForm::Instance();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  TNewProgressForm::StepProgressForm("/music/a.mp3");
+  EXPECT_EQ(form->ProgressBar()->value(), 1);
+  EXPECT_EQ(form->FileCounterLabel()->text(), "File 1 of 10");
+  TNewProgressForm::UpdateProgressForm("b", 4, -1, QString());
+  EXPECT_EQ(form->ProgressBar()->maximum(), 10);
+  EXPECT_EQ(form->ProgressBar()->value(), 4);
+  EXPECT_FALSE(form->FileCounterLabel()->isVisible());
+  TNewProgressForm::StepProgressForm("c");
+  EXPECT_FALSE(form->FileCounterLabel()->isVisible());
+  EXPECT_EQ(form->FileCounterLabel()->text(), "File 5 of 10");
+  saveShot(*form, "progress");
+
+  // A Cancel handler that closes its own window.
+  int cancelled = 0;
+  TNewProgressForm::ShowProgressForm(3, 40, true, [&](QObject *) {
+    ++cancelled;
+    TNewProgressForm::CloseProgressForm();
+  });
+  EXPECT_EQ(form->ProgressBar()->value(), 0);
+  QPointer<TNewProgressForm> watch(form);
+  form->CancelButton()->click();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(TNewProgressForm::Instance(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+}
+
+TEST(ProgressForms, ComesBackOnlyWhenTheMainWindowTakesActivation)
+{
+  CreateL2Global();
+  TLumoraApplicationEventManager::Create();
+  TReshowListener listener;
+  TLumoraApplicationEventManager::Get()->AddListener(&listener);
+  QWidget main;
+  main.resize(600, 400);
+  main.show();
+  L2Global()->SetMainForm(&main);
+
+  TNewProgressForm::ShowProgressForm(5, 2, false, nullptr);
+  TNewProgressForm *form = TNewProgressForm::Instance();
+  form->activateWindow();
+  QApplication::processEvents();
+  main.activateWindow();
+  QApplication::processEvents();
+  if (QApplication::activeWindow() == &main || listener.Count > 0) {
+    EXPECT_EQ(listener.Count, 1);
+  }
+  // A message box opened above the window keeps the front.
+  QMessageBox box(QMessageBox::Question, "Retry", "Retry?", QMessageBox::Retry | QMessageBox::Cancel, form);
+  QTimer::singleShot(0, [&] {
+    TNewProgressForm::ReshowProgressForm();
+    EXPECT_EQ(QApplication::activeModalWidget(), &box);
+    box.reject();
+  });
+  box.exec();
+  TNewProgressForm::CloseProgressForm();
+  TLumoraApplicationEventManager::Free();
+  L2Global()->SetMainForm(nullptr);
+  FreeL2Global();
+}
+
+TEST(ProgressForms, SmallWindowFromAWorker)
+{
+  TSmallProgressForm form;
+  std::atomic_int done{0};
+  QThread worker;
+  QObject relay;
+  relay.moveToThread(&worker);
+  worker.start();
+  QMetaObject::invokeMethod(&relay, [&] {
+    for (int i = 1; i <= 100 && !form.CancelRequested(); ++i) {
+      QMetaObject::invokeMethod(&form, "SetProgress", Qt::QueuedConnection, Q_ARG(int, i), Q_ARG(int, 100),
+                                Q_ARG(QString, QString("item %1").arg(i)));
+      if (i == 3)
+        QMetaObject::invokeMethod(form.CancelButton(), "click", Qt::QueuedConnection);
+      QThread::msleep(2);
+      done = i;
+    }
+  });
+  for (int i = 0; i < 200 && !form.CancelRequested(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  worker.quit();
+  worker.wait();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.CancelRequested());
+  EXPECT_LT(done.load(), 100);
+  EXPECT_EQ(form.StaticLabel()->text(), QString("item %1").arg(done.load()));
+  form.SetProgress(0, -1, "busy");
+  EXPECT_FALSE(form.ProgressBar()->isVisibleTo(&form));
+  EXPECT_EQ(form.StaticLabel()->text(), "busy");
+}
+
+TEST(JobList, KindsAndTwoThreads)
+{
+  TJobList list;
+  list.AddJob(jkTagging, "/m/a.mp3", "");
+  list.AddJob(jkTagging, "/m/a.mp3", "");
+  list.AddJob(jkSubtrack, "/m/b.mp3", "/tmp/x.ID32");
+  list.RemoveJob(jkTagging, "/m/a.mp3");
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetItem(0).Index, 1); // keeps the index it was added with
+  EXPECT_EQ(list.IndexOfJob(jkSubtrack, ""), 1);
+  EXPECT_EQ(list.IndexOfJob(jkSubtrack, "/m/a.mp3"), -1);
+  EXPECT_TRUE(list.HasTaggingJob());
+  EXPECT_FALSE(list.HasAddingJob());
+  {
+    TScriptedMessageBoxService messages;
+    EXPECT_TRUE(list.AreNamesInJobs({"/m/b.mp3"}, true));
+    EXPECT_EQ(messages.Asked().size(), 1);
+  }
+  list.DeleteKind(jkSynchronizing);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.JobListing(), (QStringList{"Job: Tagging file:/m/a.mp3", "Job: Pending Subtrack update:/m/b.mp3"}));
+  list.Clear();
+
+  auto work = [&](quint8 kind) {
+    for (int i = 0; i < 500; ++i) {
+      const QString name = QString("/f/%1").arg(i);
+      list.AddJob(kind, name, "");
+      EXPECT_GE(list.IndexOfJob(kind, name), 0);
+      list.RemoveJob(kind, name);
+    }
+  };
+  std::thread a(work, jkTagging), b(work, jkAddingFiles);
+  a.join();
+  b.join();
+  EXPECT_FALSE(list.HasJobs());
+}
+
+TEST(DSADialogs, TickedAndUntickedCloses)
+{
+  EXPECT_EQ(DSAStripIdent("Enqueue-File-Winamp", false), "Enqueue File Winamp");
+  EXPECT_EQ(DSAStripIdent("Delete the files?", false), "Delete the files");
+  auto answer = [](bool tick) {
+    QTimer::singleShot(0, [tick] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      auto *check = box->findChild<QCheckBox *>("__DSA_CheckBox");
+      ASSERT_NE(check, nullptr);
+      check->setChecked(tick);
+      box->button(QMessageBox::No)->click();
+    });
+  };
+  answer(false);
+  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrNo);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Tag Editor Close", false));
+  EXPECT_FALSE(registry.ReadBool("DontShow"));
+  answer(true);
+  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrNo);
+  EXPECT_TRUE(registry.ReadBool("DontShow"));
+  // Silenced: the default answer, no dialog.
+  EXPECT_EQ(DSAMessageDlgEx("Close?", mtConfirmation, mbYes | mbNo, 0, "", "Tag Editor Close", mrYes), mrYes);
+
+  // A text without a letter of the code page is still asked, without the box.
+  QTimer::singleShot(0, [] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QCheckBox *>("__DSA_CheckBox"), nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(DSAMessageDlg(QString::fromUtf8("削除しますか？"), mtConfirmation, mbYes | mbNo, 0, mrNo), mrYes);
+}
