@@ -46,7 +46,7 @@ namespace {
 #define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) LUMORA_GETTER(Type, Key, Name, Default, Getter)
 #define LUMORA_SETTING_SET(Type, Key, Name, Setter) LUMORA_SETTER(Type, Key, Name, Setter)
 #ifdef LUMORA_REG_SPECIAL_DECLARED
-// These getters and the password accessors have bodies of their own (RegLumoraSpecialUnit.cpp).
+// These getters and the password accessors have bodies of their own (RegLumoraComputedUnit.cpp).
 #define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter) LUMORA_SETTER(Type, Key, Name, Setter)
 #define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
 #define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)

@@ -50,7 +50,7 @@ public:
   // more than one plain read or write.
   void WithRegistry(const std::function<void(TRegistry &)> &Work);
 
-#include "core/RegLumoraSpecial.inc"
+#include "core/RegLumoraComputed.inc"
 #include "core/RegLumoraAccessors.inc"
 
 private:

@@ -9,10 +9,10 @@ class TRegLumoraLocal : public TRegLumora
 {
 public:
   using TRegLumora::TRegLumora;
-#include "core/RegLumoraSpecial.inc"
+#include "core/RegLumoraComputed.inc"
 };
 #define LUMORA_REG_SPECIAL_CLASS TRegLumoraLocal
-#include "core/RegLumoraSpecialUnit.cpp"
+#include "core/RegLumoraComputedUnit.cpp"
 using TStore = TRegLumoraLocal;
 #endif
 

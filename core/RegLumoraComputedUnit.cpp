@@ -1,5 +1,5 @@
 // The special accessors of the settings store, the user's folders and the first-run copy. They
-// are members of TRegLumora, declared by RegLumoraSpecial.inc inside the class; this file compiles
+// are members of TRegLumora, declared by RegLumoraComputed.inc inside the class; this file compiles
 // to nothing until the class includes it.
 
 #include "core/RegLumoraUnit.h"
