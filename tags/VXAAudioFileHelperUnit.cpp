@@ -42,6 +42,19 @@ quint32 TVXAAudioFileHelper::SyncSafeToInt(const uchar *B)
   return quint32(B[0]) * (1u << 21) + quint32(B[1]) * (1u << 14) + quint32(B[2]) * (1u << 7) + B[3];
 }
 
+bool TVXAAudioFileHelper::CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
+{
+  if (!In.seek(From))
+    return false;
+  for (qint64 left = To - From; left > 0;) {
+    const QByteArray chunk = In.read(qMin<qint64>(left, 1 << 20));
+    if (chunk.isEmpty() || Out.write(chunk) != chunk.size())
+      return false;
+    left -= chunk.size();
+  }
+  return true;
+}
+
 QByteArray TVXAAudioFileHelper::ReadBytes(QIODevice &Stream, qint64 Count)
 {
   if (Count <= 0)

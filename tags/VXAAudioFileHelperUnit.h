@@ -59,6 +59,9 @@ public:
   // Up to Count bytes, never more than the stream still holds.
   static QByteArray ReadBytes(QIODevice &Stream, qint64 Count);
   static qint64 Remaining(const QIODevice &Stream);
+  // Copies the bytes From..To of In to the end of Out in 1 MiB pieces; false when a read or a
+  // write falls short.
+  static bool CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To);
 
   // Texts on streams. 8-bit texts are ISO-8859-1 bytes.
   static QString ReadText(QIODevice &Stream, qint64 Count);

@@ -166,17 +166,7 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
   bool ok = true;
-  auto copyRange = [&](qint64 From, qint64 To) {
-    if (!in.seek(From))
-      return false;
-    for (qint64 left = To - From; left > 0;) {
-      const QByteArray chunk = in.read(qMin<qint64>(left, 1 << 20));
-      if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-        return false;
-      left -= chunk.size();
-    }
-    return true;
-  };
+  auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
   ok = copyRange(0, start) && out.write("fLaC", 4) == 4;
   for (qsizetype i = 0; ok && i < blocks.size(); ++i) {
     const qint64 length = blocks[i].Body.size();

@@ -2,6 +2,7 @@
 
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
+#include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/SafeFileReplace.h"
 
 #include <QBuffer>
@@ -269,17 +270,7 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
     SetError(Error, QStringLiteral("Cannot create %1").arg(temporary));
     return false;
   }
-  auto copyRange = [&](qint64 From, qint64 To) {
-    if (!in.seek(From))
-      return false;
-    for (qint64 left = To - From; left > 0;) {
-      const QByteArray chunk = in.read(qMin<qint64>(left, 1 << 20));
-      if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-        return false;
-      left -= chunk.size();
-    }
-    return true;
-  };
+  auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
   bool ok = copyRange(0, oldStart) && out.write(atom) == atom.size() && copyRange(oldEnd, in.size());
   // The atoms that enclose the metadata begin before it, so they stand where they stood.
   for (const TM4AAtom *up = file.GetParent(meta); ok && up; up = file.GetParent(up)) {
