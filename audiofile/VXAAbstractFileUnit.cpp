@@ -1,5 +1,7 @@
 #include "audiofile/VXAAbstractFileUnit.h"
 
+#include "audiofile/VXAFileStreamUnit.h"
+
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
@@ -7,10 +9,14 @@
 #include <QFileInfo>
 #include <QLocale>
 
-void TVXAAbstractFile::LoadFromStream(QIODevice & /*Stream*/, const QString &AFileName, qint64 /*Offset*/)
+void TVXAAbstractFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 /*Offset*/)
 {
   FileName = AFileName;
-  FileAge = FileDateOf(AFileName);
+  // The facade's file stream knows the time already: no second look at the file.
+  if (const auto *file = dynamic_cast<const TVXAFileStream *>(&Stream))
+    FileAge = DosDateTimeOf(file->LastModified());
+  else
+    FileAge = FileDateOf(AFileName);
 }
 
 qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
@@ -18,7 +24,12 @@ qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
   const QFileInfo Info(AFileName);
   if (AFileName.isEmpty() || !Info.exists())
     return -1;
-  const QDateTime T = Info.lastModified().toLocalTime();
+  return DosDateTimeOf(Info.lastModified());
+}
+
+qint32 TVXAAbstractFile::DosDateTimeOf(const QDateTime &Moment)
+{
+  const QDateTime T = Moment.toLocalTime();
   const QDate D = T.date();
   const QTime H = T.time();
   const quint32 Date = quint32(std::clamp(D.year() - 1980, 0, 127)) << 9 | quint32(D.month()) << 5 | quint32(D.day());

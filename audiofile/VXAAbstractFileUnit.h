@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 
@@ -23,6 +24,7 @@ public:
   static QString DurationText(int SongLength);
   // Local modification time as a packed DOS date-time, -1 when the file is not found.
   static qint32 FileDateOf(const QString &FileName);
+  static qint32 DosDateTimeOf(const QDateTime &Moment);
 
   QString FileName;
   QString Format;

@@ -12,8 +12,4 @@ inline const QString WebQuerySuffix = QStringLiteral("?ref=l2app");
 // Above 0 in a branded edition.
 inline const QString EditionNumber = QStringLiteral("0");
 
-// The host of the maker's report and help pages; a setting (Preferences) with this default.
-inline const QString ReportServiceSetting = QStringLiteral("Report Service");
-inline const QString ReportServiceDefault = QStringLiteral("https://reports.lumora.tessolvane.example");
-
 } // namespace L2Edition

@@ -31,8 +31,6 @@ constexpr quint8 kStopAutoEnqueueEvent = 37;
 constexpr quint8 kStatusTextEvent = 12;
 constexpr quint8 kInfoPopupEvent = 25;
 
-QString keyPreferences() { return REG_ROOT + QStringLiteral("Preferences"); }
-
 } // namespace
 
 TL2Global *L2Global() { return gGlobal.get(); }
@@ -160,8 +158,7 @@ bool TL2Global::IsBrandedEdition() { return L2Edition::EditionNumber.toInt() > 0
 
 QString TL2Global::GetReportServiceURL(const QString &Path) const
 {
-  QString host = FSettings->ReadStringSetting(keyPreferences(), L2Edition::ReportServiceSetting,
-                                              L2Edition::ReportServiceDefault);
+  QString host = FSettings->GetReportService();
   while (host.endsWith('/'))
     host.chop(1);
   return host + Path;

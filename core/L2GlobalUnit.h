@@ -9,10 +9,13 @@
 #include <functional>
 #include <memory>
 
+class IL2FileContainer;
 class QObject;
 class TAdoConnection;
+class TIntegerList;
 class TLumoraSession;
 class TRegLumora;
+class TToolFileList;
 
 // The template folders below the template root: getter and folder name.
 #define LUMORA_TEMPLATE_FOLDERS(X)                                  \
@@ -164,6 +167,29 @@ public:
   // ---- Status bar and information popup (application events 12 and 25)
   static void ShowStatusText(const QString &Text, int Panel, int ImageIndex);
   static void ShowInfoPopup(const QString &Caption, const QString &Text);
+  // The caption of Panel of the main status bar and of panel 0 of the second bar, kept until the
+  // restore puts them back (with no picture).
+  void SaveStatusBarTexts(int Panel);
+  void RestoreStatusBarTexts(int Panel);
+
+  // ---- Selection and jobs (the owners install themselves with InstallL2SelectionOwners)
+  // Called with a file name and its database id; true counts the file as processed.
+  using TFileCallback = std::function<bool(const QString &FileName, qint32 DatabaseID)>;
+  IL2FileContainer *GetBrowserContainer() const;
+  // The file browser's list while the file browser is active, otherwise the browser container.
+  IL2FileContainer *GetActiveContainer() const;
+  bool HasBrowserContainer() const { return GetBrowserContainer() != nullptr; }
+  // Something is selected in the active list, after selecting all (with the setting "Auto Select
+  // Items", or when the user agrees). Closing the question counts as No.
+  bool EnsureFilesSelected(bool Ask, bool A, bool B, bool C) const;
+  // Runs Callback over the browser's selected files, once per file, stopping at a file that a
+  // running job holds or whose pending jobs the user does not want applied first.
+  bool ForEachSelectedFile(bool AllowMissing, bool Quiet, const TFileCallback &Callback) const;
+  bool ForEachToolFile(const TToolFileList &List, bool AllowMissing, const TFileCallback &Callback) const;
+  void CollectSelectedAlbumIds(TIntegerList &AlbumIds) const;
+  bool IsJobRunning(bool Any, bool Kind1, bool Kind2, bool Kind4, bool Kind3) const;
+  bool IsFileInJobList(const QString &FileName, bool Show) const;
+  bool IsFileInPendingJobs(const QString &FileName, bool Show) const;
 
 private:
   void storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,
@@ -180,6 +206,7 @@ private:
   QString FLanguageFile;
   QString FPlaceholders[6];
   QObject *FMainForm = nullptr;
+  QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
   std::function<QString(const QString &, int)> FAutoCorrect;
 };

@@ -1,31 +1,142 @@
 #include "core/RecursiveScanUnit.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QRegularExpression>
+#include "platform/FolderEntries.h"
+#include "platform/Locale.h"
 
-void TRecursiveScan::ScanFolder(const QString &Folder, const QString &Masks)
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace LumoraFolderEntries;
+
+namespace {
+
+class TMaskSet
+{
+public:
+  explicit TMaskSet(const QString &Masks)
+  {
+    if (!Masks.contains(QLatin1Char(';')))
+      return;
+    for (const QString &mask : Masks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString upper = mask.trimmed().toUpper();
+      if (upper.isEmpty())
+        continue;
+      FAny = true;
+      if (upper == QLatin1String("*.*") || upper == QLatin1String("*"))
+        FEveryFile = true;
+      else if (upper.startsWith(QLatin1String("*.")) && !upper.mid(2).contains(QRegularExpression(QStringLiteral("[*?\\[.]"))))
+        FExtensions.insert(upper.mid(1));
+      else
+        FPatterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(upper),
+                                            QRegularExpression::CaseInsensitiveOption));
+    }
+  }
+  bool Empty() const { return !FAny; }
+  bool Matches(const QString &Name) const
+  {
+    if (FEveryFile)
+      return true;
+    const qsizetype dot = Name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && FExtensions.contains(Name.mid(dot).toUpper()))
+      return true;
+    return std::any_of(FPatterns.cbegin(), FPatterns.cend(), [&](const QRegularExpression &p) { return p.match(Name).hasMatch(); });
+  }
+
+private:
+  bool FAny = false;
+  bool FEveryFile = false;
+  QSet<QString> FExtensions;
+  QList<QRegularExpression> FPatterns;
+};
+
+bool NaturalLess(const QString &A, const QString &B)
+{
+  const int c = LumoraLocale::CompareNatural(A, B);
+  return c != 0 ? c < 0 : A < B;
+}
+
+QString WithSlash(const QString &Folder)
+{
+  return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+}
+
+struct TWalk
+{
+  const TMaskSet &Masks;
+  bool Recursive;
+  QStringList &Files;
+  bool &Skipped;
+  QSet<QPair<quint64, quint64>> Entered;
+
+  void Folder(const QString &Path)
+  {
+    quint64 device = 0, inode = 0;
+    if (!FolderIdentity(Path, device, inode) || Entered.contains({device, inode}))
+      return;
+    Entered.insert({device, inode});
+    QList<TFolderEntry> entries;
+    if (!ReadFolderEntries(Path, entries))
+      return;
+    QStringList files, folders;
+    for (const TFolderEntry &e : entries) {
+      if (e.Kind == TEntryKind::Other)
+        continue;
+      if (!e.Representable) {
+        Skipped = true;
+        continue;
+      }
+      if (e.Kind == TEntryKind::File) {
+        if (e.Size > 0 && Masks.Matches(e.Name))
+          files << e.Name;
+      } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
+        folders << e.Name;
+      }
+    }
+    std::sort(files.begin(), files.end(), NaturalLess);
+    std::sort(folders.begin(), folders.end(), NaturalLess);
+    const QString prefix = WithSlash(Path);
+    for (const QString &f : files)
+      Files << prefix + f;
+    for (const QString &f : folders)
+      Folder(prefix + f);
+  }
+};
+
+} // namespace
+
+void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recursive)
 {
   Files.clear();
-  if (!Masks.contains(';'))
+  const TMaskSet masks(Masks);
+  if (masks.Empty() || Folder.isEmpty())
     return;
-  QList<QRegularExpression> patterns;
-  bool everyFile = false;
-  for (const QString &mask : Masks.split(';', Qt::SkipEmptyParts)) {
-    const QString upper = mask.trimmed().toUpper();
-    if (upper == QLatin1String("*.*") || upper == QLatin1String("*"))
-      everyFile = true;
-    else
-      patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(upper),
-                                         QRegularExpression::CaseInsensitiveOption));
+  QString root = QDir::cleanPath(Folder);
+  TWalk walk{masks, Recursive, Files, HasSkippedNames, {}};
+  walk.Folder(root);
+}
+
+void TRecursiveScan::ScanFolder(const QString &Folder, const QString &Masks) { Scan(Folder, Masks, true); }
+
+void TRecursiveScan::ScanFolderFlat(const QString &Folder, const QString &Masks) { Scan(Folder, Masks, false); }
+
+void TRecursiveScan::CollectFiles(const QString &Masks, const QStringList &Folders, QStringList &Files)
+{
+  Files.clear();
+  TRecursiveScan scan;
+  for (const QString &folder : Folders) {
+    scan.ScanFolder(folder, Masks);
+    Files << scan.Files;
   }
-  QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString name = it.fileName();
-    if (everyFile || std::any_of(patterns.cbegin(), patterns.cend(),
-                                 [&](const QRegularExpression &p) { return p.match(name).hasMatch(); }))
-      Files.append(file);
-  }
-  Files.sort();
+}
+
+bool TRecursiveScan::IsRepresentableName(const QString &Name)
+{
+  const bool representable = !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
+  if (!representable)
+    HasSkippedNames = true;
+  return representable;
 }

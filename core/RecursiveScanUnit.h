@@ -3,13 +3,32 @@
 #include <QString>
 #include <QStringList>
 
-// A folder walker: the full names of every file below a folder that matches one of the masks.
+// A folder walker: the full names of the files of a folder (and its subfolders) that match one of
+// the masks. Only regular files above 0 bytes are taken; FIFOs, sockets and devices are passed
+// over. Names beginning with "." are hidden: such files are listed, such folders are not entered.
+// Symlinks are followed, each folder entered once (by device and inode), so a link loop ends.
+// Each folder's files come in natural order, then its subfolders one by one in natural order.
 class TRecursiveScan
 {
 public:
   QStringList Files;
+  // A found name did not decode in the locale's encoding: such files cannot be opened by name
+  // and are left out.
+  bool HasSkippedNames = false;
+  // No counterpart to the system attribute on Linux; kept for the callers that set it.
+  bool SkipSystemFiles = false;
 
-  // Masks: a list such as "*.*;" or "*.sfv;", compared without regard to case; "*.*" takes every
-  // file. Without any ";" nothing is found.
+  // Masks: a list such as "*.*;" or "*.mp3;*.ogg;", compared without regard to case; "*.*" takes
+  // every file. Without any ";" nothing is found.
   void ScanFolder(const QString &Folder, const QString &Masks);
+  // The same for the folder's own files only.
+  void ScanFolderFlat(const QString &Folder, const QString &Masks);
+  // ScanFolder for each folder in turn, the results appended in folder order.
+  static void CollectFiles(const QString &Masks, const QStringList &Folders, QStringList &Files);
+
+  // False, and HasSkippedNames set, for a name that does not survive the locale's encoding.
+  bool IsRepresentableName(const QString &Name);
+
+private:
+  void Scan(const QString &Folder, const QString &Masks, bool Recursive);
 };

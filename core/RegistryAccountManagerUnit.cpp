@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -41,6 +42,70 @@ QString decodeExport(const QByteArray &Bytes, bool &Unicode)
   if (!utf8.hasError())
     return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
   return AnsiCodec::ToUnicode(Bytes);
+}
+
+// The registry types a setting of the catalogue may hold, by its full key (as an export names it)
+// and value name, both in lower case.
+const QHash<QString, QList<quint32>> &catalogueTypes()
+{
+  static const QHash<QString, QList<quint32>> types = [] {
+    QHash<QString, QString> keys;
+    QList<std::tuple<const char *, const char *, QList<quint32>>> rows;
+    const QList<quint32> String = {REG_SZ, REG_EXPAND_SZ};
+    const QList<quint32> Integer = {REG_DWORD};
+    const QList<quint32> Bool = {REG_DWORD};
+    const QList<quint32> Float = {REG_BINARY};
+#define LUMORA_SETTINGS_KEY(Id, Base, Subkey) keys.insert(QStringLiteral(#Id), Base + QStringLiteral(Subkey));
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter) rows.append({#Key, Name, Type});
+#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) rows.append({#Key, Name, Type});
+#define LUMORA_SETTING_SET(Type, Key, Name, Setter) rows.append({#Key, Name, Type});
+#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter) rows.append({#Key, Name, Type});
+#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter) rows.append({#Key, Name, Type});
+#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter) rows.append({#Key, Name, Float});
+#define LUMORA_CREATED_VALUE(Type, Key, Name, Default) rows.append({#Key, Name, Type});
+#include "core/RegLumoraCatalogue.def"
+    QHash<QString, QList<quint32>> map;
+    for (const auto &[key, name, allowed] : rows)
+      map.insert(("HKEY_CURRENT_USER" + withoutTrailingDelimiter(keys.value(QString::fromLatin1(key)))).toLower() +
+                   '\n' + QString::fromUtf8(name).toLower(),
+                 allowed);
+    return map;
+  }();
+  return types;
+}
+
+// The name and the registry type of one value line of an export ("Name"=..., @=...); false for
+// a line that is no value or deletes one.
+bool parseValueLine(const QString &Line, QString &Name, quint32 &Type)
+{
+  qsizetype at = 0;
+  if (Line.startsWith('@')) {
+    at = 1;
+  } else if (Line.startsWith('"')) {
+    Name.clear();
+    for (at = 1; at < Line.size() && Line[at] != '"'; ++at) {
+      if (Line[at] == '\\' && at + 1 < Line.size())
+        ++at;
+      Name += Line[at];
+    }
+    ++at;
+  } else {
+    return false;
+  }
+  if (at >= Line.size() || Line[at] != '=')
+    return false;
+  const QString data = Line.mid(at + 1).trimmed();
+  if (data.startsWith('"'))
+    Type = REG_SZ;
+  else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive))
+    Type = REG_DWORD;
+  else if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive))
+    Type = REG_BINARY;
+  else if (data.startsWith(QLatin1String("hex("), Qt::CaseInsensitive))
+    Type = data.mid(4, data.indexOf(')') - 4).toUInt(nullptr, 16);
+  else
+    return false;
+  return true;
 }
 
 } // namespace
@@ -133,16 +198,39 @@ bool TRegistryAccountManager::ConvertExport(const QString &ExportFile, const QSt
   };
   QStringList converted = {QStringLiteral("Windows Registry Editor Version 5.00"), QString()};
   bool keep = false;
+  QString currentKey;
+  // A value continues on the next line while its line ends with "\"; the continuation shares the
+  // fate of its first line.
+  bool continued = false;
+  bool keepValue = true;
   for (QString line : FLines) {
     const QString trimmed = line.trimmed();
+    if (continued) {
+      continued = trimmed.endsWith('\\');
+      if (keep && keepValue)
+        converted << line;
+      continue;
+    }
     if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
       line = trimmed;
       line.replace(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CURRENT_USER"), Qt::CaseInsensitive);
       keep = belowProductRoot(line);
+      currentKey = line.mid(1, line.size() - 2).toLower();
       if (!keep)
         LogMessage("Registry export: key left out of the import: " + line);
     }
-    if (keep)
+    continued = trimmed.endsWith('\\');
+    keepValue = true;
+    QString name;
+    quint32 type = REG_NONE;
+    if (keep && parseValueLine(trimmed, name, type)) {
+      const auto expected = catalogueTypes().constFind(currentKey + '\n' + name.toLower());
+      if (expected != catalogueTypes().constEnd() && !expected->contains(type)) {
+        keepValue = false;
+        LogMessage("Registry export: value of the wrong type left out of the import: " + currentKey + '\\' + name);
+      }
+    }
+    if (keep && keepValue)
       converted << line;
   }
   QStringEncoder utf16(QStringEncoder::Utf16LE);

@@ -4,7 +4,10 @@
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -30,15 +33,34 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
   if (TL2Global *global = L2Global()) {
     global->SetMainForm(this);
-    global->CreateDataModules();
+    createDataModules();
     global->Session().SetMainFormBuilt(true);
   }
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->AddListener(this);
 }
 
+void TLumoraMainForm::createDataModules()
+{
+  TL2Global &global = *L2Global();
+  TSystemDatabaseOptions options;
+  options.DataFolder = TRegLumora::GetUserDataFolder();
+  options.Hooks.MiscString = [](int Index) { return GetMiscString(Index); };
+  options.Hooks.StartupString = [](int Index) { return GetStartupString(Index); };
+  options.Hooks.SetSplashStatus = [&global](const QString &Text) { global.SetSplashStatus(Text); };
+  options.PasswordKey = global.Settings().GetPasswordKey();
+  FStandardDataModule = std::make_unique<TStandardDatabaseDataModule>(options);
+  SetStandardDataModule(FStandardDataModule.get());
+  global.CreateDataModules();
+  if (!FStandardDataModule->Connected()) {
+    LogMessage(QStringLiteral("Standard database not connected."), llError);
+    FEndsAtOnce = true;
+  }
+}
+
 TLumoraMainForm::~TLumoraMainForm()
 {
+  SetStandardDataModule(nullptr);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   if (TL2Global *global = L2Global()) {

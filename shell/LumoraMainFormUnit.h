@@ -4,7 +4,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QLabel;
+class TStandardDatabaseDataModule;
 
 // The main window of the program. It stands where the full window with its views, actions and
 // player will be built; for now it carries the status bar and answers the application events
@@ -23,6 +26,9 @@ public:
   // Back from the minimised state and to the front (a new copy of the program asked for it).
   void BringToFront(const QString &ActivationToken);
 
+  // The window was built without a usable system database: the program ends without showing it.
+  bool EndsAtOnce() const { return FEndsAtOnce; }
+
 signals:
   void FirstActivation();
 
@@ -30,6 +36,10 @@ protected:
   bool event(QEvent *Event) override;
 
 private:
+  void createDataModules();
+
   QLabel *FStatusLabel;
   bool FActivated = false;
+  bool FEndsAtOnce = false;
+  std::unique_ptr<TStandardDatabaseDataModule> FStandardDataModule;
 };

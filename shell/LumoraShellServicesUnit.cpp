@@ -1,6 +1,7 @@
 #include "shell/LumoraShellServicesUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/L2SelectionServicesUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
@@ -9,14 +10,14 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/StartupErrorFormUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/XPSortingUnit.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QTime>
 
@@ -53,44 +54,11 @@ private:
   TXPSorter FSorter;
 };
 
-class TWidgetMessageBoxService : public IMessageBoxService
-{
-public:
-  int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) override
-  {
-    static const std::pair<TMsgDlgBtn, const char *> kButtons[] = {
-      {mbYes, "&Yes"},       {mbNo, "&No"},         {mbOK, "OK"},           {mbCancel, "Cancel"},
-      {mbAbort, "&Abort"},   {mbRetry, "&Retry"},   {mbIgnore, "&Ignore"},  {mbAll, "&All"},
-      {mbNoToAll, "N&o to All"}, {mbYesToAll, "Yes to &All"}, {mbHelp, "&Help"}};
-    QMessageBox box;
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
-    box.setIcon(Type == mtError          ? QMessageBox::Critical
-                : Type == mtWarning      ? QMessageBox::Warning
-                : Type == mtConfirmation ? QMessageBox::Question
-                : Type == mtInformation  ? QMessageBox::Information
-                                         : QMessageBox::NoIcon);
-    QList<QPair<QAbstractButton *, int>> results;
-    for (const auto &[button, caption] : kButtons)
-      if (Buttons & button) {
-        QPushButton *added = box.addButton(QString::fromLatin1(caption), QMessageBox::AcceptRole);
-        results.append({added, ModalResultOfButton(button)});
-        if (results.last().second == DefaultResult)
-          box.setDefaultButton(added);
-      }
-    box.exec();
-    for (const auto &[button, result] : results)
-      if (box.clickedButton() == button)
-        return result;
-    return mrCancel;
-  }
-};
-
 } // namespace
 
 void InstallWidgetMessageBoxService()
 {
-  static TWidgetMessageBoxService service;
+  static TLumoraMessageBoxService service;
   InstallMessageBoxService(&service);
 }
 
@@ -105,6 +73,11 @@ void InstallShellServices()
     return std::make_unique<TUiNaturalSorter>();
   };
   InstallL2UiServices(services);
+  TL2SelectionOwners owners = L2SelectionOwners();
+  owners.HasJobs = [] { return GetJobList().HasJobs(); };
+  owners.HasJobOfKind = [](int Kind) { return GetJobList().IndexOfJob(quint8(Kind), QString()) >= 0; };
+  owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
+  InstallL2SelectionOwners(owners);
   LumoraFileOps::SetUrlOpener([](const QUrl &Url) { return QDesktopServices::openUrl(Url); });
 }
 
@@ -158,12 +131,17 @@ void TLumoraStartupShell::CreateMainWindow()
   });
 }
 
-void TLumoraStartupShell::ShowApplicationWindow() { FMainForm->show(); }
+void TLumoraStartupShell::ShowApplicationWindow()
+{
+  if (!FMainForm->EndsAtOnce())
+    FMainForm->show();
+}
 
 void TLumoraStartupShell::RunMessageLoop()
 {
   QApplication::setQuitOnLastWindowClosed(true);
-  QApplication::exec();
+  if (!FMainForm || !FMainForm->EndsAtOnce())
+    QApplication::exec();
   L2Global()->SetSplashStatusReceiver(nullptr);
   FSplash.reset();
   FMainForm.reset();

@@ -271,5 +271,13 @@ void TAbstractWizardDialog::wheelEvent(QWheelEvent *Event)
     Event->accept();
     return;
   }
+  if (FCurrentFrame) {
+    const int delta = Event->angleDelta().y();
+    if (delta != 0) {
+      FCurrentFrame->SetVertScrollPosition(FCurrentFrame->VertScrollPosition() + (delta < 0 ? 24 : -24));
+      Event->accept();
+      return;
+    }
+  }
   QDialog::wheelEvent(Event);
 }

@@ -23,3 +23,14 @@ IWizardMainForm *TAbstractWizardPageFrame::GetWizardMainForm() const
 {
   return dynamic_cast<IWizardMainForm *>(FWizard);
 }
+
+void TAbstractWizardPageFrame::SetVertScrollPosition(int Value)
+{
+  // childrenRect() is where the children stand now, already moved up by the current position.
+  const int contentHeight = childrenRect().isNull() ? 0 : childrenRect().bottom() + 1 + FVertScrollPosition;
+  const int position = std::clamp(Value, 0, std::max(0, contentHeight - height()));
+  if (position == FVertScrollPosition)
+    return;
+  scroll(0, FVertScrollPosition - position);
+  FVertScrollPosition = position;
+}

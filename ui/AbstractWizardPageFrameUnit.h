@@ -19,10 +19,16 @@ public:
   virtual int GetNextPageIndex() = 0;
   IWizardMainForm *GetWizardMainForm() const;
 
+  // How far the page's contents are scrolled up; a page taller than the wizard's page area can
+  // be scrolled with the mouse wheel. Never below 0 nor past the last child.
+  int VertScrollPosition() const { return FVertScrollPosition; }
+  void SetVertScrollPosition(int Value);
+
 protected:
   void PageCreated();
   virtual void PageHook() {}
 
 private:
   QWidget *FWizard;
+  int FVertScrollPosition = 0;
 };

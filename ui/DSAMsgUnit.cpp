@@ -108,7 +108,8 @@ QMessageBox *CreateMessageDialog(const QString &Text, TMsgDlgType Type, TMsgDlgB
 {
   auto *box = new QMessageBox(QApplication::activeWindow());
   box->setObjectName(QStringLiteral("MessageDialog"));
-  box->setText(Text);
+  // Texts of the language files break their lines the Windows way.
+  box->setText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   box->setTextFormat(Qt::PlainText);
   switch (Type) {
   case mtWarning:

@@ -2,6 +2,7 @@
 
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -406,4 +408,157 @@ void TSmallProgressForm::ShowFilenameLabel()
 {
   FFilenameLabel->show();
   setFixedSize(width(), 72);
+}
+
+// ============================================================================ worker windows
+
+TWorkerProgressForm::TWorkerProgressForm(QWidget *Parent, const TLayout &Layout)
+  : TProgressHeaderForm(Parent ? Parent : mainWindow(), QLatin1String(Layout.Name), QLatin1String(Layout.Caption),
+                        Layout.Width, Layout.Height),
+    FClearShownFlag(Layout.ClearShownFlag)
+{
+  if (!Layout.ButtonTop) // nothing the user could close it with
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  HeaderLabel()->setText(QLatin1String(Layout.Header));
+  LongLabel()->setText(QLatin1String(Layout.LongText));
+  LongLabel()->resize(Layout.LongLabelSize);
+  ProgressImage()->setPixmap(QPixmap::fromImage(LoadProgramPicture(QStringLiteral("PRG"), QLatin1String(Layout.Picture))));
+
+  FGroupBox = new QGroupBox(QStringLiteral(" Progress "), this);
+  FGroupBox->setObjectName(QStringLiteral("GroupBox1"));
+  FGroupBox->setGeometry(8, 152, 483, Layout.GroupHeight);
+  FProgressBar = makeBar(FGroupBox, "ProgressBar", QRect(10, 24, 460, 17));
+  if (Layout.CurrentFolderLabel)
+    FCurrentFolderStaticLabel = makeLabel(FGroupBox, "CurrentFolderStaticLabel", QRect(10, 47, 78, 16), QStringLiteral("Current Status:"));
+  FCurrentStatusDynamicLabel = makeLabel(FGroupBox, "CurrentStatusDynamicLabel", QRect(91, 47, 379, 16));
+  if (Layout.TotalProgress) {
+    makeLabel(FGroupBox, "Label1", QRect(10, 80, 460, 16), QStringLiteral("Total Progress:"));
+    FTotalProgressBar = makeBar(FGroupBox, "TotalProgressBar", QRect(10, 99, 460, 17));
+    FFFDynamicLabel = makeLabel(FGroupBox, "FFDynamicLabel", QRect(10, 122, 460, 16));
+  }
+  if (Layout.ButtonTop) {
+    const int top = Layout.ButtonTop;
+    FCloseButton = makeButton(this, "CloseButton", QRect(336, top, 75, 25), QStringLiteral("Hide"));
+    FCancelButton = makeButton(this, "CancelButton", QRect(416, top, 75, 25), QStringLiteral("Cancel"));
+    connect(FCloseButton, &QPushButton::clicked, this, &TWorkerProgressForm::CloseButtonClick);
+    setAttribute(Qt::WA_DeleteOnClose);
+  }
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+  if (FCurrentFolderStaticLabel) {
+    // The desktop's font may be wider than the one the window was laid out for.
+    FCurrentFolderStaticLabel->adjustSize();
+    const int left = std::max(91, FCurrentFolderStaticLabel->geometry().right() + 6);
+    FCurrentStatusDynamicLabel->setGeometry(left, 47, 470 - left, 16);
+  }
+  ApplyHeaderColours();
+  FCurrentStatusDynamicLabel->clear();
+  if (FFFDynamicLabel)
+    FFFDynamicLabel->clear();
+}
+
+void TWorkerProgressForm::CloseButtonClick() { close(); }
+
+void TWorkerProgressForm::closeEvent(QCloseEvent *Event)
+{
+  // Whoever closes it (Hide, the close box, the owner at the end of the work), the owner stops
+  // driving it before it is freed.
+  if (FClearShownFlag)
+    FClearShownFlag();
+  // Accepted here: the dialog's own handling would turn the close into a rejection.
+  Event->accept();
+}
+
+void TWorkerProgressForm::done(int Result)
+{
+  // The dialog's own ending (Escape) closes without a close event.
+  if (FClearShownFlag)
+    FClearShownFlag();
+  TProgressHeaderForm::done(Result);
+}
+
+void TWorkerProgressForm::reject()
+{
+  // Escape hides the window like its close box, where the user may hide it at all.
+  if (FCloseButton && FHidingAllowed)
+    TProgressHeaderForm::reject();
+}
+
+TTagProgressForm::TTagProgressForm(QWidget *Parent)
+  : TWorkerProgressForm(Parent, {"TagProgressForm", "Please wait - Applying tags to your files", "Applying tags to your files",
+                                 "Lumora Music Manager is applying tags to your files. You can can hide this dialogbox at any "
+                                 "time. The work will continue in the background. You will be able to see the progress in the "
+                                 "bottom left corner on the statusbar.",
+                                 "IDI_PRG_APPLYTAGS", 501, 278, QSize(409, 70), 89, true, false, 248,
+                                 [] { TLumoraSession::GetSession()->SetTagProgressWindowShown(false); }})
+{
+}
+
+bool TWorkerProgressForm::SetBars(int Position, int Max)
+{
+  if (Max == -1) {
+    FProgressBar->hide();
+    FCloseButton->hide();
+    FCancelButton->hide();
+    return false;
+  }
+  for (QProgressBar *bar : {FProgressBar, FTotalProgressBar}) {
+    if (!bar)
+      continue;
+    bar->setMaximum(std::max(0, Max));
+    bar->setValue(std::clamp(Position, 0, bar->maximum()));
+  }
+  return true;
+}
+
+void TTagProgressForm::SetProgress(int Position, int Max)
+{
+  if (SetBars(Position, Max))
+    CurrentStatusDynamicLabel()->setText(counterText(Position, Max));
+}
+
+TUpdateWaitForm::TUpdateWaitForm(QWidget *Parent)
+  : TWorkerProgressForm(Parent, {"UpdateWaitForm", "Waiting for update", "Waiting for updates to complete",
+                                 "Lumora Music Manager is waiting for a previous tag update to be completed. The new tag "
+                                 "updates will be applied as soon as the previous queued updates are completed. This "
+                                 "operation cannot be aborted.",
+                                 "IDI_PRG_UPDATEWAIT", 501, 248, QSize(372, 70), 81, false, false, 0, nullptr})
+{
+}
+
+TSyncProgressForm::TSyncProgressForm(QWidget *Parent)
+  : TWorkerProgressForm(Parent, {"SyncProgressForm", "Please wait - Synchronizing files", "Synchronizing Files",
+                                 "Lumora Music Manager is synchronizing your Database. You can can hide this dialogbox at any "
+                                 "time. The search will continue (although it may take more time) and any files that are "
+                                 "found will be synchronized to your Database.",
+                                 "IDI_PRG_SYNCHRONIZE", 501, 336, QSize(409, 70), 146, true, true, 304,
+                                 [] { TLumoraSession::GetSession()->SetSyncProgressShown(false); }})
+{
+}
+
+TAddToDBProgressForm::TAddToDBProgressForm(QWidget *Parent)
+  : TWorkerProgressForm(Parent, {"AddToDBProgressForm", "Please wait - Adding files to your Database",
+                                 "Adding files to your Database",
+                                 "Lumora Music Manager is adding files to your Database. You can can hide this dialogbox at "
+                                 "any time. The search will continue (although it may take more time) and any files that are "
+                                 "found will be added to your Database.",
+                                 "IDI_PRG_ADDTODB", 501, 336, QSize(409, 70), 146, true, true, 304,
+                                 [] { TLumoraSession::GetSession()->SetAddProgressWindowShown(false); }})
+{
+}
+
+void TAddToDBProgressForm::SetProgress(int Position, int Max)
+{
+  if (SetBars(Position, Max))
+    CurrentStatusDynamicLabel()->clear();
+}
+
+void TAddToDBProgressForm::DisableHiding()
+{
+  FHidingAllowed = false;
+  const bool shown = isVisible();
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  if (shown)
+    show(); // changing the flags hides a shown window
+  CancelButton()->hide();
+  CloseButton()->hide();
 }

@@ -145,3 +145,103 @@ private:
   QLabel *FFilenameLabel;
   std::atomic_bool FCancelRequested{false};
 };
+
+class QGroupBox;
+
+// The base of the windows the application's action module shows modally while a worker runs:
+// the header strip over a " Progress " group with a bar and a status line. Windows with a Hide
+// button free themselves when closed and clear their session flag first, so that the owner
+// never drives a freed window.
+class TWorkerProgressForm : public TProgressHeaderForm
+{
+  Q_OBJECT
+
+public:
+  QGroupBox *GroupBox1() const { return FGroupBox; }
+  QProgressBar *ProgressBar() const { return FProgressBar; }
+  QLabel *CurrentFolderStaticLabel() const { return FCurrentFolderStaticLabel; }
+  QLabel *CurrentStatusDynamicLabel() const { return FCurrentStatusDynamicLabel; }
+  // Nullptr in the windows without them.
+  QPushButton *CloseButton() const { return FCloseButton; }
+  QPushButton *CancelButton() const { return FCancelButton; }
+  QProgressBar *TotalProgressBar() const { return FTotalProgressBar; }
+  QLabel *FFDynamicLabel() const { return FFFDynamicLabel; }
+
+  // "Hide": the work goes on without the window.
+  void CloseButtonClick();
+
+protected:
+  struct TLayout
+  {
+    const char *Name, *Caption, *Header, *LongText, *Picture;
+    int Width, Height;
+    QSize LongLabelSize;
+    int GroupHeight;
+    bool CurrentFolderLabel, TotalProgress;
+    int ButtonTop;            // of Hide and Cancel; 0 for a window without them
+    void (*ClearShownFlag)(); // nullptr for a window that is not hidden by the user
+  };
+  TWorkerProgressForm(QWidget *Parent, const TLayout &Layout);
+
+  // Max -1 hides the bar and the buttons (false); otherwise the bars take Position and Max.
+  bool SetBars(int Position, int Max);
+  void closeEvent(QCloseEvent *Event) override;
+  void done(int Result) override;
+  void reject() override;
+
+  bool FHidingAllowed = true;
+
+private:
+  void (*FClearShownFlag)();
+  QGroupBox *FGroupBox;
+  QProgressBar *FProgressBar;
+  QLabel *FCurrentFolderStaticLabel = nullptr;
+  QLabel *FCurrentStatusDynamicLabel;
+  QPushButton *FCloseButton = nullptr;
+  QPushButton *FCancelButton = nullptr;
+  QProgressBar *FTotalProgressBar = nullptr;
+  QLabel *FFFDynamicLabel = nullptr;
+};
+
+// Background writing of changed tags.
+class TTagProgressForm : public TWorkerProgressForm
+{
+  Q_OBJECT
+
+public:
+  explicit TTagProgressForm(QWidget *Parent = nullptr);
+  // Max -1 hides the bar and both buttons.
+  void SetProgress(int Position, int Max);
+};
+
+// Waiting for an earlier tag write before new changes are applied; it cannot be aborted, and
+// its owner closes it when the waiting thread ends.
+class TUpdateWaitForm : public TWorkerProgressForm
+{
+  Q_OBJECT
+
+public:
+  explicit TUpdateWaitForm(QWidget *Parent = nullptr);
+};
+
+// Folder synchronisation; the owner binds Cancel to its stop action and drives both bars.
+class TSyncProgressForm : public TWorkerProgressForm
+{
+  Q_OBJECT
+
+public:
+  explicit TSyncProgressForm(QWidget *Parent = nullptr);
+};
+
+// Adding files to the collection database.
+class TAddToDBProgressForm : public TWorkerProgressForm
+{
+  Q_OBJECT
+
+public:
+  explicit TAddToDBProgressForm(QWidget *Parent = nullptr);
+  // Max -1 hides the bar and both buttons; otherwise both bars take Position and Max.
+  void SetProgress(int Position, int Max);
+  // The window can no longer be hidden: no close box, no Hide, no Cancel.
+  void DisableHiding();
+};

@@ -1,13 +1,9 @@
 #include "ui/VXABitmapButtonUnit.h"
 
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
-TVXABitmapButton::TVXABitmapButton(QWidget *Parent) : QWidget(Parent)
+TVXABitmapButton::TVXABitmapButton(QWidget *Parent) : TVXAGroupedButton(Parent)
 {
-  resize(22, 23);
-  setMouseTracking(true);
   FDelayTimer.setSingleShot(true);
   FDelayTimer.setInterval(RepeatDelay);
   FRepeatTimer.setInterval(RepeatInterval);
@@ -43,9 +39,9 @@ int TVXABitmapButton::ShownFrame() const
   const int base = FTwoState && FToggled ? 4 : 0;
   if (!isEnabled())
     return base;
-  if (FPressed || FDown)
+  if (IsPressed() || Down())
     return base + 3;
-  if (FHot)
+  if (IsHot())
     return base + 2;
   return base + 1;
 }
@@ -58,7 +54,7 @@ void TVXABitmapButton::paintEvent(QPaintEvent *Event)
   painter.drawPixmap(QRect(0, 0, FPicture.width(), f), FPicture, QRect(0, ShownFrame() * f, FPicture.width(), f));
 }
 
-void TVXABitmapButton::click()
+void TVXABitmapButton::Click()
 {
   if (FTwoState)
     FToggled = !FToggled;
@@ -66,102 +62,15 @@ void TVXABitmapButton::click()
   emit clicked();
 }
 
-void TVXABitmapButton::SetGroupIndex(int Value)
+void TVXABitmapButton::PressStarted()
 {
-  FGroupIndex = Value;
-  updateExclusive();
-}
-
-void TVXABitmapButton::SetAllowAllUp(bool Value)
-{
-  FAllowAllUp = Value;
-  updateExclusive();
-}
-
-void TVXABitmapButton::SetDown(bool Value)
-{
-  if (FGroupIndex == 0)
-    Value = false;
-  if (Value == FDown || (FDown && !FAllowAllUp))
-    return;
-  FDown = Value;
-  update();
-  if (Value)
-    updateExclusive();
-}
-
-void TVXABitmapButton::updateExclusive()
-{
-  if (FGroupIndex == 0 || !parentWidget())
-    return;
-  for (TVXABitmapButton *other : parentWidget()->findChildren<TVXABitmapButton *>(Qt::FindDirectChildrenOnly)) {
-    if (other == this || other->FGroupIndex != FGroupIndex)
-      continue;
-    if (FDown && other->FDown) {
-      other->FDown = false;
-      other->update();
-    }
-    other->FAllowAllUp = FAllowAllUp;
-  }
-}
-
-void TVXABitmapButton::mousePressEvent(QMouseEvent *Event)
-{
-  if (Event->button() != Qt::LeftButton || !isEnabled())
-    return;
-  emit mousePressed();
-  if (!FDown) {
-    FPressed = true;
-    FTracking = true;
-    update();
-  }
   if (FRepeatClick)
     FDelayTimer.start();
 }
 
-void TVXABitmapButton::mouseMoveEvent(QMouseEvent *Event)
+void TVXABitmapButton::PressEnded()
 {
-  const bool inside = rect().contains(Event->position().toPoint());
-  if (FTracking && inside != FPressed) {
-    FPressed = inside;
-    update();
-  }
-  if (inside != FHot) {
-    FHot = inside;
-    update();
-  }
-}
-
-void TVXABitmapButton::mouseReleaseEvent(QMouseEvent *Event)
-{
-  if (Event->button() != Qt::LeftButton)
-    return;
   FRepeatClick = false;
   FDelayTimer.stop();
   FRepeatTimer.stop();
-  const bool inside = rect().contains(Event->position().toPoint());
-  const bool tracked = FTracking || FDown;
-  FTracking = false;
-  FPressed = false;
-  FHot = inside;
-  if (tracked && inside) {
-    if (FGroupIndex != 0)
-      SetDown(!FDown);
-    click();
-  }
-  update();
-}
-
-void TVXABitmapButton::enterEvent(QEnterEvent *Event)
-{
-  QWidget::enterEvent(Event);
-  FHot = true;
-  update();
-}
-
-void TVXABitmapButton::leaveEvent(QEvent *Event)
-{
-  QWidget::leaveEvent(Event);
-  FHot = false;
-  update();
 }

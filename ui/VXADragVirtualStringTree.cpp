@@ -4,6 +4,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "ui/DropListenerInterfaceUnit.h"
 #include "ui/EnumFormatUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -11,7 +12,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -105,8 +108,110 @@ int ParsePlayLink(const QString &Link, bool &IsAlbum)
   return ok ? id : -1;
 }
 
+namespace {
+
+TVXADragVirtualStringTree::TColumnTemplateSaver &columnTemplateSaver()
+{
+  static TVXADragVirtualStringTree::TColumnTemplateSaver saver;
+  return saver;
+}
+
+// One side set of a cell edge: each ring in its top-left and bottom-right colours.
+struct TEdgeRing
+{
+  TColor TopLeft, BottomRight;
+};
+
+void drawEdge(QPainter &Painter, QRect Rect, std::initializer_list<TEdgeRing> Rings, bool AllSides, bool Middle)
+{
+  for (const TEdgeRing &ring : Rings) {
+    const QColor light = ToQColor(ring.TopLeft), dark = ToQColor(ring.BottomRight);
+    Painter.setPen(light);
+    Painter.drawLine(Rect.topLeft(), Rect.bottomLeft());
+    Painter.drawLine(Rect.topLeft(), Rect.topRight());
+    Painter.setPen(dark);
+    Painter.drawLine(Rect.bottomLeft(), Rect.bottomRight());
+    if (AllSides)
+      Painter.drawLine(Rect.topRight(), Rect.bottomRight());
+    Rect.adjust(1, 1, AllSides ? -1 : 0, -1);
+  }
+  if (Middle)
+    Painter.fillRect(Rect, ToQColor(clBtnFace));
+}
+
+} // namespace
+
+void TVXADragVirtualStringTree::SetColumnTemplateSaver(TColumnTemplateSaver Saver) { columnTemplateSaver() = std::move(Saver); }
+
+TVXAQueueHeaderView::TVXAQueueHeaderView(QWidget *Parent) : QHeaderView(Qt::Horizontal, Parent)
+{
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  connect(this, &QHeaderView::sectionPressed, this, [this](int Section) {
+    FPressedSection = Section;
+    viewport()->update();
+  });
+}
+
+void TVXAQueueHeaderView::SetHeaderStyle(THeaderStyle Value)
+{
+  FHeaderStyle = Value;
+  viewport()->update();
+}
+
+void TVXAQueueHeaderView::mouseReleaseEvent(QMouseEvent *Event)
+{
+  QHeaderView::mouseReleaseEvent(Event);
+  FPressedSection = -1;
+  viewport()->update();
+}
+
+void TVXAQueueHeaderView::paintSection(QPainter *Painter, const QRect &Rect, int LogicalIndex) const
+{
+  if (!Rect.isValid())
+    return;
+  const TLumoraStyleManager &styles = GetLumoraStyleManager();
+  QLinearGradient toolbar(Rect.topLeft(), Rect.bottomLeft());
+  toolbar.setColorAt(0, ToQColor(styles.ThemeRow[0]));
+  toolbar.setColorAt(0.5, ToQColor(styles.ThemeRow[1]));
+  toolbar.setColorAt(1, ToQColor(styles.ThemeRow[2]));
+  Painter->fillRect(Rect, toolbar);
+  const QRect cell = Rect;
+  const bool pressed = LogicalIndex == FPressedSection;
+  switch (FHeaderStyle) {
+  case hsThickButtons:
+    if (pressed)
+      drawEdge(*Painter, cell, {{clBtnShadow, clBtnShadow}}, true, false); // flat
+    else
+      drawEdge(*Painter, cell, {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}}, false, false);
+    break;
+  case hsFlatButtons:
+    if (pressed)
+      drawEdge(*Painter, cell, {{clBtnShadow, clBtnHighlight}}, true, false);
+    else
+      drawEdge(*Painter, cell, {{clBtnHighlight, clBtnShadow}}, false, false);
+    break;
+  default:
+    if (pressed)
+      drawEdge(*Painter, cell, {{clBtnShadow, clBtnHighlight}}, true, true);
+    else
+      drawEdge(*Painter, cell, {{clBtnHighlight, clBtnShadow}}, true, true);
+    break;
+  }
+  // Only the background is this header's own; the label is drawn as usual.
+  QStyleOptionHeader option;
+  initStyleOption(&option);
+  option.rect = Rect;
+  option.section = LogicalIndex;
+  option.text = model() ? model()->headerData(LogicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  style()->drawControl(QStyle::CE_HeaderLabel, &option, Painter, this);
+}
+
 TVXADragVirtualStringTree::TVXADragVirtualStringTree(QWidget *Parent) : QTreeView(Parent)
 {
+  setHeader(new TVXAQueueHeaderView(this));
+  ApplyHeaderStyle();
   setRootIsDecorated(false);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -119,8 +224,17 @@ TVXADragVirtualStringTree::TVXADragVirtualStringTree(QWidget *Parent) : QTreeVie
 
 TVXADragVirtualStringTree::~TVXADragVirtualStringTree()
 {
-  if (!FColumnFile.isEmpty() && FColumnSaver)
-    FColumnSaver(this, FColumnFile);
+  if (FColumnFile.isEmpty())
+    return;
+  const TColumnTemplateSaver &saver = FColumnSaver ? FColumnSaver : columnTemplateSaver();
+  if (saver)
+    saver(this, FColumnFile, kColumnTemplateKind, kColumnTemplateDescription);
+}
+
+void TVXADragVirtualStringTree::ApplyHeaderStyle()
+{
+  if (auto *queueHeader = qobject_cast<TVXAQueueHeaderView *>(header()))
+    queueHeader->SetHeaderStyle(hsFlatButtons);
 }
 
 int TVXADragVirtualStringTree::rowCount() const { return model() ? model()->rowCount() : 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <functional>
@@ -40,6 +41,30 @@ public:
   virtual void EnqueueAlbum(int AlbumId, int Index) { Q_UNUSED(AlbumId); Q_UNUSED(Index); }
 };
 
+enum THeaderStyle { hsThickButtons, hsFlatButtons, hsXPStyle, hsPlates };
+
+// The queue tree's header: each cell's background is the toolbar background of the current
+// theme with an edge by the header style; the default painting draws the texts over it.
+class TVXAQueueHeaderView : public QHeaderView
+{
+  Q_OBJECT
+
+public:
+  explicit TVXAQueueHeaderView(QWidget *Parent = nullptr);
+  THeaderStyle HeaderStyle() const { return FHeaderStyle; }
+  void SetHeaderStyle(THeaderStyle Value);
+  // The section shown pressed now, -1 for none.
+  int PressedSection() const { return FPressedSection; }
+
+protected:
+  void paintSection(QPainter *Painter, const QRect &Rect, int LogicalIndex) const override;
+  void mouseReleaseEvent(QMouseEvent *Event) override;
+
+private:
+  THeaderStyle FHeaderStyle = hsFlatButtons;
+  int FPressedSection = -1;
+};
+
 // A play link of the information pages: the id of "window.external.playitem('1234')" (track)
 // or "...playalbum('77')" (album); -1 when the text is no play link or carries no number.
 int ParsePlayLink(const QString &Link, bool &IsAlbum);
@@ -63,8 +88,17 @@ public:
   int DroppedCount() const { return FDroppedCount; }
   QString ColumnFile() const { return FColumnFile; }
   void SetColumnFile(const QString &Value) { FColumnFile = Value; }
-  // Saves the column layout into ColumnFile when the tree goes; installed by the browsers.
-  void SetColumnSaver(std::function<void(QTreeView *, const QString &)> Saver) { FColumnSaver = std::move(Saver); }
+  // Writes a tree's column layout as a column template file of a kind with its description.
+  using TColumnTemplateSaver =
+    std::function<void(QTreeView *Tree, const QString &FileName, int TemplateKind, const QString &Description)>;
+  static constexpr int kColumnTemplateKind = 3;
+  static inline const QString kColumnTemplateDescription = QStringLiteral("Palomir Column File");
+  // The template writer of the browsers, for every queue tree; a tree's own saver goes first.
+  static void SetColumnTemplateSaver(TColumnTemplateSaver Saver);
+  // Saves the column layout into ColumnFile when the tree goes.
+  void SetColumnSaver(TColumnTemplateSaver Saver) { FColumnSaver = std::move(Saver); }
+  // Header style flat buttons, the header cells painted over the toolbar background.
+  void ApplyHeaderStyle();
   void SetToolbarCustomizing(std::function<bool()> Query) { FToolbarCustomizing = std::move(Query); }
 
   int LastSelectedIndex() const;
@@ -110,7 +144,7 @@ private:
   int FDropIndex = -1;
   int FDroppedCount = 0;
   QString FColumnFile;
-  std::function<void(QTreeView *, const QString &)> FColumnSaver;
+  TColumnTemplateSaver FColumnSaver;
   std::function<bool()> FToolbarCustomizing;
   int FMouseDownIndex = -1;
   int FStartFirst = -1;

@@ -74,6 +74,8 @@ void PaintGradient(QPainter &Painter, int W, int H, TColor BeginColor, TColor En
     break;
   }
   case gsElliptic: {
+    // Outside the shrinking shapes the panel would show whatever the picture held before.
+    Painter.fillRect(QRect(0, 0, W, H), ToQColor(b));
     double left = -W / 4.0, top = -H / 4.0, right = W + W / 4.0, bottom = H + H / 4.0;
     const double dx = (W / 4.0 + W / 2.0) / 155.0;
     const double dy = (H / 4.0 + H / 2.0) / 155.0;
@@ -88,6 +90,7 @@ void PaintGradient(QPainter &Painter, int W, int H, TColor BeginColor, TColor En
     break;
   }
   case gsRectangle: {
+    Painter.fillRect(QRect(0, 0, W, H), ToQColor(b));
     double left = 0, top = 0, right = W, bottom = H;
     const double dx = W / 2.0 / 255.0;
     const double dy = H / 2.0 / 255.0;

@@ -33,7 +33,36 @@ void TVXAGraphicPanel::mouseReleaseEvent(QMouseEvent *Event)
     emit clicked();
 }
 
-TVXAXPPanel::TVXAXPPanel(QWidget *Parent) : QWidget(Parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TVXAXPPanel::TVXAXPPanel(QWidget *Parent) : QWidget(Parent)
+{
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  ApplyThemeColors(IsXPThemeActive() ? QStringLiteral("NormalColor") : QString());
+}
+
+void TVXAXPPanel::ApplyThemeColors(const QString &SchemeName)
+{
+  // Interior (the group background's fill), background (its second gradient colour), frame.
+  static const struct
+  {
+    const char *Scheme;
+    TColor Interior, Background, Frame;
+  } kSchemes[] = {
+    {"NormalColor", 0xF7DFD6, 0xD67563, 0xFFFFFF},
+    {"HomeStead", 0xECF6F6, 0xADD9CC, 0xFFFFFF},
+    {"Metallic", 0xF5F1F0, 0xD4C8C4, 0xFFFFFF},
+  };
+  FInteriorColor = clWindow;
+  FBGColor = clWindow;
+  FFrameColor = 0x808080;
+  for (const auto &scheme : kSchemes) {
+    if (SchemeName == QLatin1String(scheme.Scheme)) {
+      FInteriorColor = scheme.Interior;
+      FBGColor = scheme.Background;
+      FFrameColor = scheme.Frame;
+    }
+  }
+  repaint();
+}
 
 void TVXAXPPanel::paintEvent(QPaintEvent *Event)
 {

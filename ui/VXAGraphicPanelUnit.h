@@ -38,6 +38,10 @@ class TVXAXPPanel : public QWidget
 
 public:
   explicit TVXAXPPanel(QWidget *Parent = nullptr);
+  // The explorer-bar group colours of a visual style's colour scheme ("NormalColor",
+  // "HomeStead", "Metallic"); any other name, as without visual styles, gives the classic
+  // window colours with a grey frame.
+  void ApplyThemeColors(const QString &SchemeName);
   TColor BGColor() const { return FBGColor; }
   void SetBGColor(TColor Value) { FBGColor = Value; repaint(); }
   TColor FrameColor() const { return FFrameColor; }

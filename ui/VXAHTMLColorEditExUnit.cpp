@@ -23,7 +23,8 @@ int hexValue(QChar C)
 TVXAHTMLColorEditEx::TVXAHTMLColorEditEx(QWidget *Parent)
   : QLineEdit(Parent)
 {
-  setMaxLength(6);
+  // The six-digit buffer bounds the value; a length limit on the field would cut a pasted
+  // "#RRGGBB" before it is cleaned up, and read a different colour.
   setText(FBuffer);
   setModified(true);
   connect(this, &QLineEdit::textEdited, this, &TVXAHTMLColorEditEx::normaliseEdited);

@@ -12,20 +12,24 @@ constexpr qint64 kSilenceBlock = 16384;
 constexpr int kSilenceBlocks = 9;
 
 // Leaves the stream on the first non-zero byte of the first nine blocks; when they are all zero,
-// behind a tenth block.
+// behind a tenth block. Scanned in small pieces: the audio nearly always starts at once, and a
+// whole block would be read for nothing.
 void SkipSilence(QIODevice &Stream)
 {
-  for (int i = 0; i < kSilenceBlocks; ++i) {
-    const qint64 start = Stream.pos();
-    const QByteArray block = LittleEndian::ReadBytes(Stream, kSilenceBlock);
-    if (block.isEmpty())
+  constexpr qint64 kPiece = 4096;
+  constexpr qint64 kLimit = kSilenceBlock * kSilenceBlocks;
+  const qint64 start = Stream.pos();
+  for (qint64 scanned = 0; scanned < kLimit;) {
+    const QByteArray piece = LittleEndian::ReadBytes(Stream, qMin(kPiece, kLimit - scanned));
+    if (piece.isEmpty())
       return;
-    for (qsizetype j = 0; j < block.size(); ++j) {
-      if (block[j] != '\0') {
-        Stream.seek(start + j);
+    for (qsizetype j = 0; j < piece.size(); ++j) {
+      if (piece[j] != '\0') {
+        Stream.seek(start + scanned + j);
         return;
       }
     }
+    scanned += piece.size();
   }
   LittleEndian::ReadBytes(Stream, kSilenceBlock);
 }

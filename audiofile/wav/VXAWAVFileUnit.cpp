@@ -34,13 +34,19 @@ bool ReadChunkHead(QIODevice &Stream, TChunkHead &Chunk)
 bool SameId(const QByteArray &Id, const char *Name) { return qstricmp(Id.constData(), Name) == 0; }
 
 // Copies Count bytes (fewer when the source ends first) in bounded pieces.
-qint64 CopyBytes(QIODevice &From, QIODevice &To, qint64 Count)
+// Copies up to Count bytes. WriteOk turns false when a write falls short (a full disk), which is
+// a failure, unlike a source that ends early.
+qint64 CopyBytes(QIODevice &From, QIODevice &To, qint64 Count, bool &WriteOk)
 {
   qint64 copied = 0;
   while (copied < Count) {
     const QByteArray piece = LittleEndian::ReadBytes(From, qMin<qint64>(Count - copied, 1 << 20));
-    if (piece.isEmpty() || To.write(piece) != piece.size())
+    if (piece.isEmpty())
       break;
+    if (To.write(piece) != piece.size()) {
+      WriteOk = false;
+      break;
+    }
     copied += piece.size();
   }
   return copied;
@@ -163,8 +169,8 @@ void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag)
       QByteArray head = chunk.Id;
       LittleEndian::AppendU32(head, chunk.Size);
       ok = target.write(head) == 8;
-      const qint64 copied = CopyBytes(source, target, chunk.Size);
-      if (copied < chunk.Size)
+      const qint64 copied = CopyBytes(source, target, chunk.Size, ok);
+      if (!ok || copied < chunk.Size)
         break; // the source ends inside this chunk: nothing follows
       if (chunk.Size & 1) {
         // Keep the pad byte as it is; write one when the source lacks it.
@@ -182,7 +188,7 @@ void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag)
   const qint64 riffSize = target.size() - 8;
   // Bytes behind the RIFF chunk (trailing data of other programs) stay behind it.
   if (ok && source.seek(riffEnd))
-    ok = CopyBytes(source, target, fileSize - riffEnd) == fileSize - riffEnd;
+    ok = CopyBytes(source, target, fileSize - riffEnd, ok) == fileSize - riffEnd && ok;
   if (ok && target.seek(4))
     ok = LittleEndian::WriteU32(target, quint32(riffSize));
   ok = ok && target.flush();

@@ -99,6 +99,14 @@ QString TLumoraDataModule::Misc(int Index) const
   case 265: return QStringLiteral("The database could not be opened: %s");
   case 267: return QStringLiteral("The SQL Server database could not be reached.\r\nThe database file will be used instead.");
   case 268: return QStringLiteral("The MySQL database could not be reached.\r\nThe database file will be used instead.");
+  case 123: return QStringLiteral("%d albums");
+  case 124: return QStringLiteral("%d items");
+  case 136: return QStringLiteral("No albums");
+  case 137: return QStringLiteral("No items");
+  case 140: return QStringLiteral("[Unknown Album]");
+  case 141: return QStringLiteral("[Unknown Artist]");
+  case 165: return QStringLiteral("%d artists");
+  case 166: return QStringLiteral("No artists");
   default: break;
   }
   return QStringLiteral("<not found>");

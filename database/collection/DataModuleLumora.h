@@ -16,6 +16,9 @@
 #include <memory>
 
 class TAdoConnection;
+class TIntegerList;
+class TFileVolumeList;
+class TToolFileList;
 
 // Appends the connection's error collection: "#<number> <source>\r\r<description>\r<state>\r" each.
 void AppendADOErrors(const TAdoConnection &Connection, QString &Text);
@@ -55,6 +58,123 @@ public:
   bool IsSQLServer2000(TAdoConnection *Connection, bool OnlyForSQLServer);
   void EnableReadCommittedSnapshot(TAdoConnection *Connection);
 
+  // ---- Lyrics, categories, play counters and play history
+  QString GetLyrics(int DetailId);
+  // On a connection of its own, so that workers may call it.
+  void UpdateLyrics(int DetailId, const QString &Lyrics);
+  // The same on a given connection (a writer that works inside its own transaction). TraceFile
+  // empty: no trace file.
+  static void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
+                             const QString &TraceFile = QString());
+  static QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
+  void AddCategory(const QString &Name, int ParentId, int IconIndex);
+  void UpdateCategory(int CategoryId, const QString &Name, int IconIndex);
+  void DeleteCategory(int CategoryId);
+  void AddTrackToCategory(int CategoryId, int DetailId);
+  void RemoveTrackFromCategory(int CategoryId, int DetailId);
+  int GetPlayCounter(int DetailId);
+  QString GetLastPlayedText(int DetailId);
+  void ResetPlayCounter(int DetailId);
+  // PlayedDate: a day number from which the caller has subtracted the session's date offset.
+  bool HistoryEntryExists(int DetailId, double PlayedDate);
+  void AddHistoryEntry(int DetailId, double PlayedDate);
+  // ---- Tracks and files
+  // On a connection of its own; -1 when missing, also when the query fails.
+  int GetDetailIdByFileName(const QString &FileName);
+  int GetTrackCount();
+  void RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName);
+  void SetTrackFileName(const QString &FileName, int DetailId);
+  void DeleteTrack(int DetailId);
+  // A comma-separated id list, sent in pieces of about 15000 characters.
+  void DeleteTracks(const QString &IdList);
+  // The stored files in Folder (and below it), one per line: names only or full file names.
+  void GetFolderFiles(const QString &Folder, bool IncludeSubfolders, bool NamesOnly, QString &Files);
+  // Every stored folder at or below OldFolder moves below NewFolder.
+  void ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder);
+  // The mount point of the listed tracks changed from OldMount to NewMount.
+  void ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList);
+  // Runs the caller's query and collects the first column.
+  void GetIdsFromQuery(TIntegerList &Ids, const QString &SQL);
+  void SetBrowserFilter(const QString &Condition) { FBrowserFilter = Condition; }
+  QString BrowserFilter() const { return FBrowserFilter; }
+  QString GetTrackArtist(int DetailId);
+  QString GetTrackTitle(int DetailId);
+  QString GetTrackAlbum(int DetailId);
+  QString GetTrackGenre(int DetailId);
+  QString GetTrackPublisher(int DetailId);
+  int GetTrackReleaseYear(int DetailId);
+  int GetTrackRecordingYear(int DetailId);
+  QString GetSongLength(int DetailId);
+  void GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength, int &Rating, int &BPM,
+                        QString &AlbumText, QString &Genre, QString &FileName);
+  void GetSubtrackParentFile(int DetailId, int &TrackNumber, QString &FileName);
+  int GetSubtrackDetailId(int ParentDetailId, int TrackNumber);
+  void SetRating(int DetailId, int Rating);
+  void SetObscure(int DetailId, int Value);
+  void SetGenre(int DetailId, const QString &Genre);
+  void SetAlbumOfTrack(int DetailId, int AlbumId);
+  // Rows are written only in offline mode or for files that are not on disk.
+  void SetRatingForFiles(const TToolFileList &Files, int Rating);
+  void SetObscureForFiles(const TToolFileList &Files, int Value);
+  void SetReleaseTypeForFiles(const TToolFileList &Files, int ReleaseType);
+  void SetQualityForFiles(const TToolFileList &Files, int Quality);
+  void SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName);
+  void SetRatingForFileNames(const QStringList &FileNames, int Rating);
+  void SetObscureForFileNames(const QStringList &FileNames, int Value);
+  void SetGenreForFileNames(const QStringList &FileNames, const QString &Genre);
+  void SetRecordingYearForFileNames(const QStringList &FileNames, int Year);
+  // Runs the caller's query and hands every track to the playlist as an entry (file name, title
+  // made by the naming mask, length). The playlist itself belongs to the layer above; the caller
+  // empties it first.
+  void FillPlaylistFromQuery(const std::function<void(const QString &FileName, const QString &Title, int Length)> &AddEntry,
+                             const QString &NamingMask, const QString &SQL);
+  // The session's offline mode (tags edited in the database only).
+  std::function<bool()> IsOffline;
+
+  // ---- Albums, artists, genres and stored pictures
+  int GetAlbumIdOfDetail(int DetailId);
+  int GetAlbumIdByFileName(const QString &FileName);
+  int GetAlbumIdByNameAndArtist(const QString &AlbumName, const QString &AlbumArtist);
+  void GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, QString &AlbumArtist);
+  QString GetAlbumFolder(int AlbumId);
+  void GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear);
+  QString GetAlbumTrackIdText(int AlbumId);
+  QString GetAlbumFileNames(int AlbumId);
+  void GetAlbumFiles(int AlbumId, TToolFileList &Files, bool Clear);
+  QString GetAlbumGenres(int AlbumId);
+  QString GetAlbumReview(int AlbumId);
+  QString GetAlbumArtistOfFile(const QString &FileName);
+  // Stored pictures as new files in the temporary folder (the caller deletes them); '' when none.
+  QString ExtractArtistPicture(const QString &ArtistName);
+  void ExtractArtistPictureAndBiography(const QString &ArtistName, QString &Biography, const QString &Prefix,
+                                        QString &PictureFile);
+  void ExtractAlbumPicture(int AlbumId, const QString &Prefix, QString &PictureFile);
+  QString GetTrackAlbumPicturePath(int DetailId);
+  QString GetAlbumPicturePath(int AlbumId);
+  int GetArtistIdByName(const QString &ArtistName);
+  QString GetArtistName(int ArtistId);
+  QString GetFirstTrackArtist(int DetailId);
+  int GetFirstArtistIdOfTrack(int DetailId);
+  void GetArtistTrackIds(TIntegerList &Ids, int ArtistId);
+  void AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines);
+  void AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection, QStringList &Lines);
+  int GetGenreIdByName(const QString &GenreName);
+  int GetGenreCategoryId(const QString &CategoryName);
+  int GetGenreStyleId(const QString &CategoryName, const QString &StyleName);
+  int GetGenreStyleCategory(const QString &StyleName, QString &CategoryName, int &CategoryId);
+  void GetGenreCategoryAndStyle(const QString &GenreName, QString &CategoryName, QString &StyleName);
+  int GetGenreIdInStyle(const QString &CategoryName, const QString &StyleName, const QString &GenreName);
+  void SetGenreStyleParent(int ParentId, int StyleId);
+  void SetGenreStyleOfGenre(int StyleId, int GenreId);
+  void GetAlbumStatistics(QString &AlbumsText, QString &ItemsText);
+  void GetArtistStatistics(QString &ArtistsText, QString &ItemsText);
+  void PurgeUnusedEntries();
+  // The private temporary folder for extracted pictures (ends with "/"); unset: QDir::tempPath().
+  QString TempFolder;
+
+  // Preferences "LogStartup": the lyrics trace is written while it is on.
+  std::function<bool()> StartupLogging;
+
   TAdoConnection &DBEConnection() { return *FConnection; }
   bool DatabaseUsable() const { return FDatabaseUsable; }
   // The file database that is open (type 1), else empty.
@@ -88,4 +208,74 @@ private:
   QString FCurrentFile;
   QString FLastUpgradeError;
   QList<int> FAlbumRefreshList;
+  QString FBrowserFilter;
+
+public:
+  // ---- Libraries, volumes and root paths
+  // What removing libraries and volumes needs of the layers above. Unset members: no job runs,
+  // no message, no busy flag, no artist totals, and no active add volume (-1).
+  struct TVolumeHooks
+  {
+    std::function<bool()> IsJobRunning;          // a job of the job list runs
+    std::function<void()> ShowJobRunningMessage; // ActionDM string 3 as an information dialog
+    std::function<void(bool Busy)> SetBusy;      // the session's busy flag
+    std::function<void()> UpdateAllArtistTotals; // after tracks of a volume went
+    std::function<int()> ActiveAddVolumeID;      // DBE "ActiveAddVolumeID"
+    // The New Library and New Volume dialogs, which insert the row; the name, '' when cancelled.
+    std::function<QString()> NewLibraryDialog;
+    std::function<QString(int LibraryId, int &IconIndex)> NewVolumeDialog;
+  };
+  TVolumeHooks VolumeHooks;
+
+  int NewLibrary(); // -1 when cancelled
+  int NewVolume(int LibraryId, int &IconIndex);
+  void GetLibraryNames(QStringList &Lines);
+  QString GetLibraryName(int LibraryId);
+  int GetLibraryIdByName(const QString &LibraryName);
+  int FindFileLibrary(const QString &LibraryName);
+  int GetFirstLibraryId();
+  int GetLibraryIconIndex(int LibraryId);
+  void SetLibraryIconIndex(int LibraryId, int IconIndex);
+  void GetLibraryVolumeNames(int LibraryId, QStringList &Lines, bool Clear);
+  int GetLibraryIdOfVolume(int VolumeId);
+  bool DeleteLibrary(int LibraryId);
+  bool TakeLibrariesChanged();
+  QString GetVolumeName(int VolumeId);
+  QString GetVolumeNameInLibrary(int LibraryId, int VolumeId);
+  int GetVolumeIdByName(int LibraryId, const QString &VolumeName);
+  bool VolumeExists(int VolumeId);
+  int GetVolumeIconIndex(int VolumeId); // raises for a missing volume
+  void GetVolumeOfTrack(int DetailId, int &VolumeId, QString &VolumeName);
+  int GetVolumeIdOfFolder(const QString &Folder);
+  int AddVolume(int LibraryId, const QString &VolumeName, int IconIndex);
+  void MoveVolumeToLibrary(int VolumeId, int LibraryId);
+  // The volume's tracks, root paths and auto-sync paths go with it.
+  bool DeleteVolume(int VolumeId, bool RefreshArtists);
+  // The first volume; on an empty database "Default Library" and "Default Volume" are made.
+  int GetDefaultVolumeId();
+  int GetAddVolumeId();
+  void AddVolumePath(int VolumeId, const QString &Path);
+  // Paths with a trailing "/".
+  void GetVolumePaths(QStringList &Lines, int VolumeId);
+  void GetAllVolumePaths(TFileVolumeList &List);
+  // Paths: one folder per line, merged with the stored ones, nested folders removed, written in
+  // one transaction.
+  void SetVolumePaths(const QString &Paths, int VolumeId);
+  // The volume of the innermost root path holding the file; else the add volume and Unmatched.
+  int GetVolumeIdForFile(const QString &FileName, bool &Unmatched);
+  int GetVolumeIdForFolder(const QString &Folder, bool &Unmatched);
+  // Whether the folder's innermost root path (without one, the folder itself) can be read now.
+  // A folder that is not online must not have its stored files taken for deleted.
+  bool IsFolderOnline(const QString &Folder);
+  void SetVolumeOfFile(const QString &FileName, int VolumeId);
+  void SetTrackFolderAndVolume(int DetailId, const QString &Folder, int VolumeId);
+  void MoveTracksToFolder(const QString &Condition, const QString &Folder);
+  // The folders that synchronising the volume covers.
+  void GetVolumeFolders(int VolumeId, TFileVolumeList &List);
+  void GetAutoSyncPaths(TFileVolumeList &List);
+
+private:
+  bool RefuseWhileJobsRun();
+  int FindRootOfFolder(const QString &Folder, QString &Root);
+  bool FLibrariesChanged = false;
 };

@@ -53,8 +53,9 @@ const TJoinedDelete kEmptyAlbums{
   "FROM tblAlbums", "tblAlbums",
   "DELETE FROM tblAlbums WHERE tblAlbums.Downloaded = 0 AND NOT EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.album_id "
   "= tblAlbums.album_id);",
-  "DELETE FROM tblAlbums USING tblDetail WHERE   tblAlbums.album_id NOT IN (SELECT DISTINCT tblDetail.album_id FROM "
-  "tblDetail) AND   tblAlbums.Downloaded = 0;"};
+  // NOT IN would match nothing once any track has a NULL album_id (every sub-track row has).
+  "DELETE FROM tblAlbums WHERE tblAlbums.Downloaded = 0 AND NOT EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.album_id "
+  "= tblAlbums.album_id);"};
 
 const TJoinedDelete kOrphanedSubtracks{
   "DELETE %s FROM tblDetail RIGHT JOIN tblDetail AS tblDetail_1 ON tblDetail.Detail_ID = tblDetail_1.Parent_Detail_ID "

@@ -1,5 +1,6 @@
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
+#include "tags/GenreObjectUnit.h"
 #include "tags/m4a/VXAM4ATypesUnit.h"
 
 namespace {
@@ -28,7 +29,7 @@ TTagNumberPair TVXAAudioFileM4APropertyGetter::GetNumberPair(const QString &Name
 
 #define LUMORA_M4A_TEXT_PROPERTIES(X)                                                             \
   X(Artist, u"\u00A9ART") X(Title, u"\u00A9nam") X(ISRC, u"ISRC") X(Album, u"\u00A9alb")          \
-  X(Comment, u"\u00A9cmt") X(Genre, u"\u00A9gen") X(Lyrics, u"\u00A9lyr") X(FeaturedArtist, u"feat") \
+  X(Comment, u"\u00A9cmt") X(Lyrics, u"\u00A9lyr") X(FeaturedArtist, u"feat") \
   X(Subtitle, u"tit3") X(Remixer, u"remx") X(ArtistSortOrder, u"arso") X(AlbumSortOrder, u"also") \
   X(TitleSortOrder, u"tiso") X(BandOrchestra, u"orch") X(Biography, u"biog")                      \
   X(Composer, u"\u00A9wrt") X(Conductor, u"cond") X(Copyright, u"\u00A9cpy")                      \
@@ -49,6 +50,14 @@ TTagNumberPair TVXAAudioFileM4APropertyGetter::GetNumberPair(const QString &Name
 LUMORA_M4A_TEXT_PROPERTIES(LUMORA_DEFINE_TEXT_GETTER)
 #undef LUMORA_DEFINE_TEXT_GETTER
 
+QString TVXAAudioFileM4APropertyGetter::GetGenre() {
+  const QString text = GetText(QString::fromUtf16(u"\u00A9gen"));
+  if (!text.isEmpty())
+    return text;
+  // Older files store the genre as its ID3v1 number plus one.
+  const int code = GetInt(QStringLiteral("gnre"));
+  return code >= 1 && code - 1 <= TGenreObject::LastIndex ? TGenreObject::GetName(code - 1) : QString();
+}
 QString TVXAAudioFileM4APropertyGetter::GetAlbumArtist() {
   const QString text = GetText(QStringLiteral("aART"));
   return text.isEmpty() ? GetText(QStringLiteral("alba")) : text;

@@ -34,8 +34,16 @@ void TVXAM4ATextField::LoadFromStream(QIODevice &Stream) {
     Text.clear();
     return;
   }
-  Skip(Stream, 16);
-  Text = TVXAAudioFileHelper::UTF8ToWide(Stream.read(body - 16));
+  // Only the first "data" atom is the value: an item with several values holds one atom each,
+  // whose headers must not leak into the text.
+  const QByteArray head = Stream.read(16);
+  qint64 length = body - 16;
+  if (head.size() == 16) {
+    const qint64 dataSize = TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(head.constData()));
+    if (head.mid(4, 4) == "data" && dataSize >= 16)
+      length = qMin(length, dataSize - 16);
+  }
+  Text = TVXAAudioFileHelper::UTF8ToWide(Stream.read(qMax<qint64>(length, 0)));
 }
 
 void TVXAM4ATextField::SaveToStream(QIODevice &Stream) {

@@ -25,6 +25,28 @@ bool readUser(const QString &Key, const QString &Name, TRegValue &Value)
   return registry.OpenKeyReadOnly(Key) && registry.ReadValue(Name, Value);
 }
 
+// Converts the export bytes as the restore does; answers the text of "usrimp.reg".
+QString convertExport(const QString &Name, const QByteArray &Bytes, bool *Unicode = nullptr)
+{
+  const QString folder = lumora::test::MakeTempDir(Name);
+  QFile file(folder + "/backup.reg");
+  if (!file.open(QIODevice::WriteOnly))
+    return QString();
+  file.write(Bytes);
+  file.close();
+  TRegistryAccountManager manager(folder + "/backup.reg", folder);
+  if (Unicode)
+    *Unicode = manager.UnicodeExport();
+  QFile converted(folder + "/usrimp.reg");
+  if (!converted.open(QIODevice::ReadOnly))
+    return QString();
+  const QByteArray bytes = converted.readAll();
+  if (!bytes.startsWith("\xFF\xFE"))
+    return QString();
+  QStringDecoder decode(QStringDecoder::Utf16LE);
+  return decode(bytes.mid(2));
+}
+
 } // namespace
 
 TEST(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
@@ -73,7 +95,6 @@ TEST(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
 
 TEST(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
 {
-  const QString folder = lumora::test::MakeTempDir("export");
   const QString text = QStringLiteral(
     "Windows Registry Editor Version 5.00\r\n\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences]\r\n"
@@ -82,23 +103,40 @@ TEST(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
     "\"evil\"=\"/tmp/x\"\r\n\r\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessolvane Design\\Lumora 2007X]\r\n"
     "\"near\"=\"miss\"\r\n");
-  QFile file(folder + "/backup.reg");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   QStringEncoder utf16(QStringEncoder::Utf16LE);
-  file.write("\xFF\xFE" + QByteArray(utf16(text)));
-  file.close();
-
-  TRegistryAccountManager manager(folder + "/backup.reg", folder);
-  EXPECT_TRUE(manager.UnicodeExport());
-  QFile converted(folder + "/usrimp.reg");
-  ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
-  const QByteArray bytes = converted.readAll();
-  ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-  QStringDecoder decode(QStringDecoder::Utf16LE);
-  const QString result = decode(bytes.mid(2));
+  bool unicode = false;
+  const QString result = convertExport("export", "\xFF\xFE" + QByteArray(utf16(text)), &unicode);
+  EXPECT_TRUE(unicode);
+  ASSERT_FALSE(result.isEmpty());
   EXPECT_TRUE(result.contains("[HKEY_CURRENT_USER\\SOFTWARE\\Tessolvane Design\\Lumora 2007\\Preferences]"));
   EXPECT_TRUE(result.contains(QStringLiteral("\"Currency\"=\"\u20AC and \u00FC\"")));
   EXPECT_FALSE(result.contains("evil"));
   EXPECT_FALSE(result.contains("near"));
   EXPECT_FALSE(result.contains("HKEY_LOCAL_MACHINE"));
+}
+
+TEST(RegistryAccountManagerTest, ImportedValuesOfTheWrongTypeAreLeftOut)
+{
+  const QString text = QStringLiteral(
+    "REGEDIT4\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Tessolvane Design\\Lumora 2007\\DBE]\r\n"
+    "\"AutoSync Interval\"=\"rm -rf\"\r\n"
+    "\"compress database\"=hex:01,02,\\\r\n"
+    "  03,04\r\n"
+    "\"Use AutoSync\"=dword:00000001\r\n"
+    "\"Thumbnail Quality\"=-\r\n"
+    "\"Not In The Catalogue\"=hex(7):41,00,00,00\r\n"
+    "\"ADBW Last Library\"=\"Rock\"\r\n"
+    "\"ALW Last Path\"=hex(2):2f,00,00,00\r\n"
+    "\"Force Sync\"=hex(2):2f,00,\\\r\n"
+    "  00,00\r\n");
+  const QStringList lines = convertExport("typed-export", text.toUtf8()).split("\r\n");
+  ASSERT_GT(lines.size(), 2);
+  const QStringList kept = {"\"Use AutoSync\"=dword:00000001", "\"Thumbnail Quality\"=-",
+                            "\"Not In The Catalogue\"=hex(7):41,00,00,00", "\"ADBW Last Library\"=\"Rock\"",
+                            "\"ALW Last Path\"=hex(2):2f,00,00,00"};
+  for (const QString &line : kept)
+    EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+  for (const char *gone : {"AutoSync Interval", "compress database", "03,04", "Force Sync", "  00,00"})
+    EXPECT_FALSE(lines.join('\n').contains(QLatin1String(gone))) << gone;
 }

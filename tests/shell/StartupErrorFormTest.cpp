@@ -61,7 +61,7 @@ protected:
 
   void setService(const QString &Address)
   {
-    L2Global()->Settings().WriteStringSetting(REG_ROOT + "Preferences", L2Edition::ReportServiceSetting, Address);
+    L2Global()->Settings().SetReportService(Address);
   }
 };
 

@@ -3,7 +3,9 @@
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/Registry.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,7 @@ public:
   }
   void RunMessageLoop() override
   {
+    WindowVisibleInLoop = MainForm() && MainForm()->isVisible();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     TLumoraStartupShell::RunMessageLoop();
   }
@@ -38,6 +41,7 @@ public:
 
   bool FailInMainWindow = false;
   bool MainWindowCreated = false;
+  bool WindowVisibleInLoop = false;
   QStringList ErrorWindowJournals;
 };
 
@@ -78,7 +82,9 @@ inline void InstallProgram()
   WriteMachineValue(REG_ROOT + "Preferences", "Installed Number", TRegValue::Dword(42));
   WriteMachineValue(REG_ROOT + "Preferences", "Installed Blob", TRegValue::Binary("\x01\x02\x03"));
   WriteMachineValue(REG_ROOT + "Preferences\\Paths", "Installed Deep", TRegValue::String("deep"));
-  WriteFile(TRegLumora::GetUserDataFolder() + "systemdb2007.dat", "system");
+  const QString systemDatabase = TStandardDatabaseDataModule::FileNameIn(TRegLumora::GetUserDataFolder());
+  if (!QFile::exists(systemDatabase))
+    TStandardDatabaseDataModule::CreateSystemDatabase(systemDatabase);
 }
 
 inline QString JournalFile()

@@ -13,23 +13,14 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "UiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-void mouse(QWidget *Widget, QEvent::Type Type, QPoint Pos, Qt::MouseButtons Buttons = Qt::LeftButton)
-{
-  QMouseEvent event(Type, QPointF(Pos), Widget->mapToGlobal(QPointF(Pos)),
-                    Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
-  QCoreApplication::sendEvent(Widget, &event);
-}
-
-void wait(int Ms)
-{
-  QEventLoop loop;
-  QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+using lumora::test::Mouse;
+using lumora::test::Wait;
 
 void keyClick(QWidget *Widget, Qt::Key Key, const QString &Text)
 {
@@ -109,14 +100,14 @@ TEST(SpinEdit, HeldArrowRepeatsAfterDelay)
   spin.show();
   spin.ResetValue(0);
   TTimerSpeedButton *up = spin.SpinButton()->UpButton();
-  mouse(up, QEvent::MouseButtonPress, QPoint(3, 3));
-  wait(TTimerSpeedButton::RepeatDelay - 150);
+  Mouse(up, QEvent::MouseButtonPress, QPoint(3, 3));
+  Wait(TTimerSpeedButton::RepeatDelay - 150);
   EXPECT_EQ(spin.Value(), -1); // still empty: nothing before the delay
-  wait(150 + 2 * TTimerSpeedButton::RepeatInterval + 50);
+  Wait(150 + 2 * TTimerSpeedButton::RepeatInterval + 50);
   const int held = spin.Value();
   EXPECT_GE(held, 2);
   EXPECT_LE(held, 4);
-  mouse(up, QEvent::MouseButtonRelease, QPoint(3, 3), Qt::NoButton);
+  Mouse(up, QEvent::MouseButtonRelease, QPoint(3, 3), Qt::NoButton);
   EXPECT_EQ(spin.Value(), held + 1); // the release over the button clicks once more
 }
 
@@ -128,8 +119,8 @@ TEST(BitmapButton, TwoStateFramesGroupingAndRepeat)
   button->SetPicture(solid(37, 148, Qt::red));
   EXPECT_EQ(button->size(), QSize(37, 18));
   EXPECT_EQ(button->ShownFrame(), 1);
-  mouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
-  mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+  Mouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+  Mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
   EXPECT_TRUE(button->Toggled());
   EXPECT_GE(button->ShownFrame(), 4);
 
@@ -141,8 +132,8 @@ TEST(BitmapButton, TwoStateFramesGroupingAndRepeat)
   b->SetDown(true);
   EXPECT_FALSE(a->Down());
   EXPECT_TRUE(b->Down());
-  mouse(b, QEvent::MouseButtonPress, QPoint(2, 2));
-  mouse(b, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+  Mouse(b, QEvent::MouseButtonPress, QPoint(2, 2));
+  Mouse(b, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
   EXPECT_TRUE(b->Down()) << "a down button of a group without AllowAllUp stays down";
   auto *lone = new TVXABitmapButton(&parent);
   lone->SetDown(true);
@@ -151,9 +142,9 @@ TEST(BitmapButton, TwoStateFramesGroupingAndRepeat)
   int clicks = 0;
   QObject::connect(lone, &TVXABitmapButton::clicked, [&] { ++clicks; });
   QObject::connect(lone, &TVXABitmapButton::mousePressed, [&] { lone->SetRepeatClick(true); });
-  mouse(lone, QEvent::MouseButtonPress, QPoint(2, 2));
-  wait(400);
-  mouse(lone, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+  Mouse(lone, QEvent::MouseButtonPress, QPoint(2, 2));
+  Wait(400);
+  Mouse(lone, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
   EXPECT_GE(clicks, 4);
   EXPECT_LE(clicks, 8);
   EXPECT_FALSE(lone->RepeatClick());
@@ -179,13 +170,13 @@ TEST(GraphicSlider, ThumbPositionsClicksAndDrags)
   click.SetClickable(true);
   int changes = 0;
   QObject::connect(&click, &TVXAGraphicSlider::Change, [&] { ++changes; });
-  mouse(&click, QEvent::MouseButtonPress, QPoint(40, 4));
+  Mouse(&click, QEvent::MouseButtonPress, QPoint(40, 4));
   EXPECT_EQ(click.Position(), 123);
   EXPECT_EQ(changes, 1);
   // A slider that starts above 0 stays in its range when clicked.
   click.SetMinimum(100);
   click.SetPosition(255);
-  mouse(&click, QEvent::MouseButtonPress, QPoint(2, 4));
+  Mouse(&click, QEvent::MouseButtonPress, QPoint(2, 4));
   EXPECT_GE(click.Position(), 100);
 
   // Position slider: OnChange only at the release, and only when the position changed.
@@ -195,21 +186,21 @@ TEST(GraphicSlider, ThumbPositionsClicksAndDrags)
   drag.SetMaximum(100);
   int dragChanges = 0;
   QObject::connect(&drag, &TVXAGraphicSlider::Change, [&] { ++dragChanges; });
-  mouse(&drag, QEvent::MouseButtonPress, QPoint(3, 3));
+  Mouse(&drag, QEvent::MouseButtonPress, QPoint(3, 3));
   EXPECT_TRUE(drag.IsTracking());
-  mouse(&drag, QEvent::MouseMove, QPoint(23, 3), Qt::LeftButton);
-  mouse(&drag, QEvent::MouseMove, QPoint(53, 3), Qt::LeftButton);
+  Mouse(&drag, QEvent::MouseMove, QPoint(23, 3), Qt::LeftButton);
+  Mouse(&drag, QEvent::MouseMove, QPoint(53, 3), Qt::LeftButton);
   EXPECT_EQ(drag.Position(), 50);
   EXPECT_EQ(dragChanges, 0);
-  mouse(&drag, QEvent::MouseButtonRelease, QPoint(53, 3), Qt::NoButton);
+  Mouse(&drag, QEvent::MouseButtonRelease, QPoint(53, 3), Qt::NoButton);
   EXPECT_EQ(dragChanges, 1);
 
   // A track no wider than its thumb does not divide by zero.
   TVXAGraphicSlider narrow;
   narrow.SetTrack(solid(9, 9, Qt::gray));
   narrow.SetThumbNormal(solid(9, 9, Qt::blue));
-  mouse(&narrow, QEvent::MouseButtonPress, QPoint(3, 3));
-  mouse(&narrow, QEvent::MouseMove, QPoint(8, 3), Qt::LeftButton);
+  Mouse(&narrow, QEvent::MouseButtonPress, QPoint(3, 3));
+  Mouse(&narrow, QEvent::MouseMove, QPoint(8, 3), Qt::LeftButton);
   EXPECT_EQ(narrow.Position(), 0);
 
   TVXAGraphicSliderVert vertical;
@@ -233,7 +224,7 @@ TEST(RatingControl, PointerToValueAndFrames)
   rating.show();
   QEnterEvent enter(QPointF(12, 5), QPointF(12, 5), rating.mapToGlobal(QPointF(12, 5)));
   QCoreApplication::sendEvent(&rating, &enter);
-  mouse(&rating, QEvent::MouseMove, QPoint(12, 5), Qt::NoButton);
+  Mouse(&rating, QEvent::MouseMove, QPoint(12, 5), Qt::NoButton);
   EXPECT_EQ(rating.TrackedRating(), 2);
   EXPECT_EQ(rating.ShownFrame(), 2);
   rating.setEnabled(false);

@@ -1,4 +1,5 @@
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "platform/Registry.h"
 #include "ui/AbstractWizardDialogUnit.h"
@@ -8,6 +9,7 @@
 #include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgramPicturesUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -15,12 +17,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,33 @@ TEST(WizardDialog, NavigatesThroughItsPages)
   wizard.SetNextEnabled(true);
   wizard.GetNextButton()->click();
   EXPECT_EQ(wizard.GetPageIndex(), 0);
+}
+
+TEST(WizardDialog, MouseWheelScrollsAPageWithoutItsOwnHandler)
+{
+  LoadNativeLanguage();
+  TTestWizard wizard;
+  auto *tall = new QLabel("bottom", wizard.Pages[0]);
+  tall->setGeometry(0, 500, 100, 40); // the page is 140 pixels taller than its area
+  wizard.show();
+  auto wheel = [&](int Delta) {
+    QWheelEvent event(QPointF(50, 100), wizard.mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&wizard, &event);
+  };
+  TTestPage *page = wizard.Pages[0];
+  const int startY = tall->y();
+  wheel(-120);
+  EXPECT_EQ(page->VertScrollPosition(), 24);
+  EXPECT_EQ(tall->y(), startY - 24);
+  wheel(120);
+  wheel(120);
+  EXPECT_EQ(page->VertScrollPosition(), 0) << "never above the top";
+  for (int i = 0; i < 20; ++i)
+    wheel(-120);
+  ASSERT_LT(page->height(), 540);
+  EXPECT_EQ(page->VertScrollPosition(), 540 - page->height()) << "never past the last child";
+  EXPECT_EQ(tall->geometry().bottom() + 1, page->height());
 }
 
 TEST(DialogBase, StylesItsTitleAndPicture)
@@ -344,4 +376,119 @@ TEST(DSADialogs, TickedAndUntickedCloses)
     box->button(QMessageBox::Yes)->click();
   });
   EXPECT_EQ(DSAMessageDlg(QString::fromUtf8("削除しますか？"), mtConfirmation, mbYes | mbNo, 0, mrNo), mrYes);
+}
+
+TEST(ProgramPictures, EveryDialogAndProgressPictureIsThere)
+{
+  const char *dialogs[] = {"ACTIONMANAGER", "ADDAUDIOCD", "ADDDBPICTURES", "ADDTODB", "ALBUM", "ALBUMPROPERTIES",
+                           "APPLICATIONS", "BACKUP", "BUG", "CAPITALIZER", "CATEGORY", "CDB", "CDRIPPER", "CLOCK",
+                           "COLUMNS", "DBMANAGEMENT", "FRW", "GETALBUM", "LIBRARY", "MLW", "MPGA", "MTP", "PICTURE",
+                           "PLAYLIST", "PLSIMPORT", "PLUGIN", "QUERYBUILDER", "RESTORE", "SELECTFIELDS", "SETTINGS",
+                           "SFV", "SUBTRACK", "SYNCHRONIZE", "TAGEDITOR", "TEMPLATES", "TRANSCODE", "VIEWALBUM",
+                           "VOLUME", "WIZARD"};
+  for (const char *name : dialogs) {
+    const QImage picture = LoadProgramPicture("DLG", name);
+    EXPECT_EQ(picture.size(), QSize(32, 32)) << name;
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << name << " is drawn transparent";
+  }
+  EXPECT_EQ(LoadProgramPicture("dlg", "settings").size(), QSize(32, 32));
+  EXPECT_THROW(LoadProgramPicture("DLG", "NOSUCHPICTURE"), std::runtime_error);
+
+  // Every progress kind shows a 40 x 40 picture.
+  LoadNativeLanguage();
+  TNewProgressForm::ShowProgressForm(1, 0, false, nullptr);
+  for (quint8 kind = 0; kind <= 33; ++kind) {
+    TNewProgressForm::ShowProgressForm(1, kind, false, nullptr);
+    const QPixmap picture = TNewProgressForm::Instance()->ProgressImage()->pixmap();
+    EXPECT_EQ(picture.size(), QSize(40, 40)) << int(kind);
+  }
+  TNewProgressForm::CloseProgressForm();
+
+  TVXAHeaderPanel header;
+  header.SetResName("WIZARD");
+  EXPECT_EQ(header.Image().size(), QSize(32, 32));
+}
+
+TEST(ProgressForms, WorkerWindowsHideAndFreeThemselves)
+{
+  LoadNativeLanguage();
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  struct TCase
+  {
+    std::function<TWorkerProgressForm *()> Make;
+    const char *Caption;
+    QSize Size;
+    bool HasButtons;
+    std::function<bool()> Flag;
+    std::function<void()> SetFlag;
+  };
+  const TCase cases[] = {
+    {[] { return new TTagProgressForm; }, "Please wait - Applying tags to your files", QSize(501, 278), true,
+     [&] { return session.TagProgressWindowShown(); }, [&] { session.SetTagProgressWindowShown(true); }},
+    {[] { return new TUpdateWaitForm; }, "Waiting for update", QSize(501, 248), false, [] { return false; }, [] {}},
+    {[] { return new TSyncProgressForm; }, "Please wait - Synchronizing files", QSize(501, 336), true,
+     [&] { return session.SyncProgressShown(); }, [&] { session.SetSyncProgressShown(true); }},
+    {[] { return new TAddToDBProgressForm; }, "Please wait - Adding files to your Database", QSize(501, 336), true,
+     [&] { return session.AddProgressWindowShown(); }, [&] { session.SetAddProgressWindowShown(true); }},
+  };
+  for (const TCase &c : cases) {
+    QPointer<TWorkerProgressForm> form = c.Make();
+    EXPECT_EQ(form->windowTitle(), c.Caption);
+    EXPECT_EQ(form->size(), c.Size);
+    EXPECT_EQ(form->GroupBox1()->title(), " Progress ");
+    EXPECT_TRUE(form->CurrentStatusDynamicLabel()->text().isEmpty());
+    EXPECT_EQ(form->ProgressImage()->pixmap().size(), QSize(40, 40)) << c.Caption;
+    EXPECT_EQ(form->CloseButton() != nullptr, c.HasButtons) << c.Caption;
+    c.SetFlag();
+    form->show();
+    // Escape hides the windows the user may hide, like their close box; the wait cannot be ended.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(form, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (c.HasButtons) {
+      EXPECT_TRUE(form.isNull()) << c.Caption << " frees itself when closed";
+      EXPECT_FALSE(c.Flag()) << c.Caption << " tells its owner first";
+    } else {
+      ASSERT_FALSE(form.isNull());
+      EXPECT_TRUE(form->isVisible());
+      delete form;
+    }
+  }
+
+  // Hide is the same as the close box; the work goes on.
+  QPointer<TTagProgressForm> tags = new TTagProgressForm;
+  session.SetTagProgressWindowShown(true);
+  tags->show();
+  tags->SetProgress(3, 10);
+  EXPECT_EQ(tags->ProgressBar()->maximum(), 10);
+  EXPECT_EQ(tags->ProgressBar()->value(), 3);
+  EXPECT_EQ(tags->CurrentStatusDynamicLabel()->text(), "File 3 of 10");
+  saveShot(*tags, "tagprogress");
+  tags->SetProgress(0, -1);
+  EXPECT_FALSE(tags->ProgressBar()->isVisible());
+  EXPECT_FALSE(tags->CloseButton()->isVisible());
+  EXPECT_FALSE(tags->CancelButton()->isVisible());
+  tags->CloseButtonClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(tags.isNull());
+  EXPECT_FALSE(session.TagProgressWindowShown());
+
+  // The adding window drives both bars; once hiding is disabled it cannot be hidden at all.
+  TAddToDBProgressForm adding;
+  adding.setAttribute(Qt::WA_DeleteOnClose, false);
+  adding.show();
+  adding.CurrentStatusDynamicLabel()->setText("scanning");
+  adding.SetProgress(5, 20);
+  for (QProgressBar *bar : {adding.ProgressBar(), adding.TotalProgressBar()}) {
+    EXPECT_EQ(bar->maximum(), 20);
+    EXPECT_EQ(bar->value(), 5);
+  }
+  EXPECT_TRUE(adding.CurrentStatusDynamicLabel()->text().isEmpty());
+  adding.DisableHiding();
+  EXPECT_TRUE(adding.isVisible());
+  EXPECT_FALSE(adding.CloseButton()->isVisible());
+  EXPECT_FALSE(adding.CancelButton()->isVisible());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&adding, &escape);
+  EXPECT_TRUE(adding.isVisible());
 }

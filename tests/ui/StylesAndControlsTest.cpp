@@ -1,3 +1,4 @@
+#include "core/RegLumoraUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/MarqueeBarUnit.h"
@@ -8,7 +9,9 @@
 
 #include "TestEnvironment.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -88,7 +91,6 @@ TEST(ThemeColours, SchemeTables)
 
 TEST(GradientPanel, StylesPaintTheirShapes)
 {
-  GTEST_SKIP() << "known open fault: one style leaves a pixel unpainted with equal begin and end colours, and the elliptic corner expectation is unverified";
   const TColor begin = H::RGBColor(0, 0, 0), end = H::RGBColor(255, 0, 0);
   // Flat in every style when both colours are equal.
   for (TGradientStyle style : {gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter, gsElliptic, gsRectangle}) {
@@ -116,7 +118,11 @@ TEST(GradientPanel, StylesPaintTheirShapes)
   EXPECT_LT(ellipse.pixelColor(0, 0).red(), 20);
   const QImage rectangle = gradient(100, 60, begin, end, gsRectangle);
   EXPECT_GT(rectangle.pixelColor(50, 30).red(), 240);
-  EXPECT_EQ(rectangle.pixelColor(0, 30), rgb(begin));
+  // The rectangles shrink by a fifth of a pixel a step: the outer column keeps the fifth of them.
+  EXPECT_EQ(rectangle.pixelColor(0, 30).red(), 4);
+  // No rectangle reaches the last column and row: they show the begin colour, not what was there.
+  EXPECT_EQ(rectangle.pixelColor(99, 30), rgb(begin));
+  EXPECT_EQ(rectangle.pixelColor(50, 59), rgb(begin));
 }
 
 TEST(GradientPanel, GripAndColourSetters)
@@ -142,7 +148,6 @@ TEST(GradientPanel, GripAndColourSetters)
 
 TEST(StyleManager, PaletteFromTheTheme)
 {
-  GTEST_SKIP() << "known open fault: the colour setting read here may already hold a stored value; expectation under review";
   TLumoraStyleManager &styles = GetLumoraStyleManager();
   styles.SetThemeName("Default");
   styles.LoadStyle();
@@ -167,6 +172,9 @@ TEST(StyleManager, PaletteFromTheTheme)
   // The colour settings: defaults when missing, stored values otherwise.
   EXPECT_EQ(styles.NoTagsMP3Color, 13408767);
   EXPECT_EQ(styles.OfflineTextColor, 16751052);
+  TRegLumora().WriteIntegerSetting(REG_ROOT + QStringLiteral("Preferences\\Colors"), QStringLiteral("cTagsMP3"), 0x123456);
+  styles.LoadStyle();
+  EXPECT_EQ(styles.TagsMP3Color, 0x123456);
 
   // A theme whose toolbar is flat: entry 2 is darkened by 30 and entry 1 becomes the 40 % blend.
   styles.SetThemeName("Xito");
@@ -292,7 +300,6 @@ TEST(Labels, PathEllipsisKeepsTheFileName)
 
 TEST(Labels, HTMLColorEdit)
 {
-  GTEST_SKIP() << "known open fault: normalising text set by setText and then edited by hand is under review";
   TVXAHTMLColorEditEx edit;
   QList<TColor> picked;
   QObject::connect(&edit, &TVXAHTMLColorEditEx::ColorChanged, [&](TColor c) { picked << c; });
@@ -318,14 +325,20 @@ TEST(Labels, HTMLColorEdit)
   EXPECT_EQ(edit.cursorPosition(), 0);
   EXPECT_EQ(picked.last(), 0);
 
-  // Pasted text goes through the same rules: the text and the colour stay one value.
-  edit.selectAll();
-  edit.insert("#12zz34ab");
-  emit edit.textEdited(edit.text());
-  EXPECT_EQ(edit.HTMLColor(), edit.text());
-  EXPECT_EQ(edit.text().size(), 6);
-  edit.setText("#c0ffee");
-  emit edit.textEdited(edit.text());
-  EXPECT_EQ(edit.text(), "C0FFEE");
-  EXPECT_EQ(edit.RGBColor(), 0xEEFFC0);
+  // Pasted text goes through the same rules: the text and the colour stay one value, and a
+  // pasted "#rrggbb" is not cut before its "#" is removed.
+  const struct
+  {
+    const char *Pasted, *Shown;
+    TColor Color;
+  } pastes[] = {{"#c0ffee", "C0FFEE", 0xEEFFC0}, {"#12zz34ab", "1234AB", 0xAB3412}, {" ff", "FF0000", 0x0000FF}};
+  for (const auto &paste : pastes) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(paste.Pasted));
+    edit.selectAll();
+    edit.paste();
+    EXPECT_EQ(edit.text(), paste.Shown) << paste.Pasted;
+    EXPECT_EQ(edit.HTMLColor(), edit.text()) << paste.Pasted;
+    EXPECT_EQ(edit.RGBColor(), paste.Color) << paste.Pasted;
+    EXPECT_EQ(picked.last(), paste.Color) << paste.Pasted;
+  }
 }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -395,4 +397,49 @@ TEST(DropDownForm, OpensBelowOrAboveAndClosesOnEscape)
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(form.IsShown());
   EXPECT_EQ(form.size(), QSize(300, 222));
+}
+
+TEST(DropDownForm, RollsDownAndTakesTheKeysWhileOpen)
+{
+  const struct
+  {
+    int Height, Resolution, Step, Count;
+  } frames[] = {{222, 16, 14, 16}, {222, 1, 222, 1}, {10, 16, 1, 10}, {5, 16, 1, 5}, {24, 16, 2, 12}};
+  for (const auto &f : frames) {
+    const TRollDownFrames result = RollDownFrames(f.Height, f.Resolution);
+    EXPECT_EQ(result.Step, f.Step) << f.Height << "/" << f.Resolution;
+    EXPECT_EQ(result.Count, f.Count) << f.Height << "/" << f.Resolution;
+  }
+
+  QWidget parent;
+  auto *parentEdit = new QLineEdit(&parent);
+  parent.show();
+  TfmDropDown form;
+  auto *edit = new QLineEdit(&form);
+  edit->setGeometry(10, 10, 100, 20);
+  edit->setFocus();
+  form.SetRollDownSpeed(0);
+  form.SetAnimationResolution(4);
+  form.Open(&parent, 10, 10, -1, -1);
+  // The form slides out of its top edge: the last frame is the whole form.
+  EXPECT_EQ(form.LastRollDownHeights(), (QList<int>{56, 112, 168, 222}));
+  ASSERT_TRUE(form.isVisible());
+
+  // Keys still aimed at the parent form reach the drop-down.
+  QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QCoreApplication::sendEvent(parentEdit, &x);
+  EXPECT_EQ(edit->text(), "x");
+  EXPECT_TRUE(parentEdit->text().isEmpty());
+  // Escape on a control of the form closes it.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &escape);
+  EXPECT_FALSE(form.isVisible());
+  // Closed, it forwards nothing.
+  QCoreApplication::sendEvent(parentEdit, &x);
+  EXPECT_EQ(parentEdit->text(), "x");
+
+  form.SetAnimateDropDown(false);
+  form.Open(&parent, 10, 10, -1, -1);
+  EXPECT_TRUE(form.LastRollDownHeights().isEmpty());
+  form.close();
 }

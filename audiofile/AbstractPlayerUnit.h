@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What the tag library needs of the program's player. The playback subsystem derives its players
+// from this class and installs the current one; until then there is none.
+class TAbstractPlayer
+{
+public:
+  virtual ~TAbstractPlayer() = default;
+
+  // The file of the current item; empty when there is none.
+  virtual QString GetFileName() const = 0;
+  // Playing, not paused and not stopped.
+  virtual bool IsPlaying() const = 0;
+  virtual void Stop() = 0;
+  // Acts only while playing or paused: saves position and counters, fades out, stops and sets
+  // the suspended mark.
+  virtual void SuspendPlayback() = 0;
+  // Acts only while the suspended mark is set: reopens FileName (the current file when empty),
+  // restores the position and clears the mark; pauses again when KeepPlaying is false.
+  virtual void ResumePlayback(bool KeepPlaying, const QString &FileName) = 0;
+  virtual bool IsSuspended() const = 0;
+};
+
+// The application's current player (not owned); nullptr when there is none.
+TAbstractPlayer *GetCurrentPlayer();
+void SetCurrentPlayer(TAbstractPlayer *Player);

@@ -1,0 +1,123 @@
+#include "audiofile/CacheHandlerUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/MessageBoxService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<TAbstractPlayer *> GCurrentPlayer{nullptr};
+std::atomic<int> GRetryDelayMs{1500};
+
+// Runs Step on the main thread and waits for it; directly when already there (or headless).
+template <typename F> void OnMainThread(F &&Step)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    Step();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::forward<F>(Step), Qt::BlockingQueuedConnection);
+}
+
+bool CanOpenForWriting(const QString &FileName)
+{
+  QFile file(FileName);
+  const bool ok = file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+  file.close();
+  return ok;
+}
+
+} // namespace
+
+TAbstractPlayer *GetCurrentPlayer() { return GCurrentPlayer.load(); }
+void SetCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
+
+void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
+
+bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
+{
+  FPlayingFile.clear();
+  OnMainThread([&] {
+    TAbstractPlayer *player = GetCurrentPlayer();
+    if (player && player->GetFileName() == FileName) {
+      FPlayingFile = FileName;
+      FWasPlaying = player->IsPlaying();
+      player->SuspendPlayback();
+      player->Stop();
+    }
+  });
+
+  if (TLumoraSession::GetSession()->OverrideReadonly()) {
+    bool cleared = false;
+    if (!ClearReadOnly(FileName, cleared, Interactive))
+      return false;
+  } else if (TVXAClassHelper::IsReadOnlyFile(FileName)) {
+    return false;
+  }
+
+  while (!CanOpenForWriting(FileName)) {
+    if (!Interactive)
+      return false;
+    bool retry = false;
+    OnMainThread([&] {
+      const QString text = GetMiscString(68).replace(QStringLiteral("%s"), FileName);
+      // Headless, the question answers Cancel: a worker must never retry for ever.
+      retry = MessageDlg(text, mtConfirmation, mbRetry | mbCancel, mrCancel) == mrRetry;
+      if (retry)
+        if (TAbstractPlayer *player = GetCurrentPlayer())
+          player->Stop();
+    });
+    if (!retry)
+      return false;
+    QThread::msleep(ulong(GRetryDelayMs.load()));
+  }
+  return true;
+}
+
+bool TCacheHandler::ClearReadOnly(const QString &FileName, bool &Cleared, bool Interactive)
+{
+  FGuardedFile = FileName;
+  Cleared = false;
+  const QFileDevice::Permissions permissions = QFile::permissions(FileName);
+  if (permissions & QFileDevice::WriteOwner)
+    return true;
+  if (!QFile::setPermissions(FileName, permissions | QFileDevice::WriteOwner)) {
+    if (Interactive)
+      OnMainThread([&] {
+        MessageDlg(QStringLiteral("Couldn't save file:\r\r%1\r\rThis file is write protected.\r\rPossible reasons "
+                                  "for this is that the file might be placed on an CD-ROM")
+                       .arg(FileName),
+                   mtError, mbOK);
+      });
+    return false;
+  }
+  Cleared = true;
+  FReadOnlyCleared = true;
+  return true;
+}
+
+void TCacheHandler::SetReadOnly(const QString &FileName)
+{
+  // Qt sets the owner's bit from either of its two owner flags.
+  QFile::setPermissions(FileName, QFile::permissions(FileName) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+}
+
+TCacheHandler::~TCacheHandler()
+{
+  if (FReadOnlyCleared)
+    SetReadOnly(FGuardedFile);
+  OnMainThread([&] {
+    TAbstractPlayer *player = GetCurrentPlayer();
+    if (player && player->IsSuspended())
+      player->ResumePlayback(FWasPlaying, FPlayingFile);
+  });
+}

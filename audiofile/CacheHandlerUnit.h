@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Makes one audio file ready to be rewritten and puts things back afterwards: stops the player
+// while it plays that file, clears a read-only attribute when the settings allow it and tests
+// that the file opens for writing. The destructor restores the attribute and the player.
+//
+// Callable from any thread: the steps that drive the player or ask the user run on the main
+// thread (a blocking queued call when the caller is a worker); the file steps run on the caller's.
+class TCacheHandler
+{
+public:
+  TCacheHandler() = default;
+  ~TCacheHandler();
+  TCacheHandler(const TCacheHandler &) = delete;
+  TCacheHandler &operator=(const TCacheHandler &) = delete;
+
+  // True when the caller may write the file. Interactive false never shows a dialog.
+  bool PrepareFile(const QString &FileName, bool Interactive);
+  bool ClearReadOnly(const QString &FileName, bool &Cleared, bool Interactive);
+  // Sets the read-only attribute (clears the owner's write bit), keeping the other bits.
+  void SetReadOnly(const QString &FileName);
+
+  // Between the attempts to open a file held by another program; tests shorten it.
+  static void SetRetryDelayMs(int Milliseconds);
+
+private:
+  bool FReadOnlyCleared = false;
+  QString FGuardedFile;
+  QString FPlayingFile;
+  bool FWasPlaying = false;
+};

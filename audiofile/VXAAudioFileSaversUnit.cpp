@@ -1,0 +1,386 @@
+// The savers of the formats whose native tag is built anew from a temporary ID3v2 tag file laid
+// over the file's old tags: FLAC, Ogg Vorbis, WAV, WMA, MP4 and APEv2.
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include "audiofile/VXAAudioFilePropertySources.h"
+#include "core/LumoraSessionUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+using H = TVXAAudioFileHelper;
+
+namespace {
+
+enum TForm { fText, fCustom, fFeatured, fTrack, fDisc, fNumber, fDate, fBPM };
+
+struct TKeyRow {
+  int Slot;
+  TForm Form;
+  const char *ASF;
+  const char *APE;
+  const char16_t *M4A;
+  const char *Vorbis;
+  const char *RIFF;
+};
+
+// The key under which each property is saved, per format; nullptr where a format has none.
+#define R(Name, Form, ASF, APE, M4A, Vorbis, RIFF) {ps##Name, Form, ASF, APE, M4A, Vorbis, RIFF},
+const TKeyRow KeyTable[] = {
+    R(Artist, fText, "Author", "Artist", u"\u00A9ART", "ARTIST", "IART")
+    R(Title, fText, "Title", "Title", u"\u00A9nam", "TITLE", "INAM")
+    // ISRC and catalogue number also go into APEv2 and MP4 files, whose old values the program
+    // would otherwise delete as its own keys on every save.
+    R(ISRC, fText, "WM/ISRC", "L2_ISRC", u"ISRC", "ISRC", "ISRC")
+    R(Album, fText, "WM/AlbumTitle", "Album", u"\u00A9alb", "ALBUM", "IPRD")
+    R(Comment, fText, "Description", "Comment", u"\u00A9cmt", "COMMENT", "ICMT")
+    R(Genre, fText, "WM/Genre", "Genre", u"\u00A9gen", "GENRE", "IGNR")
+    R(Lyrics, fText, "WM/Lyrics", "L2_Lyrics", u"\u00A9lyr", "LYRICS", "LYRI")
+    R(FeaturedArtist, fFeatured, "L2/FeaturedArtist", "L2_FeaturedArtist", u"feat", "L2_FEAT_ARTIST", "FTAR")
+    R(Subtitle, fText, "WM/SubTitle", "Subtitle", u"tit3", "PART", "SUBT")
+    R(AlbumArtist, fText, "WM/AlbumArtist", "L2_AlbumArtist", u"aART", "ALBUM_ARTIST", "IAAR")
+    R(Remixer, fText, "WM/ModifiedBy", "L2_Remix", u"remx", "VERSION", "REMX")
+    R(ArtistSortOrder, fText, "WM/ArtistSortOrder", "L2_ArtistSortOrder", u"arso", "L2_ARSO", "ARTS")
+    R(AlbumSortOrder, fText, "WM/AlbumSortOrder", "L2_AlbumSortOrder", u"also", "L2_ASO", "ALBS")
+    R(TitleSortOrder, fText, "WM/TitleSortOrder", "L2_TitleSortOrder", u"tiso", "L2_TSO", "TITS")
+    R(BandOrchestra, fText, "L2/BandOrchestra", "L2_BandOrchestra", u"orch", "ENSEMBLE", "BAOR")
+    R(Biography, fText, "L2/Biography", "Bibliography", u"biog", "L2_BIO", "BIOG")
+    R(BPM, fBPM, "WM/BeatsPerMinute", "L2_BPM", u"tmpo", "BPM", "IBPM")
+    R(Composer, fText, "WM/Composer", "Composer", u"\u00A9wrt", "COMPOSER", "IMUS")
+    R(Conductor, fText, "WM/Conductor", "Conductor", u"cond", "CONDUCTOR", "COND")
+    R(Copyright, fText, "Copyright", "Copyright", u"\u00A9cpy", "COPYRIGHT", "ICOP")
+    R(EncodedBy, fText, "WM/EncodedBy", "L2_EncodedBy", u"\u00A9enc", "ENCODED-BY", "ITCH")
+    R(Lyricist, fText, "WM/Writer", "L2_Lyricist", u"lyrt", "LYRICIST", "IWRI")
+    R(Mood, fText, "WM/Mood", "L2_Mood", u"mood", "L2_MOOD", "MOOD")
+    R(OriginalFilename, fText, "WM/OriginalFilename", "L2_OriginalFilename", u"orfn", "L2_ORIGINAL_FILENAME", "ORFN")
+    R(Preference, fText, "L2/Preference", "L2_Preference", u"pref", "L2_PREFERENCE", "PREF")
+    R(Publisher, fText, "WM/Publisher", "Publisher", u"labl", "PUBLISHER", "ICMS")
+    R(Situation, fText, "L2/Situation", "L2_Situation", u"situ", "L2_SITUATION", "SITU")
+    R(Studio, fText, "L2/Studio", "Record Location", u"stud", "LOCATION", "ISTD")
+    R(Tempo, fText, "L2/Tempo", "L2_Tempo", u"temp", "L2_TEMPO", "TMPO")
+    R(OriginalAlbum, fText, "WM/OriginalAlbumTitle", "L2_OriginalTitle", u"otit", "L2_ORIGINAL_TITLE", "ORTI")
+    R(OriginalArtist, fText, "WM/OriginalArtist", "L2_OriginalArtist", u"\u00A9ope", "L2_ORIGINAL_ARTIST", "ORAR")
+    R(ArtistURL, fText, "WM/AuthorURL", "L2_ArtistURL", u"aurl", "L2_ARTIST_URL", "WART")
+    R(AudioFileURL, fText, "WM/AudioFileURL", "L2_AudioFileURL", u"surl", "L2_AUDIO_FILE_URL", "WAFL")
+    R(OriginalLyricist, fText, "WM/OriginalLyricist", "L2_OriginalLyricist", u"olyr", "L2_ORIGINAL_LYRICIST", "OLYR")
+    R(Language, fText, "WM/Language", "Language", u"mlng", "L2_LANGUAGE", "ILNG")
+    R(PartOfSeries, fText, "L2/PartOfSeries", "L2_PartOfSeries", u"pose", "L2_PART_OF_SERIES", "PAOS")
+    R(Subtracks, fText, "L2/Subtracks", "L2_Subtracks", u"sutr", "L2_SUBTRACKS", "SBTR")
+    R(TrackNumber, fTrack, "WM/TrackNumber", "Track", u"trkn", "TRACKNUMBER", "TRKN")
+    R(DiscNumber, fDisc, "WM/PartOfSet", "L2_CD", u"disk", "DISCNUMBER", "DISC")
+    R(Rating, fNumber, "L2/Rating", "L2_Rating", u"rati", "L2_RATING", "IRTD")
+    R(Obscure, fNumber, "L2/Obscure", "L2_Obscure", u"obsc", "L2_OBSCURE", "OBSC")
+    R(ReleaseType, fNumber, "L2/ReleaseType", "L2_ReleaseType", u"rtyp", "L2_RELEASE_TYPE", "RELT")
+    R(Quality, fNumber, "L2/Quality", "L2_Quality", u"qual", "L2_QUALITY", "QUAL")
+    R(SetSubtitle, fText, "WM/SetSubTitle", "L2_SetSubtitle", u"astt", "L2_ALBUM_SUBTITLE", "ALSU")
+    R(AlbumGUID, fText, "L2/AlbumGUID", "L2_AlbumGUID", u"agui", "L2_ALBUM_GUID", "ALBI")
+    R(Media, fText, "WM/Media", "L2_Media", u"tmed", "SOURCEMEDIA", "IMED")
+    R(EncoderSettings, fText, "WM/EncodingSettings", "L2_SoftwareSettings", u"\u00A9too", "ENCODING", "ISFT")
+    R(AlbumArtistSortOrder, fText, "L2/AlbumArtistSo", "L2_AlbumArtistSO", u"aaso", "L2_ALBUM_ARTIST_SORT_ORDER", "AARS")
+    R(CustomField1, fCustom, "L2/Custom1", "L2_Custom1", u"lcf1", "L2_CUSTOM_1", "LCF1")
+    R(CustomField2, fCustom, "L2/Custom2", "L2_Custom2", u"lcf2", "L2_CUSTOM_2", "LCF2")
+    R(CustomField3, fCustom, "L2/Custom3", "L2_Custom3", u"lcf3", "L2_CUSTOM_3", "LCF3")
+    R(CustomField4, fCustom, "L2/Custom4", "L2_Custom4", u"lcf4", "L2_CUSTOM_4", "LCF4")
+    R(CustomField5, fCustom, "L2/Custom5", "L2_Custom5", u"lcf5", "L2_CUSTOM_5", "LCF5")
+    R(ContentGroup, fText, "WM/ContentGroupDescription", "L2_ContentGroupDescription", u"\u00A9grp", "L2_CONTENTGROUPDESCRIPTION", "CGDE")
+    R(CommercialURL, fText, "CopyrightURL", "L2_CommercialURL", u"curl", "L2_COMMERCIAL_URL", "WCOM")
+    R(RadioStationURL, fText, "L2/RadioStationURL", "L2_RadioStationURL", u"rurl", "L2_RADIOSTATIONURL", "WRST")
+    R(PublisherURL, fText, "L2/PublisherURL", "L2_PublisherURL", u"purl", "L2_PUBLISHERURL", "WPUB")
+    R(InvolvedPeople, fText, "L2/IPL", "L2_TIPL", u"tipl", "L2_TIPL", "TIPL")
+    R(MusicianCredits, fText, "L2/MCL", "L2_TMCL", u"tmcl", "L2_TMCL", "TMCL")
+    R(FileOwner, fText, "L2/FileOwner", "L2_FileOwner", u"owne", "L2_FILEOWNER", "OWNE")
+    R(ProducedNotice, fText, "L2/ProducedNotice", "L2_ProducedNotice", u"pron", "L2_PRODUCEDNOTICE", "IPRO")
+    R(CatalogNumber, fText, "L2/Catalog", "L2_CatalogNumber", u"cat#", "LABELNO", "CATN")
+    R(MultipleArtists, fText, "L2/MultipleArtists", "L2_MultipleArtists", u"muar", "L2_MULTIPLE_ARTISTS", "MART")
+    R(OriginalReleaseYear, fDate, "WM/OriginalReleaseYear", "L2_OriginalRecordingDate", u"oyer", "L2_ORIGINAL_DATE", "ORGY")
+    R(RecordingYear, fDate, "L2/RecordingYear", "Year", u"\u00A9day", "DATE", "RECY")
+    R(TaggingTime, fDate, "L2/TaggingTime", "L2_TaggingTime", nullptr, "L2_TAGGING_TIME", nullptr)
+    R(ReleaseYear, fDate, "WM/Year", "L2_ReleaseYear", u"rely", "L2_RELEASE_YEAR", "ICRD")
+};
+#undef R
+
+bool SaveTaggingTime() { return TLumoraSession::GetSession()->SaveTDTG(); }
+
+void RequireTagFile(const QString &ID3v2File)
+{
+  // A lost temporary tag file must never turn into a save that empties every tag.
+  if (!QFileInfo::exists(ID3v2File))
+    throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(ID3v2File));
+}
+
+// An item carried over from the old tag, binary items byte for byte.
+TVXAAPE2TextField *CopyAPEv2Item(TVXAAPE2TextField &Item)
+{
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Item.SaveToStream(buffer);
+  buffer.close();
+  buffer.open(QIODevice::ReadOnly);
+  auto *copy = new TVXAAPE2TextField(Item.Key);
+  copy->LoadFromStream(buffer);
+  return copy;
+}
+
+} // namespace
+
+// The property as the savers write it (text forms; numbers in decimal, 0 included).
+static QString PropertyText(const TVXAAudioFile &S, const TKeyRow &Row)
+{
+  switch (Row.Form) {
+  case fFeatured: {
+    const TVXAFeaturedArtistRecord rec = S.GetFeaturedArtist();
+    return rec.Artists.isEmpty() ? QString() : H::JoinFeaturedArtist(rec);
+  }
+  case fTrack:
+    return H::NumberPairToText({S.GetTrackNumber(), S.GetTrackCount()});
+  case fDisc:
+    return H::NumberPairToText({S.GetDiscNumber(), S.GetDiscCount()});
+  case fNumber:
+    switch (Row.Slot) {
+    case psRating: return QString::number(S.GetRating());
+    case psObscure: return QString::number(S.GetObscure());
+    case psReleaseType: return QString::number(S.GetReleaseType());
+    default: return QString::number(S.GetQuality());
+    }
+  case fDate:
+    switch (Row.Slot) {
+    case psOriginalReleaseYear: return H::DateToISOText(S.GetOriginalReleaseYear());
+    case psRecordingYear: return H::DateToISOText(S.GetRecordingYear());
+    case psTaggingTime: return H::DateToISOText(S.GetTaggingTime());
+    default: return H::DateToISOText(S.GetReleaseYear());
+    }
+  case fCustom:
+    switch (Row.Slot) {
+    case psCustomField1: return S.GetCustomField1();
+    case psCustomField2: return S.GetCustomField2();
+    case psCustomField3: return S.GetCustomField3();
+    case psCustomField4: return S.GetCustomField4();
+    default: return S.GetCustomField5();
+    }
+  default:
+    break;
+  }
+  // Every other row is a trimmed text property, answered by the priority of the source.
+  return S.GetTextBySlot(Row.Slot);
+}
+
+QString TVXAAudioFile::GetTextBySlot(int Slot) const { return TextProperty(Slot); }
+
+// Whether a row is written at all in a format that honours the subtracks and tagging-time rules.
+static bool RowWanted(const TKeyRow &Row, bool WriteSubtracks)
+{
+  if (Row.Slot == psSubtracks && !WriteSubtracks)
+    return false;
+  if (Row.Slot == psTaggingTime && !SaveTaggingTime())
+    return false;
+  return true;
+}
+
+void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
+                                                  bool WriteSubtracks, bool IsFLAC)
+{
+  for (const TKeyRow &row : KeyTable) {
+    if (!row.Vorbis || !RowWanted(row, WriteSubtracks))
+      continue;
+    QString value = PropertyText(Source, row);
+    if (row.Form == fNumber)
+      value = NumberText(value.toInt());
+    NewTag.SetFieldText(QString::fromLatin1(row.Vorbis), value);
+  }
+  if (IsFLAC) {
+    const TID3v2TagIterator *it = Source.GetID3v2Iterator();
+    for (int i = 0; i < it->GetPictureCount(); ++i) {
+      const TVXAID3v2AttachedPictureField *picture = it->GetPicture(i);
+      NewTag.AddPicture(picture->PictureType, picture->MIMEType, picture->Description, picture->Data);
+    }
+  }
+}
+
+void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
+{
+  for (const TKeyRow &row : KeyTable) {
+    if (!row.RIFF || (row.Slot == psSubtracks && !WriteSubtracks))
+      continue;
+    NewTag.SetFieldText(QString::fromLatin1(row.RIFF), PropertyText(Source, row));
+  }
+}
+
+void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
+{
+  NewTag.RemoveKnownAtoms();
+  if (WriteSubtracks)
+    NewTag.RemoveSubtracks();
+  for (const TKeyRow &row : KeyTable) {
+    if (!row.M4A || (row.Slot == psSubtracks && !WriteSubtracks))
+      continue;
+    const QString key = QString::fromUtf16(row.M4A);
+    switch (row.Form) {
+    case fTrack:
+    case fDisc: {
+      const TTagNumberPair pair = row.Form == fTrack ? TTagNumberPair{Source.GetTrackNumber(), Source.GetTrackCount()}
+                                                     : TTagNumberPair{Source.GetDiscNumber(), Source.GetDiscCount()};
+      if (pair.Number > 0 || pair.Count > 0)
+        NewTag.AddTrackNumber(key, pair);
+      break;
+    }
+    case fNumber:
+    case fBPM: {
+      const int value = row.Form == fBPM ? H::StrToIntDef(Source.GetBPM(), 0) : PropertyText(Source, row).toInt();
+      if (value > 0)
+        NewTag.AddInt16(key, value);
+      break;
+    }
+    default:
+      if (const QString value = PropertyText(Source, row); !value.isEmpty())
+        NewTag.AddText(key, value);
+      break;
+    }
+  }
+  const quint8 releaseType = Source.GetReleaseType();
+  if (releaseType == 5 || releaseType == 6 || releaseType == 8)
+    NewTag.AddBoolean(QStringLiteral("cpil"), true);
+  const TID3v2TagIterator *it = Source.GetID3v2Iterator();
+  for (int i = 0; i < it->GetPictureCount(); ++i) {
+    const TVXAID3v2AttachedPictureField *picture = it->GetPicture(i);
+    NewTag.AddPicture(QStringLiteral("covr"), picture->MIMEType, picture->Data);
+  }
+}
+
+// ---- Savers
+
+// The Vorbis comments of a FLAC or Ogg Vorbis file built anew: the old fields that are kept, then
+// every property of the tag file laid over the file. Gives whether the file had an ID3v1 tag.
+static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File, bool WriteSubtracks, bool IsFLAC,
+                                TVXAAudioFileVorbisCommentTag &NewTag)
+{
+  TVXAAudioFile source(false, false);
+  NewTag.SetFLACMode(IsFLAC);
+  source.LoadFromFile(Target);
+  if (!(IsFLAC ? source.FLACFile->Valid : source.OggFile->Valid))
+    throw EVXAAudioFile(QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
+  const bool hasID3v1 = source.ID3v1Tag->Present;
+  if (source.GetExistingTags().VorbisComment) {
+    NewTag.Vendor = source.VorbisCommentTag->Vendor;
+    for (TVXAAbstractTagField *field : source.VorbisCommentTag->Fields) {
+      auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
+      if (comment && (WriteSubtracks || TVXAVorbisCommentField::IsPreservedField(comment->Key)))
+        NewTag.SetFieldText(comment->Key, comment->Text);
+    }
+  }
+  if (!WriteSubtracks)
+    source.ClearTags(false, false, false, true, false);
+  source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
+  TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
+  return hasID3v1;
+}
+
+void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+{
+  RequireTagFile(ID3v2File);
+  TVXAAudioFileVorbisCommentTag newTag;
+  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2File, WriteSubtracks, true, newTag);
+  FLACFile->SaveComment(Target, newTag, hasID3v1);
+}
+
+void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+{
+  RequireTagFile(ID3v2File);
+  TVXAAudioFileVorbisCommentTag newTag;
+  BuildVorbisComments(Target, ID3v2File, WriteSubtracks, false, newTag);
+  if (!OggFile->SaveComment(Target, newTag))
+    throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
+}
+
+void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+{
+  RequireTagFile(ID3v2File);
+  TVXAAudioFile source(false, false);
+  TVXAWavTag newTag;
+  source.LoadFromFile(Target);
+  if (source.GetExistingTags().RIFFInfo)
+    for (TVXAAbstractTagField *field : source.WavTag->Fields)
+      if (auto *chunk = dynamic_cast<TVXAWAVCommentField *>(field); chunk && (WriteSubtracks || chunk->IsForeignChunk()))
+        newTag.SetFieldText(chunk->Key, chunk->Text);
+  source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
+  if (TLumoraSession::GetSession()->NumericValueUpdate())
+    source.DeleteNumericRIFFFields();
+  MapPropertiesToRIFFInfo(newTag, source, WriteSubtracks);
+  TVXAWAVFile::RewriteWithInfo(Target, newTag);
+}
+
+void TVXAAudioFile::SaveWMAFile(const QString &Target, const QString &ID3v2File)
+{
+  RequireTagFile(ID3v2File);
+  TDurvanelManaged attributes;
+  TVXAAudioFile source(false, false);
+  source.LoadFromFile(ID3v2File);
+  if (!attributes.LoadFromFile(Target))
+    throw EVXAAudioFile(QStringLiteral("Could not read the attributes of %1").arg(Target));
+  const bool hasReleaseYear = attributes.HasAttribute(QStringLiteral("L2/ReleaseYear"));
+  for (const TKeyRow &row : KeyTable) {
+    if (row.Slot == psTaggingTime && !SaveTaggingTime())
+      continue;
+    attributes.SetValue(QString::fromLatin1(row.ASF), PropertyText(source, row));
+  }
+  if (hasReleaseYear)
+    attributes.SetValue(QStringLiteral("L2/ReleaseYear"), H::DateToISOText(source.GetReleaseYear()));
+  attributes.RemovePictures();
+  const TID3v2TagIterator *it = source.GetID3v2Iterator();
+  for (int i = 0; i < it->GetPictureCount(); ++i)
+    attributes.AddPicture(*it->GetPicture(i));
+  attributes.SaveToFile(Target);
+}
+
+void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1File, const QString &ID3v2File,
+                                  const QString &APEv2File, bool WriteSubtracks)
+{
+  RequireTagFile(ID3v2File);
+  TVXAAudioFile source(false, false);
+  TVXAAPEv2Tag newTag;
+  source.LoadFromFile(Target);
+  if (source.GetExistingTags().APEv2)
+    for (TVXAAbstractTagField *field : source.APEv2Tag->Fields)
+      if (auto *item = dynamic_cast<TVXAAPE2TextField *>(field); item && (WriteSubtracks || item->IsForeignItem()))
+        newTag.Fields.append(CopyAPEv2Item(*item));
+  if (!WriteSubtracks)
+    source.ClearTags(true, false, true, false, false);
+  source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
+  for (const TKeyRow &row : KeyTable)
+    if (row.APE && RowWanted(row, WriteSubtracks))
+      newTag.SetFieldText(QString::fromLatin1(row.APE), PropertyText(source, row));
+
+  QFile tagFile(APEv2File);
+  if (!tagFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || tagFile.write(newTag.ToBytes()) < 0)
+    throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(APEv2File, tagFile.errorString()));
+  tagFile.close();
+  TVXAAudioFile writer(false, false);
+  writer.OverrideReadOnly = OverrideReadOnly;
+  writer.LoadFromFile(Target);
+  writer.WriteAPEv2IntoFile(Target, ID3v1File, APEv2File);
+}
+
+void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
+{
+  RequireTagFile(ID3v2File);
+  TM4ATag tag;
+  {
+    QFile stream(Target);
+    if (!stream.open(QIODevice::ReadOnly))
+      throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(Target, stream.errorString()));
+    TM4AFile reader;
+    reader.SetReadChunkOffsets(true);
+    reader.LoadFromStream(stream, Target, 0);
+    if (const TM4AAtom *meta = reader.FindMetaAtom())
+      tag.LoadFromStream(stream, Target, meta->Position + 8);
+    else if (!reader.ReuseFreeMeta())
+      return;
+  }
+  TVXAAudioFile source(false, false);
+  source.LoadFromFile(ID3v2File);
+  MapPropertiesToM4A(tag, source, WriteSubtracks);
+  QString error;
+  if (!TM4AFile::WriteMetaAtom(Target, tag, &error))
+    throw EVXAAudioFile(error.isEmpty() ? QStringLiteral("Error writing M4A file") : QStringLiteral("Error writing M4A file: %1").arg(error));
+}

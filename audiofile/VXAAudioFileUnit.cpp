@@ -1,0 +1,614 @@
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include "audiofile/VXAAudioFilePropertySources.h"
+#include "audiofile/VXAFileStreamUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "tags/TagLibrarySettings.h"
+#include "tags/asf/WMASupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+
+using H = TVXAAudioFileHelper;
+
+TVXAAudioFile::TVXAAudioFile(bool APreferAPEv2, bool ADropUnsupportedID3v2Frames)
+    : PreferAPEv2(APreferAPEv2), DropUnsupportedID3v2Frames(ADropUnsupportedID3v2Frames)
+{
+  const ITagLibrarySettings &settings = TagLibrarySettings();
+  WriteID3v24 = !(settings.TrueID3v23() || settings.CompatibleMode());
+  FKeepV24Frames = settings.CompatibleMode();
+  CreateReaders();
+  CreateTags();
+}
+
+TVXAAudioFile::~TVXAAudioFile() = default;
+
+void TVXAAudioFile::CreateReaders()
+{
+  FLACFile = std::make_unique<TVXAAudioFileFLACFile>();
+  MPEGFile = std::make_unique<TVXAAudioFileMPEGFile>();
+  MPCFile = std::make_unique<TVXAAudioFileMPCFile>();
+  OggFile = std::make_unique<TVXAAudioFileOGGVorbisFile>();
+  WMAFile = std::make_unique<TVXAAudioFileWMAFile>();
+  M4AFile = std::make_unique<TM4AFile>();
+  MonkeyFile = std::make_unique<TVXAAudioFileMonkeyFile>();
+  UnknownFile = std::make_unique<TVXAAudioFileUnknownFile>();
+  WAVFile = std::make_unique<TVXAWAVFile>();
+}
+
+void TVXAAudioFile::CreateTags()
+{
+  ID3v1Tag = std::make_unique<TVXAID3v1Tag>();
+  ID3v2Tag = std::make_unique<TVXAAudioFileID3v2TagClass>();
+  APEv2Tag = std::make_unique<TVXAAPEv2Tag>();
+  Lyrics3Tag = std::make_unique<TVXALyrics3v2Tag>();
+  VorbisCommentTag = std::make_unique<TVXAAudioFileVorbisCommentTag>();
+  ASFTag = std::make_unique<TVXAAudioFileASFTag>();
+  M4ATag = std::make_unique<TM4ATag>();
+  WavTag = std::make_unique<TVXAWavTag>();
+  ApplyID3v2Options();
+}
+
+void TVXAAudioFile::ApplyID3v2Options()
+{
+  const ITagLibrarySettings &settings = TagLibrarySettings();
+  TID3v2Options options = id3DropEqualSortOrders;
+  if (WriteID3v24)
+    options |= id3WriteV24;
+  if (settings.CompatibleMode())
+    options |= id3CompatibleMode;
+  if (FKeepV24Frames)
+    options |= id3KeepV24Frames;
+  if (settings.SaveMMJBRating())
+    options |= id3SaveMusicMatchRating;
+  if (FRawLoad)
+    options |= id3RawLoad;
+  ID3v2Tag->Options = options;
+  if (settings.PadSize() > 0)
+    ID3v2Tag->SetPaddedSize(settings.PadSize());
+}
+
+void TVXAAudioFile::SetKeepID3v24Frames(bool Keep)
+{
+  FKeepV24Frames = Keep;
+  if (Keep)
+    ID3v2Tag->Options |= id3KeepV24Frames;
+  else
+    ID3v2Tag->Options &= ~id3KeepV24Frames;
+}
+
+void TVXAAudioFile::SetRawID3v2Load()
+{
+  FRawLoad = true;
+  ID3v2Tag->Options |= id3RawLoad;
+}
+
+void TVXAAudioFile::SetID3v2PaddedSize(qint64 Size)
+{
+  FExplicitPadding = true;
+  ID3v2Tag->SetPaddedSize(Size);
+}
+
+// ---- Loading
+
+TAudioFileType TVXAAudioFile::FileTypeOfName(const QString &FileName)
+{
+  // The extension runs from the last "." behind the last folder separator.
+  const qsizetype separator = std::max({FileName.lastIndexOf(QLatin1Char('/')), FileName.lastIndexOf(QLatin1Char('\\')),
+                                        FileName.lastIndexOf(QLatin1Char(':'))});
+  const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < separator)
+    return aftUnknown;
+  const QString ext = FileName.mid(dot).toUpper();
+  static const struct {
+    const char *Extension;
+    TAudioFileType Type;
+  } table[] = {
+      {".MP3", aftMPEG},       {".MP2", aftMPEG},    {".OGG", aftOggVorbis}, {".FLAC", aftFLAC},
+      {".FLA", aftFLAC},       {".MPC", aftMusepack}, {".MP+", aftMusepack}, {".WMA", aftWMA},
+      {".APE", aftMonkey},     {".ID32", aftID3v2TagFile}, {".M4A", aftMP4}, {".MP4", aftMP4},
+      {".M4P", aftMP4},        {".M4B", aftMP4},     {".L3", aftLyrics3TagFile}, {".WAV", aftWAV},
+      {".WAVE", aftWAV},
+  };
+  for (const auto &entry : table)
+    if (ext == QLatin1String(entry.Extension))
+      return entry.Type;
+  return aftUnknown;
+}
+
+TAudioFileType TVXAAudioFile::GetFileTypeFromExtension(const QString &AFileName) const
+{
+  return FileTypeOfName(AFileName.isEmpty() ? FileName : AFileName);
+}
+
+bool TVXAAudioFile::LoadFromFile(const QString &AFileName, TLoadMode Mode)
+{
+  TVXAFileStream stream;
+  const bool opened = stream.OpenFile(AFileName);
+  if ((!opened && (errno == ENOENT || errno == ENOTDIR)) || stream.IsDirectory())
+    throw EVXAAudioFile(QStringLiteral("File not found (%1)").arg(AFileName));
+  FileName = AFileName;
+  FileType = FileTypeOfName(AFileName);
+
+  // A new facade starts empty; a used one is emptied for the new file.
+  if (FLoaded)
+    CreateReaders();
+  if (Mode == TLoadMode::Replace) {
+    if (FLoaded)
+      CreateTags();
+  } else {
+    VorbisCommentTag->Present = false;
+    M4ATag->Present = false;
+    WavTag->Present = false;
+  }
+
+  FLoaded = true;
+  if (!opened)
+    return false;
+
+  if (UsesID3v2Tag() || FileType == aftMonkey) {
+    ID3v2Tag->DropUnsupportedFrames = DropUnsupportedID3v2Frames;
+    ID3v2Tag->LoadFromStream(stream, AFileName, 0, TSeekOrigin::Beginning);
+  } else if (Mode == TLoadMode::Replace || ID3v2Tag->Present) {
+    // A leading ID3v2 tag of these formats is skipped, never read.
+    ID3v2Tag->Clear();
+  }
+
+  // Where the audio data begins behind a leading ID3v2 tag the facade does not read.
+  const auto offsetBehindID3v2 = [&stream]() -> qint64 {
+    qint64 size = 0;
+    stream.seek(0);
+    return TVXAAudioFileID3v2TagClass::Detect(stream, size) ? size : 0;
+  };
+
+  bool tryUnknown = true;
+  TVXAAbstractFile *reader = nullptr;
+  switch (FileType) {
+  case aftMPEG:
+    MPEGFile->LoadFromStream(stream, AFileName, ID3v2Tag->GetSize());
+    reader = MPEGFile.get();
+    break;
+  case aftOggVorbis: {
+    OggFile->LoadFromStream(stream, AFileName, offsetBehindID3v2());
+    reader = OggFile.get();
+    if (OggFile->CommentPosition != -1 && !OggFile->CommentPacket.isEmpty()) {
+      VorbisCommentTag->LoadFromCommentPacket(OggFile->CommentPacket);
+      OggFile->Encoder = VorbisCommentTag->Vendor;
+      VorbisCommentTag->Present = true;
+    }
+    break;
+  }
+  case aftFLAC: {
+    FLACFile->LoadFromStream(stream, AFileName, offsetBehindID3v2());
+    reader = FLACFile.get();
+    if (FLACFile->CommentPosition != -1) {
+      VorbisCommentTag->SetFLACMode(true);
+      VorbisCommentTag->LoadFromStream(stream, AFileName, FLACFile->CommentPosition);
+      FLACFile->Encoder = VorbisCommentTag->Vendor;
+      VorbisCommentTag->Present = true;
+      if (!FLACFile->PictureBlockPositions.isEmpty())
+        VorbisCommentTag->LoadPictures(stream, FLACFile->PictureBlockPositions, FLACFile->PictureBlockLengths);
+    }
+    break;
+  }
+  case aftMusepack:
+    MPCFile->LoadFromStream(stream, AFileName, offsetBehindID3v2());
+    reader = MPCFile.get();
+    break;
+  case aftWMA:
+    if (WMASupport::Enabled()) {
+      WMAFile->LoadFromStream(stream, AFileName, 0);
+      reader = WMAFile.get();
+      ASFTag->LoadFromStream(stream, AFileName, 0, TSeekOrigin::Beginning);
+    }
+    break;
+  case aftMonkey:
+    MonkeyFile->LoadFromStream(stream, AFileName, ID3v2Tag->GetSize());
+    reader = MonkeyFile.get();
+    break;
+  case aftMP4:
+    M4AFile->LoadFromStream(stream, AFileName, 0);
+    reader = M4AFile.get();
+    if (TM4AAtom *meta = M4AFile->FindMetaAtom()) {
+      M4ATag->LoadFromStream(stream, AFileName, meta->Position + 8);
+      M4ATag->Present = true;
+    } else {
+      tryUnknown = false;
+    }
+    break;
+  case aftWAV:
+    WAVFile->LoadFromStream(stream, AFileName, 0);
+    reader = WAVFile.get();
+    if (WAVFile->InfoPosition != 0) {
+      WavTag->SetListSize(WAVFile->InfoSize);
+      WavTag->LoadFromStream(stream, AFileName, WAVFile->InfoPosition, TSeekOrigin::Beginning);
+      WavTag->Present = true;
+    } else {
+      WavTag->ClearFields();
+    }
+    break;
+  default:
+    tryUnknown = false;
+    break;
+  }
+  if (FileType == aftWMA && !reader)
+    tryUnknown = true;
+  if (tryUnknown && (!reader || !reader->Valid))
+    UnknownFile->LoadFromStream(stream, AFileName, 0);
+
+  qint64 trailing = 0;
+  if (SupportsID3v1Tag()) {
+    ID3v1Tag->LoadFromStream(stream);
+    trailing = ID3v1Tag->Present ? 128 : 0;
+  }
+  if (SupportsLyrics3Tag()) {
+    Lyrics3Tag->LoadFromStream(stream, AFileName, -trailing, TSeekOrigin::End);
+    if (Lyrics3Tag->Present)
+      trailing += Lyrics3Tag->GetSize();
+  }
+  if (SupportsAPEv2Tag())
+    APEv2Tag->LoadFromStream(stream, AFileName, -trailing, TSeekOrigin::End);
+
+  if (FileType == aftMusepack)
+    MPCFile->UpdateBitrate(ID3v2Tag->GetSize(), APEv2Tag->GetSize(), ID3v1Tag->GetSize());
+  else if (FileType == aftMonkey)
+    MonkeyFile->CalculateBitrate(ID3v2Tag->GetSize(), APEv2Tag->GetSize(), ID3v1Tag->GetSize());
+  NoteLoadedLayout(stream.size());
+  return true;
+}
+
+// ---- Stream information and tags
+
+TVXAAbstractFile &TVXAAudioFile::GetStreamInfo() const
+{
+  TVXAAbstractFile *const readers[] = {MonkeyFile.get(), M4AFile.get(), WAVFile.get(), FLACFile.get(),
+                                       OggFile.get(),    MPCFile.get(), MPEGFile.get(), WMAFile.get()};
+  for (TVXAAbstractFile *reader : readers)
+    if (reader->Valid)
+      return *reader;
+  return *UnknownFile;
+}
+
+int TVXAAudioFile::GetChannelCount() const
+{
+  const TVXAAbstractFile &stream = GetStreamInfo();
+  if (&stream == MPEGFile.get())
+    return stream.Channels == 3 ? 1 : 2;
+  if (&stream == WAVFile.get())
+    return stream.Channels + 1;
+  return stream.Channels;
+}
+
+TTagPresence TVXAAudioFile::GetExistingTags() const
+{
+  TTagPresence tags;
+  tags.ID3v2 = ID3v2Tag->Present;
+  tags.ID3v1 = ID3v1Tag->Present;
+  tags.APEv2 = APEv2Tag->Present;
+  tags.Lyrics3 = Lyrics3Tag->Present;
+  tags.VorbisComment = (FileType == aftOggVorbis || FileType == aftFLAC) && VorbisCommentTag->Present;
+  tags.WMA = WMAFile->Valid;
+  tags.M4A = M4AFile->Valid;
+  tags.RIFFInfo = WAVFile->Valid;
+  return tags;
+}
+
+quint8 TVXAAudioFile::GetTagFlags() const
+{
+  switch (FileType) {
+  case aftOggVorbis:
+  case aftFLAC:
+    return quint8((VorbisCommentTag->Fields.isEmpty() ? 0 : 1) + (ID3v1Tag->Present ? 2 : 0));
+  case aftWMA:
+    return WMAFile->HasAttributes() ? 1 : 0;
+  case aftMP4:
+    return M4ATag->IsEmpty() ? 0 : 1;
+  default:
+    return quint8((ID3v1Tag->Present ? 1 : 0) + (ID3v2Tag->Present ? 2 : 0) + (Lyrics3Tag->Present ? 4 : 0) +
+                  (APEv2Tag->Present ? 8 : 0));
+  }
+}
+
+bool TVXAAudioFile::SupportsID3v1Tag() const
+{
+  return FileType == aftMPEG || FileType == aftFLAC || FileType == aftMusepack || FileType == aftMonkey;
+}
+
+bool TVXAAudioFile::SupportsAPEv2Tag() const
+{
+  return FileType == aftMPEG || FileType == aftMusepack || FileType == aftMonkey;
+}
+
+void TVXAAudioFile::NoteLoadedLayout(qint64 StreamSize)
+{
+  FAudioStart = ID3v2Tag->Present ? ID3v2Tag->GetSize() : 0;
+  qint64 end = -1;
+  for (const TVXAAbstractTagClass *tag : {static_cast<const TVXAAbstractTagClass *>(ID3v1Tag.get()),
+                                          static_cast<const TVXAAbstractTagClass *>(APEv2Tag.get()),
+                                          static_cast<const TVXAAbstractTagClass *>(Lyrics3Tag.get())})
+    if (tag->Present && tag->TagOffset >= 0 && (end < 0 || tag->TagOffset < end))
+      end = tag->TagOffset;
+  FAudioEnd = std::max(FAudioStart, end >= 0 ? end : StreamSize);
+}
+
+// ---- Property getters
+
+using namespace FacadeSources;
+
+QString TVXAAudioFile::TextProperty(int Slot) const
+{
+  for (TSource source : TextOrder(FileType, PreferAPEv2)) {
+    QString value;
+    if (source == srcLyrics3) {
+      const char *key = Lyrics3KeyOf(Slot);
+      if (!key)
+        continue;
+      value = Lyrics3Tag->GetFieldText(QString::fromLatin1(key));
+    } else if (source == srcID3v1) {
+      const char *key = ID3v1KeyOf(Slot);
+      if (!key)
+        continue;
+      value = ID3v1Tag->GetFieldText(QString::fromLatin1(key));
+    } else {
+      value = ReadText(Getter(*this, source), Slot);
+    }
+    if (!value.isEmpty())
+      return H::TrimText(value);
+  }
+  return QString();
+}
+
+QString TVXAAudioFile::CustomProperty(int Slot) const
+{
+  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
+    const QString value = ReadText(Getter(*this, source), Slot);
+    if (!value.isEmpty())
+      return value;
+  }
+  return QString();
+}
+
+int TVXAAudioFile::NumberProperty(int Slot) const
+{
+  int result = -1;
+  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
+    result = ReadInt(Getter(*this, source), Slot);
+    if (result != -1)
+      break;
+  }
+  if (result == -1 && Slot == psTrackNumber && UsesLastGroupOrder(FileType))
+    result = ID3v1Tag->GetFieldValue(QStringLiteral("Track"));
+  return result;
+}
+
+int TVXAAudioFile::RatingProperty(int Slot) const
+{
+  int result = -1;
+  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
+    result = ReadInt(Getter(*this, source), Slot);
+    if (result > 0)
+      break;
+  }
+  if (result == -1 || result > 255)
+    return 0;
+  return result;
+}
+
+int TVXAAudioFile::ByteProperty(int Slot) const
+{
+  int result = 0;
+  for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
+    result = ReadInt(Getter(*this, source), Slot);
+    if (result > 0)
+      break;
+  }
+  return std::max(result, 0);
+}
+
+TTagDateTime TVXAAudioFile::DateProperty(int Slot) const
+{
+  TTagDateTime result;
+  for (TSource source : DateOrder(FileType, PreferAPEv2)) {
+    result = ReadDate(Getter(*this, source), Slot);
+    if (!H::DateIsEmpty(result))
+      break;
+  }
+  return result;
+}
+
+#define LUMORA_FACADE_TEXT_GETTER(Name) \
+  QString TVXAAudioFile::Get##Name() const { return TextProperty(ps##Name); }
+LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_TEXT_GETTER)
+#undef LUMORA_FACADE_TEXT_GETTER
+#define LUMORA_FACADE_CUSTOM_GETTER(Name) \
+  QString TVXAAudioFile::Get##Name() const { return CustomProperty(ps##Name); }
+LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_CUSTOM_GETTER)
+#undef LUMORA_FACADE_CUSTOM_GETTER
+#define LUMORA_FACADE_NUMBER_GETTER(Name) \
+  int TVXAAudioFile::Get##Name() const { return NumberProperty(ps##Name); }
+LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_FACADE_NUMBER_GETTER)
+#undef LUMORA_FACADE_NUMBER_GETTER
+#define LUMORA_FACADE_RATING_GETTER(Name) \
+  int TVXAAudioFile::Get##Name() const { return RatingProperty(ps##Name); }
+LUMORA_FACADE_RATING_PROPERTIES(LUMORA_FACADE_RATING_GETTER)
+#undef LUMORA_FACADE_RATING_GETTER
+
+quint8 TVXAAudioFile::GetQuality() const { return quint8(std::min(ByteProperty(psQuality), 255)); }
+
+quint8 TVXAAudioFile::GetReleaseType() const
+{
+  const int code = ByteProperty(psReleaseType);
+  int captions = L2TranslationEngine().GetCategoryCount(QStringLiteral("Release Types"));
+  if (captions < 0)
+    captions = KnownReleaseTypeCount;
+  return code > captions ? 0 : quint8(std::min(code, 255));
+}
+
+TTagDateTime TVXAAudioFile::GetOriginalReleaseYear() const { return DateProperty(psOriginalReleaseYear); }
+TTagDateTime TVXAAudioFile::GetRecordingYear() const { return DateProperty(psRecordingYear); }
+TTagDateTime TVXAAudioFile::GetTaggingTime() const { return DateProperty(psTaggingTime); }
+
+TTagDateTime TVXAAudioFile::GetReleaseYear() const
+{
+  const TTagDateTime date = DateProperty(psReleaseYear);
+  if (!H::DateIsEmpty(date))
+    return date;
+  return H::TextToDate(ID3v1Tag->GetFieldText(QStringLiteral("Year")));
+}
+
+TVXAFeaturedArtistRecord TVXAAudioFile::GetFeaturedArtist() const
+{
+  for (TSource source : TextOrder(FileType, PreferAPEv2)) {
+    if (source == srcLyrics3 || source == srcID3v1)
+      continue;
+    const QString value = ReadText(Getter(*this, source), psFeaturedArtist);
+    if (!value.isEmpty())
+      return H::SplitFeaturedArtist(H::TrimText(value));
+  }
+  return H::SplitFeaturedArtist(QString());
+}
+
+static QString FirstNonEmpty(const QString &Preferred, const QString &Fallback)
+{
+  return Preferred.isEmpty() ? Fallback : Preferred;
+}
+
+QString TVXAAudioFile::GetAlbumSortOrderOrAlbum() const { return FirstNonEmpty(GetAlbumSortOrder(), GetAlbum()); }
+QString TVXAAudioFile::GetArtistSortOrderOrArtist() const { return FirstNonEmpty(GetArtistSortOrder(), GetArtist()); }
+QString TVXAAudioFile::GetTitleSortOrderOrTitle() const { return FirstNonEmpty(GetTitleSortOrder(), GetTitle()); }
+QString TVXAAudioFile::GetAlbumArtistOrArtist() const { return FirstNonEmpty(GetAlbumArtist(), GetArtist()); }
+
+bool TVXAAudioFile::HasOriginalInfo() const
+{
+  return !GetOriginalAlbum().isEmpty() || !GetOriginalArtist().isEmpty() || !GetOriginalLyricist().isEmpty() ||
+         GetOriginalReleaseYear().Year > 0;
+}
+
+bool TVXAAudioFile::IsProtected() const { return FileType == aftWMA && ASFTag->IsProtected(); }
+
+quint32 TVXAAudioFile::GetPlayCounter() const
+{
+  return quint32(std::min<quint64>(ID3v2Tag->GetPlayCounter(), 0xFFFFFFFFu));
+}
+
+bool TVXAAudioFile::HasNativeID3v2Comments() const { return GetID3v2Iterator()->GetNativeCommentCount() > 0; }
+
+QString TVXAAudioFile::GetFirstNativeComment() const
+{
+  for (TVXAAbstractTagField *field : ID3v2Tag->Fields)
+    if (auto *comment = dynamic_cast<TVXAID3v2CommentField *>(field); comment && comment->IsNative())
+      return comment->Content;
+  return QString();
+}
+
+QString TVXAAudioFile::GetID3v2VersionText() const { return ID3v2Tag->GetVersionText(); }
+
+int TVXAAudioFile::FindArtistPictureIndex() const
+{
+  const TID3v2TagIterator *it = GetID3v2Iterator();
+  if (it->GetPictureCount() == 0)
+    return -1;
+  for (int type : {8, 7, 9, 10, 11, 12})
+    if (const int index = it->FindPictureByType(type); index >= 0)
+      return index;
+  return -1;
+}
+
+QString TVXAAudioFile::ReplayGainText(const QString &Key) const
+{
+  if (FileType == aftOggVorbis || FileType == aftFLAC)
+    return VorbisCommentTag->GetFieldText(Key);
+  QString text;
+  if (ID3v2Tag->Present)
+    if (const TVXAID3v2TXXXWXXXField *frame = GetID3v2Iterator()->FindTXXX(Key))
+      text = frame->Content;
+  if (text.isEmpty() && APEv2Tag->Present)
+    text = APEv2Tag->GetFieldText(Key);
+  return text;
+}
+
+// The gain of a ReplayGain text ("-6.50 dB"); nullopt when it holds no number.
+static std::optional<double> ParseGain(QString Text)
+{
+  Text.remove(QStringLiteral(" dB"), Qt::CaseInsensitive);
+  Text.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double value = Text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+static double GainOf(const QString &Text)
+{
+  if (Text.isEmpty())
+    return 0.0;
+  // Garbage and impossible gains mean no adjustment at all, never a guessed one.
+  const std::optional<double> gain = ParseGain(Text);
+  if (!gain || *gain > 100.0)
+    return 0.0;
+  return *gain;
+}
+
+double TVXAAudioFile::GetTrackReplayGain() const { return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_TRACK_GAIN"))); }
+double TVXAAudioFile::GetAlbumReplayGain() const { return GainOf(ReplayGainText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"))); }
+
+double TVXAAudioFile::GetReplayGainFactor() const
+{
+  const int mode = TLumoraSession::GetSession()->BASSReplayGainMode();
+  if (mode != 1 && mode != 2)
+    return 1.0;
+  const QString text =
+      ReplayGainText(mode == 1 ? QStringLiteral("REPLAYGAIN_TRACK_GAIN") : QStringLiteral("REPLAYGAIN_ALBUM_GAIN"));
+  if (text.isEmpty())
+    return 1.0;
+  const double gain = ParseGain(text).value_or(0.0);
+  if (gain > 100.0 || gain == 0.0)
+    return 1.0;
+  const double factor = std::pow(10.0, gain / 20.0);
+  return std::isfinite(factor) ? factor : 1.0;
+}
+
+QString TVXAAudioFile::SaveCoverToTempFile() const
+{
+  const QString folder = H::GetTempFolder();
+  QString saved;
+  const TAudioFileType kind = FileTypeOfName(FileName);
+  if (kind == aftMP4) {
+    const TM4ATagIterator *it = GetM4AIterator();
+    if (it->GetPictureCount() > 0 && it->GetPicture(0)->SaveToFile(folder, true, saved, QString()))
+      return saved;
+    return QString();
+  }
+  const auto choose = [](auto &&IndexOfType) {
+    for (int type : {3, 4, 0})
+      if (const int index = IndexOfType(type); index >= 0)
+        return index;
+    return -1;
+  };
+  if (kind == aftFLAC) {
+    const TVorbisCommentTagIterator *it = GetVorbisCommentIterator();
+    const int index = choose([it](int Type) { return it->FindPictureByType(Type); });
+    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, saved, QString(), false, true))
+      return saved;
+    return QString();
+  }
+  if (kind == aftWMA) {
+    const TWMATagIterator *it = GetASFIterator();
+    const int index = choose([it](int Type) { return it->IndexOfPictureType(Type); });
+    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, QString(), saved))
+      return saved;
+    return QString();
+  }
+  const TID3v2TagIterator *it = GetID3v2Iterator();
+  const int index = choose([it](int Type) { return it->FindPictureByType(Type); });
+  if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, QString(), saved))
+    return saved;
+  return QString();
+}
+
+QString TVXAAudioFile::NumberText(int Number) { return Number > 0 ? QString::number(Number) : QString(); }

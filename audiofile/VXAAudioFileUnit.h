@@ -1,0 +1,400 @@
+#pragma once
+
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
+#include "audiofile/m4a/VXAM4AFileUnit.h"
+#include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
+#include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
+#include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
+#include "audiofile/ogg/VXAOggFileUnit.h"
+#include "audiofile/wav/VXAWAVFileUnit.h"
+#include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "tags/ape/VXAAPEv2TagUnit.h"
+#include "tags/asf/VXAAudioFileASFTagUnit.h"
+#include "tags/id3v1/VXAAudioFileID3v1TagUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2TagUnit.h"
+#include "tags/lyrics3/VXALyrics3v2TagUnit.h"
+#include "tags/m4a/VXAM4ATagUnit.h"
+#include "tags/riff/VXAWavTagUnit.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+// The code of a file's format, by which the facade, the lists and the tools branch.
+enum TAudioFileType : quint8 {
+  aftUnknown = 0,
+  aftMPEG = 1,        // .MP3 .MP2
+  aftOggVorbis = 2,   // .OGG
+  aftFLAC = 3,        // .FLAC .FLA
+  aftMusepack = 4,    // .MPC .MP+
+  aftWMA = 5,         // .WMA
+  aftMonkey = 6,      // .APE
+  aftID3v2TagFile = 8, // .ID32: an ID3v2 tag stored alone
+  aftMP4 = 9,         // .M4A .MP4 .M4P .M4B
+  aftLyrics3TagFile = 11, // .L3
+  aftWAV = 13,        // .WAV .WAVE
+};
+
+// Which tag types a loaded file holds.
+struct TTagPresence {
+  bool ID3v2 = false;
+  bool ID3v1 = false;
+  bool VorbisComment = false;
+  bool APEv2 = false;
+  bool Lyrics3 = false;
+  bool WMA = false;
+  bool M4A = false;
+  bool RIFFInfo = false;
+  bool operator==(const TTagPresence &) const = default;
+};
+
+// How LoadFromFile treats what an earlier load left in the facade.
+enum class TLoadMode {
+  // Every tag and reader starts empty: the facade describes the new file alone.
+  Replace,
+  // The tags of the earlier load stay, so that a tag file laid over an audio file answers first
+  // and the audio file's own tags answer where the tag file is silent (what the savers build on).
+  Overlay,
+};
+
+// Facade properties by the kind of value the getter returns. Text properties are trimmed and
+// take part in the Lyrics3v2 and ID3v1 fallbacks; custom fields use their own order, untrimmed.
+#define LUMORA_FACADE_TEXT_PROPERTIES(X)                                                           \
+  X(Artist) X(Title) X(ISRC) X(Album) X(Comment) X(Genre) X(Lyrics) X(Subtitle) X(AlbumArtist)      \
+  X(Remixer) X(ArtistSortOrder) X(AlbumSortOrder) X(TitleSortOrder) X(BandOrchestra) X(Biography)  \
+  X(BPM) X(Composer) X(Conductor) X(Copyright) X(EncodedBy) X(Lyricist) X(Mood)                    \
+  X(OriginalFilename) X(Preference) X(Publisher) X(Situation) X(Studio) X(Tempo) X(OriginalAlbum)  \
+  X(OriginalArtist) X(ArtistURL) X(AudioFileURL) X(OriginalLyricist) X(Language) X(PartOfSeries)   \
+  X(Subtracks) X(SetSubtitle) X(AlbumGUID) X(Media) X(EncoderSettings) X(AlbumArtistSortOrder)     \
+  X(ContentGroup) X(CommercialURL) X(RadioStationURL) X(PublisherURL) X(InvolvedPeople)            \
+  X(MusicianCredits) X(FileOwner) X(ProducedNotice) X(CatalogNumber) X(MultipleArtists)
+#define LUMORA_FACADE_CUSTOM_PROPERTIES(X)                                                         \
+  X(CustomField1) X(CustomField2) X(CustomField3) X(CustomField4) X(CustomField5)
+// -1 means none.
+#define LUMORA_FACADE_NUMBER_PROPERTIES(X) X(TrackNumber) X(TrackCount) X(DiscNumber) X(DiscCount)
+// 0 or less counts as none.
+#define LUMORA_FACADE_RATING_PROPERTIES(X) X(Rating) X(Obscure)
+#define LUMORA_FACADE_BYTE_PROPERTIES(X) X(ReleaseType) X(Quality)
+#define LUMORA_FACADE_DATE_PROPERTIES(X)                                                           \
+  X(OriginalReleaseYear) X(RecordingYear) X(TaggingTime) X(ReleaseYear)
+
+// Setters that write a text frame: property and frame id.
+#define LUMORA_FACADE_TEXT_FRAME_SETTERS(X)                                                        \
+  X(Artist, "TPE1") X(Title, "TIT2") X(Album, "TALB") X(Genre, "TCON") X(ISRC, "TSRC")              \
+  X(Subtitle, "TIT3") X(Remixer, "TPE4") X(AlbumSortOrder, "TSOA") X(ArtistSortOrder, "TSOP")      \
+  X(TitleSortOrder, "TSOT") X(BandOrchestra, "TPE2") X(BPM, "TBPM") X(SetSubtitle, "TSST")         \
+  X(Media, "TMED") X(EncoderSettings, "TSSE") X(ProducedNotice, "TPRO") X(Composer, "TCOM")        \
+  X(Conductor, "TPE3") X(Copyright, "TCOP") X(EncodedBy, "TENC") X(Lyricist, "TEXT")              \
+  X(Mood, "TMOO") X(OriginalFilename, "TOFN") X(Publisher, "TPUB") X(Studio, "TSTU")               \
+  X(OriginalAlbum, "TOAL") X(OriginalArtist, "TOPE") X(Language, "TLAN")                           \
+  X(OriginalLyricist, "TOLY") X(ContentGroup, "TIT1") X(FileOwner, "TOWN")
+// Text frames whose lines (CR LF) become list items separated by a zero character.
+#define LUMORA_FACADE_LIST_FRAME_SETTERS(X) X(MusicianCredits, "TMCL") X(InvolvedPeople, "TIPL")
+#define LUMORA_FACADE_URL_FRAME_SETTERS(X)                                                         \
+  X(ArtistURL, "WOAR") X(AudioFileURL, "WOAF") X(CommercialURL, "WCOM") X(PublisherURL, "WPUB")    \
+  X(RadioStationURL, "WORS")
+// User-defined text frames: property and description.
+#define LUMORA_FACADE_USER_TEXT_SETTERS(X)                                                         \
+  X(Comment, "#Lumora Comment") X(MultipleArtists, "#Lumora Multiple Artists")                     \
+  X(AlbumArtist, "#Lumora2 AlbumArtist")                                                           \
+  X(AlbumArtistSortOrder, "#Lumora Album Artist Sort Order")                                       \
+  X(PartOfSeries, "#Lumora2 PartOfSeries") X(Subtracks, "#Lumora2 MixTag")                         \
+  X(AlbumGUID, "#Lumora AlbumID") X(CustomField1, "#Lumora Custom Field 1")                        \
+  X(CustomField2, "#Lumora Custom Field 2") X(CustomField3, "#Lumora Custom Field 3")              \
+  X(CustomField4, "#Lumora Custom Field 4") X(CustomField5, "#Lumora Custom Field 5")
+// User-defined text frames holding a number; 0 deletes the frame.
+#define LUMORA_FACADE_USER_NUMBER_SETTERS(X)                                                       \
+  X(Obscure, "#Lumora Obscure") X(ReleaseType, "#Lumora2 ReleaseType")
+// Comment frames: property and description.
+#define LUMORA_FACADE_COMMENT_SETTERS(X)                                                           \
+  X(Biography, "MusicMatch_Bio") X(Preference, "MusicMatch_Preference")                            \
+  X(Situation, "MusicMatch_Situation") X(Tempo, "MusicMatch_Tempo")                                \
+  X(CatalogNumber, "Catalog Number")
+
+// The temporary tag files of one two-stage save; an empty name means that tag is not written.
+struct TTemporaryTagFiles {
+  QString ID3v2File;
+  QString ID3v1File;
+  QString Lyrics3File;
+};
+
+// One audio file with all its tags behind format-independent properties. Used by one thread at a
+// time; every worker creates its own.
+class TVXAAudioFile
+{
+public:
+  explicit TVXAAudioFile(bool PreferAPEv2 = false, bool DropUnsupportedID3v2Frames = false);
+  ~TVXAAudioFile();
+  TVXAAudioFile(const TVXAAudioFile &) = delete;
+  TVXAAudioFile &operator=(const TVXAAudioFile &) = delete;
+
+  // ---- Options
+  void SetKeepID3v24Frames(bool Keep);
+  // The next ID3v2 read skips its conversions.
+  void SetRawID3v2Load();
+  void SetID3v2PaddedSize(qint64 Size);
+  // Every property is then answered by the MPEG priority (the ID3v2 tag first).
+  void ForceMPEGFileType() { FileType = aftMPEG; }
+
+  // ---- Loading and type
+  // The code of a file name's extension (letter case ignored).
+  static TAudioFileType FileTypeOfName(const QString &FileName);
+  // As FileTypeOfName; an empty name means the facade's own FileName.
+  TAudioFileType GetFileTypeFromExtension(const QString &FileName = QString()) const;
+  // Raises EVXAAudioFile "File not found (%s)" when there is no such file; false when it exists
+  // but cannot be opened for reading. Replace (the default) empties what an earlier load left.
+  bool LoadFromFile(const QString &FileName, TLoadMode Mode = TLoadMode::Replace);
+
+  // ---- Stream information and tags
+  // The reader that recognised the stream, else the unknown-file reader.
+  TVXAAbstractFile &GetStreamInfo() const;
+  bool IsUnknownFileValid() const { return UnknownFile->Valid; }
+  // The number of channels of the stream (the MPEG and WAV readers keep a channel-mode code).
+  int GetChannelCount() const;
+  TTagPresence GetExistingTags() const;
+  void GetExistingTags(TTagPresence &Tags) const { Tags = GetExistingTags(); }
+  // The byte stored per track in the library.
+  quint8 GetTagFlags() const;
+
+  bool UsesID3v2Tag() const { return FileType == aftMPEG || FileType == aftID3v2TagFile; }
+  bool SupportsID3v1Tag() const;
+  bool SupportsAPEv2Tag() const;
+  bool SupportsLyrics3Tag() const { return FileType == aftMPEG || FileType == aftLyrics3TagFile; }
+
+  qint64 GetID3v2TagSize() const { return ID3v2Tag->GetSize(); }
+  qint64 GetAPEv2TagSize() const { return APEv2Tag->GetSize(); }
+  qint64 GetLyrics3TagSize() const { return Lyrics3Tag->GetSize(); }
+  bool IsAPEv2HeaderMissing() const { return APEv2Tag->HeaderMissing; }
+
+  TID3v2TagIterator *GetID3v2Iterator() const { return ID3v2Tag->GetID3v2Iterator(); }
+  TVorbisCommentTagIterator *GetVorbisCommentIterator() const { return VorbisCommentTag->CommentIterator(); }
+  TWMATagIterator *GetASFIterator() const { return ASFTag->WMAIterator(); }
+  TM4ATagIterator *GetM4AIterator() const { return M4ATag->M4AIterator(); }
+  TAbstractTagIterator *GetWavIterator() const { return WavTag->GetIterator(); }
+  TAbstractTagIterator *GetID3v1Iterator() const { return ID3v1Tag->GetIterator(); }
+  TAbstractTagIterator *GetAPEv2Iterator() const { return APEv2Tag->GetIterator(); }
+  TAbstractTagIterator *GetLyrics3Iterator() const { return Lyrics3Tag->GetIterator(); }
+
+  // The audio data between the leading and the trailing tags of the loaded file.
+  qint64 GetAudioStart() const { return FAudioStart; }
+  qint64 GetAudioEnd() const { return FAudioEnd; }
+  qint64 GetAudioSize() const { return GetAudioEnd() - GetAudioStart(); }
+
+  // ---- Property getters (the tag priority of the file's type)
+#define LUMORA_FACADE_DECLARE_TEXT_GETTER(Name) QString Get##Name() const;
+  LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
+  LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
+#undef LUMORA_FACADE_DECLARE_TEXT_GETTER
+#define LUMORA_FACADE_DECLARE_INT_GETTER(Name) int Get##Name() const;
+  LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_FACADE_DECLARE_INT_GETTER)
+  LUMORA_FACADE_RATING_PROPERTIES(LUMORA_FACADE_DECLARE_INT_GETTER)
+#undef LUMORA_FACADE_DECLARE_INT_GETTER
+#define LUMORA_FACADE_DECLARE_BYTE_GETTER(Name) quint8 Get##Name() const;
+  LUMORA_FACADE_BYTE_PROPERTIES(LUMORA_FACADE_DECLARE_BYTE_GETTER)
+#undef LUMORA_FACADE_DECLARE_BYTE_GETTER
+#define LUMORA_FACADE_DECLARE_DATE_GETTER(Name) TTagDateTime Get##Name() const;
+  LUMORA_FACADE_DATE_PROPERTIES(LUMORA_FACADE_DECLARE_DATE_GETTER)
+#undef LUMORA_FACADE_DECLARE_DATE_GETTER
+  TVXAFeaturedArtistRecord GetFeaturedArtist() const;
+
+  QString GetAlbumSortOrderOrAlbum() const;
+  QString GetArtistSortOrderOrArtist() const;
+  QString GetTitleSortOrderOrTitle() const;
+  QString GetAlbumArtistOrArtist() const;
+  bool HasOriginalInfo() const;
+  bool IsProtected() const;
+  quint32 GetPlayCounter() const;
+  bool HasNativeID3v2Comments() const;
+  QString GetFirstNativeComment() const;
+  QString GetID3v2VersionText() const;
+  // The first artist picture of the ID3v2 tag (types 8, 7, 9, 10, 11, 12 in that order), -1 when
+  // there is none.
+  int FindArtistPictureIndex() const;
+  // ReplayGain in dB; 0.0 when there is none or the text is no usable gain.
+  double GetTrackReplayGain() const;
+  double GetAlbumReplayGain() const;
+  // The playback volume factor for the session's ReplayGain mode (1.0: unchanged).
+  double GetReplayGainFactor() const;
+  // The front cover (else the back cover, else a picture of type "other") saved into the
+  // temporary folder; the file's name, or empty when none was saved. The caller deletes it.
+  QString SaveCoverToTempFile() const;
+  // The number in decimal when greater than 0, else empty.
+  static QString NumberText(int Number);
+  // A text property by its slot (TPropertySlot), as its getter answers it.
+  QString GetTextBySlot(int Slot) const;
+
+  // ---- Property setters: every one edits the in-memory ID3v2 tag only
+#define LUMORA_FACADE_DECLARE_TEXT_SETTER(Name, Key) void Set##Name(const QString &Value);
+  LUMORA_FACADE_TEXT_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+  LUMORA_FACADE_LIST_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+  LUMORA_FACADE_URL_FRAME_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+  LUMORA_FACADE_USER_TEXT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+  LUMORA_FACADE_COMMENT_SETTERS(LUMORA_FACADE_DECLARE_TEXT_SETTER)
+#undef LUMORA_FACADE_DECLARE_TEXT_SETTER
+#define LUMORA_FACADE_DECLARE_NUMBER_SETTER(Name, Key) void Set##Name(int Value);
+  LUMORA_FACADE_USER_NUMBER_SETTERS(LUMORA_FACADE_DECLARE_NUMBER_SETTER)
+#undef LUMORA_FACADE_DECLARE_NUMBER_SETTER
+
+  // 1 "Poor copy" ... 5 "Excellent copy"; any other code stores the empty text.
+  void SetQuality(quint8 Code);
+  // 0 to 255, the POPM byte.
+  void SetRating(int Rating);
+  void SetLyrics(const QString &Text);
+  // -1: no number.
+  void SetTrackNumber(int Number);
+  void SetTrackCount(int Count);
+  void SetDiscNumber(int Number);
+  void SetDiscCount(int Count);
+  void SetTaggingTime(const TTagDateTime &Date);
+  void SetRecordingYear(const TTagDateTime &Date);
+  void SetReleaseYear(const TTagDateTime &Date);
+  void SetOriginalReleaseYear(const TTagDateTime &Date);
+  // -1 adds one play; any other value sets the counter.
+  void SetPlayCounter(qint64 Count);
+  void ResetPlayCounter();
+  // The picture with that type and description, or a new one, takes the file's picture.
+  void SetID3v2PictureFromFile(quint8 PictureType, const QString &Description, const QString &FileName);
+  void SetID3v2Picture(quint8 PictureType, const QString &Description, const QString &MIMEType,
+                       const QByteArray &Data);
+
+  // The find-or-create steps the setters are made of.
+  void SetTextFrame(const QString &Value, const QString &FrameId);
+  void SetURLFrame(const QString &Value, const QString &FrameId);
+  void SetUserText(const QString &Description, const QString &Value);
+  void SetUserNumber(const QString &Description, int Number);
+  void SetCommentByDescription(const QString &Description, const QString &Value);
+
+  // ---- Deletions
+  void DeleteComments(bool OnlyNative);
+  void DeleteID3v2Pictures();
+  void DeleteAllUserTextFrames();
+  void DeletePrivateFrames();
+  void ClearTags(bool ID3v1, bool Lyrics3, bool APEv2, bool VorbisComment, bool ID3v2);
+  void ClearID3v1Comment();
+  void ClearID3v1Track();
+  void DeleteNumericRIFFFields();
+  void ClearRIFFInfoTag();
+
+  // ---- Copies between the tags of this facade
+  void CopyAllPropertiesToID3v2();
+  void CopyID3v1ToID3v2(bool Overwrite);
+  void FillID3v1FromProperties(bool Overwrite);
+  void MergeID3v1FromFile(const QString &FileName);
+  void CopyVorbisPicturesToID3v2();
+  void CopyASFPicturesToID3v2();
+
+  // ---- Temporary tag files
+  // A tag without frames leaves the file empty, which the writers take to mean "no ID3v2 tag";
+  // a missing tag file is an error for them, never an order to remove tags.
+  void SaveID3v2TagToFile(const QString &FileName);
+  void SaveID3v1TagToFile(const QString &FileName, bool KeepID3v1, bool ClearYear);
+  void SaveLyrics3TagToFile(const QString &FileName);
+  void SaveAPEv2TagToFile(const QString &FileName);
+  void SaveID3v2TagToStream(QIODevice &Stream);
+  void SaveID3v1TagToStream(QIODevice &Stream);
+  void SaveAPEv2TagToStream(QIODevice &Stream);
+  void SaveLyrics3TagToStream(QIODevice &Stream);
+  QString GetLyrics3ImageText() const;
+  void SetLyrics3ImageText(const QString &Text);
+
+  // ---- Two-stage saving
+  // Makes the in-memory ID3v2 tag hold every property and picture of the loaded file, so that a
+  // saver building the native tag from it loses nothing the setters did not change. MPEG files
+  // and tag files need nothing.
+  void MergeTagsIntoID3v2();
+  // Saves the edited tags as temporary tag files named by a new GUID in the private temporary
+  // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
+  TTemporaryTagFiles SaveTemporaryTagFiles();
+  // Both stages for the loaded file: the temporary tag files, then the guarded write-back by
+  // format. False (with the reason in Error) when the write failed; the file is then unchanged.
+  bool SaveToFile(QString *Error = nullptr, bool WriteSubtracks = false, bool Interactive = false);
+
+  // ---- Writing into MPEG, Musepack and Monkey's Audio files (the facade has loaded FileName)
+  // Empty tag file names: the facade's own tags are written.
+  void WriteTagFilesIntoFile(const QString &FileName, const QString &ID3v2File, const QString &ID3v1File,
+                             const QString &Lyrics3File);
+  void WriteAPEv2IntoFile(const QString &FileName, const QString &ID3v1File, const QString &APEv2File);
+
+  // ---- Saving the other formats from a temporary ID3v2 tag file. A missing ID3v2 tag file is an
+  // error (EVXAAudioFile): nothing is written.
+  void SaveFLACFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveOggFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
+  void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
+                     const QString &APEv2File, bool WriteSubtracks);
+  void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+
+  static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
+                                            bool WriteSubtracks, bool IsFLAC);
+  static void MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks);
+  static void MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks);
+
+  // ---- Tag removal
+  // The last two flags are accepted for the callers' sake and have no effect.
+  static void RemoveTagsFromFile(const QString &FileName, bool RemoveID3v2, bool RemoveID3v1,
+                                 bool RemoveLyrics3, bool RemoveAPEv2, bool RemoveVorbisComments,
+                                 bool Unused1 = false, bool Unused2 = false);
+  void RewriteWithoutTags(const QString &FileName, bool DropID3v1, bool DropID3v2, bool DropLyrics3,
+                          bool DropAPEv2);
+  void RemoveVorbisComments(const QString &FileName);
+  static void RemoveWMAAttributes(const QString &FileName);
+  static void RemoveM4AMetadata(const QString &FileName);
+
+  // ---- State
+  TAudioFileType FileType = aftUnknown;
+  bool PreferAPEv2 = false;
+  bool DropUnsupportedID3v2Frames = false;
+  bool WriteID3v24 = true;
+  // The in-place writers clear and restore a read-only attribute.
+  bool OverrideReadOnly = false;
+  QString FileName;
+  // Read access; other processes may read and write.
+  quint16 FileMode = 0x40;
+
+  std::unique_ptr<TVXAAudioFileFLACFile> FLACFile;
+  std::unique_ptr<TVXAAudioFileMPEGFile> MPEGFile;
+  std::unique_ptr<TVXAAudioFileMPCFile> MPCFile;
+  std::unique_ptr<TVXAAudioFileOGGVorbisFile> OggFile;
+  std::unique_ptr<TVXAAudioFileWMAFile> WMAFile;
+  std::unique_ptr<TM4AFile> M4AFile;
+  std::unique_ptr<TVXAAudioFileMonkeyFile> MonkeyFile;
+  std::unique_ptr<TVXAAudioFileUnknownFile> UnknownFile;
+  std::unique_ptr<TVXAWAVFile> WAVFile;
+
+  std::unique_ptr<TVXAID3v1Tag> ID3v1Tag;
+  std::unique_ptr<TVXAAudioFileID3v2TagClass> ID3v2Tag;
+  std::unique_ptr<TVXAAPEv2Tag> APEv2Tag;
+  std::unique_ptr<TVXALyrics3v2Tag> Lyrics3Tag;
+  std::unique_ptr<TVXAAudioFileVorbisCommentTag> VorbisCommentTag;
+  std::unique_ptr<TVXAAudioFileASFTag> ASFTag;
+  std::unique_ptr<TM4ATag> M4ATag;
+  std::unique_ptr<TVXAWavTag> WavTag;
+
+private:
+  void CreateReaders();
+  void CreateTags();
+  void ApplyID3v2Options();
+  QString TextProperty(int Slot) const;
+  QString CustomProperty(int Slot) const;
+  int NumberProperty(int Slot) const;
+  int RatingProperty(int Slot) const;
+  int ByteProperty(int Slot) const;
+  TTagDateTime DateProperty(int Slot) const;
+  QString ReplayGainText(const QString &Key) const;
+  void SetNumberPairPart(const QString &FrameId, int Value, bool Count);
+
+  void NoteLoadedLayout(qint64 StreamSize);
+
+  bool FKeepV24Frames = false;
+  bool FRawLoad = false;
+  bool FExplicitPadding = false;
+  bool FLoaded = false;
+  // The layout of the file as it was loaded; writers rely on it even after a tag was saved.
+  qint64 FAudioStart = 0;
+  qint64 FAudioEnd = 0;
+};

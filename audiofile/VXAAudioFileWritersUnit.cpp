@@ -1,0 +1,344 @@
+// Temporary tag files and the writers of MPEG, Musepack and Monkey's Audio files: ID3v2 tag,
+// audio data, APEv2 tag, Lyrics3v2 tag, ID3v1 tag, each present or not.
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include "audiofile/VXASafeRewriteUnit.h"
+#include "platform/MessageBoxService.h"
+#include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+using H = TVXAAudioFileHelper;
+
+namespace {
+
+QByteArray TagBytes(TVXAAbstractTagClass &Tag)
+{
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Tag.SaveToStream(buffer);
+  return bytes;
+}
+
+void WriteFile(const QString &FileName, const QByteArray &Bytes)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(FileName, file.errorString()));
+  VXASafeRewrite::WriteAll(file, Bytes);
+}
+
+// An ID3v1 block whose fields are all empty and whose genre is 255 asks for removal.
+bool IsBlankID3v1(const QByteArray &Block)
+{
+  if (Block.size() < 128)
+    return false;
+  for (int i = 3; i < 127; ++i)
+    if (Block[i] != '\0')
+      return false;
+  return quint8(Block[127]) == 255;
+}
+
+// Clears a read-only attribute for the write when asked and sets it again afterwards.
+class TWriteAccess
+{
+public:
+  TWriteAccess(const QString &FileName, bool Override) : FFileName(FileName)
+  {
+    if (Override)
+      FGranted = H::PrepareFileForWrite(FileName, FWasReadOnly, FWasHidden);
+  }
+  ~TWriteAccess()
+  {
+    if (FWasReadOnly)
+      H::RestoreFileAttributes(FFileName, FWasHidden);
+  }
+  bool Granted() const { return FGranted; }
+
+private:
+  QString FFileName;
+  bool FGranted = true;
+  bool FWasReadOnly = false;
+  bool FWasHidden = false;
+};
+
+// False when the user gave up for lack of disk space.
+bool EnoughSpace(const QString &FileName, qint64 Required)
+{
+  for (;;) {
+    const int answer = H::CheckFreeDiskSpace(FileName, Required + 10 * 1024 * 1024);
+    if (answer == mrOk)
+      return true;
+    if (answer != mrRetry)
+      return false;
+  }
+}
+
+// The new layout of a file: the leading block (the old one kept as it is, or a new one, possibly
+// empty) and the trailing tags as they go behind the audio data.
+struct TLayout {
+  bool KeepLeading = false;
+  QByteArray Leading;
+  QByteArray Trailing;
+};
+
+// A change that keeps every region's size overwrites only the tag bytes; anything else writes the
+// whole file beside it and renames it over the original.
+void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, const TLayout &Layout)
+{
+  const qint64 fileSize = QFileInfo(FileName).size();
+  const bool leadingFits = Layout.KeepLeading || Layout.Leading.size() == AudioStart;
+  if (leadingFits && Layout.Trailing.size() == fileSize - AudioEnd) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadWrite))
+      throw EVXAAudioFile(QStringLiteral("Could not open %1 for writing: %2").arg(FileName, file.errorString()));
+    if (!Layout.KeepLeading && !Layout.Leading.isEmpty()) {
+      file.seek(0);
+      VXASafeRewrite::WriteAll(file, Layout.Leading);
+    }
+    if (!Layout.Trailing.isEmpty()) {
+      file.seek(AudioEnd);
+      VXASafeRewrite::WriteAll(file, Layout.Trailing);
+    }
+    if (!file.flush())
+      throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(FileName, file.errorString()));
+    return;
+  }
+  if (!EnoughSpace(FileName, (AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()))
+    return;
+  VXASafeRewrite::Rewrite(FileName, [&](QFile &Source, QFile &Target) {
+    if (Layout.KeepLeading)
+      VXASafeRewrite::CopyAll(Source, Target, 0, AudioStart);
+    else
+      VXASafeRewrite::WriteAll(Target, Layout.Leading);
+    VXASafeRewrite::CopyAll(Source, Target, AudioStart, AudioEnd);
+    VXASafeRewrite::WriteAll(Target, Layout.Trailing);
+  });
+}
+
+QByteArray RawRange(const QString &FileName, qint64 From, qint64 Size)
+{
+  QFile file(FileName);
+  if (Size <= 0)
+    return QByteArray();
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(From))
+    throw EVXAAudioFile(QStringLiteral("Could not read %1: %2").arg(FileName, file.errorString()));
+  QByteArray bytes = file.read(Size);
+  if (bytes.size() != Size)
+    throw EVXAAudioFile(QStringLiteral("Could not read %1: the file is shorter than its tags").arg(FileName));
+  return bytes;
+}
+
+} // namespace
+
+// ---- Temporary tag files
+
+void TVXAAudioFile::SaveID3v2TagToStream(QIODevice &Stream) { ID3v2Tag->SaveToStream(Stream); }
+void TVXAAudioFile::SaveID3v1TagToStream(QIODevice &Stream) { ID3v1Tag->SaveToStream(Stream); }
+void TVXAAudioFile::SaveAPEv2TagToStream(QIODevice &Stream) { APEv2Tag->SaveToStream(Stream); }
+void TVXAAudioFile::SaveLyrics3TagToStream(QIODevice &Stream) { Lyrics3Tag->SaveToStream(Stream); }
+
+void TVXAAudioFile::SaveID3v2TagToFile(const QString &TagFile)
+{
+  QByteArray bytes;
+  // Padded to the size of the file's own tag when the frames fit, so that writing it back only
+  // changes the tag's bytes.
+  if (!FExplicitPadding && FAudioStart > 10 && UsesID3v2Tag()) {
+    const qint64 saved = ID3v2Tag->PaddedSize;
+    ID3v2Tag->SetPaddedSize(FAudioStart - 10);
+    bytes = TagBytes(*ID3v2Tag);
+    ID3v2Tag->SetPaddedSize(saved);
+    if (bytes.size() != FAudioStart)
+      bytes = TagBytes(*ID3v2Tag);
+  } else {
+    bytes = TagBytes(*ID3v2Tag);
+  }
+  // An empty tag file (never a missing one) means that the file shall have no ID3v2 tag: a tag
+  // file that went missing must not wipe a file's tags.
+  if (bytes.size() <= 10 || ID3v2Tag->OnlyHeaderWritten)
+    bytes.clear();
+  WriteFile(TagFile, bytes);
+}
+
+void TVXAAudioFile::SaveID3v1TagToFile(const QString &TagFile, bool KeepID3v1, bool ClearYear)
+{
+  if (!KeepID3v1) {
+    TVXAAudioFileAbstractPropertyGetter &own = *ID3v2Tag->PropertyGetter;
+    ID3v1Tag->SetFieldText(QStringLiteral("Title"), own.GetTitle());
+    ID3v1Tag->SetFieldText(QStringLiteral("Artist"), own.GetArtist());
+    ID3v1Tag->SetFieldText(QStringLiteral("Album"), own.GetAlbum());
+    ID3v1Tag->SetFieldText(QStringLiteral("Comment"), own.GetComment());
+    ID3v1Tag->SetFieldText(QStringLiteral("Genre"), own.GetGenre());
+    ID3v1Tag->SetFieldValue(QStringLiteral("Year"), ClearYear ? -1 : GetReleaseYear().Year);
+    ID3v1Tag->SetFieldValue(QStringLiteral("Track"), GetTrackNumber());
+  }
+  WriteFile(TagFile, ID3v1Tag->ToBytes());
+}
+
+void TVXAAudioFile::SaveLyrics3TagToFile(const QString &TagFile)
+{
+  TVXAAudioFileAbstractPropertyGetter &own = *ID3v2Tag->PropertyGetter;
+  Lyrics3Tag->SetFieldText(QStringLiteral("LYR"), own.GetLyrics());
+  Lyrics3Tag->SetFieldText(QStringLiteral("INF"), own.GetComment());
+  Lyrics3Tag->SetFieldText(QStringLiteral("AUT"), own.GetLyricist());
+  Lyrics3Tag->SetFieldText(QStringLiteral("EAL"), own.GetAlbum());
+  Lyrics3Tag->SetFieldText(QStringLiteral("EAR"), own.GetArtist());
+  Lyrics3Tag->SetFieldText(QStringLiteral("ETT"), own.GetTitle());
+  WriteFile(TagFile, Lyrics3Tag->ToBytes());
+}
+
+void TVXAAudioFile::SaveAPEv2TagToFile(const QString &TagFile) { WriteFile(TagFile, APEv2Tag->ToBytes()); }
+
+QString TVXAAudioFile::GetLyrics3ImageText() const { return Lyrics3Tag->GetFieldText(QStringLiteral("IMG")); }
+void TVXAAudioFile::SetLyrics3ImageText(const QString &Text) { Lyrics3Tag->SetFieldText(QStringLiteral("IMG"), Text); }
+
+// ---- Writers
+
+void TVXAAudioFile::WriteTagFilesIntoFile(const QString &Target, const QString &ID3v2File, const QString &ID3v1File,
+                                          const QString &Lyrics3File)
+{
+  TWriteAccess access(Target, OverrideReadOnly);
+  if (!access.Granted())
+    return;
+
+  TLayout layout;
+  if (!ID3v2File.isEmpty()) {
+    if (!QFileInfo::exists(ID3v2File))
+      throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(ID3v2File));
+    layout.Leading = VXASafeRewrite::ReadWholeFile(ID3v2File);
+  } else if (ID3v2Tag->Present) {
+    layout.Leading = TagBytes(*ID3v2Tag);
+  }
+
+  QByteArray lyrics3;
+  if (!Lyrics3File.isEmpty() && QFileInfo::exists(Lyrics3File))
+    lyrics3 = VXASafeRewrite::ReadWholeFile(Lyrics3File);
+  else if (Lyrics3Tag->Present)
+    lyrics3 = Lyrics3Tag->ToBytes();
+
+  QByteArray id3v1;
+  if (!ID3v1File.isEmpty() && QFileInfo::exists(ID3v1File)) {
+    id3v1 = VXASafeRewrite::ReadWholeFile(ID3v1File).left(128);
+    if (IsBlankID3v1(id3v1) || id3v1.size() < 128)
+      id3v1.clear();
+  } else if (ID3v1Tag->Present) {
+    id3v1 = ID3v1Tag->ToBytes();
+  }
+
+  if (APEv2Tag->Present)
+    layout.Trailing += APEv2Tag->ToBytes();
+  layout.Trailing += lyrics3;
+  layout.Trailing += id3v1;
+  WriteLayout(Target, FAudioStart, FAudioEnd, layout);
+}
+
+void TVXAAudioFile::WriteAPEv2IntoFile(const QString &Target, const QString &ID3v1File, const QString &APEv2File)
+{
+  TWriteAccess access(Target, OverrideReadOnly);
+  if (!access.Granted())
+    return;
+  if (!QFileInfo::exists(APEv2File))
+    throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(APEv2File));
+
+  TLayout layout;
+  // The leading ID3v2 tag stays whichever way the file is written.
+  layout.KeepLeading = true;
+  layout.Trailing = VXASafeRewrite::ReadWholeFile(APEv2File);
+  if (Lyrics3Tag->Present)
+    layout.Trailing += Lyrics3Tag->ToBytes();
+  if (!ID3v1File.isEmpty() && QFileInfo::exists(ID3v1File))
+    layout.Trailing += VXASafeRewrite::ReadWholeFile(ID3v1File).left(128);
+  else if (ID3v1Tag->Present)
+    layout.Trailing += ID3v1Tag->ToBytes();
+  WriteLayout(Target, FAudioStart, FAudioEnd, layout);
+}
+
+// ---- Tag removal
+
+void TVXAAudioFile::RewriteWithoutTags(const QString &Target, bool DropID3v1, bool DropID3v2, bool DropLyrics3,
+                                       bool DropAPEv2)
+{
+  // Kept tags are copied byte for byte from the file; each trailing tag reaches up to the next one
+  // (or the end of the file), header and footer included.
+  TLayout layout;
+  layout.KeepLeading = !DropID3v2;
+  const qint64 fileSize = QFileInfo(Target).size();
+  const std::pair<const TVXAAbstractTagClass *, bool> trailing[] = {
+      {APEv2Tag.get(), DropAPEv2}, {Lyrics3Tag.get(), DropLyrics3}, {ID3v1Tag.get(), DropID3v1}};
+  for (size_t i = 0; i < std::size(trailing); ++i) {
+    const auto &[tag, drop] = trailing[i];
+    if (!tag->Present || tag->TagOffset < 0)
+      continue;
+    qint64 end = fileSize;
+    for (size_t j = i + 1; j < std::size(trailing); ++j)
+      if (trailing[j].first->Present && trailing[j].first->TagOffset >= 0) {
+        end = trailing[j].first->TagOffset;
+        break;
+      }
+    if (!drop)
+      layout.Trailing += RawRange(Target, tag->TagOffset, end - tag->TagOffset);
+  }
+  WriteLayout(Target, FAudioStart, FAudioEnd, layout);
+}
+
+void TVXAAudioFile::RemoveVorbisComments(const QString &Target)
+{
+  VorbisCommentTag->Clear();
+  if (FileType == aftFLAC)
+    FLACFile->SaveComment(Target, *VorbisCommentTag, ID3v1Tag->Present);
+  else if (FileType == aftOggVorbis && !TRemoveOggVorbisTagsHelper::RemoveTags(Target))
+    throw EVXAAudioFile(QStringLiteral("Could not remove the comments of %1").arg(Target));
+}
+
+void TVXAAudioFile::RemoveWMAAttributes(const QString &Target)
+{
+  TDurvanelManaged attributes;
+  attributes.RemoveAllAttributes(Target);
+}
+
+void TVXAAudioFile::RemoveM4AMetadata(const QString &Target)
+{
+  // A file without a metadata atom is left as it is.
+  TM4AFile::RemoveM4AMetadata(Target);
+}
+
+void TVXAAudioFile::RemoveTagsFromFile(const QString &Target, bool RemoveID3v2, bool RemoveID3v1, bool RemoveLyrics3,
+                                       bool RemoveAPEv2, bool RemoveVorbisComments, bool, bool)
+{
+  const TAudioFileType type = FileTypeOfName(Target);
+  // A WMA or MP4 file has one native tag; only the flags naming a file's main tag remove it.
+  const bool nativeTag = RemoveID3v2 || RemoveVorbisComments;
+  switch (type) {
+  case aftMPEG:
+  case aftMusepack:
+  case aftMonkey: {
+    TVXAAudioFile file(false, false);
+    file.LoadFromFile(Target);
+    file.RewriteWithoutTags(Target, RemoveID3v1, RemoveID3v2, RemoveLyrics3, RemoveAPEv2);
+    break;
+  }
+  case aftOggVorbis:
+  case aftFLAC: {
+    TVXAAudioFile file(false, false);
+    file.LoadFromFile(Target);
+    if (RemoveVorbisComments)
+      file.RemoveVorbisComments(Target);
+    else if (RemoveID3v1)
+      file.RewriteWithoutTags(Target, RemoveID3v1, RemoveID3v2, RemoveLyrics3, RemoveAPEv2);
+    break;
+  }
+  case aftWMA:
+    if (nativeTag)
+      RemoveWMAAttributes(Target);
+    break;
+  case aftMP4:
+    if (nativeTag)
+      RemoveM4AMetadata(Target);
+    break;
+  default:
+    break;
+  }
+}

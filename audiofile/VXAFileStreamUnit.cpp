@@ -1,0 +1,83 @@
+#include "audiofile/VXAFileStreamUnit.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TVXAFileStream::~TVXAFileStream() { close(); }
+
+bool TVXAFileStream::OpenFile(const QString &FileName)
+{
+  close();
+  FHandle = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (FHandle < 0)
+    return false;
+  struct stat st {};
+  if (::fstat(FHandle, &st) != 0) {
+    const int error = errno;
+    close();
+    errno = error;
+    return false;
+  }
+  FIsDirectory = S_ISDIR(st.st_mode);
+  FSize = FIsDirectory ? 0 : qint64(st.st_size);
+  FModified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+  FCache.clear();
+  FCacheStart = 0;
+  return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void TVXAFileStream::close()
+{
+  if (isOpen())
+    QIODevice::close();
+  if (FHandle >= 0)
+    ::close(FHandle);
+  FHandle = -1;
+  FCache.clear();
+}
+
+bool TVXAFileStream::Fill(qint64 Position, qint64 Wanted)
+{
+  qint64 start = Position;
+  qint64 end = std::min(FSize, Position + Wanted + ReadAhead);
+  if (FSize - Position <= TailWindow) {
+    start = std::max<qint64>(0, FSize - TailWindow);
+    end = FSize;
+  }
+  FCache.resize(end - start);
+  qint64 done = 0;
+  while (done < FCache.size()) {
+    const ssize_t got = ::pread(FHandle, FCache.data() + done, size_t(FCache.size() - done), off_t(start + done));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    done += got;
+  }
+  FCache.truncate(done);
+  FCacheStart = start;
+  return Position >= FCacheStart && Position < FCacheStart + FCache.size();
+}
+
+qint64 TVXAFileStream::readData(char *Data, qint64 MaxSize)
+{
+  const qint64 position = pos();
+  if (position >= FSize || MaxSize <= 0)
+    return 0;
+  const qint64 wanted = std::min(MaxSize, FSize - position);
+  qint64 count = 0;
+  while (count < wanted) {
+    const qint64 at = position + count;
+    if ((at < FCacheStart || at >= FCacheStart + FCache.size()) && !Fill(at, wanted - count))
+      break;
+    const qint64 piece = std::min(wanted - count, FCacheStart + FCache.size() - at);
+    std::memcpy(Data + count, FCache.constData() + (at - FCacheStart), size_t(piece));
+    count += piece;
+  }
+  return count > 0 ? count : -1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+
+// A read-only file device for loading tags: the size and the modification time come from one
+// fstat, and reads go through a small cache filled by pread, so that the many small reads and
+// seeks of the tag and stream readers cost a handful of system calls. A miss near the end of the
+// file fills the cache with the file's tail (where ID3v1, Lyrics3v2 and APEv2 footers lie); any
+// other miss reads what was asked plus a little beyond (the audio data behind a tag).
+class TVXAFileStream : public QIODevice
+{
+public:
+  TVXAFileStream() = default;
+  ~TVXAFileStream() override;
+
+  // False with errno set when the file cannot be opened; IsDirectory tells a folder apart.
+  bool OpenFile(const QString &FileName);
+  void close() override;
+
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return FSize; }
+  bool IsDirectory() const { return FIsDirectory; }
+  QDateTime LastModified() const { return FModified; }
+
+  static constexpr qint64 ReadAhead = 4096;
+  static constexpr qint64 TailWindow = 4096;
+
+protected:
+  qint64 readData(char *Data, qint64 MaxSize) override;
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+  bool Fill(qint64 Position, qint64 Wanted);
+
+  int FHandle = -1;
+  qint64 FSize = 0;
+  bool FIsDirectory = false;
+  QDateTime FModified;
+  QByteArray FCache;
+  qint64 FCacheStart = 0;
+};

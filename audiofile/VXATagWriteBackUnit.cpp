@@ -1,0 +1,87 @@
+#include "audiofile/VXATagWriteBackUnit.h"
+
+#include "audiofile/CacheHandlerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+
+#include <QFile>
+
+#include <typeinfo>
+
+namespace {
+
+// The APEv2 tag goes through a tag file named after the ID3v2 tag file.
+void SaveAsAPEv2(TVXAAudioFile &File, const TTagWriteBackRequest &R)
+{
+  const QString apeFile = R.ID3v2File.left(R.ID3v2File.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".ape2");
+  File.SaveAPEv2File(R.FileName, R.ID3v1File, R.ID3v2File, apeFile, R.WriteSubtracks);
+  QFile::remove(apeFile);
+}
+
+void WriteByFormat(const TTagWriteBackRequest &R)
+{
+  TVXAAudioFile file(false, false);
+  file.OverrideReadOnly = R.OverrideReadOnly;
+  switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
+  case aftOggVorbis:
+    file.SaveOggFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
+    return;
+  case aftMP4:
+    file.SaveM4AFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
+    return;
+  case aftWAV:
+    file.SaveWAVFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
+    return;
+  case aftFLAC:
+    file.SaveFLACFile(R.FileName, R.ID3v2File, R.WriteSubtracks);
+    return;
+  case aftMonkey:
+  case aftMusepack:
+    SaveAsAPEv2(file, R);
+    return;
+  case aftWMA:
+    file.SaveWMAFile(R.FileName, R.ID3v2File);
+    return;
+  case aftMPEG:
+    if (TLumoraSession::GetSession()->UseAPE2()) {
+      SaveAsAPEv2(file, R);
+      return;
+    }
+    [[fallthrough]];
+  default:
+    file.LoadFromFile(R.FileName);
+    file.WriteTagFilesIntoFile(R.FileName, R.ID3v2File, R.ID3v1File, R.Lyrics3File);
+    return;
+  }
+}
+
+} // namespace
+
+bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error)
+{
+  TCacheHandler guard;
+  if (!guard.PrepareFile(Request.FileName, Request.Interactive)) {
+    if (Error)
+      *Error = QStringLiteral("The file cannot be written");
+    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+                   .arg(Request.FileName, QStringLiteral("The file cannot be written"), QStringLiteral("TCacheHandler")),
+               llError);
+    return false;
+  }
+  try {
+    WriteByFormat(Request);
+  } catch (const std::exception &E) {
+    const QString message = QString::fromUtf8(E.what());
+    if (Error)
+      *Error = message;
+    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+                   .arg(Request.FileName, message, QString::fromLatin1(typeid(E).name())),
+               llError);
+    return false;
+  }
+  for (const QString &tagFile : {Request.ID3v2File, Request.ID3v1File, Request.Lyrics3File})
+    if (!tagFile.isEmpty())
+      QFile::remove(tagFile);
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The write-back of temporary tag files into one audio file: the dispatch by format behind the
+// tag write-back jobs of the library, which add their own bookkeeping (the library row) on top.
+struct TTagWriteBackRequest {
+  QString FileName;
+  QString ID3v2File;
+  QString ID3v1File;
+  QString Lyrics3File;
+  bool OverrideReadOnly = false;
+  bool WriteSubtracks = false;
+  // Show the write guard's dialogs (retry while another program holds the file).
+  bool Interactive = false;
+};
+
+class TTagWriteBack
+{
+public:
+  // Writes the temporary tag files into the file, guarded by the write guard; on success deletes
+  // the temporary tag files. Failures are logged ("Could not apply tags to file: ...") and give
+  // false; nothing is raised. Error receives the reason when given.
+  static bool ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error = nullptr);
+};

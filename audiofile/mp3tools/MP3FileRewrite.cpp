@@ -1,0 +1,96 @@
+#include "audiofile/mp3tools/MP3FileRewrite.h"
+
+#include "tags/vorbis/SafeFileReplace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace MP3FileRewrite {
+
+namespace {
+
+constexpr qint64 kCopyBlock = 1 << 20;
+
+bool CopyRange(QFile &From, QFile &To, qint64 Start, qint64 Count, QString *Error)
+{
+  if (!From.seek(Start)) {
+    if (Error)
+      *Error = QStringLiteral("Error reading MPEG data. To few bytes read.");
+    return false;
+  }
+  while (Count > 0) {
+    const QByteArray block = From.read(qMin(Count, kCopyBlock));
+    if (block.isEmpty()) {
+      if (Error)
+        *Error = QStringLiteral("Error reading MPEG data. To few bytes read.");
+      return false;
+    }
+    if (To.write(block) != block.size()) {
+      if (Error)
+        *Error = QStringLiteral("Could not write file");
+      return false;
+    }
+    Count -= block.size();
+  }
+  return true;
+}
+
+} // namespace
+
+bool Rewrite(const QString &FileName, qint64 HeadSize, const QByteArray &Insert, qint64 RestStart, QString *Error)
+{
+  QFile source(FileName);
+  if (!source.open(QIODevice::ReadOnly)) {
+    if (Error)
+      *Error = source.errorString();
+    return false;
+  }
+  const qint64 size = source.size();
+  if (HeadSize < 0 || HeadSize > size || RestStart < HeadSize || RestStart > size) {
+    if (Error)
+      *Error = QStringLiteral("Error reading MPEG data. To few bytes read.");
+    return false;
+  }
+  const QString temporary = SafeFileReplace::TemporaryName(FileName);
+  QFile target(temporary);
+  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (Error)
+      *Error = QStringLiteral("Could not write file");
+    return false;
+  }
+  bool ok = CopyRange(source, target, 0, HeadSize, Error);
+  if (ok && target.write(Insert) != Insert.size()) {
+    ok = false;
+    if (Error)
+      *Error = QStringLiteral("Could not write file");
+  }
+  ok = ok && CopyRange(source, target, RestStart, size - RestStart, Error);
+  if (ok && !target.flush()) {
+    ok = false;
+    if (Error)
+      *Error = QStringLiteral("Could not write file");
+  }
+  target.close();
+  source.close();
+  if (!ok) {
+    QFile::remove(temporary);
+    return false;
+  }
+  return SafeFileReplace::Commit(temporary, FileName, Error);
+}
+
+QString BackupName(const QString &FileName)
+{
+  const QFileInfo info(FileName);
+  return info.path() + QStringLiteral("/(backup)") + info.fileName();
+}
+
+bool CreateBackup(const QString &FileName)
+{
+  const QString backup = BackupName(FileName);
+  if (QFileInfo::exists(backup))
+    return false;
+  return QFile::copy(FileName, backup);
+}
+
+} // namespace MP3FileRewrite

@@ -1,0 +1,40 @@
+#include "browser/album/AlbumViewDataModuleUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "platform/MessageBoxService.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+
+void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream)
+{
+  PictureStream.clear();
+  QImageReader reader(PictureFile);
+  const QSize size = reader.size();
+  const QByteArray format = reader.format().toLower();
+  const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : -1;
+  // The size is checked before decoding, so that a huge picture is never loaded whole.
+  if (pixels > MaxPicturePixels && format != "bmp") {
+    const QString text = QStringLiteral("The picture \"%1\" is too large for a thumbnail (%2 x %3 pixels).")
+                           .arg(PictureFile)
+                           .arg(size.width())
+                           .arg(size.height());
+    LogMessage(text, llWarning);
+    if (FPictureMessages)
+      MessageDlg(text, mtError, mbOK);
+    return;
+  }
+  QImage image;
+  if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
+    return;
+  const QImage thumbnail =
+    image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  const int quality = ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40;
+  QBuffer buffer(&PictureStream);
+  buffer.open(QIODevice::WriteOnly);
+  if (!thumbnail.save(&buffer, "JPEG", quality))
+    PictureStream.clear();
+}

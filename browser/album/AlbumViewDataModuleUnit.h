@@ -1,0 +1,29 @@
+#pragma once
+
+// The album view's data module, as far as adding files needs it so far: the thumbnail stored with
+// an album, made from a picture file on the main thread.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class TAlbumViewDataModule
+{
+public:
+  static constexpr int ThumbnailSize = 128;
+  static constexpr qint64 MaxPicturePixels = 4194303;
+
+  // DBE "Thumbnail Quality" (0..100); unset: 40.
+  std::function<int()> ThumbnailQuality;
+
+  // PictureStream receives the JPEG of the picture fitted into 128 x 128 (aspect ratio kept),
+  // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
+  // bitmap) more than MaxPicturePixels.
+  void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream);
+  // Whether an oversize picture is reported as an error message (else only logged).
+  void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
+
+private:
+  bool FPictureMessages = true;
+};

@@ -1,0 +1,127 @@
+#include "database/adding/FileAddThreadUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/adding/FolderSqlUnit.h"
+#include "database/connection/DatabaseCommandHelperUnit.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <algorithm>
+
+const QString TFileAddThread::PictureMasks = QStringLiteral("*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp;");
+
+TFileAddThread::TFileAddThread(const TFileVolumeList &Folders, const IDatabaseSession &Session, TFileVolumeList &Result,
+                               bool RestrictToFolders, QStringList *Pictures, const QStringList &PictureExclusions,
+                               const QString &Masks, QObject *Parent)
+  : QThread(Parent), FSession(Session), FResult(Result), FRestrictToFolders(RestrictToFolders),
+    FPictures(Pictures), FPictureExclusions(PictureExclusions), FMasks(Masks)
+{
+  FFolders.Assign(Folders);
+  static const int registered = qRegisterMetaType<TFileAddProgress>();
+  Q_UNUSED(registered);
+  FPictureExclusions.removeAll(QString());
+}
+
+void TFileAddThread::ReadKnown(const QString &Sql, const QVariantList &Values, const QString &Folder)
+{
+  std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession, ilReadCommitted);
+  TAdoDataSet data(*connection);
+  data.Open(Sql, Values);
+  for (; !data.Eof(); data.Next()) {
+    const QString path = data.Field(0).toString();
+    if (!Folder.isEmpty() && !FolderSql::IsAtOrBelow(path, Folder))
+      continue;
+    FKnown.insert(FolderSql::StoredFileName(path, data.Field(1).toString()));
+  }
+}
+
+// Linux names are case-sensitive: "Song.mp3" and "song.mp3" are two files, so names compare
+// exactly. Folders on removable media are read too: a mount point does not change its name the
+// way a drive letter could, and leaving them out would add every stored file again.
+void TFileAddThread::LoadKnownFiles()
+{
+  FKnown.clear();
+  if (!FRestrictToFolders) {
+    ReadKnown(QStringLiteral("SELECT path, filename FROM tblDetail"), {}, QString());
+    return;
+  }
+  QStringList folders, outermost;
+  for (int i = 0; i < FFolders.GetCount(); ++i) {
+    const QString folder = FolderSql::StoredFolder(FFolders.GetItem(i).Path);
+    if (!folder.isEmpty() && !folders.contains(folder))
+      folders << folder;
+  }
+  TVXAClassHelper::RemoveNestedFolders(folders, outermost);
+  for (const QString &folder : outermost) {
+    const QString stored = FolderSql::StoredFolder(folder);
+    ReadKnown(QStringLiteral("SELECT path, filename FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),
+              FolderSql::BelowFolderValues(stored), stored);
+  }
+  // Files already handed in that are stored go; the rest stay in their order.
+  TFileVolumeList kept;
+  bool removed = false;
+  for (int i = 0; i < FResult.GetCount(); ++i) {
+    const TFileVolumeItem &item = FResult.GetItem(i);
+    if (FKnown.contains(item.Path))
+      removed = true;
+    else
+      kept.Add(item.Path, item.VolumeID, item.IncludeSubfolders);
+  }
+  if (removed)
+    FResult.Assign(kept);
+}
+
+void TFileAddThread::Execute()
+{
+  FProgress = TFileAddProgress();
+  FErrorText.clear();
+  try {
+    LoadKnownFiles();
+  } catch (const std::exception &e) {
+    FErrorText = ManagementSql::ExceptionMessage(e);
+    LogMessage(QStringLiteral("File scan: the stored files could not be read: ") + FErrorText, llError);
+    return;
+  }
+  for (int i = 0; i < FResult.GetCount(); ++i)
+    FKnown.insert(FResult.GetItem(i).Path);
+
+  TRecursiveScan scan;
+  for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
+    const TFileVolumeItem &item = FFolders.GetItem(i);
+    if (item.IncludeSubfolders)
+      scan.ScanFolder(item.Path, FMasks);
+    else
+      scan.ScanFolderFlat(item.Path, FMasks);
+    FProgress.HasSkippedNames = FProgress.HasSkippedNames || scan.HasSkippedNames;
+    FProgress.FoundIndex = 0;
+    FProgress.FoundCount = static_cast<int>(scan.Files.size());
+    emit Progress(FProgress);
+    for (qsizetype n = 0; n < scan.Files.size(); ++n) {
+      const QString &file = scan.Files.at(n);
+      FProgress.FoundIndex = static_cast<int>(n + 1);
+      emit Progress(FProgress);
+      if (FKnown.contains(file)) {
+        FProgress.SomeAlreadyKnown = true;
+        continue;
+      }
+      FKnown.insert(file);
+      FResult.Add(file, item.VolumeID, true);
+    }
+  }
+  if (!FPictures)
+    return;
+  TRecursiveScan pictures;
+  for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
+    const TFileVolumeItem &item = FFolders.GetItem(i);
+    if (item.IncludeSubfolders)
+      pictures.ScanFolder(item.Path, PictureMasks);
+    else
+      pictures.ScanFolderFlat(item.Path, PictureMasks);
+    for (const QString &file : pictures.Files)
+      if (std::none_of(FPictureExclusions.cbegin(), FPictureExclusions.cend(),
+                       [&](const QString &x) { return file.contains(x, Qt::CaseSensitive); }))
+        *FPictures << file;
+  }
+}

@@ -1,0 +1,130 @@
+#include "database/collection/DataModuleLumora.h"
+
+#include "database/StepLogUnit.h"
+#include "database/connection/DatabaseCommandHelperUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <QDir>
+#include <QLocale>
+
+
+namespace {
+
+// Bound as a date-time, so that every engine stores it in its own date form (the file database as
+// a day number again) and no decimal separator is involved.
+QVariant PlayedDateValue(double PlayedDate)
+{
+  return DayNumberToDateTime(PlayedDate);
+}
+
+} // namespace
+
+QString TLumoraDataModule::GetLyricsOn(TAdoConnection &Connection, int DetailId)
+{
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT detail_id, lyrics FROM tblLyrics WHERE detail_id=?"), {DetailId});
+  return data.Eof() ? QString() : data.Field(1).toString();
+}
+
+QString TLumoraDataModule::GetLyrics(int DetailId)
+{
+  return GetLyricsOn(DBEConnection(), DetailId);
+}
+
+void TLumoraDataModule::UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
+                                       const QString &TraceFile)
+{
+  TStepLog trace(TraceFile, !TraceFile.isEmpty());
+  trace.Add(QStringLiteral("C2"));
+  TAdoCommand command(Connection);
+  command.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {DetailId});
+  trace.Add(QStringLiteral("C3"));
+  const QString text = Lyrics.trimmed();
+  if (!text.isEmpty()) {
+    trace.Add(QStringLiteral("Has lyrics"));
+    command.Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"), {DetailId, text});
+    trace.Add(QStringLiteral("C4"));
+  } else {
+    trace.Add(QStringLiteral("No new lyrics"));
+  }
+}
+
+void TLumoraDataModule::UpdateLyrics(int DetailId, const QString &Lyrics)
+{
+  const QString trace = StartupLogging && StartupLogging()
+                          ? QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("updatelyrics-log.txt"))
+                          : QString();
+  std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession);
+  UpdateLyricsOn(*connection, DetailId, Lyrics, trace);
+}
+
+void TLumoraDataModule::AddCategory(const QString &Name, int ParentId, int IconIndex)
+{
+  DBEConnection().Execute(
+    QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES (?, ?, ?)"),
+    {Name, ParentId, IconIndex});
+}
+
+void TLumoraDataModule::UpdateCategory(int CategoryId, const QString &Name, int IconIndex)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblCategories SET category_name=?, category_icon=? WHERE category_id=?"),
+                          {Name, IconIndex, CategoryId});
+}
+
+void TLumoraDataModule::DeleteCategory(int CategoryId)
+{
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblCategories WHERE category_id=?"), {CategoryId});
+}
+
+void TLumoraDataModule::AddTrackToCategory(int CategoryId, int DetailId)
+{
+  DBEConnection().Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) VALUES (?, ?)"),
+                          {CategoryId, DetailId});
+}
+
+void TLumoraDataModule::RemoveTrackFromCategory(int CategoryId, int DetailId)
+{
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE category_id = ? AND detail_id = ?"),
+                          {CategoryId, DetailId});
+}
+
+int TLumoraDataModule::GetPlayCounter(int DetailId)
+{
+  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id=?"), {DetailId}).toInt();
+}
+
+QString TLumoraDataModule::GetLastPlayedText(int DetailId)
+{
+  const QVariant value =
+    DBEConnection().ExecuteScalar(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE detail_id=?"), {DetailId});
+  if (!value.isValid() || value.isNull())
+    return QString();
+  const QDateTime moment = AdoValueToDateTime(value);
+  if (!moment.isValid() || DateTimeToDayNumber(moment) <= 0)
+    return QString();
+  const QLocale locale;
+  QString text = locale.toString(moment.date(), QLocale::ShortFormat);
+  if (moment.time() != QTime(0, 0))
+    text += QLatin1Char(' ') + locale.toString(moment.time(), QLocale::LongFormat);
+  return text;
+}
+
+void TLumoraDataModule::ResetPlayCounter(int DetailId)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0, LastPlayed = NULL WHERE detail_id = ?"), {DetailId});
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblHistory WHERE detail_ID = ?"), {DetailId});
+}
+
+bool TLumoraDataModule::HistoryEntryExists(int DetailId, double PlayedDate)
+{
+  return DBEConnection()
+    .ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id=? AND PlayedDate=?"),
+                   {DetailId, PlayedDateValue(PlayedDate)})
+    .isValid();
+}
+
+void TLumoraDataModule::AddHistoryEntry(int DetailId, double PlayedDate)
+{
+  DBEConnection().Execute(QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)"),
+                          {DetailId, PlayedDateValue(PlayedDate)});
+}

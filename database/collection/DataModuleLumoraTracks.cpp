@@ -1,0 +1,382 @@
+// Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
+// single values and the setters of the browsers and actions.
+
+#include "core/IntegerListUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/connection/DatabaseCommandHelperUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <QFileInfo>
+
+using namespace ManagementSql;
+
+namespace {
+
+// The stored folders at or below Folder: the folder itself, or Folder + "/" + anything. The LIKE
+// pattern takes the folder literally ("%", "_" and "!" escaped).
+const char kBelowFolder[] = "(path = ? OR path LIKE ? ESCAPE '!')";
+
+QVariantList BelowFolderParams(const QString &Folder)
+{
+  QString pattern;
+  for (const QChar c : Folder + QLatin1Char('/')) {
+    if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+      pattern += QLatin1Char('!');
+    pattern += c;
+  }
+  return {Folder, pattern + QLatin1Char('%')};
+}
+
+bool IsAtOrBelow(const QString &Path, const QString &Folder)
+{
+  return Path == Folder || Path.startsWith(Folder + QLatin1Char('/'));
+}
+
+QString WithoutTrailingSlash(QString Folder)
+{
+  while (Folder.size() > 1 && Folder.endsWith(QLatin1Char('/')))
+    Folder.chop(1);
+  return Folder;
+}
+
+} // namespace
+
+int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
+{
+  try {
+    std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession);
+    const auto [folder, name] = SplitFileName(FileName);
+    const QVariant id =
+      connection->ExecuteScalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+    return id.isValid() && !id.isNull() ? id.toInt() : -1;
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("GetDetailIdByFileName: ") + ExceptionMessage(e), llWarning);
+    return -1;
+  }
+}
+
+int TLumoraDataModule::GetTrackCount()
+{
+  const QVariant count = DBEConnection().ExecuteScalar(QStringLiteral("SELECT count(detail_id) FROM tblDetail"));
+  return count.isValid() ? count.toInt() : -1;
+}
+
+void TLumoraDataModule::RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName)
+{
+  const auto [oldFolder, oldName] = SplitFileName(OldFileName);
+  const auto [newFolder, newName] = SplitFileName(NewFileName);
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE path=? AND filename=?"),
+                          {newFolder, newName, oldFolder, oldName});
+}
+
+void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
+{
+  const auto [folder, name] = SplitFileName(FileName);
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET filename=?, path=? WHERE detail_id=?"), {name, folder, DetailId});
+}
+
+void TLumoraDataModule::DeleteTrack(int DetailId)
+{
+  try {
+    DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {DetailId});
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("DeleteTrack: ") + ExceptionMessage(e), llWarning);
+  }
+}
+
+void TLumoraDataModule::DeleteTracks(const QString &IdList)
+{
+  for (const QString &piece : SplitIdList(IdList)) {
+    try {
+      DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
+    } catch (const std::exception &e) {
+      LogMessage(QStringLiteral("DeleteTracks: ") + ExceptionMessage(e), llWarning);
+    }
+  }
+}
+
+void TLumoraDataModule::GetFolderFiles(const QString &Folder, bool IncludeSubfolders, bool NamesOnly, QString &Files)
+{
+  QStringList lines;
+  TAdoDataSet data(DBEConnection());
+  if (IncludeSubfolders)
+    data.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE %1").arg(QLatin1String(kBelowFolder)),
+              BelowFolderParams(Folder));
+  else
+    data.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE path=?"), {Folder});
+  for (; !data.Eof(); data.Next()) {
+    const QString path = data.Field(0).toString();
+    if (IncludeSubfolders ? !IsAtOrBelow(path, Folder) : path != Folder)
+      continue;
+    lines << (NamesOnly ? data.Field(1).toString() : path + QLatin1Char('/') + data.Field(1).toString());
+  }
+  Files = lines.join(QLatin1Char('\n'));
+}
+
+void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder)
+{
+  const QString from = WithoutTrailingSlash(OldFolder);
+  const QString to = WithoutTrailingSlash(NewFolder);
+  QList<QPair<int, QString>> moves;
+  {
+    TAdoDataSet data(DBEConnection());
+    data.Open(QStringLiteral("SELECT detail_id, path FROM tblDetail WHERE %1").arg(QLatin1String(kBelowFolder)),
+              BelowFolderParams(from));
+    for (; !data.Eof(); data.Next()) {
+      const QString path = data.Field(1).toString();
+      if (IsAtOrBelow(path, from))
+        moves.append({data.Field(0).toInt(), to + path.mid(from.size())});
+    }
+  }
+  TAdoCommand update(DBEConnection());
+  for (const auto &[id, path] : moves)
+    update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
+}
+
+void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
+{
+  const QString from = WithoutTrailingSlash(OldMount);
+  const QString to = WithoutTrailingSlash(NewMount);
+  TAdoCommand update(DBEConnection());
+  for (const QString &piece : SplitIdList(IdList, 100)) {
+    QList<QPair<int, QString>> moves;
+    {
+      TAdoDataSet data(DBEConnection());
+      data.Open(QStringLiteral("SELECT path, detail_id FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
+      for (; !data.Eof(); data.Next()) {
+        const QString path = data.Field(0).toString();
+        if (IsAtOrBelow(path, from))
+          moves.append({data.Field(1).toInt(), to + path.mid(from.size())});
+      }
+    }
+    for (const auto &[id, path] : moves)
+      update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
+  }
+}
+
+void TLumoraDataModule::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
+{
+  Ids.Clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(SQL);
+  for (; !data.Eof(); data.Next())
+    Ids.Add(data.Field(0).toInt());
+}
+
+void TLumoraDataModule::FillPlaylistFromQuery(const std::function<void(const QString &, const QString &, int)> &AddEntry,
+                                              const QString &NamingMask, const QString &SQL)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(SQL);
+  for (; !data.Eof(); data.Next()) {
+    TPlaylistExportData track;
+    track.Path = data.AsString(QStringLiteral("path"));
+    track.FileName = data.AsString(QStringLiteral("filename"));
+    track.Artist = data.AsString(QStringLiteral("artist"));
+    track.Title = data.AsString(QStringLiteral("title"));
+    track.Subtitle = data.AsString(QStringLiteral("subtitle"));
+    track.Album = data.AsString(QStringLiteral("album"));
+    track.Remix = data.AsString(QStringLiteral("remix"));
+    track.CurrentTrack = data.AsString(QStringLiteral("current_track"));
+    track.TotalTracks = data.AsString(QStringLiteral("total_tracks"));
+    track.Bitrate = data.AsString(QStringLiteral("bitrate"));
+    track.SongLength = data.AsInteger(QStringLiteral("songlength"));
+    AddEntry(track.Path + QLatin1Char('/') + track.FileName, TVXAClassHelper::ApplyNamingMask(track, NamingMask), track.SongLength);
+  }
+}
+
+// ---- single values
+
+namespace {
+
+QString TextOf(TAdoConnection &Connection, const char *Column, int DetailId)
+{
+  return Connection
+    .ExecuteScalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {DetailId})
+    .toString();
+}
+
+int NumberOf(TAdoConnection &Connection, const char *Column, int DetailId)
+{
+  const QVariant value =
+    Connection.ExecuteScalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {DetailId});
+  return value.isValid() ? value.toInt() : -1;
+}
+
+} // namespace
+
+QString TLumoraDataModule::GetTrackArtist(int DetailId) { return TextOf(DBEConnection(), "artist", DetailId); }
+QString TLumoraDataModule::GetTrackTitle(int DetailId) { return TextOf(DBEConnection(), "title", DetailId); }
+QString TLumoraDataModule::GetTrackAlbum(int DetailId) { return TextOf(DBEConnection(), "album", DetailId); }
+QString TLumoraDataModule::GetTrackGenre(int DetailId) { return TextOf(DBEConnection(), "genre", DetailId); }
+QString TLumoraDataModule::GetTrackPublisher(int DetailId) { return TextOf(DBEConnection(), "publisher", DetailId); }
+int TLumoraDataModule::GetTrackReleaseYear(int DetailId) { return NumberOf(DBEConnection(), "relyear", DetailId); }
+int TLumoraDataModule::GetTrackRecordingYear(int DetailId) { return NumberOf(DBEConnection(), "recyear", DetailId); }
+
+QString TLumoraDataModule::GetSongLength(int DetailId)
+{
+  const QVariant value = DBEConnection().ExecuteScalar(QStringLiteral("SELECT songlength FROM tblDetail WHERE detail_id = ?"), {DetailId});
+  return value.isValid() ? QString::number(value.toInt()) : QStringLiteral("0");
+}
+
+void TLumoraDataModule::GetTrackPlayInfo(int DetailId, QString &Artist, QString &TitleText, int &SongLength, int &Rating,
+                                         int &BPM, QString &AlbumText, QString &Genre, QString &FileName)
+{
+  Artist.clear();
+  TitleText.clear();
+  AlbumText.clear();
+  Genre.clear();
+  FileName.clear();
+  SongLength = Rating = BPM = 0;
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT path, filename, artist, title, songlength, subtitle, remix, rating, bpm, album, "
+                           "AlbumSubtitle, genre FROM tblDetail WHERE detail_id = ?"),
+            {DetailId});
+  if (data.Eof())
+    return;
+  FileName = data.AsString(QStringLiteral("path")) + QLatin1Char('/') + data.AsString(QStringLiteral("filename"));
+  Artist = data.AsString(QStringLiteral("artist"));
+  TitleText = TVXAClassHelper::AppendBracketedAndParenthesized(data.AsString(QStringLiteral("title")),
+                                                               data.AsString(QStringLiteral("subtitle")),
+                                                               data.AsString(QStringLiteral("remix")));
+  AlbumText = TVXAClassHelper::AppendBracketed(data.AsString(QStringLiteral("album")), data.AsString(QStringLiteral("AlbumSubtitle")));
+  Genre = data.AsString(QStringLiteral("genre"));
+  SongLength = data.AsInteger(QStringLiteral("songlength"));
+  Rating = data.AsInteger(QStringLiteral("rating"));
+  BPM = data.AsInteger(QStringLiteral("bpm"));
+}
+
+void TLumoraDataModule::GetSubtrackParentFile(int DetailId, int &TrackNumber, QString &FileName)
+{
+  TrackNumber = -1;
+  FileName.clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT parent.path, parent.filename, sub.current_track FROM tblDetail parent INNER JOIN tblDetail sub "
+                           "ON parent.detail_id = sub.parent_detail_id WHERE sub.detail_id = ?"),
+            {DetailId});
+  if (data.Eof())
+    return;
+  FileName = data.Field(0).toString() + QLatin1Char('/') + data.Field(1).toString();
+  TrackNumber = data.Field(2).toInt();
+}
+
+int TLumoraDataModule::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
+{
+  const QVariant id = DBEConnection().ExecuteScalar(
+    QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? AND current_track = ?"), {ParentDetailId, TrackNumber});
+  return id.isValid() ? id.toInt() : -1;
+}
+
+// ---- setters
+
+void TLumoraDataModule::SetRating(int DetailId, int Rating)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET rating=? WHERE detail_id=?"), {Rating, DetailId});
+}
+
+void TLumoraDataModule::SetObscure(int DetailId, int Value)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET obscure=? WHERE detail_id=?"), {Value, DetailId});
+}
+
+void TLumoraDataModule::SetGenre(int DetailId, const QString &Genre)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE detail_id=?"), {NotNullText(Genre), DetailId});
+}
+
+void TLumoraDataModule::SetAlbumOfTrack(int DetailId, int AlbumId)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE detail_id=?"), {AlbumId, DetailId});
+}
+
+namespace {
+
+void ForOfflineItems(bool Offline, const TToolFileList &Files, const std::function<void(int DetailId)> &Write)
+{
+  for (int i = 0; i < Files.GetCount(); ++i)
+    if (Offline || !Files.GetExists(i))
+      Write(Files.GetDatabaseID(i));
+}
+
+void ForOfflineNames(bool Offline, const QStringList &FileNames, TAdoConnection &Connection, const QString &Column,
+                     const QVariant &Value)
+{
+  TAdoCommand update(Connection);
+  for (const QString &file : FileNames) {
+    if (!Offline && QFileInfo::exists(file))
+      continue;
+    const auto [folder, name] = SplitFileName(file);
+    update.Execute(QStringLiteral("UPDATE tblDetail SET %1=? WHERE path=? AND filename=?").arg(Column), {Value, folder, name});
+  }
+}
+
+} // namespace
+
+void TLumoraDataModule::SetRatingForFiles(const TToolFileList &Files, int Rating)
+{
+  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) { SetRating(Id, Rating); });
+}
+
+void TLumoraDataModule::SetObscureForFiles(const TToolFileList &Files, int Value)
+{
+  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) { SetObscure(Id, Value); });
+}
+
+void TLumoraDataModule::SetReleaseTypeForFiles(const TToolFileList &Files, int ReleaseType)
+{
+  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) {
+    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET releasetype=? WHERE detail_id=?"), {ReleaseType, Id});
+  });
+}
+
+void TLumoraDataModule::SetQualityForFiles(const TToolFileList &Files, int Quality)
+{
+  ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) {
+    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET quality=? WHERE detail_id=?"), {Quality, Id});
+  });
+}
+
+void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName)
+{
+  TAdoConnection &c = DBEConnection();
+  const QVariant stored = c.ExecuteScalar(QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {ArtistName});
+  const QString sortName = stored.isValid() ? stored.toString() : ArtistName;
+  const bool offline = IsOffline && IsOffline();
+  for (int i = 0; i < Files.GetCount(); ++i) {
+    if (!offline && QFileInfo::exists(Files.GetFileName(i)))
+      continue;
+    const int id = Files.GetDatabaseID(i);
+    c.Execute(QStringLiteral("UPDATE tblDetail SET artist = ?, artistsortorder = ? WHERE detail_id = ?"),
+              {NotNullText(ArtistName), NotNullText(sortName), id});
+    c.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
+    c.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, ArtistFunction, "
+                             "OrderNumber) VALUES (NULL, ?, ?, ?, '', 1)"),
+              {id, NotNullText(ArtistName), NotNullText(sortName)});
+  }
+}
+
+void TLumoraDataModule::SetRatingForFileNames(const QStringList &FileNames, int Rating)
+{
+  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("rating"), Rating);
+}
+
+void TLumoraDataModule::SetObscureForFileNames(const QStringList &FileNames, int Value)
+{
+  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("obscure"), Value);
+}
+
+void TLumoraDataModule::SetGenreForFileNames(const QStringList &FileNames, const QString &Genre)
+{
+  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("genre"), NotNullText(Genre));
+}
+
+void TLumoraDataModule::SetRecordingYearForFileNames(const QStringList &FileNames, int Year)
+{
+  ForOfflineNames(IsOffline && IsOffline(), FileNames, DBEConnection(), QStringLiteral("recyear"), Year);
+}

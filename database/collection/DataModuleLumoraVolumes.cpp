@@ -1,0 +1,425 @@
+// Libraries, volumes and their root paths: which volume a file belongs to, and the removal of
+// libraries and volumes with everything stored below them.
+
+#include "core/L2DataTypesUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "database/adding/FolderSqlUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "platform/AdoDataSet.h"
+#include "platform/drives/Drives.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+
+using namespace ManagementSql;
+
+namespace {
+
+QString StoredRoot(const QString &Path)
+{
+  const QString root = FolderSql::StoredFolder(Path);
+  return root.isEmpty() ? QString() : root;
+}
+
+QString WithSlash(const QString &Folder) { return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/'); }
+
+int IntOr(const QVariant &Value, int Missing) { return Value.isValid() && !Value.isNull() ? Value.toInt() : Missing; }
+
+QString TextOr(const QVariant &Value) { return Value.isValid() && !Value.isNull() ? Value.toString() : QString(); }
+
+// The folder of a file as it is stored ("" for a file in "/" becomes "/").
+QString FolderOfFile(const QString &FileName)
+{
+  const QString folder = SplitFileName(FileName).first;
+  return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------- libraries
+
+void TLumoraDataModule::GetLibraryNames(QStringList &Lines)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT LibraryName FROM tblLibraries"));
+  for (; !data.Eof(); data.Next())
+    Lines << data.Field(0).toString();
+}
+
+QString TLumoraDataModule::GetLibraryName(int LibraryId)
+{
+  return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT LibraryName FROM tblLibraries WHERE library_id=?"), {LibraryId}));
+}
+
+int TLumoraDataModule::GetLibraryIdByName(const QString &LibraryName)
+{
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT library_id FROM tblLibraries WHERE LibraryName=?"), {LibraryName}), 0);
+}
+
+int TLumoraDataModule::FindFileLibrary(const QString &LibraryName)
+{
+  if (LibraryName.isEmpty())
+    return -1;
+  return IntOr(DBEConnection().ExecuteScalar(
+                 QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries WHERE (tblLibraries.LibraryName=?) AND (tblLibraries.LibraryType=0)"),
+                 {LibraryName}),
+               -1);
+}
+
+int TLumoraDataModule::GetFirstLibraryId()
+{
+  return IntOr(DBEConnection().ExecuteScalar(AdaptSelectTop(
+                 FDatabaseType, QStringLiteral("SELECT TOP 1 tblLibraries.Library_ID FROM tblLibraries ORDER BY tblLibraries.Library_ID"))),
+               -1);
+}
+
+int TLumoraDataModule::GetLibraryIconIndex(int LibraryId)
+{
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblLibraries WHERE library_id=?"), {LibraryId}), 0);
+}
+
+void TLumoraDataModule::SetLibraryIconIndex(int LibraryId, int IconIndex)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET IconIndex=? WHERE library_id=?"), {IconIndex, LibraryId});
+}
+
+void TLumoraDataModule::GetLibraryVolumeNames(int LibraryId, QStringList &Lines, bool Clear)
+{
+  if (Clear)
+    Lines.clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE library_id=?"), {LibraryId});
+  for (; !data.Eof(); data.Next())
+    Lines << data.Field(0).toString();
+}
+
+int TLumoraDataModule::GetLibraryIdOfVolume(int VolumeId)
+{
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT tblLibraries.Library_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                                            "tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID=?)"),
+                                             {VolumeId}),
+               -1);
+}
+
+bool TLumoraDataModule::RefuseWhileJobsRun()
+{
+  if (!VolumeHooks.IsJobRunning || !VolumeHooks.IsJobRunning())
+    return false;
+  if (VolumeHooks.ShowJobRunningMessage)
+    VolumeHooks.ShowJobRunningMessage();
+  return true;
+}
+
+bool TLumoraDataModule::DeleteLibrary(int LibraryId)
+{
+  if (RefuseWhileJobsRun())
+    return false;
+  QList<int> volumes;
+  {
+    TAdoDataSet data(DBEConnection());
+    data.Open(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE (tblVolumes.Library_ID=?)"), {LibraryId});
+    for (; !data.Eof(); data.Next())
+      volumes << data.Field(0).toInt();
+  }
+  for (const int volume : volumes)
+    DeleteVolume(volume, false);
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblLibraries WHERE (tblLibraries.Library_ID=?)"), {LibraryId});
+  if (VolumeHooks.UpdateAllArtistTotals)
+    VolumeHooks.UpdateAllArtistTotals();
+  FLibrariesChanged = true;
+  return true;
+}
+
+bool TLumoraDataModule::TakeLibrariesChanged() { return std::exchange(FLibrariesChanged, false); }
+
+// ---------------------------------------------------------------------------------- volumes
+
+QString TLumoraDataModule::GetVolumeName(int VolumeId)
+{
+  return TextOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {VolumeId}));
+}
+
+QString TLumoraDataModule::GetVolumeNameInLibrary(int LibraryId, int VolumeId)
+{
+  return TextOr(DBEConnection().ExecuteScalar(
+    QStringLiteral("SELECT tblVolumes.VolumeName FROM tblVolumes WHERE (tblVolumes.Library_ID=?) AND (tblVolumes.Volume_ID=?)"),
+    {LibraryId, VolumeId}));
+}
+
+int TLumoraDataModule::GetVolumeIdByName(int LibraryId, const QString &VolumeName)
+{
+  if (LibraryId == -1)
+    return -1;
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id=? AND VolumeName=?"),
+                                             {LibraryId, VolumeName}),
+               0);
+}
+
+bool TLumoraDataModule::VolumeExists(int VolumeId)
+{
+  return DBEConnection().ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumes WHERE volume_id = ?"), {VolumeId}).isValid();
+}
+
+int TLumoraDataModule::GetVolumeIconIndex(int VolumeId)
+{
+  const QVariant icon = DBEConnection().ExecuteScalar(QStringLiteral("SELECT IconIndex FROM tblVolumes WHERE volume_id=?"), {VolumeId});
+  if (!icon.isValid())
+    throw EAdoError(QStringLiteral("Volume %1 does not exist").arg(VolumeId));
+  return icon.toInt();
+}
+
+void TLumoraDataModule::GetVolumeOfTrack(int DetailId, int &VolumeId, QString &VolumeName)
+{
+  VolumeId = -1;
+  VolumeName.clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT tblVolumes.VolumeName, tblVolumes.Volume_ID FROM tblVolumes INNER JOIN tblDetail ON "
+                           "tblVolumes.Volume_ID = tblDetail.Volume_ID WHERE tblDetail.Detail_ID=?"),
+            {DetailId});
+  if (data.Eof())
+    return;
+  VolumeName = data.Field(0).toString();
+  VolumeId = data.Field(1).toInt();
+}
+
+int TLumoraDataModule::GetVolumeIdOfFolder(const QString &Folder)
+{
+  return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),
+                                             {StoredRoot(Folder)}),
+               -1);
+}
+
+int TLumoraDataModule::AddVolume(int LibraryId, const QString &VolumeName, int IconIndex)
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  const int date = now.date().year() * 10000 + now.date().month() * 100 + now.date().day();
+  const int time = now.time().hour() * 10000 + now.time().minute() * 100 + now.time().second();
+  const qint64 id = DBEConnection().InsertAndGetKey(
+    QStringLiteral("INSERT INTO tblVolumes (library_id, VolumeName, IconIndex, CreateDate, CreateTime) VALUES (?, ?, ?, ?, ?)"),
+    {LibraryId, VolumeName, IconIndex, date, time}, QStringLiteral("tblVolumes"));
+  return id > 0 ? static_cast<int>(id) : -1;
+}
+
+void TLumoraDataModule::MoveVolumeToLibrary(int VolumeId, int LibraryId)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblVolumes SET Library_ID = ? WHERE Volume_ID = ?"), {LibraryId, VolumeId});
+}
+
+bool TLumoraDataModule::DeleteVolume(int VolumeId, bool RefreshArtists)
+{
+  if (RefuseWhileJobsRun())
+    return false;
+  struct TBusy
+  {
+    const std::function<void(bool)> &Set;
+    explicit TBusy(const std::function<void(bool)> &S) : Set(S) { if (Set) Set(true); }
+    ~TBusy() { if (Set) Set(false); }
+  } busy(VolumeHooks.SetBusy);
+  // Tracks go in steps, so that no single statement (with its cascades into comments, lyrics,
+  // history and playlist entries) grows with the size of the volume.
+  const int max = IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT Max(Detail_ID) FROM tblDetail WHERE (tblDetail.volume_id=?)"),
+                                                      {VolumeId}),
+                        -1);
+  for (int bound = 5000; max > 0 && bound - 5000 < max; bound += 5000)
+    DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE (tblDetail.volume_id=?) AND tblDetail.Detail_ID <= ?"), {VolumeId, bound});
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblVolumes WHERE (tblVolumes.volume_id=?)"), {VolumeId});
+  FLibrariesChanged = true;
+  if (RefreshArtists && VolumeHooks.UpdateAllArtistTotals)
+    VolumeHooks.UpdateAllArtistTotals();
+  return true;
+}
+
+int TLumoraDataModule::GetDefaultVolumeId()
+{
+  const QVariant first = DBEConnection().ExecuteScalar(
+    AdaptSelectTop(FDatabaseType, QStringLiteral("SELECT TOP 1 tblVolumes.Volume_ID FROM tblVolumes ORDER BY tblVolumes.Volume_ID")));
+  if (first.isValid() && !first.isNull())
+    return first.toInt();
+  int library = GetFirstLibraryId();
+  if (library == -1) {
+    DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, ?, ?)"),
+                            {QStringLiteral("Default Library"), 0, 0});
+    library = GetFirstLibraryId();
+  }
+  return AddVolume(library, QStringLiteral("Default Volume"), 0);
+}
+
+int TLumoraDataModule::GetAddVolumeId()
+{
+  const int active = VolumeHooks.ActiveAddVolumeID ? VolumeHooks.ActiveAddVolumeID() : -1;
+  if (active != -1 && GetLibraryIdOfVolume(active) != -1)
+    return active;
+  return GetDefaultVolumeId();
+}
+
+// ---------------------------------------------------------------------------------- root paths
+
+void TLumoraDataModule::AddVolumePath(int VolumeId, const QString &Path)
+{
+  DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {VolumeId, StoredRoot(Path)});
+}
+
+void TLumoraDataModule::GetVolumePaths(QStringList &Lines, int VolumeId)
+{
+  Lines.clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
+  for (; !data.Eof(); data.Next())
+    Lines << WithSlash(data.Field(0).toString());
+}
+
+void TLumoraDataModule::GetAllVolumePaths(TFileVolumeList &List)
+{
+  List.Clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths"));
+  for (; !data.Eof(); data.Next())
+    List.Add(WithSlash(data.Field(1).toString()), data.Field(0).toInt(), true);
+}
+
+void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
+{
+  QStringList folders, kept;
+  {
+    TAdoDataSet data(DBEConnection());
+    data.Open(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
+    for (; !data.Eof(); data.Next())
+      folders << StoredRoot(data.Field(0).toString());
+  }
+  for (const QString &line : Paths.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    const QString folder = StoredRoot(line);
+    if (!folder.isEmpty() && !folders.contains(folder))
+      folders << folder;
+  }
+  TVXAClassHelper::RemoveNestedFolders(folders, kept);
+  TAdoTransaction transaction(DBEConnection());
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
+  for (const QString &folder : kept)
+    DBEConnection().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {VolumeId, folder});
+  transaction.Commit();
+}
+
+// A file belongs to the volume of the innermost root path that holds it; roots are compared by
+// whole path components, so "/m/Rock" is no root of "/m/Rockabilly".
+int TLumoraDataModule::FindRootOfFolder(const QString &Folder, QString &Root)
+{
+  const QString folder = StoredRoot(Folder);
+  int volume = -1;
+  Root.clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths"));
+  for (; !data.Eof(); data.Next()) {
+    const QString root = StoredRoot(data.Field(1).toString());
+    if (!root.isEmpty() && FolderSql::IsAtOrBelow(folder, root) && root.size() > Root.size()) {
+      Root = root;
+      volume = data.Field(0).toInt();
+    }
+  }
+  return volume;
+}
+
+int TLumoraDataModule::GetVolumeIdForFolder(const QString &Folder, bool &Unmatched)
+{
+  QString root;
+  const int volume = FindRootOfFolder(Folder, root);
+  Unmatched = volume == -1;
+  return Unmatched ? GetAddVolumeId() : volume;
+}
+
+bool TLumoraDataModule::IsFolderOnline(const QString &Folder)
+{
+  QString root;
+  FindRootOfFolder(Folder, root);
+  // Without a stored root the folder stands for itself: a folder that is gone keeps its rows.
+  return LumoraDrives::IsRootAvailable(root.isEmpty() ? StoredRoot(Folder) : root);
+}
+
+int TLumoraDataModule::NewLibrary()
+{
+  const QString name = VolumeHooks.NewLibraryDialog ? VolumeHooks.NewLibraryDialog() : QString();
+  if (name.isEmpty())
+    return -1;
+  FLibrariesChanged = true;
+  return GetLibraryIdByName(name);
+}
+
+int TLumoraDataModule::NewVolume(int LibraryId, int &IconIndex)
+{
+  const QString name = VolumeHooks.NewVolumeDialog ? VolumeHooks.NewVolumeDialog(LibraryId, IconIndex) : QString();
+  if (name.isEmpty())
+    return -1;
+  FLibrariesChanged = true;
+  return GetVolumeIdByName(LibraryId, name);
+}
+
+int TLumoraDataModule::GetVolumeIdForFile(const QString &FileName, bool &Unmatched)
+{
+  return GetVolumeIdForFolder(FolderOfFile(FileName), Unmatched);
+}
+
+void TLumoraDataModule::SetVolumeOfFile(const QString &FileName, int VolumeId)
+{
+  const auto [folder, name] = SplitFileName(FileName);
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ? WHERE path=? AND filename=?"), {VolumeId, folder, name});
+}
+
+void TLumoraDataModule::SetTrackFolderAndVolume(int DetailId, const QString &Folder, int VolumeId)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
+                          {StoredRoot(Folder), VolumeId, DetailId});
+}
+
+// Condition is the caller's own SQL (built by the program, never from outside input).
+void TLumoraDataModule::MoveTracksToFolder(const QString &Condition, const QString &Folder)
+{
+  try {
+    const QString folder = StoredRoot(Folder);
+    bool unmatched = false;
+    const int volume = GetVolumeIdForFolder(folder, unmatched);
+    if (volume == -1)
+      return;
+    SetVolumePaths(folder, volume);
+    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE %1").arg(Condition), {folder, volume});
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("MoveTracksToFolder: ") + ExceptionMessage(e), llWarning);
+  }
+}
+
+// The volume's root paths, and the folders of its tracks that lie under none of them (tracks
+// added before the volume had roots), reduced to the outermost folders.
+void TLumoraDataModule::GetVolumeFolders(int VolumeId, TFileVolumeList &List)
+{
+  List.Clear();
+  QStringList roots, folders, kept;
+  GetVolumePaths(roots, VolumeId);
+  for (QString &root : roots)
+    root = StoredRoot(root);
+  folders = roots;
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id = ?"), {VolumeId});
+  for (; !data.Eof(); data.Next()) {
+    const QString path = StoredRoot(data.Field(0).toString());
+    if (path.isEmpty() || folders.contains(path))
+      continue;
+    if (std::none_of(roots.cbegin(), roots.cend(), [&](const QString &r) { return FolderSql::IsAtOrBelow(path, r); }))
+      folders << path;
+  }
+  TVXAClassHelper::RemoveNestedFolders(folders, kept);
+  for (const QString &folder : kept)
+    List.Add(folder, VolumeId, true);
+}
+
+void TLumoraDataModule::GetAutoSyncPaths(TFileVolumeList &List)
+{
+  List.Clear();
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
+  for (; !data.Eof(); data.Next())
+    List.Add(data.Field(0).toString(), data.Field(1).toInt(), true);
+}

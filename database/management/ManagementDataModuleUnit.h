@@ -1,0 +1,179 @@
+#pragma once
+
+// The data module that writes file and tag data into the collection database and keeps the rows
+// that hang off a track (artist links, comments, lyrics, sub-track rows, album and artist totals)
+// in step.
+//
+// It is called from the main thread and from workers (adding, folder synchronisation, tag jobs).
+// Every public operation takes the module's one lock, so calls never overlap, and runs on the
+// connection of the calling thread: the main connection on the thread that created the module,
+// elsewhere a connection of that thread's own, opened from the session's connection description.
+// A data set handed in by the caller is used with its own connection.
+
+#include "database/DatabaseEnvironment.h"
+#include "database/management/ArtistBioPictureCacheUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QThreadStorage>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TAdoDataSet;
+struct TSubtrackRecord;
+class TVXAAudioFile;
+class QThread;
+
+// What the module needs of the settings, the session and the layers above it. Unset members give
+// the defaults named beside them.
+struct TManagementHooks
+{
+  std::function<QString(int Index)> MiscString;    // "Misc Strings" 140, 141, 145; built-in English
+  std::function<bool()> IsAdding;                  // the session's adding flag; false
+  std::function<bool()> IsOffline;                 // tags are edited in the database only; false
+  std::function<bool()> StartupLogging;            // Preferences "LogStartup"; false
+  std::function<bool()> AutoSetSortOrder;          // Wizards\Dynamic "Auto Set Sort Order"; false
+  std::function<bool()> CompatibleMode;            // Preferences "Compatible Mode"; false
+  std::function<QString()> AutoSortWordList;       // the words MakeSortName moves to the end; "The"
+  QString TempFolder;                              // ends with "/"; QDir::tempPath()
+  QString LogFolder;                               // the user's data folder for the step logs
+  // Moves an artist picture into the artist-picture folder and returns where it is now (its old
+  // name when the move failed); unset: the picture stays where it is.
+  std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
+  // The stored form of an artist picture (JPEG, fitted into 128 x 128); unset: the file's bytes.
+  std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
+  // Tells the browsers that albums changed (browser event 83), on the main thread.
+  std::function<void()> NotifyAlbumsChanged;
+};
+
+class TManagementDataModule
+{
+public:
+  TManagementDataModule(TAdoConnection &MainConnection, IDatabaseSession &Session, TManagementHooks Hooks = {},
+                        QList<int> *AlbumRefreshList = nullptr);
+  ~TManagementDataModule();
+  TManagementDataModule(const TManagementDataModule &) = delete;
+  TManagementDataModule &operator=(const TManagementDataModule &) = delete;
+
+  // Binds the module to the main connection again (after it was opened on another database).
+  void ConnectDataSets(TAdoConnection &MainConnection);
+  // The connection of the calling thread.
+  TAdoConnection &Connection();
+  int DatabaseType();
+  // Held by callers that run several operations as one (album regrouping).
+  std::recursive_mutex &Lock() { return FLock; }
+
+  // ---- Track rows from audio files
+  // Writes the columns of the current record of DataSet (in edit or insert state; the caller
+  // posts it). FileTimestamp 0: the writer finds the date. DetailId -1: nothing happens.
+  void SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
+                       const QString &FileName, int DetailId);
+  // Re-reads the file and rewrites every row with its path and name; ErrorText is empty on success.
+  void DBUpdateMP3DetailByFilename(const QString &FileName, QString &ErrorText);
+  void HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection = nullptr);
+  void DeleteTrackComments(int DetailId, TAdoConnection *Connection = nullptr);
+
+  // ---- Albums, artists and genres
+  void UpdateAlbumSummary(int AlbumId, bool Force = false, TAdoConnection *Connection = nullptr);
+  void UpdateAlbumSummariesOfFile(const QString &FileName);
+  QString GetAlbumArtistOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
+  QString GetArtistSortOrderOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
+  int CountAlbumItemsWithSubtracks(int AlbumId, TAdoConnection *Connection = nullptr);
+  void DeleteEmptyAlbums(bool Force = false);
+  void DeleteOrphanedSubtracks();
+
+  void QueueArtistUpdate(const QString &ArtistName);
+  void ClearArtistQueue();
+  void QueueArtistsOfTrack(int DetailId, const QString &ArtistName, bool FromDatabase);
+  void QueueArtistsOfTracks(const QString &DetailIdList);
+  void GetAlbumIdsOfTracks(const QString &DetailIdList, QList<int> &AlbumIds);
+  QStringList ArtistQueue();
+
+  void WriteTrackArtists(int DetailId, const TMultipleArtists &Artists, TAdoConnection *Connection, bool DeleteFirst);
+  void UpdateArtistsAndGenres(bool Force = false, TAdoConnection *Connection = nullptr);
+  void UpdateArtistTotals(const QString &ArtistName, TAdoConnection *Connection = nullptr);
+  QString ComputeArtistSortOrder(int ArtistId, const QString &ArtistName, TAdoConnection *Connection = nullptr);
+  int GetOrAddArtistId(const QString &ArtistName, TAdoConnection *Connection = nullptr);
+  void UpdateAllArtistTotals(TAdoConnection *Connection = nullptr);
+  void FillAlbumSortOrders(TAdoConnection *Connection = nullptr);
+  void UpdateArtistFlags(TAdoConnection *Connection = nullptr);
+  void SetArtistPicture(const QString &ArtistName, const QString &PictureFile);
+  void SetArtistBiography(const QString &ArtistName, const QString &Biography);
+  TArtistBIOPictureCache &BiographyCache() { return FBiographyCache; }
+
+  // ---- Album helpers of the regrouping
+  QString GetAlbumName(int AlbumId);
+  QString GetTrackAlbumText(int AlbumId);
+  QString GetFirstAlbumFolder(int AlbumId); // with a trailing "/"
+  QString GetAlbumTrackPath(int AlbumId);
+  void SetAlbumName(const QString &AlbumName, int AlbumId);
+  int FindOrAddAlbum(const QString &AlbumName, const QString &Path, bool Add);
+
+  // ---- Sub-track rows
+  void InsertSubtrackRows(int DetailId, const QString &SubtrackText, TAdoConnection *Connection = nullptr);
+  void DeleteSubtrackRows(int DetailId, TAdoConnection *Connection = nullptr);
+  void SetMixmaster(int DetailId, bool Value);
+  void UpdateSubtrackRow(const TSubtrackRecord &Subtrack, const TMultipleArtists &Artists);
+  int InsertSubtrackRow(const TSubtrackRecord &Subtrack, int ParentId, const TMultipleArtists &Artists);
+  void SetSubtrackRating(const QString &FileName, int SubtrackIndex, int Rating);
+  void SetSubtrackGenre(const QString &FileName, int SubtrackIndex, const QString &Genre);
+  void SetSubtrackObscure(const QString &FileName, int SubtrackIndex, int Obscure);
+  // The artists of the file written last.
+  const TMultipleArtists &MultipleArtists() const { return FMultipleArtists; }
+
+  // ---- Database tag files
+  void WriteDatabaseTagFile(const QString &TagFileName, int DetailId, bool WithLyrics, const QString &SourceFileName);
+  // TagFileName empty: a new file in the temporary folder. Returns the tag file's name.
+  QString LoadDatabaseTagsIntoFile(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics,
+                                   const QString &TagFileName = QString());
+  void FillMissingTagsFromDatabase(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics);
+  QString GetTrackArtistsText(int DetailId);
+  // Rewrites the rows of FileName from the tags of TagFileName. A missing tag file is an error
+  // unless TagCleared says that the tag was cleared on purpose (the rows' tag columns are then
+  // emptied). Returns false with ErrorText set when anything failed.
+  bool UpdateFileDetailsFromTagFile(const QString &FileName, const QString &TagFileName, bool RequireTagFile,
+                                    bool WriteTagFlags, QString &ErrorText, bool TagCleared = false);
+  void UpdateDetailFromTagFile(int DetailId, const QString &TagFileName, qint32 FileTimestamp);
+
+  QString Misc(int Index) const;
+  void NotifyAlbumsChanged()
+  {
+    if (FHooks.NotifyAlbumsChanged)
+      FHooks.NotifyAlbumsChanged();
+  }
+
+private:
+  friend class TManagementLock;
+  struct TThreadConnection;
+  TAdoConnection &Use(TAdoConnection *Connection) { return Connection != nullptr ? *Connection : this->Connection(); }
+  void QueueOnce(const QString &ArtistName);
+  QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
+  bool Adding() const { return FHooks.IsAdding && FHooks.IsAdding(); }
+  bool AutoSetSortOrder() const { return FHooks.AutoSetSortOrder && FHooks.AutoSetSortOrder(); }
+  QString AutoSortWords() const { return FHooks.AutoSortWordList ? FHooks.AutoSortWordList() : QStringLiteral("The"); }
+  void WriteSubtrackFields(TAdoDataSet &DataSet, const TSubtrackRecord &Subtrack, int ParentId);
+  void SetSubtrackValue(const QString &FileName, int SubtrackIndex, const QString &Column, const QVariant &Value);
+  void ForEachTagColumn(TAdoDataSet &Row, TVXAAudioFile &AudioFile, bool OnlyMissing);
+
+  std::recursive_mutex FLock;
+  TAdoConnection *FMainConnection;
+  QThread *FMainThread;
+  IDatabaseSession &FSession;
+  TManagementHooks FHooks;
+  QThreadStorage<TThreadConnection *> FThreadConnections;
+  QStringList FArtistQueue;
+  TMultipleArtists FMultipleArtists;
+  TArtistBIOPictureCache FBiographyCache;
+};
+
+// A comma-separated id list cut into pieces at the first comma at or after character Limit, so
+// that no id is split; empty pieces and lone commas are left out.
+QStringList SplitIdList(const QString &IdList, int Limit = 15000);
+
+// Folders of one album split over numbered discs: the same path except for the last component,
+// which may differ only by a trailing number ("CD1"/"CD2", "Disc 1"/"Disc 2"). Equal paths count.
+bool IsSameFolderExceptNumber(const QString &A, const QString &B);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// Tag changes waiting to be written into their files: the file was playing, busy in another
+// program or could not be opened for writing. The list is kept on disk beside the user's data
+// (with copies of the prepared tag files of kind-1 jobs), so that jobs left at the end of the
+// program are offered again at the next start instead of being lost.
+
+enum TPendingJobKind : quint8 {
+  pjkApplyTags = 1,   // write a prepared tag change set
+  pjkUpdateValue = 2, // write one value (genre, rating, obscure)
+  pjkUpdatePCNT = 3,  // update the play counter
+};
+
+class TPendingJobItem
+{
+public:
+  QString FileName;
+  QString ID3v2TagFile;
+  QString ID3v1TagFile;
+  quint8 Kind = 0;
+  quint8 ValueKind = 0;
+  QString Lyrics3TagFile;
+  QVariant Value;
+  QString ItemID;
+  quint8 KeepExistingFields = 0;
+  qint32 DetailID = -1;
+  QDateTime TimeStamp;
+  // Order of adding (a replaced job gets a new one): jobs are kept and applied in this order.
+  quint64 Sequence = 0;
+  // Restored from the saved list of an earlier run and not yet confirmed by the user.
+  bool FromLastSession = false;
+};
+
+class TPendingJobList
+{
+public:
+  // The list keeps its saved copy in Folder ("" = the user's data folder) and loads what an
+  // earlier run left there.
+  explicit TPendingJobList(const QString &Folder = QString());
+  TPendingJobList(const TPendingJobList &) = delete;
+  TPendingJobList &operator=(const TPendingJobList &) = delete;
+
+  // Adds a job, or replaces the job of the same kind, exact file name and value kind; the job
+  // then counts as the newest. Kind-1 tag files are copied into the list's own folder, and the job
+  // refers to those copies.
+  void AddJob(quint8 Kind, const QString &FileName, const QString &ID3v2TagFile,
+              const QString &ID3v1TagFile, const QString &Lyrics3TagFile, const QVariant &Value,
+              quint8 ValueKind, const QString &ItemID, quint8 KeepExistingFields, qint32 DetailID);
+
+  int GetCount() const;
+  // Copies, so that a job stays whole while another thread changes the list.
+  std::optional<TPendingJobItem> GetJob(int Index) const;
+  std::optional<TPendingJobItem> GetFirstJob() const;
+  void DeleteFirstJob();
+  void Clear();
+  // Exact (case-sensitive) file name.
+  int IndexOfJob(quint8 Kind, const QString &FileName, quint8 ValueKind) const;
+  bool ContainsFile(const QString &FileName) const;
+  // True when any job's file is in Files, compared without regard to case as an ordinary string
+  // list compares.
+  bool ContainsAnyFile(const QStringList &Files) const;
+  QString GetDescription() const;
+
+  // Jobs restored from an earlier run that the user has not yet confirmed or dropped.
+  int GetLastSessionCount() const;
+  // Keep: the restored jobs become ordinary jobs. Drop: they are removed with their tag files.
+  void ResolveLastSessionJobs(bool Keep);
+
+  // Where the list is saved, and the folder of the kept tag files.
+  QString GetStoreFileName() const;
+  QString GetTagFileFolder() const;
+
+private:
+  void Load();
+  void SaveLocked() const;
+  void RemoveKeptFilesLocked(const TPendingJobItem &Item) const;
+  bool IsKeptFile(const QString &File) const;
+  QString KeepTagFile(const QString &Source, const QString &Extension) const;
+  int IndexOfJobLocked(quint8 Kind, const QString &FileName, quint8 ValueKind) const;
+
+  mutable std::mutex FLock;
+  std::vector<TPendingJobItem> FItems;
+  quint64 FNextSequence = 1;
+  QString FFolder;
+};
+
+// The one list of the process, made on first use.
+TPendingJobList &GetPendingJobList();
+
+// For the shell at start-up: when jobs of the last session are waiting, asks the user (through
+// the message-box service) whether to keep them. Returns the number of jobs kept (0 when there
+// were none or the user dropped them). Kept jobs are applied like any other pending job.
+int OfferPendingJobsOfLastSession();

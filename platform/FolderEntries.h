@@ -1,0 +1,35 @@
+#pragma once
+
+// The entries of one folder as the file system holds them, in place of FindFirstFile/FindNextFile:
+// symlinks are followed for the kind, size and identity of what they point at, and each name
+// tells whether it decodes in the locale's encoding (a name that does not cannot be opened again
+// through its decoded text).
+
+#include <QList>
+#include <QString>
+
+namespace LumoraFolderEntries {
+
+enum class TEntryKind : quint8 {
+  File,
+  Folder,
+  Other, // FIFOs, sockets, devices and links that lead nowhere
+};
+
+struct TFolderEntry
+{
+  QString Name;
+  TEntryKind Kind = TEntryKind::Other;
+  qint64 Size = 0;
+  quint64 Device = 0; // with Inode: the identity of the folder or file the entry leads to
+  quint64 Inode = 0;
+  bool Representable = true;
+};
+
+// The entries of Folder without "." and ".."; false (and no entries) when it cannot be read.
+bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries);
+
+// The identity of a folder; false when it cannot be read.
+bool FolderIdentity(const QString &Folder, quint64 &Device, quint64 &Inode);
+
+} // namespace LumoraFolderEntries

@@ -1,0 +1,172 @@
+#include "platform/xml/XslTransform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QUrl>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+namespace LumoraXml {
+
+namespace {
+
+struct TErrorSink {
+  QString Text;
+};
+
+void CollectError(void *Context, const char *Message, ...)
+{
+  auto *sink = static_cast<TErrorSink *>(Context);
+  va_list args;
+  va_start(args, Message);
+  char buffer[1024];
+  std::vsnprintf(buffer, sizeof buffer, Message, args);
+  va_end(args);
+  if (sink)
+    sink->Text += QString::fromUtf8(buffer);
+}
+
+void CollectStructuredError(void *Context, xmlErrorPtr Error)
+{
+  auto *sink = static_cast<TErrorSink *>(Context);
+  if (sink && Error && Error->message)
+    sink->Text += QString::fromUtf8(Error->message);
+}
+
+// The folder a running stylesheet may read from, held per thread by the transformation.
+thread_local QString tAllowedFolder;
+
+int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value)
+{
+  if (!Value || tAllowedFolder.isEmpty())
+    return 0;
+  const QString text = QString::fromUtf8(Value);
+  const QUrl url(text);
+  QStringList candidates;
+  if (url.isValid() && url.scheme().size() > 1) {
+    if (url.scheme() != QLatin1String("file"))
+      return 0;
+    candidates << url.toLocalFile();
+  } else {
+    // libxml2 hands over paths it resolved against the stylesheet's location percent-encoded.
+    candidates << text << QUrl::fromPercentEncoding(text.toUtf8());
+  }
+  for (const QString &path : candidates) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+      return canonical.startsWith(tAllowedFolder) ? 1 : 0;
+  }
+  return 0;
+}
+
+struct TSecurity {
+  xsltSecurityPrefsPtr Prefs = nullptr;
+  TSecurity()
+  {
+    Prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(Prefs, XSLT_SECPREF_READ_FILE, CheckRead);
+    xsltSetSecurityPrefs(Prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+  }
+};
+
+TSecurity &Security()
+{
+  static TSecurity security;
+  return security;
+}
+
+// libxml2's and libxslt's error handlers are process-wide.
+QMutex &ErrorLock()
+{
+  static QMutex lock;
+  return lock;
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+
+} // namespace
+
+bool IsWellFormed(const QByteArray &Text, QString *Error)
+{
+  QMutexLocker lock(&ErrorLock());
+  TErrorSink sink;
+  xmlSetStructuredErrorFunc(&sink, CollectStructuredError);
+  xmlDocPtr doc = xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kParseOptions);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (!doc) {
+    if (Error)
+      *Error = sink.Text;
+    return false;
+  }
+  xmlFreeDoc(doc);
+  return true;
+}
+
+bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QByteArray &Output, QString *Error)
+{
+  QMutexLocker lock(&ErrorLock());
+  TErrorSink sink;
+  auto fail = [&](const QString &What) {
+    if (Error)
+      *Error = What + (sink.Text.isEmpty() ? QString() : QStringLiteral(": ") + sink.Text.trimmed());
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xsltSetGenericErrorFunc(nullptr, nullptr);
+    return false;
+  };
+  xmlSetStructuredErrorFunc(&sink, CollectStructuredError);
+  xsltSetGenericErrorFunc(&sink, CollectError);
+
+  const QFileInfo info(StylesheetFile);
+  if (!info.isFile())
+    return fail(QStringLiteral("Stylesheet not found: ") + StylesheetFile);
+  tAllowedFolder = QDir(info.canonicalPath()).canonicalPath() + QLatin1Char('/');
+  TSecurity &security = Security();
+
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+    xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kParseOptions), xmlFreeDoc);
+  if (!doc)
+    return fail(QStringLiteral("The XML document does not parse"));
+
+  // As an escaped file URL: libxslt's read check refuses paths with blanks.
+  const QByteArray path = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
+  xsltSetDefaultSecurityPrefs(security.Prefs);
+  std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(
+    xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
+  if (!sheet)
+    return fail(QStringLiteral("The stylesheet does not compile"));
+
+  std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
+    xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
+  if (!context)
+    return fail(QStringLiteral("Out of memory"));
+  xsltSetCtxtSecurityPrefs(security.Prefs, context.get());
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
+    xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
+  if (!result || context->state != XSLT_STATE_OK)
+    return fail(QStringLiteral("The transformation failed"));
+
+  xmlChar *bytes = nullptr;
+  int size = 0;
+  if (xsltSaveResultToString(&bytes, &size, result.get(), sheet.get()) != 0)
+    return fail(QStringLiteral("The result could not be written"));
+  Output = QByteArray(reinterpret_cast<const char *>(bytes), size);
+  xmlFree(bytes);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  xsltSetGenericErrorFunc(nullptr, nullptr);
+  return true;
+}
+
+} // namespace LumoraXml

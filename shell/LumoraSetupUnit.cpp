@@ -1,0 +1,174 @@
+#include "shell/LumoraSetupUnit.h"
+
+#include "core/RegLumoraUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/FileOps.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace LumoraSetup {
+
+namespace {
+
+struct TMachineValue
+{
+  QString Key;
+  QString Name;
+  TRegValue Value;
+};
+
+// The installer's own key, which the account check compares with the user's.
+const QString kInstallerKey = QStringLiteral("\\Software\\Tessolvane Software");
+
+std::optional<TRegValue> defaultValueString(const char *Text) { return TRegValue::String(QString::fromUtf8(Text)); }
+std::optional<TRegValue> defaultValueInteger(qint32 Number) { return TRegValue::Dword(quint32(Number)); }
+std::optional<TRegValue> defaultValueBool(bool Flag) { return TRegValue::Dword(Flag ? 1 : 0); }
+// Binary values are not copied into the users' settings, so the machine keeps none.
+[[maybe_unused]] std::optional<TRegValue> defaultValueFloat(double) { return std::nullopt; }
+
+// The defaults of the settings catalogue that have a fixed value; the computed ones (paths,
+// window positions, template files) are made for each user by the program itself.
+const std::vector<TMachineValue> &machineValues()
+{
+  static const std::vector<TMachineValue> values = [] {
+    QHash<QString, QString> keys;
+    std::vector<std::tuple<const char *, const char *, std::optional<TRegValue>>> rows;
+#define LUMORA_SETTINGS_KEY(Id, Base, Subkey) keys.insert(QStringLiteral(#Id), Base + QStringLiteral(Subkey));
+#define LUMORA_SETTING(Type, Key, Name, Default, Getter, Setter) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
+#define LUMORA_SETTING_GET(Type, Key, Name, Default, Getter) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
+#define LUMORA_SETTING_SET(Type, Key, Name, Setter)
+#define LUMORA_SETTING_SPECIAL(Type, Key, Name, Placeholder, Getter, Setter)
+#define LUMORA_SETTING_SPECIAL_GET(Type, Key, Name, Placeholder, Getter)
+#define LUMORA_SETTING_PASSWORD(Key, Name, Getter, Setter)
+#define LUMORA_CREATED_VALUE(Type, Key, Name, Default) rows.emplace_back(#Key, Name, defaultValue##Type(Default));
+#include "core/RegLumoraCatalogue.def"
+    std::vector<TMachineValue> list;
+    for (const auto &[key, name, value] : rows) {
+      QString path = keys.value(QString::fromLatin1(key));
+      while (path.endsWith('\\'))
+        path.chop(1);
+      if (value && !path.isEmpty())
+        list.push_back({path, QString::fromUtf8(name), *value});
+    }
+    return list;
+  }();
+  return values;
+}
+
+TMachineValue installDirValue()
+{
+  return {kInstallerKey, QStringLiteral("InstallDir"), TRegValue::String(LumoraPaths::ProgramFolder())};
+}
+
+bool machineFolderWritable()
+{
+  const QString folder = LumoraPaths::MachineConfigFolder();
+  const QString hive = folder + QStringLiteral("HKEY_LOCAL_MACHINE.sqlite");
+  if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+    return false;
+  return !QFileInfo::exists(hive) || QFileInfo(hive).isWritable();
+}
+
+bool forEachMissing(const std::function<bool(TRegistry &, const TMachineValue &)> &Work)
+{
+  TRegistry registry(KEY_READ);
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  auto visit = [&](const TMachineValue &value) {
+    if (registry.OpenKeyReadOnly(value.Key) && registry.ValueExists(value.Name))
+      return true;
+    return Work(registry, value);
+  };
+  for (const TMachineValue &value : machineValues())
+    if (!visit(value))
+      return false;
+  return visit(installDirValue());
+}
+
+} // namespace
+
+bool MachineSettingsComplete()
+{
+  return forEachMissing([](TRegistry &, const TMachineValue &) { return false; });
+}
+
+bool InstallMachineSettings(QString &Error)
+{
+  if (MachineSettingsComplete())
+    return true;
+  if (!machineFolderWritable()) {
+    Error = QStringLiteral("The machine-wide settings in %1 cannot be written by this account.")
+              .arg(LumoraPaths::MachineConfigFolder());
+    return false;
+  }
+  TRegistry writer;
+  writer.SetRootKey(HKEY_LOCAL_MACHINE);
+  const bool done = forEachMissing([&](TRegistry &, const TMachineValue &value) {
+    if (!writer.OpenKey(value.Key, true))
+      return false;
+    writer.WriteValue(value.Name, value.Value);
+    return true;
+  });
+  if (!done)
+    Error = QStringLiteral("The machine-wide settings could not be written to %1.").arg(LumoraPaths::MachineConfigFolder());
+  return done;
+}
+
+bool InstallUserFiles(QString &Error)
+{
+  const QString folder = TRegLumora::GetUserDataFolder();
+  const QString target = TStandardDatabaseDataModule::FileNameIn(folder);
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    return true;
+  try {
+    QDir().mkpath(folder);
+    const QString older = folder + QStringLiteral("lumora.dat");
+    if (QFileInfo(older).isFile()) {
+      if (!LumoraFileOps::CopyNoReplace(older, target))
+        throw EAdoError(QStringLiteral("%1 could not be copied.").arg(older));
+    } else {
+      TStandardDatabaseDataModule::CreateSystemDatabase(target);
+    }
+  } catch (const EAdoError &e) {
+    Error = QStringLiteral("The system database %1 could not be made: %2").arg(target, e.Message());
+    return false;
+  }
+  return true;
+}
+
+int RunSetup(const QStringList &Arguments)
+{
+  const bool check = Arguments.contains(QStringLiteral("--check-machine"));
+  bool machine = Arguments.contains(QStringLiteral("--machine"));
+  bool user = Arguments.contains(QStringLiteral("--user"));
+  for (const QString &argument : Arguments)
+    if (!QStringList{"--check-machine", "--machine", "--user"}.contains(argument)) {
+      std::fprintf(stderr, "lumora-setup: unknown option %s\nUsage: lumora-setup [--machine] [--user] [--check-machine]\n",
+                   qPrintable(argument));
+      return 2;
+    }
+  if (check)
+    return MachineSettingsComplete() ? 0 : 1;
+  if (!machine && !user)
+    machine = user = true;
+
+  QString error;
+  if (machine && !InstallMachineSettings(error)) {
+    std::fprintf(stderr, "lumora-setup: %s\n", qPrintable(error));
+    return machineFolderWritable() ? 2 : 3;
+  }
+  if (user && !InstallUserFiles(error)) {
+    std::fprintf(stderr, "lumora-setup: %s\n", qPrintable(error));
+    return 2;
+  }
+  return 0;
+}
+
+} // namespace LumoraSetup

@@ -1,0 +1,9 @@
+#include "shell/LumoraSetupUnit.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  return LumoraSetup::RunSetup(QCoreApplication::arguments().mid(1));
+}

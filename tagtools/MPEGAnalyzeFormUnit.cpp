@@ -1,0 +1,569 @@
+#include "tagtools/MPEGAnalyzeFormUnit.h"
+
+#include "audiofile/mp3tools/MP3AnalyzeThreadUnit.h"
+#include "audiofile/mp3tools/MPEGReportProducerUnit.h"
+#include "audiofile/mp3tools/VBRFixUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kReportPrefix = QStringLiteral("mp3a_");
+
+QString MPEGA(int Index) { return TLumoraTranslationEngine::GetInstance().GetMPEGAString(Index); }
+
+QColor FromTColor(int Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
+
+QString TempFolder()
+{
+  const QString folder = L2Global() ? L2Global()->GetTempFolder() : QString();
+  return LumoraPaths::WithSlash(folder.isEmpty() ? LumoraPaths::PrivateTempFolder() : folder);
+}
+
+QString AnalyzerTemplateFolder()
+{
+  if (L2Global())
+    return L2Global()->GetMP3AnalyzerTemplateFolder();
+  return LumoraPaths::UserDataFolder() + QStringLiteral("Templates/MP3 Analyzer/");
+}
+
+bool OverrideReadonly() { return L2Global() && L2Global()->Session().OverrideReadonly(); }
+
+} // namespace
+
+// ============================================================================ bridge
+
+bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seconds)
+{
+  if (!std::isfinite(Seconds) || Seconds < 0 || FileName.isEmpty() || !QFileInfo(FileName).isFile())
+    return false;
+  if (FPlayer)
+    FPlayer(QFileInfo(FileName).absoluteFilePath(), Seconds);
+  return true;
+}
+
+// ============================================================================ chart
+
+void TMPEGBitrateChart::SetDistribution(const TBitrateItem &Distribution, const QString &Title)
+{
+  FDistribution = Distribution;
+  FTitle = Title;
+  update();
+}
+
+void TMPEGBitrateChart::paintEvent(QPaintEvent *)
+{
+  QPainter p(this);
+  p.fillRect(rect(), palette().base());
+  p.setPen(palette().text().color());
+  const QRect titleRect(4, 4, width() - 8, fontMetrics().height());
+  p.drawText(titleRect, Qt::AlignHCenter, FTitle);
+  const QList<TNumberItem> &items = FDistribution.Items;
+  if (items.isEmpty())
+    return;
+  qint32 highest = 1;
+  for (const TNumberItem &item : items)
+    highest = qMax(highest, item.Count);
+  const int legend = fontMetrics().height() + 4;
+  const QRect area(8, titleRect.bottom() + 8, width() - 16, height() - titleRect.bottom() - 16 - legend);
+  const double slot = double(area.width()) / items.size();
+  for (int i = 0; i < items.size(); ++i) {
+    const int h = int(double(items[i].Count) / highest * area.height());
+    const QRect bar(int(area.left() + i * slot + slot * 0.15), area.bottom() - h, int(slot * 0.7), h);
+    p.fillRect(bar, QColor(0x33, 0x66, 0xCC));
+    p.drawText(QRect(int(area.left() + i * slot), area.bottom() + 2, int(slot), legend), Qt::AlignHCenter,
+               QString::number(items[i].Number));
+  }
+}
+
+// ============================================================================ window
+
+TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("MPEGAnalyzeForm"))
+{
+  setWindowTitle(QStringLiteral("MP3 Analyzer"));
+  FBridge = new TMPEGAReportBridge(this);
+  BuildControls();
+  ReadColors();
+  if (const QScreen *screen = this->screen()) {
+    const QRect work = screen->availableGeometry();
+    setGeometry(work.left() + 20, work.top() + 20, work.width() - 30, work.height() - 50);
+  }
+  DialogCreated();
+}
+
+TMPEGAnalyzeForm::~TMPEGAnalyzeForm()
+{
+  if (FRunning) {
+    FRunning->Stop();
+    FRunning->wait();
+  }
+}
+
+void TMPEGAnalyzeForm::BuildControls()
+{
+  auto *layout = new QVBoxLayout(this);
+  auto *splitter = new QSplitter(this);
+  FTree = new QTreeWidget(splitter);
+  FTree->setObjectName(QStringLiteral("MPEGTree"));
+  FTree->setRootIsDecorated(false);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->setHeaderLabels({QString(), QStringLiteral("File"), QStringLiteral("Sync Errors"), QStringLiteral("Bad VBR"),
+                          QStringLiteral("Leading Data"), QStringLiteral("Incomplete"),
+                          QStringLiteral("Bad Picture"), QStringLiteral("Damaged APEv2"), QStringLiteral("Audio Size")});
+  FTree->header()->setSectionsClickable(true);
+  connect(FTree->header(), &QHeaderView::sectionClicked, this, &TMPEGAnalyzeForm::SortByColumn);
+  connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
+
+  FPages = new QTabWidget(splitter);
+  FPages->setFixedWidth(360);
+  auto *summary = new QWidget(FPages);
+  auto *summaryLayout = new QVBoxLayout(summary);
+  FSummaryFile = new QLabel(summary);
+  FSummaryQuality = new QLabel(summary);
+  FSummarySyncs = new QLabel(summary);
+  FSummaryXing = new QLabel(summary);
+  for (QLabel *label : {FSummaryFile, FSummaryQuality, FSummarySyncs, FSummaryXing})
+    summaryLayout->addWidget(label);
+  for (QLabel *&count : FCounts) {
+    count = new QLabel(summary);
+    summaryLayout->addWidget(count);
+  }
+  FHintPanel = new QLabel(QStringLiteral("Recommended Tasks"), summary);
+  FHintPanel->setVisible(false);
+  summaryLayout->addWidget(FHintPanel);
+  FCreateBackup = new QCheckBox(QStringLiteral("Create Backup Files"), summary);
+  FCreateBackup->setChecked(L2Global() ? L2Global()->Settings().GetMPEGACreateBackupFiles() : true);
+  connect(FCreateBackup, &QCheckBox::toggled, this, [](bool On) {
+    if (L2Global())
+      L2Global()->Settings().SetMPEGACreateBackupFiles(On);
+  });
+  summaryLayout->addWidget(FCreateBackup);
+  summaryLayout->addStretch();
+  FPages->addTab(summary, QStringLiteral("Summary"));
+
+  FReport = new QTextBrowser(FPages);
+  FReport->setOpenLinks(false);
+  FReport->setContextMenuPolicy(Qt::NoContextMenu);
+  connect(FReport, &QTextBrowser::anchorClicked, this, [this](const QUrl &Url) {
+    // The page's play links name their offset; the file is the focused row's.
+    const QString fragment = Url.fragment();
+    const int row = FocusedRow();
+    if (row >= 0 && fragment.startsWith(QLatin1String("play-")))
+      FBridge->PlayFileFromOffset(FNodes[size_t(row)].FileName, fragment.mid(5).toDouble());
+  });
+  FPages->addTab(FReport, QStringLiteral("Report"));
+  FChart = new TMPEGBitrateChart(FPages);
+  FPages->addTab(FChart, QStringLiteral("Bitrate"));
+  layout->addWidget(splitter, 1);
+
+  auto *buttons = new QHBoxLayout;
+  auto makeAction = [&](const QString &Name, const QString &Caption, auto Slot) {
+    auto *action = new QAction(Caption, this);
+    action->setObjectName(Name);
+    connect(action, &QAction::triggered, this, Slot);
+    auto *button = new QPushButton(Caption, this);
+    button->setObjectName(Name + QStringLiteral("Button"));
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    buttons->addWidget(button);
+    return action;
+  };
+  actRemoveStartBytes = makeAction("actRemoveStartBytes", "Remove Leading Bytes", [this] { RemoveLeadingBytes(SelectedRows()); });
+  actVBRFix = makeAction("actVBRFix", "Correct VBR Header", [this] { FixVBRHeaders(SelectedRows()); });
+  actSave = makeAction("actSave", "Save Report...", [this] {
+    const int row = FocusedRow();
+    if (row < 0)
+      return;
+    const QString file = QFileDialog::getSaveFileName(this, QString(), FNodes[size_t(row)].FileName + ".html");
+    if (!file.isEmpty())
+      SaveReport(row, file);
+  });
+  actSaveAll = makeAction("actSaveAll", "Save All Reports...", [this] {
+    const QString folder = QFileDialog::getExistingDirectory(this);
+    if (!folder.isEmpty())
+      SaveAllReports(folder);
+  });
+  SaveAllRedToFileAction = makeAction("SaveAllRedToFileAction", "Save bad files to Text File...", [this] {
+    const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.txt"));
+    if (!file.isEmpty())
+      SaveBadFilesToTextFile(file);
+  });
+  actDelete = makeAction("actDelete", "Delete", [this] { DeleteFiles(SelectedRows()); });
+  TaskDeleteFileAction = makeAction("TaskDeleteFileAction", "Remove File", [this] { actDelete->trigger(); });
+  StopScanThreadAction = new QAction(QStringLiteral("Cancel"), this);
+  StopScanThreadAction->setObjectName(QStringLiteral("StopScanThreadAction"));
+  connect(StopScanThreadAction, &QAction::triggered, this, [this] {
+    FCancelled = true;
+    if (FRunning)
+      FRunning->Stop();
+  });
+  buttons->addStretch();
+  auto *close = new QPushButton(QStringLiteral("Close"), this);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  for (QAction *a : {actRemoveStartBytes, actVBRFix, actSave, TaskDeleteFileAction})
+    a->setEnabled(false);
+}
+
+void TMPEGAnalyzeForm::ReadColors()
+{
+  FColors[0] = QColor();
+  if (L2Global()) {
+    TRegLumora &s = L2Global()->Settings();
+    FColors[1] = FromTColor(s.GetMPEGAGoodColor());
+    FColors[2] = FromTColor(s.GetMPEGAMediumColor());
+    FColors[3] = FromTColor(s.GetMPEGAPoorColor());
+    FColors[4] = FromTColor(s.GetMPEGABadColor());
+  } else {
+    FColors[1] = FromTColor(13434828);
+    FColors[2] = FromTColor(10092543);
+    FColors[3] = FromTColor(10079487);
+    FColors[4] = FromTColor(13408767);
+  }
+}
+
+const TMPEGNode &TMPEGAnalyzeForm::Node(int Row) const { return FNodes.at(size_t(Row)); }
+
+QColor TMPEGAnalyzeForm::RowColor(int Row) const
+{
+  const QTreeWidgetItem *item = FTree->topLevelItem(Row);
+  if (!item || item->background(1).style() == Qt::NoBrush)
+    return QColor();
+  return item->background(1).color();
+}
+
+bool TMPEGAnalyzeForm::AddFile(const QString &FileName)
+{
+  if (!QFileInfo(FileName).isFile() || !TVXAClassHelper::IsMPEGFile(FileName))
+    return false;
+  TMPEGNode node;
+  node.FileName = QFileInfo(FileName).absoluteFilePath();
+  FNodes.push_back(node);
+  FTree->addTopLevelItem(new QTreeWidgetItem);
+  FillRow(int(FNodes.size()) - 1);
+  UpdateCaption();
+  return true;
+}
+
+void TMPEGAnalyzeForm::FillRow(int Row)
+{
+  const TMPEGNode &n = FNodes[size_t(Row)];
+  QTreeWidgetItem *item = FTree->topLevelItem(Row);
+  const QString yes = MPEGA(7), no = MPEGA(8);
+  auto flag = [&](bool On) { return On ? yes : no; };
+  item->setText(0, n.Quality ? QString::number(n.Quality) : QString());
+  item->setText(1, QFileInfo(n.FileName).fileName());
+  item->setText(2, QString::number(n.SyncErrors));
+  item->setText(3, flag(n.BadVBR));
+  item->setText(4, flag(n.BadLeadingData));
+  item->setText(5, flag(n.Incomplete));
+  item->setText(6, flag(n.BadPicture));
+  item->setText(7, flag(n.DamagedAPEv2));
+  item->setText(8, TVXAClassHelper::FormatSize(n.AudioSize, true));
+  for (int c = 0; c < FTree->columnCount(); ++c)
+    item->setBackground(c, n.Quality >= 1 && n.Quality <= 4 ? QBrush(FColors[n.Quality]) : QBrush());
+}
+
+void TMPEGAnalyzeForm::RebuildRows()
+{
+  FTree->clear();
+  for (size_t i = 0; i < FNodes.size(); ++i) {
+    FTree->addTopLevelItem(new QTreeWidgetItem);
+    FillRow(int(i));
+  }
+}
+
+void TMPEGAnalyzeForm::AnalyzeFiles()
+{
+  FDistributions.clear();
+  FCancelled = false;
+  QStringList files;
+  for (const TMPEGNode &n : FNodes)
+    files << n.FileName;
+  FStartTime = QDateTime::currentDateTime();
+  QList<TMPEGAnalyzeItem> items;
+  TMP3AnalyzeWaitThread wait(files, &items, &FDistributions);
+  FRunning = &wait;
+  TSmallProgressForm progress(this);
+  progress.setWindowTitle(MPEGA(30));
+  progress.ProgressBar()->setRange(0, int(files.size()));
+  connect(progress.CancelButton(), &QPushButton::clicked, StopScanThreadAction, &QAction::trigger);
+  connect(&wait, &TMP3AnalyzeWaitThread::Progress, &progress, [&progress](int Number, int Total, const QString &File) {
+    progress.SetProgress(Number, Total, Format(MPEGA(29), {Number, Total}));
+    progress.FilenameLabel()->setText(File);
+  });
+  connect(&wait, &QThread::finished, &progress, [this, &progress] {
+    FFinishTime = QDateTime::currentDateTime();
+    progress.accept();
+  });
+  wait.start();
+  progress.exec();
+  wait.wait();
+  FRunning = nullptr;
+  if (FCancelled)
+    return;
+  for (int i = 0; i < items.size() && size_t(i) < FNodes.size(); ++i)
+    static_cast<TMPEGAnalyzeItem &>(FNodes[size_t(i)]) = items[i];
+  RebuildRows();
+  int counts[5] = {};
+  for (const TMPEGNode &n : FNodes)
+    ++counts[n.Quality <= 4 ? n.Quality : 0];
+  for (int q = 1; q <= 4; ++q)
+    FCounts[q - 1]->setText(Format(MPEGA(18 + q), {counts[q]}));
+  if (!FNodes.empty())
+    FocusRow(0);
+  UpdateCaption();
+  MessageDlg(MPEGA(23) + QStringLiteral("\r") + Format(MPEGA(24), {int(FNodes.size())}), mtInformation, mbOK);
+}
+
+void TMPEGAnalyzeForm::UpdateCaption()
+{
+  const qint64 elapsed = FStartTime.isValid() && FFinishTime.isValid() ? FStartTime.secsTo(FFinishTime) : 0;
+  setWindowTitle(QStringLiteral("MP3 Analyzer - ") +
+                 Format(MPEGA(18), {int(FNodes.size()), TVXAClassHelper::FormatDuration(true, elapsed)}));
+}
+
+QList<int> TMPEGAnalyzeForm::SelectedRows() const
+{
+  QList<int> rows;
+  for (QTreeWidgetItem *item : FTree->selectedItems())
+    rows << FTree->indexOfTopLevelItem(item);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+int TMPEGAnalyzeForm::FocusedRow() const { return FTree->currentItem() ? FTree->indexOfTopLevelItem(FTree->currentItem()) : -1; }
+
+void TMPEGAnalyzeForm::FocusRow(int Row)
+{
+  if (QTreeWidgetItem *item = FTree->topLevelItem(Row)) {
+    FTree->setCurrentItem(item);
+    item->setSelected(true);
+  }
+  FocusChanged();
+}
+
+QString TMPEGAnalyzeForm::ReportHTMLFile(int Row, QString *Error)
+{
+  const QString file = TempFolder() + kReportPrefix + TVXAClassHelper::NewGUIDString() + QStringLiteral(".html");
+  return TMPEGReportProducer(AnalyzerTemplateFolder()).Produce(FNodes[size_t(Row)].AnalysisXML, file, Error);
+}
+
+void TMPEGAnalyzeForm::FocusChanged()
+{
+  const int row = FocusedRow();
+  if (row < 0 || FNodes[size_t(row)].Quality == 0)
+    return;
+  const TMPEGNode &n = FNodes[size_t(row)];
+  FSummaryFile->setText(n.FileName);
+  FSummaryQuality->setText(MPEGA(n.Quality + 1));
+  FSummarySyncs->setText(Format(MPEGA(25), {n.SyncErrors}));
+  FSummaryXing->setText(n.BrokenXing || n.BadVBR ? MPEGA(26) : n.VBR ? MPEGA(27) : MPEGA(28));
+
+  actVBRFix->setEnabled(n.BadVBR || n.BrokenXing);
+  TaskDeleteFileAction->setEnabled(n.NullFile);
+  actRemoveStartBytes->setEnabled(n.BadLeadingData && !actVBRFix->isEnabled() && !n.NullFile &&
+                                  !FTree->selectedItems().isEmpty());
+  actSave->setEnabled(true);
+  FHintPanel->setVisible(n.DamagedAPEv2 || n.BadLeadingData || actVBRFix->isEnabled() || n.BadPicture);
+
+  const TBitrateItem distribution =
+    n.BitrateDistributionIndex >= 0 && n.BitrateDistributionIndex < FDistributions.size()
+      ? FDistributions[n.BitrateDistributionIndex]
+      : TBitrateItem();
+  FChart->SetDistribution(distribution, Format(MPEGA(9), {n.CalculatedBitrate}));
+
+  QString error;
+  const QString html = ReportHTMLFile(row, &error);
+  if (html.isEmpty()) {
+    LogMessage(QStringLiteral("MP3 report: ") + error);
+    MessageDlg(MPEGA(12) + n.FileName, mtError, mbOK);
+    return;
+  }
+  QFile page(html);
+  if (page.open(QIODevice::ReadOnly))
+    FReport->setHtml(QString::fromUtf8(page.readAll()));
+}
+
+void TMPEGAnalyzeForm::ReanalyzeRow(int Row)
+{
+  TMPEGNode &n = FNodes[size_t(Row)];
+  TMPEGCheckerObject checker;
+  TBitrateItem distribution;
+  QString quality;
+  try {
+    checker.Analyze(n.FileName, &distribution, quality, false);
+  } catch (const EVXAAudioFile &e) {
+    LogMessage(e.Message());
+    return;
+  }
+  TMP3AnalyzeThread::FillItem(checker, distribution, int(FDistributions.size()), n);
+  FDistributions.append(distribution);
+  FillRow(Row);
+}
+
+void TMPEGAnalyzeForm::FixVBRHeaders(const QList<int> &Rows)
+{
+  for (int row : Rows) {
+    const QString file = FNodes[size_t(row)].FileName;
+    const bool readOnly = TVXAClassHelper::IsReadOnlyFile(file);
+    if (readOnly && !OverrideReadonly()) {
+      MessageDlg(MPEGA(32), mtError, mbOK);
+      break;
+    }
+    if (readOnly)
+      LumoraFileOps::SetAttribute(file, LumoraFileOps::TFileAttribute::ReadOnly, false);
+    QString error;
+    const bool ok = FNodes[size_t(row)].BrokenXing ? TVBRFix::ReplaceBrokenHeader(file, FCreateBackup->isChecked(), &error)
+                                                   : TVBRFix::WriteNewHeader(file, FCreateBackup->isChecked(), &error);
+    if (readOnly)
+      LumoraFileOps::SetAttribute(file, LumoraFileOps::TFileAttribute::ReadOnly, true);
+    if (!ok) {
+      MessageDlg(error + QStringLiteral("\r") + file, mtError, mbOK);
+      continue;
+    }
+    ReanalyzeRow(row);
+    if (Rows.size() == 1)
+      MessageDlg(MPEGA(14), mtInformation, mbOK);
+  }
+  FocusChanged();
+  FTree->viewport()->update();
+}
+
+void TMPEGAnalyzeForm::RemoveLeadingBytes(const QList<int> &Rows)
+{
+  for (int row : Rows) {
+    const TMPEGNode &n = FNodes[size_t(row)];
+    if (!n.BadLeadingData || n.BadVBR)
+      continue;
+    try {
+      TMPEGCheckerObject().RemoveLeadingBytes(n.FileName, FCreateBackup->isChecked());
+    } catch (const EVXAAudioFile &e) {
+      MessageDlg(MPEGA(31) + QStringLiteral("\r") + e.Message(), mtError, mbOK);
+      continue;
+    }
+    ReanalyzeRow(row);
+  }
+  FocusChanged();
+}
+
+bool TMPEGAnalyzeForm::SaveReport(int Row, const QString &FileName)
+{
+  QString error;
+  const QString produced =
+    TMPEGReportProducer(AnalyzerTemplateFolder()).Produce(FNodes[size_t(Row)].AnalysisXML, FileName, &error);
+  if (!error.isEmpty())
+    LogMessage(QStringLiteral("MP3 report: ") + error);
+  if (produced.isEmpty())
+    MessageDlg(MPEGA(12) + FNodes[size_t(Row)].FileName, mtError, mbOK);
+  return !produced.isEmpty();
+}
+
+int TMPEGAnalyzeForm::SaveAllReports(const QString &Folder)
+{
+  int saved = 0;
+  for (size_t i = 0; i < FNodes.size(); ++i)
+    if (SaveReport(int(i), QDir(Folder).filePath(QFileInfo(FNodes[i].FileName).fileName() + QStringLiteral(".html"))))
+      ++saved;
+  return saved;
+}
+
+bool TMPEGAnalyzeForm::SaveBadFilesToTextFile(const QString &FileName)
+{
+  QStringList bad;
+  for (const TMPEGNode &n : FNodes)
+    if (n.Quality == 4)
+      bad << n.FileName;
+  return LumoraFileOps::ReplaceFileContents(FileName, bad.isEmpty() ? QByteArray() : (bad.join("\r\n") + "\r\n").toUtf8());
+}
+
+void TMPEGAnalyzeForm::DeleteFiles(const QList<int> &Rows)
+{
+  if (Rows.isEmpty() || MessageDlg(MPEGA(16), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  for (auto it = Rows.rbegin(); it != Rows.rend(); ++it) {
+    if (!QFile::remove(FNodes[size_t(*it)].FileName))
+      continue;
+    FNodes.erase(FNodes.begin() + *it);
+    delete FTree->takeTopLevelItem(*it);
+  }
+  UpdateCaption();
+}
+
+void TMPEGAnalyzeForm::SortByColumn(int Column)
+{
+  FSortAscending = Column == FSortColumn ? !FSortAscending : true;
+  FSortColumn = Column;
+  auto key = [Column](const TMPEGNode &n) -> qint64 {
+    switch (Column) {
+    case 0: return n.Quality;
+    case 2: return n.SyncErrors;
+    case 3: return n.BadVBR;
+    case 4: return n.BadLeadingData;
+    case 5: return n.Incomplete;
+    case 6: return n.BadPicture;
+    case 7: return n.DamagedAPEv2;
+    case 8: return n.AudioSize;
+    default: return 0;
+    }
+  };
+  std::stable_sort(FNodes.begin(), FNodes.end(), [&](const TMPEGNode &a, const TMPEGNode &b) {
+    const int order = Column == 1 ? QString::localeAwareCompare(QFileInfo(a.FileName).fileName(), QFileInfo(b.FileName).fileName())
+                                  : TVXAClassHelper::CompareIntegers(key(a), key(b));
+    return FSortAscending ? order < 0 : order > 0;
+  });
+  RebuildRows();
+  for (int r = 0; r < FTree->topLevelItemCount(); ++r)
+    FTree->topLevelItem(r)->setData(Column, Qt::BackgroundRole, QColor(0xEF, 0xEF, 0xEF));
+}
+
+void TMPEGAnalyzeForm::done(int Result)
+{
+  const QDir temp(TempFolder());
+  for (const QString &name : temp.entryList({kReportPrefix + QStringLiteral("*")}, QDir::Files))
+    QFile::remove(temp.filePath(name));
+  TDialogBaseForm::done(Result);
+}
+
+bool TMPEGAnalyzeForm::ShowForFiles(const QString &Files, QWidget *Parent)
+{
+  TMPEGAnalyzeForm form(Parent);
+  for (const QString &file : Files.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    form.AddFile(file.trimmed());
+  form.AnalyzeFiles();
+  form.exec();
+  return false;
+}

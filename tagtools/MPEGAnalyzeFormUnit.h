@@ -1,0 +1,134 @@
+#pragma once
+
+#include "audiofile/mp3tools/MPEGCheckerUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "ui/DialogBaseFormUnit.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+class TMP3AnalyzeWaitThread;
+
+// The one object the report page may call: it plays an existing file from an offset and offers
+// nothing else.
+class TMPEGAReportBridge : public QObject
+{
+  Q_OBJECT
+public:
+  using TPlayer = std::function<void(const QString &FileName, double Seconds)>;
+  explicit TMPEGAReportBridge(QObject *Parent = nullptr) : QObject(Parent) {}
+  void SetPlayer(TPlayer Player) { FPlayer = std::move(Player); }
+
+  // False, and nothing played, for a file that does not exist or a negative or invalid offset.
+  Q_INVOKABLE bool PlayFileFromOffset(const QString &FileName, double Seconds);
+
+private:
+  TPlayer FPlayer;
+};
+
+// The bit rate distribution of the focused file as bars: one per bit rate, its height the frame count.
+class TMPEGBitrateChart : public QWidget
+{
+  Q_OBJECT
+public:
+  explicit TMPEGBitrateChart(QWidget *Parent = nullptr) : QWidget(Parent) {}
+  void SetDistribution(const TBitrateItem &Distribution, const QString &Title);
+  const TBitrateItem &Distribution() const { return FDistribution; }
+
+protected:
+  void paintEvent(QPaintEvent *Event) override;
+
+private:
+  TBitrateItem FDistribution;
+  QString FTitle;
+};
+
+// "MP3 Analyzer": analyses a list of MP3 files in the background, one row per file coloured by
+// its quality, with a summary, the HTML report and a bit rate chart of the focused file, and the
+// repairs of the selected files.
+class TMPEGAnalyzeForm : public TDialogBaseForm
+{
+  Q_OBJECT
+public:
+  explicit TMPEGAnalyzeForm(QWidget *Parent = nullptr);
+  ~TMPEGAnalyzeForm() override;
+
+  // Adds a row when the file exists and is an MPEG file.
+  bool AddFile(const QString &FileName);
+  void AnalyzeFiles();
+  int GetFileCount() const { return int(FNodes.size()); }
+  // Files: one name a line. Always answers false, as the callers expect.
+  static bool ShowForFiles(const QString &Files, QWidget *Parent = nullptr);
+
+  bool Cancelled() const { return FCancelled; }
+  bool TagsChanged() const { return FTagsChanged; }
+
+  const TMPEGNode &Node(int Row) const;
+  QColor RowColor(int Row) const;
+  QTreeWidget *Tree() const { return FTree; }
+  QTextBrowser *ReportView() const { return FReport; }
+  TMPEGBitrateChart *Chart() const { return FChart; }
+  TMPEGAReportBridge *Bridge() const { return FBridge; }
+  QAction *VBRFixAction() const { return actVBRFix; }
+  QAction *RemoveLeadingBytesAction() const { return actRemoveStartBytes; }
+
+  // The work behind the actions, for the rows given (or the selected ones).
+  void FixVBRHeaders(const QList<int> &Rows);
+  void RemoveLeadingBytes(const QList<int> &Rows);
+  bool SaveReport(int Row, const QString &FileName);
+  int SaveAllReports(const QString &Folder);
+  bool SaveBadFilesToTextFile(const QString &FileName);
+  void DeleteFiles(const QList<int> &Rows);
+  void FocusRow(int Row);
+
+protected:
+  // Closing removes the report pages written into the temporary folder.
+  void done(int Result) override;
+
+private:
+  void BuildControls();
+  void ReadColors();
+  void FillRow(int Row);
+  void RebuildRows();
+  void ReanalyzeRow(int Row);
+  void FocusChanged();
+  void UpdateCaption();
+  void SortByColumn(int Column);
+  QList<int> SelectedRows() const;
+  int FocusedRow() const;
+  QString ReportHTMLFile(int Row, QString *Error = nullptr);
+
+  std::vector<TMPEGNode> FNodes;
+  QList<TBitrateItem> FDistributions;
+  QColor FColors[5];
+  QDateTime FStartTime, FFinishTime;
+  bool FCancelled = false;
+  bool FTagsChanged = false;
+  int FSortColumn = -1;
+  bool FSortAscending = true;
+  TMP3AnalyzeWaitThread *FRunning = nullptr;
+
+  QTreeWidget *FTree;
+  QTabWidget *FPages;
+  QLabel *FSummaryFile, *FSummaryQuality, *FSummarySyncs, *FSummaryXing;
+  QLabel *FCounts[4];
+  QLabel *FHintPanel;
+  QTextBrowser *FReport;
+  TMPEGBitrateChart *FChart;
+  QCheckBox *FCreateBackup;
+  TMPEGAReportBridge *FBridge;
+  QAction *actRemoveStartBytes, *actVBRFix, *actSave, *actSaveAll, *SaveAllRedToFileAction, *actDelete,
+    *TaskDeleteFileAction, *StopScanThreadAction;
+};

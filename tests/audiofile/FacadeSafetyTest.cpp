@@ -1,0 +1,217 @@
+// A file is never left damaged: same-size changes touch only the tag's bytes, everything else is
+// written beside the file and renamed over it, and any failure leaves the original byte for byte.
+#include "FacadeTestSupport.h"
+
+#include "TestEnvironment.h"
+#include "audiofile/VXATagWriteBackUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace FacadeTest;
+
+namespace {
+
+ino_t InodeOf(const QString &FileName)
+{
+  struct stat st {};
+  ::stat(QFile::encodeName(FileName).constData(), &st);
+  return st.st_ino;
+}
+
+// Lyrics long enough that no tag keeps its old size.
+QString LongLyrics() { return QString(20000, QLatin1Char('x')); }
+
+bool SaveWithLyrics(const QString &FileName, QString *Error = nullptr)
+{
+  TVXAAudioFile file;
+  if (!file.LoadFromFile(FileName))
+    return false;
+  file.MergeTagsIntoID3v2();
+  file.SetLyrics(LongLyrics());
+  file.SetTitle(QStringLiteral("Grown"));
+  return file.SaveToFile(Error);
+}
+
+bool NoTemporaryFileBeside(const QString &FileName)
+{
+  return !QFileInfo::exists(FileName + QLatin1Char('~'));
+}
+
+// Files may grow no further than Limit bytes while it is in force.
+class TFileSizeLimit
+{
+public:
+  explicit TFileSizeLimit(rlim_t Limit)
+  {
+    ::getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = FOld;
+    limit.rlim_cur = Limit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit()
+  {
+    ::setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+
+private:
+  rlimit FOld {};
+  void (*FOldHandler)(int) = nullptr;
+};
+
+const char *const AllFormats[] = {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "save.mpc"};
+
+} // namespace
+
+TEST(FacadeSafety, SameSizeChangeTouchesOnlyTheTagBytes)
+{
+  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
+  const QByteArray before = ReadAll(name);
+  const ino_t inode = InodeOf(name);
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(name));
+  const qint64 tagSize = file.GetID3v2TagSize();
+  file.SetTitle(QStringLiteral("A changed title"));
+  QString error;
+  ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
+
+  const QByteArray after = ReadAll(name);
+  EXPECT_EQ(InodeOf(name), inode);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.mid(tagSize), before.mid(tagSize));
+  EXPECT_NE(after.left(tagSize), before.left(tagSize));
+  TVXAAudioFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(name));
+  EXPECT_EQ(reread.GetTitle(), QStringLiteral("A changed title"));
+  EXPECT_EQ(reread.GetArtist(), QStringLiteral("ID3 Artist"));
+}
+
+TEST(FacadeSafety, AGrowingTagIsWrittenBesideAndKeepsTheModificationTime)
+{
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(1100000000);
+  for (const char *fixture : AllFormats) {
+    SCOPED_TRACE(fixture);
+    const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    {
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QString error;
+    ASSERT_TRUE(SaveWithLyrics(name, &error)) << qPrintable(error);
+    EXPECT_EQ(QFileInfo(name).lastModified(), old);
+    EXPECT_TRUE(NoTemporaryFileBeside(name));
+    TVXAAudioFile reread;
+    ASSERT_TRUE(reread.LoadFromFile(name));
+    EXPECT_EQ(reread.GetTitle(), QStringLiteral("Grown"));
+    EXPECT_TRUE(reread.GetStreamInfo().Valid);
+  }
+}
+
+TEST(FacadeSafety, AFullDiskLeavesTheOriginalByteForByte)
+{
+  for (const char *fixture : AllFormats) {
+    SCOPED_TRACE(fixture);
+    const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    const QByteArray before = ReadAll(name);
+    bool saved = true;
+    {
+      // Room for the temporary tag file, not for the rewritten audio file.
+      TFileSizeLimit limit(rlim_t(LongLyrics().size() + 4096));
+      saved = SaveWithLyrics(name);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(name), before);
+    EXPECT_TRUE(NoTemporaryFileBeside(name));
+  }
+}
+
+TEST(FacadeSafety, AFolderThatTakesNoNewFileLeavesTheOriginal)
+{
+  const QString name = CopyOfFixture(QStringLiteral("full.mp3"));
+  const QByteArray before = ReadAll(name);
+  // The temporary name is taken by something that is no file: nothing can be created there.
+  ASSERT_TRUE(QDir().mkdir(name + QLatin1Char('~')));
+  QString error;
+  EXPECT_FALSE(SaveWithLyrics(name, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(ReadAll(name), before);
+}
+
+TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
+{
+  const QString name = CopyOfFixture(QStringLiteral("full.mp3"));
+  const QByteArray before = ReadAll(name);
+  const QString probe = QStringLiteral(LUMORA_BINARY_DIR "/bin/lumora-tagprobe");
+  // The size limit kills the probe (SIGXFSZ) in the middle of writing the new file.
+  const int rc = lumora::test::RunProgram(
+      QStringLiteral("prlimit"),
+      {QStringLiteral("--fsize=%1").arg(before.size()), probe, name, QStringLiteral("--set"),
+       QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")});
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(ReadAll(name), before);
+
+  ASSERT_TRUE(SaveWithLyrics(name));
+  EXPECT_TRUE(NoTemporaryFileBeside(name));
+}
+
+TEST(FacadeSafety, AMissingTemporaryTagFileIsAnErrorAndWritesNothing)
+{
+  for (const char *fixture : {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "tagged.wma",
+                              "save.mpc"}) {
+    SCOPED_TRACE(fixture);
+    const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    const QByteArray before = ReadAll(name);
+    TTagWriteBackRequest request;
+    request.FileName = name;
+    request.ID3v2File = QFileInfo(name).absolutePath() + QStringLiteral("/lost.ID32");
+    QString error;
+    EXPECT_FALSE(TTagWriteBack::ApplyTagsToFile(request, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("not found"))) << qPrintable(error);
+    EXPECT_EQ(ReadAll(name), before);
+  }
+}
+
+TEST(FacadeSafety, AnEmptyTagFileRemovesTheID3v2Tag)
+{
+  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(name));
+  file.ClearTags(false, false, false, false, true);
+  const QString tagFile = QFileInfo(name).absolutePath() + QStringLiteral("/empty.ID32");
+  file.SaveID3v2TagToFile(tagFile);
+  ASSERT_TRUE(QFileInfo::exists(tagFile));
+  EXPECT_EQ(QFileInfo(tagFile).size(), 0);
+  file.WriteTagFilesIntoFile(name, tagFile, QString(), QString());
+  TVXAAudioFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(name));
+  EXPECT_FALSE(reread.GetExistingTags().ID3v2);
+  EXPECT_EQ(ReadAll(name), ReadAll(Fixture(QStringLiteral("plain.mp3"))));
+}
+
+TEST(FacadeSafety, OverrideReadOnlyWritesAndRestoresTheAttribute)
+{
+  const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
+  const QFileDevice::Permissions readOnly = QFile::permissions(name) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
+  ASSERT_TRUE(QFile::setPermissions(name, readOnly));
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(name));
+  file.OverrideReadOnly = true;
+  file.SetLyrics(LongLyrics());
+  file.WriteTagFilesIntoFile(name, QString(), QString(), QString());
+  EXPECT_FALSE(QFile::permissions(name) & QFileDevice::WriteOwner);
+  TVXAAudioFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(name));
+  EXPECT_EQ(reread.GetLyrics(), LongLyrics());
+}

@@ -1,0 +1,298 @@
+#include "ManagementFixture.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+class AlbumUpkeepTest : public ManagementEngineFixture
+{
+};
+
+QString Ids(int Count)
+{
+  QStringList ids;
+  for (int i = 0; ids.join(QLatin1Char(',')).size() < Count; ++i)
+    ids << QString::number(100000 + i);
+  return ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
+TEST_P(AlbumUpkeepTest, AlbumSummaries)
+{
+  struct TTrack
+  {
+    const char *Path;
+    QVariantMap Fields;
+  };
+  const struct
+  {
+    const char *Name;
+    QList<TTrack> Tracks;
+    const char *Column;
+    QVariant Expected;
+  } cases[] = {
+    {"rating 127.5", {{"/m/a", {{"rating", 127}}}, {"/m/a", {{"rating", 128}}}}, "AvgRating", 127},
+    {"rating 140", {{"/m/a", {{"rating", 140}}}}, "AvgRating", 127},
+    {"rating 141", {{"/m/a", {{"rating", 141}}}}, "AvgRating", 153},
+    {"rating 10", {{"/m/a", {{"rating", 10}}}}, "AvgRating", QVariant()},
+    {"disc folders", {{"/m/Album/CD1", {}}, {"/m/Album/CD2", {}}}, "AlbumPath", QStringLiteral("/m/Album")},
+    {"long disc names",
+     {{"/m/A/Some Album Disc 1", {}}, {"/m/A/Some Album Disc 2", {}}},
+     "AlbumPath",
+     QStringLiteral("/m/A/Some Album Disc 1")},
+    {"unrelated folders", {{"/m/Zeta", {}}, {"/m/Alpha", {}}}, "AlbumPath", QStringLiteral("/m/Alpha")},
+    {"numbered parents", {{"/m/2001/Best Of", {}}, {"/m/2002/Best Of", {}}}, "AlbumPath", QStringLiteral("/m/2001/Best Of")},
+    {"two album artists",
+     {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("Y")}}}},
+     "AlbumArtist",
+     QStringLiteral("Various Artists")},
+    {"no sort order", {{"/m/a", {}}}, "AlbumSortorder", QStringLiteral("no sort order")},
+    {"size", {{"/m/a", {{"filesize", 1572864}}}, {"/m/a", {{"filesize", 1048576}}}}, "TotalSize", 2}, // 2.5 to even
+  };
+  for (const auto &c : cases) {
+    const int album = AddAlbum(QLatin1String(c.Name));
+    int n = 0;
+    for (const TTrack &t : c.Tracks)
+      AddTrack(QLatin1String(t.Path), QStringLiteral("%1.mp3").arg(++n), album, t.Fields);
+    Module->UpdateAlbumSummary(album);
+    const QVariant stored = Value(QStringLiteral("SELECT %1 FROM tblAlbums WHERE Album_ID=?").arg(QLatin1String(c.Column)), {album});
+    if (c.Expected.isValid())
+      EXPECT_EQ(stored.toString(), c.Expected.toString()) << c.Name;
+    else
+      EXPECT_TRUE(stored.isNull()) << c.Name << " " << stored.toString().toStdString();
+  }
+}
+
+TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
+{
+  // Ten tracks, one of them with three sub-tracks: twelve items.
+  const int album = AddAlbum(QStringLiteral("Mix"));
+  int parent = -1;
+  for (int i = 0; i < 10; ++i)
+    parent = AddTrack(QStringLiteral("/m/mix"), QStringLiteral("%1.mp3").arg(i), album,
+                      {{"genre", i % 2 ? QStringLiteral("Rock") : QStringLiteral("rock")}, {"TotalArtists", 1}});
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET mixmaster=1 WHERE Detail_ID=?"), {parent});
+  Module->InsertSubtrackRows(parent, QStringLiteral("<s><t><Title>1</Title></t><t><Title>2</Title></t><t><Title>3</Title></t></s>"));
+  Module->UpdateAlbumSummary(album);
+  EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblAlbums WHERE Album_ID=?"), {album}), 12);
+
+  // One first artist on every track: the album artist is that artist; names in two spellings
+  // give one artist row and one genre row.
+  for (int i = 0; i < 10; ++i) {
+    TMultipleArtists artists;
+    artists.AddArtist(QString(), i % 2 ? QStringLiteral("ABBA") : QStringLiteral("Abba"));
+    Module->WriteTrackArtists(parent - i, artists, nullptr, true);
+  }
+  EXPECT_EQ(Module->GetAlbumArtistOfAlbum(album).toLower(), QStringLiteral("abba"));
+  Module->UpdateArtistsAndGenres();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE lower(GenreName) = 'rock'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE lower(ArtistName) = 'abba'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblArtists WHERE lower(ArtistName) = 'abba'")), 10);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0);
+  EXPECT_TRUE(Module->ArtistQueue().isEmpty());
+  EXPECT_EQ(Module->GetOrAddArtistId(QStringLiteral("abba")), Module->GetOrAddArtistId(QStringLiteral("ABBA")));
+  // A second pass adds nothing, also not for tracks without a genre.
+  AddTrack(QStringLiteral("/m/other"), QStringLiteral("x.mp3"));
+  Module->UpdateArtistsAndGenres();
+  Module->UpdateArtistsAndGenres();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE GenreName IS NULL")), 0);
+}
+
+TEST_P(AlbumUpkeepTest, RatingZeroIsNullOnEveryPath)
+{
+  const int album = AddAlbum(QStringLiteral("Low"));
+  const int track = AddTrack(QStringLiteral("/m/low"), QStringLiteral("a.mp3"), album, {{"rating", 10}, {"TotalArtists", 1}});
+  TMultipleArtists artists;
+  artists.AddArtist(QString(), QStringLiteral("Quiet"));
+  Module->WriteTrackArtists(track, artists, nullptr, true);
+  Module->UpdateArtistsAndGenres();
+  EXPECT_TRUE(Value(QStringLiteral("SELECT AvgRating FROM tblArtists WHERE ArtistName='Quiet'")).isNull());
+  Module->UpdateAllArtistTotals();
+  EXPECT_TRUE(Value(QStringLiteral("SELECT AvgRating FROM tblArtists WHERE ArtistName='Quiet'")).isNull());
+  EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblArtists WHERE ArtistName='Quiet'")), 1);
+}
+
+TEST_P(AlbumUpkeepTest, LongIdListsAreCutAtCommas)
+{
+  const struct
+  {
+    int Length;
+    int Pieces;
+  } cases[] = {{14000, 1}, {40000, 3}, {15000, 1}};
+  for (const auto &c : cases) {
+    const QString ids = Ids(c.Length);
+    const QStringList pieces = SplitIdList(ids);
+    EXPECT_EQ(pieces.size(), c.Pieces) << c.Length;
+    EXPECT_EQ(pieces.join(QLatin1Char(',')), ids);
+    for (const QString &piece : pieces)
+      EXPECT_LE(piece.size(), 15007);
+  }
+  EXPECT_EQ(SplitIdList(QStringLiteral("12,"), 100), QStringList{QStringLiteral("12")});
+
+  // A long selection still finds the albums and artists of its tracks.
+  const int album = AddAlbum(QStringLiteral("Far"));
+  const int track = AddTrack(QStringLiteral("/m/far"), QStringLiteral("a.mp3"), album);
+  TMultipleArtists artists;
+  artists.AddArtist(QString(), QStringLiteral("Far Away"));
+  Module->WriteTrackArtists(track, artists, nullptr, true);
+  Module->ClearArtistQueue();
+  const QString list = Ids(40000) + QStringLiteral(",%1").arg(track);
+  QList<int> albums;
+  Module->GetAlbumIdsOfTracks(list, albums);
+  EXPECT_EQ(albums, QList<int>{album});
+  Module->QueueArtistsOfTracks(list);
+  EXPECT_EQ(Module->ArtistQueue(), QStringList{QStringLiteral("Far Away")});
+  EXPECT_THROW(Module->QueueArtistsOfTracks(QStringLiteral("1) OR (1=1")), EAdoError);
+}
+
+TEST_P(AlbumUpkeepTest, EmptyAlbumsGoExceptDownloadedOnes)
+{
+  const int empty = AddAlbum(QStringLiteral("Empty"));
+  const int kept = AddAlbum(QStringLiteral("Kept"));
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET Downloaded=1 WHERE Album_ID=?"), {kept});
+  const int used = AddAlbum(QStringLiteral("Used"));
+  AddTrack(QStringLiteral("/m/u"), QStringLiteral("a.mp3"), used);
+  AddTrack(QStringLiteral("/m/u"), QStringLiteral("b.mp3")); // no album: NULL album_id
+  Module->DeleteEmptyAlbums();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"), {empty}), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID IN (?, ?)"), {kept, used}), 2);
+}
+
+TEST_P(AlbumUpkeepTest, WorkersUseTheirOwnConnection)
+{
+  const int album = AddAlbum(QStringLiteral("Threads"));
+  AddTrack(QStringLiteral("/m/t"), QStringLiteral("a.mp3"), album, {{"songlength", 61}});
+  TAdoConnection *workerConnection = nullptr;
+  QString error;
+  QThread *worker = QThread::create([&] {
+    try {
+      workerConnection = &Module->Connection();
+      Module->UpdateAlbumSummary(album);
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
+    }
+  });
+  worker->start();
+  worker->wait();
+  delete worker;
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_NE(workerConnection, Main.get());
+  EXPECT_EQ(&Module->Connection(), Main.get());
+  EXPECT_EQ(Count(QStringLiteral("SELECT TotalLength FROM tblAlbums WHERE Album_ID=?"), {album}), 61);
+}
+
+TEST_P(AlbumUpkeepTest, CallsFromSeveralThreadsDoNotOverlap)
+{
+  const int album = AddAlbum(QStringLiteral("Shared"));
+  QList<int> tracks;
+  for (int i = 0; i < 3; ++i)
+    tracks << AddTrack(QStringLiteral("/m/s"), QStringLiteral("%1.mp3").arg(i), album, {{"TotalArtists", 1}});
+  std::atomic<int> failures{0};
+  auto work = [&](int Track, const QString &Name) {
+    try {
+      for (int i = 0; i < 6; ++i) {
+        TMultipleArtists artists;
+        artists.AddArtist(QString(), Name + QString::number(i % 3));
+        Module->WriteTrackArtists(Track, artists, nullptr, true);
+        Module->QueueArtistUpdate(Name);
+        Module->UpdateArtistsAndGenres();
+        Module->UpdateAlbumSummary(album);
+      }
+    } catch (const std::exception &) {
+      ++failures;
+    }
+  };
+  QThread *first = QThread::create(work, tracks.at(0), QStringLiteral("First"));
+  QThread *second = QThread::create(work, tracks.at(1), QStringLiteral("Second"));
+  first->start();
+  second->start();
+  work(tracks.at(2), QStringLiteral("Main"));
+  first->wait();
+  second->wait();
+  delete first;
+  delete second;
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(Module->ArtistQueue().isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail")), 3);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0);
+}
+
+TEST_P(AlbumUpkeepTest, ArtistPicturesAndBiographiesFromTags)
+{
+  QStringList movedAs;
+  TManagementHooks hooks;
+  hooks.MoveArtistPicture = [&](const QString &File, const QString &Name) {
+    movedAs << Name;
+    return File;
+  };
+  TManagementDataModule module(*Main, Session, hooks);
+  const QString picture = QDir(Folder).filePath(QStringLiteral("p.jpg"));
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xff\xd8\xff\xe0jpeg");
+  file.close();
+  const char *names[] = {"..", ".hidden", "../../etc/x", "AC/DC: Live?"};
+  for (const char *name : names) {
+    module.SetArtistBiography(QLatin1String(name), QStringLiteral("Bio"));
+    module.SetArtistPicture(QLatin1String(name), picture);
+  }
+  EXPECT_EQ(movedAs, (QStringList{QStringLiteral("hidden"), QStringLiteral("_.._etc_x"), QStringLiteral("AC_DC_ Live_")}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE Biography = 'Bio' AND ArtistPicture IS NOT NULL")), 4);
+  module.UpdateArtistFlags();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasPicture = 1 AND HasBiography = 1")), 4);
+}
+
+TEST_P(AlbumUpkeepTest, AddingDefersTheUpkeepUntilForced)
+{
+  bool adding = true;
+  TManagementHooks hooks;
+  hooks.IsAdding = [&] { return adding; };
+  TManagementDataModule module(*Main, Session, hooks);
+  const int album = AddAlbum(QStringLiteral("Later"));
+  AddTrack(QStringLiteral("/m/later"), QStringLiteral("a.mp3"), album, {{"songlength", 61}});
+  const int empty = AddAlbum(QStringLiteral("Empty"));
+  module.QueueArtistUpdate(QStringLiteral("Queued"));
+  module.UpdateAlbumSummary(album);
+  module.UpdateArtistsAndGenres();
+  module.DeleteEmptyAlbums();
+  EXPECT_TRUE(Value(QStringLiteral("SELECT TotalLength FROM tblAlbums WHERE Album_ID=?"), {album}).isNull());
+  EXPECT_EQ(module.ArtistQueue(), QStringList{QStringLiteral("Queued")});
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"), {empty}), 1);
+
+  module.UpdateAlbumSummary(album, true);
+  module.UpdateArtistsAndGenres(true);
+  module.DeleteEmptyAlbums(true);
+  EXPECT_EQ(Count(QStringLiteral("SELECT TotalLength FROM tblAlbums WHERE Album_ID=?"), {album}), 61);
+  EXPECT_TRUE(module.ArtistQueue().isEmpty());
+  // A queued name without tracks still gets its artist row.
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Queued' AND TotalItems=0")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"), {empty}), 0);
+}
+
+TEST_P(AlbumUpkeepTest, SubtrackValuesOfThePlayingFile)
+{
+  const int parent = AddTrack(QStringLiteral("/m/mix"), QStringLiteral("mix.mp3"));
+  Module->InsertSubtrackRows(parent, QStringLiteral("<m><t><Title>1</Title></t><t><Title>2</Title><Genre>Pop</Genre></t></m>"));
+  const QString file = QStringLiteral("/m/mix/mix.mp3");
+  auto sub = [&](int Track, const char *Column) {
+    return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE Parent_Detail_ID=? AND current_track=?").arg(QLatin1String(Column)),
+                 {parent, Track});
+  };
+  Module->SetSubtrackRating(file, 1, 204);
+  EXPECT_EQ(sub(2, "rating").toInt(), 204);
+  EXPECT_TRUE(sub(1, "rating").isNull());
+  Module->SetSubtrackRating(file, 1, 0);
+  EXPECT_TRUE(sub(2, "rating").isNull());
+  Module->SetSubtrackGenre(file, 1, QString());
+  EXPECT_TRUE(sub(2, "genre").isNull());
+  Module->SetSubtrackObscure(QStringLiteral("/m/other/mix.mp3"), 0, 1);
+  EXPECT_TRUE(sub(1, "obscure").toInt() == 0);
+  Module->DeleteSubtrackRows(parent);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Parent_Detail_ID=?"), {parent}), 0);
+}
+
+LUMORA_INSTANTIATE_ENGINES(AlbumUpkeepTest);

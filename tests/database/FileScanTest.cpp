@@ -1,0 +1,240 @@
+#include "ManagementFixture.h"
+
+#include "core/RecursiveScanUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "platform/drives/Drives.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void WriteFile(const QString &Name, const QByteArray &Data = QByteArray("data"))
+{
+  QDir().mkpath(QFileInfo(Name).path());
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Data);
+}
+
+QStringList Names(const TFileVolumeList &List)
+{
+  QStringList names;
+  for (int i = 0; i < List.GetCount(); ++i)
+    names << const_cast<TFileVolumeList &>(List).GetItem(i).Path;
+  return names;
+}
+
+class FileScanTest : public ManagementFixture
+{
+protected:
+  void SetUp() override
+  {
+    ManagementFixture::SetUp();
+    Root = Folder + QStringLiteral("/music");
+    // An album on two discs with its pictures, a folder of two artists, and what the walk must
+    // pass over: a zero-byte file, a dot-folder, a link back to the top, a FIFO, a name that is
+    // not UTF-8 and a file of another type.
+    for (const char *cd : {"CD1", "CD2"})
+      for (const char *track : {"Track 10.mp3", "Track 2.mp3", "Track 1.mp3"})
+        WriteFile(QStringLiteral("%1/Artist/Album/%2/%3").arg(Root, QLatin1String(cd), QLatin1String(track)));
+    WriteFile(Root + QStringLiteral("/Artist/Album/cover.jpg"));
+    WriteFile(Root + QStringLiteral("/Artist/Album/back.jpg"));
+    WriteFile(Root + QStringLiteral("/Duets/one.MP3"));
+    WriteFile(Root + QStringLiteral("/Duets/two.mp3"));
+    WriteFile(Root + QStringLiteral("/empty.mp3"), QByteArray());
+    WriteFile(Root + QStringLiteral("/.hidden/h.mp3"));
+    WriteFile(Root + QStringLiteral("/.listed.mp3"));
+    WriteFile(Root + QStringLiteral("/notes.txt"));
+    ASSERT_EQ(symlink("..", QFile::encodeName(Root + QStringLiteral("/Duets/loop")).constData()), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Root + QStringLiteral("/pipe.mp3")).constData(), 0600), 0);
+    FILE *raw = fopen((QFile::encodeName(Root) + "/bad\xff.mp3").constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    fputs("data", raw);
+    fclose(raw);
+  }
+
+  QStringList Expected(const QStringList &Relative) const
+  {
+    QStringList files;
+    for (const QString &r : Relative)
+      files << Root + QLatin1Char('/') + r;
+    return files;
+  }
+  QStringList AllTracks() const
+  {
+    return Expected({QStringLiteral(".listed.mp3"), QStringLiteral("Artist/Album/CD1/Track 1.mp3"),
+                     QStringLiteral("Artist/Album/CD1/Track 2.mp3"), QStringLiteral("Artist/Album/CD1/Track 10.mp3"),
+                     QStringLiteral("Artist/Album/CD2/Track 1.mp3"), QStringLiteral("Artist/Album/CD2/Track 2.mp3"),
+                     QStringLiteral("Artist/Album/CD2/Track 10.mp3"), QStringLiteral("Duets/one.MP3"),
+                     QStringLiteral("Duets/two.mp3")});
+  }
+
+  struct TScan
+  {
+    TFileVolumeList Result;
+    QStringList Pictures;
+    bool Skipped = false;
+    bool SomeKnown = false;
+    QString Error;
+  };
+  TScan Scan(const QStringList &Folders, bool Restrict, bool Recursive = true, const QStringList &Exclusions = {})
+  {
+    TFileVolumeList folders;
+    for (const QString &f : Folders)
+      folders.Add(f, VolumeId, Recursive);
+    TScan scan;
+    TFileAddThread worker(folders, Session, scan.Result, Restrict, &scan.Pictures, Exclusions, QStringLiteral("*.mp3;*.ogg;"));
+    worker.Execute();
+    scan.Skipped = worker.HasSkippedNames();
+    scan.SomeKnown = worker.SomeAlreadyKnown();
+    scan.Error = worker.ErrorText();
+    return scan;
+  }
+
+  QString Root;
+};
+
+class FileScanEngineTest : public FileScanTest, public ::testing::WithParamInterface<TAdoEngine>
+{
+protected:
+  TAdoEngine Engine() const override { return GetParam(); }
+};
+
+} // namespace
+
+TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
+{
+  TRecursiveScan scan;
+  scan.ScanFolder(Root, QStringLiteral("*.mp3;"));
+  EXPECT_EQ(scan.Files, AllTracks());
+  EXPECT_TRUE(scan.HasSkippedNames);
+
+  const struct
+  {
+    const char *Masks;
+    bool Flat;
+    QStringList Files;
+  } cases[] = {
+    {"*.mp3", false, {}}, // a mask needs its ";"
+    {"*.MP3;", false, AllTracks()},
+    {"*.mp3;", true, Expected({QStringLiteral(".listed.mp3")})},
+    {"*.jpg;", false, Expected({QStringLiteral("Artist/Album/back.jpg"), QStringLiteral("Artist/Album/cover.jpg")})},
+    {"*.*;", true, Expected({QStringLiteral(".listed.mp3"), QStringLiteral("notes.txt")})},
+  };
+  for (const auto &c : cases) {
+    TRecursiveScan s;
+    if (c.Flat)
+      s.ScanFolderFlat(Root, QLatin1String(c.Masks));
+    else
+      s.ScanFolder(Root, QLatin1String(c.Masks));
+    EXPECT_EQ(s.Files, c.Files) << c.Masks;
+  }
+}
+
+TEST_F(FileScanTest, NewFilesAreThoseNotStoredYet)
+{
+  for (const bool restrict : {false, true}) {
+    SCOPED_TRACE(restrict ? "restricted to the folders" : "all stored files");
+    Main->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    TScan first = Scan({Root}, restrict, true, {QStringLiteral("back")});
+    EXPECT_EQ(Names(first.Result), AllTracks());
+    EXPECT_EQ(first.Result.GetItem(0).VolumeID, VolumeId);
+    EXPECT_EQ(first.Pictures, Expected({QStringLiteral("Artist/Album/cover.jpg")}));
+    EXPECT_TRUE(first.Skipped);
+    EXPECT_FALSE(first.SomeKnown);
+
+    // Store CD1 (and a row elsewhere): those are known now.
+    for (const char *t : {"Track 1.mp3", "Track 2.mp3", "Track 10.mp3"})
+      AddTrack(Root + QStringLiteral("/Artist/Album/CD1"), QLatin1String(t));
+    AddTrack(QStringLiteral("/elsewhere"), QStringLiteral("x.mp3"));
+    TScan second = Scan({Root}, restrict);
+    EXPECT_EQ(Names(second.Result), AllTracks().mid(0, 1) + AllTracks().mid(4));
+    EXPECT_TRUE(second.SomeKnown);
+
+    for (const QString &file : AllTracks().mid(0, 1) + AllTracks().mid(4)) {
+      const auto [path, name] = ManagementSql::SplitFileName(file);
+      AddTrack(path, name);
+    }
+    EXPECT_EQ(Scan({Root}, restrict).Result.GetCount(), 0);
+  }
+}
+
+TEST_P(FileScanEngineTest, KnownFilesMatchWholeFoldersAndExactNames)
+{
+  const QString rock = Folder + QStringLiteral("/x/Rock");
+  const QString pure = Folder + QStringLiteral("/x/100%_Pure");
+  for (const QString &f : {rock + QStringLiteral("/a.mp3"), rock + QStringLiteral("/b.mp3"), rock + QStringLiteral("/song.mp3"),
+                           pure + QStringLiteral("/c.mp3")})
+    WriteFile(f);
+  AddTrack(Folder + QStringLiteral("/x/Rockabilly"), QStringLiteral("a.mp3"));
+  AddTrack(rock, QStringLiteral("b.mp3"));
+  AddTrack(rock, QStringLiteral("Song.mp3"));
+  AddTrack(Folder + QStringLiteral("/x/1000xPure"), QStringLiteral("c.mp3"));
+  // Stored files of a removable medium are known like any others.
+  LumoraDrives::OverrideDrive(rock, LumoraDrives::TDriveKind::Removable, true);
+  for (const bool restrict : {false, true}) {
+    TScan scan = Scan({rock, pure}, restrict);
+    EXPECT_EQ(Names(scan.Result), (QStringList{rock + QStringLiteral("/a.mp3"), rock + QStringLiteral("/song.mp3"),
+                                                pure + QStringLiteral("/c.mp3")}))
+      << restrict;
+    EXPECT_TRUE(scan.SomeKnown);
+  }
+  LumoraDrives::ClearDriveOverrides();
+}
+
+LUMORA_INSTANTIATE_ENGINES(FileScanEngineTest);
+
+TEST_F(FileScanTest, FilesHandedInThatAreStoredAreDroppedAndNothingRepeats)
+{
+  const QString cd1 = Root + QStringLiteral("/Artist/Album/CD1");
+  AddTrack(cd1, QStringLiteral("Track 1.mp3"));
+  TFileVolumeList folders, result;
+  folders.Add(Root + QStringLiteral("/Artist"), VolumeId, true);
+  folders.Add(cd1, VolumeId, false); // the same files again, through a second item
+  result.Add(cd1 + QStringLiteral("/Track 1.mp3"), VolumeId, true);
+  result.Add(Folder + QStringLiteral("/other.mp3"), 7, true);
+  TFileAddThread worker(folders, Session, result, true, nullptr, {}, QStringLiteral("*.mp3;"));
+  worker.Execute();
+  EXPECT_EQ(Names(result), QStringList{Folder + QStringLiteral("/other.mp3")} + AllTracks().mid(2, 5));
+}
+
+TEST_F(FileScanTest, RunsAsAThreadAndReportsProgressAndErrors)
+{
+  TFileVolumeList folders, result;
+  folders.Add(Root + QStringLiteral("/Artist/Album/CD2"), VolumeId, true);
+  QStringList pictures;
+  TFileAddThread worker(folders, Session, result, false, &pictures, {}, QStringLiteral("*.mp3;"));
+  QObject receiver;
+  QList<TFileAddProgress> progress;
+  bool finished = false;
+  QObject::connect(&worker, &TFileAddThread::Progress, &receiver, [&](TFileAddProgress Values) {
+    EXPECT_TRUE(QThread::currentThread() == receiver.thread());
+    progress << Values;
+  });
+  QObject::connect(&worker, &QThread::finished, &receiver, [&] { finished = true; });
+  worker.start();
+  ASSERT_TRUE(worker.wait(5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(Names(result), AllTracks().mid(4, 3));
+  ASSERT_FALSE(progress.isEmpty());
+  const TFileAddProgress last = progress.last();
+  EXPECT_EQ(last.FoundIndex, 3);
+  EXPECT_EQ(last.FoundCount, 3);
+
+  // A database that cannot be read: nothing is scanned and the starter learns why.
+  TMemoryDatabaseSession broken;
+  TAdoConnectionInfo info = Session.GetConnectionInfo();
+  info.FileName = Folder + QStringLiteral("/missing/none.sqlite");
+  broken.SetConnectionInfo(info);
+  TFileVolumeList untouched;
+  untouched.Add(QStringLiteral("/kept.mp3"), 1, true);
+  TFileAddThread failing(folders, broken, untouched, false, nullptr, {}, QStringLiteral("*.mp3;"));
+  failing.Execute();
+  EXPECT_FALSE(failing.ErrorText().isEmpty());
+  EXPECT_EQ(Names(untouched), QStringList{QStringLiteral("/kept.mp3")});
+}

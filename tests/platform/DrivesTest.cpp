@@ -1,0 +1,118 @@
+#include "platform/FolderEntries.h"
+#include "platform/drives/Drives.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace LumoraDrives;
+
+namespace {
+
+class DrivesTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { ClearDriveOverrides(); }
+};
+
+void WriteFile(const QString &Name, const QByteArray &Data)
+{
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Data);
+}
+
+} // namespace
+
+TEST_F(DrivesTest, RealFoldersHaveAMountPointAndFixedKind)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("drives"));
+  const QString mount = MountPointOf(folder);
+  ASSERT_FALSE(mount.isEmpty());
+  EXPECT_TRUE(mount == QLatin1String("/") || folder.startsWith(mount + QLatin1Char('/'))) << mount.toStdString();
+  // A folder that does not exist yet is answered by its nearest existing parent.
+  EXPECT_EQ(MountPointOf(folder + QStringLiteral("/not/there")), mount);
+  EXPECT_NE(DriveKindOf(folder), TDriveKind::Missing);
+}
+
+TEST_F(DrivesTest, OverridesAnswerByWholeComponentsInnermostFirst)
+{
+  OverrideDrive(QStringLiteral("/media/u/USB"), TDriveKind::Removable, true);
+  OverrideDrive(QStringLiteral("/media/u/USB/cd"), TDriveKind::Optical, false);
+  const struct
+  {
+    const char *Path;
+    TDriveKind Kind;
+    bool Removable;
+  } cases[] = {
+    {"/media/u/USB", TDriveKind::Removable, true},
+    {"/media/u/USB/Music/a.mp3", TDriveKind::Removable, true},
+    {"/media/u/USB/cd/track", TDriveKind::Optical, true},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(DriveKindOf(QLatin1String(c.Path)), c.Kind) << c.Path;
+    EXPECT_EQ(IsRemovableOrOptical(QLatin1String(c.Path)), c.Removable) << c.Path;
+  }
+  EXPECT_EQ(MountPointOf(QStringLiteral("/media/u/USB/Music")), QStringLiteral("/media/u/USB"));
+  // "/media/u/USB2" is another mount point, not a folder of "/media/u/USB".
+  EXPECT_NE(MountPointOf(QStringLiteral("/media/u/USB2/Music")), QStringLiteral("/media/u/USB"));
+  EXPECT_FALSE(IsRootAvailable(QStringLiteral("/media/u/USB/cd")));
+}
+
+TEST_F(DrivesTest, RootIsAvailableOnlyWhenItHoldsEntriesAndIsMounted)
+{
+  const QString root = lumora::test::MakeTempDir(QStringLiteral("roots"));
+  const QString empty = root + QStringLiteral("/empty");
+  const QString full = root + QStringLiteral("/full");
+  QDir().mkpath(empty);
+  QDir().mkpath(full);
+  WriteFile(full + QStringLiteral("/a.mp3"), "x");
+  EXPECT_FALSE(IsRootAvailable(root + QStringLiteral("/missing")));
+  EXPECT_FALSE(IsRootAvailable(empty));
+  EXPECT_TRUE(IsRootAvailable(full));
+  OverrideDrive(full, TDriveKind::Removable, false);
+  EXPECT_FALSE(IsRootAvailable(full));
+}
+
+TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("entries"));
+  WriteFile(folder + QStringLiteral("/song.mp3"), "abc");
+  QDir().mkpath(folder + QStringLiteral("/sub"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0600), 0);
+  ASSERT_EQ(symlink("nowhere", QFile::encodeName(folder + QStringLiteral("/dangling")).constData()), 0);
+  ASSERT_EQ(symlink("sub", QFile::encodeName(folder + QStringLiteral("/linked")).constData()), 0);
+  const QByteArray bad = QFile::encodeName(folder) + "/caf\xe9.mp3";
+  {
+    FILE *raw = fopen(bad.constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    fputs("data", raw);
+    fclose(raw);
+  }
+  QList<LumoraFolderEntries::TFolderEntry> entries;
+  ASSERT_TRUE(LumoraFolderEntries::ReadFolderEntries(folder, entries));
+  QMap<QString, LumoraFolderEntries::TFolderEntry> byName;
+  int unrepresentable = 0;
+  for (const auto &e : entries) {
+    if (!e.Representable)
+      ++unrepresentable;
+    else
+      byName.insert(e.Name, e);
+  }
+  EXPECT_EQ(unrepresentable, 1);
+  using LumoraFolderEntries::TEntryKind;
+  EXPECT_EQ(byName.value(QStringLiteral("song.mp3")).Kind, TEntryKind::File);
+  EXPECT_EQ(byName.value(QStringLiteral("song.mp3")).Size, 3);
+  EXPECT_EQ(byName.value(QStringLiteral("sub")).Kind, TEntryKind::Folder);
+  EXPECT_EQ(byName.value(QStringLiteral("pipe")).Kind, TEntryKind::Other);
+  EXPECT_EQ(byName.value(QStringLiteral("dangling")).Kind, TEntryKind::Other);
+  // A link is followed: it leads to the same folder as "sub".
+  EXPECT_EQ(byName.value(QStringLiteral("linked")).Kind, TEntryKind::Folder);
+  EXPECT_EQ(byName.value(QStringLiteral("linked")).Inode, byName.value(QStringLiteral("sub")).Inode);
+  EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
+}

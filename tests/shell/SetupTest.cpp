@@ -1,0 +1,125 @@
+#include "StartupTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "shell/LumoraSetupUnit.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace lumora::test;
+
+namespace {
+
+const QString kSetup = QStringLiteral(LUMORA_BINARY_DIR) + "/bin/lumora-setup";
+
+class SetupTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ResetProgramState();
+    InstallShellServices();
+  }
+  static bool machineValue(const QString &Key, const QString &Name, TRegValue &Value)
+  {
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    return registry.OpenKeyReadOnly(Key) && registry.ReadValue(Name, Value);
+  }
+};
+
+} // namespace
+
+TEST_F(SetupTest, AFreshMachineStartsAfterTheSetUpStep)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(kSetup, {"--check-machine"}), 1);
+  ASSERT_EQ(RunProgram(kSetup, {}, &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(RunProgram(kSetup, {"--check-machine"}), 0);
+
+  TRegValue value;
+  ASSERT_TRUE(machineValue(REG_ROOT + "DBE", "AutoSync Interval", value));
+  EXPECT_EQ(value.Number, 60u);
+  ASSERT_TRUE(machineValue(REG_ROOT + "MusicLibrary", "FBExtensions", value));
+  EXPECT_EQ(value.Text, "cue,sfv,nfo,jpg");
+  EXPECT_TRUE(machineValue("\\Software\\Tessolvane Software", "InstallDir", value));
+
+  TScriptedMessageBoxService answers;
+  TTestStartupShell shell;
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
+  EXPECT_TRUE(shell.MainWindowCreated);
+  const QStringList journal = JournalTexts();
+  EXPECT_TRUE(journal.contains("Before Application.Run")) << journal.join('\n').toStdString();
+  EXPECT_TRUE(journal.contains("Created account in HKCU"));
+  EXPECT_FALSE(journal.contains("Standard database not connected."));
+  EXPECT_TRUE(shell.WindowVisibleInLoop);
+}
+
+TEST_F(SetupTest, RunningItAgainKeepsWhatIsThere)
+{
+  {
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(machine.OpenKey(REG_ROOT + "DBE", true));
+    machine.WriteInteger("AutoSync Interval", 5);
+  }
+  const QString systemDatabase = TStandardDatabaseDataModule::FileNameIn(TRegLumora::GetUserDataFolder());
+  QFile::remove(systemDatabase);
+  TStandardDatabaseDataModule::CreateSystemDatabase(systemDatabase);
+  {
+    TSystemDatabaseOptions options;
+    options.DataFolder = TRegLumora::GetUserDataFolder();
+    TStandardDatabaseDataModule module(options);
+    module.AddArtist("Mine");
+  }
+  for (int run = 0; run < 2; ++run) {
+    QByteArray err;
+    ASSERT_EQ(RunProgram(kSetup, {}, nullptr, &err), 0) << err.toStdString();
+  }
+  TRegValue value;
+  ASSERT_TRUE(machineValue(REG_ROOT + "DBE", "AutoSync Interval", value));
+  EXPECT_EQ(value.Number, 5u);
+  TSystemDatabaseOptions options;
+  options.DataFolder = TRegLumora::GetUserDataFolder();
+  TStandardDatabaseDataModule module(options);
+  QStringList artists;
+  module.GetArtists(artists);
+  EXPECT_EQ(artists, QStringList{"Mine"});
+}
+
+TEST_F(SetupTest, AMachineFolderThisAccountCannotWriteIsReported)
+{
+  if (::getuid() == 0)
+    GTEST_SKIP() << "root writes every folder";
+  const QString folder = LumoraPaths::MachineConfigFolder();
+  QFile::remove(folder + "HKEY_LOCAL_MACHINE.sqlite");
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QByteArray err;
+  EXPECT_EQ(RunProgram(kSetup, {"--machine"}, nullptr, &err), 3);
+  EXPECT_TRUE(err.contains("cannot be written")) << err.toStdString();
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(SetupTest, ASystemDatabaseThatCannotBeOpenedEndsTheProgramWithoutAWindow)
+{
+  InstallProgram();
+  const QString systemDatabase = TStandardDatabaseDataModule::FileNameIn(TRegLumora::GetUserDataFolder());
+  QFile::remove(systemDatabase);
+  WriteFile(systemDatabase, QByteArray(4096, 'x'));
+  TScriptedMessageBoxService answers;
+  TTestStartupShell shell;
+  RunLumorastudio({"lumorastudio"}, shell);
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_TRUE(answers.Asked().first().endsWith("(System Database)"));
+  EXPECT_TRUE(JournalTexts().contains("Standard database not connected."));
+  EXPECT_TRUE(shell.MainWindowCreated);
+  EXPECT_FALSE(shell.WindowVisibleInLoop);
+  QFile::remove(systemDatabase);
+}

@@ -1,0 +1,81 @@
+#include "tagtools/MPEGAnalyzeFormUnit.h"
+
+#include "platform/MessageBoxService.h"
+#include "tests/audiofile/MP3TestTools.h"
+
+#include <QTextBrowser>
+
+using namespace mp3test;
+
+namespace {
+
+QColor FromTColor(int Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
+
+} // namespace
+
+TEST(MPEGAnalyzeForm, RowsAreColouredByQualityAndRepairsApply)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer");
+  const QString wav = MakeMusicWav(dir, "music.wav", 44100, 2);
+  const QString clean = Encode(wav, "clean.mp3", {"-b", "128"});
+  const QString vbr = Encode(wav, "vbr.mp3", {"-V2", "-t"});
+  WriteAll(dir + "/notes.txt", "not audio");
+
+  TScriptedMessageBoxService answers({mrOk, mrOk, mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  EXPECT_TRUE(form.AddFile(clean));
+  EXPECT_TRUE(form.AddFile(vbr));
+  EXPECT_FALSE(form.AddFile(dir + "/notes.txt"));
+  EXPECT_FALSE(form.AddFile(dir + "/missing.mp3"));
+  ASSERT_EQ(form.GetFileCount(), 2);
+  EXPECT_FALSE(form.RowColor(0).isValid());
+
+  form.AnalyzeFiles();
+  EXPECT_FALSE(form.Cancelled());
+  EXPECT_EQ(form.Node(0).Quality, 1);
+  EXPECT_EQ(form.Node(1).Quality, 4);
+  EXPECT_EQ(form.RowColor(0), FromTColor(13434828));
+  EXPECT_EQ(form.RowColor(1), FromTColor(13408767));
+  // The first row is focused: its report and chart show.
+  EXPECT_TRUE(form.ReportView()->toPlainText().contains("No errors were found")) << form.ReportView()->toPlainText().toStdString();
+  EXPECT_EQ(form.Chart()->Distribution().Items.size(), 1);
+  EXPECT_FALSE(form.VBRFixAction()->isEnabled());
+
+  form.FocusRow(1);
+  EXPECT_TRUE(form.VBRFixAction()->isEnabled());
+  EXPECT_TRUE(form.ReportView()->toPlainText().contains("Errors were found"));
+  form.FixVBRHeaders({1});
+  EXPECT_EQ(form.Node(1).Quality, 1);
+  EXPECT_FALSE(form.Node(1).BadVBR);
+  EXPECT_EQ(form.RowColor(1), FromTColor(13434828));
+  EXPECT_FALSE(form.VBRFixAction()->isEnabled());
+
+  const QString bad = dir + "/bad.txt";
+  EXPECT_TRUE(form.SaveBadFilesToTextFile(bad));
+  EXPECT_TRUE(ReadAll(bad).isEmpty());
+  EXPECT_EQ(form.SaveAllReports(dir), 2);
+  EXPECT_TRUE(QFileInfo::exists(dir + "/vbr.mp3.html"));
+  // The end of the run and the corrected header were told; no error box came up.
+  EXPECT_EQ(answers.Asked().size(), 2);
+}
+
+TEST(MPEGAnalyzeForm, ReportBridgePlaysOnlyExistingFilesFromValidOffsets)
+{
+  const QString file = lumora::test::MakeTempDir("bridge") + "/song.mp3";
+  WriteAll(file, "x");
+  TMPEGAReportBridge bridge;
+  QStringList played;
+  bridge.SetPlayer([&](const QString &Name, double Seconds) { played << Name + "@" + QString::number(Seconds); });
+  struct TCase {
+    QString File;
+    double Seconds;
+    bool Played;
+  };
+  const TCase cases[] = {{file, 12, true}, {file, -1, false}, {file, std::nan(""), false},
+                         {file + ".none", 3, false}, {QFileInfo(file).path(), 3, false}, {QString(), 0, false}};
+  for (const TCase &c : cases)
+    EXPECT_EQ(bridge.PlayFileFromOffset(c.File, c.Seconds), c.Played) << c.File.toStdString() << " " << c.Seconds;
+  EXPECT_EQ(played, QStringList({file + "@12"}));
+}

@@ -1,0 +1,45 @@
+#include "tagtools/SFVCheckerFormUnit.h"
+
+#include "platform/MessageBoxService.h"
+#include "tests/tags/StreamTestTools.h"
+
+#include <QDir>
+#include <QTreeWidget>
+
+using namespace streamtest;
+
+TEST(SFVCheckerForm, VerifiesListsFoundInAFolderTree)
+{
+  const QString root = lumora::test::MakeTempDir("sfvform");
+  QDir().mkpath(root + "/album/cd2");
+  WriteAll(root + "/outside.bin", "hello");
+  WriteAll(root + "/album/a.bin", "hello");
+  WriteAll(root + "/album/cd2/b.bin", "hello");
+  WriteAll(root + "/album/good.sfv", "; made by hand\r\na.bin 3610A686\r\n");
+  WriteAll(root + "/album/cd2/bad.sfv", "b.bin 00000000\nmissing.bin 3610A686\n../../outside.bin 3610A686\n");
+
+  // The question about the file outside the list's folder is answered No.
+  TScriptedMessageBoxService answers({mrNo});
+  TSFVCheckerForm form;
+  EXPECT_EQ(form.AddFolder(root), 2);
+  ASSERT_EQ(form.GetCount(), 2);
+  form.VerifyAll();
+  EXPECT_EQ(answers.Asked().size(), 1);
+  int good = -1, bad = -1;
+  for (int i = 0; i < form.GetCount(); ++i)
+    (form.List(i).SFVFile.endsWith("good.sfv") ? good : bad) = i;
+  ASSERT_GE(good, 0);
+  ASSERT_GE(bad, 0);
+  EXPECT_EQ(form.List(good).State, TSFVList::lsGood);
+  EXPECT_EQ(form.List(bad).State, TSFVList::lsErrors);
+  EXPECT_EQ(form.List(bad).States,
+            QList<quint8>({TSFVList::fsError, TSFVList::fsNotFound, TSFVList::fsNotFound}));
+  EXPECT_EQ(form.LegendText(1), "Good (1 files)");
+  EXPECT_EQ(form.LegendText(2), "Errors (1 files)");
+  // The lower list shows the last list verified.
+  ASSERT_EQ(form.FileTree()->topLevelItemCount(), form.List(form.GetCount() - 1).Files.size());
+
+  form.RemoveAll();
+  EXPECT_EQ(form.GetCount(), 0);
+  EXPECT_EQ(form.LegendText(0), "Unckecked (0 files)");
+}
