@@ -58,12 +58,14 @@ void WriteByFormat(const TTagWriteBackRequest &R)
 
 } // namespace
 
-bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error)
+bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error, QString *ErrorClass)
 {
   TCacheHandler guard;
   if (!guard.PrepareFile(Request.FileName, Request.Interactive)) {
     if (Error)
       *Error = QStringLiteral("The file cannot be written");
+    if (ErrorClass)
+      *ErrorClass = QStringLiteral("TCacheHandler");
     LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
                    .arg(Request.FileName, QStringLiteral("The file cannot be written"), QStringLiteral("TCacheHandler")),
                llError);
@@ -75,6 +77,8 @@ bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString
     const QString message = QString::fromUtf8(E.what());
     if (Error)
       *Error = message;
+    if (ErrorClass)
+      *ErrorClass = QString::fromLatin1(typeid(E).name());
     LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
                    .arg(Request.FileName, message, QString::fromLatin1(typeid(E).name())),
                llError);

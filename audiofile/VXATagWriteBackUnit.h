@@ -20,6 +20,8 @@ class TTagWriteBack
 public:
   // Writes the temporary tag files into the file, guarded by the write guard; on success deletes
   // the temporary tag files. Failures are logged ("Could not apply tags to file: ...") and give
-  // false; nothing is raised. Error receives the reason when given.
-  static bool ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error = nullptr);
+  // false; nothing is raised. Error receives the reason and ErrorClass the failure's class name
+  // ("TCacheHandler" when the write guard refused the file) when given.
+  static bool ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error = nullptr,
+                              QString *ErrorClass = nullptr);
 };

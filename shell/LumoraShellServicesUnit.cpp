@@ -3,6 +3,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
@@ -10,6 +11,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/StartupErrorFormUnit.h"
+#include "tags/asf/WMASupport.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
@@ -20,6 +22,7 @@
 #include <QDesktopServices>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +80,7 @@ void InstallShellServices()
   owners.HasJobs = [] { return GetJobList().HasJobs(); };
   owners.HasJobOfKind = [](int Kind) { return GetJobList().IndexOfJob(quint8(Kind), QString()) >= 0; };
   owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
+  owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
   InstallL2SelectionOwners(owners);
   LumoraFileOps::SetUrlOpener([](const QUrl &Url) { return QDesktopServices::openUrl(Url); });
 }
@@ -128,6 +132,8 @@ void TLumoraStartupShell::CreateMainWindow()
     L2Global()->SetSplashStatusReceiver(nullptr);
     if (FSplash)
       FSplash.release()->deleteLater();
+    // Tag changes that could not be written last time are offered once the window is up.
+    QTimer::singleShot(0, [] { OfferPendingJobsOfLastSession(); });
   });
 }
 
@@ -159,6 +165,11 @@ int LumorastudioMain(const QStringList &Arguments)
 {
   InstallShellServices();
   InstallWidgetMessageBoxService();
+  WMASupport::ApplyCommandLine(Arguments);
+  WMASupport::SetUnavailableNotice([] {
+    if (L2Global())
+      L2Global()->ShowDurvanelMissing();
+  });
   TLumoraStartupShell shell(Arguments);
   return RunLumorastudio(Arguments, shell);
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVersionNumber>
 
 namespace {
 
@@ -555,6 +556,14 @@ void TUpgradeStandardDataModule::RunSteps()
     {"2.8", "2.9", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({",", "/"}); }},
     {"2.9", "3.0", [](TUpgradeStandardDataModule &m) { m.insertArtistCommands({"mit", "and"}); }},
   };
+  // A file written by a newer program is left as it is: running the first step on it again would
+  // reset what the later steps and the user put there.
+  const QVersionNumber stored = QVersionNumber::fromString(ReadVersion().trimmed());
+  if (!stored.isNull() && QVersionNumber::compare(stored, QVersionNumber(3, 0)) > 0) {
+    LogMessageFmt(QStringLiteral("System database version %s is newer than this program; not upgraded"),
+                  {stored.toString()});
+    return;
+  }
   for (const TStep &step : steps) {
     TAdoTransaction transaction(FConnection);
     const QString version = ReadVersion();

@@ -155,6 +155,14 @@ TEST_F(SystemDatabaseTest, ACurrentFileIsLeftAsItIsAndTheUpgradeRunsAgainWithout
   EXPECT_EQ(Splash, (QStringList{"Opening the system database...", "Connecting to the system database...",
                                  "Updating the system database..."}));
   EXPECT_THROW(TStandardDatabaseDataModule::CreateSystemDatabase(File()), EAdoError) << "an existing file stays";
+
+  // A file of a newer program keeps its version and the user's words.
+  module->Connection().Execute(QStringLiteral("UPDATE tblVersion SET version = '3.1'"));
+  TUpgradeStandardDataModule::UpgradeSystemDatabase(*module);
+  words.clear();
+  module->GetPictureExcludeWords(words);
+  EXPECT_EQ(words, QStringList{"mine"});
+  EXPECT_EQ(TUpgradeStandardDataModule(module->Connection()).ReadVersion(), "3.1");
 }
 
 TEST_F(SystemDatabaseTest, AFailingStepRaisesAndKeepsTheVersionOfTheLastGoodStep)

@@ -36,6 +36,9 @@ void SetUpIsolatedEnvironment()
   setEnv("XDG_CACHE_HOME", g_root + "/cache");
   setEnv("XDG_RUNTIME_DIR", g_root + "/runtime");
   setEnv("TMPDIR", g_root + "/tmp");
+  // GStreamer's plug-in registry is the same for every test: build it once per build tree instead
+  // of once per test process.
+  setEnv("GST_REGISTRY", QStringLiteral(LUMORA_BINARY_DIR) + "/gst-registry.bin");
   QStandardPaths::setTestModeEnabled(false);
 }
 

@@ -1,0 +1,338 @@
+// The album phases of the adding job: new rows get their albums (inside the chunk's first
+// transaction), albums get folder or tag pictures (inside the second).
+//
+// Folder and album names come from the file system and the tags: every statement takes them as
+// bound values.
+
+#include "database/adding/AddFilesThreadManagerUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "database/adding/FolderSqlUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "database/management/SQLHelperManagerUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString kWithoutAlbum = QStringLiteral("WHERE tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL");
+const QString kFolderAndNameJoin = QStringLiteral(
+  "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
+
+// The words that mark a front cover in a picture's name, the joined "artist - album" first.
+bool NamesFrontCover(const QString &LowerName, const QString &LowerArtistAlbum)
+{
+  static const QString words[] = {QStringLiteral("front"), QStringLiteral("f-"), QStringLiteral("cover"), QStringLiteral("_a")};
+  if (LowerName.contains(LowerArtistAlbum))
+    return true;
+  for (const QString &w : words)
+    if (LowerName.contains(w))
+      return true;
+  return false;
+}
+
+QString FolderOf(const QString &File)
+{
+  return ManagementSql::SplitFileName(File).first;
+}
+
+} // namespace
+
+QString TAddFilesManager::AlbumNameFromPath(const QString &Path)
+{
+  const QString folder = FolderSql::StoredFolder(Path);
+  const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+  const QString last = folder.mid(slash + 1);
+  const bool disc = (last.size() == 3 && last.startsWith(QLatin1String("CD"), Qt::CaseInsensitive)) ||
+                    (last.size() >= 4 && last.startsWith(QLatin1String("CD "), Qt::CaseInsensitive));
+  if (!disc || slash <= 0)
+    return last;
+  const QString parent = folder.left(slash);
+  return parent.mid(parent.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(" - ") + last;
+}
+
+QString TAddFilesManager::CommonAlbumPath(const QString &P, const QString &Q)
+{
+  if (P.compare(Q, Qt::CaseInsensitive) == 0 || !IsSameFolderExceptNumber(P, Q))
+    return P;
+  const qsizetype slash = P.lastIndexOf(QLatin1Char('/'));
+  if (slash <= 0 || P.size() - slash - 1 > 10)
+    return P;
+  return P.left(slash);
+}
+
+void TAddFilesManager::AddAlbumsFrom(const QString &Sql)
+{
+  TAdoDataSet data(*FConnection);
+  data.Open(Sql);
+  for (; !data.Eof(); data.Next()) {
+    TAddedAlbum album;
+    album.AlbumId = data.Field(0).toInt();
+    album.AlbumName = data.Field(1).toString();
+    album.AlbumPath = data.Field(2).toString();
+    album.AlbumArtist = data.Field(3).toString();
+    FAddedAlbums.push_back(album);
+  }
+}
+
+void TAddFilesManager::AssignAlbumsByFolderAndName()
+{
+  QString sql;
+  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblDetail"), kWithoutAlbum,
+                                      QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, sql);
+  FConnection->Execute(sql);
+}
+
+// Rows of a disc folder join the album that a numbered sibling folder already holds. Each row
+// takes one album, however many tracks and albums of the same name there are.
+void TAddFilesManager::JoinNumberedSiblingAlbums()
+{
+  TAdoDataSet data(*FConnection);
+  data.Open(QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                           "tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.AlbumPath FROM (tblDetail INNER JOIN tblAlbums "
+                           "ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
+                           "tblAlbums.Album_ID = tblDetail_1.Album_ID ") +
+            kWithoutAlbum + QStringLiteral(" ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID"));
+  QSet<int> assigned;
+  QSet<int> albums;
+  QList<std::pair<int, int>> updates;
+  for (; !data.Eof(); data.Next()) {
+    const int detailId = data.Field(0).toInt();
+    if (assigned.contains(detailId) || !IsSameFolderExceptNumber(data.Field(1).toString(), data.Field(4).toString()))
+      continue;
+    assigned.insert(detailId);
+    const int albumId = data.Field(2).toInt();
+    updates.append({albumId, detailId});
+    if (albums.contains(albumId))
+      continue;
+    albums.insert(albumId);
+    TAddedAlbum album;
+    album.AlbumId = albumId;
+    album.AlbumName = data.Field(3).toString();
+    album.AlbumPath = data.Field(6).toString();
+    album.AlbumArtist = data.Field(5).toString();
+    FAddedAlbums.push_back(album);
+  }
+  data.Close();
+  for (const auto &[albumId, detailId] : updates)
+    FConnection->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = ? WHERE Detail_ID = ?"), {albumId, detailId});
+}
+
+void TAddFilesManager::NameAlbumsFromFolders()
+{
+  QList<std::pair<int, QString>> names;
+  {
+    TAdoDataSet data(*FConnection);
+    data.Open(QStringLiteral("SELECT Album_ID, AlbumPath FROM tblAlbums WHERE AlbumName = '' AND TotalItems = -1"));
+    for (; !data.Eof(); data.Next())
+      names.append({data.Field(0).toInt(), AlbumNameFromPath(data.Field(1).toString())});
+  }
+  for (const auto &[id, name] : names)
+    FConnection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName = ? WHERE Album_ID = ?"), {name, id});
+}
+
+void TAddFilesManager::MergeNumberedAlbums()
+{
+  struct TRow
+  {
+    int Id;
+    QString Name;
+    QString Path;
+  };
+  QList<TRow> rows;
+  {
+    TAdoDataSet data(*FConnection);
+    data.Open(QStringLiteral(
+      "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM (SELECT tblAlbums.AlbumName, "
+      "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
+      "tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
+      "tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
+      "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"));
+    for (; !data.Eof(); data.Next())
+      rows.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toString()});
+  }
+  int previousId = -1;
+  QString previousName;
+  QString previousPath;
+  for (TRow &row : rows) {
+    if (previousId != -1 && row.Name == previousName && IsSameFolderExceptNumber(row.Path, previousPath)) {
+      FConnection->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = ? WHERE Album_ID = ?"), {previousId, row.Id});
+      row.Id = previousId;
+      FConnection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPath = ? WHERE Album_ID = ?"),
+                           {CommonAlbumPath(row.Path, previousPath), row.Id});
+    }
+    previousId = row.Id;
+    previousName = row.Name;
+    previousPath = row.Path;
+  }
+}
+
+void TAddFilesManager::AttachTagPictures()
+{
+  if (FTagPictures.empty())
+    return;
+  for (TAddedAlbum &album : FAddedAlbums) {
+    if (Stopped())
+      return;
+    for (const TAddedAlbum &tag : FTagPictures)
+      if (tag.TagAlbum.compare(album.AlbumName, Qt::CaseInsensitive) == 0 &&
+          FolderSql::StoredFolder(tag.AlbumPath) == FolderSql::StoredFolder(album.AlbumPath)) {
+        album.PictureFile = tag.PictureFile;
+        album.PictureFromTag = true;
+        break;
+      }
+  }
+}
+
+void TAddFilesManager::HandleAlbums()
+{
+  FProgress.Phase = TAddFilesProgress::phAlbums;
+  FProgress.Position = 0;
+  ReportProgress();
+  TAdoConnection &c = *FConnection;
+
+  AddAlbumsFrom(QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath, "
+                               "tblAlbums.AlbumArtist FROM ") +
+                kFolderAndNameJoin + QLatin1Char(' ') + kWithoutAlbum);
+  if (!FAddedAlbums.empty())
+    AssignAlbumsByFolderAndName();
+
+  JoinNumberedSiblingAlbums();
+
+  // One album per (album name, folder): the artist of its tracks, or "Various Artists".
+  static const QString insert = QStringLiteral(
+    "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, %1 FROM "
+    "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
+    "tblDetail.path IS NOT NULL AND tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL GROUP BY "
+    "tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
+  c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1")));
+  c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1")));
+  AssignAlbumsByFolderAndName();
+
+  if (!Stopped())
+    NameAlbumsFromFolders();
+  if (!Stopped())
+    MergeNumberedAlbums();
+  if (!Stopped()) {
+    QString sql;
+    TSQLHelperManager::GetDeleteEmptyAlbumsSQL(FDatabaseType, sql);
+    c.Execute(sql);
+  }
+  if (!Stopped()) {
+    AddAlbumsFrom(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1"));
+    AttachTagPictures();
+  }
+}
+
+// Folders come from one file system, whose names are case-sensitive: they compare exactly, and
+// "around the folder" means at or below it, or above it, by whole path components.
+void TAddFilesManager::MatchFolderPictures()
+{
+  FProgress.Phase = TAddFilesProgress::phMatchingPictures;
+  FProgress.MaxPosition = 2 * static_cast<int>(FAddedAlbums.size());
+  FProgress.Position = 0;
+  if (FAddedAlbums.empty() || FPictureFiles.isEmpty())
+    return;
+  QStringList folders;
+  for (const QString &picture : std::as_const(FPictureFiles))
+    folders << FolderOf(picture);
+
+  for (TAddedAlbum &album : FAddedAlbums) {
+    if (Stopped())
+      return;
+    ++FProgress.Position;
+    ReportProgress();
+    if (!album.PictureFile.isEmpty())
+      continue;
+    const QString path = FolderSql::StoredFolder(album.AlbumPath);
+    const QString joined = QStringLiteral("%1 - %2").arg(album.AlbumArtist, album.AlbumName).toLower();
+    QString first;
+    for (qsizetype i = 0; i < FPictureFiles.size(); ++i) {
+      if (folders.at(i) != path)
+        continue;
+      const QString &picture = FPictureFiles.at(i);
+      if (first.isEmpty())
+        first = picture;
+      if (NamesFrontCover(QFileInfo(picture).fileName().toLower(), joined)) {
+        album.PictureFile = picture;
+        break;
+      }
+    }
+    if (album.PictureFile.isEmpty())
+      album.PictureFile = first;
+  }
+
+  QSet<QString> used;
+  for (const TAddedAlbum &album : FAddedAlbums)
+    if (!album.PictureFile.isEmpty())
+      used.insert(album.PictureFile);
+  for (TAddedAlbum &album : FAddedAlbums) {
+    if (Stopped())
+      return;
+    ++FProgress.Position;
+    ReportProgress();
+    if (!album.PictureFile.isEmpty())
+      continue;
+    const QString path = FolderSql::StoredFolder(album.AlbumPath);
+    const QString joined = QStringLiteral("%1 - %2").arg(album.AlbumArtist, album.AlbumName).toLower();
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < FPictureFiles.size(); ++i) {
+      const QString &folder = folders.at(i);
+      const QString &picture = FPictureFiles.at(i);
+      if (used.contains(picture) || !(FolderSql::IsAtOrBelow(folder, path) || FolderSql::IsAtOrBelow(path, folder)))
+        continue;
+      if (best < 0 || folder.size() > folders.at(best).size())
+        best = i;
+      else if (folder.size() == folders.at(best).size() && NamesFrontCover(picture.toLower(), joined))
+        best = i;
+    }
+    if (best >= 0) {
+      album.PictureFile = FPictureFiles.at(best);
+      used.insert(album.PictureFile);
+    }
+  }
+}
+
+void TAddFilesManager::StoreAlbumPictures()
+{
+  FProgress.Phase = TAddFilesProgress::phStoringPictures;
+  FProgress.Position = 0;
+  FProgress.MaxPosition = static_cast<int>(
+    std::count_if(FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
+  if (FProgress.MaxPosition == 0)
+    return;
+  QSet<int> stored;
+  for (const TAddedAlbum &album : FAddedAlbums) {
+    if (Stopped())
+      return;
+    if (album.PictureFile.isEmpty())
+      continue;
+    ++FProgress.Position;
+    if (!stored.contains(album.AlbumId) && QFileInfo::exists(album.PictureFile)) {
+      stored.insert(album.AlbumId);
+      try {
+        QByteArray picture;
+        if (FOptions.OnThumbnail) {
+          const QString file = album.PictureFile;
+          RunInStarterThread([this, &picture, file] { picture = FOptions.OnThumbnail(file); });
+        } else {
+          QFile f(album.PictureFile);
+          if (f.open(QIODevice::ReadOnly))
+            picture = f.readAll();
+        }
+        // A cover from the tags lives in a temporary file that goes when the job ends.
+        if (!picture.isEmpty())
+          FConnection->Execute(
+            QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = ?"),
+            {album.PictureFromTag ? QStringLiteral("") : album.PictureFile, picture, album.AlbumId});
+      } catch (const std::exception &e) {
+        Log(QStringLiteral("Err: StorePicture (%1): ").arg(album.PictureFile) + ManagementSql::ExceptionMessage(e));
+      }
+    }
+    ReportProgress();
+  }
+}

@@ -1,0 +1,406 @@
+#include "database/adding/AddFilesThreadManagerUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/LoggerUnit.h"
+#include "database/connection/DatabaseCommandHelperUnit.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/ManagementSqlUnit.h"
+#include "database/management/SubtrackManagerUnit.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+using namespace ManagementSql;
+
+namespace {
+
+// The item type of a track row by the audio format; -1: the column stays empty.
+int ItemTypeOf(int FileType)
+{
+  switch (FileType) {
+  case aftMPEG: return 0;
+  case aftFLAC: return 1;
+  case aftMP4: return 2;
+  case aftMusepack: return 5;
+  case aftOggVorbis: return 6;
+  case aftWMA: return 7;
+  case aftMonkey: return 9;
+  case aftWAV: return 11;
+  default: return -1;
+  }
+}
+
+QString CutAtNul(const QString &Text)
+{
+  const qsizetype nul = Text.indexOf(QChar(0));
+  return nul < 0 ? Text : Text.left(nul);
+}
+
+// A failed row must leave nothing behind, so that the next file starts from a clean insert.
+struct TRowSavepoint
+{
+  TAdoConnection &C;
+  bool SqlServer;
+  bool Open = true;
+  TRowSavepoint(TAdoConnection &Connection, int DatabaseType) : C(Connection), SqlServer(DatabaseType == dtSQLServer)
+  {
+    C.Execute(SqlServer ? QStringLiteral("SAVE TRANSACTION lumora_add_row") : QStringLiteral("SAVEPOINT lumora_add_row"));
+  }
+  void Release()
+  {
+    if (!SqlServer)
+      C.Execute(QStringLiteral("RELEASE SAVEPOINT lumora_add_row"));
+    Open = false;
+  }
+  ~TRowSavepoint()
+  {
+    if (!Open)
+      return;
+    try {
+      C.Execute(SqlServer ? QStringLiteral("ROLLBACK TRANSACTION lumora_add_row")
+                          : QStringLiteral("ROLLBACK TO SAVEPOINT lumora_add_row"));
+      if (!SqlServer)
+        C.Execute(QStringLiteral("RELEASE SAVEPOINT lumora_add_row"));
+    } catch (const std::exception &) {
+      // The chunk's transaction fails at its commit and is rolled back as a whole.
+    }
+  }
+};
+
+QString ErrorText(const std::exception &E)
+{
+  return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E);
+}
+
+} // namespace
+
+void THeadlessAddFilesProgress::Finished(const TAddFilesResult &Value)
+{
+  Result = Value;
+  HasFinished = true;
+  if (!Value.Succeeded())
+    LogMessage(QStringLiteral("Adding files: %1 of %2 files added, %3 skipped, %4 chunks (%5 files) rolled back")
+                 .arg(Value.AddedFiles)
+                 .arg(Value.FileCount)
+                 .arg(Value.SkippedFiles)
+                 .arg(Value.RolledBackChunks)
+                 .arg(Value.RolledBackFiles),
+               llWarning);
+}
+
+TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabaseSession &Session,
+                                   TManagementDataModule &Module, const QStringList &PictureFiles, TAddFilesOptions Options,
+                                   IAddFilesProgress *Progress, QObject *Parent)
+  : QThread(Parent), FSession(Session), FModule(Module), FPictureFiles(PictureFiles), FOptions(std::move(Options)),
+    FProgressReceiver(Progress)
+{
+  FFiles.Assign(Files);
+  for (int i = 0; i < FFiles.GetCount(); ++i)
+    FFolders << SplitFileName(FFiles.GetItem(i).Path).first;
+  FPictureFiles.removeAll(QString());
+  if (FOptions.ChunkSize < 1)
+    FOptions.ChunkSize = 1;
+  const QString folder = FOptions.LogFolder.isEmpty() ? LumoraPaths::UserDataFolder() : FOptions.LogFolder;
+  FLog = std::make_unique<TStepLog>(QDir(folder).filePath(QStringLiteral("add-log.txt")), FOptions.StartupLogging);
+  // Connections belong to one thread: this one only proves that the database can be reached.
+  TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
+}
+
+TAddFilesManager::~TAddFilesManager()
+{
+  if (isRunning()) {
+    Terminate();
+    wait();
+  }
+}
+
+void TAddFilesManager::Log(const QString &Text)
+{
+  FLog->Add(QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), Text));
+}
+
+void TAddFilesManager::Fail(const QString &Text)
+{
+  Log(Text);
+  FResult.Errors << Text;
+}
+
+void TAddFilesManager::RunInStarterThread(const std::function<void()> &Call)
+{
+  if (QThread::currentThread() == thread())
+    Call();
+  else
+    QMetaObject::invokeMethod(this, Call, Qt::BlockingQueuedConnection);
+}
+
+void TAddFilesManager::ReportProgress()
+{
+  if (FProgressReceiver == nullptr)
+    return;
+  const TAddFilesProgress values = FProgress;
+  RunInStarterThread([this, values] { FProgressReceiver->SetProgress(values); });
+}
+
+int TAddFilesManager::NextChunkEnd(const QStringList &Folders, int Index)
+{
+  const int count = static_cast<int>(Folders.size());
+  if (Index >= count)
+    return count;
+  if (Index + 1 == count)
+    return Index;
+  const QString &folder = Folders.at(Index);
+  int end = Index + 1;
+  while (end < count && IsSameFolderExceptNumber(Folders.at(end), folder))
+    ++end;
+  return end;
+}
+
+void TAddFilesManager::Execute()
+{
+  FResult = TAddFilesResult();
+  FResult.FileCount = FFiles.GetCount();
+  FProgress = TAddFilesProgress();
+  FProgress.FileCount = FFiles.GetCount();
+  Log(QStringLiteral("---Adding Started---"));
+  Log(QStringLiteral("Total Files: %1").arg(FFiles.GetCount()));
+  try {
+    FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
+    FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
+    FAudioFile = std::make_unique<TVXAAudioFile>();
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("Err: ") + ErrorText(e));
+    FResult.SkippedFiles = FFiles.GetCount();
+  }
+  const int count = FFiles.GetCount();
+  if (FConnection && count > 0) {
+    const int size = FOptions.ChunkSize;
+    int first = 0;
+    int end = !FOptions.ChunkMode || count <= size ? count : NextChunkEnd(FFolders, size);
+    while (first < count && !Stopped()) {
+      ProcessChunk(first, end);
+      first = end;
+      end = end + size >= count ? count : std::min(NextChunkEnd(FFolders, end + size), count);
+    }
+    Log(QStringLiteral("j: %1 - EndIndex. %2").arg(end).arg(count));
+  }
+  for (const QString &cover : std::as_const(FTempCovers))
+    QFile::remove(cover);
+  FTempCovers.clear();
+  FAudioFile.reset();
+  FConnection.reset();
+  FResult.Terminated = Stopped();
+  Log(QStringLiteral("---Adding finished---"));
+  if (FProgressReceiver != nullptr) {
+    const TAddFilesResult result = FResult;
+    RunInStarterThread([this, result] { FProgressReceiver->Finished(result); });
+  }
+}
+
+void TAddFilesManager::ProcessChunk(int First, int End)
+{
+  Log(QStringLiteral("---ProcessChunk: %1 to %2---").arg(First).arg(End));
+  FAddedAlbums.clear();
+  FTagPictures.clear();
+  TAdoConnection &c = *FConnection;
+  bool rowsDone = false;
+  int added = 0;
+  try {
+    c.BeginTrans();
+    Log(QStringLiteral("Add Files Start (tblDetail)"));
+    added = AddRows(First, End);
+    Log(QStringLiteral("Add Files End (tblDetail)"));
+    rowsDone = true;
+    if (!Stopped())
+      HandleAlbums();
+    c.CommitTrans();
+    FResult.AddedFiles += added;
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("Err: ") + ErrorText(e));
+    if (rowsDone)
+      Log(QStringLiteral("perform album handling error"));
+    else
+      Log(QStringLiteral("active file: %1 index: %2")
+            .arg(FProgress.CurrentIndex < FFiles.GetCount() ? FFiles.GetItem(FProgress.CurrentIndex).Path : QString())
+            .arg(FProgress.CurrentIndex));
+    try {
+      c.RollbackTrans();
+    } catch (const std::exception &) {
+    }
+    // Rows written before the failure are gone with the transaction.
+    ++FResult.RolledBackChunks;
+    FResult.RolledBackFiles += rowsDone ? added : FProgress.CurrentIndex - First;
+    FAddedAlbums.clear();
+  }
+
+  UpdateAlbumSummaries();
+
+  try {
+    c.BeginTrans();
+    if (!Stopped())
+      MatchFolderPictures();
+    if (!Stopped())
+      StoreAlbumPictures();
+    if (!Stopped()) {
+      FProgress.Phase = TAddFilesProgress::phArtistsAndGenres;
+      ReportProgress();
+      try {
+        FModule.UpdateArtistsAndGenres(true, &c);
+      } catch (const std::exception &e) {
+        Fail(QStringLiteral("Err: UpdateArtistGenre: ") + ErrorText(e));
+      }
+    }
+    FProgress.Phase = TAddFilesProgress::phCommitting;
+    ReportProgress();
+    c.CommitTrans();
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("Err: Gen: ") + ErrorText(e));
+    ++FResult.FailedPictureSteps;
+    try {
+      c.RollbackTrans();
+    } catch (const std::exception &) {
+    }
+  }
+}
+
+void TAddFilesManager::UpdateAlbumSummaries()
+{
+  FProgress.Phase = TAddFilesProgress::phAlbumSummaries;
+  FProgress.MaxPosition = static_cast<int>(FAddedAlbums.size());
+  QList<int> done;
+  for (size_t i = 0; i < FAddedAlbums.size(); ++i) {
+    FProgress.Position = static_cast<int>(i);
+    const int id = FAddedAlbums[i].AlbumId;
+    if (!done.contains(id)) {
+      done << id;
+      try {
+        FModule.UpdateAlbumSummary(id, true, FConnection.get());
+      } catch (const std::exception &e) {
+        Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(e));
+      }
+    }
+    ReportProgress();
+  }
+  Log(QStringLiteral("After album summaries"));
+}
+
+int TAddFilesManager::AddRows(int First, int End)
+{
+  QString list;
+  for (int i = First; i < End; ++i)
+    list += QStringLiteral("%1 %2\r\n").arg(i, 2, 10, QLatin1Char('0')).arg(FFiles.GetItem(i).Path);
+  Log(QStringLiteral("Filelist: \r\n") + list);
+  FProgress.Phase = TAddFilesProgress::phAddingRows;
+  FProgress.MaxPosition = End;
+  int added = 0;
+  for (int a = First; a < End && !Stopped(); ++a) {
+    FProgress.CurrentIndex = FProgress.Position = a;
+    if (AddOneFile(a))
+      ++added;
+    Log(QStringLiteral("File added to DB"));
+    ReportProgress();
+  }
+  return added;
+}
+
+bool TAddFilesManager::AddOneFile(int Index)
+{
+  const TFileVolumeItem &item = FFiles.GetItem(Index);
+  const QString &file = item.Path;
+  Log(QStringLiteral("Adding: Index: %1, File: %2").arg(Index).arg(file));
+  Log(QStringLiteral("Loading file"));
+  try {
+    if (!FAudioFile->LoadFromFile(file))
+      throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + ErrorText(e));
+    ++FResult.SkippedFiles;
+    return false;
+  }
+  Log(QStringLiteral("File loaded"));
+  if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown) {
+    Fail(QStringLiteral("AddFileErr: Gen: (%1): no known audio format").arg(file));
+    ++FResult.SkippedFiles;
+    return false;
+  }
+  try {
+    TRowSavepoint savepoint(*FConnection, FDatabaseType);
+    const auto [folder, name] = SplitFileName(file);
+    const int detailId = static_cast<int>(FConnection->InsertAndGetKey(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"), {item.VolumeID, folder, name},
+      QStringLiteral("tblDetail")));
+    WriteRow(Index, detailId);
+    savepoint.Release();
+  } catch (const std::exception &e) {
+    Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) + ErrorText(e));
+    ++FResult.SkippedFiles;
+    return false;
+  }
+  return true;
+}
+
+void TAddFilesManager::WriteRow(int Index, int DetailId)
+{
+  TVXAAudioFile &f = *FAudioFile;
+  const QString &file = FFiles.GetItem(Index).Path;
+  TAdoDataSet row(*FConnection);
+  row.Open(QStringLiteral("SELECT Detail_ID, mixmaster FROM tblDetail WHERE Detail_ID = ?"), {DetailId});
+  row.SetUpdateTarget(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"));
+  row.Edit();
+  FModule.SetDatabaseData(row, f, 0, true, file, DetailId);
+
+  const int itemType = ItemTypeOf(f.FileType);
+  row.SetField(QStringLiteral("itemtype"), itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
+  row.SetField(QStringLiteral("AddedDate"), QDateTime::currentDateTime());
+  row.SetField(QStringLiteral("PlayCounter"), static_cast<qint64>(f.GetPlayCounter()));
+
+  // Texts that hold a NUL are stored up to it.
+  const QString artist = FModule.MultipleArtists().GetDisplayText();
+  const QString title = f.GetTitle();
+  const QString album = f.GetAlbum();
+  const std::pair<const char *, QString> texts[] = {
+    {"artist", artist},        {"genre", f.GetGenre()},       {"title", title},         {"album", album},
+    {"subtitle", f.GetSubtitle()}, {"remix", f.GetRemixer()}, {"tempo", f.GetTempo()},  {"mood", f.GetMood()},
+    {"preference", f.GetPreference()}, {"situation", f.GetSituation()},
+  };
+  for (const auto &[column, text] : texts)
+    if (text.contains(QChar(0)))
+      row.SetField(QLatin1String(column), CutAtNul(text));
+  const std::pair<const char *, QString> sortOrders[] = {
+    {"artistsortorder", f.GetArtistSortOrder().isEmpty() ? artist : f.GetArtistSortOrder()},
+    {"titlesortorder", f.GetTitleSortOrder().isEmpty() ? title : f.GetTitleSortOrder()},
+    {"albumsortorder", f.GetAlbumSortOrder().isEmpty() ? album : f.GetAlbumSortOrder()},
+  };
+  for (const auto &[column, text] : sortOrders)
+    if (text.contains(QChar(0)))
+      row.SetField(QLatin1String(column), CutAtNul(text));
+
+  const QString subtracks = f.GetSubtracks();
+  const int rating = f.GetRating();
+  if ((rating < 1 || rating > 255) && !subtracks.isEmpty()) {
+    const int derived = TSubtrackManager::CreateFromXML(subtracks).GetAverageRating();
+    if (derived >= 1)
+      row.SetField(QStringLiteral("rating"), derived);
+  }
+  if (f.GetTrackReplayGain() == 0.0)
+    row.SetField(QStringLiteral("track_gain"), QVariant(QMetaType::fromType<double>()));
+  if (f.GetAlbumReplayGain() == 0.0)
+    row.SetField(QStringLiteral("album_gain"), QVariant(QMetaType::fromType<double>()));
+  row.Post();
+
+  if (FOptions.LookForTagPictures) {
+    const QString cover = f.SaveCoverToTempFile();
+    if (!cover.isEmpty()) {
+      FTempCovers << cover;
+      TAddedAlbum entry;
+      entry.AlbumPath = SplitFileName(file).first;
+      entry.PictureFile = cover;
+      entry.TagAlbum = CutAtNul(album);
+      entry.PictureFromTag = true;
+      FTagPictures.push_back(entry);
+    }
+  }
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+// The adding job: writes one tblDetail row per new file, finds or creates the album of every new
+// row, matches and stores album pictures and brings album summaries, artists and genres up to
+// date. It runs as a thread with its own connection (start(), then finished()), or on the calling
+// thread through Execute(). In chunk mode the files are written in chunks of about ChunkSize
+// files, each in its own transactions; a chunk never cuts the discs of one album apart.
+//
+// The starter sees the job only through an IAddFilesProgress, called on the starter's thread
+// while the job waits, and through the TAddFilesResult handed to it at the end: files that were
+// skipped and chunks that were rolled back are counted there, never only logged.
+
+#include "core/L2DataTypesUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/StepLogUnit.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAdoConnection;
+class TAdoDataSet;
+class TManagementDataModule;
+class TVXAAudioFile;
+
+// An album that received rows of the current chunk, or a front cover found in the tags of a file
+// (AlbumPath is then the file's folder, TagAlbum the file's album tag).
+struct TAddedAlbum
+{
+  int AlbumId = -1;
+  QString AlbumName;
+  QString AlbumPath;
+  QString AlbumArtist;
+  QString PictureFile;
+  QString TagAlbum;
+  bool PictureFromTag = false;
+};
+
+struct TAddFilesProgress
+{
+  enum TPhase : quint8 {
+    phAddingRows = 1,
+    phAlbums = 2,
+    phMatchingPictures = 3,
+    phStoringPictures = 4,
+    phAlbumSummaries = 5,
+    phArtistsAndGenres = 6,
+    phCommitting = 7,
+  };
+  int Phase = 0;
+  int Position = 0;
+  int MaxPosition = 0;
+  int CurrentIndex = 0;
+  int FileCount = 0;
+};
+
+struct TAddFilesResult
+{
+  int FileCount = 0;
+  int AddedFiles = 0;       // rows committed
+  int SkippedFiles = 0;     // files that could not be loaded or written, or of no known format
+  int RolledBackChunks = 0; // chunks whose rows were all rolled back
+  int RolledBackFiles = 0;  // rows lost with those chunks
+  int FailedPictureSteps = 0; // second transactions (pictures, artists, genres) rolled back
+  bool Terminated = false;
+  QStringList Errors; // one line per failure, as logged
+  bool Succeeded() const { return SkippedFiles == 0 && RolledBackChunks == 0 && FailedPictureSteps == 0; }
+};
+
+// The starter's side: a progress window, the job list, or THeadlessAddFilesProgress.
+class IAddFilesProgress
+{
+public:
+  virtual ~IAddFilesProgress() = default;
+  virtual void SetProgress(const TAddFilesProgress &Values) = 0;
+  virtual void Finished(const TAddFilesResult &Result) = 0;
+};
+
+// Keeps the last values; at the end it journals what went wrong.
+class THeadlessAddFilesProgress : public IAddFilesProgress
+{
+public:
+  void SetProgress(const TAddFilesProgress &Values) override
+  {
+    Last = Values;
+    ++Calls;
+  }
+  void Finished(const TAddFilesResult &Result) override;
+
+  TAddFilesProgress Last;
+  int Calls = 0;
+  bool HasFinished = false;
+  TAddFilesResult Result;
+};
+
+struct TAddFilesOptions
+{
+  bool ChunkMode = true;      // Preferences "Add To DB Chunk Mode"
+  int ChunkSize = 200;
+  bool LookForTagPictures = false; // DBE "ADBW Look For APIC"
+  bool StartupLogging = false;     // the session's start-up logging flag: "add-log.txt" is written
+  QString LogFolder;               // the user's data folder; empty: LumoraPaths::UserDataFolder()
+  // Turns a picture file into the stored thumbnail (JPEG bytes); run on the starter's thread while
+  // the job waits. Unset: the picture file's own bytes are stored.
+  std::function<QByteArray(const QString &PictureFile)> OnThumbnail;
+};
+
+class TAddFilesManager : public QThread
+{
+  Q_OBJECT
+
+public:
+  // Files: full file names with their volume ids, in folder order. PictureFiles: candidate album
+  // pictures (the new-file scan's Pictures). The connection is tried at once, so that a database
+  // that cannot be reached fails here, on the starter's thread (EAdoError). Module and Progress
+  // must outlive the job; Progress may be null.
+  TAddFilesManager(const TFileVolumeList &Files, const IDatabaseSession &Session, TManagementDataModule &Module,
+                   const QStringList &PictureFiles, TAddFilesOptions Options, IAddFilesProgress *Progress = nullptr,
+                   QObject *Parent = nullptr);
+  ~TAddFilesManager() override;
+
+  void Execute();
+  // Asks the job to stop between files, steps and chunks; committed rows stay.
+  void Terminate() { requestInterruption(); }
+
+  const TAddFilesResult &Result() const { return FResult; }
+  const QStringList &LogLines() const { return FLog->Lines(); }
+
+  // Where a chunk that would end at file Index (the first file beyond it) really ends: just before
+  // the first following file whose folder is neither Index's folder nor a numbered sibling of it.
+  static int NextChunkEnd(const QStringList &Folders, int Index);
+  // The name of an album without album tag: the last folder name, prefixed by its parent folder
+  // and " - " when it is a disc folder ("CD2", "CD 2").
+  static QString AlbumNameFromPath(const QString &Path);
+  // The folder of an album whose discs lie in P and Q (numbered siblings): their parent when the
+  // last folder name is short, else P.
+  static QString CommonAlbumPath(const QString &P, const QString &Q);
+
+protected:
+  void run() override { Execute(); }
+
+private:
+  bool Stopped() const { return isInterruptionRequested(); }
+  void Log(const QString &Text);
+  void Fail(const QString &Text);
+  void ReportProgress();
+  void RunInStarterThread(const std::function<void()> &Call);
+
+  void ProcessChunk(int First, int End);
+  int AddRows(int First, int End);
+  bool AddOneFile(int Index);
+  void WriteRow(int Index, int DetailId);
+
+  void HandleAlbums();
+  void AddAlbumsFrom(const QString &Sql);
+  void AssignAlbumsByFolderAndName();
+  void JoinNumberedSiblingAlbums();
+  void NameAlbumsFromFolders();
+  void MergeNumberedAlbums();
+  void AttachTagPictures();
+  void MatchFolderPictures();
+  void StoreAlbumPictures();
+  void UpdateAlbumSummaries();
+
+  TFileVolumeList FFiles;
+  QStringList FFolders; // the folder of each file, in file order
+  const IDatabaseSession &FSession;
+  TManagementDataModule &FModule;
+  QStringList FPictureFiles;
+  TAddFilesOptions FOptions;
+  IAddFilesProgress *FProgressReceiver;
+  std::unique_ptr<TStepLog> FLog;
+  std::unique_ptr<TAdoConnection> FConnection;
+  std::unique_ptr<TVXAAudioFile> FAudioFile;
+  int FDatabaseType = 1;
+  std::vector<TAddedAlbum> FAddedAlbums;
+  std::vector<TAddedAlbum> FTagPictures;
+  QStringList FTempCovers;
+  TAddFilesProgress FProgress;
+  TAddFilesResult FResult;
+};

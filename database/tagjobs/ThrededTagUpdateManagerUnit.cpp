@@ -1,0 +1,316 @@
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "audiofile/VXATagWriteBackUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMutex>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+std::mutex GHooksLock;
+TTagJobHooks GHooks;
+
+// Runs Step on the main thread and waits for it; directly when already there (or headless).
+template <typename F> void OnMainThread(F &&Step)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    Step();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::forward<F>(Step), Qt::BlockingQueuedConnection);
+}
+
+QString Demangled(const QString &Name)
+{
+  int status = 0;
+  char *plain = abi::__cxa_demangle(Name.toLatin1().constData(), nullptr, nullptr, &status);
+  if (status != 0 || !plain)
+    return Name;
+  const QString result = QString::fromLatin1(plain);
+  std::free(plain);
+  return result;
+}
+
+bool CanOpenForWriting(const QString &FileName)
+{
+  QFile file(FileName);
+  return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+// The writers replace a file through a working file beside it: a folder that takes no new file
+// makes the file as unwritable as a file that does not open.
+bool CannotBeCreatedOrOpened(const QString &FileName)
+{
+  return !CanOpenForWriting(FileName) || !QFileInfo(QFileInfo(FileName).absolutePath()).isWritable();
+}
+
+void RecordFailure(const QString &FileName, const QString &Message, const QString &ClassName,
+                   TSaveErrorList *ErrorList)
+{
+  const QStringList report = TThrededTagUpdateManager::BuildErrorReport(FileName, Message, ClassName);
+  if (ErrorList)
+    ErrorList->push_back({Message, ClassName, FileName, report.join(QStringLiteral("\r\n"))});
+  else
+    TThrededTagUpdateManager::SaveErrorReport(report);
+}
+
+void UpdateDetailRow(const QString &FileName, qint32 DetailID, TAdoConnection &Command)
+{
+  TVXAAudioFile file;
+  file.LoadFromFile(FileName);
+  const QFileInfo info(FileName);
+  Command.Execute(QStringLiteral("UPDATE tblDetail SET filesize = ?, file_timestamp = ?, tags = ? WHERE detail_id = ?"),
+                  {info.size(), TVXAClassHelper::DateTimeToFileDate(info.lastModified()), int(file.GetTagFlags()),
+                   DetailID});
+}
+
+} // namespace
+
+void SetTagJobHooks(const TTagJobHooks &Hooks)
+{
+  std::lock_guard lock(GHooksLock);
+  GHooks = Hooks;
+}
+
+TTagJobHooks GetTagJobHooks()
+{
+  std::lock_guard lock(GHooksLock);
+  return GHooks;
+}
+
+// ============================================================================ one change set
+
+bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QString &ID3v2TagFile,
+                                               const QString &ID3v1TagFile, const QString &Lyrics3TagFile,
+                                               qint32 DetailID, bool OverrideReadOnly, TAdoConnection *Command,
+                                               bool KeepExistingFields, bool Interactive, TSaveErrorList *ErrorList,
+                                               bool *FileBusy)
+{
+  bool busy = false;
+  const auto finish = [&](bool Result) {
+    if (FileBusy)
+      *FileBusy = busy;
+    return Result;
+  };
+  if (FileName.endsWith(QStringLiteral(".cda"), Qt::CaseInsensitive))
+    return finish(true);
+
+  // A refused read-only file would otherwise vanish without a trace.
+  if (!TLumoraSession::GetSession()->OverrideReadonly() && TVXAClassHelper::IsReadOnlyFile(FileName)) {
+    const QString message = QStringLiteral("The file is read-only");
+    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+                   .arg(FileName, message, QStringLiteral("TCacheHandler")),
+               llWarning);
+    RecordFailure(FileName, message, QStringLiteral("TCacheHandler"), ErrorList);
+    return finish(false);
+  }
+  if (TVXAAudioFile::FileTypeOfName(FileName) == aftMP4 && TVXAClassHelper::IsFileInUse(FileName)) {
+    busy = true;
+    LogMessage(QStringLiteral("File in use, tags not applied: %1").arg(FileName), llWarning);
+    return finish(false);
+  }
+
+  TTagWriteBackRequest request;
+  request.FileName = FileName;
+  request.ID3v2File = ID3v2TagFile;
+  request.ID3v1File = QFileInfo::exists(ID3v1TagFile) ? ID3v1TagFile : QString();
+  request.Lyrics3File = QFileInfo::exists(Lyrics3TagFile) ? Lyrics3TagFile : QString();
+  request.OverrideReadOnly = OverrideReadOnly;
+  request.WriteSubtracks = KeepExistingFields;
+  request.Interactive = Interactive;
+  QString message, className;
+  if (!TTagWriteBack::ApplyTagsToFile(request, &message, &className)) {
+    if (className == QLatin1String("TCacheHandler") || CannotBeCreatedOrOpened(FileName)) {
+      busy = true;
+      return finish(false);
+    }
+    RecordFailure(FileName, message, Demangled(className), ErrorList);
+    return finish(false);
+  }
+
+  if (DetailID != -1 && Command) {
+    try {
+      UpdateDetailRow(FileName, DetailID, *Command);
+    } catch (const std::exception &E) {
+      const QString text = QString::fromUtf8(E.what());
+      LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(FileName, text), llWarning);
+      if (!ErrorList)
+        SaveErrorReport(BuildErrorReport(FileName, text, Demangled(QString::fromLatin1(typeid(E).name()))));
+    }
+  }
+  return finish(true);
+}
+
+QStringList TThrededTagUpdateManager::BuildErrorReport(const QString &FileName, const QString &Message,
+                                                       const QString &ClassName)
+{
+  // No call-stack source on this platform: the block stays empty.
+  return {QStringLiteral("Exception whilst saving file: ") + FileName, QStringLiteral("Exception: ") + Message,
+          QStringLiteral("Exception-class: ") + ClassName, QStringLiteral("<callstack-items>"),
+          QStringLiteral("</callstack-items>")};
+}
+
+QString TThrededTagUpdateManager::SaveErrorReport(const QStringList &Report)
+{
+  QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) +
+                  QDateTime::currentDateTime().toString(QStringLiteral(" ss.zzz"));
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+    stamp.replace(c, QLatin1Char('_'));
+  const QString folder = LumoraPaths::WithSlash(LumoraPaths::UserDataFolder());
+  QDir().mkpath(folder);
+  const QByteArray text = (Report.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+  // Created exclusively: a report of the same moment (another thread or process) takes the next
+  // number instead of overwriting this one.
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    const QString name = folder + QStringLiteral("tagexception %1%2.txt")
+                                      .arg(stamp, attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt));
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      file.write(text);
+      return name;
+    }
+    if (!QFileInfo::exists(name))
+      break;
+  }
+  LogMessage(QStringLiteral("Could not save a tag error report in %1").arg(folder), llWarning);
+  return QString();
+}
+
+// ============================================================================ background writer
+
+TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &FileList, bool CopyList,
+                                                   bool OverrideReadOnly,
+                                                   const std::optional<TAdoConnectionInfo> &Connection)
+    : FOverrideReadOnly(OverrideReadOnly), FConnectionInfo(Connection), FFileList(std::make_unique<TToolFileList>())
+{
+  if (CopyList)
+    FFileList->Assign(FileList, false);
+  // The wizard's tag file is named by the item identifier, braces included. File names compare
+  // exactly here, so the identifier keeps the spelling of the file that holds the change set.
+  if (const TTagJobHooks hooks = GetTagJobHooks(); hooks.TakeSubtrackChangeSets) {
+    const QList<TSubtrackChangeSet> sets = hooks.TakeSubtrackChangeSets();
+    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
+      QString id = QFileInfo(sets[i].ID3v2TagFile).fileName();
+      if (id.endsWith(QStringLiteral(".ID32"), Qt::CaseInsensitive))
+        id.chop(5);
+      FFileList->InsertItem(0, QString(), sets[i].FileName, true, true, true, -1, id);
+    }
+  }
+}
+
+TThrededTagUpdateManager::~TThrededTagUpdateManager()
+{
+  wait();
+  TLumoraSession::GetSession()->SetApplyingTags(false);
+}
+
+void TThrededTagUpdateManager::SetProgressEvent(std::function<void(TThrededTagUpdateManager &)> Event)
+{
+  FOnProgress = std::move(Event);
+}
+
+QString TThrededTagUpdateManager::CurrentFileName() const
+{
+  QMutexLocker lock(&FNameLock);
+  return FCurrentFileName;
+}
+
+void TThrededTagUpdateManager::run()
+{
+  std::unique_ptr<TAdoConnection> connection;
+  if (FConnectionInfo) {
+    try {
+      connection = std::make_unique<TAdoConnection>(*FConnectionInfo);
+      connection->Open();
+    } catch (const std::exception &E) {
+      LogMessage(QStringLiteral("Tag write-back without row updates: %1").arg(QString::fromUtf8(E.what())), llWarning);
+      connection.reset();
+    }
+  }
+  FTotalCount = FFileList->GetCount();
+  for (int i = 0; i < FFileList->GetCount(); ++i) {
+    FCurrentIndex = i;
+    {
+      QMutexLocker lock(&FNameLock);
+      FCurrentFileName = FFileList->GetFileName(i);
+    }
+    if (FFileList->GetExists(i))
+      ApplyItem(i, connection.get());
+    if (FOnProgress)
+      OnMainThread([this] { FOnProgress(*this); });
+  }
+}
+
+void TThrededTagUpdateManager::ApplyItem(int Index, TAdoConnection *Command)
+{
+  const TFileListItemEx &item = FFileList->GetItem(Index);
+  const QString id3v2 = FFileList->GetID3v2BackupFile(Index);
+  const QString id3v1 = FFileList->GetID3v1BackupFile(Index);
+  const QString lyrics3 = FFileList->GetLyrics3BackupFile(Index);
+  QString playing;
+  OnMainThread([&] {
+    if (TAbstractPlayer *player = GetCurrentPlayer())
+      playing = player->GetFileName();
+  });
+  bool busy = playing == item.FileName;
+  if (!busy)
+    ApplyTagsToFile(item.FileName, id3v2, id3v1, lyrics3, item.DatabaseID, FOverrideReadOnly, Command,
+                    item.KeepExistingFields, false, &FErrorList, &busy);
+  if (busy)
+    GetPendingJobList().AddJob(pjkApplyTags, item.FileName, id3v2, QFileInfo::exists(id3v1) ? id3v1 : QString(),
+                               QFileInfo::exists(lyrics3) ? lyrics3 : QString(), -1, 0, item.ID,
+                               item.KeepExistingFields ? 1 : 0, item.DatabaseID);
+}
+
+// ============================================================================ calling thread
+
+void TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &FileList, bool ShowProgress)
+{
+  const TTagJobHooks hooks = GetTagJobHooks();
+  const bool progress = ShowProgress && hooks.ProgressOpen;
+  if (progress)
+    hooks.ProgressOpen(FileList.GetCount(), 2);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  for (int i = 0; i < FileList.GetCount(); ++i) {
+    if (progress && hooks.ProgressStep)
+      hooks.ProgressStep(FileList.GetFileName(i));
+    TThrededTagUpdateManager::ApplyTagsToFile(FileList.GetFileName(i), FileList.GetID3v2BackupFile(i),
+                                              FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i),
+                                              FileList.GetDatabaseID(i), session->OverrideReadonly(), nullptr,
+                                              FileList.GetKeepExistingFields(i), true, nullptr);
+  }
+  if (progress && hooks.ProgressClose)
+    hooks.ProgressClose();
+}
+
+// ============================================================================ waiting
+
+TWaitForTagThread::TWaitForTagThread(std::function<void()> Callback) : FCallback(std::move(Callback)) {}
+
+void TWaitForTagThread::run()
+{
+  while (TLumoraSession::GetSession()->ApplyingTags()) {
+    if (FCallback)
+      OnMainThread([this] { FCallback(); });
+    QThread::msleep(100);
+  }
+}

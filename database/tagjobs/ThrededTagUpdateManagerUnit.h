@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/L2DataTypesUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TToolFileList;
+
+using TSaveErrorList = std::vector<TSaveErrorItem>;
+
+// A change set the subtrack wizard left among the running jobs: the audio file and its ID3v2 tag
+// file.
+struct TSubtrackChangeSet {
+  QString FileName;
+  QString ID3v2TagFile;
+};
+
+// What the tag jobs need of the user interface, which lies above the library and fills these in;
+// unset members do nothing (headless).
+struct TTagJobHooks {
+  // Removes the subtrack wizard's change sets from the running-job list and returns them in list
+  // order.
+  std::function<QList<TSubtrackChangeSet>()> TakeSubtrackChangeSets;
+  // True when any of the files is the file of a running job.
+  std::function<bool(const QStringList &Files)> IsAnyFileInRunningJobs;
+  // The shared progress window of the calling thread: opened for Count steps of the progress kind,
+  // stepped with a file name, closed.
+  std::function<void(int Count, int Kind)> ProgressOpen;
+  std::function<void(const QString &FileName)> ProgressStep;
+  std::function<void()> ProgressClose;
+};
+void SetTagJobHooks(const TTagJobHooks &Hooks);
+TTagJobHooks GetTagJobHooks();
+
+// Writes tag change sets into audio files and keeps their library rows in step. As a thread it
+// applies a whole tool-file list in the background, deferring busy and playing files as pending
+// jobs.
+class TThrededTagUpdateManager : public QThread
+{
+  Q_OBJECT
+public:
+  // Writes the change set into FileName by its format through the write guard, deletes the tag
+  // files on success and, with a DetailID and a Command connection, updates the file's size, time
+  // and tag flags in its row. ID3v1TagFile and Lyrics3TagFile may be empty or missing. A failure
+  // because the file cannot be opened for writing, or is in use by another program, sets FileBusy
+  // and lists nothing; any other failure gives an item in ErrorList, or without one a saved
+  // report file. The MPEG or APEv2 choice follows the session's "Use APE2" flag.
+  static bool ApplyTagsToFile(const QString &FileName, const QString &ID3v2TagFile, const QString &ID3v1TagFile,
+                              const QString &Lyrics3TagFile, qint32 DetailID, bool OverrideReadOnly,
+                              TAdoConnection *Command, bool KeepExistingFields, bool Interactive,
+                              TSaveErrorList *ErrorList, bool *FileBusy = nullptr);
+
+  // The lines of the error report of one failure.
+  static QStringList BuildErrorReport(const QString &FileName, const QString &Message, const QString &ClassName);
+  // Saves the report as "tagexception <date and time>.txt" in the user's data folder; two reports
+  // never share a file. Returns the file's name (empty when it could not be written).
+  static QString SaveErrorReport(const QStringList &Report);
+
+  // A copy of FileList (with CopyList), preceded by the subtrack wizard's change sets. The rows are
+  // updated through a connection of the thread's own, opened on Connection when given.
+  TThrededTagUpdateManager(const TToolFileList &FileList, bool CopyList, bool OverrideReadOnly,
+                           const std::optional<TAdoConnectionInfo> &Connection);
+  // Clears the session's applying-tags flag.
+  ~TThrededTagUpdateManager() override;
+
+  // Runs on the main thread after each item.
+  void SetProgressEvent(std::function<void(TThrededTagUpdateManager &)> Event);
+
+  // Read after the thread has finished.
+  const TSaveErrorList &ErrorList() const { return FErrorList; }
+  const TToolFileList &FileList() const { return *FFileList; }
+  QString CurrentFileName() const;
+  int CurrentIndex() const { return FCurrentIndex.load(); }
+  int TotalCount() const { return FTotalCount.load(); }
+
+protected:
+  void run() override;
+
+private:
+  void ApplyItem(int Index, TAdoConnection *Command);
+
+  bool FOverrideReadOnly;
+  std::optional<TAdoConnectionInfo> FConnectionInfo;
+  std::unique_ptr<TToolFileList> FFileList;
+  TSaveErrorList FErrorList;
+  std::function<void(TThrededTagUpdateManager &)> FOnProgress;
+  mutable QMutex FNameLock;
+  QString FCurrentFileName;
+  std::atomic<int> FCurrentIndex{0};
+  std::atomic<int> FTotalCount{0};
+};
+
+class TNonThreadedTagManager
+{
+public:
+  // Applies every item's change set in the calling thread (the write guard may ask the user);
+  // failures are logged and their reports saved.
+  static void ApplyTagsFromFilelist(const TToolFileList &FileList, bool ShowProgress);
+};
+
+// Waits while a background writer runs (the session's applying-tags flag), calling Callback on
+// the main thread every 100 ms.
+class TWaitForTagThread : public QThread
+{
+  Q_OBJECT
+public:
+  explicit TWaitForTagThread(std::function<void()> Callback);
+
+protected:
+  void run() override;
+
+private:
+  std::function<void()> FCallback;
+};

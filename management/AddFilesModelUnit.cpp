@@ -1,0 +1,196 @@
+#include "management/AddFilesModelUnit.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "database/adding/FolderSqlUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+
+#include <QDir>
+
+QString TFolderCheckStates::ParentOf(const QString &Folder)
+{
+  if (Folder == QLatin1String("/") || Folder.isEmpty())
+    return QString();
+  const qsizetype slash = Folder.lastIndexOf(QLatin1Char('/'));
+  return slash <= 0 ? QStringLiteral("/") : Folder.left(slash);
+}
+
+void TFolderCheckStates::SetRoots(const QStringList &Roots)
+{
+  FRoots.clear();
+  for (const QString &root : Roots)
+    FRoots << FolderSql::StoredFolder(root);
+}
+
+bool TFolderCheckStates::isRoot(const QString &Folder) const { return FRoots.contains(Folder); }
+
+Qt::CheckState TFolderCheckStates::State(const QString &Folder) const
+{
+  const QString own = FolderSql::StoredFolder(Folder);
+  for (QString f = own; !f.isEmpty(); f = ParentOf(f)) {
+    const auto it = FMarks.constFind(f);
+    if (it != FMarks.constEnd()) {
+      if (f == own)
+        return it.value();
+      return it.value() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    }
+    if (isRoot(f))
+      break;
+  }
+  return Qt::Unchecked;
+}
+
+void TFolderCheckStates::SetState(const QString &Folder, Qt::CheckState State, const TChildrenOf &ChildrenOf)
+{
+  const QString folder = FolderSql::StoredFolder(Folder);
+  for (auto it = FMarks.begin(); it != FMarks.end();) {
+    if (it.key() != folder && FolderSql::IsAtOrBelow(it.key(), folder))
+      it = FMarks.erase(it);
+    else
+      ++it;
+  }
+  FMarks.insert(folder, State);
+  for (QString child = folder, parent = ParentOf(folder); !parent.isEmpty() && !isRoot(child);
+       child = parent, parent = ParentOf(parent)) {
+    const Qt::CheckState before = this->State(parent);
+    QStringList children = ChildrenOf ? ChildrenOf(parent) : QStringList();
+    if (!children.contains(child))
+      children << child;
+    bool allChecked = true, allUnchecked = true;
+    for (const QString &c : children) {
+      const Qt::CheckState s = this->State(c);
+      allChecked = allChecked && s == Qt::Checked;
+      allUnchecked = allUnchecked && s == Qt::Unchecked;
+    }
+    Qt::CheckState after = Qt::PartiallyChecked;
+    if (allChecked && before != Qt::Unchecked)
+      after = Qt::Checked;
+    else if (allUnchecked && before == Qt::Unchecked)
+      after = Qt::Unchecked;
+    // An ancestor that was checked keeps its other children checked once it has a mark of its own.
+    if (before == Qt::Checked && after != Qt::Checked && ChildrenOf) {
+      for (const QString &c : ChildrenOf(parent))
+        if (c != child && !FMarks.contains(c))
+          FMarks.insert(c, Qt::Checked);
+    }
+    if (after == Qt::Unchecked)
+      FMarks.remove(parent);
+    else
+      FMarks.insert(parent, after);
+  }
+}
+
+QStringList TFolderCheckStates::MarkedFolders() const
+{
+  QStringList result;
+  for (auto it = FMarks.constBegin(); it != FMarks.constEnd(); ++it)
+    if (it.value() != Qt::Unchecked)
+      result << it.key();
+  result.sort();
+  return result;
+}
+
+void TFolderCheckStates::GetFolderItems(TFileVolumeList &List, int VolumeId) const
+{
+  List.Clear();
+  for (const QString &folder : MarkedFolders()) {
+    const QString parent = ParentOf(folder);
+    if (!parent.isEmpty() && !isRoot(folder) && State(parent) == Qt::Checked)
+      continue;
+    const QString path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    List.Add(path, VolumeId, FMarks.value(folder) == Qt::Checked);
+  }
+}
+
+namespace AddFilesModel {
+
+bool IsTypeChecked(const QString &FiletypeList, int TypeIndex)
+{
+  return FiletypeList.contains(QLatin1String(AddFileTypes[TypeIndex].Masks), Qt::CaseInsensitive);
+}
+
+QString BuildFiletypeList(const QList<int> &CheckedTypes)
+{
+  QString list;
+  for (int index : CheckedTypes)
+    list += QLatin1String(AddFileTypes[index].Masks) + QLatin1Char(';');
+  return list;
+}
+
+QString TypeCaption(const QString &Name, int TypeIndex)
+{
+  QString masks = QString::fromLatin1(AddFileTypes[TypeIndex].Masks).toLower();
+  masks.replace(QLatin1Char(';'), QLatin1String(", "));
+  return QStringLiteral("%1 (%2)").arg(Name, masks);
+}
+
+int ResolveTargetVolume(TLumoraDataModule &Module, int StoredVolumeId)
+{
+  if (StoredVolumeId != -1 && Module.GetLibraryIdOfVolume(StoredVolumeId) != -1)
+    return StoredVolumeId;
+  return Module.GetDefaultVolumeId();
+}
+
+QString VolumeLabel(TLumoraDataModule &Module, int VolumeId, const QString &UnnamedLibrary, const QString &UnnamedVolume)
+{
+  QString library, volume;
+  TAdoDataSet data(Module.DBEConnection());
+  data.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName FROM tblLibraries INNER JOIN tblVolumes "
+                           "ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID = ?)"),
+            {VolumeId});
+  if (!data.Eof()) {
+    library = data.Field(0).toString();
+    volume = data.Field(1).toString();
+  }
+  return (library.isEmpty() ? UnnamedLibrary : library) + QLatin1String(", ") + (volume.isEmpty() ? UnnamedVolume : volume);
+}
+
+QList<TVolumeConflict> CheckFolders(TLumoraDataModule &Module, const QStringList &Folders, int TargetVolume,
+                                    const TFileVolumeList &KnownPaths,
+                                    const std::function<bool(const QString &)> &IsRemovable)
+{
+  TAdoConnection &db = Module.DBEConnection();
+  TFileVolumeList known;
+  known.Assign(KnownPaths);
+  QList<TVolumeConflict> conflicts;
+  for (const QString &chosen : Folders) {
+    const QString folder = FolderSql::StoredFolder(chosen);
+    QString refusedBy;
+    for (int i = 0; i < known.GetCount(); ++i) {
+      TFileVolumeItem &root = known.GetItem(i);
+      const QString path = FolderSql::StoredFolder(root.Path);
+      if (!FolderSql::IsAtOrBelow(folder, path) && !FolderSql::IsAtOrBelow(path, folder))
+        continue;
+      if (root.VolumeID == TargetVolume)
+        continue;
+      const int tracks = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") +
+                                            FolderSql::BelowFolderCondition(),
+                                          FolderSql::BelowFolderValues(path))
+                           .toInt();
+      if (tracks == 0) {
+        db.Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE path = ? OR path = ?"),
+                   {TargetVolume, path, path + QLatin1Char('/')});
+        root.VolumeID = TargetVolume;
+        continue;
+      }
+      if (IsRemovable && IsRemovable(folder))
+        continue;
+      refusedBy = Module.GetVolumeName(root.VolumeID);
+    }
+    if (!refusedBy.isNull())
+      conflicts.append({folder, refusedBy});
+  }
+  return conflicts;
+}
+
+QString ConflictText(const QList<TVolumeConflict> &Conflicts, const QString &Head, const QString &Tail)
+{
+  QString lines;
+  for (const TVolumeConflict &c : Conflicts)
+    lines = QStringLiteral("%1-Volume \"%2\" already contains path: \"%3\"").arg(lines, c.VolumeName, c.Folder) +
+            QLatin1Char('\n');
+  return Head + QLatin1String("\n\n") + lines + QLatin1String("\n\n") + Tail;
+}
+
+} // namespace AddFilesModel

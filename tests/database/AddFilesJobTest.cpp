@@ -1,0 +1,361 @@
+#include "ManagementFixture.h"
+
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Readable failure messages for the QString and QStringList comparisons below.
+static void PrintTo(const QString &Text, std::ostream *Out)
+{
+  *Out << '"' << Text.toStdString() << '"';
+}
+
+namespace {
+
+// Copies one small MP3 to every target and tags it with mutagen, an outside writer:
+// argv[1] the source MP3, argv[2] a JSON list of {file, artist, album, title, genre}.
+const char kTagScript[] = R"PY(
+import sys, json, shutil, os
+from mutagen.id3 import ID3, TPE1, TIT2, TALB, TCON
+for t in json.loads(sys.argv[2]):
+    os.makedirs(os.path.dirname(t["file"]), exist_ok=True)
+    shutil.copyfile(sys.argv[1], t["file"])
+    tag = ID3()
+    for key, frame in (("artist", TPE1), ("album", TALB), ("title", TIT2), ("genre", TCON)):
+        if t.get(key):
+            tag.add(frame(encoding=3, text=t[key]))
+    tag.save(t["file"], v2_version=3)
+)PY";
+
+struct TTrack
+{
+  QString File; // below the music folder
+  QString Artist;
+  QString Album;
+  QString Title;
+  QString Genre;
+};
+
+void WriteFile(const QString &Name, const QByteArray &Data)
+{
+  QDir().mkpath(QFileInfo(Name).path());
+  QFile f(Name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Data);
+}
+
+class AddFilesJobTest : public ManagementFixture
+{
+protected:
+  void SetUp() override
+  {
+    ManagementFixture::SetUp();
+    Root = Folder + QStringLiteral("/music");
+    LogFolder = Folder + QStringLiteral("/data");
+    QDir().mkpath(LogFolder);
+  }
+
+  QString Base()
+  {
+    const QString mp3 = Folder + QStringLiteral("/base.mp3");
+    if (QFileInfo::exists(mp3))
+      return mp3;
+    const QString wav = Folder + QStringLiteral("/base.wav");
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                                                QStringLiteral("-c"), QStringLiteral("1"), wav, QStringLiteral("synth"),
+                                                                QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+              0);
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3}), 0);
+    return mp3;
+  }
+
+  void MakeTracks(const QList<TTrack> &Tracks)
+  {
+    QJsonArray list;
+    for (const TTrack &t : Tracks)
+      list.append(QJsonObject{{QStringLiteral("file"), Root + QLatin1Char('/') + t.File},
+                              {QStringLiteral("artist"), t.Artist},
+                              {QStringLiteral("album"), t.Album},
+                              {QStringLiteral("title"), t.Title},
+                              {QStringLiteral("genre"), t.Genre}});
+    QByteArray err;
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"), QString::fromUtf8(kTagScript), Base(),
+                                        QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
+                                       nullptr, &err),
+              0)
+      << err.toStdString();
+  }
+
+  struct TScan
+  {
+    TFileVolumeList Result;
+    QStringList Pictures;
+    bool Skipped = false;
+    bool SomeKnown = false;
+  };
+  TScan Scan()
+  {
+    TScan scan;
+    TFileVolumeList folders;
+    folders.Add(Root, VolumeId, true);
+    TFileAddThread worker(folders, Session, scan.Result, false, &scan.Pictures, {}, QStringLiteral("*.mp3;"));
+    worker.Execute();
+    scan.Skipped = worker.HasSkippedNames();
+    scan.SomeKnown = worker.SomeAlreadyKnown();
+    return scan;
+  }
+
+  TAddFilesOptions Options(int ChunkSize)
+  {
+    TAddFilesOptions options;
+    options.ChunkSize = ChunkSize;
+    options.StartupLogging = true;
+    options.LogFolder = LogFolder;
+    return options;
+  }
+
+  // Runs the job on its own thread while this one serves its progress and thumbnail calls.
+  TAddFilesResult Run(const TFileVolumeList &Files, const QStringList &Pictures, TAddFilesOptions Options)
+  {
+    THeadlessAddFilesProgress progress;
+    TAddFilesManager job(Files, Session, *Module, Pictures, std::move(Options), &progress);
+    QEventLoop loop;
+    QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    EXPECT_TRUE(progress.HasFinished);
+    EXPECT_GT(progress.Calls, 0);
+    Log = job.LogLines();
+    return progress.Result;
+  }
+
+  // name | path below the music folder | artist | picture file name | tracks, one line per album.
+  QStringList Albums()
+  {
+    QStringList albums;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT AlbumName, AlbumPath, AlbumArtist, AlbumPicturePath, TotalItems FROM tblAlbums "
+                             "ORDER BY AlbumPath, AlbumName"));
+    for (; !data.Eof(); data.Next())
+      albums << QStringLiteral("%1|%2|%3|%4|%5")
+                  .arg(data.Field(0).toString(), data.Field(1).toString().mid(Root.size()), data.Field(2).toString(),
+                       QFileInfo(data.Field(3).toString()).fileName())
+                  .arg(data.Field(4).toInt());
+    return albums;
+  }
+  QStringList Rows()
+  {
+    QStringList rows;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.title, tblAlbums.AlbumName, "
+                             "tblDetail.Volume_ID, tblDetail.itemtype FROM tblDetail LEFT JOIN tblAlbums ON "
+                             "tblDetail.Album_ID = tblAlbums.Album_ID ORDER BY tblDetail.path, tblDetail.filename"));
+    for (; !data.Eof(); data.Next())
+      rows << QStringLiteral("%1/%2|%3|%4|%5|%6")
+                .arg(data.Field(0).toString().mid(Root.size()), data.Field(1).toString(), data.Field(2).toString(),
+                     data.Field(3).toString())
+                .arg(data.Field(4).toInt() == VolumeId ? QStringLiteral("vol") : data.Field(4).toString())
+                .arg(data.Field(5).toString());
+    return rows;
+  }
+  QStringList Names(const char *Sql)
+  {
+    QStringList names;
+    TAdoDataSet data(*Main);
+    data.Open(QLatin1String(Sql));
+    for (; !data.Eof(); data.Next())
+      names << data.Field(0).toString();
+    return names;
+  }
+
+  QString Root;
+  QString LogFolder;
+  QStringList Log;
+};
+
+} // namespace
+
+TEST(AddFilesJobNames, AlbumNamesPathsAndChunkEnds)
+{
+  const struct
+  {
+    const char *Path;
+    const char *Name;
+  } names[] = {
+    {"/m/Artist/Album", "Album"},          {"/m/Artist/Album/CD 2", "Album - CD 2"}, {"/m/Artist/Album/CD2", "Album - CD2"},
+    {"/m/Artist/Album/CDs", "Album - CDs"}, {"/m/Artist/CDROM", "CDROM"},             {"/m/Artist/Album/", "Album"},
+  };
+  for (const auto &c : names)
+    EXPECT_EQ(TAddFilesManager::AlbumNameFromPath(QLatin1String(c.Path)), QLatin1String(c.Name)) << c.Path;
+
+  const struct
+  {
+    const char *P;
+    const char *Q;
+    const char *Common;
+  } paths[] = {
+    {"/m/Album/CD2", "/m/Album/CD1", "/m/Album"},
+    {"/m/Album/CD1", "/m/Album/CD1", "/m/Album/CD1"},
+    {"/m/Album/Bonus Material", "/m/Album/CD1", "/m/Album/Bonus Material"},
+    {"/m/Album/The Long Disc 2", "/m/Album/The Long Disc 1", "/m/Album/The Long Disc 2"},
+  };
+  for (const auto &c : paths)
+    EXPECT_EQ(TAddFilesManager::CommonAlbumPath(QLatin1String(c.P), QLatin1String(c.Q)), QLatin1String(c.Common)) << c.P;
+
+  const QStringList folders = {"/m/A", "/m/A", "/m/B/CD1", "/m/B/CD1", "/m/B/CD2", "/m/C", "/m/D"};
+  const struct
+  {
+    int Index;
+    int End;
+  } ends[] = {{1, 2}, {2, 5}, {3, 5}, {5, 6}, {6, 6}, {7, 7}};
+  for (const auto &c : ends)
+    EXPECT_EQ(TAddFilesManager::NextChunkEnd(folders, c.Index), c.End) << c.Index;
+}
+
+// A generated tree goes through the new-file scan and the job in small chunks.
+TEST_F(AddFilesJobTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
+{
+  QList<TTrack> tracks;
+  for (const char *cd : {"CD1", "CD2"})
+    for (const char *n : {"1", "2", "10"})
+      tracks.append({QStringLiteral("Artist/Album/%1/Track %2.mp3").arg(QLatin1String(cd), QLatin1String(n)), "Artist", "Album",
+                     QStringLiteral("%1-%2").arg(QLatin1String(cd), QLatin1String(n)), "Rock"});
+  tracks.append({"Duets/one.mp3", "Ann", "Duets", "One", "Pop"});
+  tracks.append({"Duets/two.mp3", "Bob", "Duets", "Two", "Pop"});
+  tracks.append({".hidden/h.mp3", "Hidden", "Hidden", "H", "Rock"});
+  MakeTracks(tracks);
+  WriteFile(Root + QStringLiteral("/Artist/Album/back.jpg"), "BACK");
+  WriteFile(Root + QStringLiteral("/Artist/Album/cover.jpg"), "COVER");
+  WriteFile(Root + QStringLiteral("/empty.mp3"), QByteArray());
+  ASSERT_EQ(symlink("..", QFile::encodeName(Root + QStringLiteral("/Duets/loop")).constData()), 0);
+  {
+    QFile one(Root + QStringLiteral("/Duets/one.mp3"));
+    ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+    const QByteArray bytes = one.readAll();
+    FILE *raw = fopen((QFile::encodeName(Root) + "/bad\xff.mp3").constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), raw);
+    fclose(raw);
+  }
+
+  TScan scan = Scan();
+  EXPECT_TRUE(scan.Skipped);
+  EXPECT_FALSE(scan.SomeKnown);
+  ASSERT_EQ(scan.Result.GetCount(), 8);
+
+  QThread *thumbnailThread = nullptr;
+  TAddFilesOptions options = Options(2);
+  options.OnThumbnail = [&](const QString &File) {
+    thumbnailThread = QThread::currentThread();
+    return QByteArray("THUMB:") + QFileInfo(File).fileName().toUtf8();
+  };
+  const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(result.AddedFiles, 8);
+  EXPECT_EQ(thumbnailThread, QThread::currentThread());
+
+  EXPECT_EQ(Rows(), QStringList({"/Artist/Album/CD1/Track 1.mp3|CD1-1|Album|vol|0", "/Artist/Album/CD1/Track 10.mp3|CD1-10|Album|vol|0",
+                                 "/Artist/Album/CD1/Track 2.mp3|CD1-2|Album|vol|0", "/Artist/Album/CD2/Track 1.mp3|CD2-1|Album|vol|0",
+                                 "/Artist/Album/CD2/Track 10.mp3|CD2-10|Album|vol|0", "/Artist/Album/CD2/Track 2.mp3|CD2-2|Album|vol|0",
+                                 "/Duets/one.mp3|One|Duets|vol|0", "/Duets/two.mp3|Two|Duets|vol|0"}));
+  EXPECT_EQ(Albums(), QStringList({"Album|/Artist/Album|Artist|cover.jpg|6", "Duets|/Duets|Various Artists||2"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Album'")).toByteArray(),
+            QByteArray("THUMB:cover.jpg"));
+  EXPECT_EQ(Names("SELECT ArtistName FROM tblArtists ORDER BY ArtistName"), QStringList({"Ann", "Artist", "Bob"}));
+  EXPECT_EQ(Names("SELECT GenreName FROM tblGenres ORDER BY GenreName"), QStringList({"Pop", "Rock"}));
+
+  // The two discs of the album are written in one chunk though the chunk size is 2.
+  QStringList chunks;
+  for (const QString &line : Log.filter(QStringLiteral("---ProcessChunk:")))
+    chunks << line.mid(line.indexOf(QLatin1Char(']')) + 1);
+  EXPECT_EQ(chunks, QStringList({"---ProcessChunk: 0 to 6---", "---ProcessChunk: 6 to 8---"}));
+  QFile file(LogFolder + QStringLiteral("/add-log.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList written = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
+  EXPECT_TRUE(written.first().endsWith(QStringLiteral("]---Adding Started---")));
+  EXPECT_TRUE(written.last().endsWith(QStringLiteral("]---Adding finished---")));
+
+  const TScan again = Scan();
+  EXPECT_EQ(again.Result.GetCount(), 0);
+  EXPECT_TRUE(again.SomeKnown);
+}
+
+// Disc folders, bonus folders, untagged discs and pictures around the folders; then a second
+// addition whose rows join the albums already stored.
+TEST_F(AddFilesJobTest, AlbumsAndPicturesOfAddedFolders)
+{
+  MakeTracks({{"X/Live/CD1/a.mp3", "X", "Live", "a", ""},
+              {"X/Live/Bonus Material/b.mp3", "X", "Live", "b", ""},
+              {"X/Rare/CD 2/c.mp3", "X", "", "c", ""},
+              {"Y/One/d.mp3", "Y", "One", "d", ""},
+              {"Y/Two/e.mp3", "Y", "Two", "e", ""},
+              {"Z/Solo/f.mp3", "Z", "Solo", "f", ""}});
+  WriteFile(Root + QStringLiteral("/Y/folder.jpg"), "PARENT");
+  WriteFile(Root + QStringLiteral("/Z/Solo/back.jpg"), "BACK");
+  TScan scan = Scan();
+  TAddFilesResult result = Run(scan.Result, scan.Pictures, Options(200));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  const QStringList first = Albums();
+  EXPECT_EQ(first, QStringList({"Live|/X/Live/Bonus Material|X||1", "Live|/X/Live/CD1|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
+                                "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Z|back.jpg|1"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Solo'")).toByteArray(), QByteArray("BACK"));
+
+  MakeTracks({{"X/Live/CD2/g.mp3", "X", "Live", "g", ""}, {"Z/Solo/h.mp3", "Q", "Solo", "h", ""}});
+  scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 2);
+  result = Run(scan.Result, {}, Options(200));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  // The disc joins its numbered sibling's album, whose summary then takes the common folder.
+  EXPECT_EQ(Albums(), QStringList({"Live|/X/Live|X||2", "Live|/X/Live/Bonus Material|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
+                                   "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Various Artists|back.jpg|2"}));
+}
+
+// A file that cannot be loaded and a row that cannot be written are skipped with their lines; a
+// chunk whose album handling fails is rolled back whole. The starter is told all of it.
+TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
+{
+  MakeTracks({{"A/1.mp3", "A", "Good", "1", ""},
+              {"A/2.mp3", "A", "Good", "2", ""},
+              {"B/gone.mp3", "B", "Bee", "gone", ""},
+              {"B/bad.mp3", "B", "Bee", "Bad row", ""},
+              {"B/ok.mp3", "B", "Bee", "ok", ""},
+              {"C/1.mp3", "C", "Broken", "c1", ""},
+              {"C/2.mp3", "C", "Broken", "c2", ""}});
+  Main->Execute(QStringLiteral("CREATE TRIGGER fail_row BEFORE UPDATE ON tblDetail WHEN NEW.title = 'Bad row' "
+                               "BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
+  Main->Execute(QStringLiteral("CREATE TRIGGER fail_album BEFORE INSERT ON tblAlbums WHEN NEW.AlbumName = 'Broken' "
+                               "BEGIN SELECT RAISE(ABORT, 'album refused'); END"));
+  TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 7);
+  ASSERT_TRUE(QFile::remove(Root + QStringLiteral("/B/gone.mp3")));
+
+  const TAddFilesResult result = Run(scan.Result, {}, Options(2));
+  EXPECT_EQ(result.FileCount, 7);
+  EXPECT_EQ(result.AddedFiles, 3);
+  EXPECT_EQ(result.SkippedFiles, 2);
+  EXPECT_EQ(result.RolledBackChunks, 1);
+  EXPECT_EQ(result.RolledBackFiles, 2);
+  EXPECT_FALSE(result.Succeeded());
+  EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|Good|vol|0", "/A/2.mp3|2|Good|vol|0", "/B/ok.mp3|ok|Bee|vol|0"}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE detail_id NOT IN (SELECT Detail_ID FROM tblDetail)")), 0);
+
+  const QString gone = QStringLiteral("AddFileErr: Gen: (%1/B/gone.mp3): ").arg(Root);
+  const QString bad = QStringLiteral("AddToDBErr (%1/B/bad.mp3): ").arg(Root);
+  ASSERT_EQ(result.Errors.size(), 3) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(result.Errors.filter(gone).size(), 1);
+  EXPECT_EQ(result.Errors.filter(bad).filter(QStringLiteral("row refused")).size(), 1);
+  EXPECT_EQ(result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(), 1);
+  EXPECT_EQ(Log.filter(gone).size(), 1);
+  EXPECT_EQ(Log.filter(QStringLiteral("perform album handling error")).size(), 1);
+}

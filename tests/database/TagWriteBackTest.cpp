@@ -1,0 +1,289 @@
+// Writing tag change sets into audio files of every format, the row update, deferring busy and
+// playing files as pending jobs, and the error items and report files of failures.
+
+#include "FacadeTestSupport.h"
+#include "ManagementFixture.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonObject>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class TFakePlayer : public TAbstractPlayer
+{
+public:
+  explicit TFakePlayer(QString File) : FFile(std::move(File)) {}
+  QString GetFileName() const override { return FFile; }
+  bool IsPlaying() const override { return true; }
+  void Stop() override {}
+  void SuspendPlayback() override {}
+  void ResumePlayback(bool, const QString &) override {}
+  bool IsSuspended() const override { return false; }
+
+private:
+  QString FFile;
+};
+
+// Another holder of the file: a whole-file lock on a descriptor of its own.
+class TFileLock
+{
+public:
+  explicit TFileLock(const QString &File) : FFd(::open(QFile::encodeName(File).constData(), O_RDWR))
+  {
+    EXPECT_EQ(::flock(FFd, LOCK_EX), 0);
+  }
+  ~TFileLock() { ::close(FFd); }
+
+private:
+  int FFd;
+};
+
+// The new tag of File as its change set: the merged tag with a new title, saved as the item's
+// tag files.
+void WriteChangeSet(const TToolFileList &List, int Index, const QString &Title)
+{
+  TVXAAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(List.GetFileName(Index)));
+  file.MergeTagsIntoID3v2();
+  file.SetTitle(Title);
+  file.SaveID3v2TagToFile(List.GetID3v2BackupFile(Index));
+  if (file.GetExistingTags().ID3v1) {
+    file.FillID3v1FromProperties(true);
+    file.SaveID3v1TagToFile(List.GetID3v1BackupFile(Index), true, false);
+  }
+}
+
+QString FacadeTitle(const QString &File)
+{
+  TVXAAudioFile file;
+  file.LoadFromFile(File);
+  return file.GetTitle();
+}
+
+QStringList ReportFiles()
+{
+  return QDir(LumoraPaths::UserDataFolder()).entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+}
+
+void RunToEnd(QThread &Thread)
+{
+  QEventLoop loop;
+  QObject::connect(&Thread, &QThread::finished, &loop, &QEventLoop::quit);
+  Thread.start();
+  loop.exec();
+}
+
+class TagWriteBackTest : public ManagementFixture
+{
+protected:
+  void TearDown() override
+  {
+    SetCurrentPlayer(nullptr);
+    SetTagJobHooks({});
+    GetPendingJobList().Clear();
+    ManagementFixture::TearDown();
+  }
+};
+
+} // namespace
+
+TEST_F(TagWriteBackTest, WritesChangeSetsOfEveryFormatAndUpdatesTheRow)
+{
+  struct TExpected {
+    QString File, Title, Artist;
+  };
+  QList<TExpected> expected;
+  for (const char *name : {"full.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a", "tagged.wav", "tagged.wma",
+                           "tagged.ape", "tagged.mpc", "tagged.MP3"}) {
+    SCOPED_TRACE(name);
+    const QString source = QString::fromLatin1(name) == QLatin1String("tagged.MP3") ? QStringLiteral("full.mp3")
+                                                                                     : QString::fromLatin1(name);
+    QString file = FacadeTest::CopyOfFixture(source);
+    if (source != QLatin1String(name)) {
+      const QString renamed = QFileInfo(file).absolutePath() + QStringLiteral("/") + QString::fromLatin1(name);
+      ASSERT_TRUE(QFile::rename(file, renamed));
+      file = renamed;
+    }
+    TVXAAudioFile before;
+    before.LoadFromFile(file);
+    const QString artist = before.GetArtist();
+    ASSERT_FALSE(artist.isEmpty());
+
+    const int row = AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(),
+                             -1, {{QStringLiteral("filesize"), 1}, {QStringLiteral("file_timestamp"), 1},
+                                  {QStringLiteral("tags"), 0}});
+    TToolFileList list;
+    list.AddFile(file, row, false);
+    const QString title = QStringLiteral("Written %1 \u00e9").arg(QString::fromLatin1(name));
+    WriteChangeSet(list, 0, title);
+
+    TSaveErrorList errors;
+    bool busy = true;
+    EXPECT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(file, list.GetID3v2BackupFile(0), list.GetID3v1BackupFile(0),
+                                                          list.GetLyrics3BackupFile(0), row, false, Main.get(), false,
+                                                          false, &errors, &busy));
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(QFileInfo::exists(list.GetID3v2BackupFile(0)));
+    EXPECT_FALSE(QFileInfo::exists(list.GetID3v1BackupFile(0)));
+
+    // mutagen reads no RIFF INFO chunk: the WAV file is read back by the facade alone.
+    if (file.endsWith(QStringLiteral(".wav")))
+      EXPECT_EQ(FacadeTitle(file), title);
+    else
+      expected.append({file, title, artist});
+    TVXAAudioFile after;
+    after.LoadFromFile(file);
+    const QFileInfo info(file);
+    EXPECT_EQ(Value(QStringLiteral("SELECT filesize FROM tblDetail WHERE detail_id = ?"), {row}).toLongLong(), info.size());
+    EXPECT_EQ(Value(QStringLiteral("SELECT file_timestamp FROM tblDetail WHERE detail_id = ?"), {row}).toInt(),
+              TVXAClassHelper::DateTimeToFileDate(info.lastModified()));
+    EXPECT_EQ(Value(QStringLiteral("SELECT tags FROM tblDetail WHERE detail_id = ?"), {row}).toInt(),
+              int(after.GetTagFlags()));
+  }
+  QStringList files;
+  for (const TExpected &e : expected)
+    files << e.File;
+  const QJsonObject read = FacadeTest::Mutagen(files);
+  for (const TExpected &e : expected) {
+    SCOPED_TRACE(e.File.toStdString());
+    const QJsonObject tags = read.value(e.File).toObject();
+    EXPECT_EQ(tags.value(QStringLiteral("title")).toString(), e.Title);
+    EXPECT_EQ(tags.value(QStringLiteral("artist")).toString(), e.Artist);
+  }
+}
+
+TEST_F(TagWriteBackTest, LeavesTheRowAloneWithoutIdOrConnectionAndSkipsCdTracks)
+{
+  const QString file = FacadeTest::CopyOfFixture(QStringLiteral("tagged.flac"));
+  const int row = AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(), -1,
+                           {{QStringLiteral("filesize"), 1}});
+  TToolFileList list;
+  list.AddFile(file, row, false);
+  for (const bool withId : {false, true}) {
+    WriteChangeSet(list, 0, QStringLiteral("No row"));
+    EXPECT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(file, list.GetID3v2BackupFile(0), QString(), QString(),
+                                                          withId ? row : -1, false, withId ? nullptr : Main.get(),
+                                                          false, false, nullptr));
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT filesize FROM tblDetail WHERE detail_id = ?"), {row}).toInt(), 1);
+
+  const QString tagFile = list.GetID3v2BackupFile(0);
+  WriteChangeSet(list, 0, QStringLiteral("CD"));
+  EXPECT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(QStringLiteral("/cdrom/Track01.CDA"), tagFile, QString(),
+                                                        QString(), -1, false, nullptr, false, false, nullptr));
+  EXPECT_TRUE(QFileInfo::exists(tagFile));
+}
+
+TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors)
+{
+  const QString written = FacadeTest::CopyOfFixture(QStringLiteral("full.mp3"));
+  const QString playing = FacadeTest::CopyOfFixture(QStringLiteral("tagged.ogg"));
+  const QString locked = FacadeTest::CopyOfFixture(QStringLiteral("tagged.m4a"));
+  const QString broken = FacadeTest::CopyOfFixture(QStringLiteral("tagged.flac"));
+  const QString subtrack = FacadeTest::CopyOfFixture(QStringLiteral("tagged.wma"));
+  TToolFileList list;
+  for (const QString &file : {written, playing, locked, broken})
+    list.AddFile(file, -1, false);
+  for (int i = 0; i < 3; ++i)
+    WriteChangeSet(list, i, QStringLiteral("Background %1").arg(i));
+  // The fourth change set is lost: the write fails with an error, not as busy.
+
+  // The subtrack wizard's change set, named by its item's braced identifier.
+  TToolFileList wizard;
+  wizard.AddFile(subtrack, -1, true);
+  WriteChangeSet(wizard, 0, QStringLiteral("From the wizard"));
+  const QString id = wizard.GetItemID(0);
+  TTagJobHooks hooks;
+  hooks.TakeSubtrackChangeSets = [&] { return QList<TSubtrackChangeSet>{{subtrack, wizard.GetID3v2BackupFile(0)}}; };
+  SetTagJobHooks(hooks);
+
+  TFakePlayer player(playing);
+  SetCurrentPlayer(&player);
+  TFileLock lock(locked);
+  TLumoraSession::GetSession()->SetApplyingTags(true);
+  std::vector<int> progress;
+  {
+    TThrededTagUpdateManager writer(list, true, false, std::nullopt);
+    writer.SetProgressEvent([&](TThrededTagUpdateManager &W) { progress.push_back(W.CurrentIndex()); });
+    RunToEnd(writer);
+
+    EXPECT_EQ(writer.FileList().GetItemID(0), id);
+    EXPECT_EQ(writer.FileList().GetFileName(0), subtrack);
+    ASSERT_EQ(writer.ErrorList().size(), 1u);
+    EXPECT_EQ(writer.ErrorList()[0].FileName, broken);
+    EXPECT_TRUE(writer.ErrorList()[0].ErrorReport.startsWith(QStringLiteral("Exception whilst saving file: ") + broken));
+    EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
+  }
+  EXPECT_FALSE(TLumoraSession::GetSession()->ApplyingTags());
+  EXPECT_EQ(FacadeTitle(subtrack), QStringLiteral("From the wizard"));
+  EXPECT_EQ(FacadeTitle(written), QStringLiteral("Background 0"));
+  EXPECT_TRUE(ReportFiles().isEmpty());
+
+  TPendingJobList &jobs = GetPendingJobList();
+  EXPECT_EQ(jobs.GetCount(), 2);
+  for (const QString &file : {playing, locked}) {
+    SCOPED_TRACE(file.toStdString());
+    const int index = jobs.IndexOfJob(pjkApplyTags, file, 0);
+    ASSERT_NE(index, -1);
+    const TPendingJobItem job = *jobs.GetJob(index);
+    EXPECT_EQ(job.ItemID, list.GetItemID(file == playing ? 1 : 2));
+    // The job's copy of the change set, applied later, writes the deferred title.
+    SetCurrentPlayer(nullptr);
+    if (file == locked)
+      continue;
+    EXPECT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(file, job.ID3v2TagFile, job.ID3v1TagFile, job.Lyrics3TagFile,
+                                                          -1, false, nullptr, false, false, nullptr));
+    EXPECT_EQ(FacadeTitle(file), QStringLiteral("Background 1"));
+  }
+}
+
+TEST_F(TagWriteBackTest, FailuresWithoutAListSaveReportsThatNeverCollide)
+{
+  const QString missing = FacadeTest::CopyOfFixture(QStringLiteral("tagged.flac"));
+  const QString readOnly = FacadeTest::CopyOfFixture(QStringLiteral("tagged.ogg"));
+  TToolFileList list;
+  list.AddFile(readOnly, -1, false);
+  WriteChangeSet(list, 0, QStringLiteral("Refused"));
+  QFile::setPermissions(readOnly, QFile::permissions(readOnly) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+
+  for (int round = 0; round < 2; ++round)
+    EXPECT_FALSE(TThrededTagUpdateManager::ApplyTagsToFile(missing, missing + QStringLiteral(".none.ID32"), QString(),
+                                                           QString(), -1, false, nullptr, false, false, nullptr));
+  bool busy = true;
+  TSaveErrorList errors;
+  EXPECT_FALSE(TThrededTagUpdateManager::ApplyTagsToFile(readOnly, list.GetID3v2BackupFile(0), QString(), QString(), -1,
+                                                         false, nullptr, false, false, &errors, &busy));
+  EXPECT_FALSE(busy);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].FileName, readOnly);
+  // A refused write keeps its change set for a later attempt.
+  EXPECT_TRUE(QFileInfo::exists(list.GetID3v2BackupFile(0)));
+
+  const QStringList reports = ReportFiles();
+  ASSERT_EQ(reports.size(), 2);
+  for (const QString &report : reports) {
+    QFile text(QDir(LumoraPaths::UserDataFolder()).filePath(report));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Exception whilst saving file: ") + missing);
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Exception: ")));
+    EXPECT_EQ(lines.value(3), QStringLiteral("<callstack-items>"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("</callstack-items>"));
+  }
+}
