@@ -17,17 +17,6 @@ namespace {
 std::atomic<TAbstractPlayer *> GCurrentPlayer{nullptr};
 std::atomic<int> GRetryDelayMs{1500};
 
-// Runs Step on the main thread and waits for it; directly when already there (or headless).
-template <typename F> void OnMainThread(F &&Step)
-{
-  QCoreApplication *app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    Step();
-    return;
-  }
-  QMetaObject::invokeMethod(app, std::forward<F>(Step), Qt::BlockingQueuedConnection);
-}
-
 bool CanOpenForWriting(const QString &FileName)
 {
   QFile file(FileName);
@@ -37,6 +26,16 @@ bool CanOpenForWriting(const QString &FileName)
 }
 
 } // namespace
+
+void OnMainThread(const std::function<void()> &Step)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    Step();
+    return;
+  }
+  QMetaObject::invokeMethod(app, Step, Qt::BlockingQueuedConnection);
+}
 
 TAbstractPlayer *GetCurrentPlayer() { return GCurrentPlayer.load(); }
 void SetCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }

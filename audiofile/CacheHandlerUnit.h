@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Makes one audio file ready to be rewritten and puts things back afterwards: stops the player
 // while it plays that file, clears a read-only attribute when the settings allow it and tests
 // that the file opens for writing. The destructor restores the attribute and the player.
@@ -31,3 +33,6 @@ private:
   QString FPlayingFile;
   bool FWasPlaying = false;
 };
+
+// Runs Step on the main thread and waits for it; directly when already there (or headless).
+void OnMainThread(const std::function<void()> &Step);

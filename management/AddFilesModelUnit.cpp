@@ -32,8 +32,8 @@ Qt::CheckState TFolderCheckStates::State(const QString &Folder) const
     const auto it = FMarks.constFind(f);
     if (it != FMarks.constEnd()) {
       if (f == own)
-        return it.value();
-      return it.value() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+        return Shown(it.value());
+      return it.value() == mkChecked ? Qt::Checked : Qt::Unchecked;
     }
     if (isRoot(f))
       break;
@@ -50,34 +50,40 @@ void TFolderCheckStates::SetState(const QString &Folder, Qt::CheckState State, c
     else
       ++it;
   }
-  FMarks.insert(folder, State);
+  if (State == Qt::Unchecked)
+    FMarks.remove(folder);
+  else
+    FMarks.insert(folder, mkChecked);
   for (QString child = folder, parent = ParentOf(folder); !parent.isEmpty() && !isRoot(child);
        child = parent, parent = ParentOf(parent)) {
     const Qt::CheckState before = this->State(parent);
+    const auto own = FMarks.constFind(parent);
+    const bool ownFiles = before == Qt::Checked || (own != FMarks.constEnd() && own.value() == mkMixedOwnFiles);
     QStringList children = ChildrenOf ? ChildrenOf(parent) : QStringList();
     if (!children.contains(child))
       children << child;
+    // The children of a checked parent keep their check through marks of their own, so that
+    // they no longer lean on the parent's.
+    if (before == Qt::Checked) {
+      for (const QString &c : children)
+        if (c != child && !FMarks.contains(c))
+          FMarks.insert(c, mkChecked);
+      FMarks.insert(parent, mkMixedOwnFiles);
+    }
     bool allChecked = true, allUnchecked = true;
     for (const QString &c : children) {
       const Qt::CheckState s = this->State(c);
       allChecked = allChecked && s == Qt::Checked;
       allUnchecked = allUnchecked && s == Qt::Unchecked;
     }
-    Qt::CheckState after = Qt::PartiallyChecked;
-    if (allChecked && before != Qt::Unchecked)
-      after = Qt::Checked;
-    else if (allUnchecked && before == Qt::Unchecked)
-      after = Qt::Unchecked;
-    // An ancestor that was checked keeps its other children checked once it has a mark of its own.
-    if (before == Qt::Checked && after != Qt::Checked && ChildrenOf) {
-      for (const QString &c : ChildrenOf(parent))
-        if (c != child && !FMarks.contains(c))
-          FMarks.insert(c, Qt::Checked);
-    }
-    if (after == Qt::Unchecked)
+    if (allChecked && ownFiles)
+      FMarks.insert(parent, mkChecked);
+    else if (ownFiles)
+      FMarks.insert(parent, mkMixedOwnFiles);
+    else if (allUnchecked)
       FMarks.remove(parent);
     else
-      FMarks.insert(parent, after);
+      FMarks.insert(parent, mkMixedBelowOnly);
   }
 }
 
@@ -85,7 +91,7 @@ QStringList TFolderCheckStates::MarkedFolders() const
 {
   QStringList result;
   for (auto it = FMarks.constBegin(); it != FMarks.constEnd(); ++it)
-    if (it.value() != Qt::Unchecked)
+    if (it.value() != mkMixedBelowOnly)
       result << it.key();
   result.sort();
   return result;
@@ -99,7 +105,7 @@ void TFolderCheckStates::GetFolderItems(TFileVolumeList &List, int VolumeId) con
     if (!parent.isEmpty() && !isRoot(folder) && State(parent) == Qt::Checked)
       continue;
     const QString path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    List.Add(path, VolumeId, FMarks.value(folder) == Qt::Checked);
+    List.Add(path, VolumeId, FMarks.value(folder) == mkChecked);
   }
 }
 

@@ -23,15 +23,17 @@ public:
   using TChildrenOf = std::function<QStringList(const QString &Folder)>;
 
   Qt::CheckState State(const QString &Folder) const;
-  // Sets Folder (and so every folder below it) and brings its ancestors up to date: a parent
-  // becomes checked when all its loaded children are, mixed when some are or when it loses a
-  // checked child, unchecked only when it was unchecked and all its children are.
+  // Sets Folder (and so every folder below it) and brings its ancestors up to date. A parent
+  // with checked or mixed children, or one that was checked, shows mixed, and keeps whether its
+  // own files are wanted: yes when it was checked before, no when only folders below it were
+  // checked. Only a parent whose own files are wanted becomes checked again when all its loaded
+  // children are: a folder the user never checked never gives its own files.
   void SetState(const QString &Folder, Qt::CheckState State, const TChildrenOf &ChildrenOf);
   void Clear() { FMarks.clear(); }
   // The top folders of the tree: marks are not carried above them. None: the tree goes up to "/".
   void SetRoots(const QStringList &Roots);
 
-  // The checked and mixed folders.
+  // The checked folders and the mixed ones whose own files are wanted.
   QStringList MarkedFolders() const;
   // One item per checked or mixed folder whose parent is not fully checked: the folder with a
   // trailing "/", VolumeId, recursive for a checked folder and flat for a mixed one.
@@ -42,7 +44,10 @@ public:
 private:
   bool isRoot(const QString &Folder) const;
 
-  QHash<QString, Qt::CheckState> FMarks;
+  enum TMark : quint8 { mkChecked, mkMixedOwnFiles, mkMixedBelowOnly };
+  static Qt::CheckState Shown(TMark Mark) { return Mark == mkChecked ? Qt::Checked : Qt::PartiallyChecked; }
+
+  QHash<QString, TMark> FMarks;
   QStringList FRoots;
 };
 

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString kWithoutAlbum = QStringLiteral("WHERE tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL");

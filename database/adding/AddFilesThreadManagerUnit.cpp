@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace ManagementSql;
 
 namespace {
@@ -107,7 +109,7 @@ TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabase
   const QString folder = FOptions.LogFolder.isEmpty() ? LumoraPaths::UserDataFolder() : FOptions.LogFolder;
   FLog = std::make_unique<TStepLog>(QDir(folder).filePath(QStringLiteral("add-log.txt")), FOptions.StartupLogging);
   // Connections belong to one thread: this one only proves that the database can be reached.
-  TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
+  TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability)->Open();
 }
 
 TAddFilesManager::~TAddFilesManager()
@@ -169,6 +171,7 @@ void TAddFilesManager::Execute()
   Log(QStringLiteral("Total Files: %1").arg(FFiles.GetCount()));
   try {
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
+    FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
     FAudioFile = std::make_unique<TVXAAudioFile>();
   } catch (const std::exception &e) {

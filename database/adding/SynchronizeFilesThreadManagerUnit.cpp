@@ -308,6 +308,8 @@ void TSynchronizeFilesManager::ReReadChangedFiles()
     FProgress.Position = static_cast<int>(i + 1);
     ReportProgress();
     const qint32 current = TVXAAbstractFile::FileDateOf(item.FileName);
+    if (current == -1) // gone since step 1: the next run sees it missing
+      continue;
     if (!FOptions.ForceSync && !IsOlder(item.FileDate, current))
       continue;
     Detail(QStringLiteral("Update File: %1 db-ts: %2, file-ts: %3").arg(item.FileName).arg(item.FileDate).arg(current));

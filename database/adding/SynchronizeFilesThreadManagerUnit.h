@@ -12,7 +12,8 @@
 //
 // Run it as a thread (start(), then finished()) or call Execute() on the calling thread. Artist,
 // genre and album upkeep run on the worker's connection too; their errors are returned in the
-// summary, never shown from the worker.
+// summary, never shown from the worker. The one question it asks (before removing many rows)
+// is put to the message-box service on the starter's thread, whose event loop must run then.
 
 #include "core/L2DataTypesUnit.h"
 #include "database/adding/SynchronizeResutlListUnit.h"

@@ -23,7 +23,9 @@
 #include <memory>
 #include <mutex>
 
+class IAddFilesProgress;
 class TAdoDataSet;
+struct TAddFilesResult;
 struct TSubtrackRecord;
 class TVXAAudioFile;
 class QThread;
@@ -138,6 +140,34 @@ public:
   bool UpdateFileDetailsFromTagFile(const QString &FileName, const QString &TagFileName, bool RequireTagFile,
                                     bool WriteTagFlags, QString &ErrorText, bool TagCleared = false);
   void UpdateDetailFromTagFile(int DetailId, const QString &TagFileName, qint32 FileTimestamp);
+
+  // ---- Track and album look-ups ("not found": -1 for ids, an empty text, 0 for counters)
+  bool HasAlbumPicture(int DetailId, int &AlbumId);
+  // On a connection of its own: safe on any thread.
+  int GetAlbumPictureOfTrack(int DetailId, QString &PicturePath);
+  void GetAlbumIdTextOfTrack(int DetailId, QString &Text);
+  int GetAlbumIdOfTrack(int DetailId); // 0 for a track without album
+  int GetAlbumIdByFileName(const QString &FileName);
+  void GetAlbumIdsOfFiles(const QStringList &Files, QList<int> &AlbumIds);
+  void GetAlbumIdByName(const QString &AlbumName, int &AlbumId, bool WithPictureOnly);
+  int CountAlbumsByName(const QString &AlbumName);
+  QString GetAlbumArtist(int AlbumId);
+  void GetAlbumTracks(int AlbumId, QStringList &Files, QList<int> *DetailIds, bool ExistingOnly);
+  void GetAlbumDetailIds(int AlbumId, QList<int> &DetailIds);
+  QString GetAlbumGenre(int AlbumId);
+  quint8 GetAlbumRating(int AlbumId);
+  QString GetArtistName(int ArtistId);
+  QString GetTitleBySortOrder(const QString &TitleSortOrder);
+  void SetAlbumOfTracks(const QList<int> &DetailIds, const QString &AlbumName, int AlbumId);
+  void SetEntryOrder(int DetailId, int OrderId);
+  // False when tracks lie at or below Path; else, with Move, the folder's volume path row goes to
+  // VolumeId. True then.
+  bool ReassignEmptyVolumePath(const QString &Path, bool Move, int VolumeId);
+
+  // ---- Add requests: files not yet in the collection, added by the adding job in one chunk with
+  // the pictures found below their folders. Waits for the job (serving its calls to this thread)
+  // and returns what it did; an empty list does nothing. Not to be called with Lock() held.
+  TAddFilesResult AddFilesWithProgress(const QStringList &Files, int VolumeId, IAddFilesProgress *Progress = nullptr);
 
   QString Misc(int Index) const;
   void NotifyAlbumsChanged()

@@ -149,6 +149,9 @@ void SetValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool Ex, 
 void PrepareValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool Ex, const TValueSettings &Settings,
                   int TrackNumber = -1, int TrackCount = -1)
 {
+  // MPEG files too: the ID3v1 tag file is rebuilt from the ID3v2 tag, which must hold what only
+  // the ID3v1, APEv2 or Lyrics3 tag had.
+  File.CopyAllPropertiesToID3v2();
   File.MergeTagsIntoID3v2();
   SetValue(File, Value, Kind, Ex, Settings, TrackNumber, TrackCount);
   if (Settings.SaveTDTG) {

@@ -1,6 +1,7 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/LoggerUnit.h"
@@ -27,17 +28,6 @@ namespace {
 
 std::mutex GHooksLock;
 TTagJobHooks GHooks;
-
-// Runs Step on the main thread and waits for it; directly when already there (or headless).
-template <typename F> void OnMainThread(F &&Step)
-{
-  QCoreApplication *app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    Step();
-    return;
-  }
-  QMetaObject::invokeMethod(app, std::forward<F>(Step), Qt::BlockingQueuedConnection);
-}
 
 QString Demangled(const QString &Name)
 {

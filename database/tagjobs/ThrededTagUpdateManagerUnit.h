@@ -70,7 +70,8 @@ public:
   // updated through a connection of the thread's own, opened on Connection when given.
   TThrededTagUpdateManager(const TToolFileList &FileList, bool CopyList, bool OverrideReadOnly,
                            const std::optional<TAdoConnectionInfo> &Connection);
-  // Clears the session's applying-tags flag.
+  // Clears the session's applying-tags flag. The worker calls into the main thread: delete it
+  // after it has finished (its finished signal), never while the main thread would wait for it.
   ~TThrededTagUpdateManager() override;
 
   // Runs on the main thread after each item.

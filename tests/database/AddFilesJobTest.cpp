@@ -2,6 +2,7 @@
 
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
+#include "platform/Paths.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -25,8 +26,8 @@ namespace {
 // Copies one small MP3 to every target and tags it with mutagen, an outside writer:
 // argv[1] the source MP3, argv[2] a JSON list of {file, artist, album, title, genre}.
 const char kTagScript[] = R"PY(
-import sys, json, shutil, os
-from mutagen.id3 import ID3, TPE1, TIT2, TALB, TCON
+import sys, json, shutil, os, base64
+from mutagen.id3 import ID3, TPE1, TIT2, TALB, TCON, APIC
 for t in json.loads(sys.argv[2]):
     os.makedirs(os.path.dirname(t["file"]), exist_ok=True)
     shutil.copyfile(sys.argv[1], t["file"])
@@ -34,16 +35,24 @@ for t in json.loads(sys.argv[2]):
     for key, frame in (("artist", TPE1), ("album", TALB), ("title", TIT2), ("genre", TCON)):
         if t.get(key):
             tag.add(frame(encoding=3, text=t[key]))
+    if t.get("cover"):
+        tag.add(APIC(encoding=3, mime="image/jpeg", type=3, desc="", data=base64.b64decode(t["cover"])))
     tag.save(t["file"], v2_version=3)
 )PY";
 
 struct TTrack
 {
+  TTrack(QString F, QString Ar, QString Al, QString Ti, QString Ge, QString Co = QString())
+    : File(std::move(F)), Artist(std::move(Ar)), Album(std::move(Al)), Title(std::move(Ti)), Genre(std::move(Ge)),
+      Cover(std::move(Co))
+  {
+  }
   QString File; // below the music folder
   QString Artist;
   QString Album;
   QString Title;
   QString Genre;
+  QString Cover; // a front cover in the tag, in Base64
 };
 
 void WriteFile(const QString &Name, const QByteArray &Data)
@@ -87,7 +96,8 @@ protected:
                               {QStringLiteral("artist"), t.Artist},
                               {QStringLiteral("album"), t.Album},
                               {QStringLiteral("title"), t.Title},
-                              {QStringLiteral("genre"), t.Genre}});
+                              {QStringLiteral("genre"), t.Genre},
+                              {QStringLiteral("cover"), t.Cover}});
     QByteArray err;
     ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
                                        {QStringLiteral("-c"), QString::fromUtf8(kTagScript), Base(),
@@ -184,6 +194,12 @@ protected:
   QStringList Log;
 };
 
+class AddFilesJobEngineTest : public AddFilesJobTest, public ::testing::WithParamInterface<TAdoEngine>
+{
+protected:
+  TAdoEngine Engine() const override { return GetParam(); }
+};
+
 } // namespace
 
 TEST(AddFilesJobNames, AlbumNamesPathsAndChunkEnds)
@@ -224,7 +240,7 @@ TEST(AddFilesJobNames, AlbumNamesPathsAndChunkEnds)
 }
 
 // A generated tree goes through the new-file scan and the job in small chunks.
-TEST_F(AddFilesJobTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
+TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
 {
   QList<TTrack> tracks;
   for (const char *cd : {"CD1", "CD2"})
@@ -293,7 +309,7 @@ TEST_F(AddFilesJobTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
 
 // Disc folders, bonus folders, untagged discs and pictures around the folders; then a second
 // addition whose rows join the albums already stored.
-TEST_F(AddFilesJobTest, AlbumsAndPicturesOfAddedFolders)
+TEST_P(AddFilesJobEngineTest, AlbumsAndPicturesOfAddedFolders)
 {
   MakeTracks({{"X/Live/CD1/a.mp3", "X", "Live", "a", ""},
               {"X/Live/Bonus Material/b.mp3", "X", "Live", "b", ""},
@@ -320,6 +336,8 @@ TEST_F(AddFilesJobTest, AlbumsAndPicturesOfAddedFolders)
   EXPECT_EQ(Albums(), QStringList({"Live|/X/Live|X||2", "Live|/X/Live/Bonus Material|X||1", "Rare - CD 2|/X/Rare/CD 2|X||1",
                                    "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Various Artists|back.jpg|2"}));
 }
+
+LUMORA_INSTANTIATE_ENGINES(AddFilesJobEngineTest);
 
 // A file that cannot be loaded and a row that cannot be written are skipped with their lines; a
 // chunk whose album handling fails is rolled back whole. The starter is told all of it.
@@ -358,4 +376,87 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   EXPECT_EQ(result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(), 1);
   EXPECT_EQ(Log.filter(gone).size(), 1);
   EXPECT_EQ(Log.filter(QStringLiteral("perform album handling error")).size(), 1);
+
+  // A database that cannot be reached fails on the starter's thread, before anything runs.
+  TMemoryDatabaseSession unreachable;
+  TAdoConnectionInfo info = Session.GetConnectionInfo();
+  info.FileName = Folder + QStringLiteral("/no such folder/collection.sqlite");
+  unreachable.SetConnectionInfo(info);
+  EXPECT_THROW(TAddFilesManager(scan.Result, unreachable, *Module, {}, Options(2)), EAdoError);
+}
+
+// The add request of the playlists: one chunk, the pictures below the files' folders.
+TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
+{
+  EXPECT_EQ(Module->AddFilesWithProgress({}, VolumeId).FileCount, 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail")), 0);
+
+  MakeTracks({{"P/1.mp3", "P", "Pics", "1", ""}, {"P/2.mp3", "P", "Pics", "2", ""}, {"P/3.mp3", "P", "Pics", "3", ""}});
+  WriteFile(Root + QStringLiteral("/P/front.png"), "FRONT");
+  THeadlessAddFilesProgress progress;
+  const TAddFilesResult result =
+    Module->AddFilesWithProgress({Root + QStringLiteral("/P/2.mp3"), Root + QStringLiteral("/P/1.mp3")}, VolumeId, &progress);
+  EXPECT_TRUE(progress.HasFinished);
+  EXPECT_EQ(result.AddedFiles, 2);
+  EXPECT_EQ(Rows(), QStringList({"/P/1.mp3|1|Pics|vol|0", "/P/2.mp3|2|Pics|vol|0"}));
+  EXPECT_EQ(Albums(), QStringList({"Pics|/P|P|front.png|2"}));
+}
+
+// A front cover in the tags gives the album its picture; its temporary file goes.
+TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
+{
+  // The tag reader passes over pictures too small to be one.
+  const QByteArray cover = QByteArray("\xff\xd8\xff\xe0TAGCOVER") + QByteArray(64, 0);
+  const QString jpeg = QString::fromLatin1(cover.toBase64());
+  MakeTracks({{"T/1.mp3", "T", "Tagged", "1", "", jpeg}, {"U/1.mp3", "U", "Plain", "1", ""},
+              {"V/1.mp3", "V", "Both", "1", "", jpeg}});
+  WriteFile(Root + QStringLiteral("/U/cover.jpg"), "FOLDER");
+  WriteFile(Root + QStringLiteral("/V/cover.jpg"), "FOLDER");
+  TScan scan = Scan();
+  TAddFilesOptions options = Options(200);
+  options.LookForTagPictures = true;
+  const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  // The tag's cover comes first; folder pictures serve the albums still without one.
+  EXPECT_EQ(Albums(), QStringList({"Tagged|/T|T||1", "Plain|/U|U|cover.jpg|1", "Both|/V|V||1"}));
+  for (const char *album : {"Tagged", "Both"})
+    EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"), {QLatin1String(album)}).toByteArray(),
+              cover);
+  EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(), QByteArray("FOLDER"));
+}
+
+namespace {
+
+// Stops the job when the first chunk commits.
+class TStoppingProgress : public THeadlessAddFilesProgress
+{
+public:
+  TAddFilesManager *Job = nullptr;
+  void SetProgress(const TAddFilesProgress &Values) override
+  {
+    THeadlessAddFilesProgress::SetProgress(Values);
+    if (Values.Phase == TAddFilesProgress::phCommitting)
+      Job->Terminate();
+  }
+};
+
+} // namespace
+
+TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
+{
+  MakeTracks({{"A/1.mp3", "A", "First", "1", ""}, {"A/2.mp3", "A", "First", "2", ""}, {"B/1.mp3", "B", "Second", "1", ""},
+              {"B/2.mp3", "B", "Second", "2", ""}});
+  TScan scan = Scan();
+  TStoppingProgress progress;
+  TAddFilesManager job(scan.Result, Session, *Module, scan.Pictures, Options(1), &progress);
+  progress.Job = &job;
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec();
+  EXPECT_TRUE(progress.Result.Terminated);
+  EXPECT_EQ(progress.Result.AddedFiles, 2);
+  EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|First|vol|0", "/A/2.mp3|2|First|vol|0"}));
+  EXPECT_EQ(Albums(), QStringList({"First|/A|A||2"}));
 }

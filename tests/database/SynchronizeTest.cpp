@@ -6,6 +6,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 
+#include <QEventLoop>
 #include <QFile>
 
 namespace {
@@ -288,6 +289,29 @@ TEST_F(SynchronizeTest, EndingTheWorkerRollsBackItsOpenStep)
   EXPECT_EQ(Value(QStringLiteral("SELECT path FROM tblDetail WHERE Detail_ID = ?"), {moved}).toString(), Root);
   EXPECT_EQ(Value(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {moved}).toInt(), VolumeId);
   EXPECT_TRUE(worker.LogLines().filter(QStringLiteral("Step 9 - Synchronization done")).size() == 1);
+}
+
+// From a worker thread the question is asked on the starter's thread, which runs its event loop
+// meanwhile; the answer reaches the worker.
+TEST_F(SynchronizeTest, WorkerThreadAsksOnTheStarterThread)
+{
+  MakeMp3({QStringLiteral("music/keep.mp3")}, QStringLiteral("Keep"));
+  QList<int> ids;
+  for (int i = 0; i < 6; ++i)
+    ids << AddTrack(Root + QStringLiteral("/Gone"), QStringLiteral("%1.mp3").arg(i));
+  TScriptedMessageBoxService boxes({mrYes});
+  TSynchronizeOptions options;
+  options.RemoveUnavailable = true;
+  TSynchronizeFilesManager worker(Chosen({{Root, VolumeId}}), *Module, options);
+  QEventLoop loop;
+  QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker.start();
+  loop.exec();
+  ASSERT_TRUE(worker.wait(20000));
+  ASSERT_TRUE(worker.Summary().Committed) << worker.Summary().ErrorText.toStdString();
+  EXPECT_EQ(boxes.Asked().size(), 1);
+  for (const int id : ids)
+    EXPECT_FALSE(Exists(id));
 }
 
 } // namespace

@@ -75,9 +75,12 @@ QString FacadeTitle(const QString &File)
   return file.GetTitle();
 }
 
-QStringList ReportFiles()
+// The report files saved since Earlier was taken.
+QStringList ReportFiles(const QStringList &Earlier = {})
 {
-  return QDir(LumoraPaths::UserDataFolder()).entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+  QStringList files = QDir(LumoraPaths::UserDataFolder()).entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+  files.removeIf([&](const QString &File) { return Earlier.contains(File); });
+  return files;
 }
 
 void RunToEnd(QThread &Thread)
@@ -213,6 +216,7 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
   hooks.TakeSubtrackChangeSets = [&] { return QList<TSubtrackChangeSet>{{subtrack, wizard.GetID3v2BackupFile(0)}}; };
   SetTagJobHooks(hooks);
 
+  const QStringList earlierReports = ReportFiles();
   TFakePlayer player(playing);
   SetCurrentPlayer(&player);
   TFileLock lock(locked);
@@ -233,7 +237,7 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
   EXPECT_FALSE(TLumoraSession::GetSession()->ApplyingTags());
   EXPECT_EQ(FacadeTitle(subtrack), QStringLiteral("From the wizard"));
   EXPECT_EQ(FacadeTitle(written), QStringLiteral("Background 0"));
-  EXPECT_TRUE(ReportFiles().isEmpty());
+  EXPECT_TRUE(ReportFiles(earlierReports).isEmpty());
 
   TPendingJobList &jobs = GetPendingJobList();
   EXPECT_EQ(jobs.GetCount(), 2);
@@ -262,6 +266,7 @@ TEST_F(TagWriteBackTest, FailuresWithoutAListSaveReportsThatNeverCollide)
   WriteChangeSet(list, 0, QStringLiteral("Refused"));
   QFile::setPermissions(readOnly, QFile::permissions(readOnly) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
 
+  const QStringList earlierReports = ReportFiles();
   for (int round = 0; round < 2; ++round)
     EXPECT_FALSE(TThrededTagUpdateManager::ApplyTagsToFile(missing, missing + QStringLiteral(".none.ID32"), QString(),
                                                            QString(), -1, false, nullptr, false, false, nullptr));
@@ -275,7 +280,7 @@ TEST_F(TagWriteBackTest, FailuresWithoutAListSaveReportsThatNeverCollide)
   // A refused write keeps its change set for a later attempt.
   EXPECT_TRUE(QFileInfo::exists(list.GetID3v2BackupFile(0)));
 
-  const QStringList reports = ReportFiles();
+  const QStringList reports = ReportFiles(earlierReports);
   ASSERT_EQ(reports.size(), 2);
   for (const QString &report : reports) {
     QFile text(QDir(LumoraPaths::UserDataFolder()).filePath(report));
@@ -286,4 +291,19 @@ TEST_F(TagWriteBackTest, FailuresWithoutAListSaveReportsThatNeverCollide)
     EXPECT_EQ(lines.value(3), QStringLiteral("<callstack-items>"));
     EXPECT_EQ(lines.value(4), QStringLiteral("</callstack-items>"));
   }
+}
+
+TEST_F(TagWriteBackTest, WaiterCallsBackWhileTagsAreBeingApplied)
+{
+  TLumoraSession *session = TLumoraSession::GetSession();
+  session->SetApplyingTags(true);
+  int calls = 0;
+  TWaitForTagThread waiter([&] {
+    // The callback runs on the main thread; the writer's end clears the flag.
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    if (++calls == 2)
+      session->SetApplyingTags(false);
+  });
+  RunToEnd(waiter);
+  EXPECT_EQ(calls, 2);
 }

@@ -1,0 +1,91 @@
+// Times an unchanged synchronisation pass: FOLDERS generated folders of 10 files each, every file
+// already stored with its current date and size (warm page cache), so the pass only compares.
+// Prints it beside the time find takes to walk the same tree.
+//
+//   bench_sync [FOLDERS]   default 1000
+
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "database/adding/SynchronizeFilesThreadManagerUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFilesPerFolder = 10;
+
+void Report(const char *What, double Ms, int Files)
+{
+  std::printf("%-36s %10.2f ms %10.0f files/s\n", What, Ms, Ms > 0 ? Files * 1000.0 / Ms : 0.0);
+  std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  const int folders = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+  QTemporaryDir temp;
+  const QString root = temp.path() + QStringLiteral("/music");
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
+  CreateNewDatabase(info.FileName);
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(info);
+  TAdoConnection main(info);
+  const QVariant volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes"));
+  main.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, root});
+  {
+    TAdoTransaction transaction(main);
+    for (int f = 0; f < folders; ++f) {
+      const QString folder = QStringLiteral("%1/Artist %2/Album %3").arg(root).arg(f / 10).arg(f % 10);
+      QDir().mkpath(folder);
+      for (int n = 1; n <= kFilesPerFolder; ++n) {
+        const QString name = QStringLiteral("%1 Track.mp3").arg(n, 2, 10, QLatin1Char('0'));
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly))
+          return 1;
+        file.write(QByteArray(417, '\xff'));
+        file.close();
+        main.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, file_timestamp, filesize) VALUES (?, ?, ?, ?, ?)"),
+                     {volume, folder, name, TVXAAbstractFile::FileDateOf(file.fileName()), 417});
+      }
+    }
+    transaction.Commit();
+  }
+  const int files = folders * kFilesPerFolder;
+
+  QElapsedTimer timer;
+  timer.start();
+  QProcess::execute(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+                                             QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
+  Report("find", timer.nsecsElapsed() / 1e6, files);
+
+  TManagementDataModule module(main, session);
+  TFileVolumeList chosen;
+  chosen.Add(root, volume.toInt(), true);
+  TSynchronizeOptions options;
+  options.RemoveUnavailable = true;
+  options.LogFolder = temp.path();
+  TSynchronizeFilesManager worker(chosen, module, options);
+  timer.start();
+  worker.Execute();
+  Report("synchronisation, nothing changed", timer.nsecsElapsed() / 1e6, files);
+  TFileVolumeList found;
+  worker.GetNewFiles(found);
+  if (worker.Results().GetCount() != 0 || found.GetCount() != 0 || !worker.Summary().Committed)
+    std::printf("unexpected: %d changes, %d new files, %s\n", worker.Results().GetCount(), found.GetCount(),
+                qPrintable(worker.Summary().ErrorText));
+  return 0;
+}

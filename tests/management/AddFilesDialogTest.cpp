@@ -1,0 +1,55 @@
+#include "ManagementUiFixture.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "management/AddFilesDialogFormUnit.h"
+#include "management/ManagementFormsUnit.h"
+#include "platform/MessageBoxService.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST_F(ManagementUiFixture, AddFilesDialogRefusesAFolderOfAnotherVolumeAndKeepsItsChoiceOtherwise)
+{
+  const QString music = Folder + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music + QStringLiteral("/Rock/Live")));
+  ASSERT_TRUE(QDir().mkpath(music + QStringLiteral("/Jazz")));
+  const int other = Lumora->AddVolume(LibraryId, QStringLiteral("Archive"), 1);
+  Lumora->AddVolumePath(other, music + QStringLiteral("/Rock"));
+  AddTrackOn(other, music + QStringLiteral("/Rock"), QStringLiteral("a.mp3"));
+  ManagementForms::Settings().SetActiveAddVolumeID(4711); // a volume that does not exist
+
+  TScriptedMessageBoxService answers;
+  TAddFilesDialogForm dialog(nullptr, *Lumora);
+  dialog.IsRemovable = [](const QString &) { return false; };
+  EXPECT_EQ(dialog.TargetVolume(), VolumeId);
+  EXPECT_TRUE(dialog.VolumeLabel()->text().endsWith(Lumora->GetVolumeName(VolumeId)));
+
+  // A click on the check box of Live in the tree, then OK.
+  TCheckableFolderModel *model = dialog.FolderModel();
+  ASSERT_TRUE(model->setData(model->IndexOf(music + QStringLiteral("/Rock/Live")), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(model->data(model->IndexOf(music + QStringLiteral("/Rock")), Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+  dialog.Buttons()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_TRUE(answers.Asked()[0].contains(QStringLiteral("-Volume \"Archive\" already contains path: \"%1/Rock/Live\"").arg(music)))
+    << answers.Asked()[0].toStdString();
+
+  // Jazz instead: accepted; the folder becomes a root of the target volume and the types are kept.
+  model->setData(model->IndexOf(music + QStringLiteral("/Rock/Live")), Qt::Unchecked, Qt::CheckStateRole);
+  model->setData(model->IndexOf(music + QStringLiteral("/Jazz")), Qt::Checked, Qt::CheckStateRole);
+  TFileVolumeList folders;
+  ASSERT_TRUE(dialog.Validate(folders));
+  ASSERT_EQ(folders.GetCount(), 1);
+  EXPECT_EQ(folders.GetItem(0).Path, music + QStringLiteral("/Jazz/"));
+  EXPECT_EQ(folders.GetItem(0).VolumeID, VolumeId);
+  EXPECT_TRUE(folders.GetItem(0).IncludeSubfolders);
+  EXPECT_EQ(VolumeOfRoot(music + QStringLiteral("/Jazz")), VolumeId);
+  EXPECT_EQ(ManagementForms::Settings().GetAddFiletypeList(),
+            QStringLiteral("*.MP3;*.MP2;*.FLAC;*.FLA;*.M4A;*.M4P;*.MP4;*.M4B;*.MPC;*.MP+;*.OGG;*.WMA;*.APE;"));
+}
