@@ -10,9 +10,14 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Precompiled Qt headers, shared by all targets through one header.
-set(LUMORA_PCH_CORE "${CMAKE_SOURCE_DIR}/cmake/pch/LumoraPchCore.h")
-set(LUMORA_PCH_WIDGETS "${CMAKE_SOURCE_DIR}/cmake/pch/LumoraPchWidgets.h")
+# Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
+# the generated precompiled header names no absolute path and ccache can share it between clones.
+set(LUMORA_PCH_CORE
+  <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+  <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QMutex> <QtCore/QObject> <QtCore/QString>
+  <QtCore/QStringList> <QtCore/QVariant> <memory> <stdexcept> <string> <vector>)
+set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
+  <QtGui/QColor> <QtGui/QPainter> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QWidget>)
 
 function(lumora_target_defaults target)
   target_compile_options(${target} PRIVATE ${LUMORA_WARNING_FLAGS})
@@ -34,12 +39,12 @@ function(lumora_library)
   target_link_libraries(${ARG_NAME} PUBLIC Qt6::Core ${ARG_DEPS})
   if(ARG_WIDGETS)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui Qt6::Widgets)
-    target_precompile_headers(${ARG_NAME} PRIVATE "${LUMORA_PCH_WIDGETS}")
+    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_WIDGETS})
   elseif(ARG_GUI)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui)
-    target_precompile_headers(${ARG_NAME} PRIVATE "${LUMORA_PCH_CORE}")
+    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
   else()
-    target_precompile_headers(${ARG_NAME} PRIVATE "${LUMORA_PCH_CORE}")
+    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
   endif()
 endfunction()
 
@@ -58,7 +63,7 @@ function(lumora_test folder)
     target_link_libraries(${target} PRIVATE lumora_testmain)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${target} PRIVATE "${LUMORA_PCH_CORE}")
+  target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_CORE})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
 endfunction()

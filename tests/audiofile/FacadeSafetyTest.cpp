@@ -153,7 +153,7 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
 {
   const QString name = CopyOfFixture(QStringLiteral("full.mp3"));
   const QByteArray before = ReadAll(name);
-  const QString probe = QStringLiteral(LUMORA_BINARY_DIR "/bin/lumora-tagprobe");
+  const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
   // The size limit kills the probe (SIGXFSZ) in the middle of writing the new file.
   const int rc = lumora::test::RunProgram(
       QStringLiteral("prlimit"),

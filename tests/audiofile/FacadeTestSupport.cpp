@@ -25,11 +25,11 @@ QString FixtureFolder()
   static const QString folder = [] {
     const QString script = lumora::test::FixturePath(QStringLiteral("audiofile/make_facade_fixtures.py"));
     // Named after the generator's content, so that a changed generator makes a new set.
-    const QString target = QStringLiteral(LUMORA_BINARY_DIR "/test-fixtures/facade-") +
+    const QString target = lumora::test::BinaryDir() + QStringLiteral("/test-fixtures/facade-") +
                            QString::fromLatin1(QCryptographicHash::hash(ReadAll(script), QCryptographicHash::Sha1).toHex().left(12));
     if (QFileInfo::exists(target + QStringLiteral("/done")))
       return target;
-    QDir().mkpath(QStringLiteral(LUMORA_BINARY_DIR "/test-fixtures"));
+    QDir().mkpath(lumora::test::BinaryDir() + QStringLiteral("/test-fixtures"));
     const QString staging = target + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128);
     QByteArray out, err;
     const int rc = lumora::test::RunProgram(
@@ -65,7 +65,7 @@ QString CopyOfFixture(const QString &Name) { return CopyToTemp(Fixture(Name)); }
 QJsonObject RunProbe(const QStringList &Arguments)
 {
   QByteArray out, err;
-  const int rc = lumora::test::RunProgram(QStringLiteral(LUMORA_BINARY_DIR "/bin/lumora-tagprobe"), Arguments, &out, &err);
+  const int rc = lumora::test::RunProgram(lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe"), Arguments, &out, &err);
   EXPECT_EQ(rc, 0) << err.constData();
   return rc == 0 ? QJsonDocument::fromJson(out).object() : QJsonObject();
 }

@@ -29,7 +29,7 @@ TEST(SecondCopyTest, EndsByItselfAndLeavesTheFirstCopysJournalAlone)
 {
   ResetProgramState();
   InstallProgram();
-  const QString program = QStringLiteral(LUMORA_BINARY_DIR) + "/bin/lumorastudio";
+  const QString program = lumora::test::BinaryDir() + "/bin/lumorastudio";
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
 

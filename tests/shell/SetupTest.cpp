@@ -15,7 +15,7 @@ using namespace lumora::test;
 
 namespace {
 
-const QString kSetup = QStringLiteral(LUMORA_BINARY_DIR) + "/bin/lumora-setup";
+const QString kSetup = lumora::test::BinaryDir() + "/bin/lumora-setup";
 
 class SetupTest : public ::testing::Test
 {

@@ -66,6 +66,10 @@ QString CorpusDir()
 
 QString FixturePath(const QString &name) { return QStringLiteral(LUMORA_FIXTURES_DIR) + "/" + name; }
 
+QString SourceDir() { return QStringLiteral(LUMORA_SOURCE_DIR); }
+
+QString BinaryDir() { return QStringLiteral(LUMORA_BINARY_DIR); }
+
 int RunProgram(const QString &program, const QStringList &arguments, QByteArray *out, QByteArray *err,
                int timeoutMs)
 {

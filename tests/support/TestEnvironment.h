@@ -21,6 +21,10 @@ QString CorpusDir();
 // tests/fixtures/<name>
 QString FixturePath(const QString &name);
 
+// The source tree and the build tree of this build.
+QString SourceDir();
+QString BinaryDir();
+
 // Runs a program with arguments (no shell); returns its exit code and captures standard output.
 int RunProgram(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
                QByteArray *err = nullptr, int timeoutMs = 30000);

@@ -5,6 +5,7 @@
 #include "ui/VXAGraphicPanelUnit.h"
 #include "ui/VXASpeedButton.h"
 
+#include "TestEnvironment.h"
 #include "UiTestSupport.h"
 
 #include <QApplication>
@@ -279,5 +280,5 @@ TEST(Screenshots, CaptionPanelAndButtons)
   speed->SetCaption("Save");
   speed->setGeometry(105, 125, 60, 23);
   window.show();
-  EXPECT_TRUE(window.grab().save(QStringLiteral(LUMORA_BINARY_DIR) + "/captionpanel-buttons.png"));
+  EXPECT_TRUE(window.grab().save(lumora::test::BinaryDir() + "/captionpanel-buttons.png"));
 }

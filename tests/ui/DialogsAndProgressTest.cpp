@@ -98,7 +98,7 @@ struct TReshowListener : ILumoraEventListener
 
 void saveShot(QWidget &Widget, const QString &Name)
 {
-  Widget.grab().save(QStringLiteral(LUMORA_BINARY_DIR) + "/" + Name + ".png");
+  Widget.grab().save(lumora::test::BinaryDir() + "/" + Name + ".png");
 }
 
 } // namespace
@@ -108,7 +108,7 @@ namespace {
 void LoadNativeLanguage()
 {
   TLumoraTranslationEngine::GetInstance().LoadTranslation(
-    TLanguageManager::GetNativeLanguageFile(QStringLiteral(LUMORA_SOURCE_DIR) + "/resources"), QString());
+    TLanguageManager::GetNativeLanguageFile(lumora::test::SourceDir() + "/resources"), QString());
 }
 } // namespace
 

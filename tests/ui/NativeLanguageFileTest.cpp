@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSourceDir = QStringLiteral(LUMORA_SOURCE_DIR);
+const QString kSourceDir = lumora::test::SourceDir();
 
 QString languagesFolder() { return kSourceDir + "/resources/languages"; }
 
