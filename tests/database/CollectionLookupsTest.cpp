@@ -1,4 +1,4 @@
-#include "ManagementFixture.h"
+#include "DataModuleFixture.h"
 
 #include "core/IntegerListUnit.h"
 #include "core/ToolFileListUnit.h"
@@ -8,23 +8,14 @@
 
 namespace {
 
-class CollectionLookupsTest : public ManagementFixture
+class CollectionLookupsTest : public DataModuleFixture
 {
 protected:
   void SetUp() override
   {
-    ManagementFixture::SetUp();
-    Settings.UserDataFolder = Folder + QLatin1Char('/');
-    Settings.RecentDatabase = Session.GetConnectionInfo().FileName;
-    Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);
-    ASSERT_TRUE(Lumora->ConnectDBE(QString()));
+    DataModuleFixture::SetUp();
     Lumora->TempFolder = Folder;
     Lumora->IsOffline = [this] { return Offline; };
-  }
-  void TearDown() override
-  {
-    Lumora.reset();
-    ManagementFixture::TearDown();
   }
   QStringList Paths()
   {
@@ -36,8 +27,6 @@ protected:
     return paths;
   }
 
-  TMemoryDatabaseSettings Settings;
-  std::unique_ptr<TLumoraDataModule> Lumora;
   bool Offline = false;
 };
 

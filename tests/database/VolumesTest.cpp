@@ -1,4 +1,4 @@
-#include "ManagementFixture.h"
+#include "DataModuleFixture.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -6,23 +6,9 @@
 
 namespace {
 
-class VolumesTest : public ManagementFixture
+class VolumesTest : public DataModuleFixture
 {
 protected:
-  void SetUp() override
-  {
-    ManagementFixture::SetUp();
-    Settings.UserDataFolder = Folder + QLatin1Char('/');
-    Settings.RecentDatabase = Session.GetConnectionInfo().FileName;
-    Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);
-    ASSERT_TRUE(Lumora->ConnectDBE(QString()));
-    LibraryId = Value(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {VolumeId}).toInt();
-  }
-  void TearDown() override
-  {
-    Lumora.reset();
-    ManagementFixture::TearDown();
-  }
   QStringList Roots(int Volume)
   {
     QStringList roots;
@@ -33,10 +19,6 @@ protected:
     roots.sort();
     return roots;
   }
-
-  TMemoryDatabaseSettings Settings;
-  std::unique_ptr<TLumoraDataModule> Lumora;
-  int LibraryId = -1;
 };
 
 } // namespace

@@ -1,27 +1,12 @@
 #pragma once
 
-// A fresh collection database with its data module on the main connection, for the windows.
+// The collection database fixture, with the helpers the windows' tests need.
 
-#include "database/collection/DataModuleLumora.h"
-#include "tests/database/ManagementFixture.h"
+#include "tests/database/DataModuleFixture.h"
 
-class ManagementUiFixture : public ManagementFixture
+class ManagementUiFixture : public DataModuleFixture
 {
 protected:
-  void SetUp() override
-  {
-    ManagementFixture::SetUp();
-    Settings.UserDataFolder = Folder + QLatin1Char('/');
-    Settings.RecentDatabase = Session.GetConnectionInfo().FileName;
-    Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);
-    ASSERT_TRUE(Lumora->ConnectDBE(QString()));
-    LibraryId = Value(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {VolumeId}).toInt();
-  }
-  void TearDown() override
-  {
-    Lumora.reset();
-    ManagementFixture::TearDown();
-  }
   // A track row in Path on Volume.
   void AddTrackOn(int Volume, const QString &Path, const QString &Name)
   {
@@ -34,8 +19,4 @@ protected:
       .ExecuteScalar(QStringLiteral("SELECT volume_id FROM tblVolumePaths WHERE path = ?"), {Path})
       .toInt();
   }
-
-  TMemoryDatabaseSettings Settings;
-  std::unique_ptr<TLumoraDataModule> Lumora;
-  int LibraryId = -1;
 };
