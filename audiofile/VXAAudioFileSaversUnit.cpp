@@ -322,7 +322,13 @@ void TVXAAudioFile::SaveWMAFile(const QString &Target, const QString &ID3v2File)
   for (const TKeyRow &row : KeyTable) {
     if (row.Slot == psTaggingTime && !SaveTaggingTime())
       continue;
-    attributes.SetValue(QString::fromLatin1(row.ASF), PropertyText(source, row));
+    // The writer drops every track-number attribute first; a cleared number must not put an empty
+    // one back, which readers take for a set number.
+    const QString text = PropertyText(source, row);
+    if (text.isEmpty() && row.Form == fTrack)
+      attributes.DeleteAttributes(QString::fromLatin1(row.ASF));
+    else
+      attributes.SetValue(QString::fromLatin1(row.ASF), text);
   }
   if (hasReleaseYear)
     attributes.SetValue(QStringLiteral("L2/ReleaseYear"), H::DateToISOText(source.GetReleaseYear()));

@@ -95,9 +95,8 @@ TEST_F(TagUpdateManagerTest, ValueKindsAcrossFileTypesReadBackInMutagen)
     }
     EXPECT_TRUE(TTagUpdateManager::SetValueForFiles(files, row.Value, row.Kind, false, false, true)) << int(row.Kind);
     for (qsizetype i = 0; i < files.size(); ++i) {
-      // The WMA attributes keep the release year in WM/Year, and a cleared WMA track number is
-      // still written by the attribute writer: those two are the facade's to answer.
-      if (files[i].endsWith(QStringLiteral(".wma")) && (row.Kind == tvkRecordingYear || row.Kind == tvkClearTrack))
+      // The WMA attributes keep the release year in WM/Year, not the recording year.
+      if (files[i].endsWith(QStringLiteral(".wma")) && row.Kind == tvkRecordingYear)
         continue;
       checks.append({files[i], QString::fromLatin1(row.Key), row.Expected, other, shown[i]});
     }
