@@ -32,19 +32,8 @@ using TStore = TRegLumoraLocal;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using lumora::test::ReadFile;
+using lumora::test::WriteFile;
 
 TRegValue storedValue(const QString &key, const QString &name)
 {
@@ -68,7 +57,7 @@ QByteArray allHiveBytes()
   QByteArray all;
   QDirIterator it(lumora::test::TestRoot() + "/config", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext())
-    all += readFile(it.next());
+    all += ReadFile(it.next());
   return all;
 }
 
@@ -111,31 +100,31 @@ const QString kPreferences = REG_ROOT + "Preferences";
 TEST(RegLumoraSpecial, FirstRunCopiesWithoutOverwriting)
 {
   const QString common = lumora::test::MakeTempDir("installed") + '/';
-  writeFile(common + "data/systemdb2007.dat", "system");
-  writeFile(common + "data/AutoCorrection.xml", "stock");
-  writeFile(common + "data/nested/skip.txt", "sub");
-  writeFile(common + "templates/Tag Editor/default.xml", "stock template");
-  writeFile(common + "templates/MiB Skins/Default/page.xsl", "xsl");
+  WriteFile(common + "data/systemdb2007.dat", "system");
+  WriteFile(common + "data/AutoCorrection.xml", "stock");
+  WriteFile(common + "data/nested/skip.txt", "sub");
+  WriteFile(common + "templates/Tag Editor/default.xml", "stock template");
+  WriteFile(common + "templates/MiB Skins/Default/page.xsl", "xsl");
 
   const QString user = TStore::GetUserAppDataFolder(false);
   QDir(user).removeRecursively();
-  writeFile(user + "Data/AutoCorrection.xml", "mine");
+  WriteFile(user + "Data/AutoCorrection.xml", "mine");
   TStore::CopyFirstRunData(common);
-  EXPECT_EQ(readFile(user + "Data/systemdb2007.dat"), "system");
-  EXPECT_EQ(readFile(user + "Data/AutoCorrection.xml"), "mine");
+  EXPECT_EQ(ReadFile(user + "Data/systemdb2007.dat"), "system");
+  EXPECT_EQ(ReadFile(user + "Data/AutoCorrection.xml"), "mine");
   EXPECT_FALSE(QFileInfo::exists(user + "Data/nested"));
-  EXPECT_EQ(readFile(user + "Templates/MiB Skins/Default/page.xsl"), "xsl");
-  EXPECT_EQ(readFile(user + "Templates/Tag Editor/default.xml"), "stock template");
+  EXPECT_EQ(ReadFile(user + "Templates/MiB Skins/Default/page.xsl"), "xsl");
+  EXPECT_EQ(ReadFile(user + "Templates/Tag Editor/default.xml"), "stock template");
   EXPECT_FALSE(QFileInfo::exists(user + "data") || QFileInfo::exists(user + "templates"));
 
   // Once the user has templates, later starts bring only new data files.
-  writeFile(user + "Templates/Tag Editor/default.xml", "edited");
-  writeFile(common + "templates/Reports/new.xml", "new template");
-  writeFile(common + "data/new.dat", "new data");
+  WriteFile(user + "Templates/Tag Editor/default.xml", "edited");
+  WriteFile(common + "templates/Reports/new.xml", "new template");
+  WriteFile(common + "data/new.dat", "new data");
   TStore::CopyFirstRunData(common);
-  EXPECT_EQ(readFile(user + "Templates/Tag Editor/default.xml"), "edited");
+  EXPECT_EQ(ReadFile(user + "Templates/Tag Editor/default.xml"), "edited");
   EXPECT_FALSE(QFileInfo::exists(user + "Templates/Reports/new.xml"));
-  EXPECT_EQ(readFile(user + "Data/new.dat"), "new data");
+  EXPECT_EQ(ReadFile(user + "Data/new.dat"), "new data");
 
   EXPECT_EQ(TStore::GetUserDataFolder(), user + "Data/");
   EXPECT_TRUE(TStore::GetUserAppDataFolder(true).endsWith("/Tessolvane Design/"));
@@ -150,7 +139,7 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
   QDir(templates).removeRecursively();
   const QString dte = store.GetDynamicLastTemplate();
   EXPECT_EQ(dte, templates + "Tag Editor/default.xml");
-  const QByteArray written = readFile(dte);
+  const QByteArray written = ReadFile(dte);
   EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<DTETemplate")) << written.left(80).constData();
   EXPECT_TRUE(written.contains("id=\"#l2dtetemplate\""));
   EXPECT_FALSE(QByteArray(written).replace("\r\n", "").contains('\n'));
@@ -158,10 +147,10 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
 
   // The setting names a file that is gone: the default comes back, and the user's own default
   // file is not replaced.
-  writeFile(dte, "my layout");
+  WriteFile(dte, "my layout");
   store.SetDynamicLastTemplate(templates + "Tag Editor/deleted.xml");
   EXPECT_EQ(store.GetDynamicLastTemplate(), dte);
-  EXPECT_EQ(readFile(dte), "my layout");
+  EXPECT_EQ(ReadFile(dte), "my layout");
 
   struct Case {
     QString (TStore::*Getter)();
@@ -178,7 +167,7 @@ TEST(RegLumoraSpecial, TemplateFilesComeFromTheBuiltInOnlyWhenMissing)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.File);
     EXPECT_EQ((store.*c.Getter)(), templates + c.File);
-    EXPECT_TRUE(readFile(templates + c.File).contains(QByteArray("id=\"") + c.Id + '"'));
+    EXPECT_TRUE(ReadFile(templates + c.File).contains(QByteArray("id=\"") + c.Id + '"'));
   }
   EXPECT_EQ(store.GetMusicLibraryColumnsFile(), templates + "Columns/MusicLibrary.xml");
   EXPECT_TRUE(QFileInfo(templates + "MiB Skins").isDir());
@@ -189,7 +178,7 @@ TEST(RegLumoraSpecial, TemplateFileThatCannotBeWrittenRaises)
   TStore store;
   const QString folder = store.GetTemplatesFolder() + "Audio CD";
   QDir(folder).removeRecursively();
-  writeFile(folder, "a file where the folder should be");
+  WriteFile(folder, "a file where the folder should be");
   EXPECT_THROW(store.GetActiveCustomCDTemplate(), std::runtime_error);
   QFile::remove(folder);
 }

@@ -15,13 +15,7 @@ namespace {
 
 using H = TVXAClassHelper;
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
+using lumora::test::WriteFile;
 
 ino_t inodeOf(const QString &path)
 {
@@ -119,10 +113,10 @@ TEST(VXAClassHelperNames, MakeUniqueFileName)
 {
   const QString dir = lumora::test::MakeTempDir("unique");
   EXPECT_EQ(H::MakeUniqueFileName(dir, "a", "", ".jpg"), dir + "/a.jpg");
-  writeFile(dir + "/a.jpg", "1");
-  writeFile(dir + "/Copy of a.jpg", "2");
+  WriteFile(dir + "/a.jpg", "1");
+  WriteFile(dir + "/Copy of a.jpg", "2");
   EXPECT_EQ(H::MakeUniqueFileName(dir, "a", "", ".jpg"), dir + "/Copy (1) of a.jpg");
-  writeFile(dir + "/Copy (1) of a.jpg", "3");
+  WriteFile(dir + "/Copy (1) of a.jpg", "3");
   EXPECT_EQ(H::MakeUniqueFileName(dir + "/", "a", "", ".jpg"), dir + "/Copy (2) of a.jpg");
   EXPECT_EQ(H::MakeUniqueFileName(dir, "a:b?", "p_", ".jpg"), dir + "/p_a_b_.jpg");
   // A dot inside the name is no extension: "Vol. 1" and "Vol. 2" stay apart.
@@ -136,8 +130,8 @@ TEST(VXAClassHelperNames, MakeRoomForFileNameNeverReplaces)
 {
   const QString dir = lumora::test::MakeTempDir("room");
   EXPECT_EQ(H::MakeRoomForFileName(dir, "folder", ".jpg"), dir + "/folder.jpg");
-  writeFile(dir + "/folder.jpg", "old");
-  writeFile(dir + "/Copy of folder.jpg", "older");
+  WriteFile(dir + "/folder.jpg", "old");
+  WriteFile(dir + "/Copy of folder.jpg", "older");
   const ino_t oldInode = inodeOf(dir + "/folder.jpg");
   const ino_t olderInode = inodeOf(dir + "/Copy of folder.jpg");
   EXPECT_EQ(H::MakeRoomForFileName(dir, "folder", ".jpg"), dir + "/folder.jpg");
@@ -146,7 +140,7 @@ TEST(VXAClassHelperNames, MakeRoomForFileNameNeverReplaces)
   EXPECT_EQ(inodeOf(dir + "/Copy of folder.jpg"), olderInode);
 
   // The wanted file cannot be moved aside (read-only folder): no name is handed out.
-  writeFile(dir + "/locked/pic.jpg", "x");
+  WriteFile(dir + "/locked/pic.jpg", "x");
   ASSERT_EQ(::chmod(QFile::encodeName(dir + "/locked").constData(), 0500), 0);
   if (::access(QFile::encodeName(dir + "/locked").constData(), W_OK) != 0) {
     EXPECT_EQ(H::MakeRoomForFileName(dir + "/locked", "pic", ".jpg"), QString());
@@ -157,8 +151,8 @@ TEST(VXAClassHelperNames, MakeRoomForFileNameNeverReplaces)
 TEST(VXAClassHelperFiles, MovesAndCopiesNeverReplace)
 {
   const QString dir = lumora::test::MakeTempDir("ops");
-  writeFile(dir + "/src.txt", "source");
-  writeFile(dir + "/dst.txt", "target");
+  WriteFile(dir + "/src.txt", "source");
+  WriteFile(dir + "/dst.txt", "target");
   const ino_t target = inodeOf(dir + "/dst.txt");
   EXPECT_FALSE(H::MoveFileWithUndo(dir + "/src.txt", dir + "/dst.txt"));
   EXPECT_EQ(inodeOf(dir + "/dst.txt"), target);
@@ -169,7 +163,7 @@ TEST(VXAClassHelperFiles, MovesAndCopiesNeverReplace)
   EXPECT_EQ(inodeOf(dir + "/dst.txt"), target);
   EXPECT_TRUE(QFileInfo::exists(dir + "/Copy of dst.txt"));
 
-  writeFile(dir + "/tree/a/b.txt", "b");
+  WriteFile(dir + "/tree/a/b.txt", "b");
   QDir().mkpath(dir + "/into");
   EXPECT_TRUE(H::ShellFileOperation("COPY", false, true, true, false, dir + "/tree", dir + "/into"));
   EXPECT_TRUE(QFileInfo::exists(dir + "/into/tree/a/b.txt"));
@@ -179,10 +173,10 @@ TEST(VXAClassHelperFiles, MovesAndCopiesNeverReplace)
   EXPECT_FALSE(H::ShellFileOperation("COPY", false, true, true, false, dir + "/missing", dir + "/x"));
   EXPECT_FALSE(H::ShellFileOperation("FROB", false, true, true, false, dir + "/moved", dir + "/x"));
 
-  writeFile(dir + "/masked/one.xml", "new");
-  writeFile(dir + "/masked/two.txt", "txt");
-  writeFile(dir + "/masked/.hidden.xml", "h");
-  writeFile(dir + "/copies/one.xml", "mine");
+  WriteFile(dir + "/masked/one.xml", "new");
+  WriteFile(dir + "/masked/two.txt", "txt");
+  WriteFile(dir + "/masked/.hidden.xml", "h");
+  WriteFile(dir + "/copies/one.xml", "mine");
   H::CopyFilesByMask(dir + "/masked", dir + "/copies", "*.xml", false);
   QFile kept(dir + "/copies/one.xml");
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -195,7 +189,7 @@ TEST(VXAClassHelperFiles, AttributesTimesAndSizes)
 {
   const QString dir = lumora::test::MakeTempDir("attrs");
   const QString file = dir + "/f.bin";
-  writeFile(file, QByteArray(1000, 'x'));
+  WriteFile(file, QByteArray(1000, 'x'));
   EXPECT_FALSE(H::IsReadOnlyFile(file));
   ::chmod(QFile::encodeName(file).constData(), 0444);
   EXPECT_TRUE(H::IsReadOnlyFile(file));
@@ -223,9 +217,9 @@ TEST(VXAClassHelperFiles, AudioCDFolder)
 {
   const QString dir = lumora::test::MakeTempDir("cd");
   EXPECT_FALSE(H::IsAudioCDFolder(dir));
-  writeFile(dir + "/Track01.cda", QByteArray("RIFF\x24\0\0\0CDDAfmt ", 16));
+  WriteFile(dir + "/Track01.cda", QByteArray("RIFF\x24\0\0\0CDDAfmt ", 16));
   EXPECT_TRUE(H::IsAudioCDFolder(dir + "/"));
-  writeFile(dir + "/Track01.cda", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+  WriteFile(dir + "/Track01.cda", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
   EXPECT_FALSE(H::IsAudioCDFolder(dir));
 }
 

@@ -15,19 +15,8 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-QByteArray readFile(const QString &path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using lumora::test::ReadFile;
+using lumora::test::WriteFile;
 
 struct stat statOf(const QString &path)
 {
@@ -41,14 +30,14 @@ struct stat statOf(const QString &path)
 TEST(FileOps, MoveNeverReplaces)
 {
   const QString dir = lumora::test::MakeTempDir("move");
-  writeFile(dir + "/a", "a");
-  writeFile(dir + "/b", "b");
+  WriteFile(dir + "/a", "a");
+  WriteFile(dir + "/b", "b");
   const ino_t target = statOf(dir + "/b").st_ino;
   EXPECT_FALSE(LumoraFileOps::MoveNoReplace(dir + "/a", dir + "/b"));
   EXPECT_EQ(statOf(dir + "/b").st_ino, target);
-  EXPECT_EQ(readFile(dir + "/a"), "a");
+  EXPECT_EQ(ReadFile(dir + "/a"), "a");
   EXPECT_TRUE(LumoraFileOps::MoveNoReplace(dir + "/a", dir + "/c"));
-  EXPECT_EQ(readFile(dir + "/c"), "a");
+  EXPECT_EQ(ReadFile(dir + "/c"), "a");
   EXPECT_FALSE(LumoraFileOps::MoveNoReplace(dir + "/missing", dir + "/d"));
 }
 
@@ -59,27 +48,27 @@ TEST(FileOps, MoveAcrossFileSystemsCopiesThenDeletes)
   if (!QFileInfo(other).isDir() || statOf(other).st_dev == statOf(dir).st_dev)
     GTEST_SKIP() << "no second file system at hand";
   const QString target = other + QStringLiteral("/lumora-fileops-%1").arg(::getpid());
-  writeFile(dir + "/tree/sub/f.txt", "payload");
+  WriteFile(dir + "/tree/sub/f.txt", "payload");
   ::chmod(QFile::encodeName(dir + "/tree/sub/f.txt").constData(), 0640);
   EXPECT_TRUE(LumoraFileOps::MoveNoReplace(dir + "/tree", target));
-  EXPECT_EQ(readFile(target + "/sub/f.txt"), "payload");
+  EXPECT_EQ(ReadFile(target + "/sub/f.txt"), "payload");
   EXPECT_EQ(statOf(target + "/sub/f.txt").st_mode & 0777, 0640u);
   EXPECT_FALSE(QFileInfo::exists(dir + "/tree"));
   // Back onto an existing name: refused, both sides untouched.
-  writeFile(dir + "/tree/keep", "mine");
+  WriteFile(dir + "/tree/keep", "mine");
   EXPECT_FALSE(LumoraFileOps::MoveNoReplace(target, dir + "/tree"));
   EXPECT_TRUE(QFileInfo::exists(target + "/sub/f.txt"));
-  EXPECT_EQ(readFile(dir + "/tree/keep"), "mine");
+  EXPECT_EQ(ReadFile(dir + "/tree/keep"), "mine");
   QDir(target).removeRecursively();
 }
 
 TEST(FileOps, CopyReplaceAndAttributes)
 {
   const QString dir = lumora::test::MakeTempDir("copy");
-  writeFile(dir + "/src", "new");
-  writeFile(dir + "/dst", "old");
+  WriteFile(dir + "/src", "new");
+  WriteFile(dir + "/dst", "old");
   EXPECT_FALSE(LumoraFileOps::CopyNoReplace(dir + "/src", dir + "/dst"));
-  EXPECT_EQ(readFile(dir + "/dst"), "old");
+  EXPECT_EQ(ReadFile(dir + "/dst"), "old");
   // A symlink at the target is not followed.
   ASSERT_EQ(::symlink(QFile::encodeName(dir + "/elsewhere").constData(),
                       QFile::encodeName(dir + "/link").constData()), 0);
@@ -88,7 +77,7 @@ TEST(FileOps, CopyReplaceAndAttributes)
 
   const ino_t before = statOf(dir + "/dst").st_ino;
   EXPECT_TRUE(LumoraFileOps::ReplaceFileContents(dir + "/dst", "replaced"));
-  EXPECT_EQ(readFile(dir + "/dst"), "replaced");
+  EXPECT_EQ(ReadFile(dir + "/dst"), "replaced");
   EXPECT_NE(statOf(dir + "/dst").st_ino, before);
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
 
@@ -110,7 +99,7 @@ TEST(FileOps, CopyReplaceAndAttributes)
 TEST(FileOps, InUseIsAnAdvisoryLock)
 {
   const QString file = lumora::test::MakeTempDir("lock") + "/f";
-  writeFile(file, "x");
+  WriteFile(file, "x");
   EXPECT_FALSE(LumoraFileOps::IsFileInUse(file));
   {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);

@@ -1,11 +1,14 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdlib>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace lumora::test {
 
@@ -65,6 +68,20 @@ QString CorpusDir()
 }
 
 QString FixturePath(const QString &name) { return QStringLiteral(LUMORA_FIXTURES_DIR) + "/" + name; }
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(data);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString SourceDir() { return QStringLiteral(LUMORA_SOURCE_DIR); }
 

@@ -21,6 +21,10 @@ QString CorpusDir();
 // tests/fixtures/<name>
 QString FixturePath(const QString &name);
 
+// Writes a file (creating its folder), failing the test when it cannot; reads one, empty when absent.
+void WriteFile(const QString &path, const QByteArray &data);
+QByteArray ReadFile(const QString &path);
+
 // The source tree and the build tree of this build.
 QString SourceDir();
 QString BinaryDir();
