@@ -263,3 +263,27 @@ public:
 private:
   std::vector<TFileVolumeItem> FItems;
 };
+
+// What the adding job stores of an item that is not an audio file of its own (a grid row, an
+// imported track) besides the tags of its tag file.
+struct TAddCustomDBItemHelper
+{
+  QString FileName; // path and name to store
+  int SongLength = 0; // seconds
+  int Bitrate = 0;
+  int Frequency = 0;
+  int Reserved1 = 0;
+  int Reserved2 = 0;
+  int ItemType = 0; // the item type of imported tracks
+  quint8 VBR = 0;
+};
+
+class TAddCustomHelperItemClass
+{
+public:
+  TAddCustomHelperItemClass() = default;
+  explicit TAddCustomHelperItemClass(const TAddCustomDBItemHelper &Item) : Item(Item) {}
+  TAddCustomDBItemHelper Item;
+};
+
+using TAddCustomItemList = std::vector<TAddCustomHelperItemClass>;

@@ -11,6 +11,7 @@
 #ifdef LUMORA_REG_SPECIAL_DECLARED
 
 #include "core/Base64.h"
+#include "core/BuiltinTemplatesUnit.h"
 #include "core/DesktopGeometryUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/LoggerUnit.h"
@@ -33,8 +34,6 @@
 #include <stdexcept>
 
 using TRegLumoraClass = LUMORA_REG_SPECIAL_CLASS;
-
-static void initBuiltinTemplates() { Q_INIT_RESOURCE(BuiltinTemplates); }
 
 namespace {
 
@@ -110,12 +109,7 @@ void logNoKeyringOnce()
 // Writes a built-in template (lines ending in CR LF) to a file that must not exist yet.
 void writeBuiltinTemplate(const QString &resource, const QString &fileName)
 {
-  initBuiltinTemplates();
-  QFile source(QStringLiteral(":/builtin/") + resource);
-  if (!source.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Built-in template %1 not found").arg(resource).toStdString());
-  QByteArray data = source.readAll();
-  data.replace("\r\n", "\n").replace('\n', "\r\n");
+  const QByteArray data = BuiltinTemplateText(resource);
   QFile target(fileName);
   if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly) || target.write(data) != data.size()) {
     const QString error = target.errorString();

@@ -52,7 +52,20 @@ std::optional<TAddFilesResult> AddFolders(const TAddFilesContext &Context, const
   TFileVolumeList files;
   QStringList pictures;
   TFileAddThread scan(Folders, Context.Session, files, false, &pictures, {}, settings.GetAddFiletypeList());
-  RunToEnd(scan);
+  {
+    // Walking large folders takes a while before the adding job has anything to show.
+    TSmallProgressForm scanning(Parent);
+    scanning.setWindowTitle(QStringLiteral("Working..."));
+    scanning.StartMarquee(false);
+    scanning.SetProgress(0, -1, QStringLiteral("Looking for new files..."));
+    QObject::connect(&scan, &TFileAddThread::Progress, &scanning, [&scanning](TFileAddProgress Values) {
+      scanning.SetProgress(Values.FoundIndex, -1,
+                           QStringLiteral("Looking for new files... %1 of %2").arg(Values.FoundIndex).arg(Values.FoundCount));
+    });
+    scanning.show();
+    RunToEnd(scan);
+    scanning.close();
+  }
   if (!scan.ErrorText().isEmpty()) {
     MessageDlg(scan.ErrorText(), mtError, mbOK);
     return std::nullopt;

@@ -1,21 +1,12 @@
 #include "management/ManagementFormsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
+#include "ui/FormSettingsUnit.h"
 
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace ManagementForms {
 
-TRegLumora &Settings()
-{
-  if (L2Global())
-    return L2Global()->Settings();
-  static std::unique_ptr<TRegLumora> own = std::make_unique<TRegLumora>();
-  return *own;
-}
+TRegLumora &Settings() { return FormSettings(); }
 
 QVBoxLayout *BodyLayout(QWidget *Dialog)
 {

@@ -237,7 +237,8 @@ void TAddFilesManager::MatchFolderPictures()
   FProgress.Phase = TAddFilesProgress::phMatchingPictures;
   FProgress.MaxPosition = 2 * static_cast<int>(FAddedAlbums.size());
   FProgress.Position = 0;
-  if (FAddedAlbums.empty() || FPictureFiles.isEmpty())
+  // Rows entered in a grid have no folder to take pictures from.
+  if (FAddedAlbums.empty() || FPictureFiles.isEmpty() || IsGridMode())
     return;
   QStringList folders;
   for (const QString &picture : std::as_const(FPictureFiles))
@@ -305,7 +306,7 @@ void TAddFilesManager::StoreAlbumPictures()
   FProgress.Position = 0;
   FProgress.MaxPosition = static_cast<int>(
     std::count_if(FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
-  if (FProgress.MaxPosition == 0)
+  if (FProgress.MaxPosition == 0 || IsGridMode())
     return;
   QSet<int> stored;
   for (const TAddedAlbum &album : FAddedAlbums) {

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -309,11 +310,23 @@ int TAddFilesManager::AddRows(int First, int End)
   return added;
 }
 
+QString TAddFilesManager::StoredFileName(int Index)
+{
+  if (FOptions.AddMode == amAudioFiles)
+    return FFiles.GetItem(Index).Path;
+  return FOptions.CustomItems.at(static_cast<size_t>(Index)).Item.FileName;
+}
+
 bool TAddFilesManager::AddOneFile(int Index)
 {
   const TFileVolumeItem &item = FFiles.GetItem(Index);
   const QString &file = item.Path;
   Log(QStringLiteral("Adding: Index: %1, File: %2").arg(Index).arg(file));
+  if (FOptions.AddMode != amAudioFiles && static_cast<size_t>(Index) >= FOptions.CustomItems.size()) {
+    Fail(QStringLiteral("AddFileErr: Gen: (%1): no custom item for this file").arg(file));
+    ++FResult.SkippedFiles;
+    return false;
+  }
   Log(QStringLiteral("Loading file"));
   try {
     if (!FAudioFile->LoadFromFile(file))
@@ -331,9 +344,10 @@ bool TAddFilesManager::AddOneFile(int Index)
   }
   try {
     TRowSavepoint savepoint(*FConnection, FDatabaseType);
-    const auto [folder, name] = SplitFileName(file);
+    const auto [folder, name] = SplitFileName(StoredFileName(Index));
     const int detailId = static_cast<int>(FConnection->InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"), {item.VolumeID, folder, name},
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"),
+      {item.VolumeID, NotNullText(folder), NotNullText(name)},
       QStringLiteral("tblDetail")));
     WriteRow(Index, detailId);
     savepoint.Release();
@@ -348,15 +362,19 @@ bool TAddFilesManager::AddOneFile(int Index)
 void TAddFilesManager::WriteRow(int Index, int DetailId)
 {
   TVXAAudioFile &f = *FAudioFile;
-  const QString &file = FFiles.GetItem(Index).Path;
+  const QString file = StoredFileName(Index);
   TAdoDataSet row(*FConnection);
   row.Open(QStringLiteral("SELECT Detail_ID, mixmaster FROM tblDetail WHERE Detail_ID = ?"), {DetailId});
   row.SetUpdateTarget(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"));
   row.Edit();
   FModule.SetDatabaseData(row, f, 0, true, file, DetailId);
 
-  const int itemType = ItemTypeOf(f.FileType);
-  row.SetField(QStringLiteral("itemtype"), itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
+  if (FOptions.AddMode == amAudioFiles) {
+    const int itemType = ItemTypeOf(f.FileType);
+    row.SetField(QStringLiteral("itemtype"), itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
+  } else {
+    WriteCustomItemColumns(row, Index);
+  }
   row.SetField(QStringLiteral("AddedDate"), QDateTime::currentDateTime());
   row.SetField(QStringLiteral("PlayCounter"), static_cast<qint64>(f.GetPlayCounter()));
 
@@ -393,17 +411,60 @@ void TAddFilesManager::WriteRow(int Index, int DetailId)
   if (f.GetAlbumReplayGain() == 0.0)
     row.SetField(QStringLiteral("album_gain"), QVariant(QMetaType::fromType<double>()));
   row.Post();
+  CollectTagPicture(Index, album);
+}
 
-  if (FOptions.LookForTagPictures) {
-    const QString cover = f.SaveCoverToTempFile();
-    if (!cover.isEmpty()) {
-      FTempCovers << cover;
-      TAddedAlbum entry;
-      entry.AlbumPath = SplitFileName(file).first;
-      entry.PictureFile = cover;
-      entry.TagAlbum = CutAtNul(album);
-      entry.PictureFromTag = true;
-      FTagPictures.push_back(entry);
-    }
+void TAddFilesManager::WriteCustomItemColumns(TAdoDataSet &Row, int Index)
+{
+  const TAddCustomDBItemHelper &item = FOptions.CustomItems.at(static_cast<size_t>(Index)).Item;
+  const QVariant none(QMetaType::fromType<int>());
+  Row.SetField(QStringLiteral("songlength"), item.SongLength);
+  Row.SetField(QStringLiteral("bitrate"), item.Bitrate);
+  Row.SetField(QStringLiteral("frequency"), item.Frequency);
+  Row.SetField(QStringLiteral("vbr_cbr"), static_cast<int>(item.VBR));
+  if (QFileInfo(item.FileName).isFile())
+    Row.SetField(QStringLiteral("file_timestamp"), TVXAAbstractFile::FileDateOf(item.FileName));
+  switch (FOptions.AddMode) {
+  case amAudioCDItems:
+    Row.SetField(QStringLiteral("itemtype"), 3);
+    break;
+  case amCustomItems:
+    Row.SetField(QStringLiteral("itemtype"), 10);
+    break;
+  default:
+    Row.SetField(QStringLiteral("itemtype"), item.ItemType);
+    break;
   }
+  // The size of the tag file the row was read from says nothing about the item.
+  if (IsImportMode())
+    Row.SetField(QStringLiteral("filesize"), FAudioFile->GetStreamInfo().Size);
+  else
+    Row.SetField(QStringLiteral("filesize"), none);
+}
+
+void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
+{
+  QString cover;
+  QString file = FFiles.GetItem(Index).Path;
+  if (IsImportMode()) {
+    file = StoredFileName(Index);
+    TVXAAudioFile own;
+    try {
+      if (own.LoadFromFile(file))
+        cover = own.SaveCoverToTempFile();
+    } catch (const std::exception &) {
+      // An imported track whose file is gone has no picture to give.
+    }
+  } else if (FOptions.LookForTagPictures && !IsGridMode()) {
+    cover = FAudioFile->SaveCoverToTempFile();
+  }
+  if (cover.isEmpty())
+    return;
+  FTempCovers << cover;
+  TAddedAlbum entry;
+  entry.AlbumPath = SplitFileName(file).first;
+  entry.PictureFile = cover;
+  entry.TagAlbum = CutAtNul(Album);
+  entry.PictureFromTag = true;
+  FTagPictures.push_back(entry);
 }

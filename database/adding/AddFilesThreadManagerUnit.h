@@ -98,8 +98,21 @@ public:
   TAddFilesResult Result;
 };
 
+// What a job adds. In every mode but the first the file of an item is a tag file (a grid row's
+// temporary tag file, an imported track) and its custom item says what to store besides the tags.
+enum TAddMode : quint8 {
+  amAudioFiles = 1,
+  amAudioCDItems = 2,
+  amCustomItems = 3,
+  amITunesItems = 4,
+  amWMPItems = 5,
+  amMediaMonkeyItems = 6,
+};
+
 struct TAddFilesOptions
 {
+  quint8 AddMode = amAudioFiles;
+  TAddCustomItemList CustomItems; // item N belongs to file N (every mode but amAudioFiles)
   bool ChunkMode = true;      // Preferences "Add To DB Chunk Mode"
   int ChunkSize = 200;
   bool LookForTagPictures = false; // DBE "ADBW Look For APIC"
@@ -155,6 +168,12 @@ private:
   int AddRows(int First, int End);
   bool AddOneFile(int Index);
   void WriteRow(int Index, int DetailId);
+  void WriteCustomItemColumns(TAdoDataSet &Row, int Index);
+  void CollectTagPicture(int Index, const QString &Album);
+  bool IsGridMode() const { return FOptions.AddMode == amAudioCDItems || FOptions.AddMode == amCustomItems; }
+  bool IsImportMode() const { return FOptions.AddMode >= amITunesItems; }
+  // The file name the row stores: the audio file, or the custom item's name.
+  QString StoredFileName(int Index);
 
   void HandleAlbums();
   void AddAlbumsFrom(const QString &Sql);

@@ -1,5 +1,5 @@
-// The add requests of TManagementDataModule: files chosen elsewhere (the playlists) go through the
-// adding job as one chunk.
+// The add requests of TManagementDataModule: files chosen elsewhere (the playlists) and rows
+// entered in a grid go through the adding job as one chunk.
 
 #include "core/RecursiveScanUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
@@ -7,7 +7,11 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/ManagementSqlUnit.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+
+#include <algorithm>
 
 TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &Files, int VolumeId, IAddFilesProgress *Progress)
 {
@@ -38,4 +42,81 @@ TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &F
   loop.exec();
   NotifyAlbumsChanged();
   return job.Result();
+}
+
+// A grid's rows being added in the background: the job, the tag files it reads, and who hears of
+// its end.
+struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
+{
+  std::unique_ptr<TAddFilesManager> Job;
+  QStringList TagFiles;
+  std::function<void(const TAddFilesResult &)> OnFinished;
+  TManagementDataModule *Module = nullptr;
+  bool Ended = false; // the thread has finished; the entry goes at the next clean-up
+
+  void SetProgress(const TAddFilesProgress &) override {}
+  void Finished(const TAddFilesResult &Result) override
+  {
+    THeadlessAddFilesProgress().Finished(Result);
+    for (const QString &file : std::as_const(TagFiles))
+      QFile::remove(file);
+    Module->NotifyAlbumsChanged();
+    if (OnFinished)
+      OnFinished(Result);
+  }
+};
+
+TManagementDataModule::~TManagementDataModule() { WaitForBackgroundJobs(); }
+
+void TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
+                                                  bool IsCustomItems, int VolumeId,
+                                                  std::function<void(const TAddFilesResult &)> OnFinished)
+{
+  if (TagFiles.isEmpty())
+    return;
+  FBackgroundJobs.remove_if([](const std::shared_ptr<TBackgroundAdd> &E) { return E->Ended; });
+  TFileVolumeList list;
+  for (const QString &file : TagFiles)
+    list.Add(file, VolumeId, true);
+
+  auto entry = std::make_shared<TBackgroundAdd>();
+  entry->TagFiles = TagFiles;
+  entry->OnFinished = std::move(OnFinished);
+  entry->Module = this;
+  TAddFilesOptions options;
+  options.AddMode = IsCustomItems ? amCustomItems : amAudioCDItems;
+  options.CustomItems = CustomItems;
+  options.ChunkMode = false;
+  options.StartupLogging = FHooks.StartupLogging && FHooks.StartupLogging();
+  options.LogFolder = FHooks.LogFolder;
+  try {
+    entry->Job = std::make_unique<TAddFilesManager>(list, FSession, *this, QStringList(), options, entry.get());
+  } catch (const std::exception &e) {
+    // The database cannot be reached: nothing was added, and the starter hears so.
+    TAddFilesResult result;
+    result.FileCount = result.SkippedFiles = static_cast<int>(TagFiles.size());
+    result.Errors << QStringLiteral("Err: ") + ManagementSql::ExceptionMessage(e);
+    entry->Finished(result);
+    return;
+  }
+  TAddFilesManager *job = entry->Job.get();
+  TBackgroundAdd *key = entry.get();
+  FBackgroundJobs.push_back(std::move(entry));
+  // The entry is not freed here: the job is the sender of this very call.
+  QObject::connect(job, &QThread::finished, job, [key] { key->Ended = true; }, Qt::QueuedConnection);
+  job->start();
+}
+
+void TManagementDataModule::WaitForBackgroundJobs()
+{
+  // The jobs call back into this thread while they run, so it serves them instead of blocking.
+  while (HasBackgroundJobs())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  FBackgroundJobs.clear();
+}
+
+bool TManagementDataModule::HasBackgroundJobs() const
+{
+  return std::any_of(FBackgroundJobs.cbegin(), FBackgroundJobs.cend(),
+                     [](const std::shared_ptr<TBackgroundAdd> &E) { return !E->Ended; });
 }

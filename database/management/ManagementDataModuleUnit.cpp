@@ -103,8 +103,6 @@ TManagementDataModule::TManagementDataModule(TAdoConnection &MainConnection, IDa
   }
 }
 
-TManagementDataModule::~TManagementDataModule() = default;
-
 void TManagementDataModule::ConnectDataSets(TAdoConnection &MainConnection)
 {
   const TGuard guard(FLock);

@@ -10,6 +10,7 @@
 // elsewhere a connection of that thread's own, opened from the session's connection description.
 // A data set handed in by the caller is used with its own connection.
 
+#include "core/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/management/ArtistBioPictureCacheUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
@@ -20,6 +21,7 @@
 #include <QThreadStorage>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 
@@ -168,6 +170,16 @@ public:
   // the pictures found below their folders. Waits for the job (serving its calls to this thread)
   // and returns what it did; an empty list does nothing. Not to be called with Lock() held.
   TAddFilesResult AddFilesWithProgress(const QStringList &Files, int VolumeId, IAddFilesProgress *Progress = nullptr);
+  // Rows entered in a grid (custom items, audio-CD tracks): TagFiles are the rows' temporary tag
+  // files, CustomItems what each row stores besides its tags. Starts the adding job and returns at
+  // once; OnFinished runs on this thread when the job has ended, after the tag files are deleted.
+  // Empty lists do nothing.
+  void AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems, bool IsCustomItems,
+                             int VolumeId, std::function<void(const TAddFilesResult &)> OnFinished = {});
+  bool HasBackgroundJobs() const;
+  // Serves the background jobs until they have ended; the module's destructor does this too, so
+  // that no entered row is lost when the program closes.
+  void WaitForBackgroundJobs();
 
   QString Misc(int Index) const;
   void NotifyAlbumsChanged()
@@ -179,6 +191,7 @@ public:
 private:
   friend class TManagementLock;
   struct TThreadConnection;
+  struct TBackgroundAdd;
   TAdoConnection &Use(TAdoConnection *Connection) { return Connection != nullptr ? *Connection : this->Connection(); }
   void QueueOnce(const QString &ArtistName);
   QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
@@ -198,6 +211,7 @@ private:
   QStringList FArtistQueue;
   TMultipleArtists FMultipleArtists;
   TArtistBIOPictureCache FBiographyCache;
+  std::list<std::shared_ptr<TBackgroundAdd>> FBackgroundJobs;
 };
 
 // A comma-separated id list cut into pieces at the first comma at or after character Limit, so

@@ -1,0 +1,294 @@
+#include "management/AddCustomItemsFormUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "management/AddFilesModelUnit.h"
+#include "management/ManagementFormsUnit.h"
+#include "management/SelectVolumeDialogFormUnit.h"
+#include "platform/MessageBoxService.h"
+#include "tageditor/DataEnterFrameUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/XPThemeColorsUnit.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kDesignedWidth = 592;
+constexpr int kDesignedHeight = 442;
+
+QList<QRect> AvailableScreens()
+{
+  QList<QRect> screens;
+  if (QScreen *primary = QGuiApplication::primaryScreen())
+    screens << primary->availableGeometry();
+  for (QScreen *screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen())
+      screens << screen->availableGeometry();
+  return screens;
+}
+
+// Told when the adding has ended; the dialog is gone by then.
+void ReportAddingEnd(const TAddFilesResult &Result)
+{
+  if (Result.Succeeded() && Result.AddedFiles > 0) {
+    TL2Global::ShowInfoPopup(QStringLiteral("Added Custom Media"),
+                             QStringLiteral("Lumora Music Manager has added the Custom Media to the database."));
+    return;
+  }
+  QString text = QStringLiteral("%1 of %2 custom items were added to the database.")
+                   .arg(Result.AddedFiles)
+                   .arg(Result.FileCount);
+  if (!Result.Errors.isEmpty())
+    text += QStringLiteral("\r\n\r\n") + Result.Errors.mid(0, 5).join(QStringLiteral("\r\n"));
+  MessageDlg(text, mtError, mbOK);
+}
+
+} // namespace
+
+TAddCustomItemsForm::TAddCustomItemsForm(QWidget *Parent, const TAddFilesContext &Context)
+  : TDialogBaseForm(Parent, QStringLiteral("AddCustomItemsForm")), FContext(Context)
+{
+  setWindowTitle(QStringLiteral("Add Vinyl/Cassette etc."));
+  // Roomier than the stored default, for the header's long line in the desktop's fonts.
+  resize(700, 480);
+  TopHeaderPanel()->SetTitle(
+    QStringLiteral("Add custom items such as Vinyl records, Cassettes and similiar media to your database."));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral(
+    "Press the \"+\" button to add a new track and modify the track by selecting a field and pressing F2."));
+  QVBoxLayout *layout = ManagementForms::BodyLayout(this);
+  TRegLumora &settings = ManagementForms::Settings();
+
+  FFrame = new TDataEnterFrame(this);
+  FFrame->FN2TTBXSubmenuItem->menuAction()->setVisible(false);
+  FFrame->GetBPMAction->setVisible(false);
+  layout->addWidget(FFrame, 1);
+
+  auto *bottom = new QWidget(this);
+  bottom->setObjectName(QStringLiteral("BottomPanel"));
+  bottom->setAutoFillBackground(true);
+  QPalette colours = bottom->palette();
+  colours.setColor(QPalette::Window, ToQColor(GetLumoraStyleManager().DockLightColor));
+  bottom->setPalette(colours);
+  auto *bottomLayout = new QVBoxLayout(bottom);
+  auto *bottomRow = new QHBoxLayout;
+  auto *caption = new QLabel(QStringLiteral("Selected Library/Volume:"), bottom);
+  caption->setObjectName(QStringLiteral("SelectedVolumeCaption"));
+  FVolumeLabel = new QLabel(bottom);
+  FVolumeLabel->setObjectName(QStringLiteral("VolumeLabel"));
+  FSelectVolume = new QPushButton(QStringLiteral("Select..."), bottom);
+  FSelectVolume->setObjectName(QStringLiteral("SelectVolumeButton"));
+  auto *tools = new QToolBar(bottom);
+  tools->setObjectName(QStringLiteral("GridToolBar"));
+  tools->addAction(FFrame->AddTrackAction);
+  tools->addAction(FFrame->RemoveTrackAction);
+  auto *apply = new QToolButton(tools);
+  apply->setDefaultAction(FFrame->ApplyAction);
+  auto *applyMenu = new QMenu(apply);
+  applyMenu->addAction(FFrame->ApplyDownAction);
+  apply->setMenu(applyMenu);
+  apply->setPopupMode(QToolButton::MenuButtonPopup);
+  tools->addWidget(apply);
+  tools->addAction(FFrame->AutoTrackAction);
+  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bottomRow->addWidget(caption);
+  bottomRow->addWidget(FVolumeLabel, 1);
+  bottomRow->addWidget(FSelectVolume);
+  bottomLayout->addWidget(tools);
+  bottomLayout->addLayout(bottomRow);
+  layout->addWidget(bottom);
+
+  FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(FButtons);
+  connect(FButtons, &QDialogButtonBox::accepted, this, &TAddCustomItemsForm::accept);
+  connect(FButtons, &QDialogButtonBox::rejected, this, &TAddCustomItemsForm::reject);
+  connect(FSelectVolume, &QPushButton::clicked, this, [this] { selectVolume(); });
+
+  // The last library and volume used, by name; a name that is gone leaves no volume chosen.
+  const int library = FContext.Collection.FindFileLibrary(settings.GetADBWLastLibrary());
+  const int volume = FContext.Collection.GetVolumeIdByName(library, settings.GetADBWLastVolume());
+  SetVolume(library, volume > 0 ? volume : -1);
+
+  FFrame->LoadColumnTemplate(settings.GetActiveCustomTemplate(), gtkCustomItems);
+  FFrame->SetUsageMode(demCustomItems);
+  FFrame->SetCancelButton(FButtons->button(QDialogButtonBox::Cancel));
+  TLumoraTranslationEngine::GetInstance().TranslateFrame(FFrame, FFrame->objectName());
+  DialogCreated();
+  placeWindow();
+}
+
+TAddCustomItemsForm::~TAddCustomItemsForm()
+{
+  TRegLumora &settings = ManagementForms::Settings();
+  try {
+    settings.SetADBWLastLibrary(FLibraryId == -1 ? QString() : FContext.Collection.GetLibraryName(FLibraryId));
+    settings.SetADBWLastVolume(FVolumeId == -1 ? QString() : FContext.Collection.GetVolumeName(FVolumeId));
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("The last custom-items volume was not stored: ") + QString::fromUtf8(e.what()), llWarning);
+  }
+  if (!FShown)
+    return;
+  const QRect place = geometry();
+  settings.SetAddCustSize(
+    QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
+}
+
+std::optional<QRect> TAddCustomItemsForm::StoredPlace(const QString &Stored, const QList<QRect> &Screens)
+{
+  const QStringList parts = Stored.split(QLatin1Char('|'));
+  // A part that is missing takes the designed value; one that is there must be a number.
+  int numbers[4] = {0, 0, kDesignedWidth, kDesignedHeight};
+  for (int i = 0; i < 4 && i < parts.size(); ++i) {
+    if (i > 0 && i == parts.size() - 1 && parts.at(i).isEmpty())
+      break;
+    bool ok = false;
+    numbers[i] = parts.at(i).trimmed().toInt(&ok);
+    if (!ok)
+      return std::nullopt;
+  }
+  QRect place(numbers[0], numbers[1], numbers[2], numbers[3]);
+  if (place.width() <= 0 || place.height() <= 0)
+    return std::nullopt;
+  if (Screens.isEmpty())
+    return place;
+  QRect screen = Screens.first();
+  qint64 best = 0;
+  for (const QRect &candidate : Screens) {
+    const QRect overlap = candidate.intersected(place);
+    const qint64 area = qint64(overlap.width()) * overlap.height();
+    if (area > best) {
+      best = area;
+      screen = candidate;
+    }
+  }
+  place.setWidth(std::min(place.width(), screen.width()));
+  place.setHeight(std::min(place.height(), screen.height()));
+  place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1));
+  place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
+  return place;
+}
+
+void TAddCustomItemsForm::placeWindow()
+{
+  const QString stored = ManagementForms::Settings().GetAddCustSize();
+  if (stored.isEmpty())
+    return;
+  const QList<QRect> screens = AvailableScreens();
+  if (const std::optional<QRect> place = StoredPlace(stored, screens)) {
+    setGeometry(*place);
+    return;
+  }
+  if (!screens.isEmpty())
+    move(screens.first().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TAddCustomItemsForm::showEvent(QShowEvent *Event)
+{
+  FShown = true;
+  TDialogBaseForm::showEvent(Event);
+}
+
+void TAddCustomItemsForm::SetVolume(int LibraryId, int VolumeId)
+{
+  FLibraryId = LibraryId;
+  FVolumeId = VolumeId;
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  FVolumeLabel->setText(VolumeId == -1 ? QString()
+                                       : AddFilesModel::VolumeLabel(FContext.Collection, VolumeId,
+                                                                    texts.GetAddToDBWizardString(15),
+                                                                    texts.GetAddToDBWizardString(16)));
+}
+
+void TAddCustomItemsForm::selectVolume()
+{
+  int library = -1;
+  bool cancelled = true;
+  const int volume = TSelectVolumeDialogForm::Execute(FContext.Collection, library, cancelled, true, false, this);
+  if (!cancelled && volume != -1)
+    SetVolume(library, volume);
+}
+
+void TAddCustomItemsForm::accept()
+{
+  FFrame->EndCellEdit();
+  if (FVolumeId == -1) {
+    MessageDlg(QStringLiteral("No Library/Volume selected"), mtError, mbOK);
+    return;
+  }
+  const QString job = TL2Global::NewGUIDString();
+  GetJobList().AddJob(jkAddingFiles, job, QStringLiteral("Custom Items"));
+  // A job that cannot even start answers at once, while the dialog is still open: the rows then
+  // stay in the grid for another try. A later answer finds the dialog gone.
+  auto answeredAtOnce = std::make_shared<std::optional<TAddFilesResult>>();
+  auto dialogOpen = std::make_shared<bool>(true);
+  const std::function<void(const TAddFilesResult &)> onFinished = FOnFinished;
+  const auto finished = [job, onFinished, answeredAtOnce, dialogOpen](const TAddFilesResult &Result) {
+    GetJobList().RemoveJob(jkAddingFiles, job);
+    if (*dialogOpen) {
+      *answeredAtOnce = Result;
+      return;
+    }
+    ReportAddingEnd(Result);
+    if (onFinished)
+      onFinished(Result);
+  };
+  int rows = 0;
+  try {
+    rows = FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, finished);
+  } catch (const std::exception &e) {
+    *dialogOpen = false;
+    GetJobList().RemoveJob(jkAddingFiles, job);
+    MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+    return;
+  }
+  *dialogOpen = false;
+  if (rows == 0)
+    GetJobList().RemoveJob(jkAddingFiles, job);
+  if (answeredAtOnce->has_value()) {
+    const TAddFilesResult &result = **answeredAtOnce;
+    if (onFinished)
+      onFinished(result);
+    if (result.AddedFiles == 0) {
+      ReportAddingEnd(result);
+      return;
+    }
+  }
+  QDialog::accept();
+}
+
+void TAddCustomItemsForm::reject()
+{
+  FFrame->EndCellEdit();
+  const int answer = DSAMessageDlgEx(TLumoraTranslationEngine::GetInstance().GetMiscString(307), mtConfirmation,
+                                     mbYes | mbNo, 0, QString(), QStringLiteral("Add Custom Close"), mrYes);
+  if (answer == mrYes)
+    QDialog::reject();
+}
+
+int TAddCustomItemsForm::Execute(const TAddFilesContext &Context, QWidget *Parent,
+                                 std::function<void(const TAddFilesResult &)> OnFinished)
+{
+  TAddCustomItemsForm dialog(Parent, Context);
+  dialog.SetOnFinished(std::move(OnFinished));
+  return dialog.exec();
+}

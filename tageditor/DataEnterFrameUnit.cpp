@@ -1,0 +1,966 @@
+#include "tageditor/DataEnterFrameUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2ValueListsUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "ui/FormSettingsUnit.h"
+#include "ui/VXATreeHelperUnit.h"
+#include "ui/VirtualButtonTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using H = TVXAClassHelper;
+
+struct TSortOrderPair
+{
+  const char *Base;
+  const char *SortOrder;
+};
+
+constexpr TSortOrderPair kSortOrderPairs[] = {
+  {"cn_artist", "cn_artistsortorder"},
+  {"cn_album", "cn_albumsortorder"},
+  {"cn_albumartist", "cn_albumartistsortorder"},
+  {"cn_title", "cn_titlesortorder"},
+};
+
+QString SortName(const QString &Text) { return H::MakeSortName(Text, FormSettings().GetAutoSortWordList()); }
+
+QString StarsText(int Steps)
+{
+  if (Steps <= 0)
+    return QString();
+  return QString(Steps / 2, QChar(0x2605)) + (Steps % 2 ? QStringLiteral("\u00BD") : QString());
+}
+
+// The toolbars of the hosts show the row actions as "+" and "-", as the hosts' hints say.
+QIcon GlyphIcon(const QString &Glyph)
+{
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  painter.setFont(font);
+  painter.setPen(QApplication::palette().color(QPalette::WindowText));
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, Glyph);
+  return QIcon(pixmap);
+}
+
+bool IsComboKind(quint8 Kind)
+{
+  return Kind == ckRating || Kind == ckQuality || Kind == ckReleaseType || Kind == ckObscure;
+}
+
+} // namespace
+
+// ============================================================================ model
+
+TDataEnterModel::TDataEnterModel(QObject *Parent)
+  : QAbstractTableModel(Parent), FReleaseTypes(std::make_unique<TReleaseTypeFields>()),
+    FQualities(std::make_unique<TQualityTypeFields>()), FObscureLevels(std::make_unique<TObscureTypeFields>())
+{
+}
+
+TDataEnterModel::~TDataEnterModel() = default;
+
+void TDataEnterModel::SetColumns(const QList<TGridColumn> &Columns)
+{
+  beginResetModel();
+  FColumns = Columns.mid(0, kGridMaxColumns);
+  FKinds.clear();
+  for (const TGridColumn &column : std::as_const(FColumns))
+    FKinds << TVXATreeHelper::GetColumnKind(column.FieldId);
+  FRows.clear();
+  endResetModel();
+}
+
+quint8 TDataEnterModel::ColumnKind(int Column) const
+{
+  return Column >= 0 && Column < FKinds.size() ? FKinds.at(Column) : quint8(ckOther);
+}
+
+QVariant TDataEnterModel::Cell(int Row, int Index) const
+{
+  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+    return {};
+  return FRows.at(Row).at(Index);
+}
+
+void TDataEnterModel::SetCell(int Row, int Index, const QVariant &Value)
+{
+  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+    return;
+  FRows[Row][Index] = Value;
+  if (Index < FColumns.size())
+    emit dataChanged(index(Row, Index), index(Row, Index));
+}
+
+void TDataEnterModel::AppendRow()
+{
+  const int row = static_cast<int>(FRows.size());
+  beginInsertRows({}, row, row);
+  FRows.append(QList<QVariant>(kGridCellCount));
+  endInsertRows();
+}
+
+void TDataEnterModel::RemoveRowAt(int Row)
+{
+  if (Row < 0 || Row >= FRows.size())
+    return;
+  beginRemoveRows({}, Row, Row);
+  FRows.removeAt(Row);
+  endRemoveRows();
+}
+
+void TDataEnterModel::ClearRows()
+{
+  beginResetModel();
+  FRows.clear();
+  endResetModel();
+}
+
+int TDataEnterModel::rowCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : static_cast<int>(FRows.size()); }
+
+int TDataEnterModel::columnCount(const QModelIndex &Parent) const
+{
+  return Parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+QString TDataEnterModel::DisplayText(int Row, int Column) const
+{
+  const QVariant cell = Cell(Row, Column);
+  switch (ColumnKind(Column)) {
+  case ckText: return cell.toString();
+  case ckNumber: return cell.toInt() >= 1 ? QString::number(cell.toInt()) : QString();
+  case ckRating: return StarsText(H::ByteToRatingValue(static_cast<quint8>(cell.toInt())));
+  case ckQuality: {
+    const int code = cell.toInt();
+    return code >= 1 && code < FQualities->Count() ? FQualities->GetText(code) : QString();
+  }
+  case ckReleaseType: {
+    const int code = cell.toInt();
+    return code >= 1 && code < FReleaseTypes->Count() ? FReleaseTypes->GetText(code) : QString();
+  }
+  case ckLength: {
+    const int seconds = cell.toInt();
+    return seconds >= 1 ? H::FormatDuration(seconds >= 3600, seconds) : QString();
+  }
+  case ckObscure: {
+    const int level = H::ByteToRatingValue(static_cast<quint8>(cell.toInt()));
+    return level >= 1 && level < FObscureLevels->Count() ? FObscureLevels->GetText(level) : QString();
+  }
+  default: return QString();
+  }
+}
+
+QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
+{
+  if (!Index.isValid())
+    return {};
+  switch (Role) {
+  case Qt::DisplayRole: return DisplayText(Index.row(), Index.column());
+  case Qt::EditRole: return Cell(Index.row(), Index.column());
+  case Qt::TextAlignmentRole:
+    if (ColumnKind(Index.column()) == ckNumber)
+      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+  default: return {};
+  }
+}
+
+bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, int Role)
+{
+  if (!Index.isValid() || Role != Qt::EditRole || ColumnKind(Index.column()) == ckOther)
+    return false;
+  SetCell(Index.row(), Index.column(), Value);
+  emit CellEdited(Index.row(), Index.column());
+  return true;
+}
+
+Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
+{
+  Qt::ItemFlags f = QAbstractTableModel::flags(Index);
+  if (Index.isValid() && ColumnKind(Index.column()) != ckOther)
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+QVariant TDataEnterModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+  if (Orientation == Qt::Horizontal && Role == Qt::DisplayRole && Section >= 0 && Section < FColumns.size())
+    return TFieldEditorTemplateManager::ColumnCaption(FColumns.at(Section).FieldId);
+  return QAbstractTableModel::headerData(Section, Orientation, Role);
+}
+
+// ============================================================================ cell editors
+
+QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionViewItem &, const QModelIndex &Index) const
+{
+  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
+  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
+  QWidget *editor = nullptr;
+  if (IsComboKind(kind)) {
+    auto *combo = new QComboBox(Parent);
+    QStringList captions;
+    switch (kind) {
+    case ckRating:
+      for (int step = 0; step <= 10; ++step)
+        captions << (step == 0 ? QString() : StarsText(step));
+      break;
+    case ckQuality:
+      for (int code = 0; code <= 5; ++code)
+        captions << TQualityTypeFields::GetQualityText(code, code == 0);
+      break;
+    case ckReleaseType: {
+      const TReleaseTypeFields types;
+      for (int code = 0; code < types.Count(); ++code)
+        captions << types.GetText(code);
+      break;
+    }
+    default: {
+      const TObscureTypeFields levels;
+      for (int level = 0; level < levels.Count(); ++level)
+        captions << (level == 0 ? QString() : levels.GetText(level));
+      break;
+    }
+    }
+    combo->addItems(captions);
+    editor = combo;
+  } else if (kind == ckNumber) {
+    auto *spin = new QSpinBox(Parent);
+    spin->setRange(0, std::numeric_limits<int>::max());
+    spin->setSpecialValueText(QStringLiteral(" "));
+    editor = spin;
+  } else if (kind == ckText || kind == ckLength) {
+    auto *line = new QLineEdit(Parent);
+    line->setFrame(false);
+    if (kind == ckLength)
+      line->setPlaceholderText(QStringLiteral("m:ss"));
+    editor = line;
+  }
+  FEditor = editor;
+  return editor;
+}
+
+void TDataEnterDelegate::destroyEditor(QWidget *Editor, const QModelIndex &Index) const
+{
+  if (Editor == FEditor)
+    FEditor = nullptr;
+  QStyledItemDelegate::destroyEditor(Editor, Index);
+}
+
+void TDataEnterDelegate::setEditorData(QWidget *Editor, const QModelIndex &Index) const
+{
+  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
+  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
+  const QVariant cell = Index.data(Qt::EditRole);
+  if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
+    int position = cell.toInt();
+    if (kind == ckRating || kind == ckObscure)
+      position = H::ByteToRatingValue(static_cast<quint8>(position));
+    combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
+  } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
+    spin->setValue(std::max(0, cell.toInt()));
+  } else if (auto *line = qobject_cast<QLineEdit *>(Editor)) {
+    line->setText(kind == ckLength ? model->DisplayText(Index.row(), Index.column()) : cell.toString());
+  }
+}
+
+void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model, const QModelIndex &Index) const
+{
+  const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
+  const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
+  if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
+    const int position = combo->currentIndex();
+    const int value = kind == ckRating || kind == ckObscure ? H::RatingToByteValue(position) : position;
+    Model->setData(Index, value, Qt::EditRole);
+  } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
+    Model->setData(Index, spin->value(), Qt::EditRole);
+  } else if (auto *line = qobject_cast<QLineEdit *>(Editor)) {
+    if (kind != ckLength) {
+      Model->setData(Index, line->text(), Qt::EditRole);
+      return;
+    }
+    const QString text = line->text().trimmed();
+    if (text.isEmpty()) {
+      Model->setData(Index, 0, Qt::EditRole);
+      return;
+    }
+    int hours = -1, minutes = -1, seconds = -1;
+    H::ParseTimeText(text, hours, minutes, seconds);
+    // A time that does not read leaves the cell as it was.
+    if (hours >= 0 && minutes >= 0 && seconds >= 0)
+      Model->setData(Index, hours * 3600 + minutes * 60 + seconds, Qt::EditRole);
+  }
+}
+
+void TDataEnterDelegate::EndEdit()
+{
+  if (QWidget *editor = FEditor) {
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    FEditor = nullptr;
+  }
+}
+
+// ============================================================================ frame
+
+QAction *TDataEnterFrame::makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut)
+{
+  auto *action = new QAction(Caption, this);
+  action->setObjectName(QLatin1String(Name));
+  if (!Shortcut.isEmpty()) {
+    action->setShortcut(Shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  addAction(action);
+  return action;
+}
+
+TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("DataEnterFrame"));
+  FModel = new TDataEnterModel(this);
+  FDelegate = new TDataEnterDelegate(this);
+  FGrid = new TVirtualButtonTree(this);
+  FGrid->setObjectName(QStringLiteral("VST"));
+  FGrid->setRootIsDecorated(false);
+  FGrid->setItemsExpandable(false);
+  FGrid->setUniformRowHeights(true);
+  FGrid->setAllColumnsShowFocus(false);
+  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  FGrid->setModel(FModel);
+  FGrid->setItemDelegate(FDelegate);
+  FGrid->header()->setSectionsClickable(false);
+  FGrid->header()->setStretchLastSection(false);
+  FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FGrid);
+
+  ApplyAction = makeAction("ApplyAction", QStringLiteral("Apply"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  ApplyDownAction = makeAction("ApplyDownAction", QStringLiteral("Apply Down"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+  AutoTrackAction = makeAction("AutoTrackAction", QStringLiteral("Auto Track"));
+  AutoTrackDownAction = makeAction("AutoTrackDownAction", QStringLiteral("Auto Track Down"));
+  GetBPMAction = makeAction("GetBPMAction", QStringLiteral("Calculate BPM"));
+  AddTrackAction = makeAction("AddTrackAction", QStringLiteral("Add Track"));
+  RemoveTrackAction = makeAction("RemoveTrackAction", QStringLiteral("Remove Track"));
+  AddTrackAction->setIcon(GlyphIcon(QStringLiteral("+")));
+  RemoveTrackAction->setIcon(GlyphIcon(QString(QChar(0x2212))));
+  PasteFromClipboardAction = makeAction("PasteFromClipboardAction", QStringLiteral("Paste from Excel"),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  CopyToExcelAction = makeAction("CopyToExcelAction", QStringLiteral("Copy to Excel"),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  AutoSortOrderAction = makeAction("AutoSortOrderAction", QStringLiteral("Auto set sort order"));
+  AutoSortOrderAction->setCheckable(true);
+  AutoSortOrderAction->setChecked(FormSettings().GetAutoSetSortOrder());
+  connect(AutoSortOrderAction, &QAction::toggled, this, [](bool On) { FormSettings().SetAutoSetSortOrder(On); });
+  // Detecting the tempo of a row's file belongs to the modes whose rows are files.
+  GetBPMAction->setEnabled(false);
+  AutoTrackAction->setEnabled(false);
+  AutoTrackDownAction->setEnabled(false);
+
+  connect(ApplyAction, &QAction::triggered, this, &TDataEnterFrame::ApplyActionExecute);
+  connect(ApplyDownAction, &QAction::triggered, this, &TDataEnterFrame::ApplyDownActionExecute);
+  connect(AutoTrackAction, &QAction::triggered, this, &TDataEnterFrame::AutoTrackActionExecute);
+  connect(AutoTrackDownAction, &QAction::triggered, this, &TDataEnterFrame::AutoTrackDownActionExecute);
+  connect(AddTrackAction, &QAction::triggered, this, &TDataEnterFrame::AddTrackActionExecute);
+  connect(RemoveTrackAction, &QAction::triggered, this, &TDataEnterFrame::RemoveTrackActionExecute);
+  connect(CopyToExcelAction, &QAction::triggered, this, &TDataEnterFrame::CopyToExcelActionExecute);
+  connect(PasteFromClipboardAction, &QAction::triggered, this, &TDataEnterFrame::PasteFromClipboardActionExecute);
+
+  FContextMenu = new QMenu(this);
+  FContextMenu->addAction(ApplyAction);
+  FContextMenu->addAction(ApplyDownAction);
+  FContextMenu->addSeparator();
+  FContextMenu->addAction(AutoTrackAction);
+  FContextMenu->addAction(AutoTrackDownAction);
+  FContextMenu->addSeparator();
+  FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
+  FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
+  FContextMenu->addAction(GetBPMAction);
+  FContextMenu->addSeparator();
+  FContextMenu->addAction(AddTrackAction);
+  FContextMenu->addAction(RemoveTrackAction);
+  FContextMenu->addSeparator();
+  QMenu *excel = FContextMenu->addMenu(QStringLiteral("Excel"));
+  excel->addAction(PasteFromClipboardAction);
+  excel->addAction(CopyToExcelAction);
+  connect(FGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &Pos) { FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos)); });
+
+  connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
+  connect(FModel, &TDataEnterModel::CellEdited, this, &TDataEnterFrame::cellEdited);
+}
+
+TDataEnterFrame::~TDataEnterFrame()
+{
+  try {
+    SaveColumnTemplate();
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("The grid's columns were not saved: ") + QString::fromUtf8(e.what()), llError);
+  }
+}
+
+void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)
+{
+  EndCellEdit();
+  FTemplateFile = FileName;
+  FTemplateKind = Kind;
+  const QList<TGridColumn> columns = TFieldEditorTemplateManager::LoadTemplate(FileName, Kind);
+  FModel->SetColumns(columns);
+  QHeaderView *header = FGrid->header();
+  for (int i = 0; i < FModel->columnCount(); ++i) {
+    const TGridColumn &column = FModel->Columns().at(i);
+    int width = column.Width;
+    const QString &id = column.FieldId;
+    const bool fixed = id == QLatin1String("cn_rating") || id == QLatin1String("cn_releasetype") ||
+                       id == QLatin1String("cn_quality");
+    if (id == QLatin1String("cn_rating"))
+      width = 104;
+    else if (id == QLatin1String("cn_releasetype"))
+      width = 130;
+    else if (id == QLatin1String("cn_quality"))
+      width = 96;
+    header->resizeSection(i, width);
+    header->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+    FGrid->setColumnHidden(i, !column.Shown);
+  }
+}
+
+void TDataEnterFrame::SaveColumnTemplate()
+{
+  if (FTemplateFile.isEmpty() || FModel->columnCount() == 0)
+    return;
+  EndCellEdit();
+  const QHeaderView *header = FGrid->header();
+  QList<TGridColumn> shown, hidden;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    TGridColumn column = FModel->Columns().at(logical);
+    column.Shown = !FGrid->isColumnHidden(logical);
+    if (column.Shown) {
+      column.Width = header->sectionSize(logical);
+      shown << column;
+    }
+  }
+  for (int i = 0; i < FModel->columnCount(); ++i)
+    if (FGrid->isColumnHidden(i)) {
+      TGridColumn column = FModel->Columns().at(i);
+      column.Shown = false;
+      hidden << column;
+    }
+  if (!TFieldEditorTemplateManager::SaveColumns(FTemplateFile, shown + hidden, FTemplateKind))
+    LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FTemplateFile), llError);
+}
+
+void TDataEnterFrame::SetUsageMode(quint8 Mode)
+{
+  FMode = Mode;
+  const bool bpm = Mode == demAudioCDItems || Mode == demFiles || Mode == demCDRip;
+  GetBPMAction->setVisible(bpm);
+  AddTrackAction->setVisible(Mode != demCDRip);
+  RemoveTrackAction->setVisible(Mode != demCDRip);
+}
+
+void TDataEnterFrame::EndCellEdit() { FDelegate->EndEdit(); }
+
+// ---------------------------------------------------------------------------- cells
+
+int TDataEnterFrame::IndexOfColumn(const QString &FieldId) const
+{
+  const QList<TGridColumn> &columns = FModel->Columns();
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns.at(i).FieldId == FieldId)
+      return i;
+  return -1;
+}
+
+QString TDataEnterFrame::GetCellText(const QString &FieldId, int Row) const
+{
+  const int column = IndexOfColumn(FieldId);
+  return column < 0 ? QString() : FModel->Cell(Row, column).toString();
+}
+
+int TDataEnterFrame::GetCellInteger(const QString &FieldId, int Row) const
+{
+  const int column = IndexOfColumn(FieldId);
+  return column < 0 ? -1 : FModel->Cell(Row, column).toInt();
+}
+
+bool TDataEnterFrame::SetCellText(const QString &FieldId, const QString &Text, bool OnlyShown, int Row)
+{
+  if (Text.isEmpty())
+    return false;
+  const int column = IndexOfColumn(FieldId);
+  if (column < 0 || (OnlyShown && FGrid->isColumnHidden(column)))
+    return false;
+  FModel->SetCell(Row, column, Text);
+  return true;
+}
+
+bool TDataEnterFrame::SetCellInteger(const QString &FieldId, int Value, bool OnlyShown, int Row)
+{
+  if (Value < 1)
+    return false;
+  const int column = IndexOfColumn(FieldId);
+  if (column < 0 || (OnlyShown && FGrid->isColumnHidden(column)))
+    return false;
+  FModel->SetCell(Row, column, Value);
+  return true;
+}
+
+int TDataEnterFrame::RowCount() const { return FModel->rowCount(); }
+
+// ---------------------------------------------------------------------------- selection
+
+QList<int> TDataEnterFrame::selectedRows() const
+{
+  QList<int> rows;
+  for (const QModelIndex &index : FGrid->selectionModel()->selectedRows())
+    rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+int TDataEnterFrame::focusedRow() const
+{
+  const QModelIndex current = FGrid->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+int TDataEnterFrame::focusedColumn() const
+{
+  const QModelIndex current = FGrid->currentIndex();
+  return current.isValid() ? current.column() : -1;
+}
+
+QList<int> TDataEnterFrame::targetRows(bool Down) const
+{
+  const QList<int> selected = selectedRows();
+  if (selected.size() >= 2)
+    return selected;
+  int first = 0;
+  if (Down) {
+    first = selected.isEmpty() ? focusedRow() : selected.first();
+    if (first < 0)
+      return {};
+  }
+  QList<int> rows;
+  for (int row = first; row < RowCount(); ++row)
+    rows << row;
+  return rows;
+}
+
+void TDataEnterFrame::focusChanged()
+{
+  const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
+  AutoTrackAction->setEnabled(number);
+  AutoTrackDownAction->setEnabled(number);
+}
+
+void TDataEnterFrame::setSortOrderOf(int Row, int Column, const QString &Text)
+{
+  if (!AutoSortOrderAction->isChecked() || Column < 0 || Column >= FModel->columnCount())
+    return;
+  const QString &id = FModel->Columns().at(Column).FieldId;
+  for (const TSortOrderPair &pair : kSortOrderPairs)
+    if (id == QLatin1String(pair.Base))
+      if (const int sortColumn = IndexOfColumn(QLatin1String(pair.SortOrder)); sortColumn >= 0)
+        FModel->SetCell(Row, sortColumn, SortName(Text));
+}
+
+void TDataEnterFrame::cellEdited(int Row, int)
+{
+  if (!AutoSortOrderAction->isChecked())
+    return;
+  for (const TSortOrderPair &pair : kSortOrderPairs)
+    SetCellText(QLatin1String(pair.SortOrder), SortName(GetCellText(QLatin1String(pair.Base), Row)), false, Row);
+}
+
+// ---------------------------------------------------------------------------- rows and tools
+
+void TDataEnterFrame::AddTrack()
+{
+  EndCellEdit();
+  FModel->AppendRow();
+  const int row = RowCount() - 1;
+  SetCellInteger(QStringLiteral("cn_currenttrack"), RowCount(), false, row);
+  FModel->SetCell(row, kRowIdCell, 0);
+  int column = 0;
+  while (column < FModel->columnCount() && FGrid->isColumnHidden(column))
+    ++column;
+  if (column < FModel->columnCount())
+    FGrid->setCurrentIndex(FModel->index(row, column));
+}
+
+void TDataEnterFrame::RemoveSelectedTracks()
+{
+  EndCellEdit();
+  QList<int> rows = selectedRows();
+  std::reverse(rows.begin(), rows.end());
+  for (const int row : std::as_const(rows)) {
+    const int id = FModel->Cell(row, kRowIdCell).toInt();
+    if (id > 0)
+      FRemovedIds << id;
+    FModel->RemoveRowAt(row);
+  }
+}
+
+void TDataEnterFrame::ApplyFocusedValue(bool Down)
+{
+  EndCellEdit();
+  const int column = focusedColumn();
+  if (column < 0)
+    return;
+  const QList<int> selected = selectedRows();
+  const int source = selected.size() >= 2 ? selected.first() : focusedRow();
+  if (source < 0)
+    return;
+  const QVariant value = FModel->Cell(source, column);
+  const bool artist = FModel->Columns().at(column).FieldId == QLatin1String("cn_artist");
+  for (const int row : targetRows(Down)) {
+    FModel->SetCell(row, column, value);
+    if (artist) {
+      FModel->SetCell(row, kArtistsCell, FModel->Cell(source, kArtistsCell));
+      FModel->SetCell(row, kMultipleArtistsCell, FModel->Cell(source, kMultipleArtistsCell));
+    }
+    setSortOrderOf(row, column, value.toString());
+  }
+  FGrid->setFocus();
+}
+
+void TDataEnterFrame::AutoTrack(bool Down)
+{
+  EndCellEdit();
+  const int column = focusedColumn();
+  if (column < 0 || FModel->ColumnKind(column) != ckNumber)
+    return;
+  int number = 0;
+  for (const int row : targetRows(Down))
+    FModel->SetCell(row, column, ++number);
+  FGrid->setFocus();
+}
+
+QString TDataEnterFrame::valueText(int Row, int Column) const
+{
+  const QVariant cell = FModel->Cell(Row, Column);
+  switch (FModel->ColumnKind(Column)) {
+  case ckText: return cell.toString();
+  case ckNumber: return QString::number(cell.isNull() ? -1 : cell.toInt());
+  case ckRating:
+  case ckObscure: return QString::number(H::ByteToRatingValue(static_cast<quint8>(cell.toInt())));
+  case ckQuality:
+  case ckReleaseType: return QString::number(cell.toInt());
+  case ckLength: {
+    const int seconds = cell.toInt();
+    return seconds >= 1 ? H::FormatDuration(seconds >= 3600, seconds) : QString();
+  }
+  default: return QString();
+  }
+}
+
+void TDataEnterFrame::pasteValue(int Row, int Column, const QString &Value)
+{
+  bool ok = false;
+  const int number = Value.trimmed().toInt(&ok);
+  switch (FModel->ColumnKind(Column)) {
+  case ckText: FModel->SetCell(Row, Column, Value); break;
+  case ckNumber: FModel->SetCell(Row, Column, ok ? number : -1); break;
+  case ckRating:
+  case ckObscure:
+    if (ok && number >= 0 && number <= 10)
+      FModel->SetCell(Row, Column, H::RatingToByteValue(number));
+    break;
+  case ckQuality:
+    if (ok && number >= 0 && number <= 5)
+      FModel->SetCell(Row, Column, number);
+    break;
+  case ckReleaseType:
+    if (ok && number >= 0 && number < TReleaseTypeFields::GetCount())
+      FModel->SetCell(Row, Column, number);
+    break;
+  case ckLength: {
+    int hours = -1, minutes = -1, seconds = -1;
+    H::ParseTimeText(Value.trimmed(), hours, minutes, seconds);
+    if (hours >= 0 && minutes >= 0 && seconds >= 0)
+      FModel->SetCell(Row, Column, hours * 3600 + minutes * 60 + seconds);
+    break;
+  }
+  default: break;
+  }
+}
+
+QString TDataEnterFrame::TextTable(int Choice) const
+{
+  QList<int> rows;
+  if (Choice == 2) {
+    const QList<int> selected = selectedRows();
+    if (!selected.isEmpty())
+      rows << selected.first();
+  } else {
+    for (int row = 0; row < RowCount(); ++row)
+      rows << row;
+  }
+  QString text;
+  for (const int row : std::as_const(rows)) {
+    QStringList values;
+    if (Choice == 1) {
+      values << valueText(row, focusedColumn());
+    } else {
+      for (int column = 0; column < FModel->columnCount(); ++column)
+        values << valueText(row, column);
+    }
+    text += values.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+void TDataEnterFrame::CopyToExcel(int Choice)
+{
+  EndCellEdit();
+  QApplication::clipboard()->setText(TextTable(Choice));
+}
+
+void TDataEnterFrame::PasteTable(bool FromStart)
+{
+  EndCellEdit();
+  QStringList lines = QApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  if (lines.isEmpty()) {
+    MessageDlg(QStringLiteral("No compatible data in clipboard."), mtError, mbOK);
+    return;
+  }
+  const QList<int> selected = selectedRows();
+  int row = FromStart ? 0 : (selected.isEmpty() ? focusedRow() : selected.first());
+  const int firstColumn = FromStart ? 0 : focusedColumn();
+  if (row < 0 || row >= RowCount() || firstColumn < 0)
+    return;
+  for (const QString &line : std::as_const(lines)) {
+    if (row >= RowCount())
+      break;
+    const QStringList values = line.split(QLatin1Char('\t'));
+    for (int k = 0; k < values.size() && firstColumn + k < FModel->columnCount(); ++k)
+      pasteValue(row, firstColumn + k, values.at(k));
+    ++row;
+  }
+}
+
+void TDataEnterFrame::AddTrackActionExecute() { AddTrack(); }
+void TDataEnterFrame::RemoveTrackActionExecute() { RemoveSelectedTracks(); }
+void TDataEnterFrame::ApplyActionExecute() { ApplyFocusedValue(false); }
+void TDataEnterFrame::ApplyDownActionExecute() { ApplyFocusedValue(true); }
+void TDataEnterFrame::AutoTrackActionExecute() { AutoTrack(false); }
+void TDataEnterFrame::AutoTrackDownActionExecute() { AutoTrack(true); }
+void TDataEnterFrame::PasteFromClipboardActionExecute() { PasteTable(false); }
+
+void TDataEnterFrame::CopyToExcelActionExecute()
+{
+  EndCellEdit();
+  QStringList choices;
+  if (!selectedRows().isEmpty())
+    choices << QStringLiteral("Copy the selected column") << QStringLiteral("Copy the selected row");
+  choices << QStringLiteral("Copy all contents");
+  bool ok = false;
+  const QString choice =
+    QInputDialog::getItem(this, QStringLiteral("Select Data"), QStringLiteral("Copy:"), choices, 0, false, &ok);
+  if (!ok)
+    return;
+  CopyToExcel(choices.size() == 1 ? 3 : static_cast<int>(choices.indexOf(choice)) + 1);
+}
+
+// ---------------------------------------------------------------------------- into tags
+
+void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
+                                          const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
+{
+  const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), Row); };
+  const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), Row); };
+  // A cell without value: the setters take -1 for "no number".
+  const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
+
+  AudioFile.SetISRC(text("cn_ISRC"));
+
+  struct TGuarded
+  {
+    const char *Id;
+    int Lock;
+    void (TVXAAudioFile::*Set)(const QString &);
+  };
+  static const TGuarded guarded[] = {
+    {"cn_title", 3, &TVXAAudioFile::SetTitle},     {"cn_subtitle", 10, &TVXAAudioFile::SetSubtitle},
+    {"cn_artist", 11, &TVXAAudioFile::SetArtist},  {"cn_album", 12, &TVXAAudioFile::SetAlbum},
+    {"cn_remix", 9, &TVXAAudioFile::SetRemixer},   {"cn_comment", 0, &TVXAAudioFile::SetComment},
+    {"cn_genre", 6, &TVXAAudioFile::SetGenre},     {"cn_publisher", 13, &TVXAAudioFile::SetPublisher},
+    {"cn_language", 5, &TVXAAudioFile::SetLanguage},
+  };
+  for (const TGuarded &field : guarded) {
+    const QString value = text(field.Id);
+    if (!KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
+      (AudioFile.*field.Set)(value);
+  }
+
+  TMultipleArtists artists;
+  artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
+  AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
+
+  struct TPlain
+  {
+    const char *Id;
+    void (TVXAAudioFile::*Set)(const QString &);
+  };
+  static const TPlain plain[] = {
+    {"cn_albumartist", &TVXAAudioFile::SetAlbumArtist},
+    {"cn_softwaresettings", &TVXAAudioFile::SetEncoderSettings},
+    {"cn_bandorch", &TVXAAudioFile::SetBandOrchestra},
+    {"cn_composer", &TVXAAudioFile::SetComposer},
+    {"cn_conductor", &TVXAAudioFile::SetConductor},
+    {"cn_encodedby", &TVXAAudioFile::SetEncodedBy},
+    {"cn_copyright", &TVXAAudioFile::SetCopyright},
+    {"cn_lyricist", &TVXAAudioFile::SetLyricist},
+    {"cn_mood", &TVXAAudioFile::SetMood},
+    {"cn_preference", &TVXAAudioFile::SetPreference},
+    {"cn_situation", &TVXAAudioFile::SetSituation},
+    {"cn_studio", &TVXAAudioFile::SetStudio},
+    {"cn_tempo", &TVXAAudioFile::SetTempo},
+    {"cn_media", &TVXAAudioFile::SetMedia},
+    {"cn_orgtitle", &TVXAAudioFile::SetOriginalAlbum},
+    {"cn_orgartist", &TVXAAudioFile::SetOriginalArtist},
+    {"cn_orglyricist", &TVXAAudioFile::SetOriginalLyricist},
+    {"cn_albumsubtitle", &TVXAAudioFile::SetSetSubtitle},
+    {"cn_partofseries", &TVXAAudioFile::SetPartOfSeries},
+    {"cn_CatalogID", &TVXAAudioFile::SetCatalogNumber},
+    {"cn_Grouping", &TVXAAudioFile::SetContentGroup},
+    {"cn_file_owner", &TVXAAudioFile::SetFileOwner},
+    {"cn_produced", &TVXAAudioFile::SetProducedNotice},
+  };
+  for (const TPlain &field : plain)
+    (AudioFile.*field.Set)(text(field.Id));
+
+  struct TSortOrder
+  {
+    const char *Id;
+    QString (TVXAAudioFile::*Source)() const;
+    void (TVXAAudioFile::*Set)(const QString &);
+  };
+  static const TSortOrder sortOrders[] = {
+    {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
+    {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
+    {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
+    {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
+  };
+  for (const TSortOrder &field : sortOrders) {
+    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
+      (AudioFile.*field.Set)(text(field.Id));
+    else if (AutoSortOrderAction->isChecked())
+      (AudioFile.*field.Set)(SortName((AudioFile.*field.Source)()));
+  }
+
+  // A year keeps the month and day the file's date of that field has.
+  const auto date = [](int Year, const TTagDateTime &Current) {
+    TTagDateTime d;
+    d.Year = Year;
+    d.Month = Current.Month;
+    d.Day = Current.Day;
+    d.Hour = d.Minute = d.Second = 0;
+    return d;
+  };
+  AudioFile.SetRecordingYear(date(number("cn_recyear"), AudioFile.GetRecordingYear()));
+  AudioFile.SetOriginalReleaseYear(date(number("cn_orgyear"), AudioFile.GetOriginalReleaseYear()));
+  if (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1))
+    AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
+
+  if (!(LockedFields[1] && FMode != demFiles)) {
+    AudioFile.SetTrackNumber(countOf("cn_currenttrack"));
+    AudioFile.SetTrackCount(countOf("cn_totaltracks"));
+  }
+  AudioFile.SetDiscNumber(countOf("cn_currentcd"));
+  AudioFile.SetDiscCount(countOf("cn_totalcds"));
+
+  const int bpm = number("cn_bpm");
+  if (!KeepMode)
+    AudioFile.SetBPM(bpm >= 1 ? QString::number(bpm) : QString());
+  else if (!LockedFields[7] && bpm >= 1)
+    AudioFile.SetBPM(QString::number(bpm));
+
+  AudioFile.SetObscure(std::max(number("cn_obscure"), 0));
+  AudioFile.SetRating(std::clamp(number("cn_rating"), 0, 255));
+  AudioFile.SetQuality(static_cast<quint8>(std::clamp(number("cn_quality"), 0, 255)));
+  AudioFile.SetReleaseType(std::max(number("cn_releasetype"), 0));
+
+  const QString path = text("cn_path");
+  const QString name = text("cn_filename");
+  Record.FileName = path.isEmpty() ? name : LumoraPaths::WithSlash(path) + name;
+  Record.SongLength = std::max(number("cn_length"), 0);
+  if (FMode == demAudioCDItems) {
+    Record.Bitrate = 1411;
+    Record.Frequency = 44100;
+  } else {
+    // A grid without these columns stores no bitrate rather than -1.
+    Record.Bitrate = std::max(number("cn_bitrate"), 0);
+    Record.Frequency = std::max(number("cn_frequency"), 0);
+  }
+}
+
+int TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                       std::function<void(const TAddFilesResult &)> OnFinished)
+{
+  EndCellEdit();
+  if (RowCount() == 0)
+    return 0;
+  TVXAAudioFile audioFile;
+  TAddCustomDBItemHelper record;
+  const TLockedFields none{};
+  QStringList tagFiles;
+  TAddCustomItemList items;
+  const QString tempFolder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
+  try {
+    for (int row = 0; row < RowCount(); ++row) {
+      audioFile.ClearTags(true, true, true, true, true);
+      WriteRowToAudioFile(row, audioFile, true, none, record);
+      items.emplace_back(record);
+      const QString tagFile = tempFolder + TL2Global::NewGUIDString() + QStringLiteral(".ID32");
+      audioFile.SaveID3v2TagToFile(tagFile);
+      tagFiles << tagFile;
+    }
+  } catch (...) {
+    for (const QString &file : std::as_const(tagFiles))
+      QFile::remove(file);
+    throw;
+  }
+  Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
+  return static_cast<int>(tagFiles.size());
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+// The grid tag editor: one row per item (a custom item, an audio-CD track, a file), one column per
+// tag field, the columns taken from a column template. Hosts embed it, choose its usage mode and
+// hand its rows on: into the collection as new items, or into tags.
+
+#include "core/L2DataTypesUnit.h"
+#include "tageditor/FieldEditorTemplateManagerUnit.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class TManagementDataModule;
+class TObscureTypeFields;
+class TQualityTypeFields;
+class TReleaseTypeFields;
+class TVirtualButtonTree;
+class TVXAAudioFile;
+struct TAddFilesResult;
+
+enum TDataEnterMode : quint8 {
+  demAudioCDItems = 1,
+  demCustomItems = 2,
+  demFiles = 3,
+  demSubtracks = 4,
+  demCDRip = 5,
+};
+
+// Every row has this many cells: one per column (at most 97), then the row's artists in their
+// stored form, whether it has several artists, and its id.
+inline constexpr int kGridCellCount = 100;
+inline constexpr int kGridMaxColumns = 97;
+inline constexpr int kArtistsCell = 97;
+inline constexpr int kMultipleArtistsCell = 98;
+inline constexpr int kRowIdCell = 99;
+
+// The fields a tag editor keeps from the file when it writes in keep mode: 0 comment list,
+// 1 track number, 2 recording date, 3 title, 4 title sort order, 5 language, 6 genre, 7 BPM,
+// 8 lyrics, 9 remixer, 10 subtitle, 11 artist, 12 album, 13 publisher.
+using TLockedFields = std::array<bool, 14>;
+
+class TDataEnterModel : public QAbstractTableModel
+{
+  Q_OBJECT
+
+public:
+  explicit TDataEnterModel(QObject *Parent = nullptr);
+  ~TDataEnterModel() override;
+
+  void SetColumns(const QList<TGridColumn> &Columns);
+  const QList<TGridColumn> &Columns() const { return FColumns; }
+  quint8 ColumnKind(int Column) const;
+
+  QVariant Cell(int Row, int Index) const;
+  void SetCell(int Row, int Index, const QVariant &Value);
+  void AppendRow();
+  void RemoveRowAt(int Row);
+  void ClearRows();
+
+  int rowCount(const QModelIndex &Parent = {}) const override;
+  int columnCount(const QModelIndex &Parent = {}) const override;
+  QVariant data(const QModelIndex &Index, int Role) const override;
+  bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
+  Qt::ItemFlags flags(const QModelIndex &Index) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+  // The text a cell shows.
+  QString DisplayText(int Row, int Column) const;
+
+signals:
+  // A cell editor stored a value.
+  void CellEdited(int Row, int Column);
+
+private:
+  QList<TGridColumn> FColumns;
+  QList<quint8> FKinds;
+  QList<QList<QVariant>> FRows;
+  std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
+  std::unique_ptr<TQualityTypeFields> FQualities;
+  std::unique_ptr<TObscureTypeFields> FObscureLevels;
+};
+
+// Opens the editor that suits a column's kind and remembers it, so that an edit can be ended
+// from outside.
+class TDataEnterDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
+  void destroyEditor(QWidget *Editor, const QModelIndex &Index) const override;
+  void setEditorData(QWidget *Editor, const QModelIndex &Index) const override;
+  void setModelData(QWidget *Editor, QAbstractItemModel *Model, const QModelIndex &Index) const override;
+
+  QWidget *OpenEditor() const { return FEditor; }
+  // Stores the open editor's value and closes it.
+  void EndEdit();
+
+private:
+  mutable QWidget *FEditor = nullptr;
+};
+
+class TDataEnterFrame : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit TDataEnterFrame(QWidget *Parent = nullptr);
+  // Writes the columns back into their template, so widths, order and shown flags survive.
+  ~TDataEnterFrame() override;
+
+  // ---- Set-up by the host
+  void LoadColumnTemplate(const QString &FileName, quint8 Kind);
+  void SaveColumnTemplate();
+  void SetUsageMode(quint8 Mode);
+  quint8 UsageMode() const { return FMode; }
+  // The host's Cancel button: Escape inside a cell editor cancels the edit, not the host.
+  void SetCancelButton(QPushButton *Button) { FCancelButton = Button; }
+  // Ends a cell edit in progress; the edited value is kept.
+  void EndCellEdit();
+
+  // ---- Cells by field id ("cn_artist"); a field without column has no cell
+  int IndexOfColumn(const QString &FieldId) const;
+  QString GetCellText(const QString &FieldId, int Row) const;
+  // -1 when the column does not exist.
+  int GetCellInteger(const QString &FieldId, int Row) const;
+  // An empty text or a number below 1 stores nothing; with OnlyShown a hidden column neither.
+  bool SetCellText(const QString &FieldId, const QString &Text, bool OnlyShown, int Row);
+  bool SetCellInteger(const QString &FieldId, int Value, bool OnlyShown, int Row);
+  int RowCount() const;
+
+  // ---- Rows and tools
+  void AddTrack();
+  void RemoveSelectedTracks();
+  const QList<int> &RemovedIds() const { return FRemovedIds; }
+  void ApplyFocusedValue(bool Down);
+  void AutoTrack(bool Down);
+  // The grid as a text table: one line per row (CR LF), the values TAB-separated in column order.
+  // Choice 1 the focused column, 2 the first selected row, 3 everything.
+  QString TextTable(int Choice) const;
+  void CopyToExcel(int Choice);
+  // Pastes a text table from the clipboard: from the first row and column, or from the first
+  // selected row and the focused column.
+  void PasteTable(bool FromStart);
+
+  // ---- Rows into tags and into the collection
+  // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
+  // every guarded text that the row leaves empty. Record receives what the row stores besides
+  // its tags.
+  void WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode, const TLockedFields &LockedFields,
+                           TAddCustomDBItemHelper &Record) const;
+  // Writes every row into a temporary tag file with its custom item and has the module add them
+  // in the background as new items of the volume (custom items in mode 2, audio-CD tracks
+  // otherwise). Returns the number of rows handed on; OnFinished hears of the job's end.
+  int AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                        std::function<void(const TAddFilesResult &)> OnFinished = {});
+
+  // ---- Parts the hosts use by name
+  TVirtualButtonTree *Grid() const { return FGrid; }
+  TDataEnterModel *Model() const { return FModel; }
+  TDataEnterDelegate *Delegate() const { return FDelegate; }
+  QAction *AddTrackAction;
+  QAction *RemoveTrackAction;
+  QAction *ApplyAction;
+  QAction *ApplyDownAction;
+  QAction *AutoTrackAction;
+  QAction *AutoTrackDownAction;
+  QAction *CopyToExcelAction;
+  QAction *PasteFromClipboardAction;
+  QAction *GetBPMAction;
+  QAction *AutoSortOrderAction;
+  QMenu *FN2TTBXSubmenuItem;
+
+public slots:
+  void AddTrackActionExecute();
+  void RemoveTrackActionExecute();
+  void ApplyActionExecute();
+  void ApplyDownActionExecute();
+  void AutoTrackActionExecute();
+  void AutoTrackDownActionExecute();
+  void CopyToExcelActionExecute();
+  void PasteFromClipboardActionExecute();
+
+private:
+  QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
+  void focusChanged();
+  void cellEdited(int Row, int Column);
+  QList<int> selectedRows() const;
+  int focusedRow() const;
+  int focusedColumn() const;
+  // Rows a tool acts on: with two or more selected rows those; otherwise all rows, or with Down
+  // the focused row and every row below it.
+  QList<int> targetRows(bool Down) const;
+  void setSortOrderOf(int Row, int Column, const QString &Text);
+  QString valueText(int Row, int Column) const;
+  void pasteValue(int Row, int Column, const QString &Value);
+
+  TDataEnterModel *FModel;
+  TDataEnterDelegate *FDelegate;
+  TVirtualButtonTree *FGrid;
+  QMenu *FContextMenu;
+  quint8 FMode = 0;
+  QString FTemplateFile;
+  quint8 FTemplateKind = 0;
+  QPushButton *FCancelButton = nullptr;
+  QList<int> FRemovedIds;
+};

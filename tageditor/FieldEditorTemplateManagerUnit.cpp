@@ -1,0 +1,189 @@
+#include "tageditor/FieldEditorTemplateManagerUnit.h"
+
+#include "core/BuiltinTemplatesUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace {
+
+struct TColumnCaption
+{
+  const char *FieldId;
+  const char *Caption;
+};
+
+constexpr TColumnCaption kCaptions[] = {
+  {"cn_artist", "Artist"},
+  {"cn_title", "Title"},
+  {"cn_album", "Album"},
+  {"cn_currenttrack", "Current Track"},
+  {"cn_totaltracks", "Total Tracks"},
+  {"cn_currentcd", "Current CD"},
+  {"cn_totalcds", "Total CDs"},
+  {"cn_genre", "Genre"},
+  {"cn_relyear", "Rel. Year"},
+  {"cn_recyear", "Rec. Year"},
+  {"cn_releasetype", "Release Type"},
+  {"cn_length", "Length"},
+  {"cn_albumsubtitle", "Album Subtitle"},
+  {"cn_albumartist", "Album Artist"},
+  {"cn_remix", "Remix"},
+  {"cn_subtitle", "Subtitle"},
+  {"cn_publisher", "Publisher"},
+  {"cn_rating", "Rating"},
+  {"cn_quality", "Quality"},
+  {"cn_albumsortorder", "Album Sort Order"},
+  {"cn_artistsortorder", "Artist Sort Order"},
+  {"cn_titlesortorder", "Title Sort Order"},
+  {"cn_bpm", "BPM"},
+  {"cn_language", "Language"},
+  {"cn_file_owner", "File Owner"},
+  {"cn_Grouping", "Grouping"},
+  {"cn_CatalogID", "Catalog Number"},
+  {"cn_ISRC", "ISRC"},
+  {"cn_comment", "Comment"},
+  {"cn_bandorch", "Band/Orchestra"},
+  {"cn_composer", "Composer"},
+  {"cn_conductor", "Conductor"},
+  {"cn_copyright", "Copyright"},
+  {"cn_encodedby", "Encoded By"},
+  {"cn_encoder", "Encoder"},
+  {"cn_lyricist", "Lyricist"},
+  {"cn_media", "Media"},
+  {"cn_mood", "Mood"},
+  {"cn_orgartist", "Org. Artist"},
+  {"cn_orglyricist", "Org. Lyricist"},
+  {"cn_orgtitle", "Org. Title"},
+  {"cn_orgyear", "Org. Year"},
+  {"cn_preference", "Preference"},
+  {"cn_produced", "Produced"},
+  {"cn_situation", "Situation"},
+  {"cn_softwaresettings", "Software Settings"},
+  {"cn_tempo", "Tempo"},
+  {"cn_partofseries", "Part Of Series"},
+  {"cn_studio", "Studio"},
+  {"cn_obscure", "Popularity"},
+  {"cn_albumartistsortorder", "Album Artist Sort Order"},
+  {"cn_bitrate", "Bitrate"},
+  {"cn_frequency", "Frequency"},
+  {"cn_path", "Path"},
+  {"cn_filename", "Filename"},
+};
+
+// The id of the root element, or nothing when the file holds no readable document.
+std::optional<QString> RootId(const QString &FileName)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  QXmlStreamReader xml(&file);
+  while (xml.readNextStartElement())
+    return xml.attributes().value(QLatin1String("id")).toString();
+  return std::nullopt;
+}
+
+QList<TGridColumn> ReadColumns(QXmlStreamReader &Xml)
+{
+  QList<TGridColumn> columns;
+  if (!Xml.readNextStartElement())
+    return columns;
+  while (Xml.readNextStartElement()) {
+    const QXmlStreamAttributes attributes = Xml.attributes();
+    TGridColumn column;
+    column.FieldId = attributes.value(QLatin1String("name")).toString();
+    bool ok = false;
+    column.Width = attributes.value(QLatin1String("width")).toInt(&ok);
+    if (!ok)
+      column.Width = 50;
+    column.Shown = attributes.value(QLatin1String("visible")) == QLatin1String("1");
+    columns << column;
+    Xml.skipCurrentElement();
+  }
+  return columns;
+}
+
+} // namespace
+
+QString TFieldEditorTemplateManager::GetTemplateId(quint8 Kind)
+{
+  switch (Kind) {
+  case gtkCustomItems: return QStringLiteral("#lumora_custom_items");
+  case gtkAudioCDItems: return QStringLiteral("#lumora_audio_cd_items");
+  case gtkSpreadsheet:
+  case gtkCDRip: return QStringLiteral("#lumora_tesm");
+  case gtkSubtracks: return QStringLiteral("#lumora_subtracks");
+  default: return QStringLiteral("#lumora_fg");
+  }
+}
+
+QString TFieldEditorTemplateManager::DefaultResource(quint8 Kind)
+{
+  switch (Kind) {
+  case gtkCustomItems:
+  case gtkAudioCDItems: return QStringLiteral("CCD/customcd");
+  case gtkSpreadsheet:
+  case gtkCDRip: return QStringLiteral("CCF/customfile");
+  case gtkSubtracks: return QStringLiteral("SWT/subtracks");
+  default: return QString();
+  }
+}
+
+void TFieldEditorTemplateManager::EnsureTemplate(const QString &FileName, quint8 Kind)
+{
+  const std::optional<QString> id = RootId(FileName);
+  if (id && *id == GetTemplateId(Kind))
+    return;
+  const QString resource = DefaultResource(Kind);
+  if (resource.isEmpty())
+    return;
+  QDir().mkpath(QFileInfo(FileName).absolutePath());
+  if (!LumoraFileOps::ReplaceFileContents(FileName, BuiltinTemplateText(resource)))
+    LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FileName), llError);
+}
+
+QList<TGridColumn> TFieldEditorTemplateManager::LoadTemplate(const QString &FileName, quint8 Kind)
+{
+  EnsureTemplate(FileName, Kind);
+  QFile file(FileName);
+  if (file.open(QIODevice::ReadOnly)) {
+    QXmlStreamReader xml(&file);
+    return ReadColumns(xml);
+  }
+  // A template that cannot be written still gives the grid the kind's columns.
+  const QString resource = DefaultResource(Kind);
+  if (resource.isEmpty())
+    return {};
+  QXmlStreamReader xml(BuiltinTemplateText(resource));
+  return ReadColumns(xml);
+}
+
+bool TFieldEditorTemplateManager::SaveColumns(const QString &FileName, const QList<TGridColumn> &Columns, quint8 Kind)
+{
+  const auto attribute = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
+  QString text = TVXAClassHelper::GetXMLHeader(QStringLiteral("UTF-8")) + QStringLiteral("\r\n");
+  text += QStringLiteral("<template id=\"%1\" description=\"Default Template\" version=\"2.3\">\r\n")
+            .arg(attribute(GetTemplateId(Kind)));
+  for (const TGridColumn &column : Columns)
+    text += QStringLiteral("<column name=\"%1\" displayname=\"%2\" width=\"%3\" visible=\"%4\"/>\r\n")
+              .arg(attribute(column.FieldId), attribute(ColumnCaption(column.FieldId)), QString::number(column.Width),
+                   column.Shown ? QStringLiteral("1") : QStringLiteral("0"));
+  text += QStringLiteral("</template>\r\n");
+  QDir().mkpath(QFileInfo(FileName).absolutePath());
+  return LumoraFileOps::ReplaceFileContents(FileName, text.toUtf8());
+}
+
+QString TFieldEditorTemplateManager::ColumnCaption(const QString &FieldId)
+{
+  for (const TColumnCaption &row : kCaptions)
+    if (FieldId == QLatin1String(row.FieldId))
+      return QString::fromLatin1(row.Caption);
+  return QString();
+}

@@ -1,0 +1,236 @@
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "ui/FormSettingsUnit.h"
+#include "ui/VirtualButtonTree.h"
+
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TM = TFieldEditorTemplateManager;
+
+QString TemplateText(const QString &Id, const QString &Columns)
+{
+  return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"%1\" description=\"x\" version=\"2.3\">\n%2</template>\n")
+    .arg(Id, Columns);
+}
+
+QString ColumnLine(const char *Name, const char *Width, bool Shown)
+{
+  return QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"%2\" visible=\"%3\"/>\n")
+    .arg(QLatin1String(Name), QLatin1String(Width), Shown ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+class DataEnterFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Template = Folder + QStringLiteral("/grid.xml");
+    lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                                   ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "100", true) +
+                                                     ColumnLine("cn_currenttrack", "30", true) + ColumnLine("cn_rating", "60", true) +
+                                                     ColumnLine("cn_length", "60", true) + ColumnLine("cn_releasetype", "60", true) +
+                                                     ColumnLine("cn_artistsortorder", "60", false) + ColumnLine("cn_path", "60", true) +
+                                                     ColumnLine("cn_filename", "60", true))
+                                          .toUtf8());
+    FormSettings().SetAutoSetSortOrder(true);
+    Frame = std::make_unique<TDataEnterFrame>();
+    Frame->LoadColumnTemplate(Template, gtkCustomItems);
+    Frame->SetUsageMode(demCustomItems);
+  }
+  void AddRows(int Count)
+  {
+    for (int i = 0; i < Count; ++i)
+      Frame->AddTrack();
+  }
+  void Focus(int Row, const char *FieldId)
+  {
+    Frame->Grid()->selectionModel()->clearSelection();
+    Frame->Grid()->selectionModel()->setCurrentIndex(Frame->Model()->index(Row, Frame->IndexOfColumn(QLatin1String(FieldId))),
+                                                     QItemSelectionModel::NoUpdate);
+  }
+  void Select(std::initializer_list<int> Rows)
+  {
+    for (const int row : Rows)
+      Frame->Grid()->selectionModel()->select(Frame->Model()->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  QStringList Values(const char *FieldId) const
+  {
+    QStringList values;
+    for (int row = 0; row < Frame->RowCount(); ++row)
+      values << Frame->Model()->DisplayText(row, Frame->IndexOfColumn(QLatin1String(FieldId)));
+    return values;
+  }
+
+  QString Folder;
+  QString Template;
+  std::unique_ptr<TDataEnterFrame> Frame;
+};
+
+} // namespace
+
+TEST(FieldEditorTemplateTest, TemplatesOfAnotherKindOrUnreadableAreReplacedAndSavedColumnsSurvive)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("templates"));
+  const QString file = folder + QStringLiteral("/Custom Items Wizard/default.xml");
+  // Missing: the kind's default (the audio-CD columns, which serve custom items too).
+  QList<TGridColumn> columns = TM::LoadTemplate(file, gtkCustomItems);
+  ASSERT_EQ(columns.size(), 55);
+  EXPECT_EQ(columns.first().FieldId, QStringLiteral("cn_artist"));
+  EXPECT_EQ(columns.first().Width, 130);
+  EXPECT_TRUE(columns.first().Shown);
+
+  // Once saved with the kind's own id, the user's widths and order stay.
+  std::swap(columns[0], columns[1]);
+  columns[0].Width = 222;
+  columns[2].Shown = false;
+  ASSERT_TRUE(TM::SaveColumns(file, columns, gtkCustomItems));
+  EXPECT_TRUE(lumora::test::ReadFile(file).contains("id=\"#lumora_custom_items\" description=\"Default Template\""));
+  const QList<TGridColumn> again = TM::LoadTemplate(file, gtkCustomItems);
+  ASSERT_EQ(again.size(), 55);
+  EXPECT_EQ(again[0].FieldId, QStringLiteral("cn_title"));
+  EXPECT_EQ(again[0].Width, 222);
+  EXPECT_FALSE(again[2].Shown);
+
+  struct TCase
+  {
+    QByteArray Text;
+    int Columns;
+    int FirstWidth;
+  };
+  const TCase cases[] = {
+    {TemplateText(QStringLiteral("#lumora_tesm"), ColumnLine("cn_artist", "10", true)).toUtf8(), 55, 130}, // another kind
+    {"this is no XML", 55, 130},
+    {TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_title", "wide", true)).toUtf8(), 1, 50},
+  };
+  for (const TCase &c : cases) {
+    lumora::test::WriteFile(file, c.Text);
+    const QList<TGridColumn> read = TM::LoadTemplate(file, gtkCustomItems);
+    ASSERT_EQ(read.size(), c.Columns) << c.Text.toStdString();
+    EXPECT_EQ(read.first().Width, c.FirstWidth) << c.Text.toStdString();
+  }
+}
+
+TEST_F(DataEnterFrameTest, ApplyAndAutoTrackActOnTheRowsTheirRulesName)
+{
+  AddRows(5);
+  EXPECT_EQ(Values("cn_currenttrack"), QStringList({"1", "2", "3", "4", "5"})) << "each new row is numbered";
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("The Band"), false, 0);
+  Focus(0, "cn_artist");
+  Frame->ApplyActionExecute();
+  EXPECT_EQ(Values("cn_artist"), QStringList(5, QStringLiteral("The Band")));
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 4), QStringLiteral("Band, The"));
+
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Other"), false, 2);
+  Focus(2, "cn_artist");
+  Frame->ApplyDownActionExecute();
+  EXPECT_EQ(Values("cn_artist"), QStringList({"The Band", "The Band", "Other", "Other", "Other"}));
+
+  // Two selected rows are numbered on their own.
+  Focus(1, "cn_currenttrack");
+  Select({1, 4});
+  Frame->AutoTrackActionExecute();
+  EXPECT_EQ(Values("cn_currenttrack"), QStringList({"1", "1", "3", "4", "2"}));
+
+  // Removing a row entered here records no id; a row that came with one does.
+  Frame->Model()->SetCell(3, kRowIdCell, 7);
+  Focus(0, "cn_artist");
+  Select({0, 3});
+  Frame->RemoveTrackActionExecute();
+  EXPECT_EQ(Frame->RowCount(), 3);
+  EXPECT_EQ(Frame->RemovedIds(), QList<int>({7}));
+}
+
+TEST_F(DataEnterFrameTest, TheTextTableCarriesEveryKindOfCellThroughTheClipboard)
+{
+  AddRows(2);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Side A"), false, 0);
+  Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_rating")), 153);
+  Frame->SetCellInteger(QStringLiteral("cn_length"), 3723, false, 0);
+  Frame->SetCellInteger(QStringLiteral("cn_releasetype"), 4, false, 1);
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Only artist"), false, 1);
+  const QString table = Frame->TextTable(3);
+  EXPECT_EQ(table.count(QStringLiteral("\r\n")), 2);
+  EXPECT_TRUE(table.startsWith(QStringLiteral("\tSide A\t1\t6\t01:02:03\t0\t")))
+    << "an empty first value keeps its place: " << table.toStdString();
+
+  Frame->CopyToExcel(3);
+  const QString before = table;
+  auto other = std::make_unique<TDataEnterFrame>();
+  other->LoadColumnTemplate(Template, gtkCustomItems);
+  other->AddTrack();
+  other->AddTrack();
+  other->PasteTable(true);
+  EXPECT_EQ(other->TextTable(3), before);
+  EXPECT_EQ(other->GetCellInteger(QStringLiteral("cn_length"), 0), 3723);
+  EXPECT_EQ(other->GetCellInteger(QStringLiteral("cn_rating"), 0), 153);
+
+  TScriptedMessageBoxService answers;
+  QApplication::clipboard()->setText(QString());
+  other->PasteTable(true);
+  EXPECT_EQ(answers.Asked(), QStringList({QStringLiteral("No compatible data in clipboard.")}));
+  EXPECT_EQ(other->TextTable(3), before);
+}
+
+TEST_F(DataEnterFrameTest, KeepModeWritesOnlyWhatTheRowHoldsAndMutagenReadsIt)
+{
+  AddRows(1);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song \u00e9"), false, 0);
+  // Typed into the cell: its sort order follows.
+  Frame->Model()->setData(Frame->Model()->index(0, Frame->IndexOfColumn(QStringLiteral("cn_artist"))),
+                          QStringLiteral("The Band"), Qt::EditRole);
+  Frame->SetCellText(QStringLiteral("cn_path"), QStringLiteral("/shelf"), false, 0);
+  Frame->SetCellText(QStringLiteral("cn_filename"), QStringLiteral("lp 1"), false, 0);
+  Frame->SetCellInteger(QStringLiteral("cn_length"), 95, false, 0);
+  Frame->SetCellInteger(QStringLiteral("cn_rating"), 204, false, 0);
+
+  TVXAAudioFile file;
+  file.SetComment(QStringLiteral("kept"));
+  TAddCustomDBItemHelper record;
+  TLockedFields none{};
+  Frame->WriteRowToAudioFile(0, file, true, none, record);
+  EXPECT_EQ(record.FileName, QStringLiteral("/shelf/lp 1"));
+  EXPECT_EQ(record.SongLength, 95);
+  EXPECT_EQ(record.Bitrate, 0) << "a grid without a bitrate column stores none";
+  const QString tag = Folder + QStringLiteral("/row.ID32");
+  file.SaveID3v2TagToFile(tag);
+
+  const char *script = R"PY(
+import sys, json
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(json.dumps({k: str(t[k]) for k in ("TIT2", "TPE1", "TRCK", "TSOP") if k in t} |
+                 {"POPM": t.getall("POPM")[0].rating if t.getall("POPM") else None,
+                  "comment": [str(f) for f in t.getall("TXXX") if f.desc == "#Lumora Comment"],
+                  "TBPM": "TBPM" in t}))
+)PY";
+  QByteArray out, err;
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), tag}, &out, &err), 0)
+    << err.toStdString();
+  const QJsonObject read = QJsonDocument::fromJson(out).object();
+  EXPECT_EQ(read.value(QStringLiteral("TIT2")).toString(), QStringLiteral("Song \u00e9"));
+  EXPECT_EQ(read.value(QStringLiteral("TPE1")).toString(), QStringLiteral("The Band"));
+  EXPECT_EQ(read.value(QStringLiteral("TRCK")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(read.value(QStringLiteral("TSOP")).toString(), QStringLiteral("Band, The")) << "the sort order follows the artist";
+  EXPECT_EQ(read.value(QStringLiteral("POPM")).toInt(), 204);
+  EXPECT_FALSE(read.value(QStringLiteral("TBPM")).toBool()) << "an empty BPM cell writes no BPM";
+  EXPECT_EQ(read.value(QStringLiteral("comment")).toArray().size(), 1) << "keep mode leaves the comment the row does not hold: "
+                                                                       << out.toStdString();
+}
