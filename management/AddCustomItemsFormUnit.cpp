@@ -5,7 +5,6 @@
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "management/AddFilesModelUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
@@ -30,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -212,11 +210,7 @@ void TAddCustomItemsForm::SetVolume(int LibraryId, int VolumeId)
 {
   FLibraryId = LibraryId;
   FVolumeId = VolumeId;
-  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  FVolumeLabel->setText(VolumeId == -1 ? QString()
-                                       : AddFilesModel::VolumeLabel(FContext.Collection, VolumeId,
-                                                                    texts.GetAddToDBWizardString(15),
-                                                                    texts.GetAddToDBWizardString(16)));
+  FVolumeLabel->setText(ManagementForms::VolumeCaption(FContext.Collection, VolumeId));
 }
 
 void TAddCustomItemsForm::selectVolume()
@@ -235,43 +229,34 @@ void TAddCustomItemsForm::accept()
     MessageDlg(QStringLiteral("No Library/Volume selected"), mtError, mbOK);
     return;
   }
+  if (FFrame->RowCount() == 0) {
+    QDialog::accept();
+    return;
+  }
   const QString job = TL2Global::NewGUIDString();
   GetJobList().AddJob(jkAddingFiles, job, QStringLiteral("Custom Items"));
-  // A job that cannot even start answers at once, while the dialog is still open: the rows then
-  // stay in the grid for another try. A later answer finds the dialog gone.
-  auto answeredAtOnce = std::make_shared<std::optional<TAddFilesResult>>();
-  auto dialogOpen = std::make_shared<bool>(true);
   const std::function<void(const TAddFilesResult &)> onFinished = FOnFinished;
-  const auto finished = [job, onFinished, answeredAtOnce, dialogOpen](const TAddFilesResult &Result) {
-    GetJobList().RemoveJob(jkAddingFiles, job);
-    if (*dialogOpen) {
-      *answeredAtOnce = Result;
-      return;
-    }
-    ReportAddingEnd(Result);
-    if (onFinished)
-      onFinished(Result);
-  };
-  int rows = 0;
+  std::optional<TAddFilesResult> atOnce;
   try {
-    rows = FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, finished);
+    // The dialog is gone when the job ends: the end handler keeps nothing of it.
+    atOnce = FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, [job, onFinished](const TAddFilesResult &Result) {
+      GetJobList().RemoveJob(jkAddingFiles, job);
+      ReportAddingEnd(Result);
+      if (onFinished)
+        onFinished(Result);
+    });
   } catch (const std::exception &e) {
-    *dialogOpen = false;
     GetJobList().RemoveJob(jkAddingFiles, job);
     MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
     return;
   }
-  *dialogOpen = false;
-  if (rows == 0)
+  if (atOnce) {
+    // The job could not start: the rows stay in the grid for another try.
     GetJobList().RemoveJob(jkAddingFiles, job);
-  if (answeredAtOnce->has_value()) {
-    const TAddFilesResult &result = **answeredAtOnce;
+    ReportAddingEnd(*atOnce);
     if (onFinished)
-      onFinished(result);
-    if (result.AddedFiles == 0) {
-      ReportAddingEnd(result);
-      return;
-    }
+      onFinished(*atOnce);
+    return;
   }
   QDialog::accept();
 }

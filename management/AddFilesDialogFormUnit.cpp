@@ -178,10 +178,7 @@ void TAddFilesDialogForm::goToPlace(int Index)
 void TAddFilesDialogForm::SetTargetVolume(int VolumeId)
 {
   FVolumeId = VolumeId;
-  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  FVolumeLabel->setText(VolumeId == -1 ? QString()
-                                       : AddFilesModel::VolumeLabel(FModule, VolumeId, texts.GetAddToDBWizardString(15),
-                                                                    texts.GetAddToDBWizardString(16)));
+  FVolumeLabel->setText(ManagementForms::VolumeCaption(FModule, VolumeId));
   FButtons->button(QDialogButtonBox::Ok)->setEnabled(VolumeId != -1);
 }
 

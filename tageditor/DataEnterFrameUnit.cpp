@@ -6,7 +6,6 @@
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
@@ -935,12 +934,12 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
   }
 }
 
-int TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                       std::function<void(const TAddFilesResult &)> OnFinished)
+std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                                                  std::function<void(const TAddFilesResult &)> OnFinished)
 {
   EndCellEdit();
   if (RowCount() == 0)
-    return 0;
+    return std::nullopt;
   TVXAAudioFile audioFile;
   TAddCustomDBItemHelper record;
   const TLockedFields none{};
@@ -961,6 +960,5 @@ int TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int Volume
       QFile::remove(file);
     throw;
   }
-  Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
-  return static_cast<int>(tagFiles.size());
+  return Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
 }

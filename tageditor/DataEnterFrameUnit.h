@@ -5,6 +5,7 @@
 // hand its rows on: into the collection as new items, or into tags.
 
 #include "core/L2DataTypesUnit.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
 #include <QAbstractTableModel>
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -24,7 +26,6 @@ class TQualityTypeFields;
 class TReleaseTypeFields;
 class TVirtualButtonTree;
 class TVXAAudioFile;
-struct TAddFilesResult;
 
 enum TDataEnterMode : quint8 {
   demAudioCDItems = 1,
@@ -161,9 +162,10 @@ public:
                            TAddCustomDBItemHelper &Record) const;
   // Writes every row into a temporary tag file with its custom item and has the module add them
   // in the background as new items of the volume (custom items in mode 2, audio-CD tracks
-  // otherwise). Returns the number of rows handed on; OnFinished hears of the job's end.
-  int AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                        std::function<void(const TAddFilesResult &)> OnFinished = {});
+  // otherwise); OnFinished hears of the job's end. When the job cannot start, its result comes
+  // back at once instead. An empty grid adds nothing.
+  std::optional<TAddFilesResult> AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                                   std::function<void(const TAddFilesResult &)> OnFinished = {});
 
   // ---- Parts the hosts use by name
   TVirtualButtonTree *Grid() const { return FGrid; }

@@ -68,12 +68,13 @@ struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
 
 TManagementDataModule::~TManagementDataModule() { WaitForBackgroundJobs(); }
 
-void TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
-                                                  bool IsCustomItems, int VolumeId,
-                                                  std::function<void(const TAddFilesResult &)> OnFinished)
+std::optional<TAddFilesResult> TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles,
+                                                                            const TAddCustomItemList &CustomItems,
+                                                                            bool IsCustomItems, int VolumeId,
+                                                                            std::function<void(const TAddFilesResult &)> OnFinished)
 {
   if (TagFiles.isEmpty())
-    return;
+    return std::nullopt;
   FBackgroundJobs.remove_if([](const std::shared_ptr<TBackgroundAdd> &E) { return E->Ended; });
   TFileVolumeList list;
   for (const QString &file : TagFiles)
@@ -92,12 +93,13 @@ void TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, c
   try {
     entry->Job = std::make_unique<TAddFilesManager>(list, FSession, *this, QStringList(), options, entry.get());
   } catch (const std::exception &e) {
-    // The database cannot be reached: nothing was added, and the starter hears so.
+    // The database cannot be reached: nothing was added, and the starter hears so at once.
     TAddFilesResult result;
     result.FileCount = result.SkippedFiles = static_cast<int>(TagFiles.size());
     result.Errors << QStringLiteral("Err: ") + ManagementSql::ExceptionMessage(e);
+    entry->OnFinished = nullptr;
     entry->Finished(result);
-    return;
+    return result;
   }
   TAddFilesManager *job = entry->Job.get();
   TBackgroundAdd *key = entry.get();
@@ -105,6 +107,7 @@ void TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, c
   // The entry is not freed here: the job is the sender of this very call.
   QObject::connect(job, &QThread::finished, job, [key] { key->Ended = true; }, Qt::QueuedConnection);
   job->start();
+  return std::nullopt;
 }
 
 void TManagementDataModule::WaitForBackgroundJobs()

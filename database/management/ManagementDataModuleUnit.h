@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <list>
+#include <optional>
 #include <memory>
 #include <mutex>
 
@@ -173,9 +174,11 @@ public:
   // Rows entered in a grid (custom items, audio-CD tracks): TagFiles are the rows' temporary tag
   // files, CustomItems what each row stores besides its tags. Starts the adding job and returns at
   // once; OnFinished runs on this thread when the job has ended, after the tag files are deleted.
-  // Empty lists do nothing.
-  void AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems, bool IsCustomItems,
-                             int VolumeId, std::function<void(const TAddFilesResult &)> OnFinished = {});
+  // A job that cannot start (the database cannot be reached) is not waited for: its result is
+  // returned, the tag files are deleted and OnFinished is not called. Empty lists do nothing.
+  std::optional<TAddFilesResult> AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
+                                                       bool IsCustomItems, int VolumeId,
+                                                       std::function<void(const TAddFilesResult &)> OnFinished = {});
   bool HasBackgroundJobs() const;
   // Serves the background jobs until they have ended; the module's destructor does this too, so
   // that no entered row is lost when the program closes.

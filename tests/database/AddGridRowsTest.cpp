@@ -37,7 +37,9 @@ protected:
   TAddFilesResult Add(const QStringList &Files, const TAddCustomItemList &Items, bool CustomItems)
   {
     std::optional<TAddFilesResult> result;
-    Module->AddGridRowsToDatabase(Files, Items, CustomItems, VolumeId, [&](const TAddFilesResult &R) { result = R; });
+    const std::optional<TAddFilesResult> atOnce =
+      Module->AddGridRowsToDatabase(Files, Items, CustomItems, VolumeId, [&](const TAddFilesResult &R) { result = R; });
+    EXPECT_FALSE(atOnce.has_value());
     EXPECT_TRUE(Module->HasBackgroundJobs() || result.has_value());
     Module->WaitForBackgroundJobs();
     EXPECT_TRUE(result.has_value());
@@ -101,9 +103,12 @@ TEST_P(AddGridRowsTest, ADatabaseThatCannotBeReachedIsReportedAtOnce)
   info.FileName = Folder + QStringLiteral("/no such folder/collection.sqlite");
   info.DatabaseName = QStringLiteral("no_such_database");
   Session.SetConnectionInfo(info);
-  std::optional<TAddFilesResult> result;
-  Module->AddGridRowsToDatabase({file}, {Item(QString(), 1)}, true, VolumeId, [&](const TAddFilesResult &R) { result = R; });
+  bool heard = false;
+  const std::optional<TAddFilesResult> result =
+    Module->AddGridRowsToDatabase({file}, {Item(QString(), 1)}, true, VolumeId, [&](const TAddFilesResult &) { heard = true; });
   ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(heard) << "the answer is the returned result";
+  EXPECT_FALSE(QFile::exists(file));
   EXPECT_FALSE(result->Succeeded());
   EXPECT_EQ(result->SkippedFiles, 1);
   EXPECT_FALSE(Module->HasBackgroundJobs());
