@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -198,7 +199,9 @@ void applyEntry(QObject *target, const TRTComponent &entry, const QString &secti
 }
 
 // The objects a window owns, parents before children. Child dialogs translate themselves.
-void collectOwned(QObject *parent, QList<QObject *> &owned)
+// Applying an entry can delete and recreate an object's internal children (the document of a text
+// edit, the items of a list), so the list holds guarded pointers and is walked only while they live.
+void collectOwned(QObject *parent, QList<QPointer<QObject>> &owned)
 {
   for (QObject *child : parent->children()) {
     if (qobject_cast<QDialog *>(child))
@@ -212,11 +215,12 @@ void collectOwned(QObject *parent, QList<QObject *> &owned)
 
 void TLumoraTranslationEngine::ApplyEntries(QObject *Root, const TRTForm &Section) const
 {
-  QList<QObject *> owned;
-  collectOwned(Root, owned);
   for (const bool actions : {true, false}) {
-    for (QObject *object : owned) {
-      if (object->objectName().isEmpty())
+    // Collected again for the second pass: the first may have replaced objects.
+    QList<QPointer<QObject>> owned;
+    collectOwned(Root, owned);
+    for (const QPointer<QObject> &object : owned) {
+      if (!object || object->objectName().isEmpty())
         continue;
       const TRTComponent *entry = Section.FindComponent(object->objectName());
       if (entry && entry->Action == actions)
