@@ -10,6 +10,22 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# mold links the large test executables much faster than the default linker; ccache cannot help there.
+option(LUMORA_USE_MOLD "Link with mold when it is installed" ON)
+if(LUMORA_USE_MOLD)
+  find_program(LUMORA_MOLD mold)
+  if(LUMORA_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
+# Batched ("unity") compilation of the libraries: each batch parses the Qt and project headers once.
+# Off by default: two sources of one library that define the same file-local name (a static
+# function, a name in an anonymous namespace) do not compile as one batch. Tests are never
+# batched: their fixtures live in anonymous namespaces and their helpers share names.
+option(LUMORA_UNITY_BUILD "Compile the sources of each library in batches" OFF)
+set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
+
 # Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
 # the generated precompiled header names no absolute path and ccache can share it between clones.
 set(LUMORA_PCH_CORE
@@ -18,16 +34,37 @@ set(LUMORA_PCH_CORE
   <QtCore/QStringList> <QtCore/QVariant> <memory> <stdexcept> <string> <vector>)
 set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
   <QtGui/QColor> <QtGui/QPainter> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QWidget>)
+# Every test source includes GoogleTest, the heaviest header it reads.
+set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h>)
+set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h>)
 
 function(lumora_target_defaults target)
   target_compile_options(${target} PRIVATE ${LUMORA_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/generated")
 endfunction()
 
-# lumora_library(NAME <target> [GUI|WIDGETS] DEPS <libs...>)
+# lumora_unity(<target> [<batch size>])
+# Compiles the target in batches when LUMORA_UNITY_BUILD is on.
+function(lumora_unity target)
+  if(NOT LUMORA_UNITY_BUILD)
+    return()
+  endif()
+  set(batch ${LUMORA_UNITY_BATCH_SIZE})
+  if(ARGC GREATER 1 AND ARGV1)
+    set(batch ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # In a batch every source is an included file, so GCC would warn about each class whose base
+  # lives in an anonymous namespace, which is only a hazard in real headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# lumora_library(NAME <target> [GUI|WIDGETS] DEPS <libs...> [UNITY_BATCH <n>])
 # Builds one static library from every source below the calling folder.
 function(lumora_library)
-  cmake_parse_arguments(ARG "GUI;WIDGETS" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "NAME;UNITY_BATCH" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
     "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
@@ -46,6 +83,7 @@ function(lumora_library)
   else()
     target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
   endif()
+  lumora_unity(${ARG_NAME} ${ARG_UNITY_BATCH})
 endfunction()
 
 # lumora_test(<folder> [GUI] DEPS <libs...>)
@@ -59,11 +97,12 @@ function(lumora_test folder)
   lumora_target_defaults(${target})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE lumora_testmain_gui)
+    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS_GUI})
   else()
     target_link_libraries(${target} PRIVATE lumora_testmain)
+    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS})
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_CORE})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
 endfunction()
