@@ -1,7 +1,7 @@
 #include "management/AddFilesModelUnit.h"
 
 #include "core/L2DataTypesUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -4,7 +4,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"

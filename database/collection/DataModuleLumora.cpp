@@ -1,7 +1,7 @@
 #include "database/collection/DataModuleLumora.h"
 
 #include "core/LoggerUnit.h"
-#include "database/collection/SQLServerToolsUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"

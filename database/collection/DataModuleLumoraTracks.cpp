@@ -9,7 +9,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"
 

@@ -5,7 +5,7 @@
 #include "core/LoggerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

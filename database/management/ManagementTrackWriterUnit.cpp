@@ -6,7 +6,7 @@
 #include "database/StepLogUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDateTime>

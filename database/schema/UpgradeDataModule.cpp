@@ -2,8 +2,8 @@
 
 #include "core/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/collection/SQLServerToolsUnit.h"
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/SQLServerToolsUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoDataSet.h"
 

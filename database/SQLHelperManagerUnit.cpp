@@ -1,4 +1,4 @@
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 
 #include <QRegularExpression>
 

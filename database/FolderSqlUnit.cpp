@@ -1,4 +1,4 @@
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/drives/Drives.h"
