@@ -11,7 +11,6 @@
 
 class IL2FileContainer;
 class QObject;
-class TAdoConnection;
 class TIntegerList;
 class TLumoraSession;
 class TRegLumora;
@@ -114,20 +113,6 @@ public:
   int CompareTextForTrackList(const QString &A, const QString &B) const;
   static bool IsSameNameExceptNumber(const QString &A, const QString &B, bool Numeric);
   static int ValidateViewKind(int Kind);
-
-  // ---- SQL dialect helpers (database type of the session: 1 file database, 2 SQL Server, 3 MySQL)
-  // The text made safe as a literal part of a LIKE pattern: "%", "_" and the escape character
-  // (and "[" for SQL Server) are escaped with kLikeEscapeChar. Bind the pattern as a parameter
-  // and write LIKE ? followed by LikeEscapeClause().
-  static constexpr QChar kLikeEscapeChar = QChar('!');
-  QString EscapeLikePattern(const QString &Text) const;
-  static QString LikeEscapeClause();
-  QString AdaptSelectTop(const QString &SQL) const;
-  QString EscapeBackslashes(const QString &Text, bool Twice) const;
-  // SQL Server 2000 is major version 8 of the server's product version.
-  bool IsSQLServer2000(TAdoConnection &Connection) const;
-  // Only a database name that is a plain identifier is accepted; failures are shown, not raised.
-  void EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &DatabaseName) const;
 
   // ---- Shell calls: web addresses (http, https) and existing local documents and folders only.
   static bool ShellOpen(const QString &File, const QString &Parameters = QString());

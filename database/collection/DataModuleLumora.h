@@ -62,11 +62,6 @@ public:
   QString GetLyrics(int DetailId);
   // On a connection of its own, so that workers may call it.
   void UpdateLyrics(int DetailId, const QString &Lyrics);
-  // The same on a given connection (a writer that works inside its own transaction). TraceFile
-  // empty: no trace file.
-  static void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
-                             const QString &TraceFile = QString());
-  static QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
   void AddCategory(const QString &Name, int ParentId, int IconIndex);
   void UpdateCategory(int CategoryId, const QString &Name, int IconIndex);
   void DeleteCategory(int CategoryId);

@@ -44,28 +44,6 @@ QString SafeArtistFileName(const QString &ArtistName)
 
 } // namespace
 
-QStringList SplitIdList(const QString &IdList, int Limit)
-{
-  QStringList pieces;
-  QString rest = IdList;
-  while (!rest.isEmpty()) {
-    const qsizetype comma = rest.indexOf(QLatin1Char(','), std::max(0, Limit - 1));
-    QString piece;
-    if (comma >= 0) {
-      piece = rest.left(comma);
-      rest = rest.mid(comma + 1);
-    } else {
-      piece = rest;
-      rest.clear();
-    }
-    if (piece.endsWith(QLatin1Char(',')))
-      piece.chop(1);
-    if (!piece.isEmpty() && piece != QLatin1String(","))
-      pieces << piece;
-  }
-  return pieces;
-}
-
 bool IsSameFolderExceptNumber(const QString &A, const QString &B)
 {
   if (A.compare(B, Qt::CaseInsensitive) == 0)

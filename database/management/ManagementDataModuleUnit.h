@@ -12,6 +12,7 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSqlHelpers.h"
 #include "database/management/ArtistBioPictureCacheUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 
@@ -216,10 +217,6 @@ private:
   TArtistBIOPictureCache FBiographyCache;
   std::list<std::shared_ptr<TBackgroundAdd>> FBackgroundJobs;
 };
-
-// A comma-separated id list cut into pieces at the first comma at or after character Limit, so
-// that no id is split; empty pieces and lone commas are left out.
-QStringList SplitIdList(const QString &IdList, int Limit = 15000);
 
 // Folders of one album split over numbered discs: the same path except for the last component,
 // which may differ only by a trailing number ("CD1"/"CD2", "Disc 1"/"Disc 2"). Equal paths count.
