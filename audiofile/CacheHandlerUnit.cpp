@@ -1,6 +1,7 @@
 #include "audiofile/CacheHandlerUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -68,7 +69,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
       return false;
     bool retry = false;
     OnMainThread([&] {
-      const QString text = GetMiscString(68).replace(QStringLiteral("%s"), FileName);
+      const QString text = Format(GetMiscString(68), {FileName});
       // Headless, the question answers Cancel: a worker must never retry for ever.
       retry = MessageDlg(text, mtConfirmation, mbRetry | mbCancel, mrCancel) == mrRetry;
       if (retry)
