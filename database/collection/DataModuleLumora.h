@@ -10,10 +10,12 @@
 
 #include "database/DatabaseEnvironment.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TAdoConnection;
 class TIntegerList;
@@ -268,6 +270,20 @@ public:
   // The folders that synchronising the volume covers.
   void GetVolumeFolders(int VolumeId, TFileVolumeList &List);
   void GetAutoSyncPaths(TFileVolumeList &List);
+
+  // ---- What the add and synchronise windows show: (name or path, id) pairs
+  using TNamedIds = QList<std::pair<QString, int>>;
+  // Both empty when the volume or its library is missing.
+  void GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName);
+  TNamedIds GetLibrariesByName();
+  TNamedIds GetVolumesOfLibraryByName(int LibraryId);
+  // Every distinct root path with its volume, ordered by path.
+  TNamedIds GetRootPathsWithVolumes();
+  // The stored track folders at or below Folder with the lowest volume of each, ordered by path.
+  TNamedIds GetTrackFoldersBelow(const QString &Folder);
+  int CountTracksBelowFolder(const QString &Folder);
+  // Gives a root path (stored with or without its closing "/") to another volume.
+  void MoveRootPathToVolume(const QString &Path, int VolumeId);
 
 private:
   bool RefuseWhileJobsRun();
