@@ -3,9 +3,9 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,7 +39,7 @@ void OnMainThread(const std::function<void()> &Step)
 }
 
 TAbstractPlayer *GetCurrentPlayer() { return GCurrentPlayer.load(); }
-void SetCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
+void InstallCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
 
 void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
 
@@ -56,7 +56,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
     }
   });
 
-  if (TLumoraSession::GetSession()->OverrideReadonly()) {
+  if (TagLibrarySettings().OverrideReadonly()) {
     bool cleared = false;
     if (!ClearReadOnly(FileName, cleared, Interactive))
       return false;
