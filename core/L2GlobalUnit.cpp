@@ -1,5 +1,7 @@
 #include "core/L2GlobalUnit.h"
 
+#include "core/CoreSeams.h"
+
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/LoggerUnit.h"
@@ -184,12 +186,19 @@ QString TL2Global::ReplaceInvalidFileNameChars(const QString &Text, const QStrin
   return TVXAClassHelper::ReplaceInvalidFileNameChars(Text, Replacement);
 }
 
+namespace {
+std::function<QString(const QString &, int)> GAutoCorrector;
+} // namespace
+
+void InstallAutoCorrector(std::function<QString(const QString &Text, int Option)> Corrector) { GAutoCorrector = std::move(Corrector); }
+bool AutoCorrectorInstalled() { return bool(GAutoCorrector); }
+
 void TL2Global::ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const
 {
   if (Text.isEmpty())
     Result.clear();
-  else if (Flag && FAutoCorrect)
-    Result = FAutoCorrect(Text, Option);
+  else if (Flag && GAutoCorrector)
+    Result = GAutoCorrector(Text, Option);
   else
     Result = Text;
 }

@@ -59,7 +59,7 @@ public:
   void SetLanguageFile(const QString &FileName) { FLanguageFile = FileName; }
   QString GetLanguageFile() const { return FLanguageFile; }
   // The splash window's status line, while a splash window exists.
-  void SetSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
+  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
   void SetSplashStatus(const QString &Text) const;
   // Called once the main window has created its data modules.
   void CreateDataModules();
@@ -105,9 +105,8 @@ public:
 
   // ---- Text helpers
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
-  // The autocorrect manager is installed by the tag editor; without one the text stays.
+  // Through the installed autocorrect manager (core/CoreSeams.h); without one the text stays.
   void ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const;
-  void SetAutoCorrector(std::function<QString(const QString &, int)> Corrector) { FAutoCorrect = std::move(Corrector); }
   int CompareTextForLists(const QString &A, const QString &B) const;
   int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
   int CompareTextForTrackList(const QString &A, const QString &B) const;
@@ -193,7 +192,6 @@ private:
   QObject *FMainForm = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
-  std::function<QString(const QString &, int)> FAutoCorrect;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

@@ -34,27 +34,6 @@ struct TSubtrackRecord;
 class TVXAAudioFile;
 class QThread;
 
-// What the module needs of the settings, the session and the layers above it. Unset members give
-// the defaults named beside them.
-struct TManagementHooks
-{
-  std::function<QString(int Index)> MiscString;    // "Misc Strings" 140, 141, 145; built-in English
-  std::function<bool()> IsAdding;                  // the session's adding flag; false
-  std::function<bool()> IsOffline;                 // tags are edited in the database only; false
-  std::function<bool()> StartupLogging;            // Preferences "LogStartup"; false
-  std::function<bool()> AutoSetSortOrder;          // Wizards\Dynamic "Auto Set Sort Order"; false
-  std::function<bool()> CompatibleMode;            // Preferences "Compatible Mode"; false
-  std::function<QString()> AutoSortWordList;       // the words MakeSortName moves to the end; "The"
-  QString TempFolder;                              // ends with "/"; QDir::tempPath()
-  QString LogFolder;                               // the user's data folder for the step logs
-  // Moves an artist picture into the artist-picture folder and returns where it is now (its old
-  // name when the move failed); unset: the picture stays where it is.
-  std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
-  // The stored form of an artist picture (JPEG, fitted into 128 x 128); unset: the file's bytes.
-  std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
-  // Tells the browsers that albums changed (browser event 83), on the main thread.
-  std::function<void()> NotifyAlbumsChanged;
-};
 
 class TManagementDataModule
 {
