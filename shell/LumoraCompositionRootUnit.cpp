@@ -99,6 +99,12 @@ TLumoraDataModules::TLumoraDataModules()
   FCollection->VolumeHooks.IsJobRunning = [] { return GetJobList().HasJobs(); };
   FCollection->VolumeHooks.SetBusy = [session](bool Busy) { session->SetBusy(Busy); };
   FCollection->VolumeHooks.ActiveAddVolumeID = [] { return Store() ? Store()->GetActiveAddVolumeID() : -1; };
+  FCollection->VolumeHooks.ShowJobRunningMessage = [] {
+    MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 3), mtInformation, mbOK);
+  };
+  FCollection->VolumeHooks.UpdateAllArtistTotals = [this] { FManagement->UpdateAllArtistTotals(); };
+  // The New Library and New Volume dialogs are not built yet: creating one from here is refused
+  // as if cancelled.
 
   TManagementHooks management;
   management.MiscString = [](int Index) { return GetMiscString(Index); };

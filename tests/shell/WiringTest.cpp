@@ -50,7 +50,8 @@ QList<TSeam> SeamsOfTheRunningProgram()
   if (modules) {
     TLumoraDataModule &collection = modules->Collection();
     seams.append({"collection hooks", collection.IsOffline && collection.StartupLogging && collection.VolumeHooks.IsJobRunning &&
-                                        collection.VolumeHooks.SetBusy && collection.VolumeHooks.ActiveAddVolumeID});
+                                        collection.VolumeHooks.SetBusy && collection.VolumeHooks.ActiveAddVolumeID &&
+                                        collection.VolumeHooks.ShowJobRunningMessage && collection.VolumeHooks.UpdateAllArtistTotals});
     seams.append({"system database", GetStandardDataModule() == &modules->System()});
   }
   return seams;
