@@ -1,7 +1,6 @@
 #include "core/L2DataTypesUnit.h"
 
 #include "core/CoreSeams.h"
-
 #include "core/L2TranslationUnit.h"
 #include "core/VXAClassHelperUnit.h"
 

@@ -1,7 +1,6 @@
 #include "core/L2GlobalUnit.h"
 
 #include "core/CoreSeams.h"
-
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/LoggerUnit.h"

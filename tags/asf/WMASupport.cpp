@@ -1,8 +1,7 @@
 #include "tags/asf/WMASupport.h"
 
-#include "tags/TagLibrarySettings.h"
-
 #include "core/LoggerUnit.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <atomic>
 #include <mutex>
