@@ -25,4 +25,4 @@ public:
 
 // The application's current player (not owned); nullptr when there is none.
 TAbstractPlayer *GetCurrentPlayer();
-void SetCurrentPlayer(TAbstractPlayer *Player);
+void InstallCurrentPlayer(TAbstractPlayer *Player);

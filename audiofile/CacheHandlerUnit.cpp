@@ -1,10 +1,11 @@
 #include "audiofile/CacheHandlerUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +39,7 @@ void OnMainThread(const std::function<void()> &Step)
 }
 
 TAbstractPlayer *GetCurrentPlayer() { return GCurrentPlayer.load(); }
-void SetCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
+void InstallCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
 
 void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
 
@@ -55,7 +56,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
     }
   });
 
-  if (TLumoraSession::GetSession()->OverrideReadonly()) {
+  if (TagLibrarySettings().OverrideReadonly()) {
     bool cleared = false;
     if (!ClearReadOnly(FileName, cleared, Interactive))
       return false;
@@ -68,7 +69,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
       return false;
     bool retry = false;
     OnMainThread([&] {
-      const QString text = GetMiscString(68).replace(QStringLiteral("%s"), FileName);
+      const QString text = Format(GetMiscString(68), {FileName});
       // Headless, the question answers Cancel: a worker must never retry for ever.
       retry = MessageDlg(text, mtConfirmation, mbRetry | mbCancel, mrCancel) == mrRetry;
       if (retry)

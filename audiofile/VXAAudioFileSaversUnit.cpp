@@ -3,7 +3,8 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include "audiofile/VXAAudioFilePropertySources.h"
-#include "core/LumoraSessionUnit.h"
+#include "audiofile/VXATagWriteBackUnit.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -100,7 +101,7 @@ const TKeyRow KeyTable[] = {
 };
 #undef R
 
-bool SaveTaggingTime() { return TLumoraSession::GetSession()->SaveTDTG(); }
+bool SaveTaggingTime() { return TagLibrarySettings().SaveTaggingTime(); }
 
 void RequireTagFile(const QString &ID3v2File)
 {
@@ -304,7 +305,7 @@ void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File,
       if (auto *chunk = dynamic_cast<TVXAWAVCommentField *>(field); chunk && (WriteSubtracks || chunk->IsForeignChunk()))
         newTag.SetFieldText(chunk->Key, chunk->Text);
   source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
-  if (TLumoraSession::GetSession()->NumericValueUpdate())
+  if (TNumericValueUpdate::Active())
     source.DeleteNumericRIFFFields();
   MapPropertiesToRIFFInfo(newTag, source, WriteSubtracks);
   TVXAWAVFile::RewriteWithInfo(Target, newTag);

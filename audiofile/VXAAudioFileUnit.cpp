@@ -3,7 +3,6 @@
 #include "audiofile/VXAAudioFilePropertySources.h"
 #include "audiofile/VXAFileStreamUnit.h"
 #include "core/L2TranslationUnit.h"
-#include "core/LumoraSessionUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 
@@ -21,6 +20,7 @@ TVXAAudioFile::TVXAAudioFile(bool APreferAPEv2, bool ADropUnsupportedID3v2Frames
   const ITagLibrarySettings &settings = TagLibrarySettings();
   WriteID3v24 = !(settings.TrueID3v23() || settings.CompatibleMode());
   FKeepV24Frames = settings.CompatibleMode();
+  OverrideReadOnly = settings.OverrideReadonly();
   CreateReaders();
   CreateTags();
 }
@@ -559,7 +559,7 @@ double TVXAAudioFile::GetAlbumReplayGain() const { return GainOf(ReplayGainText(
 
 double TVXAAudioFile::GetReplayGainFactor() const
 {
-  const int mode = TLumoraSession::GetSession()->BASSReplayGainMode();
+  const int mode = TagLibrarySettings().ReplayGainMode();
   if (mode != 1 && mode != 2)
     return 1.0;
   const QString text =

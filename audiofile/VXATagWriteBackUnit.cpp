@@ -3,7 +3,7 @@
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
-#include "core/LumoraSessionUnit.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QFile>
 
@@ -44,7 +44,7 @@ void WriteByFormat(const TTagWriteBackRequest &R)
     file.SaveWMAFile(R.FileName, R.ID3v2File);
     return;
   case aftMPEG:
-    if (TLumoraSession::GetSession()->UseAPE2()) {
+    if (TagLibrarySettings().UseAPE2()) {
       SaveAsAPEv2(file, R);
       return;
     }
@@ -57,6 +57,14 @@ void WriteByFormat(const TTagWriteBackRequest &R)
 }
 
 } // namespace
+
+namespace {
+thread_local bool GNumericValueUpdate = false;
+} // namespace
+
+TNumericValueUpdate::TNumericValueUpdate(bool On) : FOuter(GNumericValueUpdate) { GNumericValueUpdate = On; }
+TNumericValueUpdate::~TNumericValueUpdate() { GNumericValueUpdate = FOuter; }
+bool TNumericValueUpdate::Active() { return GNumericValueUpdate; }
 
 bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error, QString *ErrorClass)
 {

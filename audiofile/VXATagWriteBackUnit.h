@@ -15,6 +15,21 @@ struct TTagWriteBackRequest {
   bool Interactive = false;
 };
 
+// Marks the writes of this thread, while it lives, as a change of numeric values only: the WAV
+// saver then drops the numeric INFO chunks the change set leaves out.
+class TNumericValueUpdate
+{
+public:
+  explicit TNumericValueUpdate(bool On);
+  ~TNumericValueUpdate();
+  TNumericValueUpdate(const TNumericValueUpdate &) = delete;
+  TNumericValueUpdate &operator=(const TNumericValueUpdate &) = delete;
+  static bool Active();
+
+private:
+  bool FOuter;
+};
+
 class TTagWriteBack
 {
 public:

@@ -1,5 +1,7 @@
 #include "core/DesktopGeometryUnit.h"
 
+#include "core/CoreSeams.h"
+
 #include <QMutex>
 
 namespace {
@@ -7,10 +9,16 @@ QMutex g_lock;
 std::function<TDesktopGeometry()> g_provider;
 } // namespace
 
-void SetDesktopGeometryProvider(std::function<TDesktopGeometry()> Provider)
+void InstallDesktopGeometryProvider(std::function<TDesktopGeometry()> Provider)
 {
   const QMutexLocker locker(&g_lock);
   g_provider = std::move(Provider);
+}
+
+bool DesktopGeometryProviderInstalled()
+{
+  const QMutexLocker locker(&g_lock);
+  return bool(g_provider);
 }
 
 TDesktopGeometry GetDesktopGeometry()

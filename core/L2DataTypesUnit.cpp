@@ -1,5 +1,6 @@
 #include "core/L2DataTypesUnit.h"
 
+#include "core/CoreSeams.h"
 #include "core/L2TranslationUnit.h"
 #include "core/VXAClassHelperUnit.h"
 
@@ -8,16 +9,26 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+std::function<void(bool)> GFindMoreReceiver;
+std::function<int()> GDefaultAddVolumeID;
+} // namespace
+
+void InstallFindMoreActiveReceiver(std::function<void(bool)> Receiver) { GFindMoreReceiver = std::move(Receiver); }
+bool FindMoreActiveReceiverInstalled() { return bool(GFindMoreReceiver); }
+void InstallDefaultAddVolumeID(std::function<int()> Provider) { GDefaultAddVolumeID = std::move(Provider); }
+bool DefaultAddVolumeIDInstalled() { return bool(GDefaultAddVolumeID); }
+
 TFindMoreFromSameHelper::TFindMoreFromSameHelper(int Kind, const QString &Value) : Value(Value), Kind(Kind)
 {
-  if (SetFindMoreActive)
-    SetFindMoreActive(true);
+  if (GFindMoreReceiver)
+    GFindMoreReceiver(true);
 }
 
 TFindMoreFromSameHelper::~TFindMoreFromSameHelper()
 {
-  if (SetFindMoreActive)
-    SetFindMoreActive(false);
+  if (GFindMoreReceiver)
+    GFindMoreReceiver(false);
 }
 
 void TAlbumTrackListItem::SetAlbumName(const QString &Name, const QString &Subtitle)
@@ -95,8 +106,8 @@ int TFileVolumeList::FindVolumeID(const QString &Path, int DefaultVolumeID, bool
   if ((!noted.isEmpty() && noted.first() != -1) || noted.size() > 1)
     return noted.first();
   int volume = DefaultVolumeID;
-  if (volume == -1 && DefaultAddVolumeID)
-    volume = DefaultAddVolumeID();
+  if (volume == -1 && GDefaultAddVolumeID)
+    volume = GDefaultAddVolumeID();
   NewVolume = true;
   return volume;
 }

@@ -44,8 +44,6 @@ public:
   TFindMoreFromSameHelper &operator=(const TFindMoreFromSameHelper &) = delete;
   QString Value; // the value the other items share
   int Kind;      // 1, 2, 5, 7 or 8
-  // The receiver of the flag (the session); installed by the application object.
-  static inline std::function<void(bool)> SetFindMoreActive;
 };
 
 // Browser event 87, preceded by application event 16.
@@ -256,9 +254,6 @@ public:
   void SortByVolume();
   // "%.2d %s" per item.
   QString GetListText() const;
-
-  // The collection's default volume for new files; installed by the database layer.
-  static inline std::function<int()> DefaultAddVolumeID;
 
 private:
   std::vector<TFileVolumeItem> FItems;

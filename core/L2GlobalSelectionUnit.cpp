@@ -3,6 +3,8 @@
 #include "core/FormatUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
+
+#include "core/CoreSeams.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"

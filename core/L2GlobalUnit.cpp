@@ -1,5 +1,6 @@
 #include "core/L2GlobalUnit.h"
 
+#include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/LoggerUnit.h"
@@ -9,7 +10,6 @@
 #include "core/UserFolderNames.h"
 #include "core/VXAClassHelperUnit.h"
 #include "core/VersionInfoUnit.h"
-#include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
@@ -185,12 +185,19 @@ QString TL2Global::ReplaceInvalidFileNameChars(const QString &Text, const QStrin
   return TVXAClassHelper::ReplaceInvalidFileNameChars(Text, Replacement);
 }
 
+namespace {
+std::function<QString(const QString &, int)> GAutoCorrector;
+} // namespace
+
+void InstallAutoCorrector(std::function<QString(const QString &Text, int Option)> Corrector) { GAutoCorrector = std::move(Corrector); }
+bool AutoCorrectorInstalled() { return bool(GAutoCorrector); }
+
 void TL2Global::ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const
 {
   if (Text.isEmpty())
     Result.clear();
-  else if (Flag && FAutoCorrect)
-    Result = FAutoCorrect(Text, Option);
+  else if (Flag && GAutoCorrector)
+    Result = GAutoCorrector(Text, Option);
   else
     Result = Text;
 }
@@ -249,76 +256,6 @@ bool TL2Global::IsSameNameExceptNumber(const QString &A, const QString &B, bool 
 }
 
 int TL2Global::ValidateViewKind(int Kind) { return Kind >= 1 && Kind <= 12 ? Kind : 0; }
-
-// ============================================================================ SQL dialect helpers
-
-QString TL2Global::EscapeLikePattern(const QString &Text) const
-{
-  const bool sqlServer = FSession->DatabaseType() == 2;
-  QString result;
-  result.reserve(Text.size());
-  for (const QChar c : Text) {
-    if (c == kLikeEscapeChar || c == '%' || c == '_' || (sqlServer && c == '['))
-      result += kLikeEscapeChar;
-    result += c;
-  }
-  return result;
-}
-
-QString TL2Global::LikeEscapeClause() { return QStringLiteral(" ESCAPE '%1'").arg(kLikeEscapeChar); }
-
-QString TL2Global::AdaptSelectTop(const QString &SQL) const
-{
-  if (FSession->DatabaseType() != 3)
-    return SQL;
-  const QString upper = SQL.toUpper();
-  for (const QString &head : {QStringLiteral("SELECT TOP "), QStringLiteral("SELECT DISTINCT TOP ")}) {
-    if (!upper.startsWith(head))
-      continue;
-    const QString rest = SQL.mid(head.size());
-    const qsizetype blank = rest.indexOf(' ');
-    if (blank < 0)
-      return SQL;
-    const QString count = rest.left(blank);
-    const QString select = head.left(head.size() - 4); // "SELECT " or "SELECT DISTINCT "
-    return select + rest.mid(blank + 1) + " LIMIT " + count;
-  }
-  return SQL;
-}
-
-QString TL2Global::EscapeBackslashes(const QString &Text, bool Twice) const
-{
-  if (FSession->DatabaseType() != 3)
-    return Text;
-  QString result = QString(Text).replace('\\', QStringLiteral("\\\\"));
-  if (Twice)
-    result.replace('\\', QStringLiteral("\\\\"));
-  return result;
-}
-
-bool TL2Global::IsSQLServer2000(TAdoConnection &Connection) const
-{
-  if (FSession->DatabaseType() != 2)
-    return false;
-  const QString version =
-    Connection.ExecuteScalar(QStringLiteral("SELECT CAST(SERVERPROPERTY('ProductVersion') AS VARCHAR(32))")).toString();
-  if (version.isEmpty())
-    return true;
-  return version.section('.', 0, 0).toInt() == 8;
-}
-
-void TL2Global::EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &DatabaseName) const
-{
-  try {
-    const QString name = DatabaseName.isEmpty() ? FSettings->GetDatabaseName() : DatabaseName;
-    Connection.Execute(QStringLiteral("ALTER DATABASE %1 SET READ_COMMITTED_SNAPSHOT on")
-                         .arg(QuoteIdentifier(TAdoEngine::SqlServer, name)));
-  } catch (const EAdoError &e) {
-    MessageDlg(e.Message() + " EAdoError", mtError, mbOK);
-  } catch (const std::exception &e) {
-    MessageDlg(QString::fromUtf8(e.what()) + " std::exception", mtError, mbOK);
-  }
-}
 
 // ============================================================================ shell calls
 

@@ -11,7 +11,6 @@
 
 class IL2FileContainer;
 class QObject;
-class TAdoConnection;
 class TIntegerList;
 class TLumoraSession;
 class TRegLumora;
@@ -60,7 +59,7 @@ public:
   void SetLanguageFile(const QString &FileName) { FLanguageFile = FileName; }
   QString GetLanguageFile() const { return FLanguageFile; }
   // The splash window's status line, while a splash window exists.
-  void SetSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
+  void InstallSplashStatusReceiver(std::function<void(const QString &)> Receiver) { FSplashStatus = std::move(Receiver); }
   void SetSplashStatus(const QString &Text) const;
   // Called once the main window has created its data modules.
   void CreateDataModules();
@@ -106,28 +105,13 @@ public:
 
   // ---- Text helpers
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
-  // The autocorrect manager is installed by the tag editor; without one the text stays.
+  // Through the installed autocorrect manager (core/CoreSeams.h); without one the text stays.
   void ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const;
-  void SetAutoCorrector(std::function<QString(const QString &, int)> Corrector) { FAutoCorrect = std::move(Corrector); }
   int CompareTextForLists(const QString &A, const QString &B) const;
   int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
   int CompareTextForTrackList(const QString &A, const QString &B) const;
   static bool IsSameNameExceptNumber(const QString &A, const QString &B, bool Numeric);
   static int ValidateViewKind(int Kind);
-
-  // ---- SQL dialect helpers (database type of the session: 1 file database, 2 SQL Server, 3 MySQL)
-  // The text made safe as a literal part of a LIKE pattern: "%", "_" and the escape character
-  // (and "[" for SQL Server) are escaped with kLikeEscapeChar. Bind the pattern as a parameter
-  // and write LIKE ? followed by LikeEscapeClause().
-  static constexpr QChar kLikeEscapeChar = QChar('!');
-  QString EscapeLikePattern(const QString &Text) const;
-  static QString LikeEscapeClause();
-  QString AdaptSelectTop(const QString &SQL) const;
-  QString EscapeBackslashes(const QString &Text, bool Twice) const;
-  // SQL Server 2000 is major version 8 of the server's product version.
-  bool IsSQLServer2000(TAdoConnection &Connection) const;
-  // Only a database name that is a plain identifier is accepted; failures are shown, not raised.
-  void EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &DatabaseName) const;
 
   // ---- Shell calls: web addresses (http, https) and existing local documents and folders only.
   static bool ShellOpen(const QString &File, const QString &Parameters = QString());
@@ -208,7 +192,6 @@ private:
   QObject *FMainForm = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
-  std::function<QString(const QString &, int)> FAutoCorrect;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

@@ -62,5 +62,4 @@ struct TL2SelectionOwners
   std::function<IL2StatusBars *()> StatusBars;
 };
 
-void InstallL2SelectionOwners(const TL2SelectionOwners &Owners);
 TL2SelectionOwners &L2SelectionOwners();

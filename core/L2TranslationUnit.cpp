@@ -1,5 +1,7 @@
 #include "core/L2TranslationUnit.h"
 
+#include "core/CoreSeams.h"
+
 namespace {
 
 class TNoTranslationEngine : public IL2TranslationEngine

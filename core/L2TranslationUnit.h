@@ -40,7 +40,6 @@ struct TL2UiServices
   std::function<std::unique_ptr<IL2NaturalSorter>()> CreateNaturalSorter;
 };
 
-void InstallL2UiServices(const TL2UiServices &Services);
 const TL2UiServices &InstalledL2UiServices();
 
 // The installed engine, or one that knows no texts.

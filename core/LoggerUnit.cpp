@@ -5,6 +5,7 @@
 
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "platform/PlatformSeams.h"
 
 #include <QDir>
 

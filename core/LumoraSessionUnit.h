@@ -98,7 +98,8 @@ class TRegLumora;
   X(qint32, TitleScrollPos, 0)                                                                     \
   X(bool, AdvancingQueue, false)                                                                   \
   X(bool, QueueWrapped, false)                                                                     \
-  X(bool, NumericValueUpdate, false)
+  X(bool, NumericValueUpdate, false)                                                               \
+  X(bool, FindMoreActive, false)
 
 // The session's texts: read and written under the session's lock, so that a worker always sees a
 // whole old or a whole new text.

@@ -1,5 +1,7 @@
 #include "core/PasswordVaultUnit.h"
 
+#include "core/CoreSeams.h"
+
 #include <QMutex>
 
 namespace {
@@ -7,7 +9,7 @@ QMutex g_lock;
 std::shared_ptr<TPasswordVault> g_vault;
 } // namespace
 
-void SetPasswordVault(std::shared_ptr<TPasswordVault> Vault)
+void InstallPasswordVault(std::shared_ptr<TPasswordVault> Vault)
 {
   const QMutexLocker locker(&g_lock);
   g_vault = std::move(Vault);

@@ -5,7 +5,7 @@
 #include <memory>
 
 // Where the settings store keeps passwords when the desktop has a secret store. The user
-// interface installs the keyring at start-up (coregui/KeychainVaultUnit.h); without one, or when
+// interface installs the keyring at start-up (core/CoreSeams.h); without one, or when
 // it does not answer, the store keeps a scrambled value in the settings instead.
 class TPasswordVault
 {
@@ -18,5 +18,4 @@ public:
   virtual TResult Remove(const QString &Name) = 0;
 };
 
-void SetPasswordVault(std::shared_ptr<TPasswordVault> Vault);
 std::shared_ptr<TPasswordVault> GetPasswordVault();

@@ -3,6 +3,8 @@
 #include "core/DesktopGeometryUnit.h"
 #include "coregui/KeychainVaultUnit.h"
 #include "platform/FileOps.h"
+#include "platform/PlatformSeams.h"
+#include "core/CoreSeams.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -10,12 +12,12 @@
 
 void InstallCoreGuiServices()
 {
-  LumoraFileOps::SetUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-  SetDesktopGeometryProvider([] {
+  LumoraFileOps::InstallUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+  InstallDesktopGeometryProvider([] {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
       return TDesktopGeometry{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)};
     return TDesktopGeometry{screen->virtualGeometry(), screen->geometry()};
   });
-  SetPasswordVault(std::make_shared<TKeychainVault>());
+  InstallPasswordVault(std::make_shared<TKeychainVault>());
 }

@@ -1,12 +1,16 @@
 #pragma once
 
-// What the collection database needs of the settings store, the session and the start-up window,
-// as narrow interfaces: the database layer stays free of them, and tests drive it with the small
-// in-memory implementations below.
+// What the database layer asks of the settings store, the session and the layers above it, as
+// narrow interfaces and hook structs: the layer stays free of them, and tests drive it with the
+// small in-memory implementations below. The program fills every one of them in
+// shell/LumoraCompositionRootUnit.h.
 
 #include "platform/AdoConnection.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>
@@ -135,3 +139,45 @@ struct TDatabaseUiHooks
   std::function<QString(int Index)> StartupString;
   std::function<void(const QString &Text)> SetSplashStatus;
 };
+
+// What the management data module needs of the settings, the session and the layers above it.
+// Unset members give the defaults named beside them.
+struct TManagementHooks
+{
+  std::function<QString(int Index)> MiscString;    // "Misc Strings" 140, 141, 145; built-in English
+  std::function<bool()> IsAdding;                  // the session's adding flag; false
+  std::function<bool()> IsOffline;                 // tags are edited in the database only; false
+  std::function<bool()> StartupLogging;            // Preferences "LogStartup"; false
+  std::function<bool()> AutoSetSortOrder;          // Wizards\Dynamic "Auto Set Sort Order"; false
+  std::function<bool()> CompatibleMode;            // Preferences "Compatible Mode"; false
+  std::function<QString()> AutoSortWordList;       // the words MakeSortName moves to the end; "The"
+  QString TempFolder;                              // ends with "/"; QDir::tempPath()
+  QString LogFolder;                               // the user's data folder for the step logs
+  // Moves an artist picture into the artist-picture folder and returns where it is now (its old
+  // name when the move failed); unset: the picture stays where it is.
+  std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
+  // The stored form of an artist picture (JPEG, fitted into 128 x 128); unset: the file's bytes.
+  std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
+  // Tells the browsers that albums changed (browser event 83), on the main thread.
+  std::function<void()> NotifyAlbumsChanged;
+};
+
+struct TSubtrackChangeSet;
+
+// What the tag jobs need of the user interface, which lies above the library and fills these in;
+// unset members do nothing (headless).
+struct TTagJobHooks {
+  // Removes the subtrack wizard's change sets from the running-job list and returns them in list
+  // order.
+  std::function<QList<TSubtrackChangeSet>()> TakeSubtrackChangeSets;
+  // True when any of the files is the file of a running job.
+  std::function<bool(const QStringList &Files)> IsAnyFileInRunningJobs;
+  // The shared progress window of the calling thread: opened for Count steps of the progress kind,
+  // stepped with a file name, closed.
+  std::function<void(int Count, int Kind)> ProgressOpen;
+  std::function<void(const QString &FileName)> ProgressStep;
+  std::function<void()> ProgressClose;
+};
+void InstallTagJobHooks(const TTagJobHooks &Hooks);
+bool TagJobHooksInstalled();
+TTagJobHooks GetTagJobHooks();

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 QString AdaptSelectTop(int DatabaseType, const QString &SQL)
 {
   if (DatabaseType != 1 && DatabaseType != 3)
@@ -31,6 +34,18 @@ QString EscapeLikePattern(int DatabaseType, const QString &Pattern)
   return result.replace(QLatin1Char('['), QStringLiteral("[[]"));
 }
 
+QString EscapeLikeLiteral(const QString &Text)
+{
+  QString result;
+  result.reserve(Text.size());
+  for (const QChar c : Text) {
+    if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+      result += QLatin1Char('!');
+    result += c;
+  }
+  return result;
+}
+
 QString EscapeBackslashes(int DatabaseType, const QString &Text, bool ForLike, bool BoundValue)
 {
   if (DatabaseType != 3)
@@ -42,4 +57,44 @@ QString EscapeBackslashes(int DatabaseType, const QString &Text, bool ForLike, b
   if (ForLike)
     result.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
   return result;
+}
+
+QStringList SplitIdList(const QString &IdList, int Limit)
+{
+  QStringList pieces;
+  QString rest = IdList;
+  while (!rest.isEmpty()) {
+    const qsizetype comma = rest.indexOf(QLatin1Char(','), std::max(0, Limit - 1));
+    QString piece;
+    if (comma >= 0) {
+      piece = rest.left(comma);
+      rest = rest.mid(comma + 1);
+    } else {
+      piece = rest;
+      rest.clear();
+    }
+    if (piece.endsWith(QLatin1Char(',')))
+      piece.chop(1);
+    if (!piece.isEmpty() && piece != QLatin1String(","))
+      pieces << piece;
+  }
+  return pieces;
+}
+
+quint8 RoundRatingToHalfStars(double AverageRating)
+{
+  double r = AverageRating / 51.0;
+  const double whole = std::floor(r);
+  const double fraction = r - whole;
+  if (fraction >= 0.25 && fraction < 0.75)
+    r = whole + 0.5;
+  else if (fraction >= 0.75)
+    r = whole + 1;
+  else
+    r = whole;
+  if (r > 5)
+    r = 5;
+  if (r < 0)
+    r = 0;
+  return static_cast<quint8>(std::floor(r * 51.0));
 }

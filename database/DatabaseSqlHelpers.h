@@ -3,6 +3,7 @@
 // Statement helpers that depend on the database type (the session's type is passed in).
 
 #include <QString>
+#include <QStringList>
 
 // "SELECT [DISTINCT] TOP n rest" becomes "SELECT [DISTINCT] rest LIMIT n" on the engines that limit
 // rows at the end (type 1, SQLite, and type 3, MySQL); other statements and types are unchanged.
@@ -12,7 +13,19 @@ QString AdaptSelectTop(int DatabaseType, const QString &SQL);
 // "[[]"; SQLite and MySQL take it as it is.
 QString EscapeLikePattern(int DatabaseType, const QString &Pattern);
 
+// The text as a literal part of a LIKE pattern on every engine: "!", "%", "_" and "[" are escaped
+// with "!". Bind the pattern as a parameter and write "LIKE ?" followed by kLikeEscapeClause.
+QString EscapeLikeLiteral(const QString &Text);
+inline constexpr char kLikeEscapeClause[] = " ESCAPE '!'";
+
 // MySQL reads "\" in a text literal and in a LIKE pattern as an escape. Values are bound, so this is
 // only needed for LIKE patterns (ForLike), where each backslash becomes four in the literal form
 // and two in a bound pattern; BoundValue selects the bound form.
 QString EscapeBackslashes(int DatabaseType, const QString &Text, bool ForLike, bool BoundValue = true);
+
+// A comma-separated id list cut into pieces at the first comma at or after character Limit, so
+// that no id is split; empty pieces and lone commas are left out.
+QStringList SplitIdList(const QString &IdList, int Limit = 15000);
+
+// The half-star rule: 51 per star, rounded to halves, at most five stars.
+quint8 RoundRatingToHalfStars(double AverageRating);

@@ -2,7 +2,7 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"

@@ -1,10 +1,8 @@
 #include "management/AddFilesModelUnit.h"
 
 #include "core/L2DataTypesUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 
 #include <QDir>
 
@@ -141,14 +139,7 @@ int ResolveTargetVolume(TLumoraDataModule &Module, int StoredVolumeId)
 QString VolumeLabel(TLumoraDataModule &Module, int VolumeId, const QString &UnnamedLibrary, const QString &UnnamedVolume)
 {
   QString library, volume;
-  TAdoDataSet data(Module.DBEConnection());
-  data.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName FROM tblLibraries INNER JOIN tblVolumes "
-                           "ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID = ?)"),
-            {VolumeId});
-  if (!data.Eof()) {
-    library = data.Field(0).toString();
-    volume = data.Field(1).toString();
-  }
+  Module.GetLibraryAndVolumeName(VolumeId, library, volume);
   return (library.isEmpty() ? UnnamedLibrary : library) + QLatin1String(", ") + (volume.isEmpty() ? UnnamedVolume : volume);
 }
 
@@ -156,7 +147,6 @@ QList<TVolumeConflict> CheckFolders(TLumoraDataModule &Module, const QStringList
                                     const TFileVolumeList &KnownPaths,
                                     const std::function<bool(const QString &)> &IsRemovable)
 {
-  TAdoConnection &db = Module.DBEConnection();
   TFileVolumeList known;
   known.Assign(KnownPaths);
   QList<TVolumeConflict> conflicts;
@@ -170,13 +160,8 @@ QList<TVolumeConflict> CheckFolders(TLumoraDataModule &Module, const QStringList
         continue;
       if (root.VolumeID == TargetVolume)
         continue;
-      const int tracks = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") +
-                                            FolderSql::BelowFolderCondition(),
-                                          FolderSql::BelowFolderValues(path))
-                           .toInt();
-      if (tracks == 0) {
-        db.Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE path = ? OR path = ?"),
-                   {TargetVolume, path, path + QLatin1Char('/')});
+      if (Module.CountTracksBelowFolder(path) == 0) {
+        Module.MoveRootPathToVolume(path, TargetVolume);
         root.VolumeID = TargetVolume;
         continue;
       }

@@ -1,6 +1,6 @@
 #include "management/FolderTreeBinding.h"
 
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

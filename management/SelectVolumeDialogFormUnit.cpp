@@ -5,7 +5,6 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/IWizardInterfaceUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -86,24 +85,16 @@ void TSelectLibraryVolumePageFrame::FillTree()
 {
   const QSignalBlocker block(FTree);
   FTree->clear();
-  {
-    TAdoDataSet data(FModule.DBEConnection());
-    data.Open(QStringLiteral("SELECT DISTINCT LibraryName, library_id FROM tblLibraries ORDER BY LibraryName"));
-    for (; !data.Eof(); data.Next()) {
-      auto *item = new QTreeWidgetItem(FTree, {data.Field(0).toString()});
-      item->setData(0, IdRole, data.Field(1).toInt());
-      item->setData(0, LevelRole, 0);
-    }
+  for (const auto &[name, id] : FModule.GetLibrariesByName()) {
+    auto *item = new QTreeWidgetItem(FTree, {name});
+    item->setData(0, IdRole, id);
+    item->setData(0, LevelRole, 0);
   }
   for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
     QTreeWidgetItem *library = FTree->topLevelItem(i);
-    TAdoDataSet data(FModule.DBEConnection());
-    data.Open(QStringLiteral("SELECT DISTINCT VolumeName, volume_id, IconIndex FROM tblVolumes WHERE library_id = ? "
-                             "ORDER BY VolumeName"),
-              {library->data(0, IdRole)});
-    for (; !data.Eof(); data.Next()) {
-      auto *item = new QTreeWidgetItem(library, {data.Field(0).toString()});
-      item->setData(0, IdRole, data.Field(1).toInt());
+    for (const auto &[name, id] : FModule.GetVolumesOfLibraryByName(library->data(0, IdRole).toInt())) {
+      auto *item = new QTreeWidgetItem(library, {name});
+      item->setData(0, IdRole, id);
       item->setData(0, LevelRole, 1);
     }
     library->setExpanded(true);

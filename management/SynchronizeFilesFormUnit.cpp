@@ -4,11 +4,10 @@
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "management/FolderTreeBinding.h"
 #include "management/ManagementFormsUnit.h"
-#include "platform/AdoDataSet.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -150,14 +149,12 @@ void TSynchronizeFilesForm::fillRoots()
 {
   FTree->clear();
   QStringList roots;
-  TAdoDataSet data(FModule.DBEConnection());
-  data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
-  for (; !data.Eof(); data.Next()) {
-    const QString path = FolderSql::StoredFolder(data.Field(0).toString());
+  for (const auto &[stored, volume] : FModule.GetRootPathsWithVolumes()) {
+    const QString path = FolderSql::StoredFolder(stored);
     if (roots.contains(path))
       continue;
     roots << path;
-    FTree->addTopLevelItem(newFolderItem(path, path, data.Field(1).toInt()));
+    FTree->addTopLevelItem(newFolderItem(path, path, volume));
   }
   FBinding->States().SetRoots(roots);
   FBinding->Refresh();
@@ -170,20 +167,16 @@ void TSynchronizeFilesForm::loadChildren(QTreeWidgetItem *Item)
   Item->setData(0, LoadedRole, true);
   const QString folder = Item->data(0, TFolderTreeBinding::PathRole).toString();
   const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
-  TAdoDataSet data(FModule.DBEConnection());
-  data.Open(QStringLiteral("SELECT DISTINCT path, MIN(Volume_ID) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition() +
-              QStringLiteral(" GROUP BY path ORDER BY path"),
-            FolderSql::BelowFolderValues(folder));
   QString previous;
-  for (; !data.Eof(); data.Next()) {
-    const QString path = FolderSql::StoredFolder(data.Field(0).toString());
+  for (const auto &[stored, volume] : FModule.GetTrackFoldersBelow(folder)) {
+    const QString path = FolderSql::StoredFolder(stored);
     if (!path.startsWith(prefix))
       continue;
     const QString name = path.mid(prefix.size()).section(QLatin1Char('/'), 0, 0);
     if (name.isEmpty() || name == previous)
       continue;
     previous = name;
-    Item->addChild(newFolderItem(name, prefix + name, data.Field(1).toInt()));
+    Item->addChild(newFolderItem(name, prefix + name, volume));
   }
   if (Item->childCount() == 0)
     Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);

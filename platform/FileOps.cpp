@@ -1,5 +1,7 @@
 #include "platform/FileOps.h"
 
+#include "platform/PlatformSeams.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,7 +214,8 @@ bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
 
 bool MoveToTrash(const QString &Path) { return QFile::moveToTrash(Path); }
 
-void SetUrlOpener(TUrlOpener Opener) { urlOpener() = std::move(Opener); }
+void InstallUrlOpener(TUrlOpener Opener) { urlOpener() = std::move(Opener); }
+bool UrlOpenerInstalled() { return bool(urlOpener()); }
 
 bool OpenUrl(const QUrl &Url)
 {

@@ -43,7 +43,6 @@ bool MoveToTrash(const QString &Path);
 // mailto addresses are opened. The user interface installs QDesktopServices as the opener; without
 // it the desktop's "xdg-open" is started with the address as its one argument.
 using TUrlOpener = std::function<bool(const QUrl &)>;
-void SetUrlOpener(TUrlOpener Opener);
 bool OpenUrl(const QUrl &Url);
 bool OpenDocument(const QString &Path);
 

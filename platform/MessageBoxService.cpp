@@ -1,5 +1,7 @@
 #include "platform/MessageBoxService.h"
 
+#include "platform/PlatformSeams.h"
+
 #include <atomic>
 
 namespace {
@@ -20,6 +22,12 @@ int firstButtonResult(TMsgDlgButtons Buttons)
 void InstallMessageBoxService(IMessageBoxService *Service) { g_service.store(Service); }
 
 IMessageBoxService *InstalledMessageBoxService() { return g_service.load(); }
+
+bool PlatformLogHookInstalled()
+{
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  return bool(g_logHook);
+}
 
 void InstallPlatformLogHook(std::function<void(const QString &)> Hook)
 {

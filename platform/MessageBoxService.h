@@ -51,12 +51,10 @@ public:
   virtual int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int DefaultResult) = 0;
 };
 
-// The installed service (nullptr: headless). The caller keeps ownership.
-void InstallMessageBoxService(IMessageBoxService *Service);
+// The installed service (nullptr: headless); installed through platform/PlatformSeams.h.
 IMessageBoxService *InstalledMessageBoxService();
 
-// Where headless questions are logged; core installs the journal here.
-void InstallPlatformLogHook(std::function<void(const QString &)> Hook);
+// Logs through the hook core installs (platform/PlatformSeams.h).
 void PlatformLog(const QString &Text);
 
 // Asks through the installed service. DefaultResult < 0 picks the first button's result.

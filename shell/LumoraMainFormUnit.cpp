@@ -8,6 +8,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -42,17 +43,9 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
 void TLumoraMainForm::createDataModules()
 {
-  TL2Global &global = *L2Global();
-  TSystemDatabaseOptions options;
-  options.DataFolder = TRegLumora::GetUserDataFolder();
-  options.Hooks.MiscString = [](int Index) { return GetMiscString(Index); };
-  options.Hooks.StartupString = [](int Index) { return GetStartupString(Index); };
-  options.Hooks.SetSplashStatus = [&global](const QString &Text) { global.SetSplashStatus(Text); };
-  options.PasswordKey = global.Settings().GetPasswordKey();
-  FStandardDataModule = std::make_unique<TStandardDatabaseDataModule>(options);
-  SetStandardDataModule(FStandardDataModule.get());
-  global.CreateDataModules();
-  if (!FStandardDataModule->Connected()) {
+  FDataModules = std::make_unique<TLumoraDataModules>();
+  L2Global()->CreateDataModules();
+  if (!FDataModules->System().Connected()) {
     LogMessage(QStringLiteral("Standard database not connected."), llError);
     FEndsAtOnce = true;
   }
@@ -60,7 +53,7 @@ void TLumoraMainForm::createDataModules()
 
 TLumoraMainForm::~TLumoraMainForm()
 {
-  SetStandardDataModule(nullptr);
+  FDataModules.reset();
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   if (TL2Global *global = L2Global()) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 class QLabel;
-class TStandardDatabaseDataModule;
+class TLumoraDataModules;
 
 // The main window of the program. It stands where the full window with its views, actions and
 // player will be built; for now it carries the status bar and answers the application events
@@ -41,5 +41,5 @@ private:
   QLabel *FStatusLabel;
   bool FActivated = false;
   bool FEndsAtOnce = false;
-  std::unique_ptr<TStandardDatabaseDataModule> FStandardDataModule;
+  std::unique_ptr<TLumoraDataModules> FDataModules;
 };

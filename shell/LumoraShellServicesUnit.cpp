@@ -8,18 +8,19 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/StartupErrorFormUnit.h"
-#include "tags/asf/WMASupport.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/XPSortingUnit.h"
+#include "platform/PlatformSeams.h"
+#include "core/CoreSeams.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -82,7 +83,6 @@ void InstallShellServices()
   owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
   owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
   InstallL2SelectionOwners(owners);
-  LumoraFileOps::SetUrlOpener([](const QUrl &Url) { return QDesktopServices::openUrl(Url); });
 }
 
 TLumoraStartupShell::TLumoraStartupShell(const QStringList &Arguments) : FArguments(Arguments) {}
@@ -100,7 +100,7 @@ QString TLumoraStartupShell::GetActiveLanguageFile()
 void TLumoraStartupShell::CreateSplash()
 {
   FSplash = std::make_unique<TSplashForm>();
-  L2Global()->SetSplashStatusReceiver([this](const QString &Text) {
+  L2Global()->InstallSplashStatusReceiver([this](const QString &Text) {
     if (FSplash)
       FSplash->SetStatusText(Text);
   });
@@ -129,7 +129,7 @@ void TLumoraStartupShell::CreateMainWindow()
   FMainForm = std::make_unique<TLumoraMainForm>();
   QObject::connect(FMainForm.get(), &TLumoraMainForm::FirstActivation, [this] {
     // The activation is still being delivered to the splash window: free it afterwards.
-    L2Global()->SetSplashStatusReceiver(nullptr);
+    L2Global()->InstallSplashStatusReceiver(nullptr);
     if (FSplash)
       FSplash.release()->deleteLater();
     // Tag changes that could not be written last time are offered once the window is up.
@@ -148,7 +148,7 @@ void TLumoraStartupShell::RunMessageLoop()
   QApplication::setQuitOnLastWindowClosed(true);
   if (!FMainForm || !FMainForm->EndsAtOnce())
     QApplication::exec();
-  L2Global()->SetSplashStatusReceiver(nullptr);
+  L2Global()->InstallSplashStatusReceiver(nullptr);
   FSplash.reset();
   FMainForm.reset();
 }
@@ -163,13 +163,7 @@ void TLumoraStartupShell::ShowStartupErrorWindow(const QString &JournalCopy) { :
 
 int LumorastudioMain(const QStringList &Arguments)
 {
-  InstallShellServices();
-  InstallWidgetMessageBoxService();
-  WMASupport::ApplyCommandLine(Arguments);
-  WMASupport::SetUnavailableNotice([] {
-    if (L2Global())
-      L2Global()->ShowDurvanelMissing();
-  });
+  InstallProgramSeams(Arguments);
   TLumoraStartupShell shell(Arguments);
   return RunLumorastudio(Arguments, shell);
 }

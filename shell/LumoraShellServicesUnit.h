@@ -7,9 +7,9 @@
 class TLumoraMainForm;
 class TSplashForm;
 
-// Installs the services of the user interface for the layers below it: the translation engine
-// and the natural sorter for the core, real message boxes, and the desktop's opener of
-// documents and web addresses.
+// Installs the services of the user interface for the layers below it: the translation engine,
+// the natural sorter and the owners of the selection and the jobs for the core. Part of the
+// program's wiring (shell/LumoraCompositionRootUnit.h).
 void InstallShellServices();
 
 // Message boxes as dialogs of the user interface.
@@ -42,5 +42,5 @@ private:
   std::unique_ptr<TLumoraMainForm> FMainForm;
 };
 
-// The program: installs the services and runs it with the start-up windows.
+// The program: installs every seam and runs it with the start-up windows.
 int LumorastudioMain(const QStringList &Arguments);

@@ -12,6 +12,8 @@ QString ITagLibrarySettings::TempFolder() const { return LumoraPaths::PrivateTem
 
 void InstallTagLibrarySettings(ITagLibrarySettings *Settings) { GInstalled.store(Settings); }
 
+bool TagLibrarySettingsInstalled() { return GInstalled.load() != nullptr; }
+
 const ITagLibrarySettings &TagLibrarySettings()
 {
   static const ITagLibrarySettings Defaults;

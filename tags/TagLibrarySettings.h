@@ -1,10 +1,15 @@
 #pragma once
 
+// What the tag library (tags/ and audiofile/) asks of the layers above it. The program installs
+// every one of these at start-up (shell/LumoraCompositionRootUnit.h).
+
 #include <QString>
 
-// What the tag library takes from the application's options. The library reads them only through
-// this interface; the application installs an implementation over its settings store, and without
-// one the defaults below apply (headless use, tests).
+#include <functional>
+
+// What the tag library takes from the application's options: every preference it follows is
+// answered here and nowhere else. The application installs an implementation over its settings
+// store and session, and without one the defaults below apply (headless use, tests).
 class ITagLibrarySettings
 {
 public:
@@ -24,10 +29,25 @@ public:
   virtual bool WriteID3v24() const { return false; }
   // Drop sort-order frames equal to their plain frame when writing.
   virtual bool DropEqualSortOrders() const { return false; }
+  // Cache "Override Readonly": read-only files are made writable for a save.
+  virtual bool OverrideReadonly() const { return false; }
+  // Preferences "Use APE2": MP3 files get their tags as APEv2.
+  virtual bool UseAPE2() const { return false; }
+  // Preferences "Save TDTG": saves stamp the tagging time.
+  virtual bool SaveTaggingTime() const { return false; }
+  // Preferences "BASS ReplayGain Mode": 1 track gain, 2 album gain, anything else none.
+  virtual int ReplayGainMode() const { return 0; }
   // The application's temporary folder, ending with "/".
   virtual QString TempFolder() const;
 };
 
 // The installed settings (the caller keeps ownership); nullptr restores the defaults.
 void InstallTagLibrarySettings(ITagLibrarySettings *Settings);
+bool TagLibrarySettingsInstalled();
 const ITagLibrarySettings &TagLibrarySettings();
+
+namespace WMASupport {
+// The notice the user can switch off, shown while WMA support is off; unset: a journal line.
+void InstallUnavailableNotice(std::function<void()> Notice);
+bool UnavailableNoticeInstalled();
+} // namespace WMASupport

@@ -6,7 +6,7 @@
 
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QCoreApplication>

@@ -7,10 +7,10 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
 
 #include "core/LoggerUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/ManagementSqlUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"

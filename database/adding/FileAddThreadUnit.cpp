@@ -3,9 +3,9 @@
 #include "core/LoggerUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "database/collection/DataModuleLumora.h"
 
+#include "core/FormatUnit.h"
 #include "core/LoggerUnit.h"
-#include "database/collection/SQLServerToolsUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
@@ -29,23 +30,6 @@ const char *const kRequiredTables[] = {
   "tblLyrics",      "tblPlaylistFolders", "tblPlaylists",       "tblVersion",         "tblVolumePaths", "tblVolumes",
   "tblWebradio",    "tblWebradioFolders", "tmp",
 };
-
-// Placeholders "%s" filled in order; a text without its argument keeps the placeholder.
-QString FillText(const QString &Template, const QStringList &Values)
-{
-  QString result;
-  qsizetype next = 0;
-  for (qsizetype i = 0; i < Template.size(); ++i) {
-    if (Template.at(i) == QLatin1Char('%') && i + 1 < Template.size() && Template.at(i + 1) == QLatin1Char('s') &&
-        next < Values.size()) {
-      result += Values.at(next++);
-      ++i;
-    } else {
-      result += Template.at(i);
-    }
-  }
-  return result;
-}
 
 QString ExceptionText(const std::exception &E)
 {
@@ -263,8 +247,8 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       QString details;
       AppendADOErrors(*FConnection, details);
       details += ExceptionText(e) + QStringLiteral("\r\n") + QStringLiteral("DB: ") + name;
-      ErrorDialog(FillText(Misc(264), {QString(), details}));
-      LogMessage(FillText(Misc(264), {QString(), details}), llError);
+      ErrorDialog(Format(Misc(264), {QString(), details}));
+      LogMessage(Format(Misc(264), {QString(), details}), llError);
       FDatabaseUsable = OpenFileFallback();
     } else {
       ErrorDialog(Misc(type == dtSQLServer ? 267 : 268) + QStringLiteral("\r\n\r\n") + ExceptionText(e));

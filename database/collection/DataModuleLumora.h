@@ -10,10 +10,12 @@
 
 #include "database/DatabaseEnvironment.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TAdoConnection;
 class TIntegerList;
@@ -62,11 +64,6 @@ public:
   QString GetLyrics(int DetailId);
   // On a connection of its own, so that workers may call it.
   void UpdateLyrics(int DetailId, const QString &Lyrics);
-  // The same on a given connection (a writer that works inside its own transaction). TraceFile
-  // empty: no trace file.
-  static void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
-                             const QString &TraceFile = QString());
-  static QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
   void AddCategory(const QString &Name, int ParentId, int IconIndex);
   void UpdateCategory(int CategoryId, const QString &Name, int IconIndex);
   void DeleteCategory(int CategoryId);
@@ -273,6 +270,20 @@ public:
   // The folders that synchronising the volume covers.
   void GetVolumeFolders(int VolumeId, TFileVolumeList &List);
   void GetAutoSyncPaths(TFileVolumeList &List);
+
+  // ---- What the add and synchronise windows show: (name or path, id) pairs
+  using TNamedIds = QList<std::pair<QString, int>>;
+  // Both empty when the volume or its library is missing.
+  void GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName);
+  TNamedIds GetLibrariesByName();
+  TNamedIds GetVolumesOfLibraryByName(int LibraryId);
+  // Every distinct root path with its volume, ordered by path.
+  TNamedIds GetRootPathsWithVolumes();
+  // The stored track folders at or below Folder with the lowest volume of each, ordered by path.
+  TNamedIds GetTrackFoldersBelow(const QString &Folder);
+  int CountTracksBelowFolder(const QString &Folder);
+  // Gives a root path (stored with or without its closing "/") to another volume.
+  void MoveRootPathToVolume(const QString &Path, int VolumeId);
 
 private:
   bool RefuseWhileJobsRun();

@@ -10,8 +10,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "database/management/ManagementSqlUnit.h"
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/ManagementSqlUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDir>

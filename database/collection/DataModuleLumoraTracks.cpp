@@ -8,8 +8,8 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
@@ -24,13 +24,7 @@ const char kBelowFolder[] = "(path = ? OR path LIKE ? ESCAPE '!')";
 
 QVariantList BelowFolderParams(const QString &Folder)
 {
-  QString pattern;
-  for (const QChar c : Folder + QLatin1Char('/')) {
-    if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-      pattern += QLatin1Char('!');
-    pattern += c;
-  }
-  return {Folder, pattern + QLatin1Char('%')};
+  return {Folder, EscapeLikeLiteral(Folder + QLatin1Char('/')) + QLatin1Char('%')};
 }
 
 bool IsAtOrBelow(const QString &Path, const QString &Folder)

@@ -5,9 +5,9 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"
 
@@ -422,4 +422,73 @@ void TLumoraDataModule::GetAutoSyncPaths(TFileVolumeList &List)
   data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
   for (; !data.Eof(); data.Next())
     List.Add(data.Field(0).toString(), data.Field(1).toInt(), true);
+}
+
+// ---------------------------------------------------------------------------- window queries
+
+namespace {
+
+TLumoraDataModule::TNamedIds NamedIds(TAdoDataSet &Data)
+{
+  TLumoraDataModule::TNamedIds rows;
+  for (; !Data.Eof(); Data.Next())
+    rows.append({Data.Field(0).toString(), Data.Field(1).toInt()});
+  return rows;
+}
+
+} // namespace
+
+void TLumoraDataModule::GetLibraryAndVolumeName(int VolumeId, QString &LibraryName, QString &VolumeName)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT tblLibraries.LibraryName, tblVolumes.VolumeName FROM tblLibraries INNER JOIN tblVolumes "
+                           "ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE (tblVolumes.Volume_ID = ?)"),
+            {VolumeId});
+  LibraryName = data.Eof() ? QString() : data.Field(0).toString();
+  VolumeName = data.Eof() ? QString() : data.Field(1).toString();
+}
+
+TLumoraDataModule::TNamedIds TLumoraDataModule::GetLibrariesByName()
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT DISTINCT LibraryName, library_id FROM tblLibraries ORDER BY LibraryName"));
+  return NamedIds(data);
+}
+
+TLumoraDataModule::TNamedIds TLumoraDataModule::GetVolumesOfLibraryByName(int LibraryId)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT DISTINCT VolumeName, volume_id FROM tblVolumes WHERE library_id = ? ORDER BY VolumeName"),
+            {LibraryId});
+  return NamedIds(data);
+}
+
+TLumoraDataModule::TNamedIds TLumoraDataModule::GetRootPathsWithVolumes()
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
+  return NamedIds(data);
+}
+
+TLumoraDataModule::TNamedIds TLumoraDataModule::GetTrackFoldersBelow(const QString &Folder)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT DISTINCT path, MIN(Volume_ID) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition() +
+              QStringLiteral(" GROUP BY path ORDER BY path"),
+            FolderSql::BelowFolderValues(Folder));
+  return NamedIds(data);
+}
+
+int TLumoraDataModule::CountTracksBelowFolder(const QString &Folder)
+{
+  return DBEConnection()
+    .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),
+                   FolderSql::BelowFolderValues(Folder))
+    .toInt();
+}
+
+void TLumoraDataModule::MoveRootPathToVolume(const QString &Path, int VolumeId)
+{
+  DBEConnection().Execute(QStringLiteral("UPDATE tblVolumePaths SET volume_id = ? WHERE path = ? OR path = ?"),
+                          {VolumeId, Path, Path + QLatin1Char('/')});
 }

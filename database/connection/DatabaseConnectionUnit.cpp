@@ -1,39 +1,24 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 
+#include "core/FormatUnit.h"
+
 #include <QSysInfo>
 
 namespace {
-
-QString Fill(QString Template, const QStringList &Values)
-{
-  // Placeholders are replaced in order; a value never becomes a placeholder itself.
-  QString result;
-  qsizetype next = 0;
-  for (qsizetype i = 0; i < Template.size(); ++i) {
-    if (Template.at(i) == QLatin1Char('%') && i + 1 < Template.size() &&
-        (Template.at(i + 1) == QLatin1Char('s') || Template.at(i + 1) == QLatin1Char('d')) && next < Values.size()) {
-      result += Values.at(next++);
-      ++i;
-    } else {
-      result += Template.at(i);
-    }
-  }
-  return result;
-}
 
 QString SqlServerString(const QString &DatabaseName, const QString &ServerName, const QString &UserName,
                         const QString &Password, bool OmitEmptyCatalog, bool HidePasswords)
 {
   const QString catalog = (OmitEmptyCatalog && DatabaseName.isEmpty())
                             ? QString()
-                            : Fill(QStringLiteral("Initial Catalog=%s; "), {DatabaseName});
+                            : Format(QStringLiteral("Initial Catalog=%s; "), {DatabaseName});
   if (UserName.isEmpty())
-    return Fill(QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;%sData Source=%s"),
+    return Format(QStringLiteral("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;%sData Source=%s"),
                 {catalog, ServerName});
   QString user = UserName;
   if (!Password.isEmpty())
-    user = Fill(QStringLiteral("%s;Password=%s"), {UserName, HidePasswords ? QString() : Password});
-  return Fill(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;User ID=%s;%sData Source=%s"),
+    user = Format(QStringLiteral("%s;Password=%s"), {UserName, HidePasswords ? QString() : Password});
+  return Format(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;User ID=%s;%sData Source=%s"),
               {user, catalog, ServerName});
 }
 
@@ -42,21 +27,21 @@ QString MySqlString(const QString &DatabaseName, const QString &ServerName, cons
 {
   QString user = UserName;
   if (!Password.isEmpty())
-    user = Fill(Explicit ? QStringLiteral("%s;PASSWORD=%s") : QStringLiteral("%s; PASSWORD=%s"),
+    user = Format(Explicit ? QStringLiteral("%s;PASSWORD=%s") : QStringLiteral("%s; PASSWORD=%s"),
                 {UserName, HidePasswords ? QString() : Password});
   QString database;
   if (Explicit)
-    database = DatabaseName.isEmpty() ? QString() : Fill(QStringLiteral("DATABASE=%s; "), {DatabaseName});
+    database = DatabaseName.isEmpty() ? QString() : Format(QStringLiteral("DATABASE=%s; "), {DatabaseName});
   else
-    database = Fill(QStringLiteral("DATABASE=%s;"), {DatabaseName});
-  return Fill(QStringLiteral("Provider=MSDASQL.1;DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%s; %s USER=%s; PORT=%d; OPTION=35;"),
-              {ServerName, database, user, QString::number(Port != 0 ? Port : 3306)});
+    database = Format(QStringLiteral("DATABASE=%s;"), {DatabaseName});
+  return Format(QStringLiteral("Provider=MSDASQL.1;DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%s; %s USER=%s; PORT=%d; OPTION=35;"),
+              {ServerName, database, user, Port != 0 ? Port : 3306});
 }
 
 QString PostgreSqlString(const QString &ServerName, const QString &DatabaseName, const QString &UserName,
                          const QString &Password, bool HidePasswords)
 {
-  return Fill(QStringLiteral("Provider=MSDASQL.1;DRIVER={PostgreSql ANSI}; SERVER=%s; PORT=5432; DATABASE=%s; "),
+  return Format(QStringLiteral("Provider=MSDASQL.1;DRIVER={PostgreSql ANSI}; SERVER=%s; PORT=5432; DATABASE=%s; "),
               {ServerName, DatabaseName}) +
          QStringLiteral("USER=") + UserName + QStringLiteral("; PASSWORD=") + (HidePasswords ? QString() : Password) +
          QStringLiteral(";");
@@ -64,7 +49,7 @@ QString PostgreSqlString(const QString &ServerName, const QString &DatabaseName,
 
 QString AccessString(const QString &FileName)
 {
-  return Fill(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Persist Security Info=False"), {FileName});
+  return Format(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Persist Security Info=False"), {FileName});
 }
 
 } // namespace
@@ -127,7 +112,7 @@ QString TDatabaseConnection::BuildConnectionString(IDatabaseSettings &Settings, 
 
 QString TDatabaseConnection::GetJetEngineConnectionString(const QString &FileName)
 {
-  return Fill(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Engine Type=5"), {FileName});
+  return Format(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Engine Type=5"), {FileName});
 }
 
 TAdoEngine TDatabaseConnection::EngineOfType(int DatabaseType)

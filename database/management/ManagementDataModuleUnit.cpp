@@ -3,8 +3,8 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "database/management/ManagementSqlUnit.h"
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/ManagementSqlUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"
@@ -43,28 +43,6 @@ QString SafeArtistFileName(const QString &ArtistName)
 }
 
 } // namespace
-
-QStringList SplitIdList(const QString &IdList, int Limit)
-{
-  QStringList pieces;
-  QString rest = IdList;
-  while (!rest.isEmpty()) {
-    const qsizetype comma = rest.indexOf(QLatin1Char(','), std::max(0, Limit - 1));
-    QString piece;
-    if (comma >= 0) {
-      piece = rest.left(comma);
-      rest = rest.mid(comma + 1);
-    } else {
-      piece = rest;
-      rest.clear();
-    }
-    if (piece.endsWith(QLatin1Char(',')))
-      piece.chop(1);
-    if (!piece.isEmpty() && piece != QLatin1String(","))
-      pieces << piece;
-  }
-  return pieces;
-}
 
 bool IsSameFolderExceptNumber(const QString &A, const QString &B)
 {

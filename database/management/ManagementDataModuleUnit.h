@@ -12,6 +12,7 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSqlHelpers.h"
 #include "database/management/ArtistBioPictureCacheUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 
@@ -33,27 +34,6 @@ struct TSubtrackRecord;
 class TVXAAudioFile;
 class QThread;
 
-// What the module needs of the settings, the session and the layers above it. Unset members give
-// the defaults named beside them.
-struct TManagementHooks
-{
-  std::function<QString(int Index)> MiscString;    // "Misc Strings" 140, 141, 145; built-in English
-  std::function<bool()> IsAdding;                  // the session's adding flag; false
-  std::function<bool()> IsOffline;                 // tags are edited in the database only; false
-  std::function<bool()> StartupLogging;            // Preferences "LogStartup"; false
-  std::function<bool()> AutoSetSortOrder;          // Wizards\Dynamic "Auto Set Sort Order"; false
-  std::function<bool()> CompatibleMode;            // Preferences "Compatible Mode"; false
-  std::function<QString()> AutoSortWordList;       // the words MakeSortName moves to the end; "The"
-  QString TempFolder;                              // ends with "/"; QDir::tempPath()
-  QString LogFolder;                               // the user's data folder for the step logs
-  // Moves an artist picture into the artist-picture folder and returns where it is now (its old
-  // name when the move failed); unset: the picture stays where it is.
-  std::function<QString(const QString &File, const QString &ArtistName)> MoveArtistPicture;
-  // The stored form of an artist picture (JPEG, fitted into 128 x 128); unset: the file's bytes.
-  std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
-  // Tells the browsers that albums changed (browser event 83), on the main thread.
-  std::function<void()> NotifyAlbumsChanged;
-};
 
 class TManagementDataModule
 {
@@ -216,10 +196,6 @@ private:
   TArtistBIOPictureCache FBiographyCache;
   std::list<std::shared_ptr<TBackgroundAdd>> FBackgroundJobs;
 };
-
-// A comma-separated id list cut into pieces at the first comma at or after character Limit, so
-// that no id is split; empty pieces and lone commas are left out.
-QStringList SplitIdList(const QString &IdList, int Limit = 15000);
 
 // Folders of one album split over numbered discs: the same path except for the last component,
 // which may differ only by a trailing number ("CD1"/"CD2", "Disc 1"/"Disc 2"). Equal paths count.

@@ -1,10 +1,10 @@
 // Small questions about tracks and albums, and single-statement updates, of TManagementDataModule.
 // Every value is bound; folders compare by whole path components.
 
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>

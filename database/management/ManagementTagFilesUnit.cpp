@@ -3,9 +3,9 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
-#include "database/collection/DataModuleLumora.h"
+#include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
@@ -160,7 +160,7 @@ void TManagementDataModule::WriteDatabaseTagFile(const QString &TagFileName, int
   }
   audioFile.SetMultipleArtists(GetTrackArtistsText(DetailId));
   if (WithLyrics) {
-    const QString lyrics = TLumoraDataModule::GetLyricsOn(c, DetailId);
+    const QString lyrics = GetLyricsOn(c, DetailId);
     if (!lyrics.trimmed().isEmpty())
       audioFile.SetLyrics(lyrics);
   }
@@ -193,7 +193,7 @@ void TManagementDataModule::FillMissingTagsFromDatabase(TVXAAudioFile &AudioFile
   if (AudioFile.GetMultipleArtists().isEmpty())
     AudioFile.SetMultipleArtists(GetTrackArtistsText(DetailId));
   if (WithLyrics && AudioFile.GetLyrics().isEmpty()) {
-    const QString lyrics = TLumoraDataModule::GetLyricsOn(c, DetailId);
+    const QString lyrics = GetLyricsOn(c, DetailId);
     if (!lyrics.trimmed().isEmpty())
       AudioFile.SetLyrics(lyrics);
   }

@@ -4,9 +4,9 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/StepLogUnit.h"
-#include "database/collection/DataModuleLumora.h"
+#include "database/LyricsRowsUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDateTime>
@@ -192,7 +192,7 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
     HandleMultipleComments(AudioFile, DetailId, &c);
   log.Add(QStringLiteral("U8"));
 
-  TLumoraDataModule::UpdateLyricsOn(c, DetailId, AudioFile.GetLyrics());
+  UpdateLyricsOn(c, DetailId, AudioFile.GetLyrics());
   log.Add(QStringLiteral("U9"));
 
   const QString subtracks = AudioFile.GetSubtracks();

@@ -1,6 +1,6 @@
 #include "database/management/SubtrackManagerUnit.h"
 
-#include "database/schema/UpgradeDataModule.h"
+#include "database/DatabaseSqlHelpers.h"
 
 #include <QXmlStreamReader>
 

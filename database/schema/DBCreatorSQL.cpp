@@ -1,6 +1,6 @@
 #include "database/schema/DBCreatorSQL.h"
 
-#include "database/collection/SQLServerToolsUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QDateTime>

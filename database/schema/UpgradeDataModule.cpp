@@ -2,8 +2,9 @@
 
 #include "core/LoggerUnit.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/collection/SQLServerToolsUnit.h"
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "database/SQLServerToolsUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoDataSet.h"
 
@@ -102,24 +103,6 @@ int UpgradeStepFrom(const QString &Version)
     if (UpgradeStepFromVersion(step) == Version)
       return step;
   return 0;
-}
-
-quint8 RoundRatingToHalfStars(double AverageRating)
-{
-  double r = AverageRating / 51.0;
-  const double whole = std::floor(r);
-  const double fraction = r - whole;
-  if (fraction >= 0.25 && fraction < 0.75)
-    r = whole + 0.5;
-  else if (fraction >= 0.75)
-    r = whole + 1;
-  else
-    r = whole;
-  if (r > 5)
-    r = 5;
-  if (r < 0)
-    r = 0;
-  return static_cast<quint8>(std::floor(r * 51.0));
 }
 
 bool IsSchemaVersionAccepted(const QString &Version)

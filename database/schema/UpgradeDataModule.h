@@ -36,9 +36,6 @@ int UpgradeStepFrom(const QString &Version);
 QString UpgradeStepFromVersion(int Step);
 QString UpgradeStepToVersion(int Step);
 
-// The half-star rule: 51 per star, rounded to halves, at most five stars.
-quint8 RoundRatingToHalfStars(double AverageRating);
-
 // Stored versions are compared as texts (so "2.4" counts as newer than "2.30"); a version that
 // sorts before the lowest accepted one is refused, the empty one too.
 bool IsSchemaVersionAccepted(const QString &Version);

@@ -1,6 +1,7 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "audiofile/VXATagWriteBackUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
@@ -13,6 +14,7 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "tags/TagLibrarySettings.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QDateTime>
@@ -26,25 +28,17 @@ namespace {
 
 std::atomic<TManagementDataModule *> GModule{nullptr};
 
-// The settings the value writers follow; the defaults of the settings store without one.
+// The rules of the value writers; the tag preferences come from the tag library's settings.
 struct TValueSettings {
   bool AutoSetSortOrder = true;
-  bool CompatibleMode = true;
-  bool SaveTDTG = false;
-  int PadSize = 2048;
   bool WMASupport = false;
 };
 
 TValueSettings ReadSettings()
 {
   TValueSettings s;
-  if (TL2Global *global = L2Global()) {
-    TRegLumora &settings = global->Settings();
-    s.AutoSetSortOrder = settings.GetAutoSetSortOrder();
-    s.CompatibleMode = settings.GetCompatibleMode();
-    s.SaveTDTG = settings.GetSaveTDTG();
-    s.PadSize = settings.GetPadSize();
-  }
+  if (TL2Global *global = L2Global())
+    s.AutoSetSortOrder = global->Settings().GetAutoSetSortOrder();
   s.WMASupport = TLumoraSession::GetSession()->WMASupport();
   return s;
 }
@@ -154,14 +148,13 @@ void PrepareValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool 
   File.CopyAllPropertiesToID3v2();
   File.MergeTagsIntoID3v2();
   SetValue(File, Value, Kind, Ex, Settings, TrackNumber, TrackCount);
-  if (Settings.SaveTDTG) {
+  if (TagLibrarySettings().SaveTaggingTime()) {
     const QDateTime now = QDateTime::currentDateTime();
     File.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
                          now.time().minute(), now.time().second()});
   }
-  File.SetKeepID3v24Frames(Settings.CompatibleMode);
-  File.OverrideReadOnly = TLumoraSession::GetSession()->OverrideReadonly();
-  File.SetID3v2PaddedSize(Settings.PadSize);
+  // The change set is padded to the preferred size whatever room the file's own tag had.
+  File.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
 }
 
 // The change set of the merged tag; names that stay empty are not written.
@@ -186,11 +179,10 @@ bool WriteFile(TVXAAudioFile &File, const QString &FileName, quint8 Kind, const 
   const QString base = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString();
   const TTemporaryTagFiles files =
     SaveChangeSet(File, Kind, Value, {base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"), base + QStringLiteral(".L32")});
-  TLumoraSession *session = TLumoraSession::GetSession();
-  session->SetNumericValueUpdate(IsNumericKind(Kind));
+  const TNumericValueUpdate numeric(IsNumericKind(Kind));
   const bool keep = File.FileType == aftFLAC && Kind == tvkRating;
-  const bool ok = TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File,
-                                                            -1, session->OverrideReadonly(), nullptr, keep, true, nullptr);
+  const bool ok = TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File, -1,
+                                                            TagLibrarySettings().OverrideReadonly(), nullptr, keep, true, nullptr);
   // Nobody applies these later: a failed write leaves no change set behind.
   if (!ok)
     for (const QString &tagFile : {files.ID3v2File, files.ID3v1File, files.Lyrics3File})

@@ -10,6 +10,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/Paths.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -75,10 +76,16 @@ void UpdateDetailRow(const QString &FileName, qint32 DetailID, TAdoConnection &C
 
 } // namespace
 
-void SetTagJobHooks(const TTagJobHooks &Hooks)
+void InstallTagJobHooks(const TTagJobHooks &Hooks)
 {
   std::lock_guard lock(GHooksLock);
   GHooks = Hooks;
+}
+
+bool TagJobHooksInstalled()
+{
+  std::lock_guard lock(GHooksLock);
+  return bool(GHooks.IsAnyFileInRunningJobs);
 }
 
 TTagJobHooks GetTagJobHooks()
@@ -105,7 +112,7 @@ bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QS
     return finish(true);
 
   // A refused read-only file would otherwise vanish without a trace.
-  if (!TLumoraSession::GetSession()->OverrideReadonly() && TVXAClassHelper::IsReadOnlyFile(FileName)) {
+  if (!TagLibrarySettings().OverrideReadonly() && TVXAClassHelper::IsReadOnlyFile(FileName)) {
     const QString message = QStringLiteral("The file is read-only");
     LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
                    .arg(FileName, message, QStringLiteral("TCacheHandler")),
@@ -279,13 +286,12 @@ void TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &FileList
   const bool progress = ShowProgress && hooks.ProgressOpen;
   if (progress)
     hooks.ProgressOpen(FileList.GetCount(), 2);
-  TLumoraSession *session = TLumoraSession::GetSession();
   for (int i = 0; i < FileList.GetCount(); ++i) {
     if (progress && hooks.ProgressStep)
       hooks.ProgressStep(FileList.GetFileName(i));
     TThrededTagUpdateManager::ApplyTagsToFile(FileList.GetFileName(i), FileList.GetID3v2BackupFile(i),
                                               FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i),
-                                              FileList.GetDatabaseID(i), session->OverrideReadonly(), nullptr,
+                                              FileList.GetDatabaseID(i), TagLibrarySettings().OverrideReadonly(), nullptr,
                                               FileList.GetKeepExistingFields(i), true, nullptr);
   }
   if (progress && hooks.ProgressClose)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/L2DataTypesUnit.h"
+#include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
 
 #include <QList>
@@ -25,22 +26,6 @@ struct TSubtrackChangeSet {
   QString ID3v2TagFile;
 };
 
-// What the tag jobs need of the user interface, which lies above the library and fills these in;
-// unset members do nothing (headless).
-struct TTagJobHooks {
-  // Removes the subtrack wizard's change sets from the running-job list and returns them in list
-  // order.
-  std::function<QList<TSubtrackChangeSet>()> TakeSubtrackChangeSets;
-  // True when any of the files is the file of a running job.
-  std::function<bool(const QStringList &Files)> IsAnyFileInRunningJobs;
-  // The shared progress window of the calling thread: opened for Count steps of the progress kind,
-  // stepped with a file name, closed.
-  std::function<void(int Count, int Kind)> ProgressOpen;
-  std::function<void(const QString &FileName)> ProgressStep;
-  std::function<void()> ProgressClose;
-};
-void SetTagJobHooks(const TTagJobHooks &Hooks);
-TTagJobHooks GetTagJobHooks();
 
 // Writes tag change sets into audio files and keeps their library rows in step. As a thread it
 // applies a whole tool-file list in the background, deferring busy and playing files as pending

@@ -1,6 +1,7 @@
 #include "tags/asf/WMASupport.h"
 
 #include "core/LoggerUnit.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <atomic>
 #include <mutex>
@@ -25,10 +26,16 @@ void ApplyCommandLine(const QStringList &Arguments)
       SetEnabled(false);
 }
 
-void SetUnavailableNotice(std::function<void()> Notice)
+void InstallUnavailableNotice(std::function<void()> Notice)
 {
   std::lock_guard<std::mutex> lock(gNoticeLock);
   gNotice = std::move(Notice);
+}
+
+bool UnavailableNoticeInstalled()
+{
+  std::lock_guard<std::mutex> lock(gNoticeLock);
+  return bool(gNotice);
 }
 
 void ShowUnavailableNotice()

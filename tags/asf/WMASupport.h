@@ -14,9 +14,8 @@ void SetEnabled(bool Enabled);
 // Turns support off when the arguments hold the switch ("/" or "-" in front, any letter case).
 void ApplyCommandLine(const QStringList &Arguments);
 
-// The application installs the notice the user can switch off; without one, the journal gets a
-// line, once per run.
-void SetUnavailableNotice(std::function<void()> Notice);
+// Through the notice the application installs (tags/TagLibrarySettings.h); without one, the
+// journal gets a line, once per run.
 void ShowUnavailableNotice();
 
 } // namespace WMASupport

@@ -226,7 +226,7 @@ TEST_F(FLACFile, FailuresLeaveTheFileAlone) {
 }
 
 TEST(FLACCorpus, AgreesWithMutagen) {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   const QStringList files = dir.entryList({"*.flac"}, QDir::Files);
   QStringList paths;

@@ -40,7 +40,7 @@ bool KnownDifference(const QString &File, const char *Property)
 
 TEST(FacadeCorpus, EverySampleLoadsAndAgreesWithMutagen)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QDir folder(lumora::test::CorpusDir() + QStringLiteral("/tinytag"));
   QStringList files;
   for (const QString &entry : folder.entryList(QDir::Files, QDir::Name))

@@ -4,6 +4,7 @@
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "tags/RegLumoraTagLibrarySettings.h"
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
@@ -60,13 +61,23 @@ public:
 
 // Installs the player for one test.
 struct TPlayerScope {
-  explicit TPlayerScope(TAbstractPlayer *P) { SetCurrentPlayer(P); }
-  ~TPlayerScope() { SetCurrentPlayer(nullptr); }
+  explicit TPlayerScope(TAbstractPlayer *P) { InstallCurrentPlayer(P); }
+  ~TPlayerScope() { InstallCurrentPlayer(nullptr); }
 };
 
+// The preference reaches the write guard through the program's tag-library settings.
 struct TOverrideScope {
-  explicit TOverrideScope(bool On) { TLumoraSession::GetSession()->SetOverrideReadonly(On); }
-  ~TOverrideScope() { TLumoraSession::GetSession()->SetOverrideReadonly(false); }
+  explicit TOverrideScope(bool On)
+  {
+    InstallTagLibrarySettings(&Settings);
+    TLumoraSession::GetSession()->SetOverrideReadonly(On);
+  }
+  ~TOverrideScope()
+  {
+    TLumoraSession::GetSession()->SetOverrideReadonly(false);
+    InstallTagLibrarySettings(nullptr);
+  }
+  TRegLumoraTagLibrarySettings Settings;
 };
 
 bool OwnerMayWrite(const QString &Name) { return QFile::permissions(Name) & QFileDevice::WriteOwner; }

@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "tags/RegLumoraTagLibrarySettings.h"
 
 #include <QFile>
 
@@ -141,12 +142,16 @@ TEST(FacadePriority, ReplayGainTextsAndFactor)
   file.FileType = aftMPEG;
   file.ID3v2Tag->Present = true;
   file.SetUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), QStringLiteral("-6.02 dB"));
+  // The mode reaches the facade through the program's tag-library settings.
+  TRegLumoraTagLibrarySettings settings;
+  InstallTagLibrarySettings(&settings);
   TLumoraSession::GetSession()->SetBASSReplayGainMode(2);
   EXPECT_NEAR(file.GetReplayGainFactor(), 0.5, 0.001);
   TLumoraSession::GetSession()->SetBASSReplayGainMode(1);
   EXPECT_DOUBLE_EQ(file.GetReplayGainFactor(), 1.0);
   TLumoraSession::GetSession()->SetBASSReplayGainMode(0);
   EXPECT_DOUBLE_EQ(file.GetReplayGainFactor(), 1.0);
+  InstallTagLibrarySettings(nullptr);
 }
 
 TEST(FacadePriority, TagFileLaidOverAnOggFileFallsBackToItsComments)

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, M4AFileRewrite, ::testing::Values(false, true)
                          [](const auto &Info) { return Info.param ? "Faststart" : "MediaDataFirst"; });
 
 TEST(M4ACorpus, AgreesWithMutagen) {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   QStringList paths;
   for (const QString &f : dir.entryList({"*.m4a", "*.mp4", "*.m4b"}, QDir::Files))

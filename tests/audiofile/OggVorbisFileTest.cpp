@@ -202,7 +202,7 @@ TEST_F(OggVorbisFile, OtherFilesAreLeftUntouched) {
 }
 
 TEST(OggVorbisCorpus, AgreesWithMutagen) {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QDir dir(lumora::test::CorpusDir() + "/tinytag");
   const QStringList files = dir.entryList({"*.ogg", "*.opus"}, QDir::Files);
   ASSERT_FALSE(files.isEmpty());

@@ -56,7 +56,7 @@ qint64 ID3v2Size(const QByteArray &Head)
 
 TEST(StreamCorpus, MPEGFilesAgreeWithMutagen)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QStringList files = CorpusFiles({"*.mp3", "*.mp2", "*.mp1", "*.x"});
   const QJsonObject peer = MutagenInfo(files, "mutagen.mp3", "MP3");
   int compared = 0;
@@ -97,7 +97,7 @@ TEST(StreamCorpus, MPEGFilesAgreeWithMutagen)
 
 TEST(StreamCorpus, WAVFilesAgreeWithMutagen)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QStringList files = CorpusFiles({"*.wav", "*.x"});
   const QJsonObject peer = MutagenInfo(files, "mutagen.wave", "WAVE");
   int compared = 0;
@@ -128,7 +128,7 @@ TEST(StreamCorpus, WAVFilesAgreeWithMutagen)
 
 TEST(StreamCorpus, WMAFilesAgreeWithMutagen)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QStringList files = CorpusFiles({"*.wma", "*.asf", "*.x"});
   const QJsonObject peer = MutagenInfo(files, "mutagen.asf", "ASF");
   int compared = 0;

@@ -1,3 +1,4 @@
+#include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,10 @@ TEST(FileVolumeListTest, FindsTheVolumeOfTheFolderThatHoldsThePath)
 
   TFileVolumeList unknown;
   unknown.Add("/a/", -1, false);
-  TFileVolumeList::DefaultAddVolumeID = [] { return 42; };
+  InstallDefaultAddVolumeID([] { return 42; });
   EXPECT_EQ(unknown.FindVolumeID("/a/b", -1, newVolume), 42);
   EXPECT_TRUE(newVolume);
-  TFileVolumeList::DefaultAddVolumeID = nullptr;
+  InstallDefaultAddVolumeID(nullptr);
 }
 
 TEST(FileVolumeListTest, ListOperations)

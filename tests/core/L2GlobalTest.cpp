@@ -52,51 +52,6 @@ TEST_F(L2GlobalTest, NamesThatDifferOnlyByANumber)
     EXPECT_EQ(TL2Global::IsSameNameExceptNumber(c.A, c.B, c.Numeric), c.Same) << c.A << " / " << c.B;
 }
 
-TEST_F(L2GlobalTest, SqlDialectHelpers)
-{
-  TLumoraSession &session = global().Session();
-  session.SetDatabaseType(3);
-  EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT a FROM t LIMIT 10");
-  EXPECT_EQ(global().AdaptSelectTop("select distinct top 5 a, b FROM t"), "SELECT DISTINCT a, b FROM t LIMIT 5");
-  EXPECT_EQ(global().EscapeBackslashes("C:\\a", true), "C:\\\\\\\\a");
-  session.SetDatabaseType(1);
-  EXPECT_EQ(global().AdaptSelectTop("SELECT TOP 10 a FROM t"), "SELECT TOP 10 a FROM t");
-  EXPECT_EQ(global().EscapeBackslashes("C:\\a", false), "C:\\a");
-
-  // The escaped text, bound as a LIKE pattern, matches itself literally and nothing else.
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = lumora::test::MakeTempDir("like") + "/t.sqlite";
-  info.CreateIfMissing = true;
-  TAdoConnection db(info);
-  db.Execute("CREATE TABLE t (v TEXT)");
-  for (const char *v : {"100% pure", "100 pure", "a_b", "axb", "it's [x]!", "it's x!"})
-    db.Execute("INSERT INTO t VALUES (?)", {QString::fromLatin1(v)});
-  for (const char *needle : {"100%", "a_b", "'s [x]!"}) {
-    const QString pattern = '%' + global().EscapeLikePattern(QString::fromLatin1(needle)) + '%';
-    const QVariant count =
-      db.ExecuteScalar("SELECT COUNT(*) FROM t WHERE v LIKE ?" + TL2Global::LikeEscapeClause(), {pattern});
-    EXPECT_EQ(count.toInt(), 1) << needle;
-  }
-  session.SetDatabaseType(2);
-  EXPECT_EQ(global().EscapeLikePattern("[a]_!"), "![a]!_!!");
-}
-
-TEST_F(L2GlobalTest, TheDatabaseNameIsNeverSplicedUnchecked)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = lumora::test::MakeTempDir("rcs") + "/t.sqlite";
-  info.CreateIfMissing = true;
-  TAdoConnection db(info);
-  TScriptedMessageBoxService answers;
-  global().EnableReadCommittedSnapshot(db, "x] SET OFFLINE; --");
-  ASSERT_EQ(answers.Asked().size(), 1);
-  EXPECT_FALSE(db.Connected()); // refused before anything reached the database
-  EXPECT_FALSE(global().IsSQLServer2000(db)); // not SQL Server: no query
-  EXPECT_FALSE(db.Connected());
-}
-
 TEST_F(L2GlobalTest, ClearingTheTemporaryFolderDeletesOnlyTheProgramsFiles)
 {
   // A folder the user chose holds other files too: only the program's names go.

@@ -21,6 +21,7 @@ using TStore = TRegLumoraLocal;
 #include "platform/AdoConnection.h"
 #include "platform/Paths.h"
 #include "TestEnvironment.h"
+#include "core/CoreSeams.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -89,8 +90,8 @@ public:
 };
 
 struct VaultGuard {
-  explicit VaultGuard(std::shared_ptr<TPasswordVault> vault) { SetPasswordVault(std::move(vault)); }
-  ~VaultGuard() { SetPasswordVault(nullptr); }
+  explicit VaultGuard(std::shared_ptr<TPasswordVault> vault) { InstallPasswordVault(std::move(vault)); }
+  ~VaultGuard() { InstallPasswordVault(nullptr); }
 };
 
 const QString kPreferences = REG_ROOT + "Preferences";
@@ -244,7 +245,7 @@ TEST(RegLumoraSpecial, PasswordsGoToTheKeyringWhenOneAnswers)
 
 TEST(RegLumoraSpecial, ComputedDefaults)
 {
-  SetDesktopGeometryProvider([] {
+  InstallDesktopGeometryProvider([] {
     return TDesktopGeometry{QRect(0, 0, 3840, 1080), QRect(0, 0, 1920, 1080)};
   });
   TStore store;
@@ -252,7 +253,7 @@ TEST(RegLumoraSpecial, ComputedDefaults)
   EXPECT_EQ(store.GetDynamicLeft(), 632);
   EXPECT_EQ(store.ReadIntegerSetting(REG_ROOT + "Wizards\\Dynamic", "Left", 0), 632);
   EXPECT_EQ(store.GetDynamicTop(), (1080 - 584) / 2);
-  SetDesktopGeometryProvider({});
+  InstallDesktopGeometryProvider({});
 
   const double before = DateTimeToDayNumber(QDateTime::currentDateTime());
   const double next = store.GetNextUpdateCheck();

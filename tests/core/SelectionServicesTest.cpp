@@ -6,6 +6,8 @@
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "TestEnvironment.h"
+#include "platform/PlatformSeams.h"
+#include "core/CoreSeams.h"
 
 #include <QFile>
 #include <QSet>

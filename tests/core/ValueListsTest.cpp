@@ -1,5 +1,6 @@
 #include "core/L2TranslationUnit.h"
 #include "core/L2ValueListsUnit.h"
+#include "core/CoreSeams.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

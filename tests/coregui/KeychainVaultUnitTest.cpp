@@ -1,6 +1,7 @@
 #include "coregui/KeychainVaultUnit.h"
 #include "core/DesktopGeometryUnit.h"
 #include "coregui/CoreGuiServicesUnit.h"
+#include "core/CoreSeams.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -34,6 +35,6 @@ TEST(CoreGuiServices, InstallsTheDesktopGeometryAndTheKeyring)
   EXPECT_FALSE(geometry.PrimaryScreen.isEmpty());
   EXPECT_TRUE(geometry.VirtualDesktop.contains(geometry.PrimaryScreen));
   EXPECT_NE(dynamic_cast<TKeychainVault *>(GetPasswordVault().get()), nullptr);
-  SetPasswordVault(nullptr);
-  SetDesktopGeometryProvider({});
+  InstallPasswordVault(nullptr);
+  InstallDesktopGeometryProvider({});
 }

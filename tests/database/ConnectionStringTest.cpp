@@ -1,5 +1,9 @@
 #include "database/DatabaseSqlHelpers.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/MessageBoxService.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +117,37 @@ TEST(DatabaseSqlHelpers, SelectTopAndLikePatterns)
   EXPECT_EQ(EscapeBackslashes(3, QStringLiteral("C:\\M"), true), QStringLiteral("C:\\\\M"));
   EXPECT_EQ(EscapeBackslashes(3, QStringLiteral("C:\\M"), false), QStringLiteral("C:\\M"));
   EXPECT_EQ(EscapeBackslashes(1, QStringLiteral("C:\\M"), true), QStringLiteral("C:\\M"));
+  EXPECT_EQ(AdaptSelectTop(3, QStringLiteral("select distinct top 5 a, b FROM t")), QStringLiteral("SELECT DISTINCT a, b FROM t LIMIT 5"));
+  EXPECT_EQ(EscapeBackslashes(3, QStringLiteral("C:\\a"), true, false), QStringLiteral("C:\\\\\\\\a"));
+  EXPECT_EQ(EscapeLikeLiteral(QStringLiteral("[a]_!")), QStringLiteral("![a]!_!!"));
+
+  // The escaped text, bound as a LIKE pattern, matches itself literally and nothing else.
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = lumora::test::MakeTempDir("like") + "/t.sqlite";
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  db.Execute("CREATE TABLE t (v TEXT)");
+  for (const char *v : {"100% pure", "100 pure", "a_b", "axb", "it's [x]!", "it's x!"})
+    db.Execute("INSERT INTO t VALUES (?)", {QString::fromLatin1(v)});
+  for (const char *needle : {"100%", "a_b", "'s [x]!"}) {
+    const QString pattern = '%' + EscapeLikeLiteral(QString::fromLatin1(needle)) + '%';
+    const QVariant count = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE v LIKE ?") + kLikeEscapeClause, {pattern});
+    EXPECT_EQ(count.toInt(), 1) << needle;
+  }
+}
+
+TEST(DatabaseSqlHelpers, TheDatabaseNameIsNeverSplicedUnchecked)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = lumora::test::MakeTempDir("rcs") + "/t.sqlite";
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  TScriptedMessageBoxService answers;
+  EnableReadCommittedSnapshot(db, QStringLiteral("x] SET OFFLINE; --"));
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_FALSE(db.Connected()); // refused before anything reached the database
+  EXPECT_FALSE(IsSQLServer2000(db, true)); // not SQL Server: no query
+  EXPECT_FALSE(db.Connected());
 }

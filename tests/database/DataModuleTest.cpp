@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
+#include "platform/PlatformSeams.h"
 
 #include <QDir>
 #include <QFile>

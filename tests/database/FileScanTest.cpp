@@ -2,7 +2,7 @@
 
 #include "core/RecursiveScanUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
-#include "database/management/ManagementSqlUnit.h"
+#include "database/ManagementSqlUnit.h"
 #include "platform/drives/Drives.h"
 
 #include <QFile>

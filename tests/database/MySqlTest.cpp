@@ -5,6 +5,7 @@
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
+#include "platform/PlatformSeams.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/SQLHelperManagerUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 

@@ -1,4 +1,4 @@
-#include "database/collection/SQLServerToolsUnit.h"
+#include "database/SQLServerToolsUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -4,6 +4,8 @@
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
+#include "platform/PlatformSeams.h"
+#include "core/CoreSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,12 +43,12 @@ protected:
   {
     Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + '/';
     InstallMessageBoxService(&Boxes);
-    SetPasswordVault(nullptr);
+    InstallPasswordVault(nullptr);
   }
   void TearDown() override
   {
     InstallMessageBoxService(nullptr);
-    SetPasswordVault(nullptr);
+    InstallPasswordVault(nullptr);
   }
 
   QString File() const { return TStandardDatabaseDataModule::FileNameIn(Folder); }
@@ -317,7 +319,7 @@ TEST_F(SystemDatabaseTest, ServerPasswordsGoToTheKeyringAndTheRowKeepsOnlyItsKey
 {
   TStandardDatabaseDataModule::CreateSystemDatabase(File());
   auto vault = std::make_shared<TMemoryVault>();
-  SetPasswordVault(vault);
+  InstallPasswordVault(vault);
   auto module = Open();
   module->RegisterActiveDatabase("Music", dtMySQL, "server", "root", "s3cret", 3306);
   const int id = module->GetKnownDatabases().first().Id;
@@ -350,7 +352,7 @@ TEST_F(SystemDatabaseTest, WithoutAKeyringPasswordsAreScrambledAndMoveToAKeyring
   EXPECT_EQ(module->GetKnownDatabasePassword(id), "s3cret");
 
   auto vault = std::make_shared<TMemoryVault>();
-  SetPasswordVault(vault);
+  InstallPasswordVault(vault);
   EXPECT_EQ(module->GetKnownDatabasePassword(id), "s3cret");
   ASSERT_EQ(vault->Entries.size(), 1);
   row.Open(readStored);

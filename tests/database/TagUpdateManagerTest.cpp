@@ -11,6 +11,8 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
+#include "core/CoreSeams.h"
+#include "tags/RegLumoraTagLibrarySettings.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -48,14 +50,18 @@ protected:
   {
     ManagementFixture::SetUp();
     SetTagUpdateDataModule(Module.get());
+    // The tag preferences as the program answers them.
+    InstallTagLibrarySettings(&TagSettings);
   }
   void TearDown() override
   {
+    InstallTagLibrarySettings(nullptr);
     SetTagUpdateDataModule(nullptr);
-    SetTagJobHooks({});
+    InstallTagJobHooks({});
     GetPendingJobList().Clear();
     ManagementFixture::TearDown();
   }
+  TRegLumoraTagLibrarySettings TagSettings;
 };
 
 } // namespace
@@ -148,7 +154,7 @@ TEST_F(TagUpdateManagerTest, BusyFilesStopTheRunWithTheirMessages)
     const QString title = Title(file);
     TTagJobHooks hooks;
     hooks.IsAnyFileInRunningJobs = [&](const QStringList &Files) { return c.RunningJob && Files.contains(file); };
-    SetTagJobHooks(hooks);
+    InstallTagJobHooks(hooks);
     if (!c.RunningJob)
       GetPendingJobList().AddJob(pjkUpdateValue, file.toUpper(), QString(), QString(), QString(), 51, tvkRating,
                                  QString(), 1, -1);

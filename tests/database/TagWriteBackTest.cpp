@@ -96,8 +96,8 @@ class TagWriteBackTest : public ManagementFixture
 protected:
   void TearDown() override
   {
-    SetCurrentPlayer(nullptr);
-    SetTagJobHooks({});
+    InstallCurrentPlayer(nullptr);
+    InstallTagJobHooks({});
     GetPendingJobList().Clear();
     ManagementFixture::TearDown();
   }
@@ -214,11 +214,11 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
   const QString id = wizard.GetItemID(0);
   TTagJobHooks hooks;
   hooks.TakeSubtrackChangeSets = [&] { return QList<TSubtrackChangeSet>{{subtrack, wizard.GetID3v2BackupFile(0)}}; };
-  SetTagJobHooks(hooks);
+  InstallTagJobHooks(hooks);
 
   const QStringList earlierReports = ReportFiles();
   TFakePlayer player(playing);
-  SetCurrentPlayer(&player);
+  InstallCurrentPlayer(&player);
   TFileLock lock(locked);
   TLumoraSession::GetSession()->SetApplyingTags(true);
   std::vector<int> progress;
@@ -248,7 +248,7 @@ TEST_F(TagWriteBackTest, BackgroundWriterDefersBusyAndPlayingFilesAndListsErrors
     const TPendingJobItem job = *jobs.GetJob(index);
     EXPECT_EQ(job.ItemID, list.GetItemID(file == playing ? 1 : 2));
     // The job's copy of the change set, applied later, writes the deferred title.
-    SetCurrentPlayer(nullptr);
+    InstallCurrentPlayer(nullptr);
     if (file == locked)
       continue;
     EXPECT_TRUE(TThrededTagUpdateManager::ApplyTagsToFile(file, job.ID3v2TagFile, job.ID3v1TagFile, job.Lyrics3TagFile,

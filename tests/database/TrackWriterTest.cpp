@@ -1,6 +1,7 @@
 #include "ManagementFixture.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "database/LyricsRowsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 
 #include <QFile>
@@ -163,7 +164,7 @@ TEST_P(TrackWriterTest, TagFileReadsBackInMutagen)
   artists.AddArtist(QString(), QStringLiteral("A"));
   artists.AddArtist(QStringLiteral("feat."), QStringLiteral("B"));
   Module->WriteTrackArtists(id, artists, nullptr, true);
-  TLumoraDataModule::UpdateLyricsOn(*Main, id, QStringLiteral("words"));
+  UpdateLyricsOn(*Main, id, QStringLiteral("words"));
 
   const QString tagFile = QDir(Folder).filePath(QStringLiteral("row.ID32"));
   Module->WriteDatabaseTagFile(tagFile, id, true, QString());

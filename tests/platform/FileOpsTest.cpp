@@ -2,6 +2,7 @@
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "TestEnvironment.h"
+#include "platform/PlatformSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ TEST(FileOps, InUseIsAnAdvisoryLock)
 TEST(FileOps, OpenUrlOnlyForKnownSchemes)
 {
   QList<QUrl> opened;
-  LumoraFileOps::SetUrlOpener([&](const QUrl &url) {
+  LumoraFileOps::InstallUrlOpener([&](const QUrl &url) {
     opened.append(url);
     return true;
   });
@@ -132,7 +133,7 @@ TEST(FileOps, OpenUrlOnlyForKnownSchemes)
   EXPECT_FALSE(LumoraFileOps::OpenUrl(QUrl("javascript:alert(1)")));
   EXPECT_FALSE(LumoraFileOps::OpenUrl(QUrl("smb://host/share")));
   EXPECT_FALSE(LumoraFileOps::OpenDocument("/no/such/file"));
-  LumoraFileOps::SetUrlOpener({});
+  LumoraFileOps::InstallUrlOpener({});
   EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.org/x")}));
 }
 

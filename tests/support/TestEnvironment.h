@@ -15,7 +15,8 @@ QString TestRoot();
 // A new empty folder below the test root.
 QString MakeTempDir(const QString &name);
 
-// Folder of the shared sample files, or an empty text when it is not there (tests then skip).
+// Folder of the shared sample files: $LUMORA_CORPUS_DIR, else "shared/corpus" beside the source
+// tree or beside one of its parent folders; an empty text when none holds the samples.
 QString CorpusDir();
 
 // tests/fixtures/<name>
@@ -35,8 +36,10 @@ int RunProgram(const QString &program, const QStringList &arguments, QByteArray 
 
 } // namespace lumora::test
 
-#define LUMORA_SKIP_WITHOUT_CORPUS()                                                          \
-  do {                                                                                        \
-    if (lumora::test::CorpusDir().isEmpty())                                                  \
-      GTEST_SKIP() << "sample files not found (../shared/corpus beside the project's root)"; \
+// The sample files are part of the test run: without them the test fails and says where it looked.
+#define LUMORA_REQUIRE_CORPUS()                                                                      \
+  do {                                                                                               \
+    if (lumora::test::CorpusDir().isEmpty())                                                         \
+      FAIL() << "the sample files were not found: set LUMORA_CORPUS_DIR to the folder that holds "   \
+                "tinytag/, or put it at shared/corpus beside the source tree or one of its parents"; \
   } while (0)

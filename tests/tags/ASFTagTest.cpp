@@ -4,6 +4,7 @@
 #include "tags/asf/WMASupport.h"
 
 #include "tests/tags/StreamTestTools.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -166,7 +167,7 @@ TEST(ASFTag, GetterRulesForNumbersRatingsAndYears)
 TEST(ASFTag, SwitchedOffNothingIsReadAndTheNoticeShows)
 {
   int notices = 0;
-  WMASupport::SetUnavailableNotice([&] { ++notices; });
+  WMASupport::InstallUnavailableNotice([&] { ++notices; });
   WMASupport::ApplyCommandLine({"lumorastudio", "/disablewma"});
   EXPECT_FALSE(WMASupport::Enabled());
   const QString path = QDir(lumora::test::MakeTempDir("asf")).filePath("missing.wma");
@@ -179,7 +180,7 @@ TEST(ASFTag, SwitchedOffNothingIsReadAndTheNoticeShows)
   EXPECT_EQ(notices, 3);
   EXPECT_FALSE(QFile::exists(path));
   WMASupport::SetEnabled(true);
-  WMASupport::SetUnavailableNotice({});
+  WMASupport::InstallUnavailableNotice({});
 
   // A file that is no ASF file has no attributes.
   WriteAll(path, QByteArray(300, 'x'));

@@ -23,7 +23,7 @@ QString Trimmed(QString S) { return TVXAAudioFileHelper::TrimText(S.replace(QCha
 
 TEST(ID3Corpus, EveryMP3LoadsAndAgreesWithMutagen)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   const QDir Dir(lumora::test::CorpusDir() + "/tinytag");
   QStringList Files;
   for (const QString &Name : Dir.entryList({"*.mp3"}, QDir::Files, QDir::Name))

@@ -1,5 +1,6 @@
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 
+#include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 #include "platform/drives/Drives.h"
 
@@ -17,13 +18,7 @@ QString BelowFolderCondition(const QString &Column)
 QVariantList BelowFolderValues(const QString &Folder)
 {
   const QString folder = StoredFolder(Folder);
-  QString pattern;
-  for (const QChar c : folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) {
-    if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-      pattern += QLatin1Char('!');
-    pattern += c;
-  }
-  return {folder, pattern + QLatin1Char('%')};
+  return {folder, EscapeLikeLiteral(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) + QLatin1Char('%')};
 }
 
 bool IsAtOrBelow(const QString &Path, const QString &Folder) { return LumoraDrives::IsPathAtOrBelow(Path, StoredFolder(Folder)); }

@@ -1,18 +1,13 @@
-#include "database/management/SQLHelperManagerUnit.h"
+#include "database/SQLHelperManagerUnit.h"
+
+#include "core/FormatUnit.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-QString Arg(QString Template, const QString &Word)
-{
-  return Template.replace(QStringLiteral("%s"), Word);
-}
-
-QString ArgId(QString Template, int Id)
-{
-  return Template.replace(QStringLiteral("%d"), QString::number(Id));
-}
+// A genre-style statement names its style at most twice.
+QString WithStyleId(const QString &Template, int Id) { return Format(Template, {Id, Id}); }
 
 // A delete that joins tables: %s is the engine's word, SQLite and PostgreSQL have their own text.
 struct TJoinedDelete
@@ -28,8 +23,8 @@ void BuildJoinedDelete(const TJoinedDelete &D, int DatabaseType, QString &SQL)
 {
   switch (DatabaseType) {
   case 1: SQL = QString::fromUtf8(D.Sqlite); break;
-  case 2: SQL = Arg(QString::fromUtf8(D.Template), QString::fromUtf8(D.ServerWord)); break;
-  case 3: SQL = Arg(QString::fromUtf8(D.Template), QString::fromUtf8(D.MySqlWord)); break;
+  case 2: SQL = Format(QString::fromUtf8(D.Template), {QString::fromUtf8(D.ServerWord)}); break;
+  case 3: SQL = Format(QString::fromUtf8(D.Template), {QString::fromUtf8(D.MySqlWord)}); break;
   case 4:
     if (D.PostgreSql != nullptr)
       SQL = QString::fromUtf8(D.PostgreSql);
@@ -223,7 +218,7 @@ void TSQLHelperManager::GetDeleteChildStylesSQL(int DatabaseType, int StyleId, Q
   QString sql;
   BuildJoinedDelete(kChildStyles, DatabaseType, sql);
   if (!sql.isEmpty())
-    SQL = ArgId(sql, StyleId);
+    SQL = WithStyleId(sql, StyleId);
 }
 
 void TSQLHelperManager::GetDeleteEmptyAlbumsSQL(int DatabaseType, QString &SQL)
@@ -280,15 +275,7 @@ void TSQLHelperManager::GetRelatedArtistsSQL(int DatabaseType, int ArtistId, QSt
   case 3: limit = QStringLiteral("LIMIT 1000"); break;
   default: return;
   }
-  QString text = QString::fromUtf8(kRelatedArtists);
-  text.replace(QStringLiteral("%d"), QString::number(ArtistId));
-  const qsizetype first = text.indexOf(QStringLiteral("%s"));
-  text.replace(first, 2, top);
-  const qsizetype second = text.indexOf(QStringLiteral("%s"));
-  text.replace(second, 2, top);
-  const qsizetype third = text.indexOf(QStringLiteral("%s"));
-  text.replace(third, 2, limit);
-  SQL = text;
+  SQL = Format(QString::fromUtf8(kRelatedArtists), {top, top, ArtistId, ArtistId, ArtistId, limit});
 }
 
 void TSQLHelperManager::GetMarkUnusedArtistsSQL(int DatabaseType, QString &SQL)
@@ -336,5 +323,5 @@ void TSQLHelperManager::GetResetMissingGenreStylesSQL(int DatabaseType, int Styl
   QString sql;
   BuildJoinedUpdate(kResetMissingGenreStyles, DatabaseType, sql);
   if (!sql.isEmpty())
-    SQL = ArgId(sql, StyleId);
+    SQL = WithStyleId(sql, StyleId);
 }

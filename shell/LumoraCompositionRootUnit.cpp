@@ -1,0 +1,133 @@
+#include "shell/LumoraCompositionRootUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "core/CoreSeams.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "coregui/CoreGuiServicesUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/connection/RegLumoraDatabaseSettings.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/PlatformSeams.h"
+#include "shell/LumoraShellServicesUnit.h"
+#include "tags/RegLumoraTagLibrarySettings.h"
+#include "tags/asf/WMASupport.h"
+#include "ui/JobListUnit.h"
+
+namespace {
+
+TLumoraDataModules *GModules = nullptr;
+
+TRegLumora *Store() { return L2Global() ? &L2Global()->Settings() : nullptr; }
+
+} // namespace
+
+void InstallProgramSeams(const QStringList &Arguments)
+{
+  // The user interface's own services: message boxes, translation, natural sorting, the
+  // selection owners (shell/LumoraShellServicesUnit.h).
+  InstallShellServices();
+  InstallWidgetMessageBoxService();
+  // The desktop: keyring, screens, the opener of documents and web addresses.
+  InstallCoreGuiServices();
+
+  static TRegLumoraTagLibrarySettings tagSettings;
+  InstallTagLibrarySettings(&tagSettings);
+  WMASupport::ApplyCommandLine(Arguments);
+  WMASupport::InstallUnavailableNotice([] {
+    if (L2Global())
+      L2Global()->ShowDurvanelMissing();
+  });
+
+  InstallFindMoreActiveReceiver([](bool Active) { TLumoraSession::GetSession()->SetFindMoreActive(Active); });
+  InstallDefaultAddVolumeID([] {
+    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    return modules && modules->Collection().DatabaseUsable() ? modules->Collection().GetAddVolumeId() : -1;
+  });
+  // The tag editor's autocorrect manager is not built yet: texts stay as the user typed them.
+  InstallAutoCorrector([](const QString &Text, int) { return Text; });
+
+  TTagJobHooks tagJobs;
+  tagJobs.IsAnyFileInRunningJobs = [](const QStringList &Files) {
+    for (const QString &file : Files)
+      if (GetJobList().IsNameInJobs(file, false))
+        return true;
+    return false;
+  };
+  InstallTagJobHooks(tagJobs);
+  // No player is built yet: the write guard finds none to pause.
+  InstallCurrentPlayer(nullptr);
+}
+
+// The settings and session views the database layer reads.
+struct TLumoraDataModules::TAdapters
+{
+  explicit TAdapters(TRegLumora &Settings) : DatabaseSettings(Settings) {}
+  TRegLumoraDatabaseSettings DatabaseSettings;
+  // The session values of the open collection database live here until the session carries them.
+  TMemoryDatabaseSession DatabaseSession;
+};
+
+TLumoraDataModules::TLumoraDataModules()
+{
+  TL2Global &global = *L2Global();
+  FAdapters = std::make_unique<TAdapters>(global.Settings());
+
+  TDatabaseUiHooks ui;
+  ui.MiscString = [](int Index) { return GetMiscString(Index); };
+  ui.StartupString = [](int Index) { return GetStartupString(Index); };
+  ui.SetSplashStatus = [](const QString &Text) {
+    if (L2Global())
+      L2Global()->SetSplashStatus(Text);
+  };
+
+  TSystemDatabaseOptions options;
+  options.DataFolder = TRegLumora::GetUserDataFolder();
+  options.Hooks = ui;
+  options.PasswordKey = global.Settings().GetPasswordKey();
+  FSystem = std::make_unique<TStandardDatabaseDataModule>(options);
+  SetStandardDataModule(FSystem.get());
+
+  FCollection = std::make_unique<TLumoraDataModule>(FAdapters->DatabaseSettings, FAdapters->DatabaseSession, ui);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  FCollection->IsOffline = [session] { return session->OfflineMode(); };
+  FCollection->StartupLogging = [] { return Store() && Store()->GetLogStartup(); };
+  FCollection->VolumeHooks.IsJobRunning = [] { return GetJobList().HasJobs(); };
+  FCollection->VolumeHooks.SetBusy = [session](bool Busy) { session->SetBusy(Busy); };
+  FCollection->VolumeHooks.ActiveAddVolumeID = [] { return Store() ? Store()->GetActiveAddVolumeID() : -1; };
+  FCollection->VolumeHooks.ShowJobRunningMessage = [] {
+    MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 3), mtInformation, mbOK);
+  };
+  FCollection->VolumeHooks.UpdateAllArtistTotals = [this] { FManagement->UpdateAllArtistTotals(); };
+  // The New Library and New Volume dialogs are not built yet: creating one from here is refused
+  // as if cancelled.
+
+  TManagementHooks management;
+  management.MiscString = [](int Index) { return GetMiscString(Index); };
+  management.IsAdding = [] { return GetJobList().HasAddingJob(); };
+  management.IsOffline = [session] { return session->OfflineMode(); };
+  management.StartupLogging = [] { return Store() && Store()->GetLogStartup(); };
+  management.AutoSetSortOrder = [] { return Store() && Store()->GetAutoSetSortOrder(); };
+  management.CompatibleMode = [] { return TagLibrarySettings().CompatibleMode(); };
+  management.AutoSortWordList = [session] { return session->AutoSortWordList(); };
+  management.TempFolder = global.GetTempFolder();
+  management.LogFolder = TRegLumora::GetUserDataFolder();
+  FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
+                                                        std::move(management), &FCollection->AlbumRefreshList());
+  GModules = this;
+}
+
+TLumoraDataModules::~TLumoraDataModules()
+{
+  GModules = nullptr;
+  SetStandardDataModule(nullptr);
+  FManagement.reset();
+  FCollection.reset();
+  FSystem.reset();
+}
+
+TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The one place that wires the program. Every lower layer declares in one header what it asks of
+// the layers above it (platform/PlatformSeams.h, core/CoreSeams.h, tags/TagLibrarySettings.h,
+// audiofile/AbstractPlayerUnit.h, database/DatabaseEnvironment.h); this unit answers all of them
+// and builds the data modules. Nothing else installs a seam.
+
+#include <QStringList>
+
+#include <memory>
+
+class TLumoraDataModule;
+class TManagementDataModule;
+class TStandardDatabaseDataModule;
+
+// The process-wide seams, before the application object exists: message boxes, translation and
+// sorting, the desktop (keyring, screens, opener of documents), the tag library's settings, the
+// selection and job owners, the tag jobs' hooks. Arguments are the program's command line.
+void InstallProgramSeams(const QStringList &Arguments);
+
+// The data modules of the running program, built once the application object exists (the main
+// window asks for them) and freed before it goes. The system database is opened at once; the
+// collection database is opened by its users.
+class TLumoraDataModules
+{
+public:
+  TLumoraDataModules();
+  ~TLumoraDataModules();
+  TLumoraDataModules(const TLumoraDataModules &) = delete;
+  TLumoraDataModules &operator=(const TLumoraDataModules &) = delete;
+
+  TStandardDatabaseDataModule &System() { return *FSystem; }
+  TLumoraDataModule &Collection() { return *FCollection; }
+  TManagementDataModule &Management() { return *FManagement; }
+
+  // The modules of the process; nullptr while there are none.
+  static TLumoraDataModules *Get();
+
+private:
+  struct TAdapters;
+  std::unique_ptr<TAdapters> FAdapters;
+  std::unique_ptr<TStandardDatabaseDataModule> FSystem;
+  std::unique_ptr<TLumoraDataModule> FCollection;
+  std::unique_ptr<TManagementDataModule> FManagement;
+};
