@@ -134,4 +134,7 @@ struct TDatabaseUiHooks
   std::function<QString(int Index)> MiscString;
   std::function<QString(int Index)> StartupString;
   std::function<void(const QString &Text)> SetSplashStatus;
+  // Lets the user pick another file database or name a new one instead of CurrentFile; an empty
+  // text when the user cancels. Unset: no choice is offered.
+  std::function<QString(const QString &CurrentFile)> ChooseDatabaseFile;
 };

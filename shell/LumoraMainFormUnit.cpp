@@ -7,9 +7,13 @@
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QWindow>
@@ -55,11 +59,34 @@ void TLumoraMainForm::createDataModules()
   if (!FStandardDataModule->Connected()) {
     LogMessage(QStringLiteral("Standard database not connected."), llError);
     FEndsAtOnce = true;
+    return;
+  }
+
+  FDatabaseSettings = std::make_unique<TRegLumoraDatabaseSettings>(global.Settings());
+  FDatabaseSession = std::make_unique<TLumoraDatabaseSession>(global.Session());
+  TDatabaseUiHooks hooks = options.Hooks;
+  hooks.ChooseDatabaseFile = [this](const QString &CurrentFile) {
+    QFileDialog dialog(this, QStringLiteral("Choose or create a music database"), QFileInfo(CurrentFile).path());
+    dialog.setObjectName(QStringLiteral("ChooseDatabaseDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // An existing file is opened, never replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({QStringLiteral("Music databases (*.sqlite)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("sqlite"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
+  };
+  FLumoraDataModule = std::make_unique<TLumoraDataModule>(*FDatabaseSettings, *FDatabaseSession, hooks);
+  if (!FLumoraDataModule->Startup()) {
+    LogMessage(QStringLiteral("Music database not connected."), llError);
+    FEndsAtOnce = true;
   }
 }
 
 TLumoraMainForm::~TLumoraMainForm()
 {
+  FLumoraDataModule.reset();
   SetStandardDataModule(nullptr);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());

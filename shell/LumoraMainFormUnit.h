@@ -6,7 +6,10 @@
 
 #include <memory>
 
+class IDatabaseSession;
+class IDatabaseSettings;
 class QLabel;
+class TLumoraDataModule;
 class TStandardDatabaseDataModule;
 
 // The main window of the program. It stands where the full window with its views, actions and
@@ -26,7 +29,8 @@ public:
   // Back from the minimised state and to the front (a new copy of the program asked for it).
   void BringToFront(const QString &ActivationToken);
 
-  // The window was built without a usable system database: the program ends without showing it.
+  // The window was built without a usable system or music database: the program ends without
+  // showing it.
   bool EndsAtOnce() const { return FEndsAtOnce; }
 
 signals:
@@ -42,4 +46,7 @@ private:
   bool FActivated = false;
   bool FEndsAtOnce = false;
   std::unique_ptr<TStandardDatabaseDataModule> FStandardDataModule;
+  std::unique_ptr<IDatabaseSettings> FDatabaseSettings;
+  std::unique_ptr<IDatabaseSession> FDatabaseSession;
+  std::unique_ptr<TLumoraDataModule> FLumoraDataModule;
 };
