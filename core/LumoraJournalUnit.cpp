@@ -2,6 +2,7 @@
 
 #include "core/FormatUnit.h"
 #include "core/VersionInfoUnit.h"
+#include "platform/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -68,7 +69,16 @@ bool TLumoraJournal::open(const QString &FileName)
   if (fd < 0)
     return false;
   // Emptying comes only after the lock: a journal that another process holds stays whole.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  // The earlier run's lines are what a person looks for after a failed start: they move to the
+  // one copy beside the journal before it is emptied.
+  QFile earlier(FileName);
+  if (earlier.size() > 0 && earlier.open(QIODevice::ReadOnly))
+    LumoraFileOps::ReplaceFileContents(PreviousFileName(FileName), earlier.readAll());
+  if (::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return false;
   }
@@ -90,6 +100,16 @@ void TLumoraJournal::writeRaw(const QByteArray &Bytes)
     p += n;
     left -= n;
   }
+}
+
+QString TLumoraJournal::PreviousFileName(const QString &JournalFile)
+{
+  QString stem = JournalFile;
+  if (stem.endsWith('~'))
+    stem.chop(1);
+  if (stem.endsWith(QLatin1String(".mjf")))
+    stem.chop(4);
+  return stem + QStringLiteral("-previous.mjf");
 }
 
 QString TLumoraJournal::LevelLabel(quint8 Level)

@@ -5,6 +5,7 @@
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/LumoraJournalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -12,10 +13,12 @@
 #include "core/UserFolderNames.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/CommandLine.h"
+#include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"
 #include "platform/IpcSingleInstance.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -197,7 +200,7 @@ void TStartupManager::DoInitInstance(IStartupShell &Shell)
   LogMessage("DoInitInstance", llEnd);
 }
 
-void TStartupManager::StartupApplication(IStartupShell &Shell)
+bool TStartupManager::StartupApplication(IStartupShell &Shell)
 {
   TL2Global &global = *L2Global();
   TLumoraSession &session = global.Session();
@@ -205,7 +208,7 @@ void TStartupManager::StartupApplication(IStartupShell &Shell)
   if (!TRegistryAccountManager::MasterKeyExists()) {
     MessageDlg("Master registry key not found. Lumora must be reinstalled.", mtError, mbOK);
     LogMessage("Main key not found");
-    return;
+    return false;
   }
   LogMessage("Validate account", llInfo, true);
   if (TRegistryAccountManager::ValidateAccount(true)) {
@@ -223,7 +226,7 @@ void TStartupManager::StartupApplication(IStartupShell &Shell)
   if (!TFileVerifier::VerifyFiles(languageFile, message)) {
     LogMessage("Except.VerifyFiles: " + message, llInfo, true);
     MessageDlg(message, mtError, mbOK);
-    return;
+    return false;
   }
   LogMessage("TFileVerifier.VerifyFiles", llInfo, true);
 
@@ -258,7 +261,7 @@ void TStartupManager::StartupApplication(IStartupShell &Shell)
     if (detector.CheckADOAndJet(problem)) {
       LogMessageFmt("ADOJet check: %s", {problem}, llError);
       LogMessage(kStartupManager, llEnd);
-      return;
+      return false;
     }
   } catch (const std::exception &) {
     LogMessage("DBCheck Exception", llError);
@@ -291,6 +294,7 @@ void TStartupManager::StartupApplication(IStartupShell &Shell)
   LogMessage("AFTER Application.Run", llInfo, true);
   LogMessage("Init instance", llEnd);
   LogMessage(kStartupManager, llEnd);
+  return Shell.MainWindowUsable();
 }
 
 // ============================================================================ the program
@@ -317,14 +321,17 @@ void handleStartupFailure(const std::exception &Error, IStartupShell &Shell)
              mtError, mbOK);
 }
 
-void runMainBlock(bool DoNotStart, IStartupShell &Shell)
+// A start that does not get through ends the process with this status.
+constexpr int kFailedStart = 1;
+
+int runMainBlock(bool DoNotStart, IStartupShell &Shell)
 {
   Shell.SetApplicationTitle(L2Edition::ProductTitle);
   const QString doNotStart = QStringLiteral("Do Not Start: %1").arg(DoNotStart ? 1 : 0);
   if (DoNotStart) {
     // The running copy owns the journal; this copy leaves it alone.
     std::fprintf(stderr, "%s\n", qPrintable(doNotStart));
-    return;
+    return 0;
   }
   LogMessage(doNotStart);
   try {
@@ -334,11 +341,85 @@ void runMainBlock(bool DoNotStart, IStartupShell &Shell)
     LogMessage("Application.Initialize");
     LogMessage("After Application.Initialize");
     LogMessage("Startup Manager");
-    TStartupManager::StartupApplication(Shell);
+    const bool started = TStartupManager::StartupApplication(Shell);
     L2Global()->Settings().SetLogStartup(false);
+    return started ? 0 : kFailedStart;
   } catch (const std::exception &e) {
     handleStartupFailure(e, Shell);
+    return kFailedStart;
   }
+}
+
+// The folders and settings files the program cannot run without, looked at before anything
+// reads or writes them. A damaged settings file of the user's is moved aside, so that the start
+// makes it anew from the machine-wide defaults; Note then holds what to tell the user once the
+// journal exists. Answers false when the start cannot go on (the user has been told why).
+bool checkOwnFiles(QString &Note)
+{
+  using namespace LumoraDamagedFiles;
+  const struct
+  {
+    const char *What;
+    QString Folder;
+  } folders[] = {
+    {"data folder", LumoraPaths::UserDataFolder()},
+    {"data folder", TRegLumora::GetUserDataFolder()},
+    {"settings folder", LumoraPaths::UserConfigFolder()},
+  };
+  for (const auto &folder : folders) {
+    const TFileCheck check = CheckWritableFolder(folder.Folder);
+    if (check.Usable())
+      continue;
+    const QString remedy = check.State == TFileState::ReadOnly
+                             ? QStringLiteral("Make the folder writable for your account and start Lumora 2007 again.")
+                             : QStringLiteral("Make sure the folder can be created for your account and start Lumora 2007 again.");
+    MessageDlg(DescribeProblem(QString::fromLatin1(folder.What), folder.Folder, check) +
+                 QStringLiteral("\r\nLumora 2007 keeps its settings, databases and journal there and cannot start without "
+                                "writing to it.\r\n") +
+                 remedy + DetailsText(check),
+               mtError, mbOK);
+    return false;
+  }
+
+  const QString machineHive = LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
+  const TFileCheck machine = CheckDatabaseFile(machineHive);
+  if (machine.State == TFileState::Damaged || machine.State == TFileState::Unreadable) {
+    MessageDlg(DescribeProblem(QStringLiteral("machine-wide settings file"), machineHive, machine) +
+                 QStringLiteral("\r\nIt holds the default settings of every user. Run the install step again "
+                                "(\"lumora-setup --machine\", which scripts/run does): it keeps the damaged file aside "
+                                "and writes the default settings anew.") +
+                 DetailsText(machine),
+               mtError, mbOK);
+    return false;
+  }
+
+  const QString userHive = LumoraRegistry::HiveFileName(HKEY_CURRENT_USER);
+  const TFileCheck user = CheckDatabaseFile(userHive);
+  if (user.State == TFileState::Damaged) {
+    LumoraRegistry::CloseThreadConnections();
+    const QString aside = SetAside(userHive);
+    if (!aside.isEmpty()) {
+      Note = QStringLiteral("Your settings file \"%1\" was damaged and could not be read, so Lumora 2007 starts with "
+                            "the default settings.\r\nThe damaged file is kept as \"%2\".")
+               .arg(userHive, aside) +
+             DetailsText(user);
+      return true;
+    }
+    MessageDlg(DescribeProblem(QStringLiteral("settings file"), userHive, user) +
+                 QStringLiteral("\r\nIt could not be moved aside to make a new one; move it away yourself and start "
+                                "Lumora 2007 again.") +
+                 DetailsText(user),
+               mtError, mbOK);
+    return false;
+  }
+  if (user.State == TFileState::ReadOnly || user.State == TFileState::Unreadable) {
+    MessageDlg(DescribeProblem(QStringLiteral("settings file"), userHive, user) +
+                 QStringLiteral("\r\nLumora 2007 keeps your settings there and cannot start without writing to it.") +
+                 DetailsText(user),
+               mtError, mbOK);
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -356,21 +437,37 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
   TLumoraMIBEventManager::Create();
 
   const bool regServer = FindCmdLineSwitch(Arguments, QStringLiteral("regserver"));
-  if (!regServer && !doNotStart)
-    TRegLumora::CopyFirstRunData();
-  CreateL2Global(Arguments);
-  if (!doNotStart)
-    CreateJournal(L2Global()->Session().LogStartup());
-
-  if (regServer)
-    LogMessage("regserver: the automation service registers itself when it runs; nothing to do");
-  else
-    runMainBlock(doNotStart, Shell);
+  int exitCode = 0;
+  QString settingsNote;
+  if (!regServer && !doNotStart && !checkOwnFiles(settingsNote))
+    exitCode = kFailedStart;
+  if (exitCode == 0) {
+    try {
+      if (!regServer && !doNotStart)
+        TRegLumora::CopyFirstRunData();
+      CreateL2Global(Arguments);
+      if (!doNotStart)
+        CreateJournal(L2Global()->Session().LogStartup());
+      if (!settingsNote.isEmpty()) {
+        LogMessage(TLumoraJournal::SingleLine(settingsNote), llWarning);
+        MessageDlg(settingsNote, mtWarning, mbOK);
+      }
+      if (regServer)
+        LogMessage("regserver: the automation service registers itself when it runs; nothing to do");
+      else
+        exitCode = runMainBlock(doNotStart, Shell);
+    } catch (const std::exception &e) {
+      // What fails before the start-up sequence runs (the settings store, the first-run copy).
+      LogMessage("General Error: " + QString::fromUtf8(e.what()) + ' ' + className(e), llError);
+      MessageDlg(QStringLiteral("Lumora 2007 could not start.\r\n\r\nDetails: ") + QString::fromUtf8(e.what()), mtError, mbOK);
+      exitCode = kFailedStart;
+    }
+  }
 
   FreeJournal();
   FreeL2Global();
   TLumoraMIBEventManager::Free();
   TLumoraApplicationEventManager::Free();
   TLumoraBrowserEventManager::Free();
-  return 0;
+  return exitCode;
 }

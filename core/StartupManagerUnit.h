@@ -25,6 +25,8 @@ public:
   // A new copy of the program announced itself: bring the main window to the front.
   virtual void RaiseMainWindow(const QString &ActivationToken) = 0;
   virtual void ShowStartupErrorWindow(const QString &JournalCopy) = 0;
+  // False when the main window was built without what it needs (its databases) and ended at once.
+  virtual bool MainWindowUsable() const { return true; }
 };
 
 // Checks of the installation and of the user's files before the main window is built.
@@ -45,8 +47,9 @@ class TStartupManager
 {
 public:
   static bool TestLimitedAccount() { return true; }
-  // The start-up sequence; returns when the message loop ends or a check stops the start.
-  static void StartupApplication(IStartupShell &Shell);
+  // The start-up sequence; returns when the message loop ends or a check stops the start. False
+  // when the start did not get through.
+  static bool StartupApplication(IStartupShell &Shell);
   static void DoInitInstance(IStartupShell &Shell);
 
   // The XSL variable file of one translation category: a stylesheet with one variable per text.
@@ -58,5 +61,5 @@ public:
 };
 
 // The program from its module initialisation to its end, with the windows of Shell; answers the
-// process's exit code.
+// process's exit code: 0, or 1 for a start that did not get through.
 int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell);

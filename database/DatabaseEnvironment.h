@@ -138,6 +138,9 @@ struct TDatabaseUiHooks
   std::function<QString(int Index)> MiscString;
   std::function<QString(int Index)> StartupString;
   std::function<void(const QString &Text)> SetSplashStatus;
+  // Lets the user pick another file database or name a new one instead of CurrentFile; an empty
+  // text when the user cancels. Unset: no choice is offered.
+  std::function<QString(const QString &CurrentFile)> ChooseDatabaseFile;
 };
 
 // What the management data module needs of the settings, the session and the layers above it.

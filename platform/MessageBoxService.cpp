@@ -3,6 +3,7 @@
 #include "platform/PlatformSeams.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 std::atomic<IMessageBoxService *> g_service{nullptr};
@@ -69,7 +70,10 @@ int MessageDlg(const QString &Text, TMsgDlgType Type, TMsgDlgButtons Buttons, in
   const int fallback = DefaultResult >= 0 ? DefaultResult : firstButtonResult(Buttons);
   if (IMessageBoxService *service = g_service.load())
     return service->MessageDlg(Text, Type, Buttons, fallback);
-  PlatformLog(QStringLiteral("Message (no user interface): ") + Text);
+  const QString line = QStringLiteral("Message (no user interface): ") + Text;
+  PlatformLog(line);
+  // Also where no journal can be written (a data folder that cannot be made).
+  std::fprintf(stderr, "%s\n", qPrintable(QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n')));
   return fallback;
 }
 

@@ -7,8 +7,8 @@
 #include <mutex>
 
 // Message boxes asked for below the user interface. The user interface installs a service that
-// shows real dialogs; without one (headless, tests) the question is logged and answered with its
-// default button. Tests install TScriptedMessageBoxService to answer in a fixed order.
+// shows real dialogs; without one (headless, tests) the question is logged (to the journal and to
+// standard error) and answered with its default button. Tests install TScriptedMessageBoxService to answer in a fixed order.
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 

@@ -18,6 +18,10 @@
 #include "tags/asf/WMASupport.h"
 #include "ui/JobListUnit.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
 namespace {
 
 TLumoraDataModules *GModules = nullptr;
@@ -31,7 +35,10 @@ void InstallProgramSeams(const QStringList &Arguments)
   // The user interface's own services: message boxes, translation, natural sorting, the
   // selection owners (shell/LumoraShellServicesUnit.h).
   InstallShellServices();
-  InstallWidgetMessageBoxService();
+  // Without a screen nobody could answer a message box: each question is then logged with the
+  // answer of its default button.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    InstallWidgetMessageBoxService();
   // The desktop: keyring, screens, the opener of documents and web addresses.
   InstallCoreGuiServices();
 
@@ -66,16 +73,16 @@ void InstallProgramSeams(const QStringList &Arguments)
 // The settings and session views the database layer reads.
 struct TLumoraDataModules::TAdapters
 {
-  explicit TAdapters(TRegLumora &Settings) : DatabaseSettings(Settings) {}
+  explicit TAdapters(TRegLumora &Settings, TLumoraSession &Session) : DatabaseSettings(Settings), DatabaseSession(Session) {}
   TRegLumoraDatabaseSettings DatabaseSettings;
-  // The session values of the open collection database live here until the session carries them.
-  TMemoryDatabaseSession DatabaseSession;
+  // The database type and the new-database flag go to the program's session; the rest is kept here.
+  TLumoraDatabaseSession DatabaseSession;
 };
 
 TLumoraDataModules::TLumoraDataModules()
 {
   TL2Global &global = *L2Global();
-  FAdapters = std::make_unique<TAdapters>(global.Settings());
+  FAdapters = std::make_unique<TAdapters>(global.Settings(), global.Session());
 
   TDatabaseUiHooks ui;
   ui.MiscString = [](int Index) { return GetMiscString(Index); };
@@ -83,6 +90,20 @@ TLumoraDataModules::TLumoraDataModules()
   ui.SetSplashStatus = [](const QString &Text) {
     if (L2Global())
       L2Global()->SetSplashStatus(Text);
+  };
+  ui.ChooseDatabaseFile = [](const QString &CurrentFile) {
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Choose or create a music database"),
+                       QFileInfo(CurrentFile).path());
+    dialog.setObjectName(QStringLiteral("ChooseDatabaseDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // An existing file is opened, never replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({QStringLiteral("Music databases (*.sqlite)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("sqlite"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                  : QString();
   };
 
   TSystemDatabaseOptions options;

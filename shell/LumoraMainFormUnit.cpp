@@ -7,6 +7,7 @@
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 
@@ -47,6 +48,12 @@ void TLumoraMainForm::createDataModules()
   L2Global()->CreateDataModules();
   if (!FDataModules->System().Connected()) {
     LogMessage(QStringLiteral("Standard database not connected."), llError);
+    FEndsAtOnce = true;
+    return;
+  }
+
+  if (!FDataModules->Collection().Startup()) {
+    LogMessage(QStringLiteral("Music database not connected."), llError);
     FEndsAtOnce = true;
   }
 }

@@ -26,7 +26,8 @@ public:
   // Back from the minimised state and to the front (a new copy of the program asked for it).
   void BringToFront(const QString &ActivationToken);
 
-  // The window was built without a usable system database: the program ends without showing it.
+  // The window was built without a usable system or music database: the program ends without
+  // showing it.
   bool EndsAtOnce() const { return FEndsAtOnce; }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -127,8 +128,14 @@ bool InstallUserFiles(QString &Error)
   const QString target = TStandardDatabaseDataModule::FileNameIn(folder);
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
     return true;
+  const LumoraDamagedFiles::TFileCheck place = LumoraDamagedFiles::CheckWritableFolder(folder);
+  if (!place.Usable()) {
+    Error = LumoraDamagedFiles::DescribeProblem(QStringLiteral("data folder"), folder, place) +
+            QStringLiteral(" The system database cannot be put there.") +
+            LumoraDamagedFiles::DetailsText(place).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "));
+    return false;
+  }
   try {
-    QDir().mkpath(folder);
     const QString older = folder + QStringLiteral("lumora.dat");
     if (QFileInfo(older).isFile()) {
       if (!LumoraFileOps::CopyNoReplace(older, target))
@@ -143,7 +150,43 @@ bool InstallUserFiles(QString &Error)
   return true;
 }
 
-int RunSetup(const QStringList &Arguments)
+namespace {
+
+// A machine-wide settings file that cannot be read: "--check-machine" reports it, "--machine"
+// moves it aside so that the defaults are written into a new one.
+int machineHiveStep(bool Check, bool Machine)
+{
+  using namespace LumoraDamagedFiles;
+  const QString hive = LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
+  const TFileCheck state = CheckDatabaseFile(hive);
+  if (state.State != TFileState::Damaged)
+    return 0;
+  const QString problem = DescribeProblem(QStringLiteral("machine-wide settings file"), hive, state) +
+                          QStringLiteral(" (") + state.Detail + QStringLiteral(")");
+  if (Check) {
+    std::fprintf(stderr, "lumora-setup: %s \"lumora-setup --machine\" keeps it aside and writes the defaults anew.\n",
+                 qPrintable(problem));
+    return 1;
+  }
+  if (!Machine)
+    return 0;
+  if (!machineFolderWritable()) {
+    std::fprintf(stderr, "lumora-setup: %s The folder %s cannot be written by this account.\n", qPrintable(problem),
+                 qPrintable(LumoraPaths::MachineConfigFolder()));
+    return 3;
+  }
+  LumoraRegistry::CloseThreadConnections();
+  const QString aside = SetAside(hive);
+  if (aside.isEmpty()) {
+    std::fprintf(stderr, "lumora-setup: %s It could not be moved aside.\n", qPrintable(problem));
+    return 2;
+  }
+  std::fprintf(stderr, "lumora-setup: %s It is kept as \"%s\"; the default settings are written anew.\n",
+               qPrintable(problem), qPrintable(aside));
+  return 0;
+}
+
+int runSetup(const QStringList &Arguments)
 {
   const bool check = Arguments.contains(QStringLiteral("--check-machine"));
   bool machine = Arguments.contains(QStringLiteral("--machine"));
@@ -154,10 +197,12 @@ int RunSetup(const QStringList &Arguments)
                    qPrintable(argument));
       return 2;
     }
+  if (!check && !machine && !user)
+    machine = user = true;
+  if (const int status = machineHiveStep(check, machine); status != 0)
+    return status;
   if (check)
     return MachineSettingsComplete() ? 0 : 1;
-  if (!machine && !user)
-    machine = user = true;
 
   QString error;
   if (machine && !InstallMachineSettings(error)) {
@@ -169,6 +214,18 @@ int RunSetup(const QStringList &Arguments)
     return 2;
   }
   return 0;
+}
+
+} // namespace
+
+int RunSetup(const QStringList &Arguments)
+{
+  try {
+    return runSetup(Arguments);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "lumora-setup: %s\n", e.what());
+    return 2;
+  }
 }
 
 } // namespace LumoraSetup

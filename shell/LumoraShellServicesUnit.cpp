@@ -1,8 +1,10 @@
 #include "shell/LumoraShellServicesUnit.h"
 
+#include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "core/VersionInfoUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/CommandLine.h"
 #include "platform/FileOps.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTextStream>
 #include <QTime>
 #include <QTimer>
 
@@ -146,7 +149,8 @@ void TLumoraStartupShell::ShowApplicationWindow()
 void TLumoraStartupShell::RunMessageLoop()
 {
   QApplication::setQuitOnLastWindowClosed(true);
-  if (!FMainForm || !FMainForm->EndsAtOnce())
+  FMainWindowEndedAtOnce = FMainForm && FMainForm->EndsAtOnce();
+  if (!FMainWindowEndedAtOnce)
     QApplication::exec();
   L2Global()->InstallSplashStatusReceiver(nullptr);
   FSplash.reset();
@@ -166,4 +170,31 @@ int LumorastudioMain(const QStringList &Arguments)
   InstallProgramSeams(Arguments);
   TLumoraStartupShell shell(Arguments);
   return RunLumorastudio(Arguments, shell);
+}
+
+bool PrintInformationSwitch(const QStringList &Arguments)
+{
+  const QStringList rest = Arguments.mid(1);
+  const bool help = rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"));
+  const bool version = rest.contains(QStringLiteral("--version"));
+  if (!help && !version)
+    return false;
+  QTextStream out(stdout);
+  const QString title = L2Edition::ProductTitle + ' ' + GetAppVersionString();
+  if (!help) {
+    out << title << Qt::endl;
+    return true;
+  }
+  out << title << "\n\n"
+      << "Usage: lumorastudio [switch ...]\n\n"
+      << "Switches are written with \"-\" or \"/\" in front, in any letter case:\n"
+      << "  -LOG_STARTUP     write every step of the start into the journal\n"
+      << "  -NO_SPLASH_FADE  show the start-up window without fading it in\n"
+      << "  -DisableWMA      do not read or write WMA files\n"
+      << "  -NOSYSICONS      use the program's own icons instead of the desktop's\n"
+      << "  -regserver       register the automation service and end\n"
+      << "  --help           print this text and end\n"
+      << "  --version        print the version and end\n"
+      << Qt::endl;
+  return true;
 }

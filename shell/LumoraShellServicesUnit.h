@@ -33,6 +33,7 @@ public:
   void RunMessageLoop() override;
   void RaiseMainWindow(const QString &ActivationToken) override;
   void ShowStartupErrorWindow(const QString &JournalCopy) override;
+  bool MainWindowUsable() const override { return !FMainWindowEndedAtOnce; }
 
   TLumoraMainForm *MainForm() const { return FMainForm.get(); }
 
@@ -40,7 +41,12 @@ private:
   QStringList FArguments;
   std::unique_ptr<TSplashForm> FSplash;
   std::unique_ptr<TLumoraMainForm> FMainForm;
+  bool FMainWindowEndedAtOnce = false;
 };
 
 // The program: installs every seam and runs it with the start-up windows.
 int LumorastudioMain(const QStringList &Arguments);
+
+// The switches that only print something ("--help", "--version"): answers true when Arguments hold
+// one, after printing its text to standard output. Nothing else of the program runs then.
+bool PrintInformationSwitch(const QStringList &Arguments);

@@ -1,6 +1,7 @@
 #include "shell/StartupErrorFormUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraJournalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -87,6 +88,10 @@ TStartupErrorForm::TStartupErrorForm(QWidget *Owner) : QDialog(Owner)
   layout->addWidget(Label4);
 
   auto *buttons = new QHBoxLayout;
+  ViewJournalButton = new QPushButton(QStringLiteral("View Journal"), this);
+  ViewJournalButton->setObjectName(QStringLiteral("ViewJournalButton"));
+  ViewJournalButton->setEnabled(false);
+  buttons->addWidget(ViewJournalButton);
   buttons->addStretch();
   SendButton = new QPushButton(QStringLiteral("Send"), this);
   SendButton->setObjectName(QStringLiteral("SendButton"));
@@ -95,6 +100,7 @@ TStartupErrorForm::TStartupErrorForm(QWidget *Owner) : QDialog(Owner)
   buttons->addWidget(SendButton);
   buttons->addWidget(OKButton);
   layout->addLayout(buttons);
+  connect(ViewJournalButton, &QPushButton::clicked, this, &TStartupErrorForm::ViewJournalButtonClick);
   connect(SendButton, &QPushButton::clicked, this, &TStartupErrorForm::SendButtonClick);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -133,8 +139,21 @@ bool TStartupErrorForm::eventFilter(QObject *Watched, QEvent *Event)
 void TStartupErrorForm::LoadJournal(const QString &FileName)
 {
   QFile file(FileName);
-  if (file.open(QIODevice::ReadOnly))
-    ErrorMemo->setPlainText(QString::fromUtf8(file.readAll()));
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  QString text = QString::fromUtf8(file.readAll());
+  QFile previous(TLumoraJournal::PreviousFileName(FileName));
+  if (previous.open(QIODevice::ReadOnly))
+    text += QStringLiteral("\r\n--- The start before (%1) ---\r\n").arg(previous.fileName()) + QString::fromUtf8(previous.readAll());
+  ErrorMemo->setPlainText(text);
+  FJournalFile = FileName;
+  ViewJournalButton->setEnabled(true);
+}
+
+void TStartupErrorForm::ViewJournalButtonClick()
+{
+  if (!FJournalFile.isEmpty())
+    LumoraFileOps::OpenDocument(FJournalFile);
 }
 
 QList<QPair<QString, QString>> TStartupErrorForm::ReportFields() const

@@ -16,7 +16,11 @@ class TStartupErrorForm : public QDialog
 public:
   explicit TStartupErrorForm(QWidget *Owner = nullptr);
 
+  // Shows the journal copy, followed by the journal of the start before when one was kept beside
+  // it, so that a first failure is in the report as well.
   void LoadJournal(const QString &FileName);
+  // Opens the journal copy with the desktop's viewer for text files.
+  void ViewJournalButtonClick();
   // The report's form fields, in the order they are sent.
   QList<QPair<QString, QString>> ReportFields() const;
   void SendButtonClick();
@@ -27,6 +31,7 @@ public:
   QLabel *Label2;
   QLabel *Label3;
   QLabel *Label4;
+  QPushButton *ViewJournalButton;
   QPushButton *SendButton;
   QPushButton *OKButton;
 
@@ -37,6 +42,8 @@ private:
   // The service's answer, or "Unspecified error." when the post failed.
   QString postReport();
   void saveLocalCopy() const;
+
+  QString FJournalFile;
 };
 
 // Creates the window without an owner, loads the journal copy, shows it modally and frees it.

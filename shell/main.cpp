@@ -4,6 +4,14 @@
 
 int main(int argc, char **argv)
 {
+  {
+    // Before the application exists: these switches need no display and never reach a running copy.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+      arguments << QString::fromLocal8Bit(argv[i]);
+    if (PrintInformationSwitch(arguments))
+      return 0;
+  }
   QApplication app(argc, argv);
   return LumorastudioMain(QCoreApplication::arguments());
 }

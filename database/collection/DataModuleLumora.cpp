@@ -7,6 +7,7 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"
+#include "platform/DamagedFiles.h"
 #include "platform/MessageBoxService.h"
 
 #include <QDir>
@@ -130,16 +131,23 @@ bool TLumoraDataModule::Startup()
   if (recent.isEmpty() || !QFileInfo::exists(recent)) {
     LogMessage(QStringLiteral("DB does not exists"), llInfo);
     QString name = QDir(FSettings.GetUserDataFolder()).filePath(QStringLiteral("default.sqlite"));
-    LogMessage(QStringLiteral("Will create database:") + name, llInfo, true);
-    Splash(StartupText(11));
-    LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llBegin);
-    if (CreateDatabaseFile(name, FSettings.GetUserDataFolder())) {
-      LogMessage(QStringLiteral("Created new database"), llInfo, true);
+    if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
+      // Settings made anew (after a damaged settings file) name no database, while the user's
+      // default database is still there: it is opened, never replaced by an empty one.
+      LogMessage(QStringLiteral("Using the database that is there: ") + name, llInfo);
       FSettings.SetRecentDatabase(name);
-      LogMessage(QStringLiteral("Registry set to new database"), llInfo);
-      FSession.SetNewDatabaseCreated(true);
+    } else {
+      LogMessage(QStringLiteral("Will create database:") + name, llInfo, true);
+      Splash(StartupText(11));
+      LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llBegin);
+      if (CreateDatabaseFile(name, FSettings.GetUserDataFolder())) {
+        LogMessage(QStringLiteral("Created new database"), llInfo, true);
+        FSettings.SetRecentDatabase(name);
+        LogMessage(QStringLiteral("Registry set to new database"), llInfo);
+        FSession.SetNewDatabaseCreated(true);
+      }
+      LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
     }
-    LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
   }
   FDatabaseUsable = false;
   LogMessage(QStringLiteral("Will connect"), llInfo, true);
@@ -232,12 +240,31 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
                                         : TDatabaseConnection::GetConnectionInfo(FSettings, FileName);
   if (typeChanged)
     FSession.SetDatabaseReplaced(true);
+  // A file database that fails is named in the message with what is wrong with it, and the user
+  // may pick another one instead of this run's empty database.
+  const QString file = info.Engine == TAdoEngine::SQLite ? info.FileName : QString();
+  const LumoraDamagedFiles::TFileCheck header = LumoraDamagedFiles::CheckDatabaseHeader(file);
+  QString chosen;
+  const auto fileFailed = [&](const QString &DesignText, const QString &Details) {
+    LumoraDamagedFiles::TFileCheck check = header.Usable() ? LumoraDamagedFiles::CheckDatabaseFile(file) : header;
+    if (check.State == LumoraDamagedFiles::TFileState::Missing)
+      check = {};
+    const QString problem = LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check);
+    QString lead = check.State == LumoraDamagedFiles::TFileState::Damaged
+                     ? problem
+                     : DesignText + (problem.isEmpty() ? QString() : QStringLiteral("\r\n") + problem);
+    chosen = OfferAnotherDatabase(lead, file, check.State == LumoraDamagedFiles::TFileState::Damaged ? check.Detail : Details);
+    if (chosen.isEmpty())
+      FDatabaseUsable = OpenFileFallback();
+  };
   try {
     FConnection->Close();
     LogMessage(QStringLiteral("ConnectionString: ") +
                  (typeChanged ? TDatabaseConnection::BuildConnectionString(FSettings, dtFile, name, {}, {}, {}, {}, 0, true)
                               : TDatabaseConnection::GetConnectionString(FSettings, FileName, true)),
                llInfo, true);
+    if (!header.Usable())
+      throw EAdoError(header.Detail);
     OpenConnection(info);
     if (!FileName.isEmpty() && type == dtFile)
       FSettings.SetRecentDatabase(FileName);
@@ -247,9 +274,8 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       QString details;
       AppendADOErrors(*FConnection, details);
       details += ExceptionText(e) + QStringLiteral("\r\n") + QStringLiteral("DB: ") + name;
-      ErrorDialog(Format(Misc(264), {QString(), details}));
       LogMessage(Format(Misc(264), {QString(), details}), llError);
-      FDatabaseUsable = OpenFileFallback();
+      fileFailed(Format(Misc(264), {QString(), QString()}).trimmed(), details);
     } else {
       ErrorDialog(Misc(type == dtSQLServer ? 267 : 268) + QStringLiteral("\r\n\r\n") + ExceptionText(e));
       if (!OpenUserFileDatabase())
@@ -257,13 +283,21 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
     }
   }
 
+  if (!chosen.isEmpty()) {
+    LogMessage(QStringLiteral("ConnectDBE"), llEnd);
+    return ConnectDBE(chosen);
+  }
   if (FConnection->Connected() && FDatabaseUsable) {
     QString message;
     if (!TestWriteAccess(*FConnection, message)) {
-      ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
-      FDatabaseUsable = OpenFileFallback();
+      if (!file.isEmpty() && FCurrentFile == file) {
+        fileFailed(message, QString());
+      } else {
+        ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
+        FDatabaseUsable = OpenFileFallback();
+      }
     }
-    if (FConnection->Connected() && FDatabaseUsable) {
+    if (chosen.isEmpty() && FConnection->Connected() && FDatabaseUsable) {
       LogMessage(QStringLiteral("Before Upgrade DB"), llInfo, true);
       TUpgradeContext context;
       context.DatabaseFile = FCurrentFile;
@@ -276,11 +310,19 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
       if (!VerifyDatabase(*FConnection, message)) {
         if (!FLastUpgradeError.isEmpty())
           message += QStringLiteral("\r\n\r\nThe upgrade stopped with: ") + FLastUpgradeError;
-        ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
-        FDatabaseUsable = OpenFileFallback();
-        if (FDatabaseUsable && !VerifyDatabase(*FConnection, message))
+        if (!file.isEmpty() && FCurrentFile == file) {
+          fileFailed(message, QString());
+        } else {
+          ErrorDialog(message + QStringLiteral("\r\n") + QStringLiteral("A new empty database will be used."));
+          FDatabaseUsable = OpenFileFallback();
+        }
+        if (chosen.isEmpty() && FDatabaseUsable && !VerifyDatabase(*FConnection, message))
           FDatabaseUsable = false;
       }
+    }
+    if (!chosen.isEmpty()) {
+      LogMessage(QStringLiteral("ConnectDBE"), llEnd);
+      return ConnectDBE(chosen);
     }
     if (FConnection->Connected() && FDatabaseUsable) {
       FSession.SetSQLServerDatabase(FDatabaseType == dtSQLServer);
@@ -304,6 +346,34 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
     FDatabaseUsable = false;
   LogMessage(QStringLiteral("ConnectDBE"), llEnd);
   return result;
+}
+
+QString TLumoraDataModule::OfferAnotherDatabase(const QString &Lead, const QString &FileName, const QString &Details)
+{
+  QString text = Lead + QStringLiteral("\r\nA new empty database will be used.\r\nThat holds for this run only: \"%1\" is left as "
+                                       "it is, and the next start opens it again.")
+                          .arg(FileName);
+  const QString details = Details.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n\r\nDetails: ") + Details.trimmed();
+  if (!FHooks.ChooseDatabaseFile) {
+    ErrorDialog(text + details);
+    return QString();
+  }
+  text += QStringLiteral("\r\n\r\nDo you want to choose another music database or create a new one instead?");
+  if (MessageDlg(text + details, mtError, mbYes | mbNo, mrNo) != mrYes)
+    return QString();
+  QString chosen = FHooks.ChooseDatabaseFile(FileName);
+  if (chosen.isEmpty() || QFileInfo::exists(chosen))
+    return chosen;
+  LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llBegin);
+  const bool created = CreateDatabaseFile(chosen, FSettings.GetUserDataFolder());
+  LogMessage(QStringLiteral("CreateNewDefaultDatabase"), llEnd);
+  if (!created) {
+    ErrorDialog(QStringLiteral("The music database \"%1\" could not be created.\r\nA new empty database will be used for this run.")
+                  .arg(chosen));
+    return QString();
+  }
+  FSession.SetNewDatabaseCreated(true);
+  return chosen;
 }
 
 void TLumoraDataModule::Reconnect()

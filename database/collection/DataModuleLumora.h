@@ -6,7 +6,8 @@
 // description that a successful connect leaves in the session.
 //
 // A fall-back (a server that cannot be reached, a file that cannot be opened, written or verified)
-// holds for this run only: the user's database settings are not rewritten.
+// holds for this run only: the user's database settings are not rewritten, and the file that
+// failed is left as it is. For a file database the user may choose or create another one instead.
 
 #include "database/DatabaseEnvironment.h"
 
@@ -188,6 +189,10 @@ public:
 
 private:
   bool OpenFileFallback();
+  // The file database FileName failed (Lead says how): tells the user that an empty database is
+  // used for this run and offers to choose or create another one instead. Answers the file the
+  // user chose, or an empty text for the fall-back.
+  QString OfferAnotherDatabase(const QString &Lead, const QString &FileName, const QString &Details);
   bool OpenUserFileDatabase();
   void OpenConnection(const TAdoConnectionInfo &Info);
   void ErrorDialog(const QString &Text);

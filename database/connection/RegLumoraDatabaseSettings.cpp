@@ -1,5 +1,6 @@
 #include "database/connection/RegLumoraDatabaseSettings.h"
 
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/Paths.h"
 
@@ -27,3 +28,17 @@ QString TRegLumoraDatabaseSettings::GetUserDataFolder()
   QDir().mkpath(folder);
   return folder;
 }
+
+void TLumoraDatabaseSession::SetDatabaseType(int Value)
+{
+  TMemoryDatabaseSession::SetDatabaseType(Value);
+  FSession.SetDatabaseType(quint8(Value));
+}
+
+void TLumoraDatabaseSession::SetNewDatabaseCreated(bool Value)
+{
+  TMemoryDatabaseSession::SetNewDatabaseCreated(Value);
+  FSession.SetNewDatabaseCreated(Value);
+}
+
+bool TLumoraDatabaseSession::GetMainWindowActivated() const { return FSession.MainFormActivated(); }

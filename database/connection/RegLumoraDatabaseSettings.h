@@ -5,6 +5,7 @@
 #include "database/DatabaseEnvironment.h"
 
 class TRegLumora;
+class TLumoraSession;
 
 class TRegLumoraDatabaseSettings : public IDatabaseSettings
 {
@@ -27,4 +28,18 @@ public:
 
 private:
   TRegLumora &FStore;
+};
+
+// The database values of the program's session: the type and the new-database flag go to the
+// session the other parts read; the rest is kept here.
+class TLumoraDatabaseSession : public TMemoryDatabaseSession
+{
+public:
+  explicit TLumoraDatabaseSession(TLumoraSession &Session) : FSession(Session) {}
+  void SetDatabaseType(int Value) override;
+  void SetNewDatabaseCreated(bool Value) override;
+  bool GetMainWindowActivated() const override;
+
+private:
+  TLumoraSession &FSession;
 };

@@ -5,6 +5,7 @@
 #include "core/PasswordVaultUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
+#include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 
@@ -151,24 +152,71 @@ void TStandardDatabaseDataModule::open()
   FConnection = std::make_unique<TAdoConnection>(info);
   LogMessage(QStringLiteral("Connect to DB"));
   // There are no libraries to register again here; the second attempt only outlasts a lock.
+  QString error;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      FConnection->Open();
-      // The driver opens lazily: a file that is no database fails only at its first statement.
-      FConnection->ExecuteScalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (tryOpen(error)) {
       LogMessage(QStringLiteral("Connected to DB"), llInfo, true);
       return;
-    } catch (const EAdoError &e) {
-      FConnection->Close();
-      if (attempt == 0) {
-        LogMessage(QStringLiteral("Error connecting, run register DLLs"));
-        continue;
-      }
-      MessageDlg(Format(misc(264), {QString(), e.Message() + QStringLiteral("\r\n") + QStringLiteral("(System Database)")}),
-                 mtError, mbOK);
-      LogMessage(QStringLiteral("Connected to DB failed"), llError);
     }
+    if (attempt == 0)
+      LogMessage(QStringLiteral("Error connecting, run register DLLs"));
   }
+  const LumoraDamagedFiles::TFileCheck check = LumoraDamagedFiles::CheckDatabaseFile(FFileName);
+  if (check.State == LumoraDamagedFiles::TFileState::Damaged && replaceDamagedFile(check) && tryOpen(error))
+    return;
+  QString problem = LumoraDamagedFiles::DescribeProblem(QStringLiteral("system database"), FFileName, check);
+  if (problem.isEmpty())
+    problem = QStringLiteral("The system database \"%1\" cannot be opened.").arg(FFileName);
+  MessageDlg(Format(misc(264), {QString(), problem + QStringLiteral("\r\nDetails: ") + error + QStringLiteral("\r\n") +
+                                              QStringLiteral("(System Database)")}),
+             mtError, mbOK);
+  LogMessage(QStringLiteral("Connected to DB failed"), llError);
+}
+
+bool TStandardDatabaseDataModule::tryOpen(QString &Error)
+{
+  try {
+    FConnection->Open();
+    // The driver opens lazily: a file that is no database fails only at its first statement, and
+    // one cut short only where its pages are read.
+    const QString answer = FConnection->ExecuteScalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    if (answer != QLatin1String("ok"))
+      throw EAdoError(answer);
+    return true;
+  } catch (const EAdoError &e) {
+    FConnection->Close();
+    Error = e.Message();
+    return false;
+  }
+}
+
+bool TStandardDatabaseDataModule::replaceDamagedFile(const LumoraDamagedFiles::TFileCheck &Check)
+{
+  const QString aside = LumoraDamagedFiles::AsideName(FFileName);
+  const QString question =
+    LumoraDamagedFiles::DescribeProblem(QStringLiteral("system database"), FFileName, Check) +
+    QStringLiteral("\r\nIt holds the lists of values offered in the tag fields and the list of known music "
+                   "databases; your music database is not in it.\r\n\r\nLumora 2007 can keep the damaged file as "
+                   "\"%1\" and start with a new system database, whose lists begin again from the defaults. "
+                   "Choose No to end Lumora 2007 and leave the file as it is.\r\n\r\nStart with a new system database?")
+      .arg(aside) +
+    LumoraDamagedFiles::DetailsText(Check);
+  if (MessageDlg(question, mtConfirmation, mbYes | mbNo, mrYes) != mrYes)
+    return false;
+  const QString kept = LumoraDamagedFiles::SetAside(FFileName);
+  if (kept.isEmpty()) {
+    LogMessage(QStringLiteral("The damaged system database could not be moved aside: ") + FFileName, llError);
+    return false;
+  }
+  try {
+    CreateSystemDatabase(FFileName);
+  } catch (const EAdoError &e) {
+    LogMessage(QStringLiteral("A new system database could not be made: ") + e.Message(), llError);
+    return false;
+  }
+  LogMessage(QStringLiteral("The system database was damaged (%1): kept as %2; a new one was made").arg(Check.Detail, kept),
+             llWarning);
+  return true;
 }
 
 bool TStandardDatabaseDataModule::Connected() const { return FConnection && FConnection->Connected(); }

@@ -7,6 +7,7 @@
 
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
+#include "platform/DamagedFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -75,7 +76,8 @@ class TStandardDatabaseDataModule
 {
 public:
   // Opens the file (copied from the older version's "lumora.dat" when missing) and upgrades it.
-  // A file that cannot be opened is reported and leaves the module unconnected.
+  // A damaged file is, when the user agrees, kept aside and replaced by a new one; a file that
+  // cannot be opened otherwise is reported and leaves the module unconnected.
   explicit TStandardDatabaseDataModule(TSystemDatabaseOptions Options);
   ~TStandardDatabaseDataModule();
   TStandardDatabaseDataModule(const TStandardDatabaseDataModule &) = delete;
@@ -126,6 +128,9 @@ public:
 
 private:
   void open();
+  bool tryOpen(QString &Error);
+  // Asks whether to keep a damaged file aside and start with a new one; true when that was done.
+  bool replaceDamagedFile(const LumoraDamagedFiles::TFileCheck &Check);
   QString misc(int Index) const;
   QString startupText(int Index) const;
   void splash(int StartupIndex) const;

@@ -138,4 +138,13 @@ TEST_F(LoggerTest, AJournalHeldByAnotherRunIsNeverEmptied)
   CreateJournal(false);
   EXPECT_EQ(GetJournalFileName(), held);
   EXPECT_EQ(journalLines(held).size(), 1);
+  // What the run before wrote is kept in one copy beside it, which the next start replaces.
+  const QString previous = TLumoraJournal::PreviousFileName(held);
+  EXPECT_EQ(previous, held.left(held.size() - 4) + "-previous.mjf");
+  EXPECT_EQ(textOf(journalLines(previous).value(1)), "first run");
+  LogMessage("third run");
+  FreeJournal();
+  CreateJournal(false);
+  EXPECT_EQ(textOf(journalLines(previous).value(1)), "third run");
+  EXPECT_EQ(TLumoraJournal::PreviousFileName(held + "~"), previous);
 }

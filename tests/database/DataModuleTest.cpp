@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +77,77 @@ TEST_F(DataModuleTest, MissingRecentDatabaseCreatesAndOpensTheDefault)
   EXPECT_EQ(Session.GetDateOffset(), 0);
   EXPECT_TRUE(Boxes.Asked().isEmpty());
   EXPECT_TRUE(module.DatabaseUsable());
+}
+
+TEST_F(DataModuleTest, SettingsThatNameNoDatabaseOpenTheDefaultThatIsThere)
+{
+  const QString file = NewDatabase(QStringLiteral("default.sqlite"));
+  Run(file, QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES ('Mine')"));
+  Settings.RecentDatabase.clear();
+  TLumoraDataModule module(Settings, Session);
+  ASSERT_TRUE(module.Startup());
+  EXPECT_EQ(Settings.RecentDatabase, file);
+  EXPECT_EQ(module.CurrentDatabaseFile(), file);
+  EXPECT_FALSE(Session.GetNewDatabaseCreated());
+  EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName = 'Mine'")), 1);
+}
+
+TEST_F(DataModuleTest, ADamagedFileDatabaseIsNamedLeftAloneAndCanBeSwitched)
+{
+  const QString good = NewDatabase(QStringLiteral("good.sqlite"));
+  const auto truncated = [](const QByteArray &Bytes) { return Bytes.left(Bytes.size() * 2 / 5); };
+  const auto zeroed = [](const QByteArray &Bytes) { return QByteArray(Bytes.size(), '\0'); };
+  const auto text = [](const QByteArray &) { return QByteArray("These are my notes, not a database.\n").repeated(50); };
+  const struct
+  {
+    const char *Name;
+    std::function<QByteArray(const QByteArray &)> Damage;
+    QString Chosen; // what the user picks when offered; empty: the fall-back for this run
+  } cases[] = {
+    {"truncated", truncated, QString()},
+    {"zeroed", zeroed, QString()},
+    {"notes", text, QString()},
+    {"switch", truncated, good},
+    {"create", zeroed, QDir(Folder).filePath(QStringLiteral("made.sqlite"))},
+  };
+  for (const auto &c : cases) {
+    const QString file = NewDatabase(QLatin1String(c.Name) + QStringLiteral(".sqlite"));
+    const QByteArray damaged = c.Damage(lumora::test::ReadFile(file));
+    QFile::remove(file);
+    lumora::test::WriteFile(file, damaged);
+    Settings.RecentDatabase = file;
+    TMemoryDatabaseSession session;
+    TScriptedMessageBoxService boxes({c.Chosen.isEmpty() ? int(mrNo) : int(mrYes)});
+    InstallMessageBoxService(&boxes);
+    TDatabaseUiHooks hooks;
+    QStringList offered;
+    hooks.ChooseDatabaseFile = [&](const QString &Current) {
+      offered << Current;
+      return c.Chosen;
+    };
+    TLumoraDataModule module(Settings, session, hooks);
+    ASSERT_TRUE(module.ConnectDBE(QString())) << c.Name;
+    ASSERT_FALSE(boxes.Asked().isEmpty()) << c.Name;
+    const QString message = boxes.Asked().first();
+    EXPECT_TRUE(message.contains(QStringLiteral("The music database \"%1\" is damaged and cannot be read.").arg(file)))
+      << c.Name << ": " << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("for this run only"))) << c.Name;
+    EXPECT_TRUE(message.contains(QStringLiteral("Details: "))) << c.Name;
+    // The damaged file is never touched.
+    EXPECT_EQ(lumora::test::ReadFile(file), damaged) << c.Name;
+    if (c.Chosen.isEmpty()) {
+      EXPECT_TRUE(offered.isEmpty()) << c.Name;
+      EXPECT_NE(module.CurrentDatabaseFile(), file) << c.Name;
+      EXPECT_EQ(Settings.RecentDatabase, file) << c.Name;
+      EXPECT_TRUE(session.GetDatabaseReplaced()) << c.Name;
+    } else {
+      EXPECT_EQ(offered, QStringList{file}) << c.Name;
+      EXPECT_EQ(module.CurrentDatabaseFile(), c.Chosen) << c.Name;
+      EXPECT_EQ(Settings.RecentDatabase, c.Chosen) << c.Name;
+      EXPECT_TRUE(module.DatabaseUsable()) << c.Name;
+    }
+  }
+  InstallMessageBoxService(&Boxes);
 }
 
 TEST_F(DataModuleTest, FailedChecksFallBackForThisRunOnly)

@@ -113,11 +113,15 @@ TEST_F(SetupTest, ASystemDatabaseThatCannotBeOpenedEndsTheProgramWithoutAWindow)
   const QString systemDatabase = TStandardDatabaseDataModule::FileNameIn(TRegLumora::GetUserDataFolder());
   QFile::remove(systemDatabase);
   WriteFile(systemDatabase, QByteArray(4096, 'x'));
-  TScriptedMessageBoxService answers;
+  // Offered a new system database, the user declines: the file stays as it is.
+  TScriptedMessageBoxService answers({mrNo});
   TTestStartupShell shell;
-  RunLumorastudio({"lumorastudio"}, shell);
-  ASSERT_EQ(answers.Asked().size(), 1);
-  EXPECT_TRUE(answers.Asked().first().endsWith("(System Database)"));
+  EXPECT_NE(RunLumorastudio({"lumorastudio"}, shell), 0);
+  ASSERT_EQ(answers.Asked().size(), 2);
+  EXPECT_TRUE(answers.Asked().first().contains("Start with a new system database?"));
+  EXPECT_TRUE(answers.Asked().last().contains("The system database \"" + systemDatabase + "\" is damaged"));
+  EXPECT_TRUE(answers.Asked().last().endsWith("(System Database)"));
+  EXPECT_EQ(ReadFile(systemDatabase), QByteArray(4096, 'x'));
   EXPECT_TRUE(JournalTexts().contains("Standard database not connected."));
   EXPECT_TRUE(shell.MainWindowCreated);
   EXPECT_FALSE(shell.WindowVisibleInLoop);

@@ -1,12 +1,15 @@
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -118,4 +121,33 @@ TEST_F(StartupErrorFormTest, AnyOtherAnswerIsShownAndTheWindowStays)
   form.SendButtonClick();
   EXPECT_EQ(answers.Asked().last(), "Unspecified error.");
   EXPECT_EQ(server.Requests.size(), 1);
+}
+
+TEST_F(StartupErrorFormTest, TheJournalOfTheStartBeforeIsShownAndTheJournalCanBeOpened)
+{
+  const QString folder = lumora::test::MakeTempDir("journals");
+  const QString copy = folder + "/lumorastudio-log_2026-12-17.mjf~";
+  lumora::test::WriteFile(copy, "[2026-12-17 10:01:00][Error  ] General Error: second failure std::runtime_error\r\n");
+  lumora::test::WriteFile(folder + "/lumorastudio-log_2026-12-17-previous.mjf",
+                          "[2026-12-17 10:00:00][Error  ] General Error: first failure std::runtime_error\r\n");
+  QList<QUrl> opened;
+  LumoraFileOps::SetUrlOpener([&opened](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+
+  TStartupErrorForm form;
+  EXPECT_FALSE(form.ViewJournalButton->isEnabled());
+  form.LoadJournal(copy);
+  const QString shown = form.ErrorMemo->toPlainText();
+  EXPECT_TRUE(shown.contains("second failure"));
+  EXPECT_TRUE(shown.contains("first failure"));
+  EXPECT_LT(shown.indexOf("second failure"), shown.indexOf("first failure"));
+  form.show();
+  EXPECT_TRUE(form.grab().save(lumora::test::BinaryDir() + "/startup-error-window.png"));
+  ASSERT_TRUE(form.ViewJournalButton->isEnabled());
+  form.ViewJournalButton->click();
+  LumoraFileOps::SetUrlOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().toLocalFile(), copy);
 }

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraJournalUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -171,6 +172,10 @@ TEST_F(StartupTest, TwoFailedStartsOfferTheJournal)
     const QStringList copy = JournalTexts(JournalFile() + "~");
     EXPECT_TRUE(copy.contains("Validate account")); // the verbose lines of the second start
     EXPECT_TRUE(copy.contains("General Error: broken start std::runtime_error"));
+    // The first failed start's record survived the second start, where the window finds it.
+    const QStringList first = JournalTexts(TLumoraJournal::PreviousFileName(JournalFile() + "~"));
+    EXPECT_TRUE(first.contains("General Error: broken start std::runtime_error"));
+    EXPECT_FALSE(first.contains("Validate account"));
   }
   {
     // A start that gets through clears the flag again.
