@@ -280,24 +280,27 @@ static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File,
       if (!comment)
         continue;
       oldValues[comment->Key.toUpper()].append(comment->Text);
-      shownValues[comment->Key.toUpper()] = source.VorbisCommentTag->GetFieldText(comment->Key);
       if (WriteSubtracks || TVXAVorbisCommentField::IsPreservedField(comment->Key))
         NewTag.SetFieldText(comment->Key, comment->Text);
     }
   }
+  for (const TKeyRow &row : KeyTable)
+    if (row.Vorbis)
+      shownValues[QString::fromLatin1(row.Vorbis)] = PropertyText(source, row);
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
   source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
   TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
-  // The properties hold one value each: a field whose value was left as it was keeps all of its
-  // values, in their order.
+  // The properties hold one value each: a field whose property was left as it was keeps all of
+  // its values, in their order.
   const QList<TVXAAbstractTagField *> fields = NewTag.Fields;
   for (TVXAAbstractTagField *field : fields) {
     auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
     if (!comment)
       continue;
     const QStringList old = oldValues.take(comment->Key.toUpper());
-    if (old.size() < 2 || comment->Text != shownValues.value(comment->Key.toUpper()))
+    const auto shown = shownValues.constFind(comment->Key.toUpper());
+    if (old.size() < 2 || (shown != shownValues.constEnd() && comment->Text != *shown))
       continue;
     comment->Text = old.first();
     for (qsizetype i = 1; i < old.size(); ++i) {

@@ -39,8 +39,10 @@ TDescriptionField DescriptionFieldOf(const QString &Name)
   static const struct { const char *Name; TDescriptionField Field; } fields[] = {
     {"Title", dfTitle}, {"Author", dfAuthor}, {"Copyright", dfCopyright},
     {"Description", dfDescription}, {"Rating", dfRating}};
+  // Exactly: an attribute of another spelling ("title", as ffmpeg writes one) is an attribute of its
+  // own, which readers show as well.
   for (const auto &f : fields)
-    if (Name.compare(QLatin1String(f.Name), Qt::CaseInsensitive) == 0)
+    if (Name == QLatin1String(f.Name))
       return f.Field;
   return dfNone;
 }

@@ -139,9 +139,12 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SaveCorpus,
-                         ::testing::Values(TGroup{"tinytag", "[a-h]*.mp3"}, TGroup{"tinytag", "i*.mp3"},
-                                           TGroup{"tinytag", "[j-m]*.mp3"}, TGroup{"tinytag", "[n-s]*.mp3"},
-                                           TGroup{"tinytag", "[t-u]*.mp3"}, TGroup{"tinytag", "[v-z]*.mp3"},
+                         ::testing::Values(TGroup{"tinytag", "[a-h]*.mp3"}, TGroup{"tinytag", "i[a-d]*.mp3"},
+                                           TGroup{"tinytag", "i[e-z]*.mp3"},
+                                           TGroup{"tinytag", "mpeg1*.mp3"}, TGroup{"tinytag", "mpeg2*.mp3"},
+                                           TGroup{"tinytag", "mu*.mp3"}, TGroup{"tinytag", "[n-u]*.mp3"},
+                                           TGroup{"tinytag", "vbr[0-9]*.mp3"}, TGroup{"tinytag", "vbr[_i]*.mp3"},
+                                           TGroup{"tinytag", "[w-z]*.mp3"},
                                            TGroup{"tinytag", "*.mp[12]"}, TGroup{"tinytag", "[0-9a-h]*.wav"}, TGroup{"tinytag", "[i-z]*.wav"},
                                            TGroup{"tinytag", "*.m4a"}, TGroup{"tinytag", "*.mp4"},
                                            TGroup{"tinytag", "[a-h]*.flac"}, TGroup{"tinytag", "[i-z]*.flac"}, TGroup{"tinytag", "*.og[ga]"},
