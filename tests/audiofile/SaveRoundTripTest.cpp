@@ -47,6 +47,15 @@ const TCase Cases[] = {
     // Every cover with its image type, none replacing the one before.
     {"tagged.m4a", "m = MP4(f); m['covr'] = [m['covr'][0], MP4Cover(PNG, MP4Cover.FORMAT_PNG)]; m.save()",
      "[c.imageformat for c in MP4(f)['covr']] == [13, 14] and bytes(MP4(f)['covr'][1]) == PNG and MP4(f)['\\xa9nam'] == [t]"},
+    // A file without any metadata atom gets one.
+    {"tagged.m4a", "d = bytearray(open(f, 'rb').read()); i = d.index(b'udta'); d[i:i + 4] = b'free'; open(f, 'wb').write(d)",
+     "MP4(f)['\\xa9nam'] == [t] and MP4(f)['trkn'] == [(4, 0)]"},
+    // Filler between the handler and the item list hides no item.
+    {"tagged.m4a", "d = bytearray(open(f, 'rb').read()); assert d.index(b'mdat') < d.index(b'moov')\n"
+                   "for name in (b'moov', b'udta', b'meta'):\n"
+                   "    i = d.index(name) - 4; d[i:i + 4] = struct.pack('>I', struct.unpack('>I', d[i:i + 4])[0] + 8)\n"
+                   "i = d.index(b'ilst') - 4; d[i:i] = struct.pack('>I', 8) + b'free'; open(f, 'wb').write(d)",
+     "MP4(f)['\\xa9ART'] == ['M4A Artist'] and MP4(f)['\\xa9nam'] == [t]"},
     // Every value of a field that holds several.
     {"tagged.flac", "m = FLAC(f); m['ARTIST'] = ['One', 'Two']; m.save()",
      "FLAC(f)['ARTIST'] == ['One', 'Two'] and FLAC(f)['TITLE'] == [t] and len(FLAC(f).pictures) == 1"},
