@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "tags/ape/KeyedPropertyGetter.h"
+#include "tags/KeyedPropertyGetter.h"
 
 #include <span>
 

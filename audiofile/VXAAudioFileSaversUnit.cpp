@@ -3,12 +3,14 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include "audiofile/VXAAudioFilePropertySources.h"
+#include "audiofile/VXASafeRewriteUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "tags/TagLibrarySettings.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 using H = TVXAAudioFileHelper;
 
@@ -206,6 +208,13 @@ void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioF
       continue;
     NewTag.SetFieldText(QString::fromLatin1(row.RIFF), PropertyText(Source, row));
   }
+  // The ids ffmpeg and most players read for the track and the date.
+  const QString track = Source.GetTrackNumber() > 0 ? QString::number(Source.GetTrackNumber()) : QString();
+  NewTag.SetFieldText(QStringLiteral("ITRK"), track);
+  if (NewTag.FindField(QStringLiteral("IPRT")))
+    NewTag.SetFieldText(QStringLiteral("IPRT"), track);
+  if (H::DateIsEmpty(Source.GetReleaseYear()))
+    NewTag.SetFieldText(QStringLiteral("ICRD"), H::DateToISOText(Source.GetRecordingYear()));
 }
 
 void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Source, bool WriteSubtracks)
@@ -262,18 +271,45 @@ static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File,
   if (!(IsFLAC ? source.FLACFile->Valid : source.OggFile->Valid))
     throw EVXAAudioFile(QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
   const bool hasID3v1 = source.ID3v1Tag->Present;
+  // Every value of a field that holds several, and the one the reader shows, by key.
+  QMap<QString, QStringList> oldValues;
+  QMap<QString, QString> shownValues;
   if (source.GetExistingTags().VorbisComment) {
     NewTag.Vendor = source.VorbisCommentTag->Vendor;
     for (TVXAAbstractTagField *field : source.VorbisCommentTag->Fields) {
       auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
-      if (comment && (WriteSubtracks || TVXAVorbisCommentField::IsPreservedField(comment->Key)))
+      if (!comment)
+        continue;
+      oldValues[comment->Key.toUpper()].append(comment->Text);
+      if (WriteSubtracks || TVXAVorbisCommentField::IsPreservedField(comment->Key))
         NewTag.SetFieldText(comment->Key, comment->Text);
     }
   }
+  for (const TKeyRow &row : KeyTable)
+    if (row.Vorbis)
+      shownValues[QString::fromLatin1(row.Vorbis)] = PropertyText(source, row);
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
   source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
   TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
+  // The properties hold one value each: a field whose property was left as it was keeps all of
+  // its values, in their order.
+  const QList<TVXAAbstractTagField *> fields = NewTag.Fields;
+  for (TVXAAbstractTagField *field : fields) {
+    auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field);
+    if (!comment)
+      continue;
+    const QStringList old = oldValues.take(comment->Key.toUpper());
+    const auto shown = shownValues.constFind(comment->Key.toUpper());
+    if (old.size() < 2 || (shown != shownValues.constEnd() && comment->Text != *shown))
+      continue;
+    comment->Text = old.first();
+    for (qsizetype i = 1; i < old.size(); ++i) {
+      auto *extra = new TVXAVorbisCommentField(comment->Key);
+      extra->Text = old[i];
+      NewTag.Fields.append(extra);
+    }
+  }
   return hasID3v1;
 }
 
@@ -308,7 +344,7 @@ void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File,
   if (TNumericValueUpdate::Active())
     source.DeleteNumericRIFFFields();
   MapPropertiesToRIFFInfo(newTag, source, WriteSubtracks);
-  TVXAWAVFile::RewriteWithInfo(Target, newTag);
+  TVXAWAVFile::RewriteWithInfo(Target, newTag, VXASafeRewrite::ReadWholeFile(ID3v2File));
 }
 
 void TVXAAudioFile::SaveWMAFile(const QString &Target, const QString &ID3v2File)
@@ -365,7 +401,7 @@ void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1Fil
   TVXAAudioFile writer(false, false);
   writer.OverrideReadOnly = OverrideReadOnly;
   writer.LoadFromFile(Target);
-  writer.WriteAPEv2IntoFile(Target, ID3v1File, APEv2File);
+  writer.WriteAPEv2IntoFile(Target, ID3v1File, APEv2File, ID3v2File);
 }
 
 void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
@@ -381,8 +417,6 @@ void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File,
     reader.LoadFromStream(stream, Target, 0);
     if (const TM4AAtom *meta = reader.FindMetaAtom())
       tag.LoadFromStream(stream, Target, meta->Position + 8);
-    else if (!reader.ReuseFreeMeta())
-      return;
   }
   TVXAAudioFile source(false, false);
   source.LoadFromFile(ID3v2File);

@@ -2,13 +2,34 @@
 
 #include "audiofile/VXATagWriteBackUnit.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <mutex>
 
 namespace {
 
+const QDateTime GLoaded = QDateTime::currentDateTimeUtc();
+
+// Tag files of saves that a killed run never finished: ours by their names, older than this run.
+void RemoveStaleTagFiles()
+{
+  static const QRegularExpression ownName(
+      QStringLiteral(R"(^\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\}\.(ID32|ID31|L32|ape2)$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QDir folder(TVXAAudioFileHelper::GetTempFolder());
+  for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::NoSymLinks))
+    if (ownName.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < GLoaded)
+      QFile::remove(file.absoluteFilePath());
+}
+
 QString NewTagFileName(const QString &Extension)
 {
+  static std::once_flag cleaned;
+  std::call_once(cleaned, RemoveStaleTagFiles);
   return TVXAAudioFileHelper::GetTempFolder() + QUuid::createUuid().toString() + Extension;
 }
 
@@ -23,17 +44,31 @@ void RemoveTagFiles(const TTemporaryTagFiles &Files)
 
 void TVXAAudioFile::MergeTagsIntoID3v2()
 {
-  if (UsesID3v2Tag())
+  if (UsesID3v2Tag()) {
+    // The ID3v1 tag written with the new ID3v2 tag is built from it: what only ID3v1 held moves
+    // over first.
+    if (ID3v1Tag->Present)
+      CopyID3v1ToID3v2(false);
     return;
+  }
   CopyAllPropertiesToID3v2();
   if (FileType == aftFLAC)
     CopyVorbisPicturesToID3v2();
   else if (FileType == aftWMA)
     CopyASFPicturesToID3v2();
-  else if (FileType == aftMP4)
-    for (const TPictureDataAtom *picture : GetM4AIterator()->Pictures)
-      SetID3v2Picture(3, QString(), picture->DataClass == 14 ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
-                      picture->PictureData);
+  else if (FileType == aftMP4) {
+    // Covers carry no type or description in MP4; a description of its own per cover keeps each
+    // one from replacing the one before.
+    int index = 0;
+    for (const TPictureDataAtom *picture : GetM4AIterator()->Pictures) {
+      const QString mime = picture->DataClass == 13   ? QStringLiteral("image/jpeg")
+                           : picture->DataClass == 14 ? QStringLiteral("image/png")
+                           : picture->DataClass == 27 ? QStringLiteral("image/bmp")
+                                                      : QStringLiteral("application/octet-stream");
+      SetID3v2Picture(3, index == 0 ? QString() : QString::number(index + 1), mime, picture->PictureData);
+      ++index;
+    }
+  }
 }
 
 TTemporaryTagFiles TVXAAudioFile::SaveTemporaryTagFiles()

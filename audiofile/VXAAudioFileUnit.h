@@ -304,7 +304,7 @@ public:
   // ---- Two-stage saving
   // Makes the in-memory ID3v2 tag hold every property and picture of the loaded file, so that a
   // saver building the native tag from it loses nothing the setters did not change. MPEG files
-  // and tag files need nothing.
+  // and tag files only take over what their ID3v1 tag alone holds.
   void MergeTagsIntoID3v2();
   // Saves the edited tags as temporary tag files named by a new GUID in the private temporary
   // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
@@ -317,7 +317,10 @@ public:
   // Empty tag file names: the facade's own tags are written.
   void WriteTagFilesIntoFile(const QString &FileName, const QString &ID3v2File, const QString &ID3v1File,
                              const QString &Lyrics3File);
-  void WriteAPEv2IntoFile(const QString &FileName, const QString &ID3v1File, const QString &APEv2File);
+  // A Monkey's Audio or Musepack file that starts with an ID3v2 tag gets the tag of ID3v2File
+  // there, so that it says what the new APEv2 tag says.
+  void WriteAPEv2IntoFile(const QString &FileName, const QString &ID3v1File, const QString &APEv2File,
+                          const QString &ID3v2File = QString());
 
   // ---- Saving the other formats from a temporary ID3v2 tag file. A missing ID3v2 tag file is an
   // error (EVXAAudioFile): nothing is written.

@@ -85,28 +85,10 @@ struct TLayout {
   QByteArray Trailing;
 };
 
-// A change that keeps every region's size overwrites only the tag bytes; anything else writes the
-// whole file beside it and renames it over the original.
+// The whole file is written beside the original and renamed over it, even when every region
+// keeps its size: an overwrite in place that is cut short leaves a damaged tag.
 void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, const TLayout &Layout)
 {
-  const qint64 fileSize = QFileInfo(FileName).size();
-  const bool leadingFits = Layout.KeepLeading || Layout.Leading.size() == AudioStart;
-  if (leadingFits && Layout.Trailing.size() == fileSize - AudioEnd) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadWrite))
-      throw EVXAAudioFile(QStringLiteral("Could not open %1 for writing: %2").arg(FileName, file.errorString()));
-    if (!Layout.KeepLeading && !Layout.Leading.isEmpty()) {
-      file.seek(0);
-      VXASafeRewrite::WriteAll(file, Layout.Leading);
-    }
-    if (!Layout.Trailing.isEmpty()) {
-      file.seek(AudioEnd);
-      VXASafeRewrite::WriteAll(file, Layout.Trailing);
-    }
-    if (!file.flush())
-      throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(FileName, file.errorString()));
-    return;
-  }
   if (!EnoughSpace(FileName, (AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()))
     return;
   VXASafeRewrite::Rewrite(FileName, [&](QFile &Source, QFile &Target) {
@@ -235,7 +217,8 @@ void TVXAAudioFile::WriteTagFilesIntoFile(const QString &Target, const QString &
   WriteLayout(Target, FAudioStart, FAudioEnd, layout);
 }
 
-void TVXAAudioFile::WriteAPEv2IntoFile(const QString &Target, const QString &ID3v1File, const QString &APEv2File)
+void TVXAAudioFile::WriteAPEv2IntoFile(const QString &Target, const QString &ID3v1File, const QString &APEv2File,
+                                       const QString &ID3v2File)
 {
   TWriteAccess access(Target, OverrideReadOnly);
   if (!access.Granted())
@@ -244,8 +227,14 @@ void TVXAAudioFile::WriteAPEv2IntoFile(const QString &Target, const QString &ID3
     throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(APEv2File));
 
   TLayout layout;
-  // The leading ID3v2 tag stays whichever way the file is written.
+  // The leading ID3v2 tag of an MPEG file stays as it is. Readers of Monkey's Audio and Musepack
+  // files take a leading ID3v2 tag before the APEv2 tag, so it is written anew from the same values.
   layout.KeepLeading = true;
+  if ((FileType == aftMonkey || FileType == aftMusepack) && ID3v2Tag->Present && FAudioStart > 0 &&
+      !ID3v2File.isEmpty() && QFileInfo::exists(ID3v2File)) {
+    layout.Leading = VXASafeRewrite::ReadWholeFile(ID3v2File);
+    layout.KeepLeading = false;
+  }
   layout.Trailing = VXASafeRewrite::ReadWholeFile(APEv2File);
   if (Lyrics3Tag->Present)
     layout.Trailing += Lyrics3Tag->ToBytes();

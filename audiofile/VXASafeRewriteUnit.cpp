@@ -1,9 +1,7 @@
 #include "audiofile/VXASafeRewriteUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/vorbis/SafeFileReplace.h"
-
-#include <unistd.h>
+#include "platform/FileOps.h"
 
 namespace VXASafeRewrite {
 
@@ -32,25 +30,13 @@ void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QF
   QFile source(FileName);
   if (!source.open(QIODevice::ReadOnly))
     throw EVXAAudioFile(QStringLiteral("Could not open %1: %2").arg(FileName, source.errorString()));
-  const QString temporary = SafeFileReplace::TemporaryName(FileName);
-  // A "~" file left by an interrupted run is ours and is replaced.
-  QFile::remove(temporary);
-  QFile target(temporary);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    throw EVXAAudioFile(QStringLiteral("Could not create %1: %2").arg(temporary, target.errorString()));
-  try {
-    Fill(source, target);
-    if (!target.flush() || ::fsync(target.handle()) != 0)
-      throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(temporary, target.errorString()));
-  } catch (...) {
-    target.close();
-    QFile::remove(temporary);
-    throw;
-  }
-  target.close();
-  source.close();
+  LumoraFileOps::TFileReplacement replacement(FileName);
   QString error;
-  if (!SafeFileReplace::Commit(temporary, FileName, &error))
+  if (!replacement.Open(&error))
+    throw EVXAAudioFile(error);
+  Fill(source, replacement.File());
+  source.close();
+  if (!replacement.Commit(&error))
     throw EVXAAudioFile(error);
 }
 

@@ -6,9 +6,8 @@
 
 #include <functional>
 
-// Rewrites of whole audio files. The new content goes into "<name>~" beside the file (never into
-// the temporary folder, which may lie on another file system) and takes the file's place by one
-// rename; the original stays untouched until then and the temporary file is removed on failure.
+// Rewrites of whole audio files through LumoraFileOps::TFileReplacement: the original stays
+// untouched until the complete new file takes its place.
 namespace VXASafeRewrite {
 
 // Fill writes the new content into Target (Source is the old file, open for reading) and raises

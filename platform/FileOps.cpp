@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -200,16 +201,177 @@ bool CopyTreeNoReplace(const QString &Source, const QString &Target)
   return copyTreeExclusive(Source, Target);
 }
 
-bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
+namespace {
+
+const QLatin1String kReplacementMark(".lumora-");
+constexpr int kRandomLength = 8;
+// NAME_MAX counts bytes of the encoded name.
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The part of Target's name that starts its temporary names: short enough for the mark, the
+// random part and the "~" to fit, cut between characters, never inside a surrogate pair.
+QString replacementStem(const QString &FileName)
 {
-  QSaveFile file(Target);
-  if (!file.open(QIODevice::WriteOnly))
+  const qsizetype room = kMaxNameBytes - kReplacementMark.size() - kRandomLength - 1;
+  QString stem = FileName;
+  while (!stem.isEmpty() && native(stem).size() > room) {
+    stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+      stem.chop(1);
+  }
+  return stem;
+}
+
+bool isReplacementName(const QString &Name, const QString &Stem)
+{
+  if (!Name.startsWith(Stem + kReplacementMark) || !Name.endsWith(QLatin1Char('~')))
     return false;
-  if (file.write(Data) != Data.size()) {
-    file.cancelWriting();
+  const QStringView random = QStringView(Name).mid(Stem.size() + kReplacementMark.size());
+  if (random.size() != kRandomLength + 1)
+    return false;
+  for (qsizetype i = 0; i < kRandomLength; ++i)
+    if (!random[i].isLetterOrNumber() || random[i].unicode() > 0x7F)
+      return false;
+  return true;
+}
+
+QString randomPart()
+{
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  quint8 bytes[kRandomLength];
+  QFile urandom(QStringLiteral("/dev/urandom"));
+  if (!urandom.open(QIODevice::ReadOnly) || urandom.read(reinterpret_cast<char *>(bytes), kRandomLength) != kRandomLength)
+    for (int i = 0; i < kRandomLength; ++i)
+      bytes[i] = quint8(std::rand());
+  QString text;
+  for (quint8 b : bytes)
+    text.append(QLatin1Char(digits[b % 36]));
+  return text;
+}
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+void setError(QString *Error, const QString &Text)
+{
+  if (Error)
+    *Error = Text;
+}
+
+} // namespace
+
+void RemoveStaleReplacements(const QString &Target)
+{
+  const QFileInfo target(Target);
+  const QDir folder = target.dir();
+  const QString stem = replacementStem(target.fileName());
+  const QStringList names =
+      folder.entryList({stem + kReplacementMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QString &name : names) {
+    if (!isReplacementName(name, stem))
+      continue;
+    const QByteArray path = native(folder.filePath(name));
+    // A replacement still being written holds its lock; a killed one held it no longer.
+    const FdCloser fd{::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+    if (fd.fd >= 0 && ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.constData());
+  }
+  const QFileInfo legacy(Target + QLatin1Char('~'));
+  if (legacy.isFile() && !legacy.isSymLink())
+    QFile::remove(legacy.filePath());
+}
+
+TFileReplacement::TFileReplacement(const QString &Target) : FTarget(Target)
+{
+  // A link stays a link: the file it points to is replaced.
+  const QFileInfo info(Target);
+  if (info.isSymLink() && info.exists())
+    FTarget = info.canonicalFilePath();
+}
+
+TFileReplacement::~TFileReplacement() { Cancel(); }
+
+bool TFileReplacement::Open(QString *Error)
+{
+  Cancel();
+  RemoveStaleReplacements(FTarget);
+  const QFileInfo target(FTarget);
+  const QString stem = replacementStem(target.fileName());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name = target.dir().filePath(stem + kReplacementMark + randomPart() + QLatin1Char('~'));
+    const int fd = ::open(native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        continue;
+      setError(Error, QStringLiteral("Could not create %1: %2").arg(name, errnoText()));
+      return false;
+    }
+    ::flock(fd, LOCK_EX);
+    FTemporary = name;
+    if (!FFile.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      Cancel();
+      setError(Error, QStringLiteral("Could not create %1").arg(name));
+      return false;
+    }
+    return true;
+  }
+  setError(Error, QStringLiteral("Could not create a temporary file beside %1").arg(FTarget));
+  return false;
+}
+
+void TFileReplacement::Cancel()
+{
+  if (FFile.isOpen())
+    FFile.close();
+  if (!FTemporary.isEmpty())
+    ::unlink(native(FTemporary).constData());
+  FTemporary.clear();
+}
+
+bool TFileReplacement::Commit(QString *Error)
+{
+  if (!FFile.isOpen()) {
+    setError(Error, QStringLiteral("Could not write %1").arg(FTarget));
     return false;
   }
-  return file.commit();
+  const int fd = FFile.handle();
+  const QByteArray target = native(FTarget);
+  bool ok = FFile.flush();
+  struct stat old {};
+  if (ok && ::stat(target.constData(), &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);
+    // The content date stays the old file's, not the time of the save.
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ::futimens(fd, times);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (!ok) {
+    setError(Error, QStringLiteral("Could not write %1: %2").arg(FTemporary, FFile.errorString()));
+    Cancel();
+    return false;
+  }
+  FFile.close();
+  if (::rename(native(FTemporary).constData(), target.constData()) != 0) {
+    setError(Error, QStringLiteral("Cannot replace %1: %2").arg(FTarget, errnoText()));
+    Cancel();
+    return false;
+  }
+  FTemporary.clear();
+  // The rename itself reaches the disk with the folder.
+  const FdCloser folder{::open(native(QFileInfo(FTarget).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd >= 0)
+    ::fsync(folder.fd);
+  return true;
+}
+
+bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
+{
+  TFileReplacement file(Target);
+  if (!file.Open())
+    return false;
+  if (file.File().write(Data) != Data.size())
+    return false;
+  return file.Commit();
 }
 
 bool MoveToTrash(const QString &Path) { return QFile::moveToTrash(Path); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -32,8 +33,40 @@ bool CopyNoReplace(const QString &Source, const QString &Target);
 // only what it created.
 bool CopyTreeNoReplace(const QString &Source, const QString &Target);
 
-// Replaces Target on purpose with Data: written to a temporary file beside it and renamed over it
-// in one step, so that Target is either the old or the new file.
+// Replacing a file on purpose, so that it is at every moment either the old or the complete new
+// file. The new content goes into a temporary file beside Target (never another file system), under
+// a name of its own that fits the folder whatever the length of Target's name, created exclusively
+// and locked while it is written. Commit flushes it to the disk and renames it over Target with
+// Target's permissions and modification time. A replacement that is not committed removes its file.
+class TFileReplacement
+{
+public:
+  explicit TFileReplacement(const QString &Target);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement &) = delete;
+  TFileReplacement &operator=(const TFileReplacement &) = delete;
+
+  // Creates the temporary file (open for reading and writing) after removing what interrupted
+  // replacements of Target left beside it. False, with the reason in Error, when it cannot.
+  bool Open(QString *Error = nullptr);
+  QFile &File() { return FFile; }
+  const QString &TemporaryName() const { return FTemporary; }
+  // False, with the reason in Error, when the new file could not be made durable or could not take
+  // Target's place; Target is then untouched and the temporary file removed.
+  bool Commit(QString *Error = nullptr);
+  void Cancel();
+
+private:
+  QString FTarget;
+  QString FTemporary;
+  QFile FFile;
+};
+
+// Removes the temporary files that interrupted replacements of Target left beside it: those no
+// running replacement holds, and the "<name>~" file of earlier versions.
+void RemoveStaleReplacements(const QString &Target);
+
+// Replaces Target on purpose with Data through a TFileReplacement.
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data);
 
 // Moves a file or folder into the freedesktop Trash.

@@ -2,7 +2,7 @@
 
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
-#include "tags/vorbis/SafeFileReplace.h"
+#include "platform/FileOps.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
 #include <QBuffer>
@@ -161,10 +161,11 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   for (TNewBlock &block : kept)
     blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
 
-  const QString temporary = SafeFileReplace::TemporaryName(AFileName);
-  QFile out(temporary);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+  LumoraFileOps::TFileReplacement replacement(AFileName);
+  QString error;
+  if (!replacement.Open(&error))
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
+  QFile &out = replacement.File();
   bool ok = true;
   auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
   ok = copyRange(0, start) && out.write("fLaC", 4) == 4;
@@ -175,14 +176,10 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
                        char((length >> 8) & 0xFF), char(length & 0xFF)};
     ok = out.write(h, 4) == 4 && out.write(blocks[i].Body) == length;
   }
-  ok = ok && copyRange(audioStart, end) && copyRange(end, size) && out.flush();
-  out.close();
+  ok = ok && copyRange(audioStart, end) && copyRange(end, size);
   in.close();
-  if (!ok) {
-    QFile::remove(temporary);
+  if (!ok)
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
-  }
-  QString error;
-  if (!SafeFileReplace::Commit(temporary, AFileName, &error))
-    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+  if (!replacement.Commit(&error))
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
 }

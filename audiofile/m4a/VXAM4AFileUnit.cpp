@@ -3,7 +3,7 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/vorbis/SafeFileReplace.h"
+#include "platform/FileOps.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -237,7 +237,11 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
   TM4AAtom *meta = file.FindMetaAtom();
   if (!meta)
     meta = file.ReuseFreeMeta();
-  if (!file.Valid || !meta) {
+  TM4AAtom *movie = nullptr;
+  for (const auto &atom : file.Atoms)
+    if (atom->Name == QLatin1String("moov") && atom->ParentIndex < 0)
+      movie = atom.get();
+  if (!file.Valid || (!meta && !movie)) {
     SetError(Error, QStringLiteral("%1 has no place for a metadata atom").arg(FileName));
     return false;
   }
@@ -247,12 +251,38 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
     buffer.open(QIODevice::WriteOnly);
     Tag.SaveToStream(buffer);
   }
-  const qint64 oldStart = meta->Position;
-  const qint64 oldEnd = meta->Position + meta->Size;
-  const qint64 delta = atom.size() - meta->Size;
+  // The atom replaces the old one; a file that has none gets it at the end of moov/udta, and a
+  // "udta" around it when the movie has none.
+  qint64 oldStart = 0, oldEnd = 0;
+  const TM4AAtom *enclosing = nullptr;
+  if (meta) {
+    oldStart = meta->Position;
+    oldEnd = meta->Position + meta->Size;
+    enclosing = file.GetParent(meta);
+  } else {
+    const TM4AAtom *userData = nullptr;
+    for (const auto &child : file.Atoms)
+      if (child->ParentIndex == movie->Index && child->Name == QLatin1String("udta"))
+        userData = child.get();
+    enclosing = userData ? userData : movie;
+    if (enclosing->SizeField == 0) {
+      SetError(Error, QStringLiteral("%1 has no place for a metadata atom").arg(FileName));
+      return false;
+    }
+    oldStart = oldEnd = enclosing->Position + enclosing->Size;
+    if (!userData) {
+      QByteArray wrapped;
+      const quint32 size = quint32(atom.size() + 8);
+      for (int i = 3; i >= 0; --i)
+        wrapped.append(char((size >> (8 * i)) & 0xFF));
+      wrapped += "udta";
+      atom = wrapped + atom;
+    }
+  }
+  const qint64 delta = atom.size() - (oldEnd - oldStart);
 
   // Check every new size and offset before anything is written.
-  for (const TM4AAtom *up = file.GetParent(meta); up; up = file.GetParent(up))
+  for (const TM4AAtom *up = enclosing; up; up = file.GetParent(up))
     if (up->SizeField != 0 && up->SizeField != 1 && up->Size + delta > 0xFFFFFFFFLL) {
       SetError(Error, QStringLiteral("The atoms of %1 cannot grow further").arg(FileName));
       return false;
@@ -264,16 +294,14 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
         return false;
       }
 
-  const QString temporary = SafeFileReplace::TemporaryName(FileName);
-  QFile out(temporary);
-  if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-    SetError(Error, QStringLiteral("Cannot create %1").arg(temporary));
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  if (!replacement.Open(Error))
     return false;
-  }
+  QFile &out = replacement.File();
   auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
   bool ok = copyRange(0, oldStart) && out.write(atom) == atom.size() && copyRange(oldEnd, in.size());
   // The atoms that enclose the metadata begin before it, so they stand where they stood.
-  for (const TM4AAtom *up = file.GetParent(meta); ok && up; up = file.GetParent(up)) {
+  for (const TM4AAtom *up = enclosing; ok && up; up = file.GetParent(up)) {
     if (up->SizeField == 1)
       ok = WriteBE(out, up->Position + 8, quint64(up->Size + delta), 8);
     else if (up->SizeField != 0)
@@ -294,23 +322,25 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
       entry += width;
     }
   }
-  ok = ok && out.flush();
-  out.close();
   in.close();
   if (!ok) {
-    QFile::remove(temporary);
     SetError(Error, QStringLiteral("Error writing M4A file"));
     return false;
   }
-  return SafeFileReplace::Commit(temporary, FileName, Error);
+  return replacement.Commit(Error);
 }
 
 bool TM4AFile::RemoveM4AMetadata(const QString &FileName) {
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadWrite))
+  if (!file.open(QIODevice::ReadOnly))
     return false;
   TM4AFile reader;
   reader.LoadFromStream(file, FileName, 0);
   const TM4AAtom *meta = reader.FindMetaAtom();
-  return meta && reader.MakeFreeAtom(*meta, file);
+  if (!meta)
+    return false;
+  // The filler is written into a copy that takes the file's place once complete.
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  return replacement.Open() && TVXAAudioFileHelper::CopyRange(file, replacement.File(), 0, file.size()) &&
+         reader.MakeFreeAtom(*meta, replacement.File()) && replacement.Commit();
 }

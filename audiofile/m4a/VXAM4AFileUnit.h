@@ -31,12 +31,13 @@ public:
   bool IsMediaDataBeforeMovie() const;
 
   // Writes FileName anew with Tag as its metadata atom, in place of the old "meta" (or the reused
-  // free atom): into FileName + "~", renamed over the file once complete. The sizes of the atoms
+  // free atom, or a new one at the end of moov/udta): into a file beside it, renamed over it once
+  // complete. The sizes of the atoms
   // around it and every chunk offset of every track that points behind it are moved by the
   // change of size. Gives false with a reason when the file has no place for the tag or the new
   // sizes do not fit their fields; the file is then untouched.
   static bool WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Error = nullptr);
-  // The metadata atom becomes a free atom in place; the file keeps its size and layout.
+  // The metadata atom becomes a free atom; the file keeps its size and layout.
   static bool RemoveM4AMetadata(const QString &FileName);
 
   std::vector<std::unique_ptr<TM4AAtom>> Atoms;

@@ -1,9 +1,10 @@
 #include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
 
 #include "audiofile/mpeg/ReaderRounding.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/LittleEndianStream.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,8 +97,11 @@ bool TVXAAudioFileMonkeyFile::ReadHeader(QIODevice &Stream, qint64 Offset)
     ChannelCount = LittleEndian::ToU16(p + 18);
     SampleRate = int(LittleEndian::ToU32(p + 20));
   }
-  if (totalFrames > 0)
-    TotalSamples = qint64(totalFrames - 1) * blocksPerFrame + finalFrameBlocks;
+  // Unsigned, the largest counts still fit; a total past the signed range is no real file.
+  if (totalFrames > 0) {
+    const quint64 total = quint64(totalFrames - 1) * blocksPerFrame + finalFrameBlocks;
+    TotalSamples = total <= quint64(std::numeric_limits<qint64>::max()) ? qint64(total) : 0;
+  }
   return true;
 }
 

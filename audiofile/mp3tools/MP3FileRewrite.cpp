@@ -1,6 +1,6 @@
 #include "audiofile/mp3tools/MP3FileRewrite.h"
 
-#include "tags/vorbis/SafeFileReplace.h"
+#include "platform/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,13 +51,10 @@ bool Rewrite(const QString &FileName, qint64 HeadSize, const QByteArray &Insert,
       *Error = QStringLiteral("Error reading MPEG data. To few bytes read.");
     return false;
   }
-  const QString temporary = SafeFileReplace::TemporaryName(FileName);
-  QFile target(temporary);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (Error)
-      *Error = QStringLiteral("Could not write file");
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  if (!replacement.Open(Error))
     return false;
-  }
+  QFile &target = replacement.File();
   bool ok = CopyRange(source, target, 0, HeadSize, Error);
   if (ok && target.write(Insert) != Insert.size()) {
     ok = false;
@@ -65,18 +62,8 @@ bool Rewrite(const QString &FileName, qint64 HeadSize, const QByteArray &Insert,
       *Error = QStringLiteral("Could not write file");
   }
   ok = ok && CopyRange(source, target, RestStart, size - RestStart, Error);
-  if (ok && !target.flush()) {
-    ok = false;
-    if (Error)
-      *Error = QStringLiteral("Could not write file");
-  }
-  target.close();
   source.close();
-  if (!ok) {
-    QFile::remove(temporary);
-    return false;
-  }
-  return SafeFileReplace::Commit(temporary, FileName, Error);
+  return ok && replacement.Commit(Error);
 }
 
 QString BackupName(const QString &FileName)

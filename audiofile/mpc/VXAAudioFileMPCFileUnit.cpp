@@ -1,7 +1,7 @@
 #include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
 
 #include "audiofile/mpeg/ReaderRounding.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/LittleEndianStream.h"
 
 #include <cmath>
 
@@ -73,7 +73,8 @@ void TVXAAudioFileMPCFile::LoadFromStream(QIODevice &Stream, const QString &AFil
     FrameCount = word(1) >> 16;
   else
     FrameCount = word(1);
-  Frequency = kSampleRates[b[10] & 3];
+  // Only SV7 carries a sample rate; the older versions are all 44.1 kHz.
+  Frequency = sv7 ? kSampleRates[b[10] & 3] : 44100;
   if (sv7)
     Channels = (b[11] & 0x40) ? 2 : 1;
   else

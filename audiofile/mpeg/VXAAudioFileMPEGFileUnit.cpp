@@ -1,7 +1,7 @@
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 
 #include "audiofile/mpeg/ReaderRounding.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/LittleEndianStream.h"
 
 #include <cmath>
 #include <limits>

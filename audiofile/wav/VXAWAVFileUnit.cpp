@@ -2,9 +2,9 @@
 
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "audiofile/mpeg/ReaderRounding.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/LittleEndianStream.h"
 #include "tags/riff/VXAWavTagUnit.h"
-#include "tags/vorbis/SafeFileReplace.h"
+#include "platform/FileOps.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -93,10 +93,12 @@ void TVXAWAVFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qi
   if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
     return;
   IsWave = true;
-  RIFFSize = LittleEndian::ToU32(riff.constData() + 4);
+  const qint64 bodyEnd = RIFFBodyEnd(Stream);
+  RIFFSize = quint32(bodyEnd - 8);
+  Stream.seek(12);
 
   TChunkHead chunk;
-  while (Stream.pos() < qint64(RIFFSize) && ReadChunkHead(Stream, chunk)) {
+  while (Stream.pos() + 8 <= bodyEnd && ReadChunkHead(Stream, chunk)) {
     if (SameId(chunk.Id, "fmt ")) {
       const QByteArray f = LittleEndian::ReadBytes(Stream, qMin<quint32>(chunk.Size, 16)) + QByteArray(16, '\0');
       const char *p = f.constData();
@@ -128,17 +130,18 @@ void TVXAWAVFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qi
   Encoder = FormatTagName(FormatBlock.FormatTag);
 }
 
-void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag)
+void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag, const QByteArray &ID3v2)
 {
   QFile source(FileName);
   if (!source.open(QIODevice::ReadOnly))
-    Fail(QStringLiteral("Error writing WAV file"));
+    Fail(QStringLiteral("Error writing WAV file %1: %2").arg(FileName, source.errorString()));
   const QByteArray riff = LittleEndian::ReadBytes(source, 12);
   // Only a RIFF WAVE file is rewritten: anything else would come out damaged.
   if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
-    Fail(QStringLiteral("Error writing WAV file (not a RIFF WAVE file)"));
+    Fail(QStringLiteral("Error writing WAV file %1 (not a RIFF WAVE file)").arg(FileName));
   const qint64 fileSize = source.size();
-  const qint64 riffEnd = qMin<qint64>(qint64(LittleEndian::ToU32(riff.constData() + 4)) + 8, fileSize);
+  const qint64 riffEnd = RIFFBodyEnd(source);
+  const bool trusted = riffEnd < fileSize || qint64(LittleEndian::ToU32(riff.constData() + 4)) + 8 == fileSize;
 
   QByteArray info = QByteArrayLiteral("LIST");
   LittleEndian::AppendU32(info, quint32(Tag.GetSize()));
@@ -149,55 +152,100 @@ void TVXAWAVFile::RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag)
     Tag.SaveToStream(buffer);
   }
 
-  const QString tempName = SafeFileReplace::TemporaryName(FileName);
-  QFile target(tempName);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    Fail(QStringLiteral("Error writing WAV file"));
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  QString error;
+  if (!replacement.Open(&error))
+    Fail(QStringLiteral("Error writing WAV file: %1").arg(error));
+  QFile &target = replacement.File();
   bool ok = target.write("RIFF\0\0\0\0WAVE", 12) == 12;
   bool infoWritten = false;
   TChunkHead chunk;
-  while (ok && source.pos() < riffEnd && ReadChunkHead(source, chunk)) {
+  source.seek(12);
+  while (ok && source.pos() + 8 <= riffEnd && ReadChunkHead(source, chunk)) {
     bool isInfo = false;
     if (SameId(chunk.Id, "LIST") && chunk.Size >= 4) {
       isInfo = SameId(LittleEndian::ReadBytes(source, 4), "INFO");
       source.seek(chunk.DataStart);
     }
-    if (isInfo) {
+    // A size that runs past the end (a recorder that never closed the file, a stream) is taken to
+    // mean "up to the end": the chunk keeps every byte it has and says so.
+    qint64 size = chunk.Size;
+    if (chunk.DataStart + size > riffEnd || (!trusted && size == 0 && SameId(chunk.Id, "data")))
+      size = riffEnd - chunk.DataStart;
+    // Readers take an audio chunk of size 0 to reach the end of the file: the list goes in front.
+    if (SameId(chunk.Id, "data") && size == 0 && !infoWritten) {
       ok = target.write(info) == info.size();
       infoWritten = true;
+    }
+    if (!ok) {
+      break;
+    } else if (isInfo && !infoWritten) {
+      ok = target.write(info) == info.size();
+      infoWritten = true;
+    } else if (isInfo) {
+      // A second INFO list would show the old values to some readers.
+    } else if ((SameId(chunk.Id, "id3 ") || SameId(chunk.Id, "ID3 ")) && !ID3v2.isEmpty()) {
+      // The ID3 tag some programs keep in a WAV file says the same as the INFO list.
+      QByteArray head = chunk.Id;
+      LittleEndian::AppendU32(head, quint32(ID3v2.size()));
+      ok = target.write(head) == 8 && target.write(ID3v2) == ID3v2.size() &&
+           ((ID3v2.size() & 1) == 0 || target.putChar('\0'));
     } else {
       QByteArray head = chunk.Id;
-      LittleEndian::AppendU32(head, chunk.Size);
+      LittleEndian::AppendU32(head, quint32(size));
       ok = target.write(head) == 8;
-      const qint64 copied = CopyBytes(source, target, chunk.Size, ok);
-      if (!ok || copied < chunk.Size)
-        break; // the source ends inside this chunk: nothing follows
-      if (chunk.Size & 1) {
+      const qint64 copied = CopyBytes(source, target, size, ok);
+      if (ok && copied < size)
+        ok = false;
+      if (ok && (size & 1)) {
         // Keep the pad byte as it is; write one when the source lacks it.
         char pad = 0;
-        if (!source.getChar(&pad))
+        if (chunk.DataStart + size >= riffEnd || !source.getChar(&pad))
           pad = 0;
-        ok = ok && target.putChar(pad);
+        ok = target.putChar(pad);
       }
     }
-    if (!source.seek(qMin(chunk.Next(), fileSize)))
+    const qint64 next = chunk.DataStart + size + (size & 1);
+    if (next >= riffEnd || !source.seek(next))
       break;
   }
   if (ok && !infoWritten)
     ok = target.write(info) == info.size();
   const qint64 riffSize = target.size() - 8;
   // Bytes behind the RIFF chunk (trailing data of other programs) stay behind it.
-  if (ok && source.seek(riffEnd))
+  if (ok && riffEnd < fileSize && source.seek(riffEnd))
     ok = CopyBytes(source, target, fileSize - riffEnd, ok) == fileSize - riffEnd && ok;
   if (ok && target.seek(4))
     ok = LittleEndian::WriteU32(target, quint32(riffSize));
-  ok = ok && target.flush();
-  target.close();
   source.close();
-  if (!ok) {
-    QFile::remove(tempName);
-    Fail(QStringLiteral("Error writing WAV file"));
+  if (!ok)
+    Fail(QStringLiteral("Error writing WAV file %1: %2").arg(FileName, target.errorString()));
+  if (!replacement.Commit(&error))
+    Fail(QStringLiteral("Error writing WAV file: %1").arg(error));
+}
+
+qint64 TVXAWAVFile::RIFFBodyEnd(QIODevice &Stream)
+{
+  const qint64 fileSize = Stream.size();
+  if (!Stream.seek(0))
+    return fileSize;
+  const QByteArray riff = LittleEndian::ReadBytes(Stream, 12);
+  if (riff.size() < 12)
+    return fileSize;
+  const qint64 declared = qint64(LittleEndian::ToU32(riff.constData() + 4)) + 8;
+  if (declared < 12 || declared > fileSize)
+    return fileSize;
+  // A size that ends before the format or the audio chunk is stale: the file reaches further.
+  bool format = false, data = false;
+  TChunkHead chunk;
+  while (Stream.pos() + 8 <= declared && ReadChunkHead(Stream, chunk)) {
+    format = format || SameId(chunk.Id, "fmt ");
+    if (SameId(chunk.Id, "data")) {
+      data = chunk.DataStart + chunk.Size <= declared;
+      break;
+    }
+    if (!Stream.seek(chunk.Next()))
+      break;
   }
-  if (!SafeFileReplace::Commit(tempName, FileName))
-    Fail(QStringLiteral("Error writing WAV file"));
+  return format && data ? declared : fileSize;
 }

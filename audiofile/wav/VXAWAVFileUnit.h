@@ -22,9 +22,13 @@ public:
   bool IsVBR() const override { return false; }
   QString GetFormatName() const override { return QStringLiteral("WAV"); }
 
-  // Rewrites the file with the tag's fields as its INFO list. Raises EVXAAudioFile when the file
-  // is no RIFF WAVE file or cannot be replaced; the original is then left as it was.
-  static void RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag);
+  // Rewrites the file with the tag's fields as its INFO list, and ID3v2 (when given) as the content
+  // of an ID3 chunk the file holds. Raises EVXAAudioFile when the file is no RIFF WAVE file or
+  // cannot be replaced; the original is then left as it was.
+  static void RewriteWithInfo(const QString &FileName, TVXAWavTag &Tag, const QByteArray &ID3v2 = QByteArray());
+  // Where the RIFF chunk's body ends: its size field when that holds the format and audio chunks
+  // and fits the file, else the end of the file.
+  static qint64 RIFFBodyEnd(QIODevice &Stream);
   static QString FormatTagName(quint16 FormatTag);
 
   TFormatBlock FormatBlock;

@@ -1,7 +1,7 @@
 #include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
 
 #include "audiofile/mpeg/ReaderRounding.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/LittleEndianStream.h"
 
 #include <QRegularExpression>
 

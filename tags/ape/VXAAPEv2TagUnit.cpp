@@ -1,8 +1,8 @@
 #include "tags/ape/VXAAPEv2TagUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/ape/KeyedPropertyGetter.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/KeyedPropertyGetter.h"
+#include "tags/LittleEndianStream.h"
 
 #include <QBuffer>
 

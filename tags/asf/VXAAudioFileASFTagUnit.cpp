@@ -1,7 +1,7 @@
 #include "tags/asf/VXAAudioFileASFTagUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/ape/KeyedPropertyGetter.h"
+#include "tags/KeyedPropertyGetter.h"
 #include "tags/asf/DurvanelManagedUnit.h"
 
 #include <algorithm>

@@ -146,17 +146,18 @@ struct TV22Map
   const char *V24;
 };
 
-// The version 2.2 frames read as text frames (the first 25) and the others this reader takes.
+// The version 2.2 frames read as text frames (up to "TCP") and the others this reader takes.
 const TV22Map GV22Map[] = {
     {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"},
     {"TP4", "TPE4"}, {"TCM", "TCOM"}, {"TXT", "TEXT"}, {"TCO", "TCON"}, {"TAL", "TALB"}, {"TYE", "TDRC"},
     {"TPA", "TPOS"}, {"TRK", "TRCK"}, {"TMT", "TMED"}, {"TBP", "TBPM"}, {"TCR", "TCOP"}, {"TPB", "TPUB"},
     {"TEN", "TENC"}, {"TSS", "TSSE"}, {"TOF", "TOFN"}, {"TOT", "TOAL"}, {"TOA", "TOPE"}, {"TOL", "TOLY"},
-    {"TOR", "TDOR"}, {"TCP", "TXXX"}, {"PIC", "APIC"}, {"COM", "COMM"}, {"TXX", "TXXX"}, {"ULT", "USLT"},
+    {"TOR", "TDOR"}, {"TS2", "TSO2"}, {"TSA", "TSOA"}, {"TSC", "TSOC"}, {"TSP", "TSOP"}, {"TST", "TSOT"},
+    {"TDA", "TDAT"}, {"TCP", "TCMP"}, {"PIC", "APIC"}, {"COM", "COMM"}, {"TXX", "TXXX"}, {"ULT", "USLT"},
     {"POP", "POPM"}, {"CNT", "PCNT"}, {"WXX", "WXXX"}, {"WAR", "WOAR"}, {"WAF", "WOAF"}, {"WCM", "WCOM"},
     {"WCP", "WCOP"}, {"WAS", "WOAS"}, {"WPB", "WPUB"},
 };
-constexpr int GV22TextCount = 26; // "TT1" to "TCP"
+constexpr int GV22TextCount = 32; // "TT1" to "TCP"
 
 const char *const GTextFrames[] = {
     "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TCMP", "TDEN", "TDLY", "TDOR", "TDRC", "TDRL", "TDTG",
@@ -257,7 +258,10 @@ QString TID3v2TagHelper::GenreText(const QString &Text)
       S.remove(0, Close + 1);
     }
   } else {
-    Result = S;
+    // Version 2.4 refers to the table by a bare number.
+    bool Number = false;
+    const int N = S.size() <= 3 ? S.toInt(&Number) : -1;
+    Result = Number && N >= 0 && N <= TGenreObject::LastIndex ? TGenreObject::GetName(N) : S;
     S.clear();
   }
   if (!S.isEmpty()) {

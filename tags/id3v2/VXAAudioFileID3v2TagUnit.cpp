@@ -361,7 +361,8 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV22(QIODevice &Buf, qint64 End)
     if (TID3v2TagHelper::IsV22TextFrame(Id) && !IdIs(Id, "TCP")) {
       Fields << Load(new TVXAID3v2TextField(Hd, QString()));
     } else if (IdIs(Id, "TCP")) {
-      Payload();
+      // The compilation flag stays a frame of its own beside the release type it implies.
+      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
       if (auto *R = It->FindTXXX(QStringLiteral("#Lumora2 ReleaseType")))
         R->Content = QStringLiteral("3");
       else

@@ -2,8 +2,8 @@
 
 #include "platform/AnsiCodec.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/ape/KeyedPropertyGetter.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/KeyedPropertyGetter.h"
+#include "tags/LittleEndianStream.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -54,10 +54,16 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
   position += handlerSize;
   if (!Stream.seek(position))
     return;
-  const qint64 listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  const QString listName = TM4AHelper::ReadString(Stream, 4);
-  if (listName == QLatin1String("free"))
-    return;
+  qint64 listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  QString listName = TM4AHelper::ReadString(Stream, 4);
+  // Filler (or another atom) may stand between the handler and the item list.
+  while (listName != QLatin1String("ilst")) {
+    if (listSize < 8 || position + listSize + 8 > metaEnd || !Stream.seek(position + listSize))
+      return;
+    position += listSize;
+    listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+    listName = TM4AHelper::ReadString(Stream, 4);
+  }
   const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(listSize, 8));
   position += 8;
   while (listEnd - position >= 8) {
@@ -127,14 +133,21 @@ void TM4ATag::AddTrackNumber(const QString &Name, const TTagNumberPair &Pair) {
 }
 
 void TM4ATag::AddPicture(const QString &Name, const QString &MimeType, const QByteArray &Data) {
-  auto *container = new TVXAM4APictureContainerAtom(Name);
+  // Every picture goes into one container: readers take a second "covr" atom for the whole list.
+  TVXAM4APictureContainerAtom *container = nullptr;
+  if (const int index = IndexOfAtom(Name); index >= 0)
+    container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]);
+  if (!container) {
+    container = new TVXAM4APictureContainerAtom(Name);
+    Fields.append(container);
+  }
   auto picture = std::make_unique<TPictureDataAtom>();
   picture->DataClass = MimeType == QLatin1String("image/jpeg") || MimeType == QLatin1String("image/jpg") ? 13
                        : MimeType == QLatin1String("image/png")                                           ? 14
+                       : MimeType == QLatin1String("image/bmp")                                           ? 27
                                                                                                           : 0;
   picture->PictureData = Data;
   container->PictureAtoms.push_back(std::move(picture));
-  Fields.append(container);
 }
 
 int TM4ATag::IndexOfAtom(const QString &Name) const {
@@ -145,13 +158,12 @@ int TM4ATag::IndexOfAtom(const QString &Name) const {
 }
 
 void TM4ATag::RemoveAtom(const QString &Name) {
-  const int index = IndexOfAtom(Name);
-  if (index < 0)
-    return;
-  if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]))
-    for (const auto &picture : container->PictureAtoms)
-      M4AIterator()->Pictures.removeAll(picture.get());
-  DeleteField(index);
+  for (int index = IndexOfAtom(Name); index >= 0; index = IndexOfAtom(Name)) {
+    if (auto *container = dynamic_cast<TVXAM4APictureContainerAtom *>(Fields[index]))
+      for (const auto &picture : container->PictureAtoms)
+        M4AIterator()->Pictures.removeAll(picture.get());
+    DeleteField(index);
+  }
 }
 
 void TM4ATag::RemoveKnownAtoms() {

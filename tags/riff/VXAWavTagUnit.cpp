@@ -2,8 +2,10 @@
 
 #include "platform/AnsiCodec.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "tags/ape/KeyedPropertyGetter.h"
-#include "tags/riff/LittleEndianStream.h"
+#include "tags/KeyedPropertyGetter.h"
+#include "tags/LittleEndianStream.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -57,6 +59,26 @@ public:
   }
 };
 
+// INFO text has no declared encoding. Readers take it in the 8-bit code page unless the bytes are
+// UTF-8 (as ffmpeg and most newer programs write it); text the code page cannot hold is written as
+// UTF-8 for the same reason.
+QString DecodeInfoText(const QByteArray &Data)
+{
+  const bool ascii = std::all_of(Data.begin(), Data.end(), [](char c) { return uchar(c) < 0x80; });
+  if (!ascii) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(Data);
+    if (!utf8.hasError())
+      return text;
+  }
+  return AnsiCodec::ToUnicode(Data);
+}
+
+QByteArray EncodeInfoText(const QString &Text)
+{
+  return AnsiCodec::Fits(Text) ? AnsiCodec::FromUnicode(Text) : Text.toUtf8();
+}
+
 template <size_t N>
 bool Contains(const char *const (&List)[N], const QString &Key)
 {
@@ -87,18 +109,18 @@ void TVXAWAVCommentField::LoadFromStream(QIODevice &Stream, qint64 Limit)
   const qint64 size = LittleEndian::ToU32(head.constData() + 4);
   const qint64 room = qMax<qint64>(0, Limit - Stream.pos());
   const QByteArray data = LittleEndian::ReadBytes(Stream, qMin(size, room));
-  Text = TVXAAudioFileHelper::TrimText(AnsiCodec::ToUnicode(data));
+  Text = TVXAAudioFileHelper::TrimText(DecodeInfoText(data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0'))));
 }
 
 qint64 TVXAWAVCommentField::ChunkSize() const
 {
-  const qint64 length = AnsiCodec::FromUnicode(Text).size();
+  const qint64 length = EncodeInfoText(Text).size();
   return 9 + length + (length % 2 == 0 ? 1 : 0);
 }
 
 void TVXAWAVCommentField::SaveToStream(QIODevice &Stream)
 {
-  const QByteArray text = AnsiCodec::FromUnicode(Text);
+  const QByteArray text = EncodeInfoText(Text);
   QByteArray out = Key.toLatin1().leftJustified(4, ' ', true);
   LittleEndian::AppendU32(out, quint32(text.size() + 1));
   out += text;

@@ -1,6 +1,6 @@
 #include "tags/vorbis/OggCommentRewriter.h"
 
-#include "tags/vorbis/SafeFileReplace.h"
+#include "platform/FileOps.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -294,15 +294,13 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
     return false;
   }
 
-  const QString temporary = SafeFileReplace::TemporaryName(FileName);
-  QFile out(temporary);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    SetError(Error, QStringLiteral("Cannot create %1").arg(temporary));
+  LumoraFileOps::TFileReplacement replacement(FileName);
+  if (!replacement.Open(Error))
     return false;
-  }
+  QFile &out = replacement.File();
+  const QString temporary = replacement.TemporaryName();
   auto fail = [&](const QString &Text) {
-    out.close();
-    QFile::remove(temporary);
+    replacement.Cancel();
     SetError(Error, Text);
     return false;
   };
@@ -380,11 +378,8 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
       return fail(QStringLiteral("Cannot write %1").arg(temporary));
     position += page.Bytes.size();
   }
-  if (!out.flush())
-    return fail(QStringLiteral("Cannot write %1").arg(temporary));
-  out.close();
   in.close();
-  return SafeFileReplace::Commit(temporary, FileName, Error);
+  return replacement.Commit(Error);
 }
 
 } // namespace OggCommentRewriter

@@ -1,5 +1,6 @@
-// A file is never left damaged: same-size changes touch only the tag's bytes, everything else is
-// written beside the file and renamed over it, and any failure leaves the original byte for byte.
+// A file is never left damaged: every change is written beside the file and renamed over it (a
+// same-size change touching only the tag's bytes), and any failure or kill leaves the original
+// byte for byte.
 #include "FacadeTestSupport.h"
 
 #include "TestEnvironment.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +46,11 @@ bool SaveWithLyrics(const QString &FileName, QString *Error = nullptr)
   return file.SaveToFile(Error);
 }
 
+// Each copy lives alone in its folder: anything else there is a leftover of a save.
 bool NoTemporaryFileBeside(const QString &FileName)
 {
-  return !QFileInfo::exists(FileName + QLatin1Char('~'));
+  const QStringList entries = QFileInfo(FileName).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  return entries == QStringList{QFileInfo(FileName).fileName()};
 }
 
 // Files may grow no further than Limit bytes while it is in force.
@@ -79,6 +85,7 @@ TEST(FacadeSafety, SameSizeChangeTouchesOnlyTheTagBytes)
   const QString name = CopyOfFixture(QStringLiteral("id3v2.mp3"));
   const QByteArray before = ReadAll(name);
   const ino_t inode = InodeOf(name);
+  // Even then the file is written beside and renamed over: an overwrite cut short damages it.
   TVXAAudioFile file;
   ASSERT_TRUE(file.LoadFromFile(name));
   const qint64 tagSize = file.GetID3v2TagSize();
@@ -87,7 +94,7 @@ TEST(FacadeSafety, SameSizeChangeTouchesOnlyTheTagBytes)
   ASSERT_TRUE(file.SaveToFile(&error)) << qPrintable(error);
 
   const QByteArray after = ReadAll(name);
-  EXPECT_EQ(InodeOf(name), inode);
+  EXPECT_NE(InodeOf(name), inode);
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.mid(tagSize), before.mid(tagSize));
   EXPECT_NE(after.left(tagSize), before.left(tagSize));
@@ -137,16 +144,17 @@ TEST(FacadeSafety, AFullDiskLeavesTheOriginalByteForByte)
   }
 }
 
-TEST(FacadeSafety, AFolderThatTakesNoNewFileLeavesTheOriginal)
+TEST(FacadeSafety, ANameTakenBesideTheFileIsLeftAloneAndTheSaveGoesOn)
 {
   const QString name = CopyOfFixture(QStringLiteral("full.mp3"));
-  const QByteArray before = ReadAll(name);
-  // The temporary name is taken by something that is no file: nothing can be created there.
+  // The temporary name of earlier versions, taken by something that is no file of ours.
   ASSERT_TRUE(QDir().mkdir(name + QLatin1Char('~')));
   QString error;
-  EXPECT_FALSE(SaveWithLyrics(name, &error));
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(ReadAll(name), before);
+  EXPECT_TRUE(SaveWithLyrics(name, &error)) << qPrintable(error);
+  EXPECT_TRUE(QFileInfo(name + QLatin1Char('~')).isDir());
+  TVXAAudioFile reread;
+  ASSERT_TRUE(reread.LoadFromFile(name));
+  EXPECT_EQ(reread.GetTitle(), QStringLiteral("Grown"));
 }
 
 TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
@@ -165,6 +173,58 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
   ASSERT_TRUE(SaveWithLyrics(name));
   EXPECT_TRUE(NoTemporaryFileBeside(name));
 }
+
+class FacadeKill : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
+{
+  const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
+  const QString title = QStringLiteral("Killed \u00E9t\u00E9 \U0001D11E");
+  {
+    const char *fixture = GetParam();
+    const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    const QByteArray original = ReadAll(name);
+    const QStringList save = {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
+                              QStringLiteral("--set"), QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")};
+    // Killed by the size limit while it writes (at a quarter, half, ... of the file), or by
+    // SIGKILL after a while.
+    const qint64 limits[] = {original.size() / 4, original.size() / 2, original.size() - 1};
+    const int delays[] = {10, 80};
+    auto check = [&](const QString &How) {
+      SCOPED_TRACE(qPrintable(How));
+      if (ReadAll(name) == original)
+        return;
+      EXPECT_EQ(RunProbe({name}).value("Properties").toObject().value("Title").toString(), title);
+      // mutagen reads no RIFF INFO list, only an ID3 chunk the file may lack.
+      const QJsonObject peer = Mutagen({name}).value(name).toObject();
+      if (!name.endsWith(QLatin1String(".wav")) || peer.contains("title")) {
+        EXPECT_EQ(peer.value("title").toString(), title);
+      }
+      EXPECT_TRUE(DecodesCleanly(name));
+    };
+    for (qint64 limit : limits) {
+      lumora::test::RunProgram(QStringLiteral("prlimit"), QStringList{QStringLiteral("--fsize=%1").arg(limit), probe} + save);
+      check(QStringLiteral("size limit %1").arg(limit));
+    }
+    for (int delay : delays) {
+      QProcess child;
+      child.start(probe, save);
+      ASSERT_TRUE(child.waitForStarted());
+      QThread::msleep(delay);
+      ::kill(pid_t(child.processId()), SIGKILL);
+      child.waitForFinished();
+      check(QStringLiteral("killed after %1 ms").arg(delay));
+    }
+    // The next save finishes and clears what the killed ones left beside the file.
+    EXPECT_EQ(lumora::test::RunProgram(probe, save), 0);
+    check(QStringLiteral("complete save"));
+    EXPECT_NE(ReadAll(name), original);
+    EXPECT_TRUE(NoTemporaryFileBeside(name));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FacadeKill,
+                         ::testing::Values("tagged.wma", "tagged.wav", "tagged.m4a", "tagged.flac", "tagged.ogg", "full.mp3"));
 
 TEST(FacadeSafety, AMissingTemporaryTagFileIsAnErrorAndWritesNothing)
 {

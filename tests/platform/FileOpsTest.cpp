@@ -162,3 +162,53 @@ TEST(Locale, SeparatorsAndComparison)
   EXPECT_GT(LumoraLocale::CompareText("Track 2", "track 10"), 0);
   EXPECT_EQ(LumoraLocale::CompareText("abc", "ABC"), 0);
 }
+
+TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
+{
+  const QString dir = lumora::test::MakeTempDir("replace");
+  // Two names of the longest kind that differ only in their last character.
+  const QString stem = QString(100, QChar(0x00E9)) + QString(50, QLatin1Char('x'));
+  const QString first = dir + "/" + stem + "1.mp3";
+  const QString second = dir + "/" + stem + "2.mp3";
+  ASSERT_EQ(QFile::encodeName(QFileInfo(first).fileName()).size(), 255);
+  WriteFile(first, "one");
+  WriteFile(second, "two");
+
+  LumoraFileOps::TFileReplacement a(first), b(second);
+  QString error;
+  ASSERT_TRUE(a.Open(&error)) << qPrintable(error);
+  ASSERT_TRUE(b.Open(&error)) << qPrintable(error);
+  EXPECT_NE(a.TemporaryName(), b.TemporaryName());
+  EXPECT_EQ(QFileInfo(a.TemporaryName()).path(), dir);
+  a.File().write("new one");
+  b.File().write("new two");
+  // A replacement in progress is no leftover: starting another one beside it leaves it alone.
+  {
+    LumoraFileOps::TFileReplacement other(first);
+    ASSERT_TRUE(other.Open());
+    EXPECT_TRUE(QFileInfo::exists(a.TemporaryName()));
+  }
+  ASSERT_TRUE(a.Commit(&error)) << qPrintable(error);
+  ASSERT_TRUE(b.Commit(&error)) << qPrintable(error);
+  EXPECT_EQ(ReadFile(first), "new one");
+  EXPECT_EQ(ReadFile(second), "new two");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+  // What killed replacements left (an unlocked temporary file, the "~" file of earlier versions)
+  // goes at the next replacement of that file; a file the user named alike stays.
+  const QString target = dir + "/song.flac";
+  WriteFile(target, "old");
+  WriteFile(target + "~", "killed");
+  WriteFile(dir + "/song.flac.lumora-ab12cd34~", "killed");
+  WriteFile(dir + "/song.flac.lumora-notes.txt", "mine");
+  LumoraFileOps::TFileReplacement c(target);
+  ASSERT_TRUE(c.Open());
+  EXPECT_FALSE(QFileInfo::exists(target + "~"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/song.flac.lumora-ab12cd34~"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "/song.flac.lumora-notes.txt"));
+  // Not committed: the target stays and the temporary file goes.
+  const QString temporary = c.TemporaryName();
+  c.Cancel();
+  EXPECT_FALSE(QFileInfo::exists(temporary));
+  EXPECT_EQ(ReadFile(target), "old");
+}

@@ -107,7 +107,8 @@ TEST(ASFTag, WhatWeWriteReadsBackInMutagen)
   EXPECT_EQ(m["WM/TrackNumber"].toArray(), QJsonArray{"3/12"});
   EXPECT_EQ(m["L2/Rating"].toArray(), QJsonArray{"153"});
   EXPECT_EQ(m["L2/FeaturedArtist"].toArray(), QJsonArray{"feat.|Guest"});
-  EXPECT_EQ(m["WM/Composer"].toArray(), QJsonArray{""});
+  // An emptied text leaves no attribute behind: readers take an empty one for a set value.
+  EXPECT_FALSE(m.contains("WM/Composer"));
   const QJsonArray pictures = m["WM/Picture"].toArray();
   ASSERT_EQ(pictures.size(), 2);
   EXPECT_EQ(pictures[0].toString(), "pic:3:image/jpeg:front:" + QString::fromLatin1(Picture(3, "front", 'a')->Data.toHex()));

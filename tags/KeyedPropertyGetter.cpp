@@ -1,4 +1,4 @@
-#include "tags/ape/KeyedPropertyGetter.h"
+#include "tags/KeyedPropertyGetter.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
 

@@ -1,0 +1,153 @@
+// Every sample file that the facade writes is saved twice with new values outside ASCII (and
+// outside the Basic Multilingual Plane); after each save the facade and mutagen read the new
+// values, ffmpeg decodes the same audio as before, and a save that fails leaves the file byte for
+// byte. Files that are not saved are listed with the reason.
+#include "FacadeTestSupport.h"
+
+#include "TestEnvironment.h"
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+
+using namespace FacadeTest;
+
+namespace {
+
+struct TValues {
+  QString Title, Artist, Album;
+  int Track;
+};
+
+const TValues Rounds[] = {
+    {QStringLiteral("\u00C9t\u00E9 \U0001D11E"), QStringLiteral("\u0425\u0443\u0434\u043E\u0436\u043D\u0438\u043A"),
+     QStringLiteral("\u30A2\u30EB\u30D0\u30E0"), 3},
+    {QStringLiteral("Zw\u00F6lf \U0001F3B5 \u4E8C"), QStringLiteral("K\u00FCnstler \u03B1"),
+     QStringLiteral("\u00C5lbum \U00010348"), 12},
+};
+
+// What mutagen and ffmpeg make of the files, keyed by file name.
+QJsonObject Peers(QStringList Files, bool Decode)
+{
+  if (!Decode)
+    Files.prepend(QStringLiteral("--no-decode"));
+  QByteArray out, err;
+  const int rc = lumora::test::RunProgram(
+      QStringLiteral("/usr/bin/python3"),
+      QStringList{lumora::test::FixturePath(QStringLiteral("audiofile/check_saves.py"))} + Files, &out, &err, 110000);
+  EXPECT_EQ(rc, 0) << err.constData();
+  return QJsonDocument::fromJson(out).object();
+}
+
+bool Writable(TAudioFileType Type)
+{
+  switch (Type) {
+  case aftMPEG: case aftOggVorbis: case aftFLAC: case aftMusepack: case aftWMA: case aftMonkey: case aftMP4: case aftWAV:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+// One group of sample files per test, so that each stays short: a folder and a name pattern.
+struct TGroup {
+  const char *Folder;
+  const char *Pattern;
+};
+
+class SaveCorpus : public ::testing::TestWithParam<TGroup> {};
+
+TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
+{
+  LUMORA_SKIP_WITHOUT_CORPUS();
+  std::map<QString, QString> refused;
+  QStringList files;
+  {
+    const QDir dir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(GetParam().Folder));
+    for (const QString &entry : dir.entryList({QLatin1String(GetParam().Pattern)}, QDir::Files, QDir::Name)) {
+      const QString source = dir.filePath(entry);
+      if (!Writable(TVXAAudioFile::FileTypeOfName(entry))) {
+        refused[entry] = QStringLiteral("no tag format the program writes");
+        continue;
+      }
+      TVXAAudioFile file;
+      if (!file.LoadFromFile(source) || !file.GetStreamInfo().Valid) {
+        refused[entry] = QStringLiteral("not a valid audio file");
+        continue;
+      }
+      files.append(CopyToTemp(source));
+    }
+  }
+  const QJsonObject before = Peers(files, true);
+
+  for (const TValues &values : Rounds) {
+    // The audio is decoded after the last save: each save copies it as it stands.
+    const bool last = &values == &Rounds[std::size(Rounds) - 1];
+    QStringList saved;
+    for (const QString &name : files) {
+      SCOPED_TRACE(qPrintable(name));
+      const QByteArray old = ReadAll(name);
+      TVXAAudioFile file;
+      ASSERT_TRUE(file.LoadFromFile(name));
+      file.MergeTagsIntoID3v2();
+      file.SetTitle(values.Title);
+      file.SetArtist(values.Artist);
+      file.SetAlbum(values.Album);
+      file.SetTrackNumber(values.Track);
+      QString error;
+      if (!file.SaveToFile(&error)) {
+        refused[QFileInfo(name).fileName()] = QStringLiteral("save refused: ") + error;
+        EXPECT_EQ(ReadAll(name), old);
+        continue;
+      }
+      TVXAAudioFile reread;
+      ASSERT_TRUE(reread.LoadFromFile(name));
+      EXPECT_EQ(reread.GetTitle(), values.Title);
+      EXPECT_EQ(reread.GetArtist(), values.Artist);
+      EXPECT_EQ(reread.GetAlbum(), values.Album);
+      EXPECT_EQ(reread.GetTrackNumber(), values.Track);
+      saved.append(name);
+    }
+    const QJsonObject after = Peers(saved, last);
+    for (const QString &name : saved) {
+      SCOPED_TRACE(qPrintable(name));
+      const QJsonObject was = before.value(name).toObject();
+      const QJsonObject now = after.value(name).toObject();
+      if (last && was.value("decode_error").toString().isEmpty() && !was.value("md5").toString().isEmpty()) {
+        EXPECT_EQ(now.value("decode_error").toString(), QString());
+        EXPECT_EQ(now.value("md5").toString(), was.value("md5").toString());
+      }
+      // mutagen reads no RIFF INFO list: a WAV file shows its title there only in an ID3 chunk.
+      // Files mutagen could not read before are not asked.
+      if (!was.contains("error") && (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) || now.contains("title"))) {
+        EXPECT_EQ(now.value("title").toString(), values.Title);
+        EXPECT_EQ(now.value("artist").toString(), values.Artist);
+      }
+    }
+    files = saved;
+  }
+  for (const auto &[file, why] : refused)
+    std::cout << "refused: " << qPrintable(file) << ": " << qPrintable(why) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SaveCorpus,
+                         ::testing::Values(TGroup{"tinytag", "[a-h]*.mp3"}, TGroup{"tinytag", "i[a-d]*.mp3"},
+                                           TGroup{"tinytag", "i[e-z]*.mp3"},
+                                           TGroup{"tinytag", "mpeg1*.mp3"}, TGroup{"tinytag", "mpeg2*.mp3"},
+                                           TGroup{"tinytag", "mu*.mp3"}, TGroup{"tinytag", "[n-u]*.mp3"},
+                                           TGroup{"tinytag", "vbr[0-9]*.mp3"}, TGroup{"tinytag", "vbr[_i]*.mp3"},
+                                           TGroup{"tinytag", "[w-z]*.mp3"},
+                                           TGroup{"tinytag", "*.mp[12]"}, TGroup{"tinytag", "[0-9a-h]*.wav"}, TGroup{"tinytag", "[i-z]*.wav"},
+                                           TGroup{"tinytag", "*.m4a"}, TGroup{"tinytag", "*.mp4"},
+                                           TGroup{"tinytag", "[a-h]*.flac"}, TGroup{"tinytag", "[i-z]*.flac"}, TGroup{"tinytag", "*.og[ga]"},
+                                           TGroup{"tinytag", "*.wma"}, TGroup{"tinytag", "*.x"},
+                                           TGroup{"repro", "*"}),
+                         [](const ::testing::TestParamInfo<TGroup> &Info) { return std::to_string(Info.index); });
