@@ -63,9 +63,9 @@ public:
   // On a connection of its own, so that workers may call it.
   void UpdateLyrics(int DetailId, const QString &Lyrics);
   // The same on a given connection (a writer that works inside its own transaction). TraceFile
-  // empty: no trace file.
+  // empty: no trace file. A new track (NewRow) has no lyrics row to delete.
   static void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
-                             const QString &TraceFile = QString());
+                             const QString &TraceFile = QString(), bool NewRow = false);
   static QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
   void AddCategory(const QString &Name, int ParentId, int IconIndex);
   void UpdateCategory(int CategoryId, const QString &Name, int IconIndex);

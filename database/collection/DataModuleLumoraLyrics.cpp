@@ -32,12 +32,13 @@ QString TLumoraDataModule::GetLyrics(int DetailId)
 }
 
 void TLumoraDataModule::UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics,
-                                       const QString &TraceFile)
+                                       const QString &TraceFile, bool NewRow)
 {
   TStepLog trace(TraceFile, !TraceFile.isEmpty());
   trace.Add(QStringLiteral("C2"));
   TAdoCommand command(Connection);
-  command.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {DetailId});
+  if (!NewRow)
+    command.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {DetailId});
   trace.Add(QStringLiteral("C3"));
   const QString text = Lyrics.trimmed();
   if (!text.isEmpty()) {
