@@ -6,25 +6,42 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
+#include <ctime>
+#include <sys/stat.h>
 
 void TVXAAbstractFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 /*Offset*/)
 {
   FileName = AFileName;
   // The facade's file stream knows the time already: no second look at the file.
   if (const auto *file = dynamic_cast<const TVXAFileStream *>(&Stream))
-    FileAge = DosDateTimeOf(file->LastModified());
+    FileAge = DosDateTimeOfSeconds(file->LastModifiedSeconds());
   else
     FileAge = FileDateOf(AFileName);
 }
 
 qint32 TVXAAbstractFile::FileDateOf(const QString &AFileName)
 {
-  const QFileInfo Info(AFileName);
-  if (AFileName.isEmpty() || !Info.exists())
+  struct stat st {};
+  if (AFileName.isEmpty() || ::stat(QFile::encodeName(AFileName).constData(), &st) != 0)
     return -1;
-  return DosDateTimeOf(Info.lastModified());
+  return DosDateTimeOfSeconds(qint64(st.st_mtim.tv_sec));
+}
+
+qint32 TVXAAbstractFile::DosDateTimeOfSeconds(qint64 Seconds)
+{
+  const time_t moment = time_t(Seconds);
+  struct tm local {};
+  if (::localtime_r(&moment, &local) == nullptr)
+    return DosDateTimeOf(QDateTime::fromSecsSinceEpoch(Seconds));
+  const quint32 Date = quint32(std::clamp(local.tm_year + 1900 - 1980, 0, 127)) << 9 | quint32(local.tm_mon + 1) << 5 |
+                       quint32(local.tm_mday);
+  const quint32 Time = quint32(local.tm_hour) << 11 | quint32(local.tm_min) << 5 | quint32(local.tm_sec / 2);
+  return qint32(Date << 16 | Time);
 }
 
 qint32 TVXAAbstractFile::DosDateTimeOf(const QDateTime &Moment)

@@ -25,6 +25,9 @@ public:
   // Local modification time as a packed DOS date-time, -1 when the file is not found.
   static qint32 FileDateOf(const QString &FileName);
   static qint32 DosDateTimeOf(const QDateTime &Moment);
+  // The same for seconds since the epoch, converted by the C library, which reads the time zone
+  // once per process (QDateTime looks at it again at every conversion).
+  static qint32 DosDateTimeOfSeconds(qint64 Seconds);
 
   QString FileName;
   QString Format;

@@ -573,14 +573,14 @@ double TVXAAudioFile::GetReplayGainFactor() const
   return std::isfinite(factor) ? factor : 1.0;
 }
 
-QString TVXAAudioFile::SaveCoverToTempFile() const
+QString TVXAAudioFile::SaveCoverToTempFile(const QString &Prefix) const
 {
   const QString folder = H::GetTempFolder();
   QString saved;
   const TAudioFileType kind = FileTypeOfName(FileName);
   if (kind == aftMP4) {
     const TM4ATagIterator *it = GetM4AIterator();
-    if (it->GetPictureCount() > 0 && it->GetPicture(0)->SaveToFile(folder, true, saved, QString()))
+    if (it->GetPictureCount() > 0 && it->GetPicture(0)->SaveToFile(folder, true, saved, Prefix))
       return saved;
     return QString();
   }
@@ -593,20 +593,20 @@ QString TVXAAudioFile::SaveCoverToTempFile() const
   if (kind == aftFLAC) {
     const TVorbisCommentTagIterator *it = GetVorbisCommentIterator();
     const int index = choose([it](int Type) { return it->FindPictureByType(Type); });
-    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, saved, QString(), false, true))
+    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, saved, Prefix, false, true))
       return saved;
     return QString();
   }
   if (kind == aftWMA) {
     const TWMATagIterator *it = GetASFIterator();
     const int index = choose([it](int Type) { return it->IndexOfPictureType(Type); });
-    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, QString(), saved))
+    if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, Prefix, saved))
       return saved;
     return QString();
   }
   const TID3v2TagIterator *it = GetID3v2Iterator();
   const int index = choose([it](int Type) { return it->FindPictureByType(Type); });
-  if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, QString(), saved))
+  if (index >= 0 && it->GetPicture(index)->SaveToFile(folder, 0, false, Prefix, saved))
     return saved;
   return QString();
 }

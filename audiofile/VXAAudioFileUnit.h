@@ -220,8 +220,9 @@ public:
   // The playback volume factor for the session's ReplayGain mode (1.0: unchanged).
   double GetReplayGainFactor() const;
   // The front cover (else the back cover, else a picture of type "other") saved into the
-  // temporary folder; the file's name, or empty when none was saved. The caller deletes it.
-  QString SaveCoverToTempFile() const;
+  // temporary folder; the file's name, or empty when none was saved. The caller deletes it. A
+  // caller that saves many covers gives each its own Prefix, so that no name has to be probed.
+  QString SaveCoverToTempFile(const QString &Prefix = QString()) const;
   // The number in decimal when greater than 0, else empty.
   static QString NumberText(int Number);
   // A text property by its slot (TPropertySlot), as its getter answers it.

@@ -25,7 +25,7 @@ bool TVXAFileStream::OpenFile(const QString &FileName)
   }
   FIsDirectory = S_ISDIR(st.st_mode);
   FSize = FIsDirectory ? 0 : qint64(st.st_size);
-  FModified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+  FModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   FCache.clear();
   FCacheStart = 0;
   return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);

@@ -22,7 +22,9 @@ public:
   bool isSequential() const override { return false; }
   qint64 size() const override { return FSize; }
   bool IsDirectory() const { return FIsDirectory; }
-  QDateTime LastModified() const { return FModified; }
+  QDateTime LastModified() const { return QDateTime::fromMSecsSinceEpoch(FModifiedMs); }
+  // Seconds since the epoch: a time that needs no conversion (and no look at the time zone) yet.
+  qint64 LastModifiedSeconds() const { return FModifiedMs / 1000; }
 
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
@@ -37,7 +39,7 @@ private:
   int FHandle = -1;
   qint64 FSize = 0;
   bool FIsDirectory = false;
-  QDateTime FModified;
+  qint64 FModifiedMs = 0;
   QByteArray FCache;
   qint64 FCacheStart = 0;
 };

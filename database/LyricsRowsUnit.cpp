@@ -10,12 +10,13 @@ QString GetLyricsOn(TAdoConnection &Connection, int DetailId)
   return data.Eof() ? QString() : data.Field(1).toString();
 }
 
-void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile)
+void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile, bool NewRow)
 {
   TStepLog trace(TraceFile, !TraceFile.isEmpty());
   trace.Add(QStringLiteral("C2"));
   TAdoCommand command(Connection);
-  command.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {DetailId});
+  if (!NewRow)
+    command.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {DetailId});
   trace.Add(QStringLiteral("C3"));
   const QString text = Lyrics.trimmed();
   if (!text.isEmpty()) {

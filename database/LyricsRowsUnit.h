@@ -9,4 +9,6 @@ class TAdoConnection;
 
 QString GetLyricsOn(TAdoConnection &Connection, int DetailId);
 // Replaces the row; lyrics that are empty once trimmed leave none. TraceFile empty: no trace file.
-void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile = QString());
+// A new track (NewRow) has no lyrics row to delete.
+void UpdateLyricsOn(TAdoConnection &Connection, int DetailId, const QString &Lyrics, const QString &TraceFile = QString(),
+                    bool NewRow = false);

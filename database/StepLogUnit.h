@@ -1,7 +1,8 @@
 #pragma once
 
-// The step log of one database operation: markers kept in memory and, while start-up logging is
-// on, saved after every step to a file that names the last step begun (for diagnosing crashes).
+// The step log of one database operation: while start-up logging is on, each marker is appended
+// to a file (emptied when the log begins) and flushed at once, so that after a crash the file's
+// last line names the last step begun. Off, a marker costs nothing and nothing is kept.
 
 #include <QFile>
 #include <QStringList>
@@ -9,20 +10,32 @@
 class TStepLog
 {
 public:
-  TStepLog(const QString &FileName, bool Enabled) : FFileName(FileName), FEnabled(Enabled && !FileName.isEmpty()) {}
+  TStepLog(const QString &FileName, bool Enabled) : FFile(FileName), FEnabled(Enabled && !FileName.isEmpty()) {}
+  bool Enabled() const { return FEnabled; }
   void Add(const QString &Marker)
   {
-    FLines << Marker;
     if (!FEnabled)
       return;
-    QFile file(FFileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-      file.write(FLines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!FFile.isOpen() && !FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+      FEnabled = false;
+      return;
+    }
+    FFile.write(Marker.toUtf8() + '\n');
+    FFile.flush();
   }
-  const QStringList &Lines() const { return FLines; }
+  // The markers written so far (empty while logging is off).
+  QStringList Lines() const
+  {
+    QFile file(FFile.fileName());
+    if (!FEnabled || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+      return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+      lines.removeLast();
+    return lines;
+  }
 
 private:
-  QString FFileName;
+  QFile FFile;
   bool FEnabled;
-  QStringList FLines;
 };

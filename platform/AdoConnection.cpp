@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <sqlite3.h>
+
 namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
@@ -205,6 +207,7 @@ TAdoConnection::TAdoConnection(const TAdoConnectionInfo &Info, TIsolationLevel I
 TAdoConnection::~TAdoConnection()
 {
   Close();
+  ClearStatements();
   if (QSqlDatabase::contains(FName))
     QSqlDatabase::removeDatabase(FName);
 }
@@ -228,6 +231,7 @@ bool TAdoConnection::Connected() const
 
 void TAdoConnection::Close()
 {
+  ClearStatements();
   if (!QSqlDatabase::contains(FName))
     return;
   {
@@ -446,27 +450,201 @@ QVariant TAdoConnection::BindValue(const QVariant &Value) const
   return Value;
 }
 
-int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
+namespace {
+
+// Texts longer than this are spliced lists, run once: they would only crowd the cache.
+constexpr qsizetype kLongestCachedStatement = 4000;
+constexpr size_t kCachedStatements = 256;
+
+} // namespace
+
+void TAdoConnection::ClearStatements()
+{
+  FStatements.clear();
+  for (const auto &entry : FSqliteStatements)
+    sqlite3_finalize(entry.second);
+  FSqliteStatements.clear();
+  sqlite3_finalize(FSqliteOneOff);
+  FSqliteOneOff = nullptr;
+  FSqlite = nullptr;
+}
+
+sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
 {
   QSqlDatabase db = Database();
-  QSqlQuery query(db);
-  bool ok;
-  if (Params.isEmpty()) {
-    ok = query.exec(Sql);
-  } else {
-    ok = query.prepare(Sql);
-    if (ok) {
-      for (const QVariant &value : Params)
-        query.addBindValue(BindValue(value));
-      ok = query.exec();
-    }
+  if (FSqlite == nullptr || FSqliteGeneration != FOpenGeneration) {
+    ClearStatements();
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+      FSqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    if (FSqlite == nullptr)
+      throw EAdoError(QStringLiteral("The database file has no connection handle."));
+    FSqliteGeneration = FOpenGeneration;
   }
-  if (!ok)
-    RaiseError(query.lastError(), Sql.left(200));
-  const QVariant id = query.lastInsertId();
+  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end())
+    return it->second;
+  sqlite3_stmt *statement = nullptr;
+  const void *tail = nullptr;
+  const int rc = sqlite3_prepare16_v2(FSqlite, Sql.utf16(), int(Sql.size() * 2), &statement, &tail);
+  if (rc != SQLITE_OK)
+    RaiseSqliteError(rc, Sql.left(200));
+  if (statement == nullptr)
+    throw EAdoError(QStringLiteral("The statement is empty."));
+  // As Qt's driver does: a text holding a second statement is refused, not cut short.
+  const QString rest = QString::fromUtf16(static_cast<const char16_t *>(tail)).trimmed();
+  if (!rest.isEmpty() && rest != QLatin1String(";")) {
+    sqlite3_finalize(statement);
+    RaiseError(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(), QSqlError::StatementError),
+               Sql.left(200));
+  }
+  if (Sql.size() > kLongestCachedStatement) {
+    // Run once and finalized when the next such text comes.
+    sqlite3_finalize(FSqliteOneOff);
+    FSqliteOneOff = statement;
+    return statement;
+  }
+  if (FSqliteStatements.size() >= kCachedStatements) {
+    for (const auto &entry : FSqliteStatements)
+      sqlite3_finalize(entry.second);
+    FSqliteStatements.clear();
+  }
+  FSqliteStatements.emplace(Sql, statement);
+  return statement;
+}
+
+void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params)
+{
+  sqlite3_clear_bindings(Statement);
+  if (sqlite3_bind_parameter_count(Statement) != Params.size())
+    RaiseError(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), Sql.left(200));
+  for (qsizetype i = 0; i < Params.size(); ++i) {
+    const QVariant value = BindValue(Params.at(i));
+    const int index = int(i + 1);
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+      rc = sqlite3_bind_null(Statement, index);
+    } else {
+      switch (value.typeId()) {
+      case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(Statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Char:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(Statement, index, value.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(Statement, index, value.toDouble());
+        break;
+      default: {
+        const QString text = value.toString();
+        rc = sqlite3_bind_text16(Statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        break;
+      }
+      }
+    }
+    if (rc != SQLITE_OK)
+      RaiseSqliteError(rc, Sql.left(200), Statement);
+  }
+}
+
+sqlite3_stmt *TAdoConnection::StepSqlite(const QString &Sql, const QVariantList &Params, int &Result)
+{
+  sqlite3_stmt *statement = SqliteStatement(Sql);
+  BindSqlite(statement, Sql, Params);
+  Result = sqlite3_step(statement);
+  if (Result != SQLITE_DONE && Result != SQLITE_ROW)
+    RaiseSqliteError(Result, Sql.left(200), statement);
+  return statement;
+}
+
+void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_stmt *Statement)
+{
+  const QString text = FSqlite != nullptr ? QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(FSqlite)))
+                                          : QString::fromUtf8(sqlite3_errstr(Code));
+  if (Statement != nullptr)
+    sqlite3_reset(Statement);
+  RaiseError(QSqlError(QStringLiteral("Unable to execute statement"), text, QSqlError::StatementError, QString::number(Code)),
+             Context);
+}
+
+std::unique_ptr<QSqlQuery> TAdoConnection::TakeStatement(const QString &Sql)
+{
+  QSqlDatabase db = Database();
+  if (const auto it = FStatements.find(Sql); it != FStatements.end()) {
+    TCachedStatement cached = std::move(it->second);
+    FStatements.erase(it);
+    if (cached.Generation == FOpenGeneration)
+      return std::move(cached.Query);
+  }
+  auto query = std::make_unique<QSqlQuery>(db);
+  query->setForwardOnly(true);
+  if (!query->prepare(Sql))
+    RaiseError(query->lastError(), Sql.left(200));
+  return query;
+}
+
+void TAdoConnection::ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQuery> Query)
+{
+  if (!Query)
+    return;
+  // A finished statement holds no lock and no read transaction open.
+  Query->finish();
+  if (Sql.size() > kLongestCachedStatement || !Connected())
+    return;
+  if (FStatements.size() >= kCachedStatements)
+    FStatements.clear();
+  FStatements[Sql] = TCachedStatement{std::move(Query), FOpenGeneration};
+}
+
+int TAdoConnection::Execute(const QString &Sql, const QVariantList &Params)
+{
+  // Not every statement can be prepared on the servers (transaction control on some): texts without
+  // values run there as they stand.
+  if (Params.isEmpty() && FInfo.Engine != TAdoEngine::SQLite) {
+    QSqlDatabase db = Database();
+    QSqlQuery query(db);
+    if (!query.exec(Sql))
+      RaiseError(query.lastError(), Sql.left(200));
+    const QVariant id = query.lastInsertId();
+    if (id.isValid())
+      FLastInsertId = id;
+    return query.numRowsAffected();
+  }
+  if (FInfo.Engine == TAdoEngine::SQLite) {
+    int rc = SQLITE_DONE;
+    sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
+    sqlite3_reset(statement);
+    if (const qint64 id = sqlite3_last_insert_rowid(FSqlite); id != 0)
+      FLastInsertId = id;
+    return sqlite3_changes(FSqlite);
+  }
+  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql);
+  for (qsizetype i = 0; i < Params.size(); ++i)
+    query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
+  if (!query->exec()) {
+    const QSqlError error = query->lastError();
+    query.reset();
+    RaiseError(error, Sql.left(200));
+  }
+  const QVariant id = query->lastInsertId();
   if (id.isValid())
     FLastInsertId = id;
-  return query.numRowsAffected();
+  const int rows = query->numRowsAffected();
+  ReturnStatement(Sql, std::move(query));
+  return rows;
 }
 
 qint64 TAdoConnection::InsertAndGetKey(const QString &Sql, const QVariantList &Params, const QString &Table)
@@ -485,20 +663,38 @@ qint64 TAdoConnection::InsertAndGetKey(const QString &Sql, const QVariantList &P
 
 QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &Params)
 {
-  QSqlDatabase db = Database();
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  bool ok = query.prepare(Sql);
-  if (ok) {
-    for (const QVariant &value : Params)
-      query.addBindValue(BindValue(value));
-    ok = query.exec();
+  if (FInfo.Engine == TAdoEngine::SQLite) {
+    int rc = SQLITE_DONE;
+    sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
+    QVariant value;
+    if (rc == SQLITE_ROW && sqlite3_column_count(statement) > 0) {
+      switch (sqlite3_column_type(statement, 0)) {
+      case SQLITE_INTEGER: value = qint64(sqlite3_column_int64(statement, 0)); break;
+      case SQLITE_FLOAT: value = sqlite3_column_double(statement, 0); break;
+      case SQLITE_BLOB:
+        value = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
+        break;
+      case SQLITE_NULL: value = QVariant(QMetaType::fromType<QString>()); break;
+      default:
+        value = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(statement, 0)),
+                                   sqlite3_column_bytes16(statement, 0) / 2);
+        break;
+      }
+    }
+    sqlite3_reset(statement);
+    return value;
   }
-  if (!ok)
-    RaiseError(query.lastError(), Sql.left(200));
-  if (!query.next())
-    return {};
-  return query.value(0);
+  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql);
+  for (qsizetype i = 0; i < Params.size(); ++i)
+    query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
+  if (!query->exec()) {
+    const QSqlError error = query->lastError();
+    query.reset();
+    RaiseError(error, Sql.left(200));
+  }
+  const QVariant value = query->next() ? query->value(0) : QVariant();
+  ReturnStatement(Sql, std::move(query));
+  return value;
 }
 
 QStringList TAdoConnection::GetTableNames()

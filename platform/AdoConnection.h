@@ -11,12 +11,17 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 class QThread;
+struct sqlite3;
+struct sqlite3_stmt;
 
 enum class TAdoEngine : quint8 {
   None = 0,
@@ -119,6 +124,11 @@ public:
   QVariant BindValue(const QVariant &Value) const;
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
+  // A statement prepared for Sql: the connection keeps one per text, so that a statement run
+  // again is not compiled again. Whoever takes one hands it back with ReturnStatement when done
+  // (a statement taken twice at once is prepared twice). Raises EAdoError when it cannot be prepared.
+  std::unique_ptr<QSqlQuery> TakeStatement(const QString &Sql);
+  void ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQuery> Query);
   void SetLastInsertId(const QVariant &Id) { FLastInsertId = Id; }
 
 private:
@@ -126,6 +136,14 @@ private:
   void OpenMySql(QSqlDatabase &Db);
   void OpenOdbc(QSqlDatabase &Db);
   void AfterOpen(QSqlDatabase &Db);
+  void ClearStatements();
+  // The file database runs the statements of Execute and ExecuteScalar through SQLite itself:
+  // Qt's binding costs more than SQLite's work for a row of many columns.
+  sqlite3_stmt *SqliteStatement(const QString &Sql);
+  void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params);
+  // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller resets it.
+  sqlite3_stmt *StepSqlite(const QString &Sql, const QVariantList &Params, int &Result);
+  [[noreturn]] void RaiseSqliteError(int Code, const QString &Context, sqlite3_stmt *Statement = nullptr);
 
   TAdoConnectionInfo FInfo;
   TIsolationLevel FIsolationLevel;
@@ -135,6 +153,16 @@ private:
   quint64 FOpenGeneration = 0;
   QVariant FLastInsertId;
   QList<TAdoError> FErrors;
+  struct TCachedStatement
+  {
+    std::unique_ptr<QSqlQuery> Query;
+    quint64 Generation = 0;
+  };
+  std::unordered_map<QString, TCachedStatement> FStatements;
+  sqlite3 *FSqlite = nullptr;
+  quint64 FSqliteGeneration = 0;
+  std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
+  sqlite3_stmt *FSqliteOneOff = nullptr;
 };
 
 // Rolls back unless committed.

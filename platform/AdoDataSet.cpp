@@ -13,16 +13,12 @@ TAdoDataSet::~TAdoDataSet()
 void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 {
   Close();
-  QSqlDatabase db = FConnection.Database();
-  FQuery = std::make_unique<QSqlQuery>(db);
-  FQuery->setForwardOnly(true);
-  bool ok = FQuery->prepare(Sql);
-  if (ok) {
-    for (const QVariant &value : Params)
-      FQuery->addBindValue(FConnection.BindValue(value));
-    ok = FQuery->exec();
-  }
-  if (!ok) {
+  FQuery = FConnection.TakeStatement(Sql);
+  FSql = Sql;
+  FGeneration = FConnection.OpenGeneration();
+  for (qsizetype i = 0; i < Params.size(); ++i)
+    FQuery->bindValue(static_cast<int>(i), FConnection.BindValue(Params.at(i)));
+  if (!FQuery->exec()) {
     const QSqlError error = FQuery->lastError();
     FQuery.reset();
     FConnection.RaiseError(error, Sql.left(200));
@@ -38,7 +34,9 @@ void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 void TAdoDataSet::Close()
 {
   if (FQuery) {
-    FQuery->finish();
+    // A dataset left open across a reconnection holds a statement of the old connection.
+    if (FGeneration == FConnection.OpenGeneration())
+      FConnection.ReturnStatement(FSql, std::move(FQuery));
     FQuery.reset();
   }
   FActive = false;
@@ -203,31 +201,5 @@ TAdoCommand::~TAdoCommand() = default;
 
 int TAdoCommand::Execute()
 {
-  if (Parameters.isEmpty()) {
-    FPrepared.reset();
-    return FConnection.Execute(CommandText);
-  }
-  QSqlDatabase db = FConnection.Database();
-  // A reopened connection invalidates the prepared statement.
-  if (!FPrepared || FPreparedText != CommandText || FPreparedGeneration != FConnection.OpenGeneration()) {
-    FPrepared = std::make_unique<QSqlQuery>(db);
-    if (!FPrepared->prepare(CommandText)) {
-      const QSqlError error = FPrepared->lastError();
-      FPrepared.reset();
-      FConnection.RaiseError(error, CommandText.left(200));
-    }
-    FPreparedText = CommandText;
-    FPreparedGeneration = FConnection.OpenGeneration();
-  }
-  for (qsizetype i = 0; i < Parameters.size(); ++i)
-    FPrepared->bindValue(static_cast<int>(i), FConnection.BindValue(Parameters.at(i)));
-  if (!FPrepared->exec()) {
-    const QSqlError error = FPrepared->lastError();
-    FPrepared.reset();
-    FConnection.RaiseError(error, CommandText.left(200));
-  }
-  const QVariant id = FPrepared->lastInsertId();
-  if (id.isValid())
-    FConnection.SetLastInsertId(id);
-  return FPrepared->numRowsAffected();
+  return FConnection.Execute(CommandText, Parameters);
 }

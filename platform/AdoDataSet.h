@@ -58,6 +58,8 @@ private:
   enum class TState { Browse, Edit, Insert };
   TAdoConnection &FConnection;
   std::unique_ptr<QSqlQuery> FQuery;
+  QString FSql;
+  quint64 FGeneration = 0;
   QSqlRecord FRecord;
   QVariantList FRow;
   bool FActive = false;
@@ -69,8 +71,7 @@ private:
   QVariant FLastInsertKey;
 };
 
-// A statement that returns no records. A command with parameters keeps its statement prepared
-// while CommandText stays the same, so that batches of rows are written fast.
+// A statement that returns no records; its statement stays prepared in the connection's cache.
 class TAdoCommand
 {
 public:
@@ -94,7 +95,4 @@ public:
 
 private:
   TAdoConnection &FConnection;
-  std::unique_ptr<QSqlQuery> FPrepared;
-  QString FPreparedText;
-  quint64 FPreparedGeneration = 0;
 };

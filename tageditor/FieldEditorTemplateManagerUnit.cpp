@@ -21,61 +21,9 @@ struct TColumnCaption
 };
 
 constexpr TColumnCaption kCaptions[] = {
-  {"cn_artist", "Artist"},
-  {"cn_title", "Title"},
-  {"cn_album", "Album"},
-  {"cn_currenttrack", "Current Track"},
-  {"cn_totaltracks", "Total Tracks"},
-  {"cn_currentcd", "Current CD"},
-  {"cn_totalcds", "Total CDs"},
-  {"cn_genre", "Genre"},
-  {"cn_relyear", "Rel. Year"},
-  {"cn_recyear", "Rec. Year"},
-  {"cn_releasetype", "Release Type"},
-  {"cn_length", "Length"},
-  {"cn_albumsubtitle", "Album Subtitle"},
-  {"cn_albumartist", "Album Artist"},
-  {"cn_remix", "Remix"},
-  {"cn_subtitle", "Subtitle"},
-  {"cn_publisher", "Publisher"},
-  {"cn_rating", "Rating"},
-  {"cn_quality", "Quality"},
-  {"cn_albumsortorder", "Album Sort Order"},
-  {"cn_artistsortorder", "Artist Sort Order"},
-  {"cn_titlesortorder", "Title Sort Order"},
-  {"cn_bpm", "BPM"},
-  {"cn_language", "Language"},
-  {"cn_file_owner", "File Owner"},
-  {"cn_Grouping", "Grouping"},
-  {"cn_CatalogID", "Catalog Number"},
-  {"cn_ISRC", "ISRC"},
-  {"cn_comment", "Comment"},
-  {"cn_bandorch", "Band/Orchestra"},
-  {"cn_composer", "Composer"},
-  {"cn_conductor", "Conductor"},
-  {"cn_copyright", "Copyright"},
-  {"cn_encodedby", "Encoded By"},
-  {"cn_encoder", "Encoder"},
-  {"cn_lyricist", "Lyricist"},
-  {"cn_media", "Media"},
-  {"cn_mood", "Mood"},
-  {"cn_orgartist", "Org. Artist"},
-  {"cn_orglyricist", "Org. Lyricist"},
-  {"cn_orgtitle", "Org. Title"},
-  {"cn_orgyear", "Org. Year"},
-  {"cn_preference", "Preference"},
-  {"cn_produced", "Produced"},
-  {"cn_situation", "Situation"},
-  {"cn_softwaresettings", "Software Settings"},
-  {"cn_tempo", "Tempo"},
-  {"cn_partofseries", "Part Of Series"},
-  {"cn_studio", "Studio"},
-  {"cn_obscure", "Popularity"},
-  {"cn_albumartistsortorder", "Album Artist Sort Order"},
-  {"cn_bitrate", "Bitrate"},
-  {"cn_frequency", "Frequency"},
-  {"cn_path", "Path"},
-  {"cn_filename", "Filename"},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, Caption},
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock) {Id, Caption},
+#include "core/TrackFieldTable.def"
 };
 
 // The id of the root element, or nothing when the file holds no readable document.
@@ -183,7 +131,7 @@ bool TFieldEditorTemplateManager::SaveColumns(const QString &FileName, const QLi
 QString TFieldEditorTemplateManager::ColumnCaption(const QString &FieldId)
 {
   for (const TColumnCaption &row : kCaptions)
-    if (FieldId == QLatin1String(row.FieldId))
+    if (*row.Caption != '\0' && FieldId == QLatin1String(row.FieldId))
       return QString::fromLatin1(row.Caption);
   return QString();
 }

@@ -1,10 +1,17 @@
-// Times the new-file scan over a generated tree (FOLDERS folders of 10 files each, warm page
-// cache): against an empty collection, where every file is new, and again once every file is
-// stored, where nothing is. Prints both beside the time find takes to walk the same tree.
+// Times adding a generated tree of MP3 files to a new SQLite collection, end to end: the new-file
+// scan and then the adding job with the program's defaults (chunks of 200 files, tag pictures on,
+// start-up logging off). Every file is 273 KB (a 17-second 128 kbit/s stream, its audio mostly a
+// hole in the file) with a nine-frame ID3v2.4 tag and a 30 KB cover, ten to a folder, each folder
+// an album. Also prints the scan alone over the empty and over the full collection, beside find,
+// and the peak memory of the adding run.
 //
-//   bench_adding [FOLDERS]   default 1000
+//   bench_adding [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to $TMPDIR/lumora-bench-adding-FILES,
+//                                   where the tree is generated when missing and kept for the next run
+// Measure with a Release build. The timings are wall-clock times on a warm page cache.
 
+#include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoConnection.h"
@@ -14,13 +21,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kFilesPerFolder = 10;
+constexpr qint64 kFileSize = 273 * 1024;
 
 void Report(const char *What, double Ms, int Files)
 {
@@ -28,17 +39,110 @@ void Report(const char *What, double Ms, int Files)
   std::fflush(stdout);
 }
 
-double TimeScan(const TFileVolumeList &Folders, const TMemoryDatabaseSession &Session, int &Found)
+QByteArray SyncSafe(quint32 Value)
+{
+  QByteArray bytes(4, '\0');
+  for (int i = 3; i >= 0; --i) {
+    bytes[i] = char(Value & 0x7f);
+    Value >>= 7;
+  }
+  return bytes;
+}
+
+QByteArray Frame(const char *Id, const QByteArray &Body)
+{
+  return QByteArray(Id, 4) + SyncSafe(quint32(Body.size())) + QByteArray(2, '\0') + Body;
+}
+
+// A text frame in UTF-8 (encoding 3).
+QByteArray Text(const char *Id, const QString &Value)
+{
+  return Frame(Id, '\x03' + Value.toUtf8());
+}
+
+QByteArray Mp3(int Folder, int Track, const QByteArray &Cover)
+{
+  QByteArray frames;
+  frames += Text("TIT2", QStringLiteral("Title %1-%2").arg(Folder).arg(Track));
+  frames += Text("TPE1", QStringLiteral("Artist %1").arg(Folder / 10));
+  frames += Text("TALB", QStringLiteral("Album %1").arg(Folder));
+  frames += Text("TRCK", QStringLiteral("%1/%2").arg(Track).arg(kFilesPerFolder));
+  frames += Text("TDRC", QString::number(1970 + Folder % 50));
+  frames += Text("TCON", QStringLiteral("Rock"));
+  frames += Text("TCOM", QStringLiteral("Composer %1").arg(Folder % 100));
+  frames += Frame("COMM", QByteArray("\x03" "eng" "\0" "A comment", 14));
+  frames += Frame("APIC", QByteArray("\x00" "image/jpeg" "\0" "\x03" "\0", 14) + Cover);
+  const QByteArray padding(1024, '\0');
+  QByteArray file = QByteArray("ID3\x04\x00\x00", 6) + SyncSafe(quint32(frames.size() + padding.size())) + frames + padding;
+  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, joint stereo: 417-byte frames.
+  QByteArray audioFrame(417, '\0');
+  audioFrame[0] = char(0xff);
+  audioFrame[1] = char(0xfb);
+  audioFrame[2] = char(0x90);
+  audioFrame[3] = char(0x64);
+  for (int i = 0; i < 8; ++i)
+    file += audioFrame;
+  return file;
+}
+
+QString FolderName(const QString &Root, int Folder)
+{
+  return QStringLiteral("%1/Artist %2/Album %3").arg(Root).arg(Folder / 10).arg(Folder % 10);
+}
+
+bool MakeTree(const QString &Root, int Folders)
+{
+  QByteArray cover = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000");
+  QRandomGenerator gen(7);
+  for (int i = 0; i < 30 * 1024; ++i)
+    cover += char(gen.bounded(256));
+  cover += QByteArray::fromHex("ffd9");
+  for (int f = 0; f < Folders; ++f) {
+    const QString folder = FolderName(Root, f);
+    QDir().mkpath(folder);
+    for (int n = 1; n <= kFilesPerFolder; ++n) {
+      QFile file(QStringLiteral("%1/%2 Track.mp3").arg(folder).arg(n, 2, 10, QLatin1Char('0')));
+      // The rest of the stream is a hole: the readers never look there, and the disk stays free.
+      if (!file.open(QIODevice::WriteOnly) || file.write(Mp3(f, n, cover)) < 0 || !file.resize(kFileSize))
+        return false;
+    }
+  }
+  return QFile(Root + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
+}
+
+// The peak resident memory since the last reset, in MB.
+double PeakMegabytes()
+{
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
+double CpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void ResetPeak()
+{
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly))
+    clear.write("5");
+}
+
+TFileVolumeList Scan(const TFileVolumeList &Folders, const TMemoryDatabaseSession &Session, QStringList *Pictures)
 {
   TFileVolumeList result;
-  QStringList pictures;
-  TFileAddThread scan(Folders, Session, result, false, &pictures, {}, QStringLiteral("*.mp3;*.ogg;*.flac;"));
-  QElapsedTimer timer;
-  timer.start();
+  TFileAddThread scan(Folders, Session, result, false, Pictures, {}, QStringLiteral("*.mp3;*.ogg;*.flac;"));
   scan.Execute();
-  const double ms = timer.nsecsElapsed() / 1e6;
-  Found = result.GetCount();
-  return ms;
+  return result;
 }
 
 } // namespace
@@ -46,59 +150,84 @@ double TimeScan(const TFileVolumeList &Folders, const TMemoryDatabaseSession &Se
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  const int folders = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-  QTemporaryDir temp;
-  const QString root = temp.path() + QStringLiteral("/music");
-  for (int f = 0; f < folders; ++f) {
-    const QString folder = QStringLiteral("%1/Artist %2/Album %3").arg(root).arg(f / 10).arg(f % 10);
-    QDir().mkpath(folder);
-    for (int n = 1; n <= kFilesPerFolder; ++n) {
-      QFile file(QStringLiteral("%1/%2 Track.mp3").arg(folder).arg(n, 2, 10, QLatin1Char('0')));
-      if (!file.open(QIODevice::WriteOnly))
-        return 1;
-      file.write(QByteArray(417, '\xff'));
+  const int files = argc > 1 ? std::max(kFilesPerFolder, atoi(argv[1])) : 10000;
+  const int folders = files / kFilesPerFolder;
+  const QString root = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                : QDir::tempPath() + QStringLiteral("/lumora-bench-adding-%1").arg(files);
+  if (!QFile::exists(root + QStringLiteral("/.complete"))) {
+    QDir(root).removeRecursively();
+    QElapsedTimer made;
+    made.start();
+    if (!MakeTree(root, folders)) {
+      std::printf("cannot write the tree below %s\n", qPrintable(root));
+      return 1;
     }
-    QFile cover(folder + QStringLiteral("/cover.jpg"));
-    if (cover.open(QIODevice::WriteOnly))
-      cover.write("jpeg");
+    std::printf("generated %d files in %.1f s\n", files, made.nsecsElapsed() / 1e9);
   }
-  const int files = folders * kFilesPerFolder;
 
+  QTemporaryDir temp;
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
   info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
   CreateNewDatabase(info.FileName);
   TMemoryDatabaseSession session;
   session.SetConnectionInfo(info);
+  TAdoConnection main(info);
+  const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
   TFileVolumeList chosen;
-  chosen.Add(root, 1, true);
+  chosen.Add(root, volume, true);
 
+  // Warm the page cache (the heads of the files, where the tags lie): the figures are of our
+  // work, not of the disk.
+  {
+    TFileVolumeList all = Scan(chosen, session, nullptr);
+    for (int i = 0; i < all.GetCount(); ++i) {
+      QFile file(all.GetItem(i).Path);
+      if (file.open(QIODevice::ReadOnly))
+        file.read(64 * 1024);
+    }
+  }
   QElapsedTimer timer;
   timer.start();
   QProcess::execute(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
                                              QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
   Report("find", timer.nsecsElapsed() / 1e6, files);
 
-  int found = 0;
-  Report("scan, empty collection", TimeScan(chosen, session, found), files);
+  timer.start();
+  const int found = Scan(chosen, session, nullptr).GetCount();
+  Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
   if (found != files)
     std::printf("unexpected: %d files found\n", found);
 
+  ResetPeak();
+  TAddFilesResult result;
+  const double cpuStart = CpuSeconds();
+  timer.start();
   {
-    TAdoConnection connection(info);
-    const QVariant volume = connection.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes"));
-    TAdoTransaction transaction(connection);
-    TFileVolumeList result;
-    TFileAddThread scan(chosen, session, result, false, nullptr, {}, QStringLiteral("*.mp3;"));
-    scan.Execute();
-    for (int i = 0; i < result.GetCount(); ++i) {
-      const auto [path, name] = ManagementSql::SplitFileName(result.GetItem(i).Path);
-      connection.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"), {volume, path, name});
-    }
-    transaction.Commit();
+    TManagementDataModule module(main, session);
+    QStringList pictures;
+    const TFileVolumeList added = Scan(chosen, session, &pictures);
+    TAddFilesOptions options;
+    options.LookForTagPictures = true;
+    options.LogFolder = temp.path();
+    TAddFilesManager job(added, session, module, pictures, options);
+    job.Execute();
+    result = job.Result();
   }
-  Report("scan, every file stored", TimeScan(chosen, session, found), files);
-  if (found != 0)
-    std::printf("unexpected: %d files new\n", found);
+  const double ms = timer.nsecsElapsed() / 1e6;
+  const double cpu = CpuSeconds() - cpuStart;
+  std::printf("adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, peak memory %.1f MB)\n", files * 1000.0 / ms,
+              files, ms / 1000.0, cpu, PeakMegabytes());
+  const int rows = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
+  const int pictures = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
+  if (rows != files || pictures != folders || !result.Succeeded())
+    std::printf("unexpected: %d rows, %d albums with pictures, %d skipped, %d chunks rolled back; %s\n", rows, pictures,
+                result.SkippedFiles, result.RolledBackChunks, qPrintable(result.Errors.value(0)));
+
+  timer.start();
+  const int left = Scan(chosen, session, nullptr).GetCount();
+  Report("scan, every file stored", timer.nsecsElapsed() / 1e6, files);
+  if (left != 0)
+    std::printf("unexpected: %d files new\n", left);
   return 0;
 }

@@ -1,10 +1,12 @@
-// Reads a generated corpus through the audio-file facade and through TagLib in the same run (one
-// thread, warm page cache after a first pass, CPU time, best of three) and prints files per second, the ratio, and read
-// system calls and bytes read per file (/proc/self/io). Then times saves of a tag that fits its
+// Reads a generated corpus (17-second files, 273 KB as MP3, each with a 30 KB cover, ten to a
+// folder) through the audio-file facade and through TagLib's FileRef with average audio
+// properties in the same run (one thread, warm page cache after a first pass, CPU time, best of
+// three) and prints files per second, the ratio, and read system calls and bytes read per file
+// (/proc/self/io). Then times saves of a tag that fits its
 // padding and of one that grows, for both.
 //
 //   bench_facade [FOLDER] [MP3_COUNT] [FLAC_COUNT]
-//     FOLDER defaults to $TMPDIR/lumora-bench-facade; the corpus is generated there when missing
+//     FOLDER defaults to $TMPDIR/lumora-bench-facade-17s; the corpus is generated there when missing
 //     (needs lame and flac). Counts default to 10000 and 5000.
 //   For the whole system-call picture: strace -c -f bench_facade FOLDER
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
@@ -88,7 +90,7 @@ QStringList MakeCorpus(const QString &Folder, const QString &Kind, int Count)
   if (!QFile::exists(base) &&
       !Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
                                    QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), base,
-                                   QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")}))
+                                   QStringLiteral("synth"), QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")}))
     qFatal("sox failed");
   const QString seed = Folder + QStringLiteral("/seed.") + Kind;
   if (!QFile::exists(seed)) {
@@ -101,7 +103,9 @@ QStringList MakeCorpus(const QString &Folder, const QString &Kind, int Count)
   const TagLib::ByteVector cover = Cover();
   QStringList files;
   for (int i = 0; i < Count; ++i) {
-    const QString name = Folder + QStringLiteral("/%1/%2.%3").arg(Kind).arg(i, 5, 10, QLatin1Char('0')).arg(Kind);
+    // Ten files a folder, as albums lie on a disk.
+    const QString name =
+        Folder + QStringLiteral("/%1/%2/%3.%1").arg(Kind).arg(i / 10, 5, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
     files << name;
     if (QFile::exists(name))
       continue;
@@ -161,7 +165,7 @@ void ReadWithFacade(const QString &Name)
 void ReadWithTagLib(const QString &Name)
 {
   const QByteArray path = QFile::encodeName(Name);
-  TagLib::FileRef ref(path.constData(), true, TagLib::AudioProperties::Fast);
+  TagLib::FileRef ref(path.constData(), true, TagLib::AudioProperties::Average);
   if (ref.isNull() || !ref.tag())
     return;
   const TagLib::Tag *tag = ref.tag();
@@ -249,7 +253,7 @@ int main(int argc, char **argv)
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-facade"));
+  const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-facade-17s"));
   const int mp3Count = args.value(2, QStringLiteral("10000")).toInt();
   const int flacCount = args.value(3, QStringLiteral("5000")).toInt();
 

@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
+#include "database/adding/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace ManagementSql;
 
@@ -74,6 +76,8 @@ struct TRowSavepoint
   }
 };
 
+std::atomic<int> GJobSerial{0};
+
 QString ErrorText(const std::exception &E)
 {
   return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E);
@@ -99,7 +103,7 @@ TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabase
                                    TManagementDataModule &Module, const QStringList &PictureFiles, TAddFilesOptions Options,
                                    IAddFilesProgress *Progress, QObject *Parent)
   : QThread(Parent), FSession(Session), FModule(Module), FPictureFiles(PictureFiles), FOptions(std::move(Options)),
-    FProgressReceiver(Progress)
+    FProgressReceiver(Progress), FJobSerial(++GJobSerial)
 {
   FFiles.Assign(Files);
   for (int i = 0; i < FFiles.GetCount(); ++i)
@@ -123,6 +127,8 @@ TAddFilesManager::~TAddFilesManager()
 
 void TAddFilesManager::Log(const QString &Text)
 {
+  if (!FLog->Enabled())
+    return;
   FLog->Add(QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), Text));
 }
 
@@ -174,6 +180,9 @@ void TAddFilesManager::Execute()
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
+    // Thousands of rows in a row: the file database folds its log back less often meanwhile.
+    if (FConnection->Engine() == TAdoEngine::SQLite)
+      FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
     FAudioFile = std::make_unique<TVXAAudioFile>();
   } catch (const std::exception &e) {
     Fail(QStringLiteral("Err: ") + ErrorText(e));
@@ -191,9 +200,7 @@ void TAddFilesManager::Execute()
     }
     Log(QStringLiteral("j: %1 - EndIndex. %2").arg(end).arg(count));
   }
-  for (const QString &cover : std::as_const(FTempCovers))
-    QFile::remove(cover);
-  FTempCovers.clear();
+  RemoveTempCovers();
   FAudioFile.reset();
   FConnection.reset();
   FResult.Terminated = Stopped();
@@ -268,6 +275,8 @@ void TAddFilesManager::ProcessChunk(int First, int End)
     } catch (const std::exception &) {
     }
   }
+  // The chunk's albums have taken their covers.
+  RemoveTempCovers();
 }
 
 void TAddFilesManager::UpdateAlbumSummaries()
@@ -293,10 +302,12 @@ void TAddFilesManager::UpdateAlbumSummaries()
 
 int TAddFilesManager::AddRows(int First, int End)
 {
-  QString list;
-  for (int i = First; i < End; ++i)
-    list += QStringLiteral("%1 %2\r\n").arg(i, 2, 10, QLatin1Char('0')).arg(FFiles.GetItem(i).Path);
-  Log(QStringLiteral("Filelist: \r\n") + list);
+  if (FLog->Enabled()) {
+    QString list;
+    for (int i = First; i < End; ++i)
+      list += QStringLiteral("%1 %2\r\n").arg(i, 2, 10, QLatin1Char('0')).arg(FFiles.GetItem(i).Path);
+    Log(QStringLiteral("Filelist: \r\n") + list);
+  }
   FProgress.Phase = TAddFilesProgress::phAddingRows;
   FProgress.MaxPosition = End;
   int added = 0;
@@ -321,7 +332,8 @@ bool TAddFilesManager::AddOneFile(int Index)
 {
   const TFileVolumeItem &item = FFiles.GetItem(Index);
   const QString &file = item.Path;
-  Log(QStringLiteral("Adding: Index: %1, File: %2").arg(Index).arg(file));
+  if (FLog->Enabled())
+    Log(QStringLiteral("Adding: Index: %1, File: %2").arg(Index).arg(file));
   if (FOptions.AddMode != amAudioFiles && static_cast<size_t>(Index) >= FOptions.CustomItems.size()) {
     Fail(QStringLiteral("AddFileErr: Gen: (%1): no custom item for this file").arg(file));
     ++FResult.SkippedFiles;
@@ -344,12 +356,10 @@ bool TAddFilesManager::AddOneFile(int Index)
   }
   try {
     TRowSavepoint savepoint(*FConnection, FDatabaseType);
-    const auto [folder, name] = SplitFileName(StoredFileName(Index));
-    const int detailId = static_cast<int>(FConnection->InsertAndGetKey(
-      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (?, ?, ?)"),
-      {item.VolumeID, NotNullText(folder), NotNullText(name)},
-      QStringLiteral("tblDetail")));
-    WriteRow(Index, detailId);
+    const QString stored = StoredFileName(Index);
+    FModule.InsertTrackRow(*FConnection, *FAudioFile, stored,
+                           [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); });
+    CollectTagPicture(Index, FAudioFile->GetAlbum());
     savepoint.Release();
   } catch (const std::exception &e) {
     Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) + ErrorText(e));
@@ -359,24 +369,22 @@ bool TAddFilesManager::AddOneFile(int Index)
   return true;
 }
 
-void TAddFilesManager::WriteRow(int Index, int DetailId)
+void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile)
 {
   TVXAAudioFile &f = *FAudioFile;
-  const QString file = StoredFileName(Index);
-  TAdoDataSet row(*FConnection);
-  row.Open(QStringLiteral("SELECT Detail_ID, mixmaster FROM tblDetail WHERE Detail_ID = ?"), {DetailId});
-  row.SetUpdateTarget(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"));
-  row.Edit();
-  FModule.SetDatabaseData(row, f, 0, true, file, DetailId);
+  const auto [folder, name] = SplitFileName(StoredFile);
+  Row.Set("Volume_ID", Item.VolumeID);
+  Row.Set("path", NotNullText(folder));
+  Row.Set("filename", NotNullText(name));
 
   if (FOptions.AddMode == amAudioFiles) {
     const int itemType = ItemTypeOf(f.FileType);
-    row.SetField(QStringLiteral("itemtype"), itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
+    Row.Set("itemtype", itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
   } else {
-    WriteCustomItemColumns(row, Index);
+    WriteCustomItemColumns(Row, Index);
   }
-  row.SetField(QStringLiteral("AddedDate"), QDateTime::currentDateTime());
-  row.SetField(QStringLiteral("PlayCounter"), static_cast<qint64>(f.GetPlayCounter()));
+  Row.Set("AddedDate", QDateTime::currentDateTime());
+  Row.Set("PlayCounter", static_cast<qint64>(f.GetPlayCounter()));
 
   // Texts that hold a NUL are stored up to it.
   const QString artist = FModule.MultipleArtists().GetDisplayText();
@@ -389,7 +397,7 @@ void TAddFilesManager::WriteRow(int Index, int DetailId)
   };
   for (const auto &[column, text] : texts)
     if (text.contains(QChar(0)))
-      row.SetField(QLatin1String(column), CutAtNul(text));
+      Row.Set(column, CutAtNul(text));
   const std::pair<const char *, QString> sortOrders[] = {
     {"artistsortorder", f.GetArtistSortOrder().isEmpty() ? artist : f.GetArtistSortOrder()},
     {"titlesortorder", f.GetTitleSortOrder().isEmpty() ? title : f.GetTitleSortOrder()},
@@ -397,74 +405,91 @@ void TAddFilesManager::WriteRow(int Index, int DetailId)
   };
   for (const auto &[column, text] : sortOrders)
     if (text.contains(QChar(0)))
-      row.SetField(QLatin1String(column), CutAtNul(text));
+      Row.Set(column, CutAtNul(text));
 
   const QString subtracks = f.GetSubtracks();
   const int rating = f.GetRating();
   if ((rating < 1 || rating > 255) && !subtracks.isEmpty()) {
     const int derived = TSubtrackManager::CreateFromXML(subtracks).GetAverageRating();
     if (derived >= 1)
-      row.SetField(QStringLiteral("rating"), derived);
+      Row.Set("rating", derived);
   }
   if (f.GetTrackReplayGain() == 0.0)
-    row.SetField(QStringLiteral("track_gain"), QVariant(QMetaType::fromType<double>()));
+    Row.Set("track_gain", QVariant(QMetaType::fromType<double>()));
   if (f.GetAlbumReplayGain() == 0.0)
-    row.SetField(QStringLiteral("album_gain"), QVariant(QMetaType::fromType<double>()));
-  row.Post();
-  CollectTagPicture(Index, album);
+    Row.Set("album_gain", QVariant(QMetaType::fromType<double>()));
 }
 
-void TAddFilesManager::WriteCustomItemColumns(TAdoDataSet &Row, int Index)
+void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index)
 {
   const TAddCustomDBItemHelper &item = FOptions.CustomItems.at(static_cast<size_t>(Index)).Item;
   const QVariant none(QMetaType::fromType<int>());
-  Row.SetField(QStringLiteral("songlength"), item.SongLength);
-  Row.SetField(QStringLiteral("bitrate"), item.Bitrate);
-  Row.SetField(QStringLiteral("frequency"), item.Frequency);
-  Row.SetField(QStringLiteral("vbr_cbr"), static_cast<int>(item.VBR));
+  Row.Set("songlength", item.SongLength);
+  Row.Set("bitrate", item.Bitrate);
+  Row.Set("frequency", item.Frequency);
+  Row.Set("vbr_cbr", static_cast<int>(item.VBR));
   if (QFileInfo(item.FileName).isFile())
-    Row.SetField(QStringLiteral("file_timestamp"), TVXAAbstractFile::FileDateOf(item.FileName));
+    Row.Set("file_timestamp", TVXAAbstractFile::FileDateOf(item.FileName));
   switch (FOptions.AddMode) {
   case amAudioCDItems:
-    Row.SetField(QStringLiteral("itemtype"), 3);
+    Row.Set("itemtype", 3);
     break;
   case amCustomItems:
-    Row.SetField(QStringLiteral("itemtype"), 10);
+    Row.Set("itemtype", 10);
     break;
   default:
-    Row.SetField(QStringLiteral("itemtype"), item.ItemType);
+    Row.Set("itemtype", item.ItemType);
     break;
   }
   // The size of the tag file the row was read from says nothing about the item.
   if (IsImportMode())
-    Row.SetField(QStringLiteral("filesize"), FAudioFile->GetStreamInfo().Size);
+    Row.Set("filesize", FAudioFile->GetStreamInfo().Size);
   else
-    Row.SetField(QStringLiteral("filesize"), none);
+    Row.Set("filesize", none);
 }
 
 void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
 {
+  const bool import = IsImportMode();
+  if (!import && (!FOptions.LookForTagPictures || IsGridMode()))
+    return;
+  const QString file = import ? StoredFileName(Index) : FFiles.GetItem(Index).Path;
+  const QString folder = SplitFileName(file).first;
+  const QString tagAlbum = CutAtNul(Album);
+  // An album takes the first cover found for its folder and name, so later ones need no saving.
+  const QString key = FolderSql::StoredFolder(folder) + QLatin1Char('\n') + tagAlbum.toCaseFolded();
+  if (FTagPictureKeys.contains(key))
+    return;
+  // Each cover gets a name of its own at once: covers without a description all share one.
+  const QString prefix = QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
   QString cover;
-  QString file = FFiles.GetItem(Index).Path;
-  if (IsImportMode()) {
-    file = StoredFileName(Index);
+  if (import) {
     TVXAAudioFile own;
     try {
       if (own.LoadFromFile(file))
-        cover = own.SaveCoverToTempFile();
+        cover = own.SaveCoverToTempFile(prefix);
     } catch (const std::exception &) {
       // An imported track whose file is gone has no picture to give.
     }
-  } else if (FOptions.LookForTagPictures && !IsGridMode()) {
-    cover = FAudioFile->SaveCoverToTempFile();
+  } else {
+    cover = FAudioFile->SaveCoverToTempFile(prefix);
   }
   if (cover.isEmpty())
     return;
+  FTagPictureKeys.insert(key);
   FTempCovers << cover;
   TAddedAlbum entry;
-  entry.AlbumPath = SplitFileName(file).first;
+  entry.AlbumPath = folder;
   entry.PictureFile = cover;
-  entry.TagAlbum = CutAtNul(Album);
+  entry.TagAlbum = tagAlbum;
   entry.PictureFromTag = true;
   FTagPictures.push_back(entry);
+}
+
+void TAddFilesManager::RemoveTempCovers()
+{
+  for (const QString &cover : std::as_const(FTempCovers))
+    QFile::remove(cover);
+  FTempCovers.clear();
+  FTagPictureKeys.clear();
 }

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 
@@ -26,6 +27,7 @@
 class TAdoConnection;
 class TAdoDataSet;
 class TManagementDataModule;
+class TTrackColumns;
 class TVXAAudioFile;
 
 // An album that received rows of the current chunk, or a front cover found in the tags of a file
@@ -142,7 +144,8 @@ public:
   void Terminate() { requestInterruption(); }
 
   const TAddFilesResult &Result() const { return FResult; }
-  const QStringList &LogLines() const { return FLog->Lines(); }
+  // The log's lines, read back from "add-log.txt" (empty while start-up logging is off).
+  QStringList LogLines() const { return FLog->Lines(); }
 
   // Where a chunk that would end at file Index (the first file beyond it) really ends: just before
   // the first following file whose folder is neither Index's folder nor a numbered sibling of it.
@@ -167,9 +170,10 @@ private:
   void ProcessChunk(int First, int End);
   int AddRows(int First, int End);
   bool AddOneFile(int Index);
-  void WriteRow(int Index, int DetailId);
-  void WriteCustomItemColumns(TAdoDataSet &Row, int Index);
+  void CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile);
+  void WriteCustomItemColumns(TTrackColumns &Row, int Index);
   void CollectTagPicture(int Index, const QString &Album);
+  void RemoveTempCovers();
   bool IsGridMode() const { return FOptions.AddMode == amAudioCDItems || FOptions.AddMode == amCustomItems; }
   bool IsImportMode() const { return FOptions.AddMode >= amITunesItems; }
   // The file name the row stores: the audio file, or the custom item's name.
@@ -200,6 +204,8 @@ private:
   std::vector<TAddedAlbum> FAddedAlbums;
   std::vector<TAddedAlbum> FTagPictures;
   QStringList FTempCovers;
+  QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
+  int FJobSerial;
   TAddFilesProgress FProgress;
   TAddFilesResult FResult;
 };

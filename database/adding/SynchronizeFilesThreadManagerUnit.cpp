@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 using ManagementSql::ExceptionClassName;
@@ -282,8 +284,12 @@ void TSynchronizeFilesManager::FindStoredFiles()
       item.HasMultipleArtists = data.Field(6).toInt() > 1;
       item.Artist = data.Field(7).toString();
       FKnownNames.insert(item.FileName);
-      const QFileInfo info(item.FileName);
-      (info.isFile() ? FExisting : FMissing).push_back(std::move(item));
+      // One look at each file: whether it is there and its date.
+      struct stat st {};
+      const bool isFile = ::stat(QFile::encodeName(item.FileName).constData(), &st) == 0 && S_ISREG(st.st_mode);
+      if (isFile)
+        item.CurrentDate = TVXAAbstractFile::DosDateTimeOfSeconds(qint64(st.st_mtim.tv_sec));
+      (isFile ? FExisting : FMissing).push_back(std::move(item));
     }
   }
 }
@@ -307,10 +313,10 @@ void TSynchronizeFilesManager::ReReadChangedFiles()
     const TSynchronizeItem &item = FExisting[i];
     FProgress.Position = static_cast<int>(i + 1);
     ReportProgress();
+    if (!FOptions.ForceSync && !IsOlder(item.FileDate, item.CurrentDate))
+      continue;
     const qint32 current = TVXAAbstractFile::FileDateOf(item.FileName);
     if (current == -1) // gone since step 1: the next run sees it missing
-      continue;
-    if (!FOptions.ForceSync && !IsOlder(item.FileDate, current))
       continue;
     Detail(QStringLiteral("Update File: %1 db-ts: %2, file-ts: %3").arg(item.FileName).arg(item.FileDate).arg(current));
     ReRead(item, item.FileName);

@@ -44,6 +44,7 @@ struct TSynchronizeItem
   bool Matched = false;
   bool HasMultipleArtists = false;
   QString Artist;
+  qint32 CurrentDate = -1; // the file's own date when it was looked at; -1: not there
 };
 
 struct TSynchronizeOptions

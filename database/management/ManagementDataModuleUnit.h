@@ -20,20 +20,41 @@
 #include <QList>
 #include <QStringList>
 #include <QThreadStorage>
+#include <QVariant>
 
 #include <functional>
 #include <list>
 #include <optional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class IAddFilesProgress;
 class TAdoDataSet;
+class TStepLog;
 struct TAddFilesResult;
 struct TSubtrackRecord;
 class TVXAAudioFile;
 class QThread;
 
+
+// The column values of one track row, in the order they were first set; setting a column again
+// replaces its value. Columns are named as the writer spells them.
+class TTrackColumns
+{
+public:
+  void Set(QLatin1String Column, const QVariant &Value);
+  void Set(const char *Column, const QVariant &Value) { Set(QLatin1String(Column), Value); }
+  // A column not set before.
+  void Append(const char *Column, const QVariant &Value) { FItems.emplace_back(QLatin1String(Column), Value); }
+  const std::vector<std::pair<QLatin1String, QVariant>> &Items() const { return FItems; }
+  // "INSERT INTO Table (columns) VALUES (?, ...)", and the values in the same order.
+  QString InsertStatement(const QString &Table) const;
+  QVariantList Values() const;
+
+private:
+  std::vector<std::pair<QLatin1String, QVariant>> FItems;
+};
 
 class TManagementDataModule
 {
@@ -57,6 +78,11 @@ public:
   // posts it). FileTimestamp 0: the writer finds the date. DetailId -1: nothing happens.
   void SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
                        const QString &FileName, int DetailId);
+  // A new track row from a loaded audio file: the columns SetDatabaseData writes, completed by
+  // Complete (the row's place and what the caller stores besides), go in with one INSERT, then the
+  // rows that hang off the track. Returns the new Detail_ID. Raises EAdoError.
+  int InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                     const std::function<void(TTrackColumns &Columns)> &Complete);
   // Re-reads the file and rewrites every row with its path and name; ErrorText is empty on success.
   void DBUpdateMP3DetailByFilename(const QString &FileName, QString &ErrorText);
   void HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection = nullptr);
@@ -184,6 +210,13 @@ private:
   void WriteSubtrackFields(TAdoDataSet &DataSet, const TSubtrackRecord &Subtrack, int ParentId);
   void SetSubtrackValue(const QString &FileName, int SubtrackIndex, const QString &Column, const QVariant &Value);
   void ForEachTagColumn(TAdoDataSet &Row, TVXAAudioFile &AudioFile, bool OnlyMissing);
+  // The two halves of writing a track row: its own columns (OldMixmaster: what the row held), then
+  // the rows that hang off it. A new row has none of those yet, so nothing is deleted first.
+  void FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
+                        const QString &FileName, int OldMixmaster, TStepLog &Log);
+  void WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName, int DetailId,
+                          int OldMixmaster, bool NewRow, TStepLog &Log);
+  QString StepLogFile(const char *Name) const;
 
   std::recursive_mutex FLock;
   TAdoConnection *FMainConnection;

@@ -52,33 +52,101 @@ int PictureCount(const TVXAAudioFile &File)
 
 } // namespace
 
+void TTrackColumns::Set(QLatin1String Column, const QVariant &Value)
+{
+  for (auto &[name, value] : FItems)
+    if (name == Column) {
+      value = Value;
+      return;
+    }
+  FItems.emplace_back(Column, Value);
+}
+
+QString TTrackColumns::InsertStatement(const QString &Table) const
+{
+  QString names;
+  QString marks;
+  for (const auto &item : FItems) {
+    if (!names.isEmpty()) {
+      names += QStringLiteral(", ");
+      marks += QStringLiteral(", ");
+    }
+    names += item.first;
+    marks += QLatin1Char('?');
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names, marks);
+}
+
+QVariantList TTrackColumns::Values() const
+{
+  QVariantList values;
+  values.reserve(static_cast<qsizetype>(FItems.size()));
+  for (const auto &item : FItems)
+    values << item.second;
+  return values;
+}
+
+QString TManagementDataModule::StepLogFile(const char *Name) const
+{
+  const bool logging = FHooks.StartupLogging && FHooks.StartupLogging();
+  return logging && !FHooks.LogFolder.isEmpty() ? QDir(FHooks.LogFolder).filePath(QLatin1String(Name)) : QString();
+}
+
 void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
                                             bool WriteTagFlags, const QString &FileName, int DetailId)
 {
   if (DetailId == -1)
     return;
   const TGuard guard(FLock);
-  TAdoConnection &c = DataSet.Connection();
-  const bool logging = FHooks.StartupLogging && FHooks.StartupLogging();
-  TStepLog log(FHooks.LogFolder.isEmpty() ? QString() : QDir(FHooks.LogFolder).filePath(QStringLiteral("setdbdata-log.txt")),
-               logging);
-  // An empty text is stored as an empty text, not as NULL.
-  auto set = [&DataSet](const char *Column, const QVariant &Value) {
-    DataSet.SetField(QLatin1String(Column), Value.typeId() == QMetaType::QString ? QVariant(NotNullText(Value.toString())) : Value);
+  const QString logFile = StepLogFile("setdbdata-log.txt");
+  TStepLog log(logFile, !logFile.isEmpty());
+  log.Add(QStringLiteral("SetDatabaseData"));
+  int mixmaster = 0;
+  if (!DataSet.Eof() && DataSet.FieldIndex(QStringLiteral("mixmaster")) >= 0)
+    mixmaster = DataSet.FieldByName(QStringLiteral("mixmaster")).toInt();
+  TTrackColumns columns;
+  FillTrackColumns(columns, AudioFile, FileTimestamp, WriteTagFlags, FileName, mixmaster, log);
+  WriteTrackSideRows(DataSet.Connection(), AudioFile, FileName, DetailId, mixmaster, false, log);
+  for (const auto &[column, value] : columns.Items())
+    DataSet.SetField(column, value);
+}
+
+int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                                          const std::function<void(TTrackColumns &Columns)> &Complete)
+{
+  const TGuard guard(FLock);
+  const QString logFile = StepLogFile("setdbdata-log.txt");
+  TStepLog log(logFile, !logFile.isEmpty());
+  log.Add(QStringLiteral("SetDatabaseData"));
+  TTrackColumns columns;
+  FillTrackColumns(columns, AudioFile, 0, true, FileName, 0, log);
+  if (Complete)
+    Complete(columns);
+  const int detailId = static_cast<int>(
+    Connection.InsertAndGetKey(columns.InsertStatement(QStringLiteral("tblDetail")), columns.Values(), QStringLiteral("tblDetail")));
+  WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, log);
+  return detailId;
+}
+
+void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
+                                             bool WriteTagFlags, const QString &FileName, int OldMixmaster, TStepLog &Log)
+{
+  // An empty text is stored as an empty text, not as NULL. Each column is set once here.
+  auto set = [&Columns](const char *Column, const QVariant &Value) {
+    Columns.Append(Column, Value.typeId() == QMetaType::QString ? QVariant(NotNullText(Value.toString())) : Value);
   };
 
-  log.Add(QStringLiteral("SetDatabaseData"));
   const bool exists = !FileName.isEmpty() && QFileInfo::exists(FileName);
   const TVXAAbstractFile &reader = AudioFile.GetStreamInfo();
   const int format = AudioFile.FileType;
   const bool tagFile = format == aftUnknown || format == aftID3v2TagFile || format == aftLyrics3TagFile;
-  log.Add(QStringLiteral("U1"));
+  Log.Add(QStringLiteral("U1"));
   if (WriteTagFlags)
     set("tags", static_cast<int>(AudioFile.GetTagFlags()));
   // A tag file's reader measured the tag file, not the audio file the row describes.
   if (exists)
     set("filesize", !reader.FileName.isEmpty() && !tagFile ? reader.Size : TVXAClassHelper::GetFileSize(FileName));
-  log.Add(QStringLiteral("U2"));
+  Log.Add(QStringLiteral("U2"));
   if (!tagFile) {
     set("songlength", reader.SongLength);
     set("vbr_cbr", reader.IsVBR() ? 1 : 0);
@@ -89,7 +157,7 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
   }
   if (!(FHooks.IsOffline && FHooks.IsOffline()))
     set("pics", PictureCount(AudioFile));
-  log.Add(QStringLiteral("U3"));
+  Log.Add(QStringLiteral("U3"));
 
   FMultipleArtists.LoadFromString(AudioFile.GetArtist(), AudioFile.GetArtistSortOrder(), AudioFile.GetMultipleArtists());
   const QString displayArtist = FMultipleArtists.GetDisplayText();
@@ -107,25 +175,22 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
             pictureFile.clear();
     FBiographyCache.Remember(AudioFile.GetArtist(), pictureFile, biography);
   }
-  log.Add(QStringLiteral("U4"));
+  Log.Add(QStringLiteral("U4"));
+
+  // The texts that the row holds as the tags give them.
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock)                                                        \
+  if constexpr (sizeof(Column) > 1)                                                                                   \
+    set(Column, AudioFile.Get##Property());
+#include "core/TrackFieldTable.def"
 
   const QString title = AudioFile.GetTitle();
   const QString album = AudioFile.GetAlbum();
-  set("title", title);
-  set("album", album);
-  set("subtitle", AudioFile.GetSubtitle());
-  set("remix", AudioFile.GetRemixer());
   set("recyear", YearOf(AudioFile.GetRecordingYear()));
   set("bpm", BpmNumber(AudioFile.GetBPM()));
-  set("genre", AudioFile.GetGenre());
   set("Current_Track", AudioFile.GetTrackNumber());
   set("Total_Tracks", AudioFile.GetTrackCount());
   set("Current_CD", AudioFile.GetDiscNumber());
   set("Total_CDs", AudioFile.GetDiscCount());
-  set("tempo", AudioFile.GetTempo());
-  set("mood", AudioFile.GetMood());
-  set("preference", AudioFile.GetPreference());
-  set("situation", AudioFile.GetSituation());
 
   qint32 timestamp = FileTimestamp;
   if (timestamp == 0) {
@@ -137,8 +202,7 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
       timestamp = TVXAClassHelper::DateTimeToFileDate(QDateTime::currentDateTime());
   }
   set("file_timestamp", timestamp);
-  set("AlbumArtist", AudioFile.GetAlbumArtist());
-  log.Add(QStringLiteral("U5"));
+  Log.Add(QStringLiteral("U5"));
 
   const QString artistSortOrder = AudioFile.GetArtistSortOrder();
   const QString titleSortOrder = AudioFile.GetTitleSortOrder();
@@ -153,70 +217,59 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
     comment = AudioFile.GetFirstNativeComment();
   set("comment", comment);
 
-  set("composer", AudioFile.GetComposer());
-  set("copyright", AudioFile.GetCopyright());
-  set("encoded_by", AudioFile.GetEncodedBy());
-  set("media", AudioFile.GetMedia());
-  set("produced", AudioFile.GetProducedNotice());
-  set("publisher", AudioFile.GetPublisher());
-  set("band_orch", AudioFile.GetBandOrchestra());
-  set("conductor", AudioFile.GetConductor());
   set("relyear", YearOf(AudioFile.GetReleaseYear()));
-  set("software_settings", AudioFile.GetEncoderSettings());
-  set("lyricist", AudioFile.GetLyricist());
-  set("AlbumSubtitle", AudioFile.GetSetSubtitle());
-  set("lang", AudioFile.GetLanguage());
-  set("org_artist", AudioFile.GetOriginalArtist());
-  set("org_title", AudioFile.GetOriginalAlbum());
-  set("org_lyricist", AudioFile.GetOriginalLyricist());
   set("orgyear", YearOf(AudioFile.GetOriginalReleaseYear()));
 
   const int rating = AudioFile.GetRating();
   set("rating", rating >= 1 && rating <= 255 ? QVariant(rating) : QVariant(QMetaType::fromType<int>()));
 
   set("Quality", static_cast<int>(AudioFile.GetQuality()));
-  set("PartOfSeries", AudioFile.GetPartOfSeries());
   set("releasetype", static_cast<int>(AudioFile.GetReleaseType()));
-  set("grouping", AudioFile.GetContentGroup());
-  set("catalog_id", AudioFile.GetCatalogNumber());
-  set("isrc", AudioFile.GetISRC());
-  set("FileOwner", AudioFile.GetFileOwner());
   set("Obscure", AudioFile.GetObscure());
-  set("AlbumArtistSortOrder", AudioFile.GetAlbumArtistSortOrder());
-  log.Add(QStringLiteral("U6"));
+  Log.Add(QStringLiteral("U6"));
 
-  DeleteTrackComments(DetailId, &c);
-  log.Add(QStringLiteral("U7"));
   set("HasMultipleComments", nativeComments ? 1 : 0);
-  if (nativeComments)
-    HandleMultipleComments(AudioFile, DetailId, &c);
-  log.Add(QStringLiteral("U8"));
+  const QString subtracks = AudioFile.GetSubtracks();
+  int mixmaster = OldMixmaster;
+  if (mixmaster == 1 && subtracks.isEmpty())
+    mixmaster = 0;
+  if (!FileName.isEmpty() && !subtracks.isEmpty() && mixmaster == 0)
+    mixmaster = 1;
+  set("mixmaster", mixmaster);
+  set("TotalArtists", FMultipleArtists.GetCount());
+}
 
-  UpdateLyricsOn(c, DetailId, AudioFile.GetLyrics());
-  log.Add(QStringLiteral("U9"));
+void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                                               int DetailId, int OldMixmaster, bool NewRow, TStepLog &Log)
+{
+  TAdoConnection &c = Connection;
+  if (!NewRow)
+    DeleteTrackComments(DetailId, &c);
+  Log.Add(QStringLiteral("U7"));
+  if (AudioFile.HasNativeID3v2Comments())
+    HandleMultipleComments(AudioFile, DetailId, &c);
+  Log.Add(QStringLiteral("U8"));
+
+  UpdateLyricsOn(c, DetailId, AudioFile.GetLyrics(), QString(), NewRow);
+  Log.Add(QStringLiteral("U9"));
 
   const QString subtracks = AudioFile.GetSubtracks();
-  int mixmaster = 0;
-  if (!DataSet.Eof() && DataSet.FieldIndex(QStringLiteral("mixmaster")) >= 0)
-    mixmaster = DataSet.FieldByName(QStringLiteral("mixmaster")).toInt();
+  int mixmaster = OldMixmaster;
   if (mixmaster == 1 && subtracks.isEmpty()) {
-    log.Add(QStringLiteral("U10"));
+    Log.Add(QStringLiteral("U10"));
     mixmaster = 0;
     DeleteSubtrackRows(DetailId, &c);
-    log.Add(QStringLiteral("U10.1"));
+    Log.Add(QStringLiteral("U10.1"));
   }
   if (!FileName.isEmpty() && !subtracks.isEmpty() && mixmaster == 0) {
-    mixmaster = 1;
-    log.Add(QStringLiteral("U11"));
+    Log.Add(QStringLiteral("U11"));
     InsertSubtrackRows(DetailId, subtracks, &c);
-    log.Add(QStringLiteral("U11.1"));
+    Log.Add(QStringLiteral("U11.1"));
   }
-  set("mixmaster", mixmaster);
 
-  set("TotalArtists", FMultipleArtists.GetCount());
-  log.Add(QStringLiteral("U12"));
-  WriteTrackArtists(DetailId, FMultipleArtists, &c, true);
-  log.Add(QStringLiteral("U12.1"));
+  Log.Add(QStringLiteral("U12"));
+  WriteTrackArtists(DetailId, FMultipleArtists, &c, !NewRow);
+  Log.Add(QStringLiteral("U12.1"));
 }
 
 void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection)
@@ -246,9 +299,8 @@ void TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &FileName,
 {
   const TGuard guard(FLock);
   ErrorText.clear();
-  const bool logging = FHooks.StartupLogging && FHooks.StartupLogging();
-  TStepLog log(FHooks.LogFolder.isEmpty() ? QString() : QDir(FHooks.LogFolder).filePath(QStringLiteral("updatedb-log.txt")),
-               logging);
+  const QString logFile = StepLogFile("updatedb-log.txt");
+  TStepLog log(logFile, !logFile.isEmpty());
   log.Add(QStringLiteral("DBUpdateMP3DetailByFilename"));
   TAdoDataSet data(Connection());
   log.Add(QStringLiteral("Created dataset"));

@@ -614,13 +614,20 @@ QString NewGUIDString() { return QUuid::createUuid().toString().toUpper(); }
 
 } // namespace
 
+const QString &TVXAID3v2AttachedPictureField::PictureId() const
+{
+  if (FPictureId.isEmpty())
+    FPictureId = NewGUIDString();
+  return FPictureId;
+}
+
 TVXAID3v2AttachedPictureField::TVXAID3v2AttachedPictureField(const TID3v2FrameHeader &Header, const QString &AKey)
-    : TVXAID3v2BaseTagField(Header, AKey), PictureId(NewGUIDString())
+    : TVXAID3v2BaseTagField(Header, AKey)
 {
 }
 
 TVXAID3v2AttachedPictureField::TVXAID3v2AttachedPictureField(const TID3v22FrameHeader &Header, const QString &AKey)
-    : TVXAID3v2BaseTagField(Header, AKey), PictureId(NewGUIDString())
+    : TVXAID3v2BaseTagField(Header, AKey)
 {
 }
 

@@ -201,11 +201,16 @@ public:
   void WriteData(QIODevice &Stream) const { Stream.write(Data); }
   void ReadData(QIODevice &Stream);
   void Assign(const TVXAID3v2AttachedPictureField &Source);
+  // A GUID naming this picture for as long as it is loaded; made when first asked for, since
+  // reading a tag must not pay for one per picture.
+  const QString &PictureId() const;
 
-  QString PictureId;
   quint8 Encoding = id3Latin1;
   QString MIMEType;
   quint8 PictureType = 0;
   QString Description;
   QByteArray Data;
+
+private:
+  mutable QString FPictureId;
 };

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -61,4 +62,25 @@ TEST(AbstractFile, SizeAndDurationTexts)
   EXPECT_EQ(TVXAAbstractFile::SizeText(5000 * MiB), "4.88 GB"); // sizes past 4 GiB stay right
   EXPECT_EQ(TVXAAbstractFile::DurationText(59), "00:59");
   EXPECT_EQ(TVXAAbstractFile::DurationText(0), "00:00");
+}
+
+// The C library's conversion, which the readers and the synchronisation use, agrees with
+// QDateTime's, and a file's date is its modification time.
+TEST(AbstractFile, DosDatesOfSecondsMatchTheLocalTime)
+{
+  const qint64 moments[] = {0,          315532800,  315532801,  951825600, 1000000000, 1109559599,
+                            1111881600, 1130634000, 1709208000, 1735689599, 4102444800};
+  for (const qint64 seconds : moments)
+    EXPECT_EQ(TVXAAbstractFile::DosDateTimeOfSeconds(seconds),
+              TVXAAbstractFile::DosDateTimeOf(QDateTime::fromSecsSinceEpoch(seconds)))
+        << seconds;
+
+  const QString Path = lumora::test::MakeTempDir("dates") + "/dated.mp3";
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  const QDateTime when = QDateTime::fromSecsSinceEpoch(1234567890);
+  ASSERT_TRUE(F.setFileTime(when, QFileDevice::FileModificationTime));
+  F.close();
+  EXPECT_EQ(TVXAAbstractFile::FileDateOf(Path), TVXAAbstractFile::DosDateTimeOf(when));
+  EXPECT_EQ(TVXAAbstractFile::FileDateOf(QString()), -1);
 }

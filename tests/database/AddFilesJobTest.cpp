@@ -1,5 +1,6 @@
 #include "ManagementFixture.h"
 
+#include "database/StepLogUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "platform/Paths.h"
@@ -350,7 +351,7 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
               {"B/ok.mp3", "B", "Bee", "ok", ""},
               {"C/1.mp3", "C", "Broken", "c1", ""},
               {"C/2.mp3", "C", "Broken", "c2", ""}});
-  Main->Execute(QStringLiteral("CREATE TRIGGER fail_row BEFORE UPDATE ON tblDetail WHEN NEW.title = 'Bad row' "
+  Main->Execute(QStringLiteral("CREATE TRIGGER fail_row BEFORE INSERT ON tblDetail WHEN NEW.title = 'Bad row' "
                                "BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
   Main->Execute(QStringLiteral("CREATE TRIGGER fail_album BEFORE INSERT ON tblAlbums WHEN NEW.AlbumName = 'Broken' "
                                "BEGIN SELECT RAISE(ABORT, 'album refused'); END"));
@@ -402,14 +403,16 @@ TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
   EXPECT_EQ(Albums(), QStringList({"Pics|/P|P|front.png|2"}));
 }
 
-// A front cover in the tags gives the album its picture; its temporary file goes.
+// A front cover in the tags gives the album its picture (the first of its files that has one);
+// its temporary file goes.
 TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
 {
   // The tag reader passes over pictures too small to be one.
   const QByteArray cover = QByteArray("\xff\xd8\xff\xe0TAGCOVER") + QByteArray(64, 0);
   const QString jpeg = QString::fromLatin1(cover.toBase64());
-  MakeTracks({{"T/1.mp3", "T", "Tagged", "1", "", jpeg}, {"U/1.mp3", "U", "Plain", "1", ""},
-              {"V/1.mp3", "V", "Both", "1", "", jpeg}});
+  const QString later = QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0LATER") + QByteArray(64, 0)).toBase64());
+  MakeTracks({{"T/1.mp3", "T", "Tagged", "1", "", jpeg}, {"T/2.mp3", "T", "Tagged", "2", "", later},
+              {"U/1.mp3", "U", "Plain", "1", ""}, {"V/1.mp3", "V", "Both", "1", "", jpeg}});
   WriteFile(Root + QStringLiteral("/U/cover.jpg"), "FOLDER");
   WriteFile(Root + QStringLiteral("/V/cover.jpg"), "FOLDER");
   TScan scan = Scan();
@@ -418,12 +421,39 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   // The tag's cover comes first; folder pictures serve the albums still without one.
-  EXPECT_EQ(Albums(), QStringList({"Tagged|/T|T||1", "Plain|/U|U|cover.jpg|1", "Both|/V|V||1"}));
+  EXPECT_EQ(Albums(), QStringList({"Tagged|/T|T||2", "Plain|/U|U|cover.jpg|1", "Both|/V|V||1"}));
   for (const char *album : {"Tagged", "Both"})
     EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"), {QLatin1String(album)}).toByteArray(),
               cover);
   EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(), QByteArray("FOLDER"));
+}
+
+// The job's log is written only while start-up logging is on; a log begun again starts its file anew.
+TEST_F(AddFilesJobTest, LogIsWrittenOnlyWhenLoggingIsOn)
+{
+  MakeTracks({{"L/1.mp3", "L", "Logged", "1", ""}});
+  TAddFilesOptions options = Options(200);
+  options.StartupLogging = false;
+  const TAddFilesResult result = Run(Scan().Result, {}, options);
+  EXPECT_EQ(result.AddedFiles, 1);
+  EXPECT_TRUE(Log.isEmpty());
+  EXPECT_FALSE(QFile::exists(LogFolder + QStringLiteral("/add-log.txt")));
+
+  const QString file = LogFolder + QStringLiteral("/steps.txt");
+  {
+    TStepLog first(file, true);
+    first.Add(QStringLiteral("one"));
+    first.Add(QStringLiteral("two"));
+    EXPECT_EQ(first.Lines(), QStringList({"one", "two"}));
+  }
+  TStepLog second(file, true);
+  second.Add(QStringLiteral("three"));
+  EXPECT_EQ(second.Lines(), QStringList({"three"}));
+  TStepLog off(file, false);
+  off.Add(QStringLiteral("four"));
+  EXPECT_TRUE(off.Lines().isEmpty());
+  EXPECT_EQ(second.Lines(), QStringList({"three"}));
 }
 
 namespace {

@@ -141,6 +141,54 @@ TEST(AdoSqlite, TransactionsRollBackUnlessCommitted)
   EXPECT_EQ(connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
 }
 
+// A statement run again comes from the connection's cache: it must bind the new values, see rows
+// and columns that came since, leave no transaction or lock behind, survive a failure and a
+// reconnection, and work while a dataset holds the same text open.
+TEST(AdoSqlite, StatementsRunAgainStayRight)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("cache")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (x INT NOT NULL)"));
+  const QString insert = QStringLiteral("INSERT INTO t (x) VALUES (?)");
+  const QString sum = QStringLiteral("SELECT Sum(x) FROM t");
+  const QString rows = QStringLiteral("SELECT * FROM t ORDER BY x");
+  connection.Execute(insert, {1});
+  connection.Execute(insert, {2});
+  EXPECT_EQ(connection.ExecuteScalar(sum).toInt(), 3);
+  connection.Execute(insert, {4});
+  EXPECT_EQ(connection.ExecuteScalar(sum).toInt(), 7);
+
+  EXPECT_THROW(connection.Execute(insert, {QVariant()}), EAdoError);
+  connection.Execute(insert, {8});
+  EXPECT_EQ(connection.ExecuteScalar(sum).toInt(), 15);
+
+  {
+    TAdoDataSet outer(connection);
+    outer.Open(rows);
+    TAdoDataSet inner(connection);
+    inner.Open(rows);
+    outer.Next();
+    EXPECT_EQ(outer.Field(0).toInt(), 2);
+    EXPECT_EQ(inner.Field(0).toInt(), 1);
+  }
+
+  // A scalar read of a many-row query must not keep the transaction from committing.
+  connection.BeginTrans();
+  connection.Execute(insert, {16});
+  EXPECT_EQ(connection.ExecuteScalar(rows).toInt(), 1);
+  EXPECT_NO_THROW(connection.CommitTrans());
+
+  connection.Execute(QStringLiteral("ALTER TABLE t ADD COLUMN y INT"));
+  TAdoDataSet data(connection);
+  data.Open(rows);
+  EXPECT_EQ(data.FieldCount(), 2);
+  data.Close();
+
+  connection.Close();
+  EXPECT_EQ(connection.ExecuteScalar(sum).toInt(), 31);
+  TAdoConnection other(connection.Info());
+  EXPECT_EQ(other.ExecuteScalar(sum).toInt(), 31);
+}
+
 TEST(AdoSqlite, ErrorsCarryTheErrorCollection)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("errors")));
