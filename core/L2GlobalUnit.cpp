@@ -252,9 +252,11 @@ int TL2Global::ValidateViewKind(int Kind) { return Kind >= 1 && Kind <= 12 ? Kin
 
 // ============================================================================ SQL dialect helpers
 
-QString TL2Global::EscapeLikePattern(const QString &Text) const
+QString TL2Global::EscapeLikePattern(const QString &Text) const { return EscapeLikePattern(FSession->DatabaseType(), Text); }
+
+QString TL2Global::EscapeLikePattern(int DatabaseType, const QString &Text)
 {
-  const bool sqlServer = FSession->DatabaseType() == 2;
+  const bool sqlServer = DatabaseType == 2;
   QString result;
   result.reserve(Text.size());
   for (const QChar c : Text) {

@@ -121,6 +121,7 @@ public:
   // and write LIKE ? followed by LikeEscapeClause().
   static constexpr QChar kLikeEscapeChar = QChar('!');
   QString EscapeLikePattern(const QString &Text) const;
+  static QString EscapeLikePattern(int DatabaseType, const QString &Text);
   static QString LikeEscapeClause();
   QString AdaptSelectTop(const QString &SQL) const;
   QString EscapeBackslashes(const QString &Text, bool Twice) const;
