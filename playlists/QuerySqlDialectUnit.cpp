@@ -1,6 +1,7 @@
 #include "playlists/QuerySqlDialectUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 
 #include <QMutex>
 #include <QSqlDriver>
@@ -21,6 +22,8 @@ TQueryDialect &defaultDialect()
   static TQueryDialect dialect;
   return dialect;
 }
+
+bool defaultSet = false;
 
 } // namespace
 
@@ -81,7 +84,13 @@ TQueryDialect TQueryDialect::Current()
   if (tCurrent)
     return *tCurrent;
   QMutexLocker lock(&defaultLock());
-  return defaultDialect();
+  if (defaultSet)
+    return defaultDialect();
+  // Until the opening database sets its dialect, the session's engine decides the quoting rules.
+  TQueryDialect dialect;
+  if (const int type = TLumoraSession::GetSession()->DatabaseType(); type != 0)
+    dialect.DatabaseType = type;
+  return dialect;
 }
 
 void TQueryDialect::SetDefault(const TQueryDialect &Dialect)
@@ -89,6 +98,7 @@ void TQueryDialect::SetDefault(const TQueryDialect &Dialect)
   QMutexLocker lock(&defaultLock());
   defaultDialect() = Dialect;
   defaultDialect().Driver = nullptr;
+  defaultSet = true;
 }
 
 TQueryDialectScope::TQueryDialectScope(const TQueryDialect &Dialect) : FPrevious(tCurrent), FDialect(Dialect)

@@ -26,7 +26,7 @@ struct TQueryDialect
   QString HourExpression(const QString &Column) const;
 
   // The dialect conditions render with on this thread: the innermost TQueryDialectScope, else
-  // the process default.
+  // the process default, else the session's database type.
   static TQueryDialect Current();
   // Set when a collection database opens (its type and day offset, no driver: the main
   // connection's driver belongs to the main thread).

@@ -33,7 +33,7 @@ TFilePropertiesForm::TFilePropertiesForm(const QString &FileName, QWidget *Paren
   if (!info.exists()) {
     add(QStringLiteral("Status"), QStringLiteral("The file does not exist."));
   } else {
-    add(QStringLiteral("Size"), TVXAClassHelper::FormatSize(info.size(), true));
+    add(QStringLiteral("Size"), QStringLiteral("%1 (%2 bytes)").arg(TVXAClassHelper::FormatSize(info.size(), true), QLocale().toString(info.size())));
     add(QStringLiteral("Modified"), QLocale().toString(info.lastModified(), QLocale::ShortFormat));
     add(QStringLiteral("Read-only"), info.isWritable() ? QStringLiteral("No") : QStringLiteral("Yes"));
     add(QStringLiteral("Format"), TVXAClassHelper::GetAudioFormatName(FileName));

@@ -89,6 +89,10 @@ TEST(QueryCatalogue, OptionListsFollowTheStoredCodes)
   EXPECT_EQ(TQueryTextOptionValues::GetWeekdayName(-1), QStringLiteral("Undefined Weekday"));
   EXPECT_EQ(TQueryTextOptionValues::GetWeekdayName(0), QStringLiteral("Sunday"));
   EXPECT_EQ(TQueryTextOptionValues::GetCombineOperators(), QStringLiteral("AND\r\nOR"));
+  for (int index = 1; index <= 66; ++index)
+    if (index != 13 && index != 55 && index != 56) {
+      EXPECT_NE(QueryBuilderString(index), QLatin1String(kTextNotFound)) << index;
+    }
 
   // The format lines stand for fixed item-type codes, whatever a translation writes; the built-in
   // texts keep the lines distinct so that the user can tell them apart.

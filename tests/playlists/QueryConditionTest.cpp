@@ -1,3 +1,4 @@
+#include "core/LumoraSessionUnit.h"
 #include "playlists/QueryFieldClassesUnit.h"
 
 #include "QueryTestSupport.h"
@@ -225,3 +226,24 @@ TEST_P(QueryConditionsOnDatabase, SelectTheRowsHoldingTheValuesLiterally)
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryConditionsOnDatabase, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL),
                          [](const auto &Info) { return Info.param == TAdoEngine::SQLite ? "SQLite" : "MariaDB"; });
+
+TEST(QueryConditions, FollowTheSessionsEngineUntilADatabaseSetsItsDialect)
+{
+  TTextQueryField field;
+  field.FieldName = QStringLiteral("tblDetail.artist");
+  field.Op = 2;
+  field.Value = QStringLiteral("a\\");
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  const quint8 saved = session.DatabaseType();
+  session.SetDatabaseType(3);
+  QString sql;
+  field.GetSQL(sql);
+  EXPECT_EQ(sql, QStringLiteral("(tblDetail.artist = 'a\\\\') "));
+  {
+    TQueryDialect sqlite;
+    const TQueryDialectScope scope(sqlite);
+    field.GetSQL(sql);
+    EXPECT_EQ(sql, QStringLiteral("(tblDetail.artist = 'a\\') "));
+  }
+  session.SetDatabaseType(saved);
+}

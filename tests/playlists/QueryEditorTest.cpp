@@ -305,3 +305,26 @@ TEST_F(QueryEditor, PropertiesAndTagExaminerShowTheFile)
   EXPECT_EQ(artist.first()->text(1), QStringLiteral("Miles Davis"));
   shot(examiner, QStringLiteral("tag-examiner"));
 }
+
+TEST_F(QueryEditor, ActiveQueryRunsOnlyWhenItHasACondition)
+{
+  QFile::remove(L2Global()->GetActiveQueryFile());
+  QString condition = QStringLiteral("old"), sub = QStringLiteral("old"), text = QStringLiteral("kept");
+  TQueryLimiter limiter{1, 2, 3, true};
+  EXPECT_FALSE(TQueryBuilderDialogForm::RunActiveQuery(condition, sub, true, limiter, text));
+  EXPECT_EQ(condition, QString());
+  EXPECT_EQ(sub, QString());
+  EXPECT_EQ(text, QStringLiteral("kept"));
+  EXPECT_EQ(limiter, (TQueryLimiter{1, 2, 3, true}));
+  EXPECT_FALSE(QFileInfo::exists(L2Global()->GetActiveQueryFile()));
+
+  TQueryController saved;
+  saved.AddField(std::make_unique<TTextQueryField>());
+  auto *genre = static_cast<TTextQueryField *>(saved.Fields().back().get());
+  genre->FieldName = QStringLiteral("tblDetail.genre");
+  genre->Value = QStringLiteral("Jazz");
+  saved.SaveToFile(L2Global()->GetActiveQueryFile(), QStringLiteral("Search"), false, {});
+  EXPECT_TRUE(TQueryBuilderDialogForm::RunActiveQuery(condition, sub, true, limiter, text));
+  EXPECT_EQ(condition, QStringLiteral("(tblDetail.genre LIKE '%Jazz%' ESCAPE '!') "));
+  EXPECT_EQ(text, QStringLiteral("Genre contains \"Jazz\""));
+}
