@@ -1,0 +1,258 @@
+#include "playlists/PlaylistIOUnit.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <stdexcept>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QString kPictureKey = QStringLiteral("L2_PIC_FILENAME");
+
+QString upperExtension(const QString &Path)
+{
+  const QString name = QFileInfo(Path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+} // namespace
+
+void TPlaylistIOClass::AddEntry(const QString &FileName, const QString &Title, qint32 Length)
+{
+  FEntries.push_back({FileName, Title, Length});
+}
+
+const TPlaylistIOEntry &TPlaylistIOClass::entry(int Index) const
+{
+  if (Index < 0 || Index >= GetCount())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return FEntries[static_cast<size_t>(Index)];
+}
+
+void TPlaylistIOClass::GetFileNames(QStringList &List) const
+{
+  for (const TPlaylistIOEntry &e : FEntries)
+    List << e.FileName;
+}
+
+bool TPlaylistIOClass::IsSupportedExtension(const QString &Extension)
+{
+  static const QStringList supported = {".M4A", ".M4P", ".MP4", ".MP3", ".MPC", ".MP+",
+                                        ".OGG", ".FLAC", ".FLA", ".APE", ".WMA"};
+  return supported.contains(Extension, Qt::CaseSensitive);
+}
+
+bool TPlaylistIOClass::IsUNCPath(const QString &Path) { return Path.startsWith(QLatin1String("\\\\")); }
+
+bool TPlaylistIOClass::IsRelativePath(const QString &Path) { return !Path.isEmpty() && !Path.startsWith(QLatin1Char('/')); }
+
+bool TPlaylistIOClass::IsStreamAddress(const QString &Text)
+{
+  for (const char *scheme : {"http://", "https://", "mms://"})
+    if (Text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+QStringList TPlaylistIOClass::DecodeLines(const QByteArray &Data, bool ForceUTF8)
+{
+  QString text;
+  if (Data.startsWith(kUtf8Bom)) {
+    text = QString::fromUtf8(Data.mid(kUtf8Bom.size()));
+  } else {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    text = decoder.decode(Data);
+    if (decoder.hasError() && !ForceUTF8)
+      text = AnsiCodec::ToUnicode(Data);
+  }
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+QByteArray TPlaylistIOClass::ReadPlaylistFile(const QString &FileName)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
+  return file.readAll();
+}
+
+void TPlaylistIOClass::WritePlaylistFile(const QString &FileName, const QStringList &Lines)
+{
+  const QString text = Lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+  const QByteArray data = AnsiCodec::Fits(text) ? AnsiCodec::FromUnicode(text) : kUtf8Bom + text.toUtf8();
+  if (!LumoraFileOps::ReplaceFileContents(FileName, data))
+    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\".").arg(FileName).toStdString());
+}
+
+QString TPlaylistIOClass::TrimLine(const QString &Line)
+{
+  qsizetype start = 0, end = Line.size();
+  while (start < end && Line.at(start).unicode() <= 32)
+    ++start;
+  while (end > start && Line.at(end - 1).unicode() <= 32)
+    --end;
+  return Line.mid(start, end - start);
+}
+
+QString TPlaylistIOClass::ResolveName(const QString &Name, const QString &Folder)
+{
+  QString path = Name;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (IsRelativePath(path)) {
+    if (Folder.isEmpty())
+      return {};
+    path = Folder + path;
+  }
+  return QDir::cleanPath(path);
+}
+
+bool TPlaylistIOClass::IsUsableFile(const QString &Path)
+{
+  return !Path.isEmpty() && IsSupportedExtension(upperExtension(Path)) && QFileInfo(Path).isFile();
+}
+
+QString TPlaylistIOClass::PathLine(const QString &Name, const QString &PlaylistFolder, bool Relative)
+{
+  if (!Relative || IsStreamAddress(Name) || IsRelativePath(Name))
+    return Name;
+  return QDir(PlaylistFolder).relativeFilePath(Name);
+}
+
+// ---- M3U
+
+void TM3UClass::loadLines(const QStringList &Lines, const QString &Folder)
+{
+  PictureFileName.clear();
+  if (Lines.isEmpty())
+    return;
+  // Other players write the header with trailing blanks; a byte-order mark is gone already.
+  const QString header = TrimLine(Lines.first());
+  const bool extended = header == QLatin1String("#EXTM3U") || header.startsWith(QLatin1String("#EXTM3U (L2_PIC_FILENAME="));
+  for (const QString &raw : Lines) {
+    const QString line = TrimLine(raw);
+    if (!extended) {
+      if (line.isEmpty())
+        continue;
+      const QString path = ResolveName(line, Folder);
+      if (IsUsableFile(path))
+        AddEntry(path, {}, 0);
+      continue;
+    }
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+      if (line.contains(kPictureKey)) {
+        QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
+        value.chop(2);
+        PictureFileName = value.remove(QLatin1Char('"'));
+      }
+      continue;
+    }
+    if (IsStreamAddress(line)) {
+      AddEntry(line, {}, 0);
+      continue;
+    }
+    const QString path = ResolveName(line, Folder);
+    if (IsUsableFile(path))
+      AddEntry(path, {}, 0);
+  }
+}
+
+void TM3UClass::LoadFromText(const QString &Text)
+{
+  QString text = Text;
+  if (text.startsWith(QChar(0xFEFF)))
+    text.remove(0, 1);
+  loadLines(DecodeLines(text.toUtf8(), true), {});
+}
+
+void TM3UClass::LoadFromFile(const QString &FileName)
+{
+  PictureFileName.clear();
+  const QByteArray data = ReadPlaylistFile(FileName);
+  const bool utf8Name = FileName.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
+  loadLines(DecodeLines(data, utf8Name), QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
+}
+
+void TM3UClass::SaveToFile(const QString &FileName)
+{
+  if (FEntries.empty())
+    return;
+  const QString folder = QFileInfo(FileName).absolutePath();
+  QStringList lines;
+  if (ExtendedInfo)
+    lines << (PictureFileName.isEmpty() ? QStringLiteral("#EXTM3U")
+                                        : QStringLiteral("#EXTM3U (L2_PIC_FILENAME=\"%1\")").arg(PictureFileName));
+  for (const TPlaylistIOEntry &e : FEntries) {
+    if (ExtendedInfo)
+      lines << QStringLiteral("#EXTINF:%1,%2").arg(e.Length).arg(e.Title);
+    lines << PathLine(e.FileName, folder, RelativePaths);
+  }
+  WritePlaylistFile(FileName, lines);
+}
+
+// ---- PLS
+
+void TPLSClass::loadLines(const QStringList &Lines, const QString &Folder)
+{
+  TPlaylistIOEntry *current = nullptr;
+  for (const QString &raw : Lines) {
+    const QString line = TrimLine(raw);
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    const QString value = equals < 0 ? line : line.mid(equals + 1);
+    if (line.startsWith(QLatin1String("File"))) {
+      QString name;
+      if (IsStreamAddress(value))
+        name = value;
+      else if (const QString path = ResolveName(value, Folder); IsUsableFile(path))
+        name = path;
+      if (!name.isEmpty()) {
+        AddEntry(name, {}, 0);
+        current = &FEntries.back();
+      }
+    } else if (line.startsWith(QLatin1String("Title")) && current) {
+      current->Title = equals < 0 ? QString() : value;
+    }
+  }
+}
+
+void TPLSClass::LoadFromText(const QString &Text)
+{
+  QString text = Text;
+  if (text.startsWith(QChar(0xFEFF)))
+    text.remove(0, 1);
+  loadLines(DecodeLines(text.toUtf8(), true), {});
+}
+
+void TPLSClass::LoadFromFile(const QString &FileName)
+{
+  loadLines(DecodeLines(ReadPlaylistFile(FileName), false), QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
+}
+
+void TPLSClass::SaveToFile(const QString &FileName)
+{
+  if (FEntries.empty())
+    return;
+  const QString folder = QFileInfo(FileName).absolutePath();
+  QStringList lines{QStringLiteral("[playlist]")};
+  int number = 0;
+  for (const TPlaylistIOEntry &e : FEntries) {
+    ++number;
+    lines << QStringLiteral("File%1=%2").arg(number).arg(PathLine(e.FileName, folder, RelativePaths));
+    if (ExtendedInfo)
+      lines << QStringLiteral("Title%1=%2").arg(number).arg(e.Title) << QStringLiteral("Length%1=%2").arg(number).arg(e.Length);
+  }
+  lines << QStringLiteral("NumberOfEntries=%1").arg(number)
+        << (ExtendedInfo ? QStringLiteral("Version=2") : QStringLiteral("Version=1"));
+  WritePlaylistFile(FileName, lines);
+}

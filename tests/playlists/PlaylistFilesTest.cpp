@@ -1,0 +1,220 @@
+#include "playlists/PlaylistIOUnit.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using lumora::test::ReadFile;
+using lumora::test::WriteFile;
+
+namespace {
+
+// root/pl is the playlists' folder; root/pl/sub/a.mp3, root/sib/b.mp3 and root/pl/c.mp3 are short tones.
+struct TPlaylistFolder
+{
+  explicit TPlaylistFolder(const QString &Name) : Root(lumora::test::MakeTempDir(Name))
+  {
+    Lists = Root + QStringLiteral("/pl/");
+    Files = {Lists + QStringLiteral("sub/a.mp3"), Root + QStringLiteral("/sib/b.mp3"), Lists + QStringLiteral("c.mp3")};
+    for (const QString &file : Files) {
+      QDir().mkpath(QFileInfo(file).absolutePath());
+      if (lumora::test::RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-f"),
+                                                             QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                             QStringLiteral("sine=frequency=440:duration=0.2"), file}) != 0)
+        ADD_FAILURE() << "ffmpeg could not write " << file.toStdString();
+    }
+  }
+  QString Root;
+  QString Lists;
+  QStringList Files;
+};
+
+template <typename List> QStringList namesOf(const List &L)
+{
+  QStringList names;
+  L.GetFileNames(names);
+  return names;
+}
+
+template <typename List> void fill(List &L, const QStringList &Files)
+{
+  int n = 0;
+  for (const QString &file : Files) {
+    ++n;
+    L.AddEntry(file, QStringLiteral("Title = %1").arg(n), 60 * n);
+  }
+}
+
+} // namespace
+
+TEST(PlaylistFiles, RoundTripsInEveryForm)
+{
+  TPlaylistFolder folder(QStringLiteral("roundtrip"));
+  const QStringList withStream = folder.Files + QStringList{QStringLiteral("HTTPS://host/stream")};
+  const struct
+  {
+    bool Pls;
+    bool Extended;
+    bool Relative;
+    QStringList Read; // what reading the written file gives
+    QStringList Lines; // lines the written file must hold
+  } cases[] = {
+    {false, true, false, withStream, {"#EXTM3U (L2_PIC_FILENAME=\"/covers/front.jpg\")", "#EXTINF:60,Title = 1", "HTTPS://host/stream"}},
+    {false, false, true, folder.Files, {"sub/a.mp3", "../sib/b.mp3", "c.mp3"}},
+    {false, true, true, withStream, {"#EXTINF:180,Title = 3", "c.mp3"}},
+    {true, true, false, withStream, {"[playlist]", "Title2=Title = 2", "Length4=240", "NumberOfEntries=4", "Version=2"}},
+    {true, false, true, withStream, {"File1=sub/a.mp3", "File2=../sib/b.mp3", "NumberOfEntries=4", "Version=1"}},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    const QString file = folder.Lists + QStringLiteral("list%1.%2").arg(++n).arg(c.Pls ? "pls" : "m3u");
+    std::unique_ptr<TPlaylistIOClass> writer;
+    if (c.Pls) {
+      auto pls = std::make_unique<TPLSClass>();
+      pls->ExtendedInfo = c.Extended;
+      pls->RelativePaths = c.Relative;
+      writer = std::move(pls);
+    } else {
+      auto m3u = std::make_unique<TM3UClass>();
+      m3u->ExtendedInfo = c.Extended;
+      m3u->RelativePaths = c.Relative;
+      writer = std::move(m3u);
+    }
+    writer->PictureFileName = QStringLiteral("/covers/front.jpg");
+    fill(*writer, withStream);
+    writer->SaveToFile(file);
+    const QByteArray bytes = ReadFile(file);
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << n;
+    const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    for (const QString &line : c.Lines)
+      EXPECT_TRUE(lines.contains(line)) << n << ": " << line.toStdString();
+    if (c.Pls) {
+      EXPECT_EQ(lines.at(lines.size() - 2), c.Extended ? QStringLiteral("Version=2") : QStringLiteral("Version=1"));
+    }
+
+    std::unique_ptr<TPlaylistIOClass> reader;
+    if (c.Pls)
+      reader = std::make_unique<TPLSClass>();
+    else
+      reader = std::make_unique<TM3UClass>();
+    reader->LoadFromFile(file);
+    EXPECT_EQ(namesOf(*reader), c.Read) << n;
+    EXPECT_EQ(reader->GetLength(0), 0);
+    EXPECT_EQ(reader->GetTitle(1), c.Pls && c.Extended ? QStringLiteral("Title = 2") : QString()) << n;
+    if (!c.Pls) {
+      EXPECT_EQ(reader->PictureFileName, c.Extended ? QStringLiteral("/covers/front.jpg") : QString()) << n;
+    }
+  }
+}
+
+TEST(PlaylistFiles, ReadsWhatOtherProgramsWrite)
+{
+  TPlaylistFolder folder(QStringLiteral("foreign"));
+  const QString a = folder.Files.at(0), b = folder.Files.at(1);
+  const struct
+  {
+    const char *Name;
+    QByteArray Bytes;
+    QStringList Read;
+  } cases[] = {
+    // A byte-order mark and trailing blanks after the header keep the extended form and its streams.
+    {"bom.m3u", "\xEF\xBB\xBF#EXTM3U  \r\n#EXTINF:10,x\r\nsub/a.mp3\r\nhttp://radio/a\n", {a, "http://radio/a"}},
+    // Windows names: separators turned round; drive letters and shares cannot exist here.
+    {"win.m3u", "..\\sib\\b.mp3\r\nC:\\Music\\b.mp3\r\n\\\\server\\share\\b.mp3\r\nsub\\a.mp3\r\n", {b, a}},
+    {"plain.m3u", "#EXTINF:10,x\nhttp://radio/a\nsub/missing.mp3\nsub/a.wav\n\n  sub/a.mp3  \n", {a}},
+    {"cp1252.m3u", "#EXTM3U\r\nsub/caf\xE9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
+    {"utf8.m3u8", "#EXTM3U\r\nsub/caf\xC3\xA9.mp3\r\n", {folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3")}},
+    {"titles.pls", "[playlist]\r\nTitle1=before\r\nFile1=sub/a.mp3\r\nTitle1=a = b\r\nFile2=nothing.mp3\r\n"
+                   "File3=mms://host/x\r\nFile4=..\\sib\\b.mp3\r\n",
+     {a, "mms://host/x", b}},
+  };
+  WriteFile(folder.Lists + QString::fromUtf8("sub/caf\u00e9.mp3"), ReadFile(a));
+  for (const auto &c : cases) {
+    const QString file = folder.Lists + QLatin1String(c.Name);
+    WriteFile(file, c.Bytes);
+    std::unique_ptr<TPlaylistIOClass> reader;
+    if (file.endsWith(QLatin1String(".pls")))
+      reader = std::make_unique<TPLSClass>();
+    else
+      reader = std::make_unique<TM3UClass>();
+    reader->LoadFromFile(file);
+    EXPECT_EQ(namesOf(*reader), c.Read) << c.Name;
+    if (file.endsWith(QLatin1String(".pls"))) {
+      EXPECT_EQ(reader->GetTitle(0), QStringLiteral("a = b"));
+    }
+  }
+
+  TPLSClass downloaded;
+  downloaded.LoadFromText(QStringLiteral("[playlist]\nFile1=sub/a.mp3\nFile2=%1\nFile3=http://stream/x\nTitle3=Radio\n").arg(b));
+  EXPECT_EQ(namesOf(downloaded), QStringList({b, QStringLiteral("http://stream/x")}));
+  EXPECT_EQ(downloaded.GetTitle(1), QStringLiteral("Radio"));
+  EXPECT_THROW(downloaded.GetTitle(2), std::out_of_range);
+  TM3UClass missing;
+  EXPECT_THROW(missing.LoadFromFile(folder.Lists + QStringLiteral("missing.m3u")), std::runtime_error);
+}
+
+TEST(PlaylistFiles, WritesUnicodeNamesAsUtf8AndEmptyListsNotAtAll)
+{
+  TPlaylistFolder folder(QStringLiteral("unicode"));
+  const QString music = folder.Lists + QString::fromUtf8("\u266b music.mp3");
+  const QString cafe = folder.Lists + QString::fromUtf8("caf\u00e9.mp3");
+  WriteFile(music, ReadFile(folder.Files.at(0)));
+  WriteFile(cafe, ReadFile(folder.Files.at(0)));
+
+  TM3UClass latin;
+  latin.AddEntry(cafe, {}, 0);
+  latin.SaveToFile(folder.Lists + QStringLiteral("latin.m3u"));
+  EXPECT_EQ(ReadFile(folder.Lists + QStringLiteral("latin.m3u")), (cafe.toUtf8().replace("\xC3\xA9", "\xE9") + "\r\n"));
+
+  TM3UClass unicode;
+  unicode.ExtendedInfo = true;
+  unicode.AddEntry(music, QString::fromUtf8("\u266b"), 1);
+  unicode.AddEntry(cafe, {}, 0);
+  unicode.SaveToFile(folder.Lists + QStringLiteral("unicode.m3u"));
+  EXPECT_TRUE(ReadFile(folder.Lists + QStringLiteral("unicode.m3u")).startsWith("\xEF\xBB\xBF#EXTM3U\r\n"));
+  TM3UClass reader;
+  reader.LoadFromFile(folder.Lists + QStringLiteral("unicode.m3u"));
+  EXPECT_EQ(namesOf(reader), QStringList({music, cafe}));
+
+  const QString existing = folder.Lists + QStringLiteral("existing.pls");
+  WriteFile(existing, "keep me");
+  TPLSClass empty;
+  empty.SaveToFile(existing);
+  TM3UClass emptyM3U;
+  emptyM3U.SaveToFile(folder.Lists + QStringLiteral("new.m3u"));
+  EXPECT_EQ(ReadFile(existing), QByteArray("keep me"));
+  EXPECT_FALSE(QFileInfo::exists(folder.Lists + QStringLiteral("new.m3u")));
+}
+
+TEST(PlaylistFiles, AnotherPlayerPlaysTheWrittenListsInOrder)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty())
+    GTEST_SKIP() << "mpv is not installed (scripts/install-deps installs it)";
+  TPlaylistFolder folder(QStringLiteral("mpv"));
+  TM3UClass m3u;
+  m3u.ExtendedInfo = true;
+  m3u.RelativePaths = true;
+  TPLSClass pls;
+  pls.ExtendedInfo = true;
+  fill(m3u, folder.Files);
+  fill(pls, folder.Files);
+  m3u.SaveToFile(folder.Lists + QStringLiteral("list.m3u"));
+  pls.SaveToFile(folder.Lists + QStringLiteral("list.pls"));
+  for (const char *list : {"list.m3u", "list.pls"}) {
+    QByteArray out, err;
+    const int rc = lumora::test::RunProgram(QStringLiteral("mpv"),
+                                            {QStringLiteral("--no-config"), QStringLiteral("--ao=null"), QStringLiteral("--vo=null"),
+                                             QStringLiteral("--ytdl=no"), folder.Lists + QLatin1String(list)},
+                                            &out, &err);
+    EXPECT_EQ(rc, 0) << list << err.toStdString();
+    QStringList played;
+    for (const QString &line : QString::fromUtf8(out + err).split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1String("Playing: ")) && line.endsWith(QLatin1String(".mp3")))
+        played << QFileInfo(line.mid(9)).fileName();
+    EXPECT_EQ(played, QStringList({"a.mp3", "b.mp3", "c.mp3"})) << list << ": " << (out + err).toStdString();
+  }
+}
