@@ -1,5 +1,6 @@
 #include "core/L2GlobalUnit.h"
 
+#include "core/AutoCorrectManagerUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/LoggerUnit.h"
@@ -65,6 +66,14 @@ TL2Global::TL2Global(const QStringList &Arguments)
   FSession->SetUseXPSorting(FSettings->GetUseXPSorting() == 2);
 
   FPluginFolder = LumoraPaths::ProgramFolder() + QStringLiteral("plugins/");
+
+  FAutoCorrectManager = std::make_unique<TAutoCorrectManager>();
+  FAutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() + QLatin1String(TAutoCorrectManager::kFileName));
+  FAutoCorrect = [this](const QString &Text, bool ReplaceFirst) {
+    QString result;
+    FAutoCorrectManager->Correct(Text, true, result, ReplaceFirst);
+    return result;
+  };
 }
 
 TL2Global::~TL2Global() = default;
@@ -185,12 +194,12 @@ QString TL2Global::ReplaceInvalidFileNameChars(const QString &Text, const QStrin
   return TVXAClassHelper::ReplaceInvalidFileNameChars(Text, Replacement);
 }
 
-void TL2Global::ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const
+void TL2Global::ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const
 {
   if (Text.isEmpty())
     Result.clear();
-  else if (Flag && FAutoCorrect)
-    Result = FAutoCorrect(Text, Option);
+  else if (Enabled && FAutoCorrect)
+    Result = FAutoCorrect(Text, ReplaceFirst);
   else
     Result = Text;
 }

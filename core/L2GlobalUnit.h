@@ -12,6 +12,7 @@
 class IL2FileContainer;
 class QObject;
 class TAdoConnection;
+class TAutoCorrectManager;
 class TIntegerList;
 class TLumoraSession;
 class TRegLumora;
@@ -106,9 +107,11 @@ public:
 
   // ---- Text helpers
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
-  // The autocorrect manager is installed by the tag editor; without one the text stays.
-  void ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const;
-  void SetAutoCorrector(std::function<QString(const QString &, int)> Corrector) { FAutoCorrect = std::move(Corrector); }
+  // Typed texts pass the user's autocorrect rules, loaded from "AutoCorrection.xml" of the data
+  // folder when the application object is made; an installed corrector takes their place.
+  void ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const;
+  void SetAutoCorrector(std::function<QString(const QString &, bool)> Corrector) { FAutoCorrect = std::move(Corrector); }
+  TAutoCorrectManager &AutoCorrectManager() const { return *FAutoCorrectManager; }
   int CompareTextForLists(const QString &A, const QString &B) const;
   int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
   int CompareTextForTrackList(const QString &A, const QString &B) const;
@@ -208,7 +211,8 @@ private:
   QObject *FMainForm = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
-  std::function<QString(const QString &, int)> FAutoCorrect;
+  std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;
+  std::function<QString(const QString &, bool)> FAutoCorrect;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.
