@@ -31,6 +31,6 @@ bool FindMoreActiveReceiverInstalled();
 // The collection's volume for new files, for file lists that name none; unset: -1.
 void InstallDefaultAddVolumeID(std::function<int()> Provider);
 bool DefaultAddVolumeIDInstalled();
-// The tag editor's autocorrect manager; unset: texts stay as they are.
-void InstallAutoCorrector(std::function<QString(const QString &Text, int Option)> Corrector);
+// The autocorrect rules typed texts pass; unset: the application object's own manager.
+void InstallAutoCorrector(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector);
 bool AutoCorrectorInstalled();

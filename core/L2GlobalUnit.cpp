@@ -1,5 +1,6 @@
 #include "core/L2GlobalUnit.h"
 
+#include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
@@ -65,6 +66,9 @@ TL2Global::TL2Global(const QStringList &Arguments)
   FSession->SetUseXPSorting(FSettings->GetUseXPSorting() == 2);
 
   FPluginFolder = LumoraPaths::ProgramFolder() + QStringLiteral("plugins/");
+
+  FAutoCorrectManager = std::make_unique<TAutoCorrectManager>();
+  FAutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() + QLatin1String(TAutoCorrectManager::kFileName));
 }
 
 TL2Global::~TL2Global() = default;
@@ -186,18 +190,23 @@ QString TL2Global::ReplaceInvalidFileNameChars(const QString &Text, const QStrin
 }
 
 namespace {
-std::function<QString(const QString &, int)> GAutoCorrector;
+std::function<QString(const QString &, bool)> GAutoCorrector;
 } // namespace
 
-void InstallAutoCorrector(std::function<QString(const QString &Text, int Option)> Corrector) { GAutoCorrector = std::move(Corrector); }
+void InstallAutoCorrector(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector)
+{
+  GAutoCorrector = std::move(Corrector);
+}
 bool AutoCorrectorInstalled() { return bool(GAutoCorrector); }
 
-void TL2Global::ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const
+void TL2Global::ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const
 {
   if (Text.isEmpty())
     Result.clear();
-  else if (Flag && GAutoCorrector)
-    Result = GAutoCorrector(Text, Option);
+  else if (Enabled && GAutoCorrector)
+    Result = GAutoCorrector(Text, ReplaceFirst);
+  else if (Enabled)
+    FAutoCorrectManager->Correct(Text, true, Result, ReplaceFirst);
   else
     Result = Text;
 }

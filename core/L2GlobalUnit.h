@@ -11,6 +11,7 @@
 
 class IL2FileContainer;
 class QObject;
+class TAutoCorrectManager;
 class TIntegerList;
 class TLumoraSession;
 class TRegLumora;
@@ -105,8 +106,11 @@ public:
 
   // ---- Text helpers
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
-  // Through the installed autocorrect manager (core/CoreSeams.h); without one the text stays.
-  void ApplyAutoCorrect(bool Flag, const QString &Text, QString &Result, int Option) const;
+  // Typed texts pass the user's autocorrect rules, loaded from "AutoCorrection.xml" of the data
+  // folder when the application object is made; an installed corrector (core/CoreSeams.h) takes
+  // their place.
+  void ApplyAutoCorrect(bool Enabled, const QString &Text, QString &Result, bool ReplaceFirst) const;
+  TAutoCorrectManager &AutoCorrectManager() const { return *FAutoCorrectManager; }
   int CompareTextForLists(const QString &A, const QString &B) const;
   int CompareTextForAlbumBrowser(const QString &A, const QString &B) const;
   int CompareTextForTrackList(const QString &A, const QString &B) const;
@@ -192,6 +196,7 @@ private:
   QObject *FMainForm = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
+  std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

@@ -55,8 +55,14 @@ void InstallProgramSeams(const QStringList &Arguments)
     TLumoraDataModules *modules = TLumoraDataModules::Get();
     return modules && modules->Collection().DatabaseUsable() ? modules->Collection().GetAddVolumeId() : -1;
   });
-  // The tag editor's autocorrect manager is not built yet: texts stay as the user typed them.
-  InstallAutoCorrector([](const QString &Text, int) { return Text; });
+  // The user's rules ("AutoCorrection.xml"), which the application object loads at start-up.
+  InstallAutoCorrector([](const QString &Text, bool ReplaceFirst) {
+    if (!L2Global())
+      return Text;
+    QString result;
+    L2Global()->AutoCorrectManager().Correct(Text, true, result, ReplaceFirst);
+    return result;
+  });
 
   TTagJobHooks tagJobs;
   tagJobs.IsAnyFileInRunningJobs = [](const QStringList &Files) {

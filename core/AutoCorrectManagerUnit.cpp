@@ -1,0 +1,265 @@
+#include "core/AutoCorrectManagerUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "platform/FileOps.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+const QLatin1String kRootId("Lumora AutoCorrect");
+const QLatin1String kLineEnd("\r\n");
+
+// Splits at every single space, so runs of spaces survive as empty words; joining puts a space
+// after every word, which the final trim removes again.
+template <typename F>
+QString ForEachWord(const QString &Text, F &&Change)
+{
+  QString result;
+  result.reserve(Text.size() + 8);
+  for (const QStringView word : QStringView(Text).split(QLatin1Char(' '))) {
+    result += Change(word);
+    result += QLatin1Char(' ');
+  }
+  return result;
+}
+
+QString TrimBlanks(const QString &Text)
+{
+  qsizetype first = 0;
+  qsizetype last = Text.size();
+  while (first < last && Text.at(first).unicode() <= 0x20)
+    ++first;
+  while (last > first && Text.at(last - 1).unicode() <= 0x20)
+    --last;
+  return Text.mid(first, last - first);
+}
+
+QString FirstUpper(const QLocale &Locale, const QString &Text)
+{
+  if (Text.isEmpty())
+    return Text;
+  const qsizetype head = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
+  return Locale.toUpper(Text.left(head)) + Text.mid(head);
+}
+
+// Text between CDATA markers; a "]]>" inside is split over two sections.
+QString CData(const QString &Text)
+{
+  QString body = Text;
+  body.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+  return QLatin1String("<![CDATA[") + body + QLatin1String("]]>");
+}
+
+QString Folded(QStringView Text) { return Text.toString().toCaseFolded(); }
+
+} // namespace
+
+// ============================================================================ rules
+
+void TAutoCorrectManager::AddReplaceItem(const QString &Original, const QString &Replace, bool TreatAsWord)
+{
+  FReplacements.emplace_back(Original, Replace, TreatAsWord);
+  rulesChanged();
+}
+
+void TAutoCorrectManager::ClearReplaceItems()
+{
+  FReplacements.clear();
+  rulesChanged();
+}
+
+void TAutoCorrectManager::SetReplaceItem(int Index, const TReplaceItem &Item)
+{
+  FReplacements.at(static_cast<size_t>(Index)) = Item;
+  rulesChanged();
+}
+
+void TAutoCorrectManager::SetCapitalizedWords(const QStringList &Words)
+{
+  FCapitalizedWords = Words;
+  rulesChanged();
+}
+
+void TAutoCorrectManager::SortReplaceItems()
+{
+  QCollator collator{QLocale()};
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  std::stable_sort(FReplacements.begin(), FReplacements.end(), [&collator](const TReplaceItem &A, const TReplaceItem &B) {
+    return collator.compare(A.Original(), B.Original()) < 0;
+  });
+  rulesChanged();
+}
+
+void TAutoCorrectManager::buildIndex() const
+{
+  if (FIndexValid)
+    return;
+  const QLocale locale;
+  FWordIndex.clear();
+  FReplacementIndex.clear();
+  FSubstrings.clear();
+  // Inserted from the end, so the first of equal entries wins.
+  for (int i = int(FCapitalizedWords.size()) - 1; i >= 0; --i)
+    FWordIndex.insert(Folded(FCapitalizedWords.at(i)), i);
+  for (int i = int(FReplacements.size()) - 1; i >= 0; --i)
+    if (FReplacements.at(size_t(i)).TreatAsWord())
+      FReplacementIndex.insert(Folded(FReplacements.at(size_t(i)).Original()), i);
+  for (int i = 0; i < int(FReplacements.size()); ++i) {
+    const TReplaceItem &item = FReplacements.at(size_t(i));
+    // An empty Original would match between every two characters.
+    if (!item.TreatAsWord() && !item.Original().isEmpty())
+      FSubstrings.emplace_back(i, locale.toLower(item.Original()));
+  }
+  FIndexValid = true;
+}
+
+int TAutoCorrectManager::FindCapitalizedWord(const QString &Word) const
+{
+  buildIndex();
+  return FWordIndex.value(Folded(Word), -1);
+}
+
+int TAutoCorrectManager::FindWordReplacement(const QString &Word) const
+{
+  buildIndex();
+  return FReplacementIndex.value(Folded(Word), -1);
+}
+
+bool TAutoCorrectManager::IsWordReplacement(const QString &Word) const { return FindWordReplacement(Word) >= 0; }
+
+// ============================================================================ correcting
+
+void TAutoCorrectManager::Correct(const QString &Text, bool Enabled, QString &Result, bool ReplaceFirst) const
+{
+  if (!Enabled || Text.isEmpty()) {
+    Result = Text;
+    return;
+  }
+  if (ReplaceFirst)
+    Result = ApplyWordCapitalization(Capitalize(ApplyReplacements(Text)));
+  else
+    Result = ApplyReplacements(ApplyWordCapitalization(Capitalize(Text)));
+  Result = TrimBlanks(Result);
+}
+
+QString TAutoCorrectManager::Capitalize(const QString &Text) const
+{
+  if (Text.isEmpty())
+    return Text;
+  const QLocale locale;
+  switch (FMode) {
+  case acmSentence: return FirstUpper(locale, locale.toLower(Text));
+  case acmWords:
+    return ForEachWord(Text, [&locale](QStringView Word) { return FirstUpper(locale, locale.toLower(Word.toString())); });
+  case acmUpperCase: return locale.toUpper(Text);
+  case acmLowerCase: return locale.toLower(Text);
+  case acmCustom: {
+    QString triggers = FCustomCapitalization;
+    if (!triggers.contains(QLatin1Char(' ')))
+      triggers.prepend(QLatin1Char(' '));
+    const QString lower = locale.toLower(Text);
+    QString result = locale.toUpper(lower.left(1));
+    result.reserve(lower.size() + 4);
+    for (qsizetype i = 1; i < lower.size(); ++i) {
+      const QChar c = lower.at(i);
+      if (triggers.contains(lower.at(i - 1)))
+        result += locale.toUpper(QString(c));
+      else
+        result += c;
+    }
+    return result;
+  }
+  default: return Text;
+  }
+}
+
+QString TAutoCorrectManager::ApplyWordCapitalization(const QString &Text) const
+{
+  buildIndex();
+  if (FWordIndex.isEmpty())
+    return Text;
+  return ForEachWord(Text, [this](QStringView Word) {
+    const int index = FWordIndex.value(Folded(Word), -1);
+    return index >= 0 ? FCapitalizedWords.at(index) : Word.toString();
+  });
+}
+
+QString TAutoCorrectManager::ApplyReplacements(const QString &Text) const
+{
+  buildIndex();
+  QString result = Text;
+  if (!FReplacementIndex.isEmpty())
+    result = ForEachWord(Text, [this](QStringView Word) {
+      const int index = FReplacementIndex.value(Folded(Word), -1);
+      return index >= 0 ? FReplacements.at(size_t(index)).Replace() : Word.toString();
+    });
+  if (FSubstrings.empty())
+    return result;
+  // Which rules apply is decided on the text as this step received it.
+  const QString lower = QLocale().toLower(result);
+  for (const auto &[index, original] : FSubstrings)
+    if (lower.contains(original))
+      result.replace(FReplacements.at(size_t(index)).Original(), FReplacements.at(size_t(index)).Replace(), Qt::CaseInsensitive);
+  return result;
+}
+
+// ============================================================================ file
+
+void TAutoCorrectManager::LoadFromFile(const QString &FileName)
+{
+  LogMessage(QStringLiteral("Loading capitalizer: ") + FileName, llInfo);
+  FReplacements.clear();
+  FCapitalizedWords.clear();
+  FFileName = FileName;
+  rulesChanged();
+  LumoraXml::TXmlDocument document;
+  QString error;
+  if (!document.LoadFromFile(FileName, &error)) {
+    if (QFileInfo::exists(FileName))
+      LogMessage(QStringLiteral("The autocorrect rules could not be read: ") + error, llWarning);
+    return;
+  }
+  const LumoraXml::TXmlElement root = document.Root();
+  if (root.Attribute(QStringLiteral("id")) != kRootId)
+    return;
+  // The children are read by position, as earlier versions wrote them.
+  bool ok = false;
+  const int mode = root.ChildElement(0).Attribute(QStringLiteral("content")).toInt(&ok);
+  FMode = ok ? quint8(mode) : quint8(acmSentence);
+  FCustomCapitalization = root.ChildElement(1).Text();
+  for (const LumoraXml::TXmlElement &word : root.ChildElement(2).ChildElements())
+    FCapitalizedWords << word.Text();
+  for (const LumoraXml::TXmlElement &word : root.ChildElement(3).ChildElements())
+    FReplacements.emplace_back(word.ChildElement(0).Text(), word.ChildElement(1).Text(),
+                               word.Attribute(QStringLiteral("TreatAsWord")) == QLatin1String("1"));
+  SortReplaceItems();
+}
+
+void TAutoCorrectManager::SaveToFile(const QString &FileName, const QString &Encoding)
+{
+  SortReplaceItems();
+  QString body;
+  body += QStringLiteral("<field name=\"capitalization-mode\" content=\"%1\"/>").arg(int(FMode)) + kLineEnd;
+  body += QLatin1String("<field name=\"custom-capitalization\">") + CData(FCustomCapitalization) + QLatin1String("</field>") + kLineEnd;
+  body += QLatin1String("<words-capitalization>") + kLineEnd;
+  for (const QString &word : FCapitalizedWords)
+    body += QLatin1String("  <word>") + CData(word) + QLatin1String("</word>") + kLineEnd;
+  body += QLatin1String("</words-capitalization>") + kLineEnd;
+  body += QLatin1String("<replace-words>") + kLineEnd;
+  for (const TReplaceItem &item : FReplacements)
+    body += QStringLiteral("<word TreatAsWord=\"%1\">  <original>").arg(item.TreatAsWord() ? 1 : 0) + CData(item.Original()) +
+            QLatin1String("</original>  <replace>") + CData(item.Replace()) + QLatin1String("</replace></word>") + kLineEnd;
+  body += QLatin1String("</replace-words>") + kLineEnd;
+  body += QLatin1String("</xmldata>") + kLineEnd;
+  const QString encoding = LumoraXml::WritableEncoding(Encoding, body);
+  const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"%2\">").arg(encoding, kRootId) +
+                       kLineEnd + body;
+  if (!LumoraFileOps::ReplaceFileContents(FileName, LumoraXml::EncodeText(text, encoding)))
+    throw EAutoCorrectError(FileName + QStringLiteral(": the autocorrect rules could not be written"));
+}
