@@ -267,3 +267,14 @@ TEST(QueryController, VisualRowsCheckParenthesesAndRemoveAfterTheTimer)
   EXPECT_EQ(controller.WhereClause(engine(1), false), QStringLiteral("(tblDetail.genre = 'Jazz') "));
   EXPECT_EQ(frame.height(), 48);
 }
+
+TEST(QueryController, VisualSubtrackConditionLeavesOutFieldsOfTheParentTrack)
+{
+  QWidget frame;
+  TQueryController controller(&frame);
+  controller.Row(0)->SetField(*text("tblDetail.title", 0, QStringLiteral("Intro")));
+  controller.Row(1)->SetField(*text("tblDetail.album", 2, QStringLiteral("X")));
+  EXPECT_EQ(controller.WhereClause(engine(1), true), QStringLiteral("(tblSubtracks.title LIKE '%Intro%' ESCAPE '!') "));
+  EXPECT_EQ(controller.WhereClause(engine(1), false),
+            QStringLiteral("(tblDetail.title LIKE '%Intro%' ESCAPE '!') AND(tblDetail.album = 'X') "));
+}
