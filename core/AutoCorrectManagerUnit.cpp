@@ -16,14 +16,14 @@ const QLatin1String kRootId("Lumora AutoCorrect");
 const QLatin1String kLineEnd("\r\n");
 
 // Splits at every single space, so runs of spaces survive as empty words; joining puts a space
-// after every word, which the final trim removes again.
+// after every word, which the final trim removes again. Change appends a word's new text.
 template <typename F>
 QString ForEachWord(const QString &Text, F &&Change)
 {
   QString result;
   result.reserve(Text.size() + 8);
   for (const QStringView word : QStringView(Text).split(QLatin1Char(' '))) {
-    result += Change(word);
+    Change(word, result);
     result += QLatin1Char(' ');
   }
   return result;
@@ -40,13 +40,30 @@ QString TrimBlanks(const QString &Text)
   return Text.mid(first, last - first);
 }
 
-QString FirstUpper(const QLocale &Locale, const QString &Text)
+// The user's case rules. Only a few languages case letters differently from Unicode's default
+// mapping; for the others the plain mapping gives the same text without the locale's slow path.
+class TCaseRules
 {
-  if (Text.isEmpty())
-    return Text;
-  const qsizetype head = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
-  return Locale.toUpper(Text.left(head)) + Text.mid(head);
-}
+public:
+  TCaseRules() : FSpecial(isSpecial(FLocale.language())) {}
+  QString Upper(const QString &Text) const { return FSpecial ? FLocale.toUpper(Text) : Text.toUpper(); }
+  QString Lower(const QString &Text) const { return FSpecial ? FLocale.toLower(Text) : Text.toLower(); }
+  QString FirstUpper(const QString &Text) const
+  {
+    if (Text.isEmpty())
+      return Text;
+    const qsizetype head = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
+    return Upper(Text.left(head)) + Text.mid(head);
+  }
+
+private:
+  static bool isSpecial(QLocale::Language Language)
+  {
+    return Language == QLocale::Turkish || Language == QLocale::Azerbaijani || Language == QLocale::Lithuanian;
+  }
+  QLocale FLocale;
+  bool FSpecial;
+};
 
 // Text between CDATA markers; a "]]>" inside is split over two sections.
 QString CData(const QString &Text)
@@ -58,7 +75,37 @@ QString CData(const QString &Text)
 
 QString Folded(QStringView Text) { return Text.toString().toCaseFolded(); }
 
+quint64 LengthBit(qsizetype Length) { return quint64(1) << std::min<qsizetype>(Length, 63); }
+
+bool IsAscii(QStringView Text)
+{
+  return std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < 0x80; });
+}
+
 } // namespace
+
+void TAutoCorrectManager::TWordIndex::Clear()
+{
+  Map.clear();
+  Lengths = 0;
+}
+
+void TAutoCorrectManager::TWordIndex::Insert(const QString &Text, int Index)
+{
+  const QString key = Folded(Text);
+  Map.insert(key, Index);
+  Lengths |= LengthBit(key.size());
+}
+
+int TAutoCorrectManager::TWordIndex::Find(QStringView Word) const
+{
+  if (Map.isEmpty())
+    return -1;
+  // Folding keeps the length of ASCII text, so such a word of a length no key has cannot match.
+  if (!(Lengths & LengthBit(Word.size())) && IsAscii(Word))
+    return -1;
+  return Map.value(Folded(Word), -1);
+}
 
 // ============================================================================ rules
 
@@ -100,21 +147,24 @@ void TAutoCorrectManager::buildIndex() const
 {
   if (FIndexValid)
     return;
-  const QLocale locale;
-  FWordIndex.clear();
-  FReplacementIndex.clear();
+  const TCaseRules rules;
+  FWordIndex.Clear();
+  FReplacementIndex.Clear();
   FSubstrings.clear();
+  FSubstringsByFirst.clear();
   // Inserted from the end, so the first of equal entries wins.
   for (int i = int(FCapitalizedWords.size()) - 1; i >= 0; --i)
-    FWordIndex.insert(Folded(FCapitalizedWords.at(i)), i);
+    FWordIndex.Insert(FCapitalizedWords.at(i), i);
   for (int i = int(FReplacements.size()) - 1; i >= 0; --i)
     if (FReplacements.at(size_t(i)).TreatAsWord())
-      FReplacementIndex.insert(Folded(FReplacements.at(size_t(i)).Original()), i);
+      FReplacementIndex.Insert(FReplacements.at(size_t(i)).Original(), i);
   for (int i = 0; i < int(FReplacements.size()); ++i) {
     const TReplaceItem &item = FReplacements.at(size_t(i));
     // An empty Original would match between every two characters.
-    if (!item.TreatAsWord() && !item.Original().isEmpty())
-      FSubstrings.emplace_back(i, locale.toLower(item.Original()));
+    if (!item.TreatAsWord() && !item.Original().isEmpty()) {
+      FSubstrings.emplace_back(i, rules.Lower(item.Original()));
+      FSubstringsByFirst[FSubstrings.back().second.at(0)].push_back(int(FSubstrings.size()) - 1);
+    }
   }
   FIndexValid = true;
 }
@@ -122,13 +172,13 @@ void TAutoCorrectManager::buildIndex() const
 int TAutoCorrectManager::FindCapitalizedWord(const QString &Word) const
 {
   buildIndex();
-  return FWordIndex.value(Folded(Word), -1);
+  return FWordIndex.Find(Word);
 }
 
 int TAutoCorrectManager::FindWordReplacement(const QString &Word) const
 {
   buildIndex();
-  return FReplacementIndex.value(Folded(Word), -1);
+  return FReplacementIndex.Find(Word);
 }
 
 bool TAutoCorrectManager::IsWordReplacement(const QString &Word) const { return FindWordReplacement(Word) >= 0; }
@@ -152,24 +202,24 @@ QString TAutoCorrectManager::Capitalize(const QString &Text) const
 {
   if (Text.isEmpty())
     return Text;
-  const QLocale locale;
+  const TCaseRules rules;
   switch (FMode) {
-  case acmSentence: return FirstUpper(locale, locale.toLower(Text));
+  case acmSentence: return rules.FirstUpper(rules.Lower(Text));
   case acmWords:
-    return ForEachWord(Text, [&locale](QStringView Word) { return FirstUpper(locale, locale.toLower(Word.toString())); });
-  case acmUpperCase: return locale.toUpper(Text);
-  case acmLowerCase: return locale.toLower(Text);
+    return ForEachWord(rules.Lower(Text), [&rules](QStringView Word, QString &Out) { Out += rules.FirstUpper(Word.toString()); });
+  case acmUpperCase: return rules.Upper(Text);
+  case acmLowerCase: return rules.Lower(Text);
   case acmCustom: {
     QString triggers = FCustomCapitalization;
     if (!triggers.contains(QLatin1Char(' ')))
       triggers.prepend(QLatin1Char(' '));
-    const QString lower = locale.toLower(Text);
-    QString result = locale.toUpper(lower.left(1));
+    const QString lower = rules.Lower(Text);
+    QString result = rules.Upper(lower.left(1));
     result.reserve(lower.size() + 4);
     for (qsizetype i = 1; i < lower.size(); ++i) {
       const QChar c = lower.at(i);
       if (triggers.contains(lower.at(i - 1)))
-        result += locale.toUpper(QString(c));
+        result += rules.Upper(QString(c));
       else
         result += c;
     }
@@ -182,11 +232,14 @@ QString TAutoCorrectManager::Capitalize(const QString &Text) const
 QString TAutoCorrectManager::ApplyWordCapitalization(const QString &Text) const
 {
   buildIndex();
-  if (FWordIndex.isEmpty())
+  if (FWordIndex.IsEmpty())
     return Text;
-  return ForEachWord(Text, [this](QStringView Word) {
-    const int index = FWordIndex.value(Folded(Word), -1);
-    return index >= 0 ? FCapitalizedWords.at(index) : Word.toString();
+  return ForEachWord(Text, [this](QStringView Word, QString &Out) {
+    const int index = FWordIndex.Find(Word);
+    if (index >= 0)
+      Out += FCapitalizedWords.at(index);
+    else
+      Out += Word;
   });
 }
 
@@ -194,18 +247,35 @@ QString TAutoCorrectManager::ApplyReplacements(const QString &Text) const
 {
   buildIndex();
   QString result = Text;
-  if (!FReplacementIndex.isEmpty())
-    result = ForEachWord(Text, [this](QStringView Word) {
-      const int index = FReplacementIndex.value(Folded(Word), -1);
-      return index >= 0 ? FReplacements.at(size_t(index)).Replace() : Word.toString();
+  if (!FReplacementIndex.IsEmpty())
+    result = ForEachWord(Text, [this](QStringView Word, QString &Out) {
+      const int index = FReplacementIndex.Find(Word);
+      if (index >= 0)
+        Out += FReplacements.at(size_t(index)).Replace();
+      else
+        Out += Word;
     });
   if (FSubstrings.empty())
     return result;
   // Which rules apply is decided on the text as this step received it.
-  const QString lower = QLocale().toLower(result);
-  for (const auto &[index, original] : FSubstrings)
-    if (lower.contains(original))
-      result.replace(FReplacements.at(size_t(index)).Original(), FReplacements.at(size_t(index)).Replace(), Qt::CaseInsensitive);
+  const QString lower = TCaseRules().Lower(result);
+  // One pass over the text finds every rule that occurs in it; they then act in list order.
+  std::vector<char> occurs(FSubstrings.size(), 0);
+  const QStringView text(lower);
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const auto candidates = FSubstringsByFirst.constFind(text.at(at));
+    if (candidates == FSubstringsByFirst.cend())
+      continue;
+    for (const int k : *candidates)
+      if (!occurs[size_t(k)] && text.mid(at).startsWith(FSubstrings[size_t(k)].second))
+        occurs[size_t(k)] = 1;
+  }
+  for (size_t k = 0; k < FSubstrings.size(); ++k) {
+    if (!occurs[k])
+      continue;
+    const TReplaceItem &item = FReplacements.at(size_t(FSubstrings[k].first));
+    result.replace(item.Original(), item.Replace(), Qt::CaseInsensitive);
+  }
   return result;
 }
 

@@ -98,7 +98,18 @@ private:
 
   // Look-ups by case-folded text, built when first needed after a change.
   mutable bool FIndexValid = false;
-  mutable QHash<QString, int> FWordIndex;
-  mutable QHash<QString, int> FReplacementIndex;
+  // Entries by case-folded text; the lengths of the keys let most words skip the folding.
+  struct TWordIndex
+  {
+    QHash<QString, int> Map;
+    quint64 Lengths = 0; // bit N: a key of N characters (N < 63); bit 63: a longer key
+    void Clear();
+    void Insert(const QString &Text, int Index);
+    int Find(QStringView Word) const;
+    bool IsEmpty() const { return Map.isEmpty(); }
+  };
+  mutable TWordIndex FWordIndex;
+  mutable TWordIndex FReplacementIndex;
   mutable std::vector<std::pair<int, QString>> FSubstrings; // replacement index, lower-cased Original
+  mutable QHash<QChar, std::vector<int>> FSubstringsByFirst; // positions in FSubstrings
 };

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -25,6 +28,21 @@ void Report(const char *What, double Ms, const QString &Extra = {})
 {
   std::printf("%-44s %10.2f ms %s\n", What, Ms, Extra.toUtf8().constData());
   std::fflush(stdout);
+}
+
+// CPU times: on a shared, loaded machine the wall clock says little about the work itself.
+double CpuMs()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double ChildrenCpuMs()
+{
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 QString Word(QRandomGenerator &Random, int Length)
@@ -56,8 +74,10 @@ void BenchCache(const QString &Folder)
   FillLists(system, 100000);
   QElapsedTimer timer;
   timer.start();
+  const double cpuStart = CpuMs();
   TContentCache cache(&system);
-  Report("LoadAll, 100,000 values in 29 lists", timer.nsecsElapsed() / 1e6, QStringLiteral("(aim: under 300 ms)"));
+  Report("LoadAll, 100,000 values in 29 lists", timer.nsecsElapsed() / 1e6,
+         QStringLiteral("(CPU %1 ms; aim: under 300 ms)").arg(CpuMs() - cpuStart, 0, 'f', 0));
 
   FillLists(system, 50000, QStringLiteral("tblArtists"));
   cache.Reload();
@@ -114,24 +134,30 @@ void BenchRebuild(const QString &Folder, int Tracks)
 
   QElapsedTimer timer;
   timer.start();
+  const double childStart = ChildrenCpuMs();
   QProcess sqlite;
   sqlite.setStandardOutputFile(QProcess::nullDevice());
   sqlite.start(QStringLiteral("sqlite3"), {info.FileName, selects.join(QLatin1Char(' '))});
   sqlite.waitForFinished(-1);
   const double plain = timer.nsecsElapsed() / 1e6;
-  Report("sqlite3, the 25 SELECT DISTINCT alone", plain, QStringLiteral("(%1 tracks)").arg(Tracks));
+  const double plainCpu = ChildrenCpuMs() - childStart;
+  Report("sqlite3, the 25 SELECT DISTINCT alone", plain, QStringLiteral("(%1 tracks; CPU %2 ms)").arg(Tracks).arg(plainCpu, 0, 'f', 0));
 
   TSyncComboThread worker(info, Folder);
   QEventLoop loop;
   QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   timer.restart();
+  const double cpuStart = CpuMs();
   worker.start();
   loop.exec();
   worker.wait();
   const double rebuild = timer.nsecsElapsed() / 1e6;
+  const double rebuildCpu = CpuMs() - cpuStart;
   Report("rebuild of the 25 tables", rebuild,
-         QStringLiteral("(%1 x the plain selects; aim: within 2 x and under 10 s; %2 failures)")
+         QStringLiteral("(%1 x the plain selects; CPU %2 ms, %3 x; aim: within 2 x and under 10 s; %4 failures)")
            .arg(rebuild / plain, 0, 'f', 2)
+           .arg(rebuildCpu, 0, 'f', 0)
+           .arg(rebuildCpu / plainCpu, 0, 'f', 2)
            .arg(worker.Failures().size()));
 }
 
@@ -158,6 +184,7 @@ void BenchCorrect()
   }
   QElapsedTimer timer;
   timer.start();
+  const double cpuStart = CpuMs();
   qsizetype total = 0;
   QString result;
   for (const QString &text : texts) {
@@ -165,7 +192,9 @@ void BenchCorrect()
     total += result.size();
   }
   Report("Correct, 100,000 texts of 40 characters", timer.nsecsElapsed() / 1e6,
-         QStringLiteral("(100 rules, 20 fixed words; aim: under 500 ms; %1 characters out)").arg(total));
+         QStringLiteral("(CPU %1 ms; 100 rules, 20 fixed words; aim: under 500 ms; %2 characters out)")
+           .arg(CpuMs() - cpuStart, 0, 'f', 0)
+           .arg(total));
 }
 
 } // namespace
