@@ -2,7 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
-#include "database/adding/FolderSqlUnit.h"
+#include "database/FolderSqlUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
