@@ -1,3 +1,4 @@
+#include "database/DatabaseSqlHelpers.h"
 #include "database/schema/UpgradeDataModule.h"
 
 #include <gtest/gtest.h>

@@ -119,6 +119,7 @@ public:
     if (!FKeyring.waitForStarted())
       return;
     FKeyring.write("test-keyring-password");
+    FKeyring.waitForBytesWritten(5000);
     FKeyring.closeWriteChannel();
     // The daemon takes its bus name once it has unlocked the keyring.
     for (int i = 0; i < 100 && !FReady; ++i) {
@@ -146,6 +147,7 @@ public:
       qputenv("DBUS_SESSION_BUS_ADDRESS", FSavedAddress);
   }
   bool Ready() const { return FReady; }
+  std::string Diagnostics() { return (FBus.readAllStandardError() + FKeyring.readAllStandardError()).toStdString(); }
 
 private:
   QByteArray FSavedAddress;
@@ -196,7 +198,8 @@ TEST_F(WiringTest, TheProgramsTagSavesFollowTrueID3v23)
 TEST_F(WiringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
 {
   TKeyringSession keyring;
-  ASSERT_TRUE(keyring.Ready()) << "no Secret Service came up on the test's session bus (gnome-keyring-daemon)";
+  ASSERT_TRUE(keyring.Ready()) << "no Secret Service came up on the test's session bus (gnome-keyring-daemon): "
+                               << keyring.Diagnostics();
   // The program's wiring again, now that the bus has a keyring.
   InstallProgramSeams({"lumorastudio"});
   TScriptedMessageBoxService answers;
