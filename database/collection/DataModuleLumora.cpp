@@ -245,14 +245,14 @@ bool TLumoraDataModule::ConnectDBE(const QString &FileName)
   const QString file = info.Engine == TAdoEngine::SQLite ? info.FileName : QString();
   const LumoraDamagedFiles::TFileCheck header = LumoraDamagedFiles::CheckDatabaseHeader(file);
   QString chosen;
-  const auto fileFailed = [&](const QString &DesignText, const QString &Details) {
+  const auto fileFailed = [&](const QString &Message, const QString &Details) {
     LumoraDamagedFiles::TFileCheck check = header.Usable() ? LumoraDamagedFiles::CheckDatabaseFile(file) : header;
     if (check.State == LumoraDamagedFiles::TFileState::Missing)
       check = {};
     const QString problem = LumoraDamagedFiles::DescribeProblem(QStringLiteral("music database"), file, check);
     QString lead = check.State == LumoraDamagedFiles::TFileState::Damaged
                      ? problem
-                     : DesignText + (problem.isEmpty() ? QString() : QStringLiteral("\r\n") + problem);
+                     : Message + (problem.isEmpty() ? QString() : QStringLiteral("\r\n") + problem);
     chosen = OfferAnotherDatabase(lead, file, check.State == LumoraDamagedFiles::TFileState::Damaged ? check.Detail : Details);
     if (chosen.isEmpty())
       FDatabaseUsable = OpenFileFallback();

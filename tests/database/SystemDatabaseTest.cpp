@@ -7,7 +7,9 @@
 #include "platform/PlatformSeams.h"
 #include "core/CoreSeams.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMap>
 
@@ -191,20 +193,45 @@ TEST_F(SystemDatabaseTest, MissingFileIsCopiedFromTheOlderVersionsFile)
 
 TEST_F(SystemDatabaseTest, AMissingFileOrOneThatIsNoDatabaseIsReportedAndLeftUnconnected)
 {
-  for (const bool missing : {true, false}) {
-    SCOPED_TRACE(missing ? "missing" : "no database");
-    if (!missing) {
-      QFile file(File());
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(QByteArray(4096, 'x'));
-    }
-    TScriptedMessageBoxService answers;
+  const QByteArray notADatabase(4096, 'x');
+  const struct
+  {
+    const char *Name;
+    bool Missing;
+    int Answer; // to the offer of a new file in place of a damaged one
+  } cases[] = {{"missing", true, mrNo}, {"no database, declined", false, mrNo}, {"no database, replaced", false, mrYes}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDir(QFileInfo(File()).path()).removeRecursively();
+    QDir().mkpath(QFileInfo(File()).path());
+    if (!c.Missing)
+      lumora::test::WriteFile(File(), notADatabase);
+    TScriptedMessageBoxService answers({c.Answer});
     std::unique_ptr<TStandardDatabaseDataModule> module;
     ASSERT_NO_THROW(module = Open());
+    const QString aside = File() + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
+    if (c.Missing) {
+      EXPECT_FALSE(QFile::exists(File())) << "opening creates no file";
+    } else {
+      ASSERT_FALSE(answers.Asked().isEmpty());
+      EXPECT_TRUE(answers.Asked().first().contains("\"" + File() + "\" is damaged"));
+      EXPECT_TRUE(answers.Asked().first().contains(aside)) << qPrintable(answers.Asked().first());
+    }
+    if (c.Answer == mrYes) {
+      // The damaged file is kept whole beside the new one.
+      EXPECT_TRUE(module->Connected());
+      EXPECT_EQ(answers.Asked().size(), 1);
+      EXPECT_EQ(lumora::test::ReadFile(aside), notADatabase);
+      continue;
+    }
     EXPECT_FALSE(module->Connected());
-    EXPECT_EQ(QFile::exists(File()), !missing) << "opening creates no file";
-    ASSERT_EQ(answers.Asked().size(), 1);
-    EXPECT_TRUE(answers.Asked().first().endsWith("\r\n(System Database)")) << qPrintable(answers.Asked().first());
+    EXPECT_FALSE(QFile::exists(aside));
+    if (!c.Missing) {
+      EXPECT_EQ(lumora::test::ReadFile(File()), notADatabase);
+    }
+    ASSERT_EQ(answers.Asked().size(), c.Missing ? 1 : 2);
+    EXPECT_TRUE(answers.Asked().last().contains(File()));
+    EXPECT_TRUE(answers.Asked().last().endsWith("\r\n(System Database)")) << qPrintable(answers.Asked().last());
   }
 }
 

@@ -37,7 +37,8 @@ TEST(SecondCopyTest, EndsByItselfAndLeavesTheFirstCopysJournalAlone)
   first.setProcessEnvironment(environment);
   first.start(program, {"-NO_SPLASH_FADE"});
   ASSERT_TRUE(first.waitForStarted(5000));
-  ASSERT_TRUE(waitForJournalLine("Before Application.Run", 10000)) << JournalTexts().join('\n').toStdString();
+  // The first start makes the music database as well, which takes a while on a loaded machine.
+  ASSERT_TRUE(waitForJournalLine("Before Application.Run", 40000)) << JournalTexts().join('\n').toStdString();
   const qint64 sizeBefore = QFileInfo(JournalFile()).size();
 
   QByteArray out, err;
