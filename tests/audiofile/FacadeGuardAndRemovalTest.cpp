@@ -23,7 +23,7 @@ using namespace FacadeTest;
 
 namespace {
 
-class TFakePlayer : public TAbstractPlayer
+class TFakePlayer : public TPlayerGuardView
 {
 public:
   QString GetFileName() const override { return FileName; }
@@ -60,7 +60,7 @@ public:
 
 // Installs the player for one test.
 struct TPlayerScope {
-  explicit TPlayerScope(TAbstractPlayer *P) { SetCurrentPlayer(P); }
+  explicit TPlayerScope(TPlayerGuardView *P) { SetCurrentPlayer(P); }
   ~TPlayerScope() { SetCurrentPlayer(nullptr); }
 };
 
