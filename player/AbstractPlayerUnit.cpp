@@ -218,6 +218,8 @@ void TAbstractPlayer::SuspendPlayback()
   if (state != psPlaying && state != psPaused)
     return;
   SavedPosition = GetPosition();
+  // Stop forgets the file; the resume without a new name reopens this one.
+  SavedFileName = GetFileName();
   SavedCounters = TSavedCounters{Ticks, Counted, Submitted, CueTicks, HasCuePoints};
   FadeOutToSilence();
   Stop();
@@ -243,7 +245,10 @@ void TAbstractPlayer::ResumePlayback(bool KeepPlaying, const QString &FileName)
     WaitForPlayback();
     SetPosition(SavedPosition);
   } else {
-    Play(FileName.isEmpty() ? GetFileName() : FileName);
+    QString name = FileName.isEmpty() ? GetFileName() : FileName;
+    if (name.isEmpty())
+      name = SavedFileName;
+    Play(name);
     WaitForPlayback();
     SetPosition(SavedPosition);
     restore();

@@ -125,6 +125,7 @@ protected:
 
   bool Suspended = false;
   int SavedPosition = 0;
+  QString SavedFileName;
   struct TSavedCounters
   {
     quint32 Ticks = 0;

@@ -2,7 +2,6 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
-#include "core/PasswordVaultUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "player/engine/AudioEngineUnit.h"
 
@@ -18,10 +17,7 @@ bool TShoutcastSource::Start()
   if (FPipeline || !L2Global())
     return FPipeline != nullptr;
   TRegLumora &settings = L2Global()->Settings();
-  // The password lives in the keyring, where the settings store puts it.
-  QString password;
-  if (const std::shared_ptr<TPasswordVault> vault = GetPasswordVault())
-    vault->Read(QStringLiteral("SHOUTcast Password"), password);
+  const QString password = settings.GetSHOUTcastPassword();
   GstElement *pipeline = gst_parse_launch(
       "appsrc name=src format=time is-live=true block=false max-bytes=2000000 "
       "caps=audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved "

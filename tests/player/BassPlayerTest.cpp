@@ -196,6 +196,29 @@ TEST_F(BassPlayerTest, SeekNearTheEndPreloadsAndSetPositionIsIgnoredDuringAFade)
   EXPECT_EQ(Player->GetFileName(), b);
 }
 
+TEST_F(BassPlayerTest, SuspendAndResumeAroundAWriteKeepsFilePositionAndPause)
+{
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  MakePlayer("suspend");
+  Player->Play(a);
+  Clock.Advance(12300);
+  Player->TogglePause();
+  const quint32 ticks = Player->Ticks;
+  Player->SuspendPlayback();
+  EXPECT_TRUE(Player->IsSuspended());
+  EXPECT_EQ(Player->GetState(), psStopped);
+  Player->ResumePlayback(false, QString());
+  EXPECT_FALSE(Player->IsSuspended());
+  EXPECT_EQ(Player->GetFileName(), a);
+  EXPECT_EQ(Player->GetState(), psPaused);
+  EXPECT_EQ(Player->GetPosition(), 12);
+  EXPECT_EQ(Player->Ticks, ticks);
+  EXPECT_EQ(Player->GetVolumeToStore(), 255); // quitting during the fade-in keeps the real volume
+  Clock.Advance(1000);
+  EXPECT_EQ(Player->GetVolume(), 255);
+  EXPECT_EQ(Player->GetState(), psPaused);
+}
+
 // What a test can reach of the switch logic.
 class TProbePlayer : public TBassPlayer
 {
