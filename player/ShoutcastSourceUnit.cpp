@@ -77,6 +77,11 @@ void TShoutcastSource::SetSongTitle(const QString &Title)
 {
   if (!FSource)
     return;
-  GstTagList *tags = gst_tag_list_new(GST_TAG_TITLE, Title.toUtf8().constData(), nullptr);
+  // The server shows "artist - title": a title of that form is handed over in its two parts.
+  const int dash = Title.indexOf(QStringLiteral(" - "));
+  GstTagList *tags =
+      dash > 0 ? gst_tag_list_new(GST_TAG_ARTIST, Title.left(dash).toUtf8().constData(), GST_TAG_TITLE,
+                                  Title.mid(dash + 3).toUtf8().constData(), nullptr)
+               : gst_tag_list_new(GST_TAG_TITLE, Title.toUtf8().constData(), nullptr);
   gst_element_send_event(FSource, gst_event_new_tag(tags));
 }

@@ -6,6 +6,8 @@
 #include "platform/AdoConnection.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,11 +18,16 @@ namespace {
 class PlayHistoryTest : public ManagementFixture
 {
 protected:
-  // Runs the thread to its end.
+  // Runs the thread to its end, with the main thread's event loop going: the write guard hands
+  // its questions to the main thread.
   static void RunToEnd(QThread &Thread)
   {
+    QEventLoop loop;
+    QObject::connect(&Thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     Thread.start();
-    ASSERT_TRUE(Thread.wait(30000));
+    loop.exec();
+    ASSERT_TRUE(Thread.wait(1000));
   }
 
   // What python3-mutagen reads as the file's ID3v2 play counter; -1 when there is none.
