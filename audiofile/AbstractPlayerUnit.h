@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/L2CurrentPlayerUnit.h"
+
 #include <QString>
 
-// What the tag library needs of the program's player. The playback subsystem derives its players
-// from this class and installs the current one; until then there is none.
-class TAbstractPlayer
+// What the tag library needs of the program's player: the guard's view of it. The playback
+// subsystem's player class derives from this one, and the application object installs the
+// current player; until then there is none.
+class TPlayerGuardView : public IL2Player
 {
 public:
-  virtual ~TAbstractPlayer() = default;
 
   // The file of the current item; empty when there is none.
   virtual QString GetFileName() const = 0;
@@ -23,6 +25,7 @@ public:
   virtual bool IsSuspended() const = 0;
 };
 
-// The application's current player (not owned); nullptr when there is none.
-TAbstractPlayer *GetCurrentPlayer();
-void InstallCurrentPlayer(TAbstractPlayer *Player);
+// The application's current player (not owned), the one TL2Global::SetPlayer set; nullptr when
+// there is none.
+TPlayerGuardView *GetCurrentPlayer();
+void InstallCurrentPlayer(TPlayerGuardView *Player);

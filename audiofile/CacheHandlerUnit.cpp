@@ -15,7 +15,6 @@
 
 namespace {
 
-std::atomic<TAbstractPlayer *> GCurrentPlayer{nullptr};
 std::atomic<int> GRetryDelayMs{1500};
 
 bool CanOpenForWriting(const QString &FileName)
@@ -38,8 +37,8 @@ void OnMainThread(const std::function<void()> &Step)
   QMetaObject::invokeMethod(app, Step, Qt::BlockingQueuedConnection);
 }
 
-TAbstractPlayer *GetCurrentPlayer() { return GCurrentPlayer.load(); }
-void InstallCurrentPlayer(TAbstractPlayer *Player) { GCurrentPlayer.store(Player); }
+TPlayerGuardView *GetCurrentPlayer() { return dynamic_cast<TPlayerGuardView *>(L2CurrentPlayer()); }
+void InstallCurrentPlayer(TPlayerGuardView *Player) { SetL2CurrentPlayer(Player); }
 
 void TCacheHandler::SetRetryDelayMs(int Milliseconds) { GRetryDelayMs.store(Milliseconds); }
 
@@ -47,7 +46,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
 {
   FPlayingFile.clear();
   OnMainThread([&] {
-    TAbstractPlayer *player = GetCurrentPlayer();
+    TPlayerGuardView *player = GetCurrentPlayer();
     if (player && player->GetFileName() == FileName) {
       FPlayingFile = FileName;
       FWasPlaying = player->IsPlaying();
@@ -73,7 +72,7 @@ bool TCacheHandler::PrepareFile(const QString &FileName, bool Interactive)
       // Headless, the question answers Cancel: a worker must never retry for ever.
       retry = MessageDlg(text, mtConfirmation, mbRetry | mbCancel, mrCancel) == mrRetry;
       if (retry)
-        if (TAbstractPlayer *player = GetCurrentPlayer())
+        if (TPlayerGuardView *player = GetCurrentPlayer())
           player->Stop();
     });
     if (!retry)
@@ -116,7 +115,7 @@ TCacheHandler::~TCacheHandler()
   if (FReadOnlyCleared)
     SetReadOnly(FGuardedFile);
   OnMainThread([&] {
-    TAbstractPlayer *player = GetCurrentPlayer();
+    TPlayerGuardView *player = GetCurrentPlayer();
     if (player && player->IsSuspended())
       player->ResumePlayback(FWasPlaying, FPlayingFile);
   });

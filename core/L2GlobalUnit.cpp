@@ -2,6 +2,7 @@
 
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
+#include "core/L2CurrentPlayerUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/LoggerUnit.h"
@@ -295,6 +296,44 @@ bool TL2Global::ShellEdit(const QString &File, const QString &) { return openSaf
 bool TL2Global::ShellExplore(const QString &Folder) { return QFileInfo(Folder).isDir() && openSafely(Folder); }
 
 // ============================================================================ player log
+
+void TL2Global::SetPlayer(IL2Player *Player)
+{
+  SetL2CurrentPlayer(Player);
+  FSession->SetWinampPlayer(FSettings->GetPlayerType() == 4);
+}
+
+IL2Player *TL2Global::GetPlayer() const { return L2CurrentPlayer(); }
+
+bool TL2Global::IsInternalPlayer() const
+{
+  if (IL2Player *player = L2CurrentPlayer())
+    return player->IsInternalPlayer();
+  return FSettings->GetPlayerType() == 1;
+}
+
+void TL2Global::SetReplayGain(double Factor) const
+{
+  IL2Player *player = L2CurrentPlayer();
+  if (player && player->IsInternalPlayer())
+    player->SetReplayGainFactor(Factor);
+}
+
+void TL2Global::SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous)
+{
+  FNextQueueFile = std::move(Next);
+  FPreviousQueueFile = std::move(Previous);
+}
+
+void TL2Global::GetNextQueueFile(QString &FileName) const
+{
+  FileName = FNextQueueFile ? FNextQueueFile() : QString();
+}
+
+void TL2Global::GetPreviousQueueFile(QString &FileName) const
+{
+  FileName = FPreviousQueueFile ? FPreviousQueueFile() : QString();
+}
 
 void TL2Global::AddPlayerLogLine(const QString &Text)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IL2FileContainer;
+class IL2Player;
 class QObject;
 class TAutoCorrectManager;
 class TIntegerList;
@@ -124,6 +125,23 @@ public:
   // The outside cover program is not started by this program.
   static void StartCDArtDisplay() {}
 
+  // ---- The current player (not owned): set by the main window after the player manager has
+  // made one, and cleared before it makes another.
+  void SetPlayer(IL2Player *Player);
+  IL2Player *GetPlayer() const;
+  // True when the current player is the built-in one; before a player exists, when the setting
+  // "Player Type" says so.
+  bool IsInternalPlayer() const;
+  // Hands the ReplayGain factor of the playing file to the built-in player; nothing otherwise.
+  void SetReplayGain(double Factor) const;
+  // Starts the outside player in Winamp mode; false while there is no such player.
+  bool EnsureWinampStarted() const { return false; }
+  // The play queue's next and previous files, from the providers the playlist data module
+  // installs; empty without one or at the ends of the queue.
+  void SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous);
+  void GetNextQueueFile(QString &FileName) const;
+  void GetPreviousQueueFile(QString &FileName) const;
+
   // ---- Player log
   void AddPlayerLogLine(const QString &Text);
   void ResetPlayerLog();
@@ -197,6 +215,8 @@ private:
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
   std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;
+  std::function<QString()> FNextQueueFile;
+  std::function<QString()> FPreviousQueueFile;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

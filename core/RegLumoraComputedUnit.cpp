@@ -522,6 +522,8 @@ QString TRegLumoraClass::GetDatabasePassword() { return readPassword(QStringLite
 void TRegLumoraClass::SetDatabasePassword(const QString &Value) { writePassword(QStringLiteral("DatabasePassword"), Value); }
 QString TRegLumoraClass::GetProxyPassword() { return readPassword(QStringLiteral("Proxy PWD")); }
 void TRegLumoraClass::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
+QString TRegLumoraClass::GetSHOUTcastPassword() { return readPassword(QStringLiteral("SHOUTcast Password")); }
+void TRegLumoraClass::SetSHOUTcastPassword(const QString &Value) { writePassword(QStringLiteral("SHOUTcast Password"), Value); }
 QString TRegLumoraClass::GetPartyModePassword() { return readPassword(QStringLiteral("pmp")); }
 void TRegLumoraClass::SetPartyModePassword(const QString &Value) { writePassword(QStringLiteral("pmp"), Value); }
 

@@ -251,7 +251,15 @@ bool TVXAClassHelper::IsAudioCDFolder(const QString &Folder)
 bool TVXAClassHelper::IsStreamURL(const QString &Text)
 {
   const QString lower = Text.toLower();
-  return lower.contains(QLatin1String("http://")) || lower.contains(QLatin1String("mms://"));
+  return lower.contains(QLatin1String("http://")) || lower.contains(QLatin1String("https://")) ||
+         lower.contains(QLatin1String("mms://"));
+}
+
+double TVXAClassHelper::PreampPositionToFactor(int Position)
+{
+  if (Position <= 14)
+    return 2.0 - Position / 14.0;
+  return 1.0 - (Position - 15) / 30.0;
 }
 
 bool TVXAClassHelper::IsUNCPath(const QString &Path) { return Path.startsWith(QLatin1String("\\\\")); }

@@ -38,8 +38,13 @@ public:
   static QString GetAudioFormatName(const QString &FileName);
   static quint8 GetImportFormatCode(const QString &FileName);
 
+  // The factor of the equalizer's pre-amplification slider (0 top .. 30 bottom): 2.0 at the top,
+  // 1.0 at 14 and 15, 0.5 at the bottom.
+  static double PreampPositionToFactor(int Position);
+
   // ---- Paths
   static bool IsAudioCDFolder(const QString &Folder);
+  // http and https addresses, and mms ones (which no source here can open).
   static bool IsStreamURL(const QString &Text);
   static bool IsUNCPath(const QString &Path);
   static QString ExtractUNCServer(const QString &Path);

@@ -265,7 +265,7 @@ void TThrededTagUpdateManager::ApplyItem(int Index, TAdoConnection *Command)
   const QString lyrics3 = FFileList->GetLyrics3BackupFile(Index);
   QString playing;
   OnMainThread([&] {
-    if (TAbstractPlayer *player = GetCurrentPlayer())
+    if (TPlayerGuardView *player = GetCurrentPlayer())
       playing = player->GetFileName();
   });
   bool busy = playing == item.FileName;

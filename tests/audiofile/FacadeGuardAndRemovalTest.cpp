@@ -24,7 +24,7 @@ using namespace FacadeTest;
 
 namespace {
 
-class TFakePlayer : public TAbstractPlayer
+class TFakePlayer : public TPlayerGuardView
 {
 public:
   QString GetFileName() const override { return FileName; }
@@ -61,7 +61,7 @@ public:
 
 // Installs the player for one test.
 struct TPlayerScope {
-  explicit TPlayerScope(TAbstractPlayer *P) { InstallCurrentPlayer(P); }
+  explicit TPlayerScope(TPlayerGuardView *P) { InstallCurrentPlayer(P); }
   ~TPlayerScope() { InstallCurrentPlayer(nullptr); }
 };
 

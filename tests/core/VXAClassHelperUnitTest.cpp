@@ -83,6 +83,9 @@ TEST(VXAClassHelperPaths, TextHelpers)
   EXPECT_TRUE(H::IsStreamURL("HTTP://radio/x"));
   EXPECT_TRUE(H::IsStreamURL("listen mms://x"));
   EXPECT_FALSE(H::IsStreamURL("/music/http/x.mp3"));
+  EXPECT_TRUE(H::IsStreamURL("https://radio.example/stream")); // today's streams
+  for (auto [position, factor] : {std::pair{0, 2.0}, {7, 1.5}, {14, 1.0}, {15, 1.0}, {30, 0.5}})
+    EXPECT_DOUBLE_EQ(H::PreampPositionToFactor(position), factor) << position;
   EXPECT_EQ(H::ReplaceInvalidFileNameChars("a:b?c/d\\e*f\"g<h>i|j", "_"), "a_b_c_d_e_f_g_h_i_j");
   const QString guid = H::NewGUIDString();
   EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(guid).hasMatch())

@@ -24,7 +24,7 @@
 
 namespace {
 
-class TFakePlayer : public TAbstractPlayer
+class TFakePlayer : public TPlayerGuardView
 {
 public:
   explicit TFakePlayer(QString File) : FFile(std::move(File)) {}

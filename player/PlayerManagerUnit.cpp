@@ -1,0 +1,52 @@
+#include "player/PlayerManagerUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "player/BassPlayerUnit.h"
+
+#include <exception>
+
+TPlayerManager::TPlayerManager(QObject *MainWindow, TPlayerClock *Clock, TPlayerFactory Factory)
+    : FMainWindow(MainWindow), FClock(Clock), FFactory(std::move(Factory))
+{
+  RecreatePlayer();
+}
+
+TPlayerManager::~TPlayerManager() = default;
+
+void TPlayerManager::RecreatePlayer()
+{
+  if (FPlayer) {
+    for (auto set : {&TAbstractPlayer::SetOnTimer, &TAbstractPlayer::SetOnTrackChange, &TAbstractPlayer::SetOnPlayEnd,
+                     &TAbstractPlayer::SetOnStateChange, &TAbstractPlayer::SetOnExternalChange,
+                     &TAbstractPlayer::SetOnSubmissionPoint, &TAbstractPlayer::SetOnPlayedPoint})
+      (FPlayer.get()->*set)(nullptr);
+    FPlayer.reset();
+  }
+  const int type = L2Global() ? L2Global()->Settings().GetPlayerType() : 1;
+  // The outside players (types 2 to 4) are not part of this program yet: they get the null player.
+  if (FFactory)
+    FPlayer = FFactory(type);
+  if (!FPlayer && type == 1)
+    FPlayer = std::make_unique<TBassPlayer>(FClock);
+  else if (!FPlayer)
+    FPlayer = std::make_unique<TNullPlayer>(FClock);
+  try {
+    FPlayer->Initialize(FMainWindow);
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("The player could not be started: ") + QString::fromUtf8(e.what()), llInfo);
+    FPlayer = std::make_unique<TNullPlayer>(FClock);
+  }
+  auto raise = [](quint8 Code) {
+    return [Code](TAbstractPlayer *) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, QVariant(-1), nullptr); };
+  };
+  FPlayer->SetOnTimer(raise(aeTimer));
+  FPlayer->SetOnTrackChange(raise(aeTrackChange));
+  FPlayer->SetOnPlayEnd(raise(aePlayEnd));
+  FPlayer->SetOnStateChange(raise(aeStateChange));
+  FPlayer->SetOnExternalChange(raise(aeExternalChange));
+  FPlayer->SetOnSubmissionPoint(raise(aeSubmissionPoint));
+  FPlayer->SetOnPlayedPoint(raise(aePlayedPoint));
+}

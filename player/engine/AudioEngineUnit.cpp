@@ -1,0 +1,639 @@
+#include "player/engine/AudioEngineUnit.h"
+
+#include "player/engine/PlayerClockUnit.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kBlockFrames = 441;
+// A stream deck that has had no data for this long reports itself stalled.
+constexpr qint64 kStalledFrames = 5 * kEngineRate;
+const char *const kEngineCaps = "audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved";
+
+bool InitGst()
+{
+  static const bool ok = [] {
+    GError *error = nullptr;
+    const bool done = gst_init_check(nullptr, nullptr, &error);
+    if (error)
+      g_error_free(error);
+    return done;
+  }();
+  return ok;
+}
+
+QString TakeError(GError *Error)
+{
+  if (!Error)
+    return QString();
+  QString text = QString::fromUtf8(Error->message);
+  g_error_free(Error);
+  return text;
+}
+
+// The first error message waiting on a bus, or "".
+QString BusError(GstElement *Pipeline)
+{
+  GstBus *bus = gst_element_get_bus(Pipeline);
+  QString text;
+  while (GstMessage *msg = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+    GError *error = nullptr;
+    gst_message_parse_error(msg, &error, nullptr);
+    if (text.isEmpty())
+      text = TakeError(error);
+    else if (error)
+      g_error_free(error);
+    gst_message_unref(msg);
+  }
+  gst_object_unref(bus);
+  return text;
+}
+
+qint16 ClampMix(float Value)
+{
+  const float rounded = std::nearbyint(Value);
+  if (rounded > 32767.0F)
+    return 32767;
+  if (rounded < -32768.0F)
+    return -32768;
+  return static_cast<qint16>(rounded);
+}
+
+} // namespace
+
+// ---- Output
+
+struct TGstAudioOutput::TImpl
+{
+  TPlayerClock &Clock;
+  QString Sink;
+  int BufferMs;
+  GstElement *Pipeline = nullptr;
+  GstElement *Source = nullptr;
+  qint64 Written = 0;
+  qint64 StartMs = 0;
+};
+
+TGstAudioOutput::TGstAudioOutput(TPlayerClock &Clock, QString SinkDescription, int BufferMs)
+    : F(new TImpl{Clock, std::move(SinkDescription), qMax(20, BufferMs)})
+{
+}
+
+TGstAudioOutput::~TGstAudioOutput() { Close(); }
+
+bool TGstAudioOutput::Open(QString *Error)
+{
+  if (!InitGst()) {
+    if (Error)
+      *Error = QStringLiteral("GStreamer could not be initialised");
+    return false;
+  }
+  const QString description = QStringLiteral("appsrc name=src format=time is-live=false block=false max-bytes=0 caps=%1 "
+                                             "! audioconvert ! audioresample ! %2")
+                                  .arg(QString::fromLatin1(kEngineCaps), F->Sink);
+  GError *error = nullptr;
+  GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+  if (!pipeline || error) {
+    if (Error)
+      *Error = TakeError(error);
+    else
+      TakeError(error);
+    if (pipeline)
+      gst_object_unref(pipeline);
+    return false;
+  }
+  if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (Error)
+      *Error = BusError(pipeline);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return false;
+  }
+  F->Pipeline = pipeline;
+  F->Source = gst_bin_get_by_name(GST_BIN(pipeline), "src");
+  F->Written = 0;
+  F->StartMs = F->Clock.NowMs();
+  return true;
+}
+
+qint64 TGstAudioOutput::FramesWanted()
+{
+  if (!F->Pipeline)
+    return 0;
+  if (F->Clock.IsVirtual())
+    return qMax<qint64>(0, (F->Clock.NowMs() - F->StartMs) * kEngineRate / 1000 - F->Written);
+  const qint64 queued = static_cast<qint64>(gst_app_src_get_current_level_bytes(GST_APP_SRC(F->Source))) /
+                        kEngineBytesPerFrame;
+  return qMax<qint64>(0, static_cast<qint64>(F->BufferMs) * kEngineRate / 1000 - queued);
+}
+
+void PushEngineSamples(void *AppSrc, const qint16 *Samples, qint64 Frames, qint64 &Written)
+{
+  if (!AppSrc || Frames <= 0)
+    return;
+  const gsize size = static_cast<gsize>(Frames) * kEngineBytesPerFrame;
+  GstBuffer *buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  gst_buffer_fill(buffer, 0, Samples, size);
+  GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(static_cast<guint64>(Written), GST_SECOND, kEngineRate);
+  GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(static_cast<guint64>(Frames), GST_SECOND, kEngineRate);
+  gst_app_src_push_buffer(GST_APP_SRC(AppSrc), buffer);
+  Written += Frames;
+}
+
+void TGstAudioOutput::Write(const qint16 *Samples, qint64 Frames)
+{
+  PushEngineSamples(F->Source, Samples, Frames, F->Written);
+}
+
+void TGstAudioOutput::Close()
+{
+  if (!F->Pipeline)
+    return;
+  gst_app_src_end_of_stream(GST_APP_SRC(F->Source));
+  GstBus *bus = gst_element_get_bus(F->Pipeline);
+  if (GstMessage *msg = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
+                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
+    gst_message_unref(msg);
+  gst_object_unref(bus);
+  gst_element_set_state(F->Pipeline, GST_STATE_NULL);
+  gst_object_unref(F->Source);
+  gst_object_unref(F->Pipeline);
+  F->Source = nullptr;
+  F->Pipeline = nullptr;
+}
+
+QString TGstAudioOutput::SinkForDevice(int Device)
+{
+  if (Device < 0 || !InitGst())
+    return QStringLiteral("autoaudiosink");
+  QString sink = QStringLiteral("autoaudiosink");
+  GstDeviceMonitor *monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+  GList *devices = gst_device_monitor_get_devices(monitor);
+  if (GstDevice *device = static_cast<GstDevice *>(g_list_nth_data(devices, static_cast<guint>(Device)))) {
+    // ALSA devices name their card; others fall back to the default sink.
+    if (GstStructure *props = gst_device_get_properties(device)) {
+      if (const gchar *path = gst_structure_get_string(props, "api.alsa.path"))
+        sink = QStringLiteral("alsasink device=\"%1\"").arg(QString::fromUtf8(path));
+      gst_structure_free(props);
+    }
+  }
+  g_list_free_full(devices, gst_object_unref);
+  gst_object_unref(monitor);
+  return sink;
+}
+
+// ---- Decks
+
+struct TAudioEngine::TDeck
+{
+  GstElement *Pipeline = nullptr;
+  GstElement *Sink = nullptr;
+  bool IsURL = false;
+  std::vector<qint16> Fifo;
+  std::size_t Read = 0;
+  bool Eos = false;
+  TDeckActivity State = TDeckActivity::Stopped;
+  bool AtEnd = false;
+  qint64 Pos = 0;
+  qint64 Len = -1;
+  qint64 SkipUntilNs = -1;
+  qint64 Starved = 0;
+  double Vol = 255;
+  bool Sliding = false;
+  double SlideFrom = 0, SlideTo = 0;
+  qint64 SlideTotal = 0, SlideDone = 0;
+  bool StopAfterSlide = false;
+  bool EndArmed = false, SlideArmed = false, TitleArmed = false;
+  QString Title;
+  TDeckProcessing Proc;
+
+  qint64 Avail() const { return static_cast<qint64>(Fifo.size() - Read) / kEngineChannels; }
+
+  ~TDeck()
+  {
+    if (Pipeline) {
+      gst_element_set_state(Pipeline, GST_STATE_NULL);
+      gst_object_unref(Sink);
+      gst_object_unref(Pipeline);
+    }
+  }
+};
+
+TAudioEngine::TAudioEngine(TPlayerClock &Clock, std::unique_ptr<TAudioOutput> Output)
+    : FClock(Clock), FOutput(std::move(Output))
+{
+}
+
+TAudioEngine::~TAudioEngine()
+{
+  if (FPumpId)
+    FClock.RemoveAudioPump(FPumpId);
+  FDecks.clear();
+  if (FOutput && FInitialized)
+    FOutput->Close();
+}
+
+bool TAudioEngine::GStreamerAvailable() { return InitGst(); }
+
+bool TAudioEngine::Initialise(QString *Error)
+{
+  if (FInitialized)
+    return true;
+  if (!InitGst() || !FOutput) {
+    if (Error)
+      *Error = QStringLiteral("GStreamer could not be initialised");
+    return false;
+  }
+  if (!FOutput->Open(Error))
+    return false;
+  FInitialized = true;
+  FPumpId = FClock.AddAudioPump([this] { Pump(); });
+  return true;
+}
+
+TAudioEngine::TDeck *TAudioEngine::deck(int Deck) const
+{
+  auto it = FDecks.find(Deck);
+  return it == FDecks.end() ? nullptr : it->second.get();
+}
+
+int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
+{
+  if (!FInitialized)
+    return 0;
+  QString uri = FileOrURL;
+  if (!IsURL) {
+    gchar *u = gst_filename_to_uri(QFileInfo(FileOrURL).absoluteFilePath().toUtf8().constData(), nullptr);
+    if (!u)
+      return 0;
+    uri = QString::fromUtf8(u);
+    g_free(u);
+  }
+  const QString description = QStringLiteral("uridecodebin name=dec ! audioconvert ! audioresample ! %1 ! "
+                                             "appsink name=sink sync=false max-buffers=16 drop=false")
+                                  .arg(QString::fromLatin1(kEngineCaps));
+  GError *error = nullptr;
+  GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+  if (!pipeline || error) {
+    const QString text = TakeError(error);
+    if (Error)
+      *Error = text;
+    if (pipeline)
+      gst_object_unref(pipeline);
+    return 0;
+  }
+  auto d = std::make_unique<TDeck>();
+  d->Pipeline = pipeline;
+  d->Sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+  d->IsURL = IsURL;
+  GstElement *dec = gst_bin_get_by_name(GST_BIN(pipeline), "dec");
+  g_object_set(dec, "uri", uri.toUtf8().constData(), nullptr);
+  gst_object_unref(dec);
+
+  gst_element_set_state(pipeline, GST_STATE_PAUSED);
+  const GstStateChangeReturn ret = gst_element_get_state(pipeline, nullptr, nullptr, (IsURL ? 15 : 10) * GST_SECOND);
+  if (ret != GST_STATE_CHANGE_SUCCESS && ret != GST_STATE_CHANGE_NO_PREROLL) {
+    const QString text = BusError(pipeline);
+    if (Error)
+      *Error = text.isEmpty() ? QStringLiteral("the file could not be opened in time") : text;
+    return 0;
+  }
+  gint64 duration = -1;
+  if (!IsURL && gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration >= 0)
+    d->Len = static_cast<qint64>(gst_util_uint64_scale_round(static_cast<guint64>(duration), kEngineRate, GST_SECOND));
+  gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  const int id = FNextDeck++;
+  FDecks[id] = std::move(d);
+  return id;
+}
+
+void TAudioEngine::Free(int Deck) { FDecks.erase(Deck); }
+bool TAudioEngine::Exists(int Deck) const { return deck(Deck) != nullptr; }
+
+bool TAudioEngine::Play(int Deck, bool Restart)
+{
+  TDeck *d = deck(Deck);
+  if (!d)
+    return false;
+  if (Restart && (d->Pos != 0 || d->AtEnd) && !d->IsURL)
+    SetPosition(Deck, 0);
+  else if (d->AtEnd)
+    return false;
+  d->State = TDeckActivity::Playing;
+  return true;
+}
+
+void TAudioEngine::Pause(int Deck)
+{
+  if (TDeck *d = deck(Deck); d && d->State == TDeckActivity::Playing)
+    d->State = TDeckActivity::Paused;
+}
+
+void TAudioEngine::Stop(int Deck)
+{
+  if (TDeck *d = deck(Deck))
+    d->State = TDeckActivity::Stopped;
+}
+
+TDeckActivity TAudioEngine::Activity(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  if (!d)
+    return TDeckActivity::Stopped;
+  if (d->State == TDeckActivity::Playing && d->Starved >= kStalledFrames)
+    return TDeckActivity::Stalled;
+  return d->State;
+}
+
+qint64 TAudioEngine::Length(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  return d ? d->Len : -1;
+}
+
+qint64 TAudioEngine::Position(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  return d ? d->Pos : 0;
+}
+
+bool TAudioEngine::SetPosition(int Deck, qint64 Frame)
+{
+  TDeck *d = deck(Deck);
+  if (!d || d->IsURL || Frame < 0)
+    return false;
+  const auto ns = static_cast<gint64>(gst_util_uint64_scale(static_cast<guint64>(Frame), GST_SECOND, kEngineRate));
+  if (!gst_element_seek_simple(d->Pipeline, GST_FORMAT_TIME,
+                               static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns))
+    return false;
+  d->Fifo.clear();
+  d->Read = 0;
+  d->Eos = false;
+  d->AtEnd = false;
+  d->Pos = Frame;
+  d->SkipUntilNs = ns;
+  return true;
+}
+
+void TAudioEngine::SetVolume(int Deck, double Volume)
+{
+  if (TDeck *d = deck(Deck)) {
+    d->Vol = std::clamp(Volume, 0.0, 255.0);
+    d->Sliding = false;
+  }
+}
+
+double TAudioEngine::Volume(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  return d ? d->Vol : 0;
+}
+
+void TAudioEngine::SlideVolume(int Deck, double Target, int Milliseconds)
+{
+  TDeck *d = deck(Deck);
+  if (!d)
+    return;
+  d->StopAfterSlide = Target == -2;
+  d->SlideFrom = d->Vol;
+  d->SlideTo = d->StopAfterSlide ? 0 : std::clamp(Target, 0.0, 255.0);
+  d->SlideTotal = qMax<qint64>(1, static_cast<qint64>(Milliseconds) * kEngineRate / 1000);
+  d->SlideDone = 0;
+  d->Sliding = true;
+}
+
+bool TAudioEngine::IsSliding(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  return d && d->Sliding;
+}
+
+void TAudioEngine::SetEndNotice(int Deck, bool On)
+{
+  if (TDeck *d = deck(Deck))
+    d->EndArmed = On;
+}
+
+void TAudioEngine::SetSlideNotice(int Deck, bool On)
+{
+  if (TDeck *d = deck(Deck))
+    d->SlideArmed = On;
+}
+
+void TAudioEngine::SetTitleNotice(int Deck, bool On)
+{
+  if (TDeck *d = deck(Deck))
+    d->TitleArmed = On;
+}
+
+QString TAudioEngine::CurrentTitle(int Deck) const
+{
+  TDeck *d = deck(Deck);
+  return d ? d->Title : QString();
+}
+
+TDeckProcessing *TAudioEngine::Processing(int Deck)
+{
+  TDeck *d = deck(Deck);
+  return d ? &d->Proc : nullptr;
+}
+
+void TAudioEngine::pollBus(TDeck &D)
+{
+  GstBus *bus = gst_element_get_bus(D.Pipeline);
+  while (GstMessage *msg = gst_bus_pop(bus)) {
+    if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_TAG && D.IsURL) {
+      GstTagList *tags = nullptr;
+      gst_message_parse_tag(msg, &tags);
+      gchar *title = nullptr;
+      if (tags && gst_tag_list_get_string(tags, GST_TAG_TITLE, &title) && title) {
+        const QString text = QString::fromUtf8(title);
+        if (text != D.Title) {
+          D.Title = text;
+          if (D.TitleArmed) {
+            const int id = [&] {
+              for (auto &[key, value] : FDecks)
+                if (value.get() == &D)
+                  return key;
+              return 0;
+            }();
+            FPending.push_back([this, id, text] {
+              if (FNotices.OnTitle && Exists(id))
+                FNotices.OnTitle(id, text);
+            });
+          }
+        }
+      }
+      g_free(title);
+      if (tags)
+        gst_tag_list_unref(tags);
+    } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
+      // A broken file or a lost connection ends the deck where it is.
+      D.Eos = true;
+    }
+    gst_message_unref(msg);
+  }
+  gst_object_unref(bus);
+}
+
+bool TAudioEngine::fill(TDeck &D, qint64 Frames)
+{
+  GstAppSink *sink = GST_APP_SINK(D.Sink);
+  int waited = 0;
+  while (D.Avail() < Frames && !D.Eos) {
+    GstSample *sample = gst_app_sink_try_pull_sample(sink, D.IsURL ? 0 : 50 * GST_MSECOND);
+    if (!sample) {
+      if (gst_app_sink_is_eos(sink)) {
+        D.Eos = true;
+        break;
+      }
+      if (D.IsURL)
+        break;
+      pollBus(D);
+      // A file decoder that produces nothing for ten seconds is taken as ended.
+      if (++waited > 200)
+        D.Eos = true;
+      continue;
+    }
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+      const auto *samples = reinterpret_cast<const qint16 *>(map.data);
+      qint64 frames = static_cast<qint64>(map.size) / kEngineBytesPerFrame;
+      qint64 skip = 0;
+      if (D.SkipUntilNs >= 0) {
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && static_cast<qint64>(GST_BUFFER_PTS(buffer)) < D.SkipUntilNs)
+          skip = qMin(frames, static_cast<qint64>(gst_util_uint64_scale_round(
+                                  static_cast<guint64>(D.SkipUntilNs) - GST_BUFFER_PTS(buffer), kEngineRate, GST_SECOND)));
+        if (skip < frames)
+          D.SkipUntilNs = -1;
+      }
+      D.Fifo.insert(D.Fifo.end(), samples + skip * kEngineChannels, samples + frames * kEngineChannels);
+      gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+  }
+  if (D.Read > (1U << 16)) {
+    D.Fifo.erase(D.Fifo.begin(), D.Fifo.begin() + static_cast<std::ptrdiff_t>(D.Read));
+    D.Read = 0;
+  }
+  return D.Avail() >= Frames;
+}
+
+void TAudioEngine::render(qint64 Frames)
+{
+  const auto samples = static_cast<std::size_t>(Frames * kEngineChannels);
+  FMix.assign(samples, 0.0F);
+  for (auto &[id, owned] : FDecks) {
+    TDeck &d = *owned;
+    if (d.State != TDeckActivity::Playing)
+      continue;
+    const qint64 take = qMin(Frames, d.Avail());
+    d.Starved = take < Frames ? d.Starved + (Frames - take) : 0;
+    FScratch.assign(d.Fifo.begin() + static_cast<std::ptrdiff_t>(d.Read),
+                    d.Fifo.begin() + static_cast<std::ptrdiff_t>(d.Read + static_cast<std::size_t>(take * kEngineChannels)));
+    FScratch.resize(samples, 0);
+    d.Read += static_cast<std::size_t>(take * kEngineChannels);
+    d.Pos += take;
+    if (d.Proc.GainStageOn)
+      ApplyGainStage(FScratch.data(), static_cast<std::size_t>(take * kEngineChannels), d.Proc.GainFactor.load());
+    if (d.Proc.EqualizerOn)
+      d.Proc.Equalizer.Process(FScratch.data(), static_cast<std::size_t>(take));
+    for (qint64 i = 0; i < Frames; ++i) {
+      double volume = d.Vol;
+      if (d.Sliding) {
+        ++d.SlideDone;
+        volume = d.SlideFrom + (d.SlideTo - d.SlideFrom) * static_cast<double>(d.SlideDone) / static_cast<double>(d.SlideTotal);
+        d.Vol = volume;
+        if (d.SlideDone >= d.SlideTotal) {
+          d.Sliding = false;
+          d.Vol = d.SlideTo;
+          if (d.StopAfterSlide)
+            d.State = TDeckActivity::Stopped;
+          if (d.SlideArmed) {
+            const int deckId = id;
+            FPending.push_back([this, deckId] {
+              if (FNotices.OnSlideDone && Exists(deckId))
+                FNotices.OnSlideDone(deckId);
+            });
+          }
+        }
+      }
+      const float factor = static_cast<float>(volume / 255.0);
+      const auto at = static_cast<std::size_t>(i * kEngineChannels);
+      FMix[at] += FScratch[at] * factor;
+      FMix[at + 1] += FScratch[at + 1] * factor;
+    }
+  }
+  const float global = static_cast<float>(FGlobalVolume / 255.0);
+  FScratch.resize(samples);
+  for (std::size_t i = 0; i < samples; ++i)
+    FScratch[i] = ClampMix(FMix[i] * global);
+  FOutput->Write(FScratch.data(), Frames);
+  if (FTap)
+    FTap(FScratch.data(), Frames);
+}
+
+void TAudioEngine::Pump()
+{
+  if (!FInitialized || FPumping)
+    return;
+  FPumping = true;
+  auto dispatch = [this] {
+    while (!FPending.empty()) {
+      auto pending = std::move(FPending);
+      FPending.clear();
+      for (auto &notice : pending)
+        notice();
+    }
+  };
+  for (auto &[id, d] : FDecks)
+    pollBus(*d);
+  dispatch();
+  qint64 wanted = FOutput->FramesWanted();
+  while (wanted > 0) {
+    const qint64 block = qMin(wanted, kBlockFrames);
+    // A deck that has run out ends exactly here, so what its end notice starts follows at once.
+    std::vector<int> ids;
+    for (auto &[id, d] : FDecks)
+      ids.push_back(id);
+    for (int id : ids) {
+      TDeck *d = deck(id);
+      if (!d || d->State != TDeckActivity::Playing)
+        continue;
+      fill(*d, block);
+      if (d->Eos && d->Avail() == 0) {
+        d->State = TDeckActivity::Stopped;
+        d->AtEnd = true;
+        if (d->EndArmed) {
+          d->EndArmed = false;
+          FPending.push_back([this, id] {
+            if (FNotices.OnEnd && Exists(id))
+              FNotices.OnEnd(id);
+          });
+        }
+      }
+    }
+    if (!FPending.empty()) {
+      dispatch();
+      continue;
+    }
+    qint64 frames = block;
+    for (auto &[id, d] : FDecks)
+      if (d->State == TDeckActivity::Playing && d->Eos)
+        frames = qMin(frames, d->Avail());
+    render(frames);
+    wanted -= frames;
+    dispatch();
+  }
+  FPumping = false;
+}

@@ -1,0 +1,397 @@
+#include "PlayerTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QThread>
+
+#include <QFile>
+
+#include <deque>
+
+using namespace player_test;
+
+namespace {
+
+constexpr long kRate = 44100;
+
+// The built-in player on a virtual clock, writing what it plays into a WAV file, with a play queue
+// and a stand-in for the main window (which stops the player after the last track).
+class BassPlayerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CreateL2Global({"lumorastudio"});
+    L2Global()->SetQueueFileProviders(
+        [this] {
+          if (Queue.empty())
+            return QString();
+          const QString next = Queue.front();
+          Queue.pop_front();
+          return next;
+        },
+        nullptr);
+    // The settings store outlives a test within one process.
+    L2Global()->Settings().SetBASSUseCrossfader(true);
+    L2Global()->Settings().SetEqualizer(false);
+    L2Global()->Settings().SetEqualizerSettings("");
+    L2Global()->Session().SetStallValue(3);
+    L2Global()->Session().SetBASSReplayGainMode(1);
+    L2Global()->Session().SetBASSCrossfadeOnDoubleclick(false);
+  }
+  void TearDown() override
+  {
+    Player.reset();
+    FreeL2Global();
+  }
+
+  void MakePlayer(const QString &Name)
+  {
+    WavFile = lumora::test::BinaryDir() + "/player-" + Name + ".wav";
+    QFile::remove(WavFile);
+    auto output = std::make_unique<TGstAudioOutput>(Clock, "wavenc ! filesink location=\"" + WavFile + "\"", 500);
+    Player = std::make_unique<TBassPlayer>(&Clock, std::move(output));
+    Player->Initialize(nullptr);
+    Player->SetVolume(255);
+    Player->SetOnPlayEnd([this](TAbstractPlayer *) {
+      Events.push_back({38, Clock.NowMs()});
+      if (Player->LastTrack)
+        Player->Stop();
+    });
+    Player->SetOnTrackChange([this](TAbstractPlayer *) { Events.push_back({37, Clock.NowMs()}); });
+  }
+
+  // Stops the output so the WAV file is complete, and reads it.
+  std::vector<short> Finish()
+  {
+    Player.reset();
+    return ReadWavLeft(WavFile);
+  }
+
+  long EventTime(int Code, int Nth = 1) const
+  {
+    for (const auto &[code, at] : Events)
+      if (code == Code && --Nth == 0)
+        return static_cast<long>(at);
+    return -1;
+  }
+
+  TVirtualPlayerClock Clock;
+  std::unique_ptr<TBassPlayer> Player;
+  std::deque<QString> Queue;
+  std::vector<std::pair<int, qint64>> Events;
+  QString WavFile;
+};
+
+TEST_F(BassPlayerTest, CrossfadeWithTheDefaults)
+{
+  const QString a = ToneFile("a440-180", 440, 0.25, 180);
+  const QString b = ToneFile("b1000-30", 1000, 0.25, 30);
+  Queue = {b};
+  MakePlayer("crossfade");
+  Player->Play(a);
+  ASSERT_EQ(Player->GetState(), psPlaying);
+  EXPECT_EQ(Player->GetLength(), 180);
+  Clock.Advance(169000);
+  EXPECT_EQ(Player->GetInactiveFileName(), "");
+  Clock.Advance(1500);
+  EXPECT_EQ(Player->GetInactiveFileName(), b); // preloaded at 2:50
+  EXPECT_TRUE(Player->Crossfading);
+  Clock.Advance(10000);
+  // The switch: the end before the track change, both at about 2:56.
+  ASSERT_GT(EventTime(38), 0);
+  EXPECT_NEAR(EventTime(38), 176000, 500);
+  ASSERT_GE(Events.size(), 3U);
+  EXPECT_EQ(Events[1].first, 38); // after the Play's own track change
+  EXPECT_EQ(Events[2].first, 37);
+  EXPECT_EQ(Player->GetFileName(), b);
+  EXPECT_FALSE(Player->Crossfading);
+  const auto wav = Finish();
+  ASSERT_GT(wav.size(), static_cast<std::size_t>(180 * kRate));
+  auto level = [&](double at, double f) { return ToneLevel(wav, std::lround(at * kRate), kRate / 10, f); };
+  EXPECT_GT(level(160, 440), 7000);
+  EXPECT_LT(level(160, 1000), 100);
+  for (double at : {172.0, 173.0, 174.0}) { // both are heard during the fade
+    EXPECT_GT(level(at, 440), 800) << at;
+    EXPECT_GT(level(at, 1000), 800) << at;
+  }
+  EXPECT_LT(level(178, 440), 100);
+  EXPECT_GT(level(178, 1000), 7000);
+}
+
+TEST_F(BassPlayerTest, GaplessWithoutTheCrossfader)
+{
+  L2Global()->Settings().SetBASSUseCrossfader(false);
+  const QString a = ToneFile("a440-20-quiet", 440, 0.25, 20);
+  const QString b = ToneFile("a440-20-loud", 440, 0.5, 20);
+  Queue = {b};
+  MakePlayer("gapless");
+  Player->Play(a);
+  Clock.Advance(25000);
+  EXPECT_EQ(EventTime(38), EventTime(37, 2)); // the first track change was the Play
+  EXPECT_NEAR(EventTime(38), 20000, 10);
+  const auto wav = Finish();
+  // b starts where a ends, give or take the last 256 frames of a.
+  long firstLoud = -1;
+  for (long i = 19 * kRate; i < 21 * kRate && firstLoud < 0; ++i)
+    if (std::abs(wav[static_cast<std::size_t>(i)]) > 0.3 * 32768)
+      firstLoud = i;
+  EXPECT_NEAR(firstLoud, 20 * kRate, 256 + 110);
+  // No gap: nowhere near the switch is the signal flat for more than a few frames.
+  int run = 0;
+  int longest = 0;
+  for (long i = 20 * kRate - 2000; i < 20 * kRate + 2000; ++i) {
+    run = std::abs(wav[static_cast<std::size_t>(i)]) < 200 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 3);
+}
+
+TEST_F(BassPlayerTest, ShortNextTrackIsNotFadedIntoAndTheLastTrackPlaysOut)
+{
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  const QString b = ToneFile("b1000-8", 1000, 0.25, 8);
+  Queue = {b};
+  MakePlayer("short-next");
+  Player->Play(a);
+  Clock.Advance(31000);
+  EXPECT_NEAR(EventTime(38), 30000, 400);
+  EXPECT_EQ(Player->GetFileName(), b);
+  Clock.Advance(10000);
+  // b was the last entry: it played to its end and the player stopped.
+  EXPECT_NEAR(EventTime(38, 2), 38000, 400);
+  EXPECT_TRUE(Player->LastTrack);
+  EXPECT_EQ(Player->GetState(), psStopped);
+  const auto wav = Finish();
+  auto level = [&](double at, double f) { return ToneLevel(wav, std::lround(at * kRate), kRate / 10, f); };
+  EXPECT_LT(level(27, 1000), 100); // never faded into
+  EXPECT_GT(level(29.5, 440), 7000);
+  EXPECT_GT(level(31, 1000), 7000);
+  EXPECT_LT(PeakLevel(wav, 38 * kRate + 2000, kRate), 10);
+}
+
+TEST_F(BassPlayerTest, SeekNearTheEndPreloadsAndSetPositionIsIgnoredDuringAFade)
+{
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  const QString b = ToneFile("b1000-30", 1000, 0.25, 30);
+  Queue = {b};
+  MakePlayer("seek");
+  Player->Play(a);
+  Clock.Advance(1000);
+  Player->SetPosition(29);
+  EXPECT_EQ(Player->GetPosition(), 28); // kept 2 s before the end
+  EXPECT_EQ(Player->GetInactiveFileName(), b);
+  EXPECT_TRUE(Player->Crossfading);
+  Player->SetPosition(5);
+  EXPECT_EQ(Player->GetPosition(), 28);
+  Clock.Advance(3000);
+  EXPECT_EQ(Player->GetFileName(), b);
+}
+
+TEST_F(BassPlayerTest, SuspendAndResumeAroundAWriteKeepsFilePositionAndPause)
+{
+  const QString a = ToneFile("a440-30", 440, 0.25, 30);
+  MakePlayer("suspend");
+  Player->Play(a);
+  Clock.Advance(12300);
+  Player->TogglePause();
+  const quint32 ticks = Player->Ticks;
+  Player->SuspendPlayback();
+  EXPECT_TRUE(Player->IsSuspended());
+  EXPECT_EQ(Player->GetState(), psStopped);
+  Player->ResumePlayback(false, QString());
+  EXPECT_FALSE(Player->IsSuspended());
+  EXPECT_EQ(Player->GetFileName(), a);
+  EXPECT_EQ(Player->GetState(), psPaused);
+  EXPECT_EQ(Player->GetPosition(), 12);
+  EXPECT_EQ(Player->Ticks, ticks);
+  EXPECT_EQ(Player->GetVolumeToStore(), 255); // quitting during the fade-in keeps the real volume
+  Clock.Advance(1000);
+  EXPECT_EQ(Player->GetVolume(), 255);
+  EXPECT_EQ(Player->GetState(), psPaused);
+}
+
+// What a test can reach of the switch logic.
+class TProbePlayer : public TBassPlayer
+{
+public:
+  using TBassPlayer::TBassPlayer;
+  using TBassPlayer::HandlePlayEndSync;
+  using TBassPlayer::Loading;
+  using TBassPlayer::SwitchQueued;
+};
+
+TEST_F(BassPlayerTest, AnEndDuringALoadIsCarriedOutAfterIt)
+{
+  L2Global()->Settings().SetBASSUseCrossfader(false);
+  const QString a = ToneFile("a440-20-quiet", 440, 0.25, 20);
+  const QString b = ToneFile("b1000-30", 1000, 0.25, 30);
+  auto output = std::make_unique<TGstAudioOutput>(Clock, "fakesink", 500);
+  TProbePlayer player(&Clock, std::move(output));
+  player.Initialize(nullptr);
+  int ends = 0;
+  player.SetOnPlayEnd([&](TAbstractPlayer *) { ++ends; });
+  player.Play(a);
+  Clock.Advance(2000);
+  player.Loading = true; // as if the end notice came while the next file opens
+  player.HandlePlayEndSync();
+  EXPECT_TRUE(player.SwitchQueued);
+  EXPECT_EQ(ends, 0);
+  player.PreloadNextTrack(b);
+  EXPECT_FALSE(player.SwitchQueued);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(player.GetFileName(), b);
+}
+
+TEST_F(BassPlayerTest, GainStageEqualizerAndReplayGainOnTheSamples)
+{
+  struct TCase
+  {
+    const char *Name;
+    double Amplitude;
+    bool Equalizer;
+    const char *Settings; // "EqualizerSettings"
+    QStringList Tags;
+    double ExpectedPeak; // of full scale
+  } cases[] = {
+      {"quarter-preamp-top", 0.25, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n", {}, 0.5},
+      {"three-quarters-clipped", 0.75, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n", {}, 1.0},
+      {"replaygain-eq-off", 0.5, false, "", {"REPLAYGAIN_TRACK_GAIN=-6.0206 dB"}, 0.25},
+      {"replaygain-eq-on", 0.5, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n0\r\n",
+       {"REPLAYGAIN_TRACK_GAIN=-6.0206 dB"}, 0.25},
+      {"ten-lines-eq-on", 0.5, true, "15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n15\r\n", {}, 0.5},
+  };
+  for (const TCase &c : cases) {
+    L2Global()->Settings().SetEqualizer(c.Equalizer);
+    L2Global()->Settings().SetEqualizerSettings(c.Settings);
+    const QString file = ToneFile(QString("gain-%1-%2").arg(c.Amplitude).arg(c.Tags.isEmpty() ? "plain" : "rg"), 1000,
+                                  c.Amplitude, 3, "flac", c.Tags);
+    Events.clear();
+    MakePlayer(c.Name);
+    Player->Play(file);
+    Clock.Advance(2000);
+    const auto wav = Finish();
+    const int peak = PeakLevel(wav, kRate / 2, kRate);
+    if (c.ExpectedPeak >= 1.0)
+      EXPECT_GE(peak, 32767) << c.Name; // clipped at the 16-bit limits
+    else
+      EXPECT_NEAR(peak, c.ExpectedPeak * 32767, 0.01 * 32767) << c.Name;
+  }
+}
+
+TEST_F(BassPlayerTest, EqualizerSettingsAndBandGains)
+{
+  L2Global()->Settings().SetEqualizer(true);
+  L2Global()->Settings().SetEqualizerSettings("0\r\n5\r\n15\r\n20\r\n30\r\n15\r\n15\r\n15\r\n15\r\n15\r\n");
+  MakePlayer("bands");
+  EXPECT_EQ(Player->PreampFactor, 1.0); // ten lines leave the pre-amplification
+  EXPECT_FLOAT_EQ(Player->BandGains[0], 15);
+  EXPECT_FLOAT_EQ(Player->BandGains[3], -5);
+  EXPECT_FALSE(Player->SetBandGain(2, 3)); // no deck yet: kept for the next one
+  EXPECT_FLOAT_EQ(Player->BandGains[2], 3);
+  Player->Play(ToneFile("a440-20-quiet", 440, 0.25, 20));
+  EXPECT_TRUE(Player->SetBandGain(1, 20));
+  EXPECT_FLOAT_EQ(Player->BandGains[1], 15);
+  EXPECT_TRUE(Player->SetBandGain(1, 15));
+  EXPECT_FALSE(Player->SetBandGain(10, 1));
+
+  Player.reset();
+  TBassPlayer::SetEqualizerUnavailable(true);
+  MakePlayer("no-eq");
+  TBassPlayer::SetEqualizerUnavailable(false);
+  EXPECT_FALSE(Player->EqualizerAvailable);
+  EXPECT_FALSE(Player->SetBandGain(0, 3));
+}
+
+// The test radio on 127.0.0.1, stopped with the test.
+class TIcyServer
+{
+public:
+  TIcyServer(const QString &File, const QString &Title, int StallAfterBytes = -1)
+  {
+    QStringList args{lumora::test::FixturePath("player/icy_server.py"), File, Title};
+    if (StallAfterBytes >= 0)
+      args << QString::number(StallAfterBytes);
+    FProcess.start("/usr/bin/python3", args);
+    if (FProcess.waitForStarted(10000) && FProcess.waitForReadyRead(10000))
+      Port = FProcess.readLine().trimmed().toInt();
+  }
+  ~TIcyServer()
+  {
+    FProcess.kill();
+    FProcess.waitForFinished(5000);
+  }
+  QString URL() const { return QStringLiteral("http://127.0.0.1:%1/stream").arg(Port); }
+  int Port = 0;
+
+private:
+  QProcess FProcess;
+};
+
+TEST_F(BassPlayerTest, StreamTitlesFromTheRadio)
+{
+  const QString mp3 = ToneFile("radio", 440, 0.25, 10, "mp3");
+  for (const QString &title : {QString("Artist - Song"), QString(300, 'x')}) {
+    TIcyServer server(mp3, title);
+    ASSERT_GT(server.Port, 0);
+    L2Global()->Session().SetStreamTitle("");
+    MakePlayer("radio");
+    Player->Play(server.URL());
+    ASSERT_EQ(Player->GetState(), psPlaying);
+    EXPECT_TRUE(Player->IsStream());
+    const QString expected = title.left(255);
+    for (int i = 0; i < 500 && L2Global()->Session().StreamTitle() != expected; ++i) {
+      Clock.Advance(20);
+      QThread::msleep(5);
+    }
+    EXPECT_EQ(L2Global()->Session().StreamTitle(), expected);
+    Player.reset();
+  }
+}
+
+TEST_F(BassPlayerTest, AStalledStreamIsSkipped)
+{
+  const QString mp3 = ToneFile("radio", 440, 0.25, 10, "mp3");
+  const QString next = ToneFile("a440-20-quiet", 440, 0.25, 20);
+  TIcyServer server(mp3, "Stalling", 48 * 1024);
+  ASSERT_GT(server.Port, 0);
+  Queue = {next};
+  MakePlayer("stall");
+  Player->Play(server.URL());
+  ASSERT_EQ(Player->GetState(), psPlaying);
+  for (int i = 0; i < 600 && EventTime(38) < 0; ++i) {
+    Clock.Advance(20);
+    QThread::msleep(2);
+  }
+  ASSERT_GT(EventTime(38), 0);
+  EXPECT_EQ(Player->GetFileName(), next);
+  EXPECT_FALSE(Player->IsStream());
+  EXPECT_TRUE(L2Global()->PlayerLog().filter("Player was stalled at a static position").size() == 1);
+}
+
+TEST(StreamMetadata, TitlesFromRawMetadata)
+{
+  struct TCase
+  {
+    QByteArray Raw;
+    QString Title;
+  } cases[] = {
+      {"StreamTitle='Artist - Song';StreamUrl='';", "Artist - Song"},
+      {"StreamTitle='No end'", "No end"},
+      {QByteArray("artist=A\0title=Song\0\0", 21), "Song"},
+      {QByteArray("artist=A\0\0title=Late\0", 21), ""},
+      {"StreamTitle='" + QByteArray(300, 'x') + "';", QString(255, 'x')},
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(TBassPlayer::ParseStreamMetadata(c.Raw), c.Title) << c.Raw.constData();
+}
+
+} // namespace
