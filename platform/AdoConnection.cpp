@@ -580,10 +580,10 @@ void TAdoConnection::RaiseSqliteError(int Code, const QString &Context, sqlite3_
              Context);
 }
 
-std::unique_ptr<QSqlQuery> TAdoConnection::TakeStatement(const QString &Sql)
+std::unique_ptr<QSqlQuery> TAdoConnection::TakeStatement(const QString &Sql, bool Cached)
 {
   QSqlDatabase db = Database();
-  if (const auto it = FStatements.find(Sql); it != FStatements.end()) {
+  if (const auto it = Cached ? FStatements.find(Sql) : FStatements.end(); it != FStatements.end()) {
     TCachedStatement cached = std::move(it->second);
     FStatements.erase(it);
     if (cached.Generation == FOpenGeneration)
@@ -684,7 +684,7 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     sqlite3_reset(statement);
     return value;
   }
-  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql);
+  std::unique_ptr<QSqlQuery> query = TakeStatement(Sql, false);
   for (qsizetype i = 0; i < Params.size(); ++i)
     query->bindValue(static_cast<int>(i), BindValue(Params.at(i)));
   if (!query->exec()) {
@@ -692,9 +692,7 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     query.reset();
     RaiseError(error, Sql.left(200));
   }
-  const QVariant value = query->next() ? query->value(0) : QVariant();
-  ReturnStatement(Sql, std::move(query));
-  return value;
+  return query->next() ? query->value(0) : QVariant();
 }
 
 QStringList TAdoConnection::GetTableNames()

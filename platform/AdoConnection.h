@@ -124,10 +124,12 @@ public:
   QVariant BindValue(const QVariant &Value) const;
   // Counts the opens; a statement prepared under an earlier one is void.
   quint64 OpenGeneration() const { return FOpenGeneration; }
-  // A statement prepared for Sql: the connection keeps one per text, so that a statement run
-  // again is not compiled again. Whoever takes one hands it back with ReturnStatement when done
-  // (a statement taken twice at once is prepared twice). Raises EAdoError when it cannot be prepared.
-  std::unique_ptr<QSqlQuery> TakeStatement(const QString &Sql);
+  // A statement prepared for Sql. Statements that return no records are kept, one per text, so
+  // that one run again is not compiled again: whoever takes one hands it back with
+  // ReturnStatement when done (a statement taken twice at once is prepared twice). Queries that
+  // return records are prepared afresh (Cached false): Qt's drivers keep the shape of the first
+  // result, which a changed table would no longer match. Raises EAdoError when it cannot be prepared.
+  std::unique_ptr<QSqlQuery> TakeStatement(const QString &Sql, bool Cached = true);
   void ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQuery> Query);
   void SetLastInsertId(const QVariant &Id) { FLastInsertId = Id; }
 

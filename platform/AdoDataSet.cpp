@@ -13,9 +13,7 @@ TAdoDataSet::~TAdoDataSet()
 void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 {
   Close();
-  FQuery = FConnection.TakeStatement(Sql);
-  FSql = Sql;
-  FGeneration = FConnection.OpenGeneration();
+  FQuery = FConnection.TakeStatement(Sql, false);
   for (qsizetype i = 0; i < Params.size(); ++i)
     FQuery->bindValue(static_cast<int>(i), FConnection.BindValue(Params.at(i)));
   if (!FQuery->exec()) {
@@ -34,9 +32,7 @@ void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 void TAdoDataSet::Close()
 {
   if (FQuery) {
-    // A dataset left open across a reconnection holds a statement of the old connection.
-    if (FGeneration == FConnection.OpenGeneration())
-      FConnection.ReturnStatement(FSql, std::move(FQuery));
+    FQuery->finish();
     FQuery.reset();
   }
   FActive = false;

@@ -58,8 +58,6 @@ private:
   enum class TState { Browse, Edit, Insert };
   TAdoConnection &FConnection;
   std::unique_ptr<QSqlQuery> FQuery;
-  QString FSql;
-  quint64 FGeneration = 0;
   QSqlRecord FRecord;
   QVariantList FRow;
   bool FActive = false;
