@@ -66,7 +66,8 @@ QString DecodeInfoText(const QByteArray &Data)
 {
   const bool ascii = std::all_of(Data.begin(), Data.end(), [](char c) { return uchar(c) < 0x80; });
   if (!ascii) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a lead byte at the end is an error, not the start of more text to come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(Data);
     if (!utf8.hasError())
       return text;

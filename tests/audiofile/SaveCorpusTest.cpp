@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace FacadeTest;
 
@@ -57,13 +60,32 @@ bool Writable(TAudioFileType Type)
 
 } // namespace
 
-// One group of sample files per test, so that each stays short: a folder and a name pattern.
-struct TGroup {
-  const char *Folder;
-  const char *Pattern;
-};
+// One sample file per test, so that each stays short under load.
+std::vector<std::string> SampleFiles()
+{
+  std::vector<std::string> names;
+  const QString corpus = lumora::test::CorpusDir();
+  if (corpus.isEmpty())
+    return names;
+  for (const char *folder : {"tinytag", "repro"})
+    for (const QString &entry : QDir(corpus + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
+      if (Writable(TVXAAudioFile::FileTypeOfName(entry)))
+        names.push_back(QStringLiteral("%1/%2").arg(QLatin1String(folder), entry).toStdString());
+  return names;
+}
 
-class SaveCorpus : public ::testing::TestWithParam<TGroup> {};
+class SaveCorpus : public ::testing::TestWithParam<std::string> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveCorpus);
+
+// The files of formats the program writes no tag into, listed once.
+TEST(SaveCorpusFiles, FilesOfOtherFormatsAreListed)
+{
+  LUMORA_SKIP_WITHOUT_CORPUS();
+  for (const char *folder : {"tinytag", "repro"})
+    for (const QString &entry : QDir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
+      if (!Writable(TVXAAudioFile::FileTypeOfName(entry)))
+        std::cout << "refused: " << qPrintable(entry) << ": no tag format the program writes\n";
+}
 
 TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
 {
@@ -71,20 +93,20 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
   std::map<QString, QString> refused;
   QStringList files;
   {
-    const QDir dir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(GetParam().Folder));
-    for (const QString &entry : dir.entryList({QLatin1String(GetParam().Pattern)}, QDir::Files, QDir::Name)) {
-      const QString source = dir.filePath(entry);
-      if (!Writable(TVXAAudioFile::FileTypeOfName(entry))) {
-        refused[entry] = QStringLiteral("no tag format the program writes");
-        continue;
-      }
+    const QString source = lumora::test::CorpusDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
+    const QString entry = QFileInfo(source).fileName();
+    {
       TVXAAudioFile file;
-      if (!file.LoadFromFile(source) || !file.GetStreamInfo().Valid) {
+      if (!file.LoadFromFile(source) || !file.GetStreamInfo().Valid)
         refused[entry] = QStringLiteral("not a valid audio file");
-        continue;
-      }
-      files.append(CopyToTemp(source));
+      else
+        files.append(CopyToTemp(source));
     }
+  }
+  if (files.isEmpty()) {
+    for (const auto &[file, why] : refused)
+      std::cout << "refused: " << qPrintable(file) << ": " << qPrintable(why) << "\n";
+    return;
   }
   const QJsonObject before = Peers(files, true);
 
@@ -138,16 +160,11 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
     std::cout << "refused: " << qPrintable(file) << ": " << qPrintable(why) << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SaveCorpus,
-                         ::testing::Values(TGroup{"tinytag", "[a-h]*.mp3"}, TGroup{"tinytag", "i[a-d]*.mp3"},
-                                           TGroup{"tinytag", "i[e-z]*.mp3"},
-                                           TGroup{"tinytag", "mpeg1*.mp3"}, TGroup{"tinytag", "mpeg2*.mp3"},
-                                           TGroup{"tinytag", "mu*.mp3"}, TGroup{"tinytag", "[n-u]*.mp3"},
-                                           TGroup{"tinytag", "vbr[0-9]*.mp3"}, TGroup{"tinytag", "vbr[_i]*.mp3"},
-                                           TGroup{"tinytag", "[w-z]*.mp3"},
-                                           TGroup{"tinytag", "*.mp[12]"}, TGroup{"tinytag", "[0-9a-h]*.wav"}, TGroup{"tinytag", "[i-z]*.wav"},
-                                           TGroup{"tinytag", "*.m4a"}, TGroup{"tinytag", "*.mp4"},
-                                           TGroup{"tinytag", "[a-h]*.flac"}, TGroup{"tinytag", "[i-z]*.flac"}, TGroup{"tinytag", "*.og[ga]"},
-                                           TGroup{"tinytag", "*.wma"}, TGroup{"tinytag", "*.x"},
-                                           TGroup{"repro", "*"}),
-                         [](const ::testing::TestParamInfo<TGroup> &Info) { return std::to_string(Info.index); });
+INSTANTIATE_TEST_SUITE_P(Samples, SaveCorpus, ::testing::ValuesIn(SampleFiles()),
+                         [](const ::testing::TestParamInfo<std::string> &Info) {
+                           std::string name = Info.param;
+                           for (char &c : name)
+                             if (!std::isalnum(uchar(c)))
+                               c = '_';
+                           return name;
+                         });

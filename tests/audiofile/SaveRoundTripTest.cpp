@@ -90,11 +90,14 @@ int Python(const QString &Script, const QStringList &Arguments, QByteArray *Out)
 
 } // namespace
 
-TEST(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
+class SaveRoundTrip : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
 {
   const QString title = QStringLiteral("Edited \U0001D11E \u0416");
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
-  for (const TCase &c : Cases) {
+  {
+    const TCase &c = GetParam();
     SCOPED_TRACE(c.Fixture);
     SCOPED_TRACE(c.Check);
     const QString name = CopyOfFixture(QString::fromLatin1(c.Fixture));
@@ -115,3 +118,6 @@ TEST(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRoundTrip, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TCase> &Info) { return std::to_string(Info.index); });
