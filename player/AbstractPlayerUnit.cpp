@@ -35,7 +35,7 @@ TAbstractPlayer::TAbstractPlayer(TPlayerClock *Clock) : FClock(Clock ? Clock : &
 TAbstractPlayer::~TAbstractPlayer()
 {
   if (GetCurrentPlayer() == this)
-    SetCurrentPlayer(nullptr);
+    InstallCurrentPlayer(nullptr);
   FadeTimer.reset();
   Timer.reset();
 }

@@ -1,6 +1,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
