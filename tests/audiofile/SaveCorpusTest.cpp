@@ -80,7 +80,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SaveCorpus);
 // The files of formats the program writes no tag into, listed once.
 TEST(SaveCorpusFiles, FilesOfOtherFormatsAreListed)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   for (const char *folder : {"tinytag", "repro"})
     for (const QString &entry : QDir(lumora::test::CorpusDir() + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files, QDir::Name))
       if (!Writable(TVXAAudioFile::FileTypeOfName(entry)))
@@ -89,7 +89,7 @@ TEST(SaveCorpusFiles, FilesOfOtherFormatsAreListed)
 
 TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
 {
-  LUMORA_SKIP_WITHOUT_CORPUS();
+  LUMORA_REQUIRE_CORPUS();
   std::map<QString, QString> refused;
   QStringList files;
   {
