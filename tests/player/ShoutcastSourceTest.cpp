@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 #include "TestEnvironment.h"
 
+#include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/PasswordVaultUnit.h"
@@ -134,7 +135,7 @@ protected:
   void SetUp() override
   {
     CreateL2Global({"lumorastudio"});
-    SetPasswordVault(std::make_shared<TMemoryVault>());
+    InstallPasswordVault(std::make_shared<TMemoryVault>());
     TRegLumora &settings = L2Global()->Settings();
     settings.SetBASSLoadSHOUTCast(true);
     settings.SetSHOUTcastServer("127.0.0.1");
@@ -142,7 +143,7 @@ protected:
   }
   void TearDown() override
   {
-    SetPasswordVault(nullptr);
+    InstallPasswordVault(nullptr);
     FreeL2Global();
   }
 

@@ -3,6 +3,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PlatformSeams.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "TestEnvironment.h"
 
@@ -131,7 +132,7 @@ TEST_F(StartupErrorFormTest, TheJournalOfTheStartBeforeIsShownAndTheJournalCanBe
   lumora::test::WriteFile(folder + "/lumorastudio-log_2026-12-17-previous.mjf",
                           "[2026-12-17 10:00:00][Error  ] General Error: first failure std::runtime_error\r\n");
   QList<QUrl> opened;
-  LumoraFileOps::SetUrlOpener([&opened](const QUrl &Url) {
+  LumoraFileOps::InstallUrlOpener([&opened](const QUrl &Url) {
     opened << Url;
     return true;
   });
@@ -147,7 +148,7 @@ TEST_F(StartupErrorFormTest, TheJournalOfTheStartBeforeIsShownAndTheJournalCanBe
   EXPECT_TRUE(form.grab().save(lumora::test::BinaryDir() + "/startup-error-window.png"));
   ASSERT_TRUE(form.ViewJournalButton->isEnabled());
   form.ViewJournalButton->click();
-  LumoraFileOps::SetUrlOpener(nullptr);
+  LumoraFileOps::InstallUrlOpener(nullptr);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first().toLocalFile(), copy);
 }
