@@ -26,7 +26,7 @@ const QStringList kTopFolders = {"shell",     "browser", "player", "playlists", 
 
 // Inside database/: the sub-folders from the bottom up (files at its root count as "").
 const QStringList kDatabaseSteps[] = {
-  {"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"},
+  {"", "connection", "system"}, {"schema"}, {"collection"}, {"management"}, {"adding", "tagjobs"}, {"history"},
 };
 
 std::optional<int> StepOf(const QString &Folder)
