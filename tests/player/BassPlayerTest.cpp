@@ -6,6 +6,7 @@
 #include "core/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
+#include "tags/RegLumoraTagLibrarySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ protected:
   void SetUp() override
   {
     CreateL2Global({"lumorastudio"});
+    // The ReplayGain mode reaches the facade through the program's tag-library settings.
+    InstallTagLibrarySettings(&TagSettings);
     L2Global()->SetQueueFileProviders(
         [this] {
           if (Queue.empty())
@@ -50,8 +53,10 @@ protected:
   void TearDown() override
   {
     Player.reset();
+    InstallTagLibrarySettings(nullptr);
     FreeL2Global();
   }
+  TRegLumoraTagLibrarySettings TagSettings;
 
   void MakePlayer(const QString &Name)
   {
