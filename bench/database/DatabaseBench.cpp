@@ -5,6 +5,7 @@
 //   bench_database [TRACKS]        SQLite in a temporary folder; MariaDB too when
 //                                  LUMORA_TEST_MYSQL_SOCKET names the scratch server's socket.
 
+#include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
@@ -162,21 +163,10 @@ int main(int argc, char **argv)
     sqlite.Execute(QStringLiteral("ANALYZE"));
     Query(sqlite, "SQLite");
 
-    const QString socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
-    if (socket.isEmpty()) {
-      std::printf("MariaDB  skipped: LUMORA_TEST_MYSQL_SOCKET is not set\n");
+    const std::optional<TAdoConnectionInfo> scratch = FreshScratchServerDatabase(QStringLiteral("lumora_bench"));
+    if (!scratch)
       return 0;
-    }
-    TAdoConnectionInfo server;
-    server.Engine = TAdoEngine::MySQL;
-    server.HostName = socket;
-    server.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
-    {
-      TAdoConnection admin(server);
-      admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS lumora_bench"));
-      admin.Execute(QStringLiteral("CREATE DATABASE lumora_bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    server.DatabaseName = QStringLiteral("lumora_bench");
+    TAdoConnectionInfo server = *scratch;
     {
       TAdoConnection mysql(server);
       TDBCreatorSQL::CreateTables(3, mysql);

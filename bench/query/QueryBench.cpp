@@ -4,6 +4,7 @@
 //
 //   bench_query [TRACKS]
 
+#include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
@@ -156,21 +157,10 @@ int main(int argc, char **argv)
       sqlite.Execute(QStringLiteral("ANALYZE"));
       Run(sqlite, "SQLite", file);
     }
-    const QString socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
-    if (socket.isEmpty()) {
-      std::printf("MariaDB  skipped: LUMORA_TEST_MYSQL_SOCKET is not set\n");
+    const std::optional<TAdoConnectionInfo> scratch = FreshScratchServerDatabase(QStringLiteral("lumora_bench_query"));
+    if (!scratch)
       return 0;
-    }
-    TAdoConnectionInfo server;
-    server.Engine = TAdoEngine::MySQL;
-    server.HostName = socket;
-    server.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
-    {
-      TAdoConnection admin(server);
-      admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS lumora_bench_query"));
-      admin.Execute(QStringLiteral("CREATE DATABASE lumora_bench_query CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    server.DatabaseName = QStringLiteral("lumora_bench_query");
+    TAdoConnectionInfo server = *scratch;
     {
       TAdoConnection mysql(server);
       TDBCreatorSQL::CreateTables(3, mysql);
