@@ -16,7 +16,7 @@ QString ErrorText(const std::exception &E)
   return message + QStringLiteral(" ") + (ado != nullptr ? QStringLiteral("EAdoError") : QStringLiteral("Exception"));
 }
 
-QString WithSlash(const QString &Folder)
+QString WithServerSeparator(const QString &Folder)
 {
   if (Folder.endsWith(QLatin1Char('/')) || Folder.endsWith(QLatin1Char('\\')))
     return Folder;
@@ -85,7 +85,7 @@ void BackupSQLServerDatabase(const TAdoConnectionInfo &Database, const QString &
 {
   ErrorText.clear();
   BackupFile.clear();
-  const QString serverFile = WithSlash(ServerFolder) + QStringLiteral("mssqlbackup.bak");
+  const QString serverFile = WithServerSeparator(ServerFolder) + QStringLiteral("mssqlbackup.bak");
   try {
     TAdoConnection connection(Database);
     connection.Execute(GetBackupSQL(Database.DatabaseName, serverFile));

@@ -57,6 +57,15 @@ inline bool ReadU32(QIODevice &Stream, quint32 &Value)
   return b.size() == 4;
 }
 
+// For layouts where a short read simply gives 0 (a truncated count or length is caught by the
+// bounds checks that follow it).
+inline quint32 ReadU32(QIODevice &Stream)
+{
+  quint32 value = 0;
+  ReadU32(Stream, value);
+  return value;
+}
+
 inline bool ReadU64(QIODevice &Stream, quint64 &Value)
 {
   const QByteArray b = ReadBytes(Stream, 8);

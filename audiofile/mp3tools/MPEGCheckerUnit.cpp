@@ -26,8 +26,6 @@ QString TwoDigitTime(qint64 Seconds)
 
 QString Flag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString Escaped(const QString &Text) { return TVXAClassHelper::XMLEncode(Text); }
-
 } // namespace
 
 TMPEGCheckerObject::TMPEGCheckerObject() { StartXML(); }
@@ -111,9 +109,9 @@ void TMPEGCheckerObject::Analyze(const QString &FileName, TBitrateItem *Distribu
 
   if (WithDetails) {
     const QFileInfo info(FileName);
-    FLines << "<Overview>" << Format("  <Path value=\"%s\"/>", {Escaped(info.path() + '/')})
-           << Format("  <Filename value=\"%s\"/>", {Escaped(info.fileName())})
-           << Format("  <FullFilename value=\"%s\"/>", {Escaped(info.absoluteFilePath())})
+    FLines << "<Overview>" << Format("  <Path value=\"%s\"/>", {TVXAClassHelper::XMLEncode(info.path() + '/')})
+           << Format("  <Filename value=\"%s\"/>", {TVXAClassHelper::XMLEncode(info.fileName())})
+           << Format("  <FullFilename value=\"%s\"/>", {TVXAClassHelper::XMLEncode(info.absoluteFilePath())})
            << Format("  <Filesize value=\"%d\"/>", {FileSize});
     const std::pair<const char *, qint64> tags[] = {{"ID3v1", layout.HasID3v1 ? 128 : 0},
                                                     {"ID3v2", layout.ID3v2Size},
@@ -129,7 +127,7 @@ void TMPEGCheckerObject::Analyze(const QString &FileName, TBitrateItem *Distribu
            << Format("  <Length value=\"%s\"/>", {TwoDigitTime(RoundHalfEven(Info.Duration()))})
            << Format("  <Bitrate value=\"%d\"/>", {Info.Bitrate()})
            << Format("  <VBR value=\"%s\"/>", {Flag(Info.VBRFound())})
-           << Format("  <Encoder value=\"%s\"/>", {Escaped(Info.EncoderText())})
+           << Format("  <Encoder value=\"%s\"/>", {TVXAClassHelper::XMLEncode(Info.EncoderText())})
            << Format("  <Channels value=\"%s\"/>", {Info.ChannelModeName()})
            << Format("  <Emphasis value=\"%s\"/>", {emphasis[Info.EmphasisID() & 3]})
            << Format("  <TotalFrames value=\"%d\"/>", {Info.TotalFrames()})

@@ -33,8 +33,6 @@ quint32 ReadBigEndian(QIODevice &Stream, int Count)
 
 const char *YesNo(bool Value) { return Value ? "yes" : "no"; }
 
-QString Escaped(const QString &Text) { return TVXAClassHelper::XMLEncode(Text); }
-
 } // namespace
 
 // ============================================================================ TMPEGFrame
@@ -211,9 +209,9 @@ void TMPEGFrame::WriteLAMETagXML(QStringList &Lines) const
 {
   if (!LAMEFound)
     return;
-  Lines << "<lame-tag>" << Format("<version value=\"%s\"/>", {Escaped(LAMEVersion)})
-        << Format("<tag-revision value=\"%s\"/>", {Escaped(LAMERevision)})
-        << Format("<vbr-method value=\"%s\"/>", {Escaped(LAMEVBRMethod)})
+  Lines << "<lame-tag>" << Format("<version value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMEVersion)})
+        << Format("<tag-revision value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMERevision)})
+        << Format("<vbr-method value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMEVBRMethod)})
         << Format("<lowpass value=\"%d\"/>", {LAMELowpass})
         << Format("<nspsytune value=\"%s\"/>", {YesNo(LAMENsPsyTune)})
         << Format("<nssafejoint value=\"%s\"/>", {YesNo(LAMENsSafeJoint)})
@@ -224,11 +222,11 @@ void TMPEGFrame::WriteLAMETagXML(QStringList &Lines) const
         << Format("<encoder-delay value=\"%d\"/>", {LAMEEncoderDelay})
         << Format("<padded-samples value=\"%d\"/>", {LAMEPaddedSamples})
         << Format("<noise-shaping value=\"%d\"/>", {LAMENoiseShaping})
-        << Format("<stereo-mode value=\"%s\"/>", {Escaped(LAMEStereoMode)})
+        << Format("<stereo-mode value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMEStereoMode)})
         << Format("<unwise value=\"%s\"/>", {YesNo(LAMEUnwise)})
-        << Format("<input-freq value=\"%s\"/>", {Escaped(LAMEInputFrequency)})
-        << Format("<gain value=\"%s\"/>", {Escaped(LAMEGain)})
-        << Format("<surround value=\"%s\"/>", {Escaped(LAMESurround)}) << "</lame-tag>";
+        << Format("<input-freq value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMEInputFrequency)})
+        << Format("<gain value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMEGain)})
+        << Format("<surround value=\"%s\"/>", {TVXAClassHelper::XMLEncode(LAMESurround)}) << "</lame-tag>";
 }
 
 void TMPEGFrame::WriteXingTagXML(QStringList &Lines) const

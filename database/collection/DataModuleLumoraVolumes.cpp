@@ -9,6 +9,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/ManagementSqlUnit.h"
 #include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
 #include "platform/drives/Drives.h"
 
 #include <QDateTime>
@@ -26,8 +27,6 @@ QString StoredRoot(const QString &Path)
   const QString root = FolderSql::StoredFolder(Path);
   return root.isEmpty() ? QString() : root;
 }
-
-QString WithSlash(const QString &Folder) { return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/'); }
 
 int IntOr(const QVariant &Value, int Missing) { return Value.isValid() && !Value.isNull() ? Value.toInt() : Missing; }
 
@@ -271,7 +270,7 @@ void TLumoraDataModule::GetVolumePaths(QStringList &Lines, int VolumeId)
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ?"), {VolumeId});
   for (; !data.Eof(); data.Next())
-    Lines << WithSlash(data.Field(0).toString());
+    Lines << LumoraPaths::WithSlash(data.Field(0).toString());
 }
 
 void TLumoraDataModule::GetAllVolumePaths(TFileVolumeList &List)
@@ -280,7 +279,7 @@ void TLumoraDataModule::GetAllVolumePaths(TFileVolumeList &List)
   TAdoDataSet data(DBEConnection());
   data.Open(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths"));
   for (; !data.Eof(); data.Next())
-    List.Add(WithSlash(data.Field(1).toString()), data.Field(0).toInt(), true);
+    List.Add(LumoraPaths::WithSlash(data.Field(1).toString()), data.Field(0).toInt(), true);
 }
 
 void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)

@@ -1,6 +1,7 @@
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 
 #include "core/VXAClassHelperUnit.h"
+#include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QFile>
@@ -9,20 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-quint32 ReadLE32(QIODevice &Stream, bool &Ok) {
-  const QByteArray b = Stream.read(4);
-  Ok = b.size() == 4;
-  if (!Ok)
-    return 0;
-  const auto *u = reinterpret_cast<const uchar *>(b.constData());
-  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-void WriteLE32(QIODevice &Stream, quint32 V) {
-  const char b[4] = {char(V & 0xFF), char((V >> 8) & 0xFF), char((V >> 16) & 0xFF), char((V >> 24) & 0xFF)};
-  Stream.write(b, 4);
-}
 
 quint32 BE32(const QByteArray &B, qsizetype At) {
   if (At < 0 || B.size() - At < 4)
@@ -55,8 +42,9 @@ bool TVXAVorbisCommentField::IsRawValueKey(const QString &AKey) {
 
 void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream) {
   Text.clear();
-  bool ok = false;
-  DeclaredLength = qint32(ReadLE32(Stream, ok));
+  quint32 length = 0;
+  const bool ok = LittleEndian::ReadU32(Stream, length);
+  DeclaredLength = qint32(length);
   if (!ok || DeclaredLength < 0 || DeclaredLength > TVXAAudioFileHelper::Remaining(Stream))
     return;
   const QByteArray raw = Stream.read(DeclaredLength);
@@ -86,7 +74,7 @@ qint64 TVXAVorbisCommentField::GetVorbisSize() const {
 
 void TVXAVorbisCommentField::SaveToStream(QIODevice &Stream) {
   const QByteArray bytes = Key.toUtf8() + '=' + ValueBytes();
-  WriteLE32(Stream, quint32(bytes.size()));
+  LittleEndian::WriteU32(Stream, quint32(bytes.size()));
   Stream.write(bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
+#include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/StrCommentsUnit.h"
@@ -9,23 +10,6 @@
 #include <QFile>
 
 #include <vorbis/codec.h>
-
-namespace {
-
-quint32 ReadLE32(QIODevice &Stream) {
-  const QByteArray b = Stream.read(4);
-  if (b.size() != 4)
-    return 0;
-  const auto *u = reinterpret_cast<const uchar *>(b.constData());
-  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-void WriteLE32(QIODevice &Stream, quint32 V) {
-  const char b[4] = {char(V & 0xFF), char((V >> 8) & 0xFF), char((V >> 16) & 0xFF), char((V >> 24) & 0xFF)};
-  Stream.write(b, 4);
-}
-
-} // namespace
 
 TVXAAudioFileVorbisCommentTag::TVXAAudioFileVorbisCommentTag() {
   Iterator = std::make_unique<TVorbisCommentTagIterator>(&Fields);
@@ -55,11 +39,11 @@ void TVXAAudioFileVorbisCommentTag::LoadFromStream(QIODevice &Stream, const QStr
     EndPosition = Stream.pos();
     return;
   }
-  VendorLength = qint32(ReadLE32(Stream));
+  VendorLength = qint32(LittleEndian::ReadU32(Stream));
   if (VendorLength > 0)
     Vendor = TVXAAudioFileHelper::UTF8ToWide(
         TVXAAudioFileHelper::ReadBytes(Stream, qMin<qint64>(VendorLength, TVXAAudioFileHelper::Remaining(Stream))));
-  CommentCount = qint32(ReadLE32(Stream));
+  CommentCount = qint32(LittleEndian::ReadU32(Stream));
   // Every comment takes at least its 4-byte length, so the bytes left bound the count.
   for (quint32 i = 0; i < quint32(CommentCount) && TVXAAudioFileHelper::Remaining(Stream) >= 4; ++i) {
     auto field = std::make_unique<TVXAVorbisCommentField>(QString());
@@ -92,9 +76,9 @@ void TVXAAudioFileVorbisCommentTag::SaveToStream(QIODevice &Stream) {
     if (auto *comment = dynamic_cast<TVXAVorbisCommentField *>(field); comment && comment->Exists())
       comments.append(comment);
   const QByteArray vendor = TVXAAudioFileHelper::WideToUTF8(Vendor);
-  WriteLE32(Stream, quint32(vendor.size()));
+  LittleEndian::WriteU32(Stream, quint32(vendor.size()));
   Stream.write(vendor);
-  WriteLE32(Stream, quint32(comments.size()));
+  LittleEndian::WriteU32(Stream, quint32(comments.size()));
   for (TVXAVorbisCommentField *comment : comments)
     comment->SaveToStream(Stream);
 }
