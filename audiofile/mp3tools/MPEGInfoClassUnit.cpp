@@ -4,6 +4,7 @@
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 #include "core/FormatUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "tags/ByteOrder.h"
 
 #include <cstring>
 
@@ -17,18 +18,10 @@ QByteArray ReadExactly(QIODevice &Stream, qint64 Count)
   return data;
 }
 
-quint32 BigEndian(const QByteArray &Bytes, int Offset, int Count)
-{
-  quint32 v = 0;
-  for (int i = 0; i < Count; ++i)
-    v = (v << 8) | quint8(Offset + i < Bytes.size() ? Bytes[Offset + i] : 0);
-  return v;
-}
-
 // Reads a big-endian number of Count bytes; a short read gives 0 for the missing bytes.
 quint32 ReadBigEndian(QIODevice &Stream, int Count)
 {
-  return BigEndian(Stream.read(Count), 0, Count);
+  return BigEndian::Field(Stream.read(Count), 0, Count);
 }
 
 const char *YesNo(bool Value) { return Value ? "yes" : "no"; }
@@ -92,15 +85,15 @@ void TMPEGFrame::ReadVBRIHeader(QIODevice &Stream)
     const QByteArray b = Stream.read(4 + 26);
     if (b.startsWith("VBRI") && b.size() == 30) {
       VBRIFound = true;
-      VBRIVersion = quint16(BigEndian(b, 4, 2));
-      VBRIDelay = quint16(BigEndian(b, 6, 2));
-      VBRIQuality = quint16(BigEndian(b, 8, 2));
-      VBRIBytes = qint32(BigEndian(b, 10, 4));
-      VBRIFrames = qint32(BigEndian(b, 14, 4));
-      VBRITOCEntries = quint16(BigEndian(b, 18, 2));
-      VBRIScale = quint16(BigEndian(b, 20, 2));
-      VBRIEntrySize = quint16(BigEndian(b, 22, 2));
-      VBRIFramesPerEntry = quint16(BigEndian(b, 24, 2));
+      VBRIVersion = quint16(BigEndian::Field(b, 4, 2));
+      VBRIDelay = quint16(BigEndian::Field(b, 6, 2));
+      VBRIQuality = quint16(BigEndian::Field(b, 8, 2));
+      VBRIBytes = qint32(BigEndian::Field(b, 10, 4));
+      VBRIFrames = qint32(BigEndian::Field(b, 14, 4));
+      VBRITOCEntries = quint16(BigEndian::Field(b, 18, 2));
+      VBRIScale = quint16(BigEndian::Field(b, 20, 2));
+      VBRIEntrySize = quint16(BigEndian::Field(b, 22, 2));
+      VBRIFramesPerEntry = quint16(BigEndian::Field(b, 24, 2));
       VBRITOCSize = qint32(VBRITOCEntries) * VBRIEntrySize;
     }
   }
@@ -181,7 +174,7 @@ void TMPEGFrame::ReadLAMETag(QIODevice &Stream)
   LAMENoGapContinuation = flags & 0x80;
   LAMEATHType = flags & 15;
   LAMEMinBitrate = byte(20);
-  const quint32 delays = BigEndian(tag, 21, 3);
+  const quint32 delays = BigEndian::Field(tag, 21, 3);
   LAMEEncoderDelay = qint32(delays >> 12);
   LAMEPaddedSamples = qint32(delays & 0xFFF);
   const quint8 misc = byte(24);
@@ -195,12 +188,12 @@ void TMPEGFrame::ReadLAMETag(QIODevice &Stream)
   const quint8 gain = byte(25);
   const double dB = (gain & 0x7F) * 1.5;
   LAMEGain = Format((gain & 0x80) && gain != 0x80 ? "-%g dB" : "%g dB", {dB});
-  const quint32 preset = BigEndian(tag, 26, 2);
+  const quint32 preset = BigEndian::Field(tag, 26, 2);
   const int surround = int(preset >> 11) & 7;
   static const char *const surrounds[] = {"no surround info", "DPL encoding", "DPL2 encoding", "Ambisonic encoding"};
   LAMESurround = surround < 4 ? surrounds[surround] : surrounds[0];
   LAMEPreset = qint32(preset & 0x7FF);
-  LAMEMusicLength = qint32(BigEndian(tag, 28, 4));
+  LAMEMusicLength = qint32(BigEndian::Field(tag, 28, 4));
   // The two CRCs close the tag.
   Stream.seek(keep + 36);
 }

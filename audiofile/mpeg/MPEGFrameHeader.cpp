@@ -1,5 +1,7 @@
 #include "audiofile/mpeg/MPEGFrameHeader.h"
 
+#include "tags/ByteOrder.h"
+
 #include <cstring>
 
 namespace MPEGFrameHeader {
@@ -30,11 +32,6 @@ constexpr quint16 kBitrates[4][4][16] = {
 constexpr int kSampleRates[4][4] = {
   {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
-qint32 BigEndian32(const uchar *p)
-{
-  return qint32((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]);
-}
-
 bool HeaderAt(const QByteArray &Block, qint64 Index)
 {
   if (Index < 0 || Index + 4 > Block.size())
@@ -54,8 +51,8 @@ void ReadVBRHeader(const QByteArray &Block, qint64 Offset, TMPEGVBRData &VBR)
   if (h.startsWith("Xing")) {
     VBR.Found = true;
     VBR.ID = "Xing";
-    VBR.Frames = BigEndian32(p + 8);
-    VBR.Bytes = BigEndian32(p + 12);
+    VBR.Frames = qint32(BigEndian::ToU32(p + 8));
+    VBR.Bytes = qint32(BigEndian::ToU32(p + 12));
     VBR.Scale = p[119];
     VBR.VendorID = h.mid(120, 8);
     const qsizetype zero = VBR.VendorID.indexOf('\0');
@@ -65,8 +62,8 @@ void ReadVBRHeader(const QByteArray &Block, qint64 Offset, TMPEGVBRData &VBR)
     VBR.Found = true;
     VBR.ID = "VBRI";
     VBR.Scale = p[9];
-    VBR.Bytes = BigEndian32(p + 10);
-    VBR.Frames = BigEndian32(p + 14);
+    VBR.Bytes = qint32(BigEndian::ToU32(p + 10));
+    VBR.Frames = qint32(BigEndian::ToU32(p + 14));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "audiofile/ogg/VXAOggFileUnit.h"
 
 #include "core/LoggerUnit.h"
+#include "tags/ByteOrder.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
@@ -11,17 +12,6 @@
 #include <cmath>
 
 namespace {
-
-quint32 LE32(const QByteArray &B, qsizetype At) {
-  if (At < 0 || B.size() - At < 4)
-    return 0;
-  const auto *u = reinterpret_cast<const uchar *>(B.constData()) + At;
-  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-qint64 LE64(const QByteArray &B, qsizetype At) {
-  return qint64(quint64(LE32(B, At)) | quint64(LE32(B, At + 4)) << 32);
-}
 
 // The largest Ogg page: 27 header bytes, 255 lacing values of 255 bytes each.
 constexpr qint64 kMaxPageSize = 27 + 255 + 255 * 255;
@@ -45,7 +35,7 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
   const QByteArray first = Stream.read(27);
   if (first.size() < 27 || !first.startsWith("OggS"))
     return;
-  Serial = qint32(LE32(first, 14));
+  Serial = qint32(LittleEndian::U32At(first, 14));
   if (!Stream.seek(StartOffset + 27 + quint8(first[26])))
     return;
   const QByteArray id = Stream.read(30);
@@ -70,8 +60,8 @@ void TVXAAudioFileOGGVorbisFile::LoadFromStream(QIODevice &Stream, const QString
   Samples = GetSamples(Stream);
   Valid = true;
   Channels = quint8(id[11]);
-  Frequency = int(LE32(id, 12));
-  NominalBitrate = LE32(id, 20);
+  Frequency = int(LittleEndian::U32At(id, 12));
+  NominalBitrate = LittleEndian::U32At(id, 20);
   Bitrate = int(std::lround(double(qint32(NominalBitrate)) / 1000.0));
   if (Bitrate < 0)
     Bitrate = 0;
@@ -95,8 +85,8 @@ qint64 TVXAAudioFileOGGVorbisFile::GetSamples(QIODevice &Stream) const {
   const QByteArray tail = Stream.read(size - from);
   qsizetype at = tail.size();
   while ((at = tail.lastIndexOf("OggS", at - 1)) >= 0) {
-    if (tail.size() - at >= 27 && tail[at + 4] == 0 && qint32(LE32(tail, at + 14)) == Serial) {
-      const qint64 granule = LE64(tail, at + 6);
+    if (tail.size() - at >= 27 && tail[at + 4] == 0 && qint32(LittleEndian::U32At(tail, at + 14)) == Serial) {
+      const qint64 granule = qint64(LittleEndian::U64At(tail, at + 6));
       if (granule >= 0)
         return granule;
     }

@@ -1,6 +1,8 @@
 #include "tags/vorbis/OggCommentRewriter.h"
 
 #include "platform/FileOps.h"
+#include "tags/ByteOrder.h"
+#include "tags/LittleEndianStream.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -21,23 +23,13 @@ void SetError(QString *Error, const QString &Text) {
     *Error = Text;
 }
 
-quint32 LE32(const char *p) {
-  const auto *u = reinterpret_cast<const unsigned char *>(p);
-  return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-void PutLE32(char *p, quint32 v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
 // One page as it stands in the file: header and body in one buffer.
 struct TRawPage {
   QByteArray Bytes;
   qsizetype HeaderSize = 0;
 
-  qint32 Serial() const { return qint32(LE32(Bytes.constData() + 14)); }
-  quint32 Sequence() const { return LE32(Bytes.constData() + 18); }
+  qint32 Serial() const { return qint32(LittleEndian::ToU32(Bytes.constData() + 14)); }
+  quint32 Sequence() const { return LittleEndian::ToU32(Bytes.constData() + 18); }
   bool IsEndOfStream() const { return (Bytes[5] & 0x04) != 0; }
   ogg_page AsOggPage() {
     ogg_page page;
@@ -73,11 +65,11 @@ bool ReadPageAt(QIODevice &Device, qint64 Position, TRawPage &Page) {
   Page.Bytes = header + lacing + body;
   Page.HeaderSize = kPageHeaderSize + segments;
   // Verify the checksum: libogg computes it over the page with the field zeroed.
-  const quint32 stored = LE32(Page.Bytes.constData() + 22);
+  const quint32 stored = LittleEndian::ToU32(Page.Bytes.constData() + 22);
   ogg_page page = Page.AsOggPage();
   ogg_page_checksum_set(&page);
-  const quint32 computed = LE32(Page.Bytes.constData() + 22);
-  PutLE32(Page.Bytes.data() + 22, stored);
+  const quint32 computed = LittleEndian::ToU32(Page.Bytes.constData() + 22);
+  LittleEndian::PutU32(Page.Bytes.data() + 22, stored);
   return stored == computed;
 }
 
@@ -243,7 +235,7 @@ qint64 CommentListEnd(const QByteArray &CommentPacket) {
   auto take32 = [&](quint32 &v) {
     if (size - pos < 4)
       return false;
-    v = LE32(CommentPacket.constData() + pos);
+    v = LittleEndian::ToU32(CommentPacket.constData() + pos);
     pos += 4;
     return true;
   };
@@ -265,7 +257,7 @@ qint64 CommentListEnd(const QByteArray &CommentPacket) {
 QByteArray VendorOf(const QByteArray &CommentPacket) {
   if (CommentPacket.size() < 11)
     return {};
-  const quint32 length = LE32(CommentPacket.constData() + 7);
+  const quint32 length = LittleEndian::ToU32(CommentPacket.constData() + 7);
   if (qint64(length) > CommentPacket.size() - 11)
     return {};
   return CommentPacket.mid(11, length);
@@ -368,7 +360,7 @@ bool ReplaceCommentPacket(const QString &FileName, qint64 Offset, const QByteArr
     }
     if (page.Serial() == headers.Serial && !streamEnded) {
       if (shift != 0) {
-        PutLE32(page.Bytes.data() + 18, page.Sequence() + shift);
+        LittleEndian::PutU32(page.Bytes.data() + 18, page.Sequence() + shift);
         ogg_page og = page.AsOggPage();
         ogg_page_checksum_set(&og);
       }

@@ -1,6 +1,7 @@
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
 
 #include "core/LoggerUnit.h"
+#include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 
@@ -44,14 +45,9 @@ bool TRemoveOggVorbisTagsHelper::ReadFromFile(const QString &FileName) {
   QBuffer buffer(&packet);
   buffer.open(QIODevice::ReadOnly);
   buffer.seek(7 + 4 + Vendor.size());
-  const QByteArray countBytes = buffer.read(4);
-  quint32 count = 0;
-  for (int i = 3; i >= 0 && countBytes.size() == 4; --i)
-    count = count << 8 | quint8(countBytes[i]);
+  const quint32 count = LittleEndian::ReadU32(buffer);
   for (quint32 i = 0; i < count && TVXAAudioFileHelper::Remaining(buffer) >= 4; ++i) {
-    const QByteArray l = buffer.read(4);
-    const quint32 length = quint32(quint8(l[0])) | quint32(quint8(l[1])) << 8 | quint32(quint8(l[2])) << 16 |
-                           quint32(quint8(l[3])) << 24;
+    const quint32 length = LittleEndian::ReadU32(buffer);
     if (qint64(length) > TVXAAudioFileHelper::Remaining(buffer))
       break;
     const QByteArray item = buffer.read(length);

@@ -1,6 +1,7 @@
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagTypesUnit.h"
 
 #include "core/VXAClassHelperUnit.h"
+#include "tags/ByteOrder.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
@@ -10,24 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-quint32 BE32(const QByteArray &B, qsizetype At) {
-  if (At < 0 || B.size() - At < 4)
-    return 0;
-  return TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(B.constData()) + At);
-}
-
-quint32 BE16(const QByteArray &B, qsizetype At) {
-  if (At < 0 || B.size() - At < 2)
-    return 0;
-  return quint32(quint8(B[At])) << 8 | quint8(B[At + 1]);
-}
-
-quint32 LE16(const QByteArray &B, qsizetype At) {
-  if (At < 0 || B.size() - At < 2)
-    return 0;
-  return quint32(quint8(B[At])) | quint32(quint8(B[At + 1])) << 8;
-}
 
 } // namespace
 
@@ -242,11 +225,11 @@ void TFLACPicture::ReadImageInfo(const QByteArray &B) {
         ++p;
         continue;
       }
-      const quint32 length = BE16(B, p + 2);
+      const quint32 length = BigEndian::U16At(B, p + 2);
       const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (sof && p + 10 <= B.size()) {
-        Height = BE16(B, p + 5);
-        Width = BE16(B, p + 7);
+        Height = BigEndian::U16At(B, p + 5);
+        Width = BigEndian::U16At(B, p + 7);
         const quint32 bits = quint32(quint8(B[p + 4])) * quint8(B[p + 9]);
         ColorDepth = bits == 24 || bits == 8 ? bits : 0;
         break;
@@ -256,21 +239,21 @@ void TFLACPicture::ReadImageInfo(const QByteArray &B) {
       p += 2 + length;
     }
   } else if (ext == QLatin1String("png")) {
-    Width = BE32(B, 16);
-    Height = BE32(B, 20);
+    Width = BigEndian::U32At(B, 16);
+    Height = BigEndian::U32At(B, 20);
     const quint32 bitDepth = B.size() > 25 ? quint8(B[24]) : 0;
     const quint32 colourType = B.size() > 25 ? quint8(B[25]) : 0;
     const quint32 channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     ColorDepth = B.startsWith("\x89PNG") ? depthOf(bitDepth * channels) : 0;
   } else if (ext == QLatin1String("gif")) {
-    Width = LE16(B, 6);
-    Height = LE16(B, 8);
+    Width = LittleEndian::U16At(B, 6);
+    Height = LittleEndian::U16At(B, 8);
     ColorDepth = B.startsWith("GIF") ? 8 : 0;
   } else if (ext == QLatin1String("bmp")) {
-    Width = LE16(B, 18) | LE16(B, 20) << 16;
-    const qint32 h = qint32(LE16(B, 22) | LE16(B, 24) << 16);
+    Width = LittleEndian::U16At(B, 18) | LittleEndian::U16At(B, 20) << 16;
+    const qint32 h = qint32(LittleEndian::U16At(B, 22) | LittleEndian::U16At(B, 24) << 16);
     Height = quint32(h < 0 ? -qint64(h) : h);
-    ColorDepth = B.startsWith("BM") ? depthOf(LE16(B, 28)) : 0;
+    ColorDepth = B.startsWith("BM") ? depthOf(LittleEndian::U16At(B, 28)) : 0;
   } else {
     return;
   }
