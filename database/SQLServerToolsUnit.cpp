@@ -9,7 +9,7 @@
 
 namespace {
 
-QString ErrorText(const std::exception &E)
+QString ServerErrorText(const std::exception &E)
 {
   const auto *ado = dynamic_cast<const EAdoError *>(&E);
   const QString message = ado != nullptr ? ado->Message() : QString::fromUtf8(E.what());
@@ -57,7 +57,7 @@ void EnableReadCommittedSnapshot(TAdoConnection &Connection, const QString &Data
       Connection.Execute(QStringLiteral("ALTER DATABASE %1 SET READ_COMMITTED_SNAPSHOT on")
                            .arg(QuoteIdentifier(TAdoEngine::SqlServer, name)));
   } catch (const std::exception &e) {
-    MessageDlg(ErrorText(e), mtError, mbOK);
+    MessageDlg(ServerErrorText(e), mtError, mbOK);
   }
 }
 
@@ -101,7 +101,7 @@ void BackupSQLServerDatabase(const TAdoConnectionInfo &Database, const QString &
       throw EAdoError(QStringLiteral("Could not copy the backup file to %1.").arg(target));
     BackupFile = target;
   } catch (const std::exception &e) {
-    ErrorText = ::ErrorText(e);
+    ErrorText = ::ServerErrorText(e);
     BackupFile.clear();
   }
 }
@@ -118,14 +118,14 @@ void RestoreSQLServerDatabase(const TAdoConnectionInfo &Login, const QString &Da
     connection.Open();
   } catch (const std::exception &e) {
     ConnectFailed = true;
-    ErrorText = ::ErrorText(e);
+    ErrorText = ::ServerErrorText(e);
     return;
   }
   QString name;
   try {
     name = QuoteIdentifier(TAdoEngine::SqlServer, DatabaseName);
   } catch (const std::exception &e) {
-    ErrorText = ::ErrorText(e);
+    ErrorText = ::ServerErrorText(e);
     return;
   }
   bool singleUser = false;
@@ -139,21 +139,21 @@ void RestoreSQLServerDatabase(const TAdoConnectionInfo &Login, const QString &Da
       connection.Execute(QStringLiteral("ALTER DATABASE %1 SET SINGLE_USER WITH ROLLBACK IMMEDIATE").arg(name));
       singleUser = true;
     } catch (const std::exception &e) {
-      ErrorText = ::ErrorText(e);
+      ErrorText = ::ServerErrorText(e);
       return;
     }
   }
   try {
     connection.Execute(GetRestoreSQL(DatabaseName, BackupFile));
   } catch (const std::exception &e) {
-    ErrorText = ::ErrorText(e);
+    ErrorText = ::ServerErrorText(e);
   }
   if (singleUser) {
     try {
       connection.Execute(QStringLiteral("ALTER DATABASE %1 SET MULTI_USER").arg(name));
     } catch (const std::exception &e) {
       if (ErrorText.isEmpty())
-        ErrorText = ::ErrorText(e);
+        ErrorText = ::ServerErrorText(e);
     }
   }
 }

@@ -811,63 +811,32 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
   // A cell without value: the setters take -1 for "no number".
   const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
 
-  AudioFile.SetISRC(text("cn_ISRC"));
-
-  struct TGuarded
+  // The texts of the track-field table as the grid holds them; the displayed artist and the
+  // comment are derived in the track row but edited here as plain texts. In keep mode a locked or
+  // empty cell leaves the file's value; the sort orders follow below.
+  struct TTextField
   {
     const char *Id;
     int Lock;
     void (TVXAAudioFile::*Set)(const QString &);
   };
-  static const TGuarded guarded[] = {
-    {"cn_title", 3, &TVXAAudioFile::SetTitle},     {"cn_subtitle", 10, &TVXAAudioFile::SetSubtitle},
-    {"cn_artist", 11, &TVXAAudioFile::SetArtist},  {"cn_album", 12, &TVXAAudioFile::SetAlbum},
-    {"cn_remix", 9, &TVXAAudioFile::SetRemixer},   {"cn_comment", 0, &TVXAAudioFile::SetComment},
-    {"cn_genre", 6, &TVXAAudioFile::SetGenre},     {"cn_publisher", 13, &TVXAAudioFile::SetPublisher},
-    {"cn_language", 5, &TVXAAudioFile::SetLanguage},
+  static const TTextField texts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, Lock, &TVXAAudioFile::Set##Property},
+#include "core/TrackFieldTable.def"
+    {"cn_artist", 11, &TVXAAudioFile::SetArtist},
+    {"cn_comment", 0, &TVXAAudioFile::SetComment},
   };
-  for (const TGuarded &field : guarded) {
+  for (const TTextField &field : texts) {
+    if (field.Set == &TVXAAudioFile::SetAlbumArtistSortOrder)
+      continue;
     const QString value = text(field.Id);
-    if (!KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
+    if (field.Lock < 0 || !KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
       (AudioFile.*field.Set)(value);
   }
 
   TMultipleArtists artists;
   artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
   AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
-
-  struct TPlain
-  {
-    const char *Id;
-    void (TVXAAudioFile::*Set)(const QString &);
-  };
-  static const TPlain plain[] = {
-    {"cn_albumartist", &TVXAAudioFile::SetAlbumArtist},
-    {"cn_softwaresettings", &TVXAAudioFile::SetEncoderSettings},
-    {"cn_bandorch", &TVXAAudioFile::SetBandOrchestra},
-    {"cn_composer", &TVXAAudioFile::SetComposer},
-    {"cn_conductor", &TVXAAudioFile::SetConductor},
-    {"cn_encodedby", &TVXAAudioFile::SetEncodedBy},
-    {"cn_copyright", &TVXAAudioFile::SetCopyright},
-    {"cn_lyricist", &TVXAAudioFile::SetLyricist},
-    {"cn_mood", &TVXAAudioFile::SetMood},
-    {"cn_preference", &TVXAAudioFile::SetPreference},
-    {"cn_situation", &TVXAAudioFile::SetSituation},
-    {"cn_studio", &TVXAAudioFile::SetStudio},
-    {"cn_tempo", &TVXAAudioFile::SetTempo},
-    {"cn_media", &TVXAAudioFile::SetMedia},
-    {"cn_orgtitle", &TVXAAudioFile::SetOriginalAlbum},
-    {"cn_orgartist", &TVXAAudioFile::SetOriginalArtist},
-    {"cn_orglyricist", &TVXAAudioFile::SetOriginalLyricist},
-    {"cn_albumsubtitle", &TVXAAudioFile::SetSetSubtitle},
-    {"cn_partofseries", &TVXAAudioFile::SetPartOfSeries},
-    {"cn_CatalogID", &TVXAAudioFile::SetCatalogNumber},
-    {"cn_Grouping", &TVXAAudioFile::SetContentGroup},
-    {"cn_file_owner", &TVXAAudioFile::SetFileOwner},
-    {"cn_produced", &TVXAAudioFile::SetProducedNotice},
-  };
-  for (const TPlain &field : plain)
-    (AudioFile.*field.Set)(text(field.Id));
 
   struct TSortOrder
   {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<TContentRebuildStep, kContentRebuildStepCount> kSteps = {{
+constexpr std::array<TContentRebuildStep, kContentRebuildStepCount> kRebuildSteps = {{
   {"Synchronizing Album", "tblAlbums", "album"},
   {"Synchronizing Album Sort Order", "tblAlbumSortNames", "albumsortorder"},
   {"Synchronizing Artist", "tblArtists", "artist"},
@@ -45,7 +45,7 @@ constexpr quint8 kProgressKind = 10;
 
 } // namespace
 
-const std::array<TContentRebuildStep, kContentRebuildStepCount> &ContentRebuildSteps() { return kSteps; }
+const std::array<TContentRebuildStep, kContentRebuildStepCount> &ContentRebuildSteps() { return kRebuildSteps; }
 
 TSyncComboThread::TSyncComboThread(const TAdoConnectionInfo &Collection, const QString &SystemDataFolder, QObject *Parent)
   : QThread(Parent), FCollection(Collection), FSystemDataFolder(SystemDataFolder)
@@ -79,7 +79,7 @@ void TSyncComboThread::run()
   }
   TComboContentManager manager;
   for (int index = 0; index < kContentRebuildStepCount; ++index) {
-    const TContentRebuildStep &step = kSteps[size_t(index)];
+    const TContentRebuildStep &step = kRebuildSteps[size_t(index)];
     report(QLatin1String(step.Text), index);
     try {
       manager.SynchronizeTable(*system, *collection, QLatin1String(step.Table), QLatin1String(step.Column));

@@ -15,7 +15,7 @@ TColor shift(TColor Color, int Amount)
   const TColor c = ColorToRGB(Color);
   return H::RGBColor(H::RedOf(c) + Amount, H::GreenOf(c) + Amount, H::BlueOf(c) + Amount);
 }
-TColor darken(TColor Color, int Amount) { return shift(Color, -Amount); }
+TColor darkened(TColor Color, int Amount) { return shift(Color, -Amount); }
 TColor lighten(TColor Color, int Amount) { return shift(Color, Amount); }
 
 int roundEven(double Value) { return int(std::nearbyint(Value)); }
@@ -131,7 +131,7 @@ QImage TMarqueeBar::Render() const
   TColor back = FBackColor, frame = FBorderColor == clDefault ? clBtnShadow : FBorderColor;
   if (FParented && parentWidget()) {
     back = FromQColor(parentWidget()->palette().color(QPalette::Window));
-    frame = darken(back, 64);
+    frame = darkened(back, 64);
   }
   const QRect all(0, 0, w, h);
   painter.fillRect(all, ToQColor(back));
@@ -141,7 +141,7 @@ QImage TMarqueeBar::Render() const
   } else if (FBorderStyle == bs3D) {
     painter.setPen(ToQColor(lighten(back, 64)));
     painter.drawRect(all.adjusted(0, 0, -1, -1));
-    painter.setPen(ToQColor(darken(back, 64)));
+    painter.setPen(ToQColor(darkened(back, 64)));
     painter.drawLine(0, h - 2, 0, 0);
     painter.drawLine(0, 0, w - 1, 0);
   }

@@ -386,26 +386,14 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
   Row.Set("AddedDate", QDateTime::currentDateTime());
   Row.Set("PlayCounter", static_cast<qint64>(f.GetPlayCounter()));
 
-  // Texts that hold a NUL are stored up to it.
-  const QString artist = FModule.MultipleArtists().GetDisplayText();
-  const QString title = f.GetTitle();
-  const QString album = f.GetAlbum();
-  const std::pair<const char *, QString> texts[] = {
-    {"artist", artist},        {"genre", f.GetGenre()},       {"title", title},         {"album", album},
-    {"subtitle", f.GetSubtitle()}, {"remix", f.GetRemixer()}, {"tempo", f.GetTempo()},  {"mood", f.GetMood()},
-    {"preference", f.GetPreference()}, {"situation", f.GetSituation()},
-  };
-  for (const auto &[column, text] : texts)
-    if (text.contains(QChar(0)))
-      Row.Set(column, CutAtNul(text));
-  const std::pair<const char *, QString> sortOrders[] = {
-    {"artistsortorder", f.GetArtistSortOrder().isEmpty() ? artist : f.GetArtistSortOrder()},
-    {"titlesortorder", f.GetTitleSortOrder().isEmpty() ? title : f.GetTitleSortOrder()},
-    {"albumsortorder", f.GetAlbumSortOrder().isEmpty() ? album : f.GetAlbumSortOrder()},
-  };
-  for (const auto &[column, text] : sortOrders)
-    if (text.contains(QChar(0)))
-      Row.Set(column, CutAtNul(text));
+  // Texts that hold a NUL are stored up to it (rare: a copy of the few columns concerned).
+  std::vector<std::pair<QLatin1String, QString>> cut;
+  for (const auto &[column, value] : Row.Items())
+    if (value.typeId() == QMetaType::QString)
+      if (const QString text = value.toString(); text.contains(QChar(0)))
+        cut.emplace_back(column, CutAtNul(text));
+  for (const auto &[column, text] : cut)
+    Row.Set(column, text);
 
   const QString subtracks = f.GetSubtracks();
   const int rating = f.GetRating();

@@ -287,18 +287,18 @@ void TStandardDatabaseDataModule::CreateSystemDatabase(const QString &FileName)
 
 const QStringList &TStandardDatabaseDataModule::ValueListTables()
 {
-#define LUMORA_LIST_TABLE(Single, Plural, Table, Field) QStringLiteral(Table),
-  static const QStringList tables = {LUMORA_SYSTEM_VALUE_LISTS(LUMORA_LIST_TABLE)};
-#undef LUMORA_LIST_TABLE
+  static const QStringList tables = {
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table) QStringLiteral(Table),
+#include "core/TrackFieldTable.def"
+  };
   return tables;
 }
 
 QString TStandardDatabaseDataModule::TableOfField(const QString &ColumnId)
 {
   static const std::pair<const char *, const char *> fields[] = {
-#define LUMORA_LIST_FIELD(Single, Plural, Table, Field) {Field, Table},
-    LUMORA_SYSTEM_VALUE_LISTS(LUMORA_LIST_FIELD)
-#undef LUMORA_LIST_FIELD
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table) {Id, Table},
+#include "core/TrackFieldTable.def"
   };
   for (const auto &[field, table] : fields)
     if (ColumnId.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)

@@ -3,7 +3,7 @@
 // The system database "systemdb2007.dat": a SQLite file in the user's data folder with the value
 // lists of the tag fields, the picture-exclusion words, the known collection databases and its own
 // schema version. Every value reaches SQL as a bound parameter; table names come only from the
-// fixed list below.
+// value lists of the track-field table (core/TrackFieldTable.def).
 
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
@@ -14,39 +14,6 @@
 #include <QStringList>
 
 #include <memory>
-
-// The value lists: adder and getter name parts, table, and the column identifier of the tag field
-// that the list feeds.
-#define LUMORA_SYSTEM_VALUE_LISTS(X)                                              \
-  X(Album, Albums, "tblAlbums", "cn_album")                                       \
-  X(AlbumArtist, AlbumArtists, "tblAlbumArtist", "cn_albumartist")                \
-  X(AlbumSortName, AlbumSortNames, "tblAlbumSortNames", "cn_albumsortorder")      \
-  X(ArtistCommand, ArtistCommands, "tblArtistCommands", "cn_artist_commands")     \
-  X(ArtistFunction, ArtistFunctions, "tblArtistFunctions", "cn_artist_functions") \
-  X(Artist, Artists, "tblArtists", "cn_artist")                                   \
-  X(ArtistSortName, ArtistSortNames, "tblArtistSortNames", "cn_artistsortorder")  \
-  X(Band, Bands, "tblBands", "cn_bandorch")                                       \
-  X(Comment, Comments, "tblComments", "cn_comment")                               \
-  X(Composer, Composers, "tblComposers", "cn_composer")                           \
-  X(Conductor, Conductors, "tblConductors", "cn_conductor")                       \
-  X(Copyright, Copyrights, "tblCopyrights", "cn_copyright")                       \
-  X(EncodedBy, EncodedBy, "tblEncodedBy", "cn_encodedby")                         \
-  X(Genre, Genres, "tblGenres", "cn_genre")                                       \
-  X(Lyricist, Lyricists, "tblLyricists", "cn_lyricist")                           \
-  X(Mood, Moods, "tblMoods", "cn_mood")                                           \
-  X(Preference, Preferences, "tblPreferences", "cn_preference")                   \
-  X(Produced, Produced, "tblProduced", "cn_produced")                             \
-  X(Publisher, Publishers, "tblPublishers", "cn_publisher")                       \
-  X(Remix, Remixes, "tblRemixes", "cn_remix")                                     \
-  X(SetSubtitle, SetSubtitles, "tblSetSubtitles", "cn_albumsubtitle")             \
-  X(Situation, Situations, "tblSituations", "cn_situation")                       \
-  X(SoftwareSetting, SoftwareSettings, "tblSoftwareSettings", "cn_softwaresettings") \
-  X(Studio, Studios, "tblStudios", "cn_studio")                                   \
-  X(Subtitle, Subtitles, "tblSubtitles", "cn_subtitle")                           \
-  X(Tempo, Tempos, "tblTempos", "cn_tempo")                                       \
-  X(Title, Titles, "tblTitles", "cn_title")                                       \
-  X(TitleSortName, TitleSortNames, "tblTitleSortNames", "cn_titlesortorder")      \
-  X(Series, Series, "tblSeries", "cn_partofseries")
 
 struct TSystemDatabaseOptions
 {
@@ -100,11 +67,11 @@ public:
   // The table of a column identifier (case-insensitive); empty for a field without a list.
   static QString TableOfField(const QString &ColumnId);
   static const QStringList &ValueListTables();
-#define LUMORA_DECLARE_VALUE_LIST(Single, Plural, Table, Field) \
+  // An adder and a getter for each value list of the track-field table.
+#define LUMORA_TRACK_VALUE_LIST(Id, Single, Plural, Table) \
   void Add##Single(const QString &Value) { AddValue(QStringLiteral(Table), Value); } \
   void Get##Plural(QStringList &List) { GetValues(QStringLiteral(Table), List); }
-  LUMORA_SYSTEM_VALUE_LISTS(LUMORA_DECLARE_VALUE_LIST)
-#undef LUMORA_DECLARE_VALUE_LIST
+#include "core/TrackFieldTable.def"
   QString GetGenresText();
 
   // ---- Picture-exclusion words

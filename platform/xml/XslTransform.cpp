@@ -95,7 +95,7 @@ QMutex &ErrorLock()
   return lock;
 }
 
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+constexpr int kReportParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
 
 } // namespace
 
@@ -104,7 +104,7 @@ bool IsWellFormed(const QByteArray &Text, QString *Error)
   QMutexLocker lock(&ErrorLock());
   TErrorSink sink;
   xmlSetStructuredErrorFunc(&sink, CollectStructuredError);
-  xmlDocPtr doc = xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kParseOptions);
+  xmlDocPtr doc = xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kReportParseOptions);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (!doc) {
     if (Error)
@@ -136,7 +136,7 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QB
   TSecurity &security = Security();
 
   std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-    xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kParseOptions), xmlFreeDoc);
+    xmlReadMemory(Text.constData(), int(Text.size()), "report.xml", nullptr, kReportParseOptions), xmlFreeDoc);
   if (!doc)
     return fail(QStringLiteral("The XML document does not parse"));
 

@@ -45,7 +45,7 @@ QByteArray FieldBytes(const QByteArray &Id, QByteArray Text)
   return Id + TVXAAudioFileHelper::FormatPaddedNumber(Text.size(), 5).toLatin1() + Text;
 }
 
-QString TrimRight(QString Text)
+QString WithoutTrailingBlanks(QString Text)
 {
   while (!Text.isEmpty() && Text.back() <= QLatin1Char(' '))
     Text.chop(1);
@@ -110,7 +110,7 @@ QString TVXALyrics3v2ImageField::ImageLinkText() const
       line += img.Description;
     lines.append(line);
   }
-  return TrimRight(lines.join(QLatin1String("\r\n")));
+  return WithoutTrailingBlanks(lines.join(QLatin1String("\r\n")));
 }
 
 void TVXALyrics3v2ImageField::SaveToStream(QIODevice &Stream)

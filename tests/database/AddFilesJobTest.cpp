@@ -490,3 +490,32 @@ TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
   EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|First|vol|0", "/A/2.mp3|2|First|vol|0"}));
   EXPECT_EQ(Albums(), QStringList({"First|/A|A||2"}));
 }
+
+// A text with a NUL in it (a Vorbis comment holds any bytes) is stored up to the NUL, in every
+// text column and in the sort order derived from it.
+TEST_F(AddFilesJobTest, TextsAreStoredUpToANul)
+{
+  const QString file = Root + QStringLiteral("/N/1.flac");
+  QDir().mkpath(Root + QStringLiteral("/N"));
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                                              QStringLiteral("-c"), QStringLiteral("1"), file, QStringLiteral("synth"),
+                                                              QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440")}),
+            0);
+  const char script[] = R"PY(
+import sys
+from mutagen.flac import FLAC
+f = FLAC(sys.argv[1])
+f["ARTIST"] = "Solo"
+f["TITLE"] = "First\x00Second"
+f["COMPOSER"] = "Composer A\x00B"
+f.save()
+)PY";
+  QByteArray err;
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file},
+                                     nullptr, &err),
+            0)
+    << err.toStdString();
+  ASSERT_EQ(Module->AddFilesWithProgress({file}, VolumeId).AddedFiles, 1);
+  EXPECT_EQ(Names("SELECT title || '|' || composer || '|' || titlesortorder || '|' || artist FROM tblDetail"),
+            QStringList({"First|Composer A|First|Solo"}));
+}
