@@ -41,6 +41,79 @@ void UpperFunction(sqlite3_context *Context, int, sqlite3_value **Args)
   ResultText(Context, ArgText(Args[0]).toUpper());
 }
 
+// The wildcard walk shared by both forms of the texts: "%" any run (backtracking to the last
+// one), "_" one character, Escape (when set) makes the next pattern character literal. Pattern
+// and Text give folded characters by index.
+template <typename TChar, typename TPatternAt, typename TTextAt>
+bool WildcardMatch(TPatternAt PatternAt, qsizetype PatternSize, TTextAt TextAt, qsizetype TextSize, TChar Escape,
+                   bool HasEscape)
+{
+  qsizetype p = 0, t = 0;
+  qsizetype starP = -1, starT = 0;
+  while (t < TextSize) {
+    if (p < PatternSize) {
+      const TChar c = PatternAt(p);
+      if (HasEscape && c == Escape && p + 1 < PatternSize) {
+        if (PatternAt(p + 1) == TextAt(t)) {
+          p += 2;
+          ++t;
+          continue;
+        }
+      } else if (c == TChar('%')) {
+        starP = ++p;
+        starT = t;
+        continue;
+      } else if (c == TChar('_') || c == TextAt(t)) {
+        ++p;
+        ++t;
+        continue;
+      }
+    }
+    if (starP < 0)
+      return false;
+    p = starP;
+    t = ++starT;
+  }
+  while (p < PatternSize && PatternAt(p) == TChar('%'))
+    ++p;
+  return p == PatternSize;
+}
+
+bool IsAscii(const char *Text, qsizetype Size)
+{
+  for (qsizetype i = 0; i < Size; ++i)
+    if (static_cast<unsigned char>(Text[i]) >= 0x80)
+      return false;
+  return true;
+}
+
+char AsciiFolded(char C) { return C >= 'A' && C <= 'Z' ? char(C + ('a' - 'A')) : C; }
+
+// A pattern folded once per statement: SQLite keeps it beside the constant argument.
+struct TFoldedPattern
+{
+  QString Folded;
+  QByteArray Ascii; // the folded pattern when it is all ASCII
+  bool IsAscii = false;
+};
+
+const TFoldedPattern *PatternOf(sqlite3_context *Context, sqlite3_value *Value)
+{
+  if (auto *cached = static_cast<const TFoldedPattern *>(sqlite3_get_auxdata(Context, 0)))
+    return cached;
+  auto *pattern = new TFoldedPattern;
+  pattern->Folded = ArgText(Value).toCaseFolded();
+  const QByteArray utf8 = pattern->Folded.toUtf8();
+  pattern->IsAscii = IsAscii(utf8.constData(), utf8.size());
+  if (pattern->IsAscii)
+    pattern->Ascii = utf8;
+  sqlite3_set_auxdata(Context, 0, pattern, [](void *Data) { delete static_cast<TFoldedPattern *>(Data); });
+  // SQLite may have freed it at once (no room to keep it): ask again.
+  if (auto *kept = static_cast<const TFoldedPattern *>(sqlite3_get_auxdata(Context, 0)))
+    return kept;
+  return nullptr;
+}
+
 // like(Pattern, Text[, Escape]) is "Text LIKE Pattern [ESCAPE Escape]".
 void LikeFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
 {
@@ -61,7 +134,29 @@ void LikeFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
     }
     escape = e.at(0);
   }
-  sqlite3_result_int(Context, AdoLikeMatch(ArgText(Args[0]), ArgText(Args[1]), escape) ? 1 : 0);
+  const TFoldedPattern *pattern = PatternOf(Context, Args[0]);
+  if (pattern == nullptr) {
+    sqlite3_result_int(Context, AdoLikeMatch(ArgText(Args[0]), ArgText(Args[1]), escape) ? 1 : 0);
+    return;
+  }
+  // Most texts and patterns are ASCII: their letters fold by themselves, compared in place. A
+  // text beyond ASCII may fold into it (the Kelvin sign into "k"), so it takes the full folding.
+  const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(Args[1]));
+  const qsizetype textSize = sqlite3_value_bytes(Args[1]);
+  if (pattern->IsAscii && escape.unicode() < 0x80 && IsAscii(text, textSize)) {
+    const char *p = pattern->Ascii.constData();
+    const bool matched = WildcardMatch<char>([p](qsizetype i) { return p[i]; }, pattern->Ascii.size(),
+                                             [text](qsizetype i) { return AsciiFolded(text[i]); }, textSize,
+                                             AsciiFolded(char(escape.unicode())), !escape.isNull());
+    sqlite3_result_int(Context, matched ? 1 : 0);
+    return;
+  }
+  const QString folded = QString::fromUtf8(text, textSize).toCaseFolded();
+  const QString foldedEscape = escape.isNull() ? QString() : QString(escape).toCaseFolded();
+  const bool matched = WildcardMatch<QChar>([pattern](qsizetype i) { return pattern->Folded.at(i); }, pattern->Folded.size(),
+                                            [&folded](qsizetype i) { return folded.at(i); }, folded.size(),
+                                            foldedEscape.isEmpty() ? QChar() : foldedEscape.at(0), !escape.isNull());
+  sqlite3_result_int(Context, matched ? 1 : 0);
 }
 
 } // namespace
@@ -70,35 +165,11 @@ bool AdoLikeMatch(const QString &PatternText, const QString &TextValue, QChar Es
 {
   const QString pattern = PatternText.toCaseFolded();
   const QString text = TextValue.toCaseFolded();
-  qsizetype p = 0, t = 0;
-  qsizetype starP = -1, starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size()) {
-      const QChar c = pattern.at(p);
-      if (!Escape.isNull() && c == Escape && p + 1 < pattern.size()) {
-        if (pattern.at(p + 1) == text.at(t)) {
-          p += 2;
-          ++t;
-          continue;
-        }
-      } else if (c == QLatin1Char('%')) {
-        starP = ++p;
-        starT = t;
-        continue;
-      } else if (c == QLatin1Char('_') || c == text.at(t)) {
-        ++p;
-        ++t;
-        continue;
-      }
-    }
-    if (starP < 0)
-      return false;
-    p = starP;
-    t = ++starT;
-  }
-  while (p < pattern.size() && pattern.at(p) == QLatin1Char('%'))
-    ++p;
-  return p == pattern.size();
+  // The escape character is compared with the folded pattern, so it is folded too.
+  const QString escape = Escape.isNull() ? QString() : QString(Escape).toCaseFolded();
+  return WildcardMatch<QChar>([&pattern](qsizetype i) { return pattern.at(i); }, pattern.size(),
+                              [&text](qsizetype i) { return text.at(i); }, text.size(),
+                              escape.isEmpty() ? QChar() : escape.at(0), !Escape.isNull());
 }
 
 void RegisterAdoSqliteFunctions(QSqlDatabase &Database)

@@ -60,6 +60,14 @@ TEST(AdoSqlite, UnicodeTextFunctions)
     {"SELECT ? LIKE ? ESCAPE '!'", {QStringLiteral("1000 Hits"), QStringLiteral("100!%%")}, 0},
     {"SELECT ? LIKE ?", {QStringLiteral("a[b]"), QStringLiteral("a[b]")}, 1},
     {"SELECT ? LIKE ?", {QStringLiteral("abc"), QStringLiteral("%b%c%")}, 1},
+    // Letters beyond ASCII that fold into it, in the text or in the pattern.
+    {"SELECT ? LIKE ?", {QStringLiteral("\u212Aelvin"), QStringLiteral("kel%")}, 1},
+    {"SELECT ? LIKE ?", {QStringLiteral("KELVIN"), QStringLiteral("\u212Aelvin")}, 1},
+    {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("a_b"), QStringLiteral("ax_b")}, 1},
+    {"SELECT ? LIKE ? ESCAPE 'X'", {QStringLiteral("acb"), QStringLiteral("ax_b")}, 0},
+    // A pattern that changes from row to row is folded for each row.
+    {"WITH t(v, p) AS (VALUES ('abc', 'a%'), ('xyz', 'a%'), ('xyz', 'X%'), ('Été', 'éT_')) "
+     "SELECT count(*) FROM t WHERE v LIKE p", {}, 3},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(connection.ExecuteScalar(QString::fromUtf8(c.Sql), c.Params), c.Expected) << c.Sql << " "
