@@ -8,6 +8,7 @@
 #include "tags/LittleEndianStream.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -367,17 +368,25 @@ void TDurvanelManaged::SaveToFile(const QString &FileName)
     for (const char *n : {"WM/Picture", "WM/Track", "WM/TrackNumber", "L2/ReleaseYear"})
       tag.removeItem(n);
 
+    // Every text attribute is written again from the records, all values of a name in their
+    // order: the old ones go first, once per name. The content description holds the first value
+    // of its five names; their further values are attributes of the same name.
+    QSet<QString> textNames;
+    for (const auto &rec : FAttributes)
+      if (rec->DataType == wdtText && !textNames.contains(rec->Name)) {
+        textNames.insert(rec->Name);
+        tag.removeItem(ToTagLib(rec->Name));
+      }
+    QSet<int> described;
     for (const auto &rec : FAttributes) {
       if (rec->DataType == wdtText) {
         const TDescriptionField field = DescriptionFieldOf(rec->Name);
-        if (field != dfNone) {
+        if (field != dfNone && !described.contains(field)) {
           SetDescriptionField(tag, field, rec->ValueText);
-        } else {
-          const TagLib::String key = ToTagLib(rec->Name);
-          tag.removeItem(key);
+          described.insert(field);
+        } else if (rec->Name.compare(QLatin1String("WM/Track"), Qt::CaseInsensitive) != 0 && !rec->ValueText.isEmpty()) {
           // An empty text stands for no attribute: readers take an empty one for a set value.
-          if (rec->Name.compare(QLatin1String("WM/Track"), Qt::CaseInsensitive) != 0 && !rec->ValueText.isEmpty())
-            tag.addAttribute(key, TagLib::ASF::Attribute(ToTagLib(rec->ValueText)));
+          tag.addAttribute(ToTagLib(rec->Name), TagLib::ASF::Attribute(ToTagLib(rec->ValueText)));
         }
       }
       if (rec->Picture && rec->Picture->Exists()) {
@@ -426,15 +435,21 @@ void TDurvanelManaged::SetTextAttribute(const QString &Name, const QString &Text
 
 void TDurvanelManaged::SetValue(const QString &Name, const QString &Text)
 {
-  bool found = false;
-  for (const auto &rec : FAttributes) {
-    if (rec->Name.compare(Name, Qt::CaseInsensitive) == 0) {
-      rec->ValueText = Text;
-      found = true;
-    }
-  }
-  if (!found)
+  const auto named = [&Name](const std::shared_ptr<TWMAAttributeInternal> &rec) {
+    return rec->DataType == wdtText && rec->Name.compare(Name, Qt::CaseInsensitive) == 0;
+  };
+  const auto first = std::find_if(FAttributes.begin(), FAttributes.end(), named);
+  if (first == FAttributes.end()) {
     SetTextAttribute(Name, Text);
+    return;
+  }
+  // The first value is the one the tag shows: unchanged, every value of the name stays; a new
+  // text replaces them all.
+  if ((*first)->ValueText == Text)
+    return;
+  (*first)->ValueText = Text;
+  const std::shared_ptr<TWMAAttributeInternal> kept = *first;
+  FAttributes.removeIf([&](const std::shared_ptr<TWMAAttributeInternal> &rec) { return rec != kept && named(rec); });
 }
 
 void TDurvanelManaged::DeleteAttributes(const QString &Name)

@@ -110,6 +110,10 @@ void TM4ATag::SaveToStream(QIODevice &Stream) {
 void TM4ATag::AddText(const QString &Name, const QString &Value) {
   auto *field = new TVXAM4ATextField(Name);
   field->Text = Value;
+  if (const auto kept = FRemovedValues.constFind(Name); kept != FRemovedValues.constEnd() && kept->first == Value) {
+    field->LoadedText = Value;
+    field->MoreValues = kept->second;
+  }
   Fields.append(field);
 }
 
@@ -176,6 +180,9 @@ void TM4ATag::RemoveKnownAtoms() {
       u"biog", u"orfn", u"pref", u"situ", u"stud", u"otit", u"mlng", u"pose", u"rely", u"qual",
       u"astt", u"oyer", u"agui", u"tmed", u"curl", u"owne", u"pron", u"purl", u"tipl", u"tmcl",
       u"aaso", u"muar", u"lcf1", u"lcf2", u"lcf3", u"lcf4", u"lcf5"};
+  for (TVXAAbstractTagField *field : Fields)
+    if (auto *text = dynamic_cast<TVXAM4ATextField *>(field); text && !text->MoreValues.isEmpty())
+      FRemovedValues.insert(text->Key, {text->Text, text->MoreValues});
   for (const char16_t *name : names)
     RemoveAtom(QString::fromUtf16(name));
 }

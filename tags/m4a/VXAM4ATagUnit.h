@@ -5,6 +5,8 @@
 #include "tags/m4a/VXAM4ATagIteratorUnit.h"
 #include "tags/m4a/VXAM4ATypesUnit.h"
 
+#include <QHash>
+
 // The metadata atom of an MP4 file: "meta", its handler and the item list "ilst".
 class TM4ATag : public TVXAAbstractTagClass
 {
@@ -40,4 +42,9 @@ public:
 
   qint64 MetaSize = 0;
   static constexpr qint64 FreeSpace = 2048;
+
+private:
+  // The further values of the text items RemoveKnownAtoms took away, with the text they came
+  // with: AddText gives them back to an item added again with that same text.
+  QHash<QString, std::pair<QString, QList<QByteArray>>> FRemovedValues;
 };

@@ -26,7 +26,14 @@ void WriteDataHeader(QIODevice &Stream, quint32 DataSize, quint32 DataClass) {
 
 // ---- text
 
-qint64 TVXAM4ATextField::GetSize() const { return TVXAAudioFileHelper::WideToUTF8(Text).size() + 24; }
+qint64 TVXAM4ATextField::GetSize() const
+{
+  qint64 size = TVXAAudioFileHelper::WideToUTF8(Text).size() + 24;
+  if (KeepsMoreValues())
+    for (const QByteArray &value : MoreValues)
+      size += value.size();
+  return size;
+}
 
 void TVXAM4ATextField::LoadFromStream(QIODevice &Stream) {
   const qint64 body = BodyLeft(Stream, AtomSize);
@@ -36,21 +43,43 @@ void TVXAM4ATextField::LoadFromStream(QIODevice &Stream) {
   }
   // Only the first "data" atom is the value: an item with several values holds one atom each,
   // whose headers must not leak into the text.
+  MoreValues.clear();
   const QByteArray head = Stream.read(16);
   qint64 length = body - 16;
+  bool isData = false;
   if (head.size() == 16) {
     const qint64 dataSize = TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(head.constData()));
-    if (head.mid(4, 4) == "data" && dataSize >= 16)
+    isData = head.mid(4, 4) == "data" && dataSize >= 16;
+    if (isData)
       length = qMin(length, dataSize - 16);
   }
   Text = TVXAAudioFileHelper::UTF8ToWide(Stream.read(qMax<qint64>(length, 0)));
+  LoadedText = Text;
+  // The further values: whole "data" atoms inside what is left of the item.
+  qint64 left = isData ? body - 16 - length : 0;
+  while (left >= 16) {
+    const QByteArray next = Stream.peek(8);
+    if (next.size() < 8 || next.mid(4, 4) != "data")
+      break;
+    const qint64 size = TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(next.constData()));
+    if (size < 16 || size > left)
+      break;
+    const QByteArray atom = Stream.read(size);
+    if (atom.size() != size)
+      break;
+    MoreValues.append(atom);
+    left -= size;
+  }
 }
 
 void TVXAM4ATextField::SaveToStream(QIODevice &Stream) {
   const QByteArray utf8 = TVXAAudioFileHelper::WideToUTF8(Text);
-  TM4AHelper::WriteAtomHeader(Stream, Key, quint32(utf8.size() + 24));
+  TM4AHelper::WriteAtomHeader(Stream, Key, quint32(GetSize()));
   WriteDataHeader(Stream, quint32(utf8.size() + 16), quint32(TM4AHelper::GetTextDataClass(Key)));
   Stream.write(utf8);
+  if (KeepsMoreValues())
+    for (const QByteArray &value : MoreValues)
+      Stream.write(value);
 }
 
 QString TVXAM4ATextField::GetXMLLine() const {

@@ -21,6 +21,14 @@ public:
   QString ClassName() const override { return QStringLiteral("TVXAM4ATextField"); }
   void SetAtomSize(qint64 Value) { AtomSize = Value; }
   qint64 AtomSize = 0;
+  // An item with several values holds one "data" atom each: the text is the first, the others
+  // are kept as they were read and written back after it while the text stays as loaded (an
+  // edited text replaces all of them).
+  QList<QByteArray> MoreValues;
+  QString LoadedText;
+
+private:
+  bool KeepsMoreValues() const { return !MoreValues.isEmpty() && Text == LoadedText; }
 };
 
 class TVXAM4AInt16Field : public TVXAAbstractValueField
