@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 
 #include <exception>
@@ -33,6 +34,27 @@ void TPCNTUpdater::run()
     LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
                    .arg(FFileName, QString::fromUtf8(e.what()), QString::fromLatin1(typeid(e).name())),
                llError);
+  }
+}
+
+bool TPCNTUpdater::UpdateFile(const QString &FileName, TLumoraDataModule &Collection, const TAdoConnectionInfo &Connection,
+                              const QString &TempFolder, bool OverrideReadonly)
+{
+  const int detailId = Collection.GetDetailIdByFileName(FileName);
+  if (detailId < 0) {
+    LogMessage(QStringLiteral("UpdatePCNT: %1 is not in the collection").arg(FileName), llInfo, true);
+    return false;
+  }
+  const int counter = Collection.GetPlayCounter(detailId);
+  try {
+    TAdoConnection connection(Connection);
+    connection.Open();
+    return WriteCounter(FileName, detailId, counter, TempFolder, &connection, OverrideReadonly, false);
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3")
+                   .arg(FileName, QString::fromUtf8(e.what()), QString::fromLatin1(typeid(e).name())),
+               llError);
+    return false;
   }
 }
 

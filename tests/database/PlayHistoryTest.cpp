@@ -1,3 +1,4 @@
+#include "DataModuleFixture.h"
 #include "FacadeTestSupport.h"
 #include "ManagementFixture.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -15,7 +16,7 @@ using FacadeTest::CopyOfFixture;
 
 namespace {
 
-class PlayHistoryTest : public ManagementFixture
+class PlayHistoryTest : public DataModuleFixture
 {
 protected:
   // Runs the thread to its end, with the main thread's event loop going: the write guard hands
@@ -136,6 +137,23 @@ TEST_F(PlayHistoryTest, FilesItMustNotWriteAreLeftAlone)
   TPCNTUpdater orphan(unknown, 999, temp, Session.GetConnectionInfo(), false);
   RunToEnd(orphan);
   EXPECT_FALSE(orphan.Written());
+  EXPECT_EQ(FacadeTest::ReadAll(unknown), original);
+}
+
+// Applying all pending jobs writes the counter at once, finding the track by its file name.
+TEST_F(PlayHistoryTest, TheCounterOfAFileNamedByItsPathIsWrittenAtOnce)
+{
+  const QString temp = lumora::test::MakeTempDir("pcnt-now") + "/";
+  const QString file = TrailingTagsOnlyMp3();
+  // Stored as the adding job stores it: the folder without its closing slash.
+  AddTrack(QFileInfo(file).absolutePath(), QFileInfo(file).fileName(), -1, {{"PlayCounter", 21}});
+  EXPECT_TRUE(TPCNTUpdater::UpdateFile(file, *Lumora, Session.GetConnectionInfo(), temp, false));
+  EXPECT_EQ(MutagenPlayCounter(file), 21);
+  EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
+
+  const QString unknown = TrailingTagsOnlyMp3();
+  const QByteArray original = FacadeTest::ReadAll(unknown);
+  EXPECT_FALSE(TPCNTUpdater::UpdateFile(unknown, *Lumora, Session.GetConnectionInfo(), temp, false));
   EXPECT_EQ(FacadeTest::ReadAll(unknown), original);
 }
 
