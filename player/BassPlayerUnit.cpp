@@ -2,10 +2,12 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "platform/MessageBoxService.h"
 #include "player/ShoutcastSourceUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 
@@ -275,6 +277,12 @@ void TBassPlayer::Play(const QString &FileName)
     StartPlay(ActiveStream());
     DoTrackChange();
     FireStateChange();
+    // A copy-protected file opens but does not play: the user is told why.
+    if (State != psPlaying && TVXAClassHelper::IsWMAFile(FileName)) {
+      TVXAAudioFile file;
+      if (file.LoadFromFile(FileName) && file.IsProtected())
+        MessageDlg(GetMiscString(357), mtInformation, mbOK, mrOk);
+    }
   }
 }
 

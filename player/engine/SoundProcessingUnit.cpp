@@ -58,20 +58,45 @@ void TPeakingEqualizer::Process(qint16 *Samples, std::size_t Frames)
     any = any || f.GainDb != 0.0F;
   if (!any)
     return;
-  for (std::size_t i = 0; i < Frames; ++i) {
-    for (int c = 0; c < 2; ++c) {
-      double x = Samples[i * 2 + static_cast<std::size_t>(c)];
-      for (TFilter &f : FBands) {
-        if (f.GainDb == 0.0F)
-          continue;
-        const double y = f.B0 * x + f.B1 * f.X1[c] + f.B2 * f.X2[c] - f.A1 * f.Y1[c] - f.A2 * f.Y2[c];
-        f.X2[c] = f.X1[c];
-        f.X1[c] = x;
-        f.Y2[c] = f.Y1[c];
-        f.Y1[c] = y;
-        x = y;
-      }
-      Samples[i * 2 + static_cast<std::size_t>(c)] = ClampSample(x);
+  // Band after band over the whole block, both channels in one pass with the filter state in
+  // locals: the same sums in the same order as sample by sample (a band sees only what the bands
+  // before it made of its own samples), so the result is identical, several times faster.
+  const std::size_t count = Frames * 2;
+  FWork.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    FWork[i] = Samples[i];
+  double *work = FWork.data();
+  for (TFilter &f : FBands) {
+    if (f.GainDb == 0.0F)
+      continue;
+    const double b0 = f.B0, b1 = f.B1, b2 = f.B2, a1 = f.A1, a2 = f.A2;
+    double lx1 = f.X1[0], lx2 = f.X2[0], ly1 = f.Y1[0], ly2 = f.Y2[0];
+    double rx1 = f.X1[1], rx2 = f.X2[1], ry1 = f.Y1[1], ry2 = f.Y2[1];
+    for (std::size_t i = 0; i < count; i += 2) {
+      const double l = work[i];
+      const double r = work[i + 1];
+      const double ly = b0 * l + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
+      const double ry = b0 * r + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2;
+      lx2 = lx1;
+      lx1 = l;
+      ly2 = ly1;
+      ly1 = ly;
+      rx2 = rx1;
+      rx1 = r;
+      ry2 = ry1;
+      ry1 = ry;
+      work[i] = ly;
+      work[i + 1] = ry;
     }
+    f.X1[0] = lx1;
+    f.X2[0] = lx2;
+    f.Y1[0] = ly1;
+    f.Y2[0] = ly2;
+    f.X1[1] = rx1;
+    f.X2[1] = rx2;
+    f.Y1[1] = ry1;
+    f.Y2[1] = ry2;
   }
+  for (std::size_t i = 0; i < count; ++i)
+    Samples[i] = ClampSample(work[i]);
 }

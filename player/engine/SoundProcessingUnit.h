@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 // The gain stage: every 16-bit sample times Factor, rounded to the nearest integer and clamped to
 // the 16-bit range. Runs on every block of audio: no allocation, no lock.
@@ -41,4 +42,5 @@ private:
   };
   int FRate;
   std::array<TFilter, kEqualizerBandCount> FBands;
+  std::vector<double> FWork; // the block between the bands, kept to spare an allocation per block
 };

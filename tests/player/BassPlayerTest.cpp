@@ -2,8 +2,10 @@
 #include "TestEnvironment.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
@@ -380,6 +382,51 @@ TEST_F(BassPlayerTest, AStalledStreamIsSkipped)
   EXPECT_EQ(Player->GetFileName(), next);
   EXPECT_FALSE(Player->IsStream());
   EXPECT_TRUE(L2Global()->PlayerLog().filter("Player was stalled at a static position").size() == 1);
+}
+
+// A copy-protected WMA whose audio cannot be played: the user is told why, once.
+TEST_F(BassPlayerTest, AProtectedWMAThatDoesNotPlayIsExplained)
+{
+  const QString plain = lumora::test::BinaryDir() + "/player-plain.wma";
+  ASSERT_EQ(lumora::test::RunProgram("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                                                "-c:a", "wmav2", plain}),
+            0);
+  const QByteArray data = lumora::test::ReadFile(plain);
+  ASSERT_GT(data.size(), 30);
+  const auto le = [](const QByteArray &B, int At, int Bytes) {
+    quint64 v = 0;
+    for (int i = Bytes - 1; i >= 0; --i)
+      v = (v << 8) | quint8(B[At + i]);
+    return v;
+  };
+  const auto put = [](QByteArray &B, int At, quint64 V, int Bytes) {
+    for (int i = 0; i < Bytes; ++i)
+      B[At + i] = char((V >> (8 * i)) & 0xFF);
+  };
+  // The header gains a content encryption object (empty secret, protection type, key id and
+  // licence address); behind it only the data object's own header is left, with no packets.
+  const int headerSize = int(le(data, 16, 8));
+  QByteArray encryption = QByteArray::fromHex("FBB3112223BDD211B4B700A0C955FC6E") + QByteArray(8, 0) + QByteArray(16, 0);
+  put(encryption, 16, quint64(encryption.size()), 8);
+  QByteArray header = data.left(headerSize);
+  put(header, 16, quint64(headerSize + encryption.size()), 8);
+  put(header, 24, le(header, 24, 4) + 1, 4);
+  QByteArray dataObject = data.mid(headerSize, 50);
+  put(dataObject, 16, 50, 8);
+  put(dataObject, 40, 0, 8);
+  const QString file = lumora::test::BinaryDir() + "/player-protected.wma";
+  lumora::test::WriteFile(file, header.left(30) + encryption + header.mid(30) + dataObject);
+
+  TScriptedMessageBoxService messages;
+  MakePlayer("protected");
+  Player->Play(file);
+  EXPECT_NE(Player->GetState(), psPlaying);
+  EXPECT_EQ(messages.Asked(), QStringList({GetMiscString(357)}));
+
+  // A playable WMA asks nothing.
+  Player->Play(plain);
+  EXPECT_EQ(Player->GetState(), psPlaying);
+  EXPECT_EQ(messages.Asked().size(), 1);
 }
 
 TEST(StreamMetadata, TitlesFromRawMetadata)
