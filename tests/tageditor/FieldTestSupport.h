@@ -4,7 +4,11 @@
 
 #include "../ui/UiTestSupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
 
 namespace lumora::test {
 
@@ -33,6 +37,20 @@ inline void DoubleClick(QWidget *Widget, QPoint Pos)
   Mouse(Widget, QEvent::MouseButtonRelease, Pos, Qt::NoButton);
   Mouse(Widget, QEvent::MouseButtonDblClick, Pos);
   Mouse(Widget, QEvent::MouseButtonRelease, Pos, Qt::NoButton);
+}
+
+// Runs Answer on the next window shown modally, once it is a T; Seen tells that it came.
+template <typename T> void OnModal(std::function<void(T &)> Answer, bool *Seen = nullptr)
+{
+  QTimer::singleShot(0, [Answer, Seen] {
+    auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+    if (Seen)
+      *Seen = dialog != nullptr;
+    if (dialog)
+      Answer(*dialog);
+    else if (QWidget *other = QApplication::activeModalWidget())
+      other->close();
+  });
 }
 
 } // namespace lumora::test
