@@ -2,6 +2,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "tageditor/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXASpinEx.h"
 
@@ -35,17 +36,7 @@ TAutoTrackNumberForm::TAutoTrackNumberForm(QWidget *Parent) : QDialog(Parent)
   grid->addWidget(FSpin, 0, 1);
   grid->addWidget(FIncludeTotal, 1, 0, 1, 2);
 
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
-  FOKButton->setObjectName(QStringLiteral("OKButton"));
-  FOKButton->setDefault(true);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  connect(FOKButton, &QPushButton::clicked, this, [this] { done(1); });
-  connect(FCancelButton, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(FOKButton);
-  buttons->addWidget(FCancelButton);
+  QHBoxLayout *buttons = MakeOKCancelRow(this, FOKButton, FCancelButton);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);

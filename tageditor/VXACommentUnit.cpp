@@ -1,5 +1,6 @@
 #include "tageditor/VXACommentUnit.h"
 
+#include "tageditor/DialogButtonsUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
@@ -57,17 +58,7 @@ TCOMMEditForm::TCOMMEditForm(QWidget *Parent) : QDialog(Parent)
   form->addRow(QStringLiteral("Description:"), FDescriptionEdit);
   form->addRow(QString(), warning);
   form->addRow(QStringLiteral("Content:"), FContentMemo);
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
-  FOKButton->setObjectName(QStringLiteral("OKButton"));
-  FOKButton->setDefault(true);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  connect(FOKButton, &QPushButton::clicked, this, [this] { done(1); });
-  connect(FCancelButton, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(FOKButton);
-  buttons->addWidget(FCancelButton);
+  QHBoxLayout *buttons = MakeOKCancelRow(this, FOKButton, FCancelButton);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);

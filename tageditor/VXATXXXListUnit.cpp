@@ -1,5 +1,6 @@
 #include "tageditor/VXATXXXListUnit.h"
 
+#include "tageditor/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QCheckBox>
@@ -24,17 +25,7 @@ TTXXXEditForm::TTXXXEditForm(QWidget *Parent) : QDialog(Parent)
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("Description"), FDescriptionEdit);
   form->addRow(QStringLiteral("Content"), FContentEdit);
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
-  FOKButton->setObjectName(QStringLiteral("OKButton"));
-  FOKButton->setDefault(true);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(FOKButton);
-  buttons->addWidget(FCancelButton);
+  QHBoxLayout *buttons = MakeOKCancelRow(this, FOKButton, FCancelButton);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
