@@ -79,8 +79,16 @@ void TVXAListControl::removeSelected()
 {
   if (!FTree->currentItem())
     return;
-  qDeleteAll(FTree->selectedItems());
+  for (QTreeWidgetItem *row : FTree->selectedItems())
+    deleteRow(row);
   UpdateStateColor();
+}
+
+void TVXAListControl::deleteRow(QTreeWidgetItem *Row)
+{
+  // Out of the tree first: its notifications must not meet a row half destroyed.
+  FTree->takeTopLevelItem(FTree->indexOfTopLevelItem(Row));
+  delete Row;
 }
 
 void TVXAListControl::SetcEnabled(bool Value)

@@ -34,6 +34,7 @@ protected:
   virtual void listDoubleClick(QTreeWidgetItem *Item) = 0;
   // Deletes the selected rows; nothing without a focused row.
   void removeSelected();
+  void deleteRow(QTreeWidgetItem *Row);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
 
