@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -145,6 +146,7 @@ class FieldControlsTest : public ::testing::TestWithParam<Member>
 };
 
 std::string MemberName(const ::testing::TestParamInfo<Member> &Info) { return Info.param.Name; }
+void PrintTo(const Member &M, std::ostream *Out) { *Out << M.Name; }
 
 } // namespace
 
@@ -190,20 +192,22 @@ TEST_P(FieldControlsTest, ColoursFollowLoadTypingLockAndEnabling)
   EXPECT_EQ(FieldEditorColor(c->Editor()), m.LockedAndDisabledStaysLocked ? Info() : Face());
 }
 
-TEST_P(FieldControlsTest, AWideLabelPushesTheEditorRight)
-{
-  const Member &m = GetParam();
-  if (QLatin1String(m.Name) == QLatin1String("TVXAMemo"))
-    GTEST_SKIP() << "the memo's label is above its text";
-  std::unique_ptr<TVXAFieldControl> c(m.Make());
-  c->SetEditLeft(50);
-  c->SetChkWidth(30);
-  EXPECT_EQ(c->EditLeft(), 50);
-  c->SetChkWidth(100);
-  EXPECT_EQ(c->EditLeft(), 119);
-}
-
 INSTANTIATE_TEST_SUITE_P(Members, FieldControlsTest, ::testing::ValuesIn(Members()), MemberName);
+
+TEST(FieldControlMembers, AWideLabelPushesTheEditorRight)
+{
+  for (const Member &m : Members()) {
+    // The memo's label stands above its text.
+    if (QLatin1String(m.Name) == QLatin1String("TVXAMemo"))
+      continue;
+    std::unique_ptr<TVXAFieldControl> c(m.Make());
+    c->SetEditLeft(50);
+    c->SetChkWidth(30);
+    EXPECT_EQ(c->EditLeft(), 50) << m.Name;
+    c->SetChkWidth(100);
+    EXPECT_EQ(c->EditLeft(), 119) << m.Name;
+  }
+}
 
 TEST(FieldControlMembers, InvolvedPeopleShowPairsOnOneLine)
 {
