@@ -99,7 +99,9 @@ class TRegLumora;
   X(bool, AdvancingQueue, false)                                                                   \
   X(bool, QueueWrapped, false)                                                                     \
   X(bool, NumericValueUpdate, false)                                                               \
-  X(bool, FindMoreActive, false)
+  X(bool, FindMoreActive, false)                                                                   \
+  /* the tag editor's in-place editor that is open (a widget), or nullptr */                       \
+  X(QObject *, ActiveEditControl, nullptr)
 
 // The session's texts: read and written under the session's lock, so that a worker always sees a
 // whole old or a whole new text.
@@ -125,7 +127,9 @@ class TRegLumora;
   X(ActionLabelName)                                                                               \
   X(ActionYear)                                                                                    \
   X(BrowseTitle)                                                                                   \
-  X(StreamTitle)
+  X(StreamTitle)                                                                                   \
+  /* the file last loaded into the tag editor */                                                   \
+  X(LastTagEditorFile)
 
 // The in-memory state of one run: copies of frequently read settings and the state that windows,
 // views and workers hand to each other. Written on the main thread, read from any thread.

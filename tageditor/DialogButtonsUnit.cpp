@@ -1,0 +1,21 @@
+#include "tageditor/DialogButtonsUnit.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+QHBoxLayout *MakeOKCancelRow(QDialog *Dialog, QPushButton *&OKButton, QPushButton *&CancelButton)
+{
+  OKButton = new QPushButton(QStringLiteral("OK"), Dialog);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), Dialog);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  QObject::connect(OKButton, &QPushButton::clicked, Dialog, [Dialog] { Dialog->done(1); });
+  QObject::connect(CancelButton, &QPushButton::clicked, Dialog, [Dialog] { Dialog->done(2); });
+  auto *row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(OKButton);
+  row->addWidget(CancelButton);
+  return row;
+}
