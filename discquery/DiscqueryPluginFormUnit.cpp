@@ -114,7 +114,7 @@ TDiscqueryPluginForm::TDiscqueryPluginForm(QWidget *Parent)
   auto *hintIcon = new QLabel(serverGroup);
   hintIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
   auto *hint = new QLabel(
-      QStringLiteral("When matches fail repeatedly, the active server may be unavailable; another server can be chosen here."),
+      QStringLiteral("When matches fail repeatedly, the active server may be unavailable for a while: try again later."),
       serverGroup);
   hint->setWordWrap(true);
   hintRow->addWidget(hintIcon, 0, Qt::AlignTop);
