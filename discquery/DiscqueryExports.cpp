@@ -1,7 +1,9 @@
 // The exports of the CD-info plug-in. Each one catches everything: no exception may reach the
 // program that loaded the library.
 
+#include "core/CoreSeams.h"
 #include "core/PluginResultFileUnit.h"
+#include "coregui/KeychainVaultUnit.h"
 #include "discquery/DiscqueryPluginFormUnit.h"
 #include "plugins/LumoraPluginApi.h"
 
@@ -13,8 +15,18 @@ namespace {
 
 const TLumoraGeneralPluginImpl kProperties = {"Discquery Plugin", DISCQUERY_FILE_VERSION, "", 0, 0, 0, 1, 1, 1};
 
-// Widgets need the program's application object; the plug-in never makes one of its own.
-bool HasApplication() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+// Widgets need the program's application object; the plug-in never makes one of its own. The
+// proxy password is where the program keeps it: the desktop keyring when one answers.
+bool HasApplication()
+{
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    return false;
+  static const bool vault = [] {
+    InstallPasswordVault(std::make_shared<TKeychainVault>());
+    return true;
+  }();
+  return vault;
+}
 
 template <typename Lookup> int32_t Answer(Lookup &&Run)
 {

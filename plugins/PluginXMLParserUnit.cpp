@@ -51,6 +51,39 @@ TXmlElement FindArtist(const TXmlElement &Element)
   return {};
 }
 
+// The fields that are taken as they stand, by their "name" attribute.
+template <typename Item, typename Value> struct TFieldOf
+{
+  const char *Name;
+  Value Item::*Member;
+};
+
+template <typename Item, typename Value, size_t N>
+Value *Field(const TFieldOf<Item, Value> (&Table)[N], Item &Target, const QString &Name)
+{
+  for (const auto &field : Table)
+    if (Name == QLatin1String(field.Name))
+      return &(Target.*field.Member);
+  return nullptr;
+}
+
+const TFieldOf<TArtistItem, QString> kArtistTexts[] = {
+  {"sort-name", &TArtistItem::SortName},       {"formed-date", &TArtistItem::FormedDate},
+  {"disbanded-date", &TArtistItem::DisbandedDate}, {"born-name", &TArtistItem::BornName},
+  {"home-country", &TArtistItem::HomeCountry}};
+const TFieldOf<TArtistItem, int> kArtistNumbers[] = {{"formed-year", &TArtistItem::FormedYear},
+                                                     {"disbanded-year", &TArtistItem::DisbandedYear}};
+const TFieldOf<TAlbumItem, QString> kAlbumTexts[] = {
+  {"artist", &TAlbumItem::Artist},   {"cd-drive", &TAlbumItem::CdDrive},       {"sort-name", &TAlbumItem::SortName},
+  {"release-date", &TAlbumItem::ReleaseDate}, {"label", &TAlbumItem::Label}, {"catalog-number", &TAlbumItem::CatalogNumber},
+  {"composer", &TAlbumItem::Composer}};
+const TFieldOf<TAlbumItem, int> kAlbumNumbers[] = {
+  {"current-cd", &TAlbumItem::CurrentCd}, {"total-cds", &TAlbumItem::TotalCds}, {"release-year", &TAlbumItem::ReleaseYear}};
+const TFieldOf<TTrackItem, QString> kTrackTexts[] = {
+  {"title", &TTrackItem::Title},       {"sort-name", &TTrackItem::SortName}, {"language", &TTrackItem::Language},
+  {"genre", &TTrackItem::Genre},       {"bpm", &TTrackItem::Bpm},            {"remix", &TTrackItem::Remix},
+  {"subtitle", &TTrackItem::Subtitle}, {"artist", &TTrackItem::Artist},      {"media", &TTrackItem::Media}};
+
 } // namespace
 
 TTrackItem *TAlbumItem::Track(int Index) const
@@ -111,22 +144,12 @@ void TPluginXMLParser::parseArtistInfo(const TXmlElement &Info)
       continue;
     const QString name = child.Attribute(QStringLiteral("name"));
     const QString content = child.Attribute(QStringLiteral("content"));
-    if (name == QLatin1String("sort-name"))
-      FArtist.SortName = content;
+    if (QString *text = Field(kArtistTexts, FArtist, name))
+      *text = content;
+    else if (int *number = Field(kArtistNumbers, FArtist, name))
+      *number = ToInt(content, -1);
     else if (name == QLatin1String("artist-picture-file"))
       FArtist.PictureFile = TVXAClassHelper::IsPictureFile(content) ? content : QString();
-    else if (name == QLatin1String("formed-year"))
-      FArtist.FormedYear = ToInt(content, -1);
-    else if (name == QLatin1String("formed-date"))
-      FArtist.FormedDate = content;
-    else if (name == QLatin1String("disbanded-year"))
-      FArtist.DisbandedYear = ToInt(content, -1);
-    else if (name == QLatin1String("disbanded-date"))
-      FArtist.DisbandedDate = content;
-    else if (name == QLatin1String("born-name"))
-      FArtist.BornName = content;
-    else if (name == QLatin1String("home-country"))
-      FArtist.HomeCountry = content;
     else if (name == QLatin1String("biography"))
       FArtist.Biography = LongText(child);
   }
@@ -162,30 +185,14 @@ void TPluginXMLParser::parseAlbum(const TXmlElement &Element)
         continue;
       const QString name = field.Attribute(QStringLiteral("name"));
       const QString content = field.Attribute(QStringLiteral("content"));
-      if (name == QLatin1String("artist"))
-        album->Artist = content;
-      else if (name == QLatin1String("cd-drive"))
-        album->CdDrive = content;
-      else if (name == QLatin1String("sort-name"))
-        album->SortName = content;
-      else if (name == QLatin1String("current-cd"))
-        album->CurrentCd = ToInt(content, -1);
-      else if (name == QLatin1String("total-cds"))
-        album->TotalCds = ToInt(content, -1);
-      else if (name == QLatin1String("album-picture-file"))
-        album->PictureFile = TVXAClassHelper::IsPictureFile(content) ? content : QString();
-      else if (name == QLatin1String("release-year"))
-        album->ReleaseYear = ToInt(content, -1);
-      else if (name == QLatin1String("release-date"))
-        album->ReleaseDate = content;
+      if (QString *text = Field(kAlbumTexts, *album, name))
+        *text = content;
+      else if (int *number = Field(kAlbumNumbers, *album, name))
+        *number = ToInt(content, -1);
       else if (name == QLatin1String("release-type"))
         album->ReleaseType = ToInt(content, 0);
-      else if (name == QLatin1String("label"))
-        album->Label = content;
-      else if (name == QLatin1String("catalog-number"))
-        album->CatalogNumber = content;
-      else if (name == QLatin1String("composer"))
-        album->Composer = content;
+      else if (name == QLatin1String("album-picture-file"))
+        album->PictureFile = TVXAClassHelper::IsPictureFile(content) ? content : QString();
       else if (name == QLatin1String("styles"))
         AddContents(field, album->Styles);
       else if (name == QLatin1String("moods"))
@@ -212,32 +219,16 @@ void TPluginXMLParser::parseTracks(TAlbumItem &Album, const TXmlElement &Tracks)
       QString value = field.Attribute(QStringLiteral("content"));
       if (track->UseCapitalizer() && L2Global())
         L2Global()->ApplyAutoCorrect(true, value, value, false);
-      if (name == QLatin1String("recordingyear"))
+      if (QString *text = Field(kTrackTexts, *track, name))
+        *text = value;
+      else if (name == QLatin1String("recordingyear"))
         track->RecordingYear = ToInt(value, -1);
       else if (name == QLatin1String("disc"))
         track->Disc = ToInt(value, -1);
-      else if (name == QLatin1String("title"))
-        track->Title = value;
-      else if (name == QLatin1String("sort-name"))
-        track->SortName = value;
-      else if (name == QLatin1String("composer"))
-        track->Composer = TVXAClassHelper::XMLDecode(value);
-      else if (name == QLatin1String("language"))
-        track->Language = value;
-      else if (name == QLatin1String("genre"))
-        track->Genre = value;
-      else if (name == QLatin1String("bpm"))
-        track->Bpm = value;
-      else if (name == QLatin1String("remix"))
-        track->Remix = value;
-      else if (name == QLatin1String("subtitle"))
-        track->Subtitle = value;
-      else if (name == QLatin1String("artist"))
-        track->Artist = value;
-      else if (name == QLatin1String("media"))
-        track->Media = value;
       else if (name == QLatin1String("length"))
         track->Length = ToInt(value, 0);
+      else if (name == QLatin1String("composer"))
+        track->Composer = TVXAClassHelper::XMLDecode(value);
       else if (name == QLatin1String("lyrics"))
         track->Lyrics = LongText(field);
       else if (name == QLatin1String("comment"))

@@ -3,6 +3,7 @@
 
 #include "cd/cddb/CddbUnit.h"
 #include "cd/cddb/LocalCDDBUnit.h"
+#include "core/VXAClassHelperUnit.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ TEST(CDDriveTest, ReadsTheImageTableOfContentsAsCdInfoDoesAndComputesTheDiscId)
     EXPECT_EQ(QStringList({Msf(toc.Tracks[0]), Msf(toc.Tracks[1]), Msf(toc.LeadOut)}),
               QStringList({QStringLiteral("00:02:00"), QStringLiteral("03:30:00"), QStringLiteral("07:00:00")}));
     EXPECT_EQ(toc.Tracks[0].Audio, 0xFFFFFFFFu);
-    EXPECT_TRUE(CDDriveAccess::IsAudioTrackOne(file));
+    EXPECT_TRUE(TVXAClassHelper::IsAudioCD(file));
 
     TCddb cddb;
     EXPECT_TRUE(cddb.InternalTOCRetrieve);
