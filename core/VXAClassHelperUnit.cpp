@@ -1,6 +1,7 @@
 #include "core/VXAClassHelperUnit.h"
 
 #include "core/LoggerUnit.h"
+#include "platform/cdio/CDDriveAccess.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
@@ -234,6 +235,8 @@ quint8 TVXAClassHelper::GetImportFormatCode(const QString &FileName)
 }
 
 // ============================================================================ paths
+
+bool TVXAClassHelper::IsAudioCD(const QString &Drive) { return CDDriveAccess::IsAudioTrackOne(Drive); }
 
 bool TVXAClassHelper::IsAudioCDFolder(const QString &Folder)
 {

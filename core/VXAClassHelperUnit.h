@@ -37,6 +37,8 @@ public:
   static quint8 GetAudioFileType(const QString &FileName);
   static QString GetAudioFormatName(const QString &FileName);
   static quint8 GetImportFormatCode(const QString &FileName);
+  // The format code of a custom item added for a file: the import code.
+  static quint8 GetFileFormatCode(const QString &FileName) { return GetImportFormatCode(FileName); }
 
   // The factor of the equalizer's pre-amplification slider (0 top .. 30 bottom): 2.0 at the top,
   // 1.0 at 14 and 15, 0.5 at the bottom.
@@ -44,6 +46,8 @@ public:
 
   // ---- Paths
   static bool IsAudioCDFolder(const QString &Folder);
+  // Whether the disc in the drive (a device path) starts with an audio track.
+  static bool IsAudioCD(const QString &Drive);
   // http and https addresses, and mms ones (which no source here can open).
   static bool IsStreamURL(const QString &Text);
   static bool IsUNCPath(const QString &Path);

@@ -1,6 +1,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -13,7 +14,10 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
+#include "plugins/PluginControllerUnit.h"
+#include "plugins/PluginResultsUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
@@ -146,6 +150,12 @@ TLumoraDataModules::TLumoraDataModules()
   management.LogFolder = TRegLumora::GetUserDataFolder();
   FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                         std::move(management), &FCollection->AlbumRefreshList());
+
+  FAlbumView = std::make_unique<TAlbumViewDataModule>();
+  FMIB = std::make_unique<TMIBDataModule>(*FManagement);
+  FPluginResults = std::make_unique<TPluginResultWriter>(*FCollection, *FManagement, *FAlbumView, *FMIB);
+  FPlugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
+  FPlugins->SetResultWriter(FPluginResults.get());
   GModules = this;
 }
 
@@ -153,6 +163,10 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   SetStandardDataModule(nullptr);
+  FPlugins.reset();
+  FPluginResults.reset();
+  FMIB.reset();
+  FAlbumView.reset();
   FManagement.reset();
   FCollection.reset();
   FSystem.reset();

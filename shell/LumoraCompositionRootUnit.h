@@ -9,8 +9,12 @@
 
 #include <memory>
 
+class TAlbumViewDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
+class TMIBDataModule;
+class TPluginController;
+class TPluginResultWriter;
 class TStandardDatabaseDataModule;
 
 // The process-wide seams, before the application object exists: message boxes, translation and
@@ -32,6 +36,8 @@ public:
   TStandardDatabaseDataModule &System() { return *FSystem; }
   TLumoraDataModule &Collection() { return *FCollection; }
   TManagementDataModule &Management() { return *FManagement; }
+  // The information plug-ins of the program's plugins folder, their answers written into the library.
+  TPluginController &Plugins() { return *FPlugins; }
 
   // The modules of the process; nullptr while there are none.
   static TLumoraDataModules *Get();
@@ -42,4 +48,8 @@ private:
   std::unique_ptr<TStandardDatabaseDataModule> FSystem;
   std::unique_ptr<TLumoraDataModule> FCollection;
   std::unique_ptr<TManagementDataModule> FManagement;
+  std::unique_ptr<TAlbumViewDataModule> FAlbumView;
+  std::unique_ptr<TMIBDataModule> FMIB;
+  std::unique_ptr<TPluginResultWriter> FPluginResults;
+  std::unique_ptr<TPluginController> FPlugins;
 };

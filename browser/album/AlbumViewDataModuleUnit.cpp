@@ -1,6 +1,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 
 #include "core/LoggerUnit.h"
+#include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 
 #include <QBuffer>
@@ -37,4 +38,20 @@ void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteA
   buffer.open(QIODevice::WriteOnly);
   if (!thumbnail.save(&buffer, "JPEG", quality))
     PictureStream.clear();
+}
+
+bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,
+                                                   bool Overwrite)
+{
+  if (!Overwrite) {
+    const QVariant old = Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
+    if (!old.toByteArray().isEmpty())
+      return false;
+  }
+  QByteArray thumbnail;
+  MakeAlbumThumbnail(PictureFile, thumbnail);
+  if (thumbnail.isEmpty())
+    return false;
+  return Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
+                            {thumbnail, PictureFile, AlbumID}) > 0;
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class TAdoConnection;
+
 class TAlbumViewDataModule
 {
 public:
@@ -21,6 +23,9 @@ public:
   // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
   // bitmap) more than MaxPicturePixels.
   void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream);
+  // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
+  // with Overwrite off an album that has a picture keeps it. False when nothing was stored.
+  bool SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);
   // Whether an oversize picture is reported as an error message (else only logged).
   void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
 

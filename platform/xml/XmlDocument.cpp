@@ -183,7 +183,11 @@ bool TXmlDocument::LoadFromFile(const QString &FileName, QString *Error)
   return true;
 }
 
-bool TXmlDocument::LoadFromText(const QByteArray &Text, QString *Error)
+bool TXmlDocument::LoadFromText(const QByteArray &Text, QString *Error) { return load(Text, nullptr, Error); }
+
+bool TXmlDocument::LoadFromUnicode(const QString &Text, QString *Error) { return load(Text.toUtf8(), "UTF-8", Error); }
+
+bool TXmlDocument::load(const QByteArray &Text, const char *Encoding, QString *Error)
 {
   reset();
   if (Text.size() > kMaxFileSize) {
@@ -197,7 +201,7 @@ bool TXmlDocument::LoadFromText(const QByteArray &Text, QString *Error)
       *Error = QStringLiteral("out of memory");
     return false;
   }
-  xmlDocPtr doc = xmlCtxtReadMemory(context, Text.constData(), int(Text.size()), "document.xml", nullptr, kParseOptions);
+  xmlDocPtr doc = xmlCtxtReadMemory(context, Text.constData(), int(Text.size()), "document.xml", Encoding, kParseOptions);
   QString why;
   if (!doc) {
     const xmlError *error = xmlCtxtGetLastError(context);

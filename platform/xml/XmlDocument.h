@@ -64,6 +64,8 @@ public:
   // False with the reason in *Error (the file name and what is wrong); the document is then empty.
   bool LoadFromFile(const QString &FileName, QString *Error = nullptr);
   bool LoadFromText(const QByteArray &Text, QString *Error = nullptr);
+  // A text already decoded: the encoding its declaration names is not applied again.
+  bool LoadFromUnicode(const QString &Text, QString *Error = nullptr);
   // An empty XML 1.0 document whose root element has the given name.
   void CreateNew(const QString &RootName);
 
@@ -81,6 +83,7 @@ public:
 
 private:
   void reset();
+  bool load(const QByteArray &Text, const char *Encoding, QString *Error);
 
   _xmlDoc *FDoc = nullptr;
 };
