@@ -19,7 +19,7 @@
 
 namespace {
 
-TRegLumora &Settings() { return L2Global()->Settings(); }
+TRegLumora &ProgramSettings() { return L2Global()->ProgramSettings(); }
 
 QString WithScheme(const QString &Url) { return Url.isEmpty() || Url.contains(QLatin1String("://")) ? Url : QStringLiteral("http://") + Url; }
 
@@ -45,7 +45,7 @@ bool TPluginResultWriter::IsInsideFolder(const QString &File, const QString &Fol
 
 void TPluginResultWriter::ApplyAlbumResult(const QString &Text, int AlbumID, TAlbumInformationResult &Result)
 {
-  const bool overwrite = Settings().GetPluginsOverwriteMode();
+  const bool overwrite = ProgramSettings().GetPluginsOverwriteMode();
   const TAlbumDetails details = TPluginTypesHelper::GetAlbumDetails();
   TPluginXMLParser parser(Text);
   parser.Parse();
@@ -56,9 +56,9 @@ void TPluginResultWriter::ApplyAlbumResult(const QString &Text, int AlbumID, TAl
   LogMessageFmt(QStringLiteral("HandleAlbum: %d, Filename: %s"), {AlbumID, Result.PictureFile}, llInfo);
   if (AlbumID == -1)
     return;
-  const QString folder = Settings().GetDownloadedPicturesPaths();
+  const QString folder = ProgramSettings().GetDownloadedPicturesPaths();
   if (details.Picture && IsInsideFolder(Result.PictureFile, folder)) {
-    if (Settings().GetAVCopyToFolders()) {
+    if (ProgramSettings().GetAVCopyToFolders()) {
       QString album, artist;
       FLumora.GetAlbumNameAndArtist(AlbumID, album, artist);
       const QString albumFolder = FLumora.GetAlbumFolder(AlbumID);
@@ -79,7 +79,7 @@ void TPluginResultWriter::ApplyAlbumResult(const QString &Text, int AlbumID, TAl
 void TPluginResultWriter::ApplyArtistResult(const QString &Text, const QString &ArtistName, TArtistInformationResult &Result)
 {
   const int artistID = FManagement.GetOrAddArtistId(ArtistName);
-  const bool overwrite = Settings().GetPluginsOverwriteMode();
+  const bool overwrite = ProgramSettings().GetPluginsOverwriteMode();
   const TArtistDetails details = TPluginTypesHelper::GetArtistDetails();
   TPluginXMLParser parser(Text);
   parser.Parse();
@@ -87,7 +87,7 @@ void TPluginResultWriter::ApplyArtistResult(const QString &Text, const QString &
   Result.Biography = parser.Artist().Biography;
   if (artistID == -1)
     return;
-  if (details.Picture && IsInsideFolder(Result.PictureFile, Settings().GetArtistBrowserPicPath()))
+  if (details.Picture && IsInsideFolder(Result.PictureFile, ProgramSettings().GetArtistBrowserPicPath()))
     FManagement.SetArtistPicture(ArtistName, Result.PictureFile);
   if (details.Information) {
     WriteArtistInformation(parser, artistID, overwrite);

@@ -5,17 +5,17 @@
 #include <QTextBlock>
 
 namespace {
-constexpr int kCheckBoxHeight = 17;
-constexpr int kSpacer = 7;
+constexpr int kMemoCheckBoxHeight = 17;
+constexpr int kMemoSpacer = 7;
 
 // The memo keeps line feeds only; a stored CR LF must not count as a change.
 QString memoText(QString Text) { return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 } // namespace
 
-TVXAMemo::TVXAMemo(QWidget *Parent) : TVXAFieldControl(Parent, {true, true}, 125 + kCheckBoxHeight + kSpacer)
+TVXAMemo::TVXAMemo(QWidget *Parent) : TVXAFieldControl(Parent, {true, true}, 125 + kMemoCheckBoxHeight + kMemoSpacer)
 {
-  resize(125, 125 + kCheckBoxHeight + kSpacer);
-  FCheckBox->setGeometry(0, 0, 125, kCheckBoxHeight);
+  resize(125, 125 + kMemoCheckBoxHeight + kMemoSpacer);
+  FCheckBox->setGeometry(0, 0, 125, kMemoCheckBoxHeight);
   FMemo = new QPlainTextEdit(this);
   FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FEditor = FMemo;
@@ -29,8 +29,8 @@ void TVXAMemo::resizeEvent(QResizeEvent *Event)
 {
   if (Event)
     QWidget::resizeEvent(Event);
-  FCheckBox->resize(width(), kCheckBoxHeight);
-  FMemo->setGeometry(0, kCheckBoxHeight + kSpacer, width(), std::max(0, height() - kCheckBoxHeight - kSpacer));
+  FCheckBox->resize(width(), kMemoCheckBoxHeight);
+  FMemo->setGeometry(0, kMemoCheckBoxHeight + kMemoSpacer, width(), std::max(0, height() - kMemoCheckBoxHeight - kMemoSpacer));
 }
 
 QStringList TVXAMemo::Lines() const { return EditText().split(QLatin1Char('\n')); }
