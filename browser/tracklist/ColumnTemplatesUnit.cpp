@@ -4,6 +4,7 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "platform/FileOps.h"
+#include "ui/VXADragVirtualStringTree.h"
 #include "ui/VXATreeHelperUnit.h"
 
 #include <QAction>
@@ -351,6 +352,15 @@ private:
   bool FEnabled;
 };
 
+// A hidden section has no size of its own in the header.
+int SectionWidth(const QAbstractItemModel *Model, const QHeaderView *Header, int Section)
+{
+  if (!Header->isSectionHidden(Section))
+    return Header->sectionSize(Section);
+  const QVariant kept = Model->headerData(Section, Qt::Horizontal, kColumnWidthRole);
+  return kept.isValid() ? kept.toInt() : Header->defaultSectionSize();
+}
+
 QString ColumnIdAt(const QAbstractItemModel *Model, int Section)
 {
   return Model->headerData(Section, Qt::Horizontal, kColumnIdRole).toString();
@@ -384,7 +394,7 @@ void LoadTreeColumnsFromTemplate(QTreeView *Tree, const QString &FileName, QMenu
   };
   QList<TTrackListColumn> columns;
   QList<TLayout> layout;
-  columns.append({QStringLiteral("cn_mix"), QString(), ccUnknown, Qt::AlignLeft | Qt::AlignVCenter, false, false});
+  columns.append({QStringLiteral("cn_mix"), QString(), ccUnknown, Qt::AlignLeft | Qt::AlignVCenter, false, false, 22});
   layout.append({22, false});
   for (int i = 0; i < source->Count(); ++i) {
     const TXMLColumnType item = source->Column(i);
@@ -411,11 +421,13 @@ void LoadTreeColumnsFromTemplate(QTreeView *Tree, const QString &FileName, QMenu
       width = code == ccRating ? 84 : 112;
       column.Resizable = false;
     }
+    column.Width = width;
     columns << column;
     layout.append({width, hidden});
   }
   model->SetColumns(columns);
   QHeaderView *header = Tree->header();
+  header->setMinimumSectionSize(8);
   for (int section = 0; section < columns.size(); ++section) {
     header->resizeSection(section, layout.at(section).Width);
     header->setSectionHidden(section, layout.at(section).Hidden);
@@ -442,7 +454,7 @@ void SaveTreeColumnsToTemplate(QTreeView *Tree, const QString &FileName, int Kin
   const auto fill = [&](TXMLColumnType Column, int Section, int Visible) {
     Column.SetName(ColumnIdAt(model, Section));
     Column.SetDisplayName(model->headerData(Section, Qt::Horizontal, Qt::DisplayRole).toString());
-    Column.SetWidth(header->sectionSize(Section));
+    Column.SetWidth(SectionWidth(model, header, Section));
     Column.SetVisible(Visible);
   };
   for (int visual = 0; visual < count; ++visual) {
@@ -475,7 +487,7 @@ void SaveDragListColumnsToTemplate(QTreeView *Tree, const QString &FileName, int
     return tag.isValid() ? tag.toInt() : Section;
   };
   const auto fill = [&](TXMLColumnType Column, int Section, int Visible) {
-    Column.SetWidth(header->sectionSize(Section));
+    Column.SetWidth(SectionWidth(model, header, Section));
     Column.SetVisible(Visible);
     Column.Element().SetAttribute(QStringLiteral("id"), tagOf(Section));
   };
@@ -489,3 +501,5 @@ void SaveDragListColumnsToTemplate(QTreeView *Tree, const QString &FileName, int
       fill(target->Insert(std::min(section, target->Count())), section, 0);
   target->Save(FileName);
 }
+
+void InstallDragListColumnSaver() { TVXADragVirtualStringTree::SetColumnTemplateSaver(&SaveDragListColumnsToTemplate); }

@@ -105,3 +105,7 @@ void SaveTreeColumnsToTemplate(QTreeView *Tree, const QString &FileName, int Kin
 // The drag-enabled list's form: width, visible and the column's numeric tag (kColumnTagRole,
 // else its index).
 void SaveDragListColumnsToTemplate(QTreeView *Tree, const QString &FileName, int Kind, const QString &Description);
+
+// Makes SaveDragListColumnsToTemplate the writer of every drag-enabled list's columns; the
+// program calls it once at start-up.
+void InstallDragListColumnSaver();

@@ -69,6 +69,12 @@ const TTrackListColumn &TTrackListModel::Column(int Index) const
   return Index >= 0 && Index < FColumns.size() ? FColumns.at(Index) : none;
 }
 
+void TTrackListModel::SetColumnWidth(int Index, int Width)
+{
+  if (Index >= 0 && Index < FColumns.size() && Width > 0)
+    FColumns[Index].Width = Width;
+}
+
 int TTrackListModel::IndexOfColumn(const QString &Id) const
 {
   for (int i = 0; i < FColumns.size(); ++i)
@@ -145,6 +151,8 @@ QVariant TTrackListModel::headerData(int Section, Qt::Orientation Orientation, i
     return column.Caption;
   case kColumnIdRole:
     return column.Id;
+  case kColumnWidthRole:
+    return column.Width;
   case Qt::TextAlignmentRole:
     return QVariant::fromValue(column.Alignment);
   case Qt::DecorationRole: {

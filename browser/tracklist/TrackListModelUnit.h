@@ -15,6 +15,7 @@
 enum TTrackListRole : int {
   kColumnIdRole = Qt::UserRole + 1, // the column id ("cn_artist")
   kColumnTagRole,                   // the numeric tag of a drag-enabled list's column
+  kColumnWidthRole,                 // the width a hidden column comes back with
 };
 
 struct TTrackListColumn
@@ -25,6 +26,7 @@ struct TTrackListColumn
   Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool Resizable = true;
   bool Draggable = true;
+  int Width = 100;
 };
 
 // One row: a track or file, and below a top-level row the rows of its subtracks.
@@ -79,6 +81,8 @@ public:
   void AppendColumn(const TTrackListColumn &Column);
   const QList<TTrackListColumn> &Columns() const { return FColumns; }
   const TTrackListColumn &Column(int Index) const;
+  // Kept for the column while the header hides it.
+  void SetColumnWidth(int Index, int Width);
   // -1 when no column has that id (compared without regard to case).
   int IndexOfColumn(const QString &Id) const;
 

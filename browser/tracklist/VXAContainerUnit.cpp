@@ -83,7 +83,10 @@ TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
   FHeader->setSortIndicatorShown(true);
   InitTreeLook(FTree, true, false);
   connect(FHeader, &QHeaderView::sectionClicked, this, [this](int Section) { TreeHeaderClick(Section); });
-  connect(FHeader, &QHeaderView::sectionResized, this, [this] { FColumnsChanged = true; });
+  connect(FHeader, &QHeaderView::sectionResized, this, [this](int Section, int, int NewSize) {
+    FModel->SetColumnWidth(Section, NewSize);
+    FColumnsChanged = true;
+  });
   connect(FHeader, &QHeaderView::sectionMoved, this, [this](int Logical, int, int NewVisual) {
     // The mix column stays first.
     if (FModel->Column(Logical).Id == QLatin1String("cn_mix") && NewVisual != 0)
@@ -162,6 +165,7 @@ void TVXAContainer::CreateColumnsFromFile(const QString &FileName, QMenu *Column
     TTrackListColumn played;
     played.Id = QStringLiteral("cn_Played");
     played.Caption = QStringLiteral("Played");
+    played.Width = 120;
     FModel->AppendColumn(played);
     const int section = FModel->columnCount() - 1;
     FHeader->resizeSection(section, 120);
