@@ -1,5 +1,6 @@
 #include "browser/tracklist/TrackListModelUnit.h"
 
+#include "core/LumoraSessionUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 
@@ -83,10 +84,18 @@ int TTrackListModel::IndexOfColumn(const QString &Id) const
   return -1;
 }
 
+const TCellContext &TTrackListModel::context() const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  Context.UseSortOrder = session->UseSortOrder();
+  Context.FileBrowserActive = session->FileBrowserActive();
+  return Context;
+}
+
 QVariant TTrackListModel::image(const TTrackListColumn &Column, const TInfoStruct &Info) const
 {
   const bool wantsIcon = Column.Code == ccFilename || (Column.Code == ccFormat && Info.NotAudio);
-  const TCellImage cell = CellImage(Column.Code, Info, Context.FileBrowserActive, wantsIcon && IconIndex ? IconIndex(Info) : -1);
+  const TCellImage cell = CellImage(Column.Code, Info, context().FileBrowserActive, wantsIcon && IconIndex ? IconIndex(Info) : -1);
   if (cell.List == ilNone || cell.Index < 0)
     return {};
   if (cell.List == ilIcons)
@@ -114,7 +123,7 @@ QVariant TTrackListModel::data(const QModelIndex &Index, int Role) const
   const TInfoStruct &info = node->Info;
   switch (Role) {
   case Qt::DisplayRole:
-    return CellText(column.Code, info, Context);
+    return CellText(column.Code, info, context());
   case Qt::DecorationRole:
     return image(column, info);
   case Qt::TextAlignmentRole:
@@ -413,7 +422,7 @@ void TTrackListModel::SortByColumn(int ColumnIndex, Qt::SortOrder Order,
   if (ColumnIndex < 0 || ColumnIndex >= FColumns.size())
     return;
   const TColumnCode code = FColumns.at(ColumnIndex).Code;
-  const TSortKey key = SortKeyOf(code, Context.UseSortOrder);
+  const TSortKey key = SortKeyOf(code, context().UseSortOrder);
   if (key.Kind == TSortKey::kNone)
     return; // every key is 0: a stable sort changes nothing
 

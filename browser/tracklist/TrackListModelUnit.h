@@ -107,7 +107,8 @@ public:
 
   // ---- What the roles depend on
   TTrackListLook Look;
-  TCellContext Context;
+  // UseSortOrder and FileBrowserActive follow the session whenever a role is asked for.
+  mutable TCellContext Context;
   // The icon of a file's extension, -1 none; the container keeps the icons.
   std::function<int(const TInfoStruct &)> IconIndex;
   std::function<QPixmap(int)> Icon;
@@ -115,6 +116,7 @@ public:
   std::function<QString(const TTrackNode *)> DragFileName;
 
 private:
+  const TCellContext &context() const;
   QVariant image(const TTrackListColumn &Column, const TInfoStruct &Info) const;
   std::vector<std::unique_ptr<TTrackNode>> &siblings(TTrackNode *Parent);
   void renumber(std::vector<std::unique_ptr<TTrackNode>> &Rows);
