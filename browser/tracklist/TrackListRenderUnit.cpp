@@ -400,8 +400,8 @@ void TTrackListHeaderView::paintSection(QPainter *Painter, const QRect &Rect, in
     option.icon = QIcon(decoration.value<QPixmap>());
   const bool sorted = LogicalIndex == FSortColumn && isSortIndicatorShown() && sortIndicatorSection() == LogicalIndex;
   option.sortIndicator = !sorted ? QStyleOptionHeader::None
-                         : sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                    : QStyleOptionHeader::SortUp;
+                         : sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                    : QStyleOptionHeader::SortDown;
   const bool pressed = (option.state & QStyle::State_Sunken) != 0;
   Painter->fillRect(Rect, LogicalIndex == FSortColumn && FSortColor.isValid() ? FSortColor : palette().color(QPalette::Button));
   // Flat buttons: a raised inner edge left, top and bottom; pressed, a sunken outer one all round.
