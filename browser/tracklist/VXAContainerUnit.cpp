@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -735,12 +737,83 @@ void TVXAContainer::DropOn(int Target)
     MoveSelection(FDragFirst + Target - d);
 }
 
+void TVXAContainer::SuspendChangeEvent()
+{
+  if (FTree->selectionModel() && !FChangesSuspended) {
+    FTree->selectionModel()->blockSignals(true);
+    FChangesSuspended = true;
+  }
+}
+
+void TVXAContainer::ResumeChangeEvent()
+{
+  if (FTree->selectionModel() && FChangesSuspended) {
+    FTree->selectionModel()->blockSignals(false);
+    FChangesSuspended = false;
+    emit FTree->selectionModel()->selectionChanged(FTree->selectionModel()->selection(), QItemSelection());
+  }
+}
+
 bool TVXAContainer::eventFilter(QObject *Watched, QEvent *Event)
 {
-  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
-    const QModelIndex index = FTree->indexAt(static_cast<QMouseEvent *>(Event)->position().toPoint());
-    if (index.isValid() && !index.parent().isValid())
-      TreeMouseDown(index.row());
+  if (Watched != FTree->viewport())
+    return QObject::eventFilter(Watched, Event);
+  const auto topRowAt = [this](const QPoint &Pos) {
+    const QModelIndex index = FTree->indexAt(Pos);
+    return index.isValid() && !index.parent().isValid() ? index.row() : -1;
+  };
+  switch (Event->type()) {
+  case QEvent::MouseButtonPress:
+    TreeMouseDown(topRowAt(static_cast<QMouseEvent *>(Event)->position().toPoint()));
+    break;
+  case QEvent::MouseMove: {
+    // With Alt held, the hand over the rating column says that a click there rates.
+    const auto *move = static_cast<QMouseEvent *>(Event);
+    const int column = FTree->columnAt(move->position().toPoint().x());
+    if (column != FCursorColumn && column >= 0 && (move->modifiers() & Qt::AltModifier))
+      FTree->viewport()->setCursor(FModel->Column(column).Code == ccRating ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    else if (column == FCursorColumn && !FTree->indexAt(move->position().toPoint()).isValid())
+      FTree->viewport()->unsetCursor();
+    FCursorColumn = column;
+    break;
+  }
+  case QEvent::DragEnter: {
+    auto *drag = static_cast<QDragEnterEvent *>(Event);
+    if (drag->source() != FTree)
+      break;
+    FDragging = true;
+    TreeStartDrag();
+    drag->acceptProposedAction();
+    return true;
+  }
+  case QEvent::DragMove: {
+    auto *drag = static_cast<QDragMoveEvent *>(Event);
+    if (drag->source() != FTree)
+      break;
+    if (AcceptsDrop(topRowAt(drag->position().toPoint()))) {
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+    } else {
+      drag->ignore();
+    }
+    return true;
+  }
+  case QEvent::DragLeave:
+    FDragging = false;
+    break;
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(Event);
+    if (drop->source() != FTree)
+      break;
+    DropOn(topRowAt(drop->position().toPoint()));
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    FDragging = false;
+    TreeEndDrag();
+    return true;
+  }
+  default:
+    break;
   }
   return QObject::eventFilter(Watched, Event);
 }

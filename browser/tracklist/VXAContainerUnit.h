@@ -175,6 +175,11 @@ public:
   void ApplyMovedFiles(const TToolFileList &ToolFileList);
   void SetPlayingFileRating(const QString &PlayingFile, quint8 Rating);
 
+  // ---- Bulk selection changes: the selection's change signals are held back between the two.
+  void SuspendChangeEvent();
+  void ResumeChangeEvent();
+  bool IsDragging() const { return FDragging; }
+
   // ---- Internal move by dragging
   void TreeMouseDown(int Row) { if (Row >= 0) FMouseDownIndex = Row; }
   // Whether a drop on top-level row Target is accepted.
@@ -219,6 +224,9 @@ protected:
   QColor FSortHeaderColor;
   std::function<void()> FAfterSortCallback;
   int FMouseDownIndex = -1;
+  int FCursorColumn = -1;
+  bool FDragging = false;
+  bool FChangesSuspended = false;
   int FDragFirst = -1;
   int FDragLast = -1;
   int FDragAbove = 0;
