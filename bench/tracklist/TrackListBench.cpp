@@ -100,9 +100,12 @@ int main(int argc, char **argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The settings the list reads go to a throwaway home, never the user's.
+  QTemporaryDir folder;
+  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    qputenv(variable, folder.path().toLocal8Bit());
   QApplication app(argc, argv);
   const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-  QTemporaryDir folder;
   const QString columns = folder.filePath(QStringLiteral("MusicLibrary.xml"));
   {
     QFile file(columns);
@@ -119,8 +122,8 @@ int main(int argc, char **argv)
   window.show();
   QApplication::processEvents();
 
-  std::vector<TInfoStruct> records = Generate(count);
   const qint64 before = ResidentBytes();
+  std::vector<TInfoStruct> records = Generate(count);
   QElapsedTimer timer;
   timer.start();
   for (size_t first = 0; first < records.size(); first += 500) {

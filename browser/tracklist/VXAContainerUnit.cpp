@@ -1,6 +1,7 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 
 #include "browser/tracklist/ColumnTemplatesUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
@@ -52,7 +53,7 @@ int TIconExtension::AddFile(const QString &FileName, const QString &Extension)
 }
 
 TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
-  : QObject(Parent), FTree(Tree), FModel(new TTrackListModel(Tree)), FHeader(new TTrackListHeaderView(Tree)),
+  : QObject(Parent), FTree(Tree), FModel(new TTrackListModel(this)), FHeader(new TTrackListHeaderView(Tree)),
     FTemplateKind(TemplateKind), FObscureNames(std::make_unique<TObscureTypeFields>()),
     FQualityNames(std::make_unique<TQualityTypeFields>())
 {
@@ -102,6 +103,8 @@ TVXAContainer::TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent)
 
 TVXAContainer::~TVXAContainer()
 {
+  if (!FTree)
+    return;
   if (FColumnsChanged && !FColumnFile.isEmpty()) {
     try {
       SaveColumns();
@@ -109,8 +112,8 @@ TVXAContainer::~TVXAContainer()
       LogMessage(QStringLiteral("Saving the columns failed: ") + QString::fromStdString(error.what()), 6, false);
     }
   }
+  FTree->viewport()->removeEventFilter(this);
   FTree->setModel(nullptr);
-  delete FModel;
 }
 
 void TVXAContainer::InitTreeLook(QTreeView *Tree, bool MultiSelect, bool HeaderHotTrack)

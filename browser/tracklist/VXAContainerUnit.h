@@ -2,12 +2,13 @@
 
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "browser/tracklist/TrackListRenderUnit.h"
-#include "core/L2DataTypesUnit.h"
+#include "core/L2TrackRecordUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 
 #include <QFileIconProvider>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QTreeView>
 
@@ -70,7 +71,8 @@ struct TFileItem
 
 // The track list of every view that lists tracks or files: a QTreeView over a TTrackListModel,
 // columns from a template file, three sort levels driven by header clicks, and the selection
-// queries of the commands. It lives inside any widget that hosts its tree.
+// queries of the commands. It lives inside any widget that hosts its tree; destroyed before the
+// tree, it saves changed columns into its column file.
 class TVXAContainer : public QObject, public IL2FileContainer
 {
   Q_OBJECT
@@ -205,8 +207,8 @@ protected:
   void setSortColumn(int Column);
   int compareSortText(const QString &A, const QString &B) const;
 
-  QTreeView *FTree;
-  TTrackListModel *FModel;
+  QPointer<QTreeView> FTree;
+  TTrackListModel *FModel; // a child of the container
   TTrackListHeaderView *FHeader;
   int FTemplateKind;
   QString FColumnFile;
