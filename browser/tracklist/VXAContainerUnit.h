@@ -1,0 +1,239 @@
+#pragma once
+
+#include "browser/tracklist/TrackListModelUnit.h"
+#include "browser/tracklist/TrackListRenderUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/L2SelectionServicesUnit.h"
+
+#include <QFileIconProvider>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class TIntegerList;
+class TObscureTypeFields;
+class TPlaylistIOClass;
+class TQualityTypeFields;
+class TToolFileList;
+
+class TColumnSortItem
+{
+public:
+  quint8 Ascending = 1;
+  QString ColumnId;
+};
+
+class TColumnSort
+{
+public:
+  void Add(const QString &ColumnId, quint8 Ascending) { FItems.push_back({Ascending, ColumnId}); }
+  // -1 when absent; ids compare without regard to case.
+  int IndexOf(const QString &ColumnId) const;
+  const TColumnSortItem &GetItem(int Index) const { return FItems.at(size_t(Index)); }
+  int GetCount() const { return int(FItems.size()); }
+
+private:
+  std::vector<TColumnSortItem> FItems;
+};
+
+// Icons of file types, fetched once per extension; an item's position is its image index.
+class TIconExtension
+{
+public:
+  int IndexOf(const QString &Extension) const;
+  // Fetches the icon of FileName's type and appends it; returns its index.
+  int AddFile(const QString &FileName, const QString &Extension);
+  QPixmap Icon(int Index) const { return Index >= 0 && Index < FIcons.size() ? FIcons.at(Index) : QPixmap(); }
+  void Clear()
+  {
+    FExtensions.clear();
+    FIcons.clear();
+  }
+
+private:
+  QStringList FExtensions;
+  QList<QPixmap> FIcons;
+};
+
+struct TFileItem
+{
+  QString FileName;
+  qint32 DetailID = -1;
+  quint8 Exists = 0;
+};
+
+// The track list of every view that lists tracks or files: a QTreeView over a TTrackListModel,
+// columns from a template file, three sort levels driven by header clicks, and the selection
+// queries of the commands. It lives inside any widget that hosts its tree; destroyed before the
+// tree, it saves changed columns into its column file.
+class TVXAContainer : public QObject, public IL2FileContainer
+{
+  Q_OBJECT
+
+public:
+  // TemplateKind: 1 file browser, 2 database list.
+  TVXAContainer(QTreeView *Tree, int TemplateKind, QObject *Parent = nullptr);
+  ~TVXAContainer() override;
+
+  // ---- Virtual operations in their order
+  virtual void TreeStartDrag();
+  virtual void TreeEndDrag() {}
+  virtual void AfterSort() {}
+  virtual void SetPlaylistMode(bool Value) { FPlaylistMode = Value; }
+  virtual void CreateWithParamsFile(bool AutoFitColumns, bool Italicize, const QString &ColumnFile);
+  virtual void SaveColumns(const QString &FileName = QString(), const QString &Description = QString());
+  virtual void CreateColumnsFromFile(const QString &FileName, QMenu *ColumnMenu = nullptr);
+  virtual void SelectAllVisible();
+  virtual void DeleteSelected();
+  virtual void RefreshSelected() {}
+  virtual void MoveSelection(int NewIndex);
+
+  // ---- Tree and nodes
+  QTreeView *GetTree() const { return FTree; }
+  TTrackListModel *Model() const { return FModel; }
+  int GetTotalCount() const { return FModel->TotalCount(); }
+  int GetVisibleCount() const;
+  int GetSelectedCount() const;
+  // The selected rows in tree order.
+  QList<TTrackNode *> SelectedNodes() const;
+  TTrackNode *GetFirstSelectedNode() const;
+  const TInfoStruct *GetFirstSelectedItem() const;
+  // Path and file name joined by one "/".
+  static QString GetNodeFileName(const TTrackNode *Node);
+  QString GetSelectedFileName() const;
+  static qint32 GetNodeDetailID(const TTrackNode *Node) { return Node ? Node->Info.DetailID : -1; }
+  qint32 GetFirstSelectedDetailID() const { return GetNodeDetailID(GetFirstSelectedNode()); }
+  qint32 GetSelectedItemDetailID(bool ParentOfSubtrack) const;
+  int GetLastSelectedIndex() const;
+  bool IsFirstSelectedAvailable() const;
+  bool FirstSelectedHasPictures() const;
+  bool SelectionHasPictures() const;
+  bool SelectionHasOtherItemTypes() const;
+  bool SelectionHasNonMPEGFiles() const;
+
+  // ---- Selection queries
+  // True when a selected file was missing (only with OnlyExisting).
+  bool GetSelectedFiles(QStringList &List, bool OnlyExisting, bool SkipMPC) const;
+  void GetSelectedToolFiles(TToolFileList &ToolFileList, bool OnlyExisting) const;
+  // True when WMA files were left out.
+  bool GetSelectedFileItems(std::vector<TFileItem> &Items) const;
+  void GetSelectedDetailIDs(TIntegerList &List) const;
+  void GetSelectedDetailIDsText(QString &Text) const;
+  void GetSelectedDetailIDsSpaced(QString &Text) const;
+  void GetSelectedDetailFilter(bool OnlyExisting, QString &Filter) const;
+  void GetSelectionSummary(TSelectionStruct &Summary) const;
+  void GetAlbumFiles(qint32 AlbumID, QStringList &Files, bool Clear, bool OnlyExisting, TIntegerList &IDs) const;
+  QString GetSortText(const TTrackNode *Node) const;
+  void ExportSelectionToPlaylist(TPlaylistIOClass &PlaylistIO, const QString &NamingMask) const;
+
+  // ---- Selection changes
+  void SelectByFileType(bool Ogg, bool MPC, bool WMA, bool FLAC, bool APE, bool M4A, bool WAV);
+  void SelectUnavailable();
+  void SelectByDetailIDs(const TIntegerList &IDs);
+  void SelectFirst();
+  void ClearSelection();
+  void InvertSelection();
+  void Clear() { FModel->Clear(); }
+  void MoveSelectionUp();
+  void MoveSelectionDown();
+
+  // ---- Sorting
+  void SortByColumn(const QString &ColumnId, Qt::SortOrder Direction);
+  void LoadSortOrder();
+  void RestoreSortOrder(bool FromMemory);
+  void ReloadSortOrder();
+  void ClearSortColumn();
+  const TColumnSortItem &SortLevel(int Level) const { return FSortLevels[Level]; }
+  void SetSortLevel(int Level, const QString &ColumnId, bool Ascending) { FSortLevels[Level] = {quint8(Ascending), ColumnId}; }
+  int SortColumn() const { return FSortColumn; }
+  Qt::SortOrder SortDirection() const { return FSortDirection; }
+  // A header click on a column (also the programmatic sorts).
+  void TreeHeaderClick(int Column);
+  void SetAfterSortCallback(std::function<void()> Callback) { FAfterSortCallback = std::move(Callback); }
+
+  // ---- Columns and looks
+  void AutoFitColumns();
+  void SetPlayedColumnVisible(bool Value);
+  void SetDisplayOptions(bool Italicize, bool AutoFitColumns);
+  void SetNotInDatabaseColor(const QColor &Color);
+  void LoadColors();
+  void ClearIconCache() { FIcons.Clear(); }
+  int IndexOfColumn(const QString &Id) const { return FModel->IndexOfColumn(Id); }
+  bool ColumnsChanged() const { return FColumnsChanged; }
+  QString ColumnFile() const { return FColumnFile; }
+  QString ColumnDescription() const { return FDescription; }
+  int TemplateKind() const { return FTemplateKind; }
+  static void InitTreeLook(QTreeView *Tree, bool MultiSelect, bool HeaderHotTrack);
+
+  // ---- Node updates
+  void UpdateFileName(const QString &OldFullName, const QString &NewFullName);
+  void ApplyMovedFiles(const TToolFileList &ToolFileList);
+  void SetPlayingFileRating(const QString &PlayingFile, quint8 Rating);
+
+  // ---- Bulk selection changes: the selection's change signals are held back between the two.
+  void SuspendChangeEvent();
+  void ResumeChangeEvent();
+  bool IsDragging() const { return FDragging; }
+
+  // ---- Internal move by dragging
+  void TreeMouseDown(int Row) { if (Row >= 0) FMouseDownIndex = Row; }
+  // Whether a drop on top-level row Target is accepted.
+  bool AcceptsDrop(int Target) const;
+  void DropOn(int Target);
+
+  // ---- Text helpers
+  QString FormatFileDate(qint32 FileDate) const { return ::FormatFileDate(FileDate, FModel->Context.DatePattern); }
+  QString TrackNumberText(int Number, int Total) const { return ::TrackNumberText(Number, Total, FModel->Context.LeadingZeros); }
+
+  // ---- IL2FileContainer
+  int ItemCount() const override { return GetTotalCount(); }
+  QList<TL2ListItem> SelectedItems() const override;
+  void SelectAllItems(bool, bool, bool) override { SelectAllVisible(); }
+  void BeginUpdate() override { FTree->setUpdatesEnabled(false); }
+  void EndUpdate() override { FTree->setUpdatesEnabled(true); }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  // A file that is not there (the check the selection queries use).
+  virtual bool FileExists(const QString &FileName) const;
+  void selectRows(const std::function<bool(const TTrackNode &)> &Selected);
+  void setSortColumn(int Column);
+  int compareSortText(const QString &A, const QString &B) const;
+
+  QPointer<QTreeView> FTree;
+  TTrackListModel *FModel; // a child of the container
+  TTrackListHeaderView *FHeader;
+  int FTemplateKind;
+  QString FColumnFile;
+  QString FDescription;
+  bool FColumnsChanged = false;
+  bool FPlaylistMode = false;
+  bool FAutoFitColumns = false;
+  bool FPlayedColumnVisible = false;
+  TColumnSortItem FSortLevels[3];
+  bool FProgrammaticSort = false;
+  Qt::SortOrder FProgrammaticDirection = Qt::AscendingOrder;
+  bool FRestoring = false;
+  int FSortColumn = -1;
+  Qt::SortOrder FSortDirection = Qt::AscendingOrder;
+  QColor FSortHeaderColor;
+  std::function<void()> FAfterSortCallback;
+  int FMouseDownIndex = -1;
+  int FCursorColumn = -1;
+  bool FDragging = false;
+  bool FChangesSuspended = false;
+  int FDragFirst = -1;
+  int FDragLast = -1;
+  int FDragAbove = 0;
+  int FDragBelow = 0;
+  TIconExtension FIcons;
+  std::unique_ptr<TObscureTypeFields> FObscureNames;
+  std::unique_ptr<TQualityTypeFields> FQualityNames;
+};
