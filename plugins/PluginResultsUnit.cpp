@@ -19,7 +19,7 @@
 
 namespace {
 
-TRegLumora &ProgramSettings() { return L2Global()->ProgramSettings(); }
+TRegLumora &ProgramSettings() { return L2Global()->Settings(); }
 
 QString WithScheme(const QString &Url) { return Url.isEmpty() || Url.contains(QLatin1String("://")) ? Url : QStringLiteral("http://") + Url; }
 

@@ -24,7 +24,7 @@ struct TColumnRow
   TInfoText Field;
 };
 
-constexpr TColumnRow kColumns[] = {
+constexpr TColumnRow kRenderColumns[] = {
   {"", itTextCount},
 #define LUMORA_COLUMN_ROW(Code, Id, Field) {Id, Field},
   LUMORA_TRACKLIST_COLUMNS(LUMORA_COLUMN_ROW)
@@ -35,8 +35,8 @@ const QHash<QString, TColumnCode> &CodesByLowerId()
 {
   static const QHash<QString, TColumnCode> codes = [] {
     QHash<QString, TColumnCode> result;
-    for (int code = 1; code < int(std::size(kColumns)); ++code)
-      result.insert(QString::fromLatin1(kColumns[code].Id).toLower(), TColumnCode(code));
+    for (int code = 1; code < int(std::size(kRenderColumns)); ++code)
+      result.insert(QString::fromLatin1(kRenderColumns[code].Id).toLower(), TColumnCode(code));
     return result;
   }();
   return codes;
@@ -52,9 +52,9 @@ bool IsWeb(const TInfoStruct &Info) { return Info.Text(itPath).contains(QLatin1S
 
 TColumnCode ColumnCodeOf(const QString &ColumnId) { return CodesByLowerId().value(ColumnId.toLower(), ccUnknown); }
 
-QString ColumnIdOf(TColumnCode Code) { return QString::fromLatin1(kColumns[Code < std::size(kColumns) ? Code : 0].Id); }
+QString ColumnIdOf(TColumnCode Code) { return QString::fromLatin1(kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Id); }
 
-TInfoText ColumnTextField(TColumnCode Code) { return kColumns[Code < std::size(kColumns) ? Code : 0].Field; }
+TInfoText ColumnTextField(TColumnCode Code) { return kRenderColumns[Code < std::size(kRenderColumns) ? Code : 0].Field; }
 
 QString TrackNumberText(int Number, int Total, bool LeadingZeros)
 {
@@ -241,7 +241,7 @@ QString CellText(TColumnCode Code, const TInfoStruct &Info, const TCellContext &
   default:
     break;
   }
-  const TInfoText field = kColumns[Code].Field;
+  const TInfoText field = kRenderColumns[Code].Field;
   return field == itTextCount ? QString() : Info.Text(field);
 }
 
