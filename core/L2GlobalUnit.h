@@ -197,6 +197,18 @@ public:
   bool IsFileInJobList(const QString &FileName, bool Show) const;
   bool IsFileInPendingJobs(const QString &FileName, bool Show) const;
 
+  // ---- The browser view frame (installed with the selection owners): answers for the frame while
+  // it is the active top view; 0, false, empty or -1 otherwise.
+  int GetActiveBrowserSubView() const;
+  bool IsInformationBrowserActive() const;
+  // The right side bar shows the summary (3) or the now-playing page (4).
+  bool IsSubView3Active() const;
+  bool IsSubView4Active() const;
+  void GetBrowserFocusedFile(QString &FileName) const;
+  QString GetBrowserFrameSelection() const;
+  int GetCurrentCategoryId() const;
+  void UpdateStatusBarCounts() const;
+
 private:
   void storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,
                          const QString &Album, bool MakeRoom) const;

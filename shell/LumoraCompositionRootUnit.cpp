@@ -159,3 +159,5 @@ TLumoraDataModules::~TLumoraDataModules()
 }
 
 TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }
+
+IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FAdapters->DatabaseSettings; }

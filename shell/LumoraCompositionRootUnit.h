@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class IDatabaseSettings;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TStandardDatabaseDataModule;
@@ -32,6 +33,8 @@ public:
   TStandardDatabaseDataModule &System() { return *FSystem; }
   TLumoraDataModule &Collection() { return *FCollection; }
   TManagementDataModule &Management() { return *FManagement; }
+  // The settings the database layer reads the active database's login from.
+  IDatabaseSettings &DatabaseSettings();
 
   // The modules of the process; nullptr while there are none.
   static TLumoraDataModules *Get();
