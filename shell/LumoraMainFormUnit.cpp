@@ -46,6 +46,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+// The built-in copy of the program's icon (a resource of this static library).
+static void initShellIcons() { Q_INIT_RESOURCE(ShellIcons); }
+
 namespace {
 
 enum : quint8 {
@@ -142,7 +145,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   LogMessage(QStringLiteral("MainFormConstructor"), llBegin);
   setObjectName(QStringLiteral("LumoraMainForm"));
   setWindowTitle(applicationTitle());
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"), ThemeIcon(QStringLiteral("audio-x-generic"))));
+  // The program's own icon of the hicolor theme; before it is installed, the copy built in.
+  initShellIcons();
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"),
+                                 QIcon(QStringLiteral(":/icons/hicolor/scalable/apps/lumorastudio.svg"))));
   setMinimumSize(790, 560);
   resize(1024, 700);
   FQuickGuideTimer.setSingleShot(true);
@@ -213,6 +219,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->hide();
   FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
+  if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")))
+    player->addMenu(FSystemMenu);
   connect(FBrowserFrame, &TLumoraBrowserViewFrame::NavigationViewChanged, this,
           [this](int Number) { showInformationBrowserBar(Number == 5); });
   Splash(7);
@@ -283,39 +291,37 @@ bool TLumoraMainForm::createDataModules()
     FEndsAtOnce = true;
     return false;
   }
-  registerActiveDatabase();
+  RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
   FActionModule = new TActionDataModule(this);
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
 }
 
-void TLumoraMainForm::registerActiveDatabase()
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session)
 {
-  TStandardDatabaseDataModule &system = FDataModules->System();
-  IDatabaseSettings &database = FDataModules->DatabaseSettings();
   try {
-    if (Session().NewDatabaseCreated()) {
-      Session().SetNewDatabaseCreated(false);
-      system.RegisterActiveDatabase(Settings().GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
+    if (Session.NewDatabaseCreated()) {
+      Session.SetNewDatabaseCreated(false);
+      System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
     } else {
-      switch (Settings().GetDatabaseType()) {
+      switch (Database.GetDatabaseType()) {
       case 1:
-        system.RegisterActiveDatabase(Settings().GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
+        System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
         break;
       case 2:
-        system.RegisterActiveDatabase(database.GetDatabaseName(), 2, database.GetDatabaseServerName(),
-                                      database.GetDatabaseUserName(), database.GetDatabasePassword(), 0);
+        System.RegisterActiveDatabase(Database.GetDatabaseName(), 2, Database.GetDatabaseServerName(),
+                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(), 0);
         break;
       case 3:
-        system.RegisterActiveDatabase(database.GetDatabaseName(), 3, database.GetDatabaseServerName(),
-                                      database.GetDatabaseUserName(), database.GetDatabasePassword(),
-                                      database.GetDatabasePort());
+        System.RegisterActiveDatabase(Database.GetDatabaseName(), 3, Database.GetDatabaseServerName(),
+                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(),
+                                      Database.GetDatabasePort());
         break;
       default:
         break;
       }
     }
-    system.MarkCurrentDatabaseActive(database);
+    System.MarkCurrentDatabaseActive(Database);
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Register database: ") + QString::fromUtf8(error.what()), llError);
   }

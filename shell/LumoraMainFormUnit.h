@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class IDatabaseSettings;
 class TActionDataModule;
 class TAlbumViewDataModule;
 class TArtistViewDataModule;
@@ -25,6 +26,13 @@ class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TResourceDataModule;
+class TLumoraSession;
+class TStandardDatabaseDataModule;
+
+// Registers the active collection database in the system database and stamps its last use: the
+// database made in this run as a file database, otherwise by "DatabaseType" (1 the file,
+// 2 and 3 the server with its login); any other type registers nothing.
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session);
 
 // The main window: the data modules, the browser view frame in its client area, the player
 // panel below it, the status bars and the timers that run the program after its start.
@@ -108,7 +116,6 @@ protected:
 
 private:
   bool createDataModules();
-  void registerActiveDatabase();
   void housekeepDatabase();
   void buildStatusBars();
   void buildMenus();

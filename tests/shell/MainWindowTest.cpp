@@ -6,6 +6,8 @@
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "database/connection/RegLumoraDatabaseSettings.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
@@ -519,4 +521,63 @@ TEST_F(MainWindowTest, AnUnusableSystemDatabaseEndsTheStartBeforeTheViews)
   EXPECT_FALSE(journal.filter("Standard database not connected.").isEmpty()) << journal.join('\n').toStdString();
   EXPECT_TRUE(journal.filter("Register View Manager").isEmpty());
   EXPECT_TRUE(journal.filter("TLumoraBrowserViewFrame.Create").isEmpty());
+}
+
+TEST_F(MainWindowTest, TheActiveDatabaseIsRegisteredByItsType)
+{
+  const QString folder = MakeTempDir("system") + "/";
+  TStandardDatabaseDataModule::CreateSystemDatabase(TStandardDatabaseDataModule::FileNameIn(folder));
+  TSystemDatabaseOptions options;
+  options.DataFolder = folder;
+  TStandardDatabaseDataModule system(options);
+  ASSERT_TRUE(system.Connected());
+  TRegLumora store;
+  TRegLumoraDatabaseSettings database(store);
+  TLumoraSession session;
+  store.SetRecentDatabase(folder + "music.sqlite");
+  store.SetDatabaseType(4);
+  RegisterActiveDatabase(system, database, session);
+  EXPECT_TRUE(system.GetKnownDatabases().isEmpty());
+  store.SetDatabaseType(1);
+  RegisterActiveDatabase(system, database, session);
+  const QList<TKnownDatabase> known = system.GetKnownDatabases();
+  ASSERT_EQ(known.size(), 1);
+  EXPECT_EQ(known[0].FileName, "music.sqlite");
+  EXPECT_TRUE(known[0].Active);
+}
+
+TEST_F(MainWindowTest, HousekeepingAtTheStartRemovesWhatNoTrackUses)
+{
+  start([](TLumoraMainForm &) {});
+  QString collection;
+  {
+    TRegLumora store;
+    collection = store.GetRecentDatabase();
+  }
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  auto count = [&](const QString &Sql) {
+    QByteArray out;
+    EXPECT_EQ(RunProgram("sqlite3", {collection, Sql}, &out), 0);
+    return out.trimmed().toInt();
+  };
+  QByteArray out;
+  ASSERT_EQ(RunProgram("sqlite3", {collection, "INSERT INTO tblGenres (GenreName) VALUES ('Unused Genre');"}, &out), 0);
+  for (bool housekeeping : {false, true}) {
+    ASSERT_EQ(RunProgram("sqlite3", {collection, "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Empty', 0);"},
+                         &out),
+              0);
+    {
+      TRegLumora store;
+      store.SetHousekeepDatabase(housekeeping);
+    }
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    session.SetMainFormBuilt(false);
+    session.SetMainFormActivated(false);
+    session.SetStartingUp(true);
+    start([](TLumoraMainForm &) {});
+    if (housekeeping) {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Empty'"), 0);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblGenres WHERE GenreName = 'Unused Genre'"), housekeeping ? 0 : 1);
+  }
 }
