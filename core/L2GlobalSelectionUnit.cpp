@@ -283,3 +283,17 @@ void TL2Global::UpdateStatusBarCounts() const
   if (const auto &update = L2SelectionOwners().UpdateStatusBarCounts)
     update();
 }
+
+void TL2Global::ShowStatusProgress(bool Show) const
+{
+  const auto &bars = L2SelectionOwners().StatusBars;
+  if (IL2StatusBars *statusBars = bars ? bars() : nullptr)
+    statusBars->ShowProgress(Show);
+}
+
+void TL2Global::SetStatusCancelHandler(std::function<void()> Handler) const
+{
+  const auto &bars = L2SelectionOwners().StatusBars;
+  if (IL2StatusBars *statusBars = bars ? bars() : nullptr)
+    statusBars->SetCancelHandler(std::move(Handler));
+}

@@ -176,6 +176,9 @@ public:
   // The caption of Panel of the main status bar and of panel 0 of the second bar, kept until the
   // restore puts them back (with no picture).
   void SaveStatusBarTexts(int Panel);
+  // The progress area and the Cancel buttons of the status bars (nothing without them).
+  void ShowStatusProgress(bool Show) const;
+  void SetStatusCancelHandler(std::function<void()> Handler) const;
   void RestoreStatusBarTexts(int Panel);
 
   // ---- Selection and jobs (the owners install themselves with InstallL2SelectionOwners)

@@ -39,6 +39,10 @@ public:
   virtual ~IL2StatusBars() = default;
   virtual QString PanelText(int Bar, int Panel) const = 0;
   virtual void SetPanel(int Bar, int Panel, const QString &Text, int ImageIndex) = 0;
+  // The progress area of both bars, with their Cancel buttons, while long work runs.
+  virtual void ShowProgress(bool Show) { (void)Show; }
+  // What the Cancel buttons run; an empty handler leaves them without a task.
+  virtual void SetCancelHandler(std::function<void()> Handler) { (void)Handler; }
 };
 
 // What the selection and job services need of their owners above the core. Each owner installs

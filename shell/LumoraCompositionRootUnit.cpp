@@ -10,6 +10,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
@@ -146,6 +147,7 @@ TLumoraDataModules::TLumoraDataModules()
   management.LogFolder = TRegLumora::GetUserDataFolder();
   FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                         std::move(management), &FCollection->AlbumRefreshList());
+  FAlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FManagement);
   GModules = this;
 }
 
@@ -153,6 +155,7 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   SetStandardDataModule(nullptr);
+  FAlbumDetailUpdate.reset();
   FManagement.reset();
   FCollection.reset();
   FSystem.reset();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IDatabaseSettings;
+class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TStandardDatabaseDataModule;
@@ -33,6 +34,7 @@ public:
   TStandardDatabaseDataModule &System() { return *FSystem; }
   TLumoraDataModule &Collection() { return *FCollection; }
   TManagementDataModule &Management() { return *FManagement; }
+  TAlbumDetailUpdateDataModule &AlbumDetailUpdate() { return *FAlbumDetailUpdate; }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();
 
@@ -45,4 +47,5 @@ private:
   std::unique_ptr<TStandardDatabaseDataModule> FSystem;
   std::unique_ptr<TLumoraDataModule> FCollection;
   std::unique_ptr<TManagementDataModule> FManagement;
+  std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;
 };

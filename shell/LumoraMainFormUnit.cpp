@@ -356,6 +356,10 @@ void TLumoraMainForm::buildStatusBars()
   FStatusBarButton->setObjectName(QStringLiteral("StatusBarButton"));
   FStatusBarButton->setFixedSize(48, 18);
   FStatusBarButton->setEnabled(false);
+  connect(FStatusBarButton, &QPushButton::clicked, this, [this] {
+    if (FCancelHandler)
+      FCancelHandler();
+  });
   FPanels[2] = label(FMainStatusBar, "MainStatusPanel2", 250);
   QFont bold = FPanels[2]->font();
   bold.setBold(true);
@@ -384,6 +388,11 @@ void TLumoraMainForm::buildStatusBars()
   FMIBStatusBarButton->setObjectName(QStringLiteral("MIBStatusBarButton"));
   FMIBStatusBarButton->setFixedSize(48, 18);
   FMIBStatusBarButton->hide();
+  FMIBStatusBarButton->setEnabled(false);
+  connect(FMIBStatusBarButton, &QPushButton::clicked, this, [this] {
+    if (FCancelHandler)
+      FCancelHandler();
+  });
   FMarqueeBar = new TMarqueeBar(FMIBStatusBar);
   FMarqueeBar->setObjectName(QStringLiteral("MarqueeBar"));
   FMarqueeBar->setFixedWidth(150);
@@ -540,6 +549,21 @@ void TLumoraMainForm::SetPanel(int Bar, int Panel, const QString &Text, int Imag
     return;
   label->setText(QString(Text).replace(QStringLiteral("&&"), QStringLiteral("&")));
   Q_UNUSED(ImageIndex);
+}
+
+void TLumoraMainForm::ShowProgress(bool Show)
+{
+  FStatusBarButton->setVisible(Show);
+  FMIBStatusBarButton->setVisible(Show);
+  FMarqueeBar->setVisible(Show);
+  FApplyJobsButton->setVisible(!Show && Session().LogStartup());
+}
+
+void TLumoraMainForm::SetCancelHandler(std::function<void()> Handler)
+{
+  FCancelHandler = std::move(Handler);
+  FStatusBarButton->setEnabled(bool(FCancelHandler));
+  FMIBStatusBarButton->setEnabled(bool(FCancelHandler));
 }
 
 void TLumoraMainForm::showInformationBrowserBar(bool Shown)

@@ -67,6 +67,8 @@ public:
   // IL2StatusBars: bar 0 the main status bar, bar 1 the information browser's.
   QString PanelText(int Bar, int Panel) const override;
   void SetPanel(int Bar, int Panel, const QString &Text, int ImageIndex) override;
+  void ShowProgress(bool Show) override;
+  void SetCancelHandler(std::function<void()> Handler) override;
 
   // Back from the minimised state and to the front (a new copy of the program asked for it).
   void BringToFront(const QString &ActivationToken);
@@ -160,6 +162,7 @@ private:
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
 
+  std::function<void()> FCancelHandler;
   QTimer FQuickGuideTimer;
   QTimer FIdleTimer;
   QTimer FPendingJobTimer;

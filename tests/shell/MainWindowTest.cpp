@@ -23,6 +23,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -142,6 +143,21 @@ TEST_F(MainWindowTest, StartsIntoTheBrowserWithItsViewsListeningInOrder)
     const int count = events.GetListenerCount();
     delete TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(false, "X", "TX", "X");
     EXPECT_EQ(events.GetListenerCount(), count);
+
+    // Long work shows the Cancel button, which runs what the work handed over.
+    int cancelled = 0;
+    L2Global()->SetStatusCancelHandler([&] { ++cancelled; });
+    L2Global()->ShowStatusProgress(true);
+    auto *cancel = Form.findChild<QPushButton *>("StatusBarButton");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    cancel->click();
+    EXPECT_EQ(cancelled, 1);
+    L2Global()->ShowStatusProgress(false);
+    L2Global()->SetStatusCancelHandler({});
+    EXPECT_FALSE(cancel->isVisible());
+    TL2Global::ShowStatusText("Ready & waiting", 0, -1);
+    EXPECT_EQ(Form.PanelText(0, 0), "Ready & waiting");
 
     // A fresh home opens the music library.
     EXPECT_EQ(frame->GetActiveSubViewNumber(), 2);
