@@ -51,7 +51,7 @@ int runChild(const QStringList &Arguments)
   const bool housekeeping = Arguments.value(3) == QLatin1String("1");
   TRegistry registry;
   registry.SetRootKey(HKEY_CURRENT_USER);
-  if (!collection.isEmpty() && registry.OpenKey(REG_ROOT + "Paths", true))
+  if (!collection.isEmpty() && registry.OpenKey(REG_ROOT + "Preferences\\Paths", true))
     registry.WriteString("Recent Database", collection);
   if (registry.OpenKey(REG_ROOT + "DBE", true))
     registry.WriteValue("Housekeep Database", TRegValue::Dword(housekeeping ? 1 : 0));
