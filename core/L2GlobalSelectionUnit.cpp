@@ -244,3 +244,56 @@ void TL2Global::RestoreStatusBarTexts(int Panel)
   statusBars->SetPanel(0, Panel, FSavedStatusTexts[0], -1);
   statusBars->SetPanel(kSecondBar, 0, FSavedStatusTexts[1], -1);
 }
+
+namespace {
+
+template <class TResult, class THook>
+TResult askOwner(const THook &Hook, TResult None)
+{
+  return Hook ? Hook() : None;
+}
+
+} // namespace
+
+int TL2Global::GetActiveBrowserSubView() const { return askOwner(L2SelectionOwners().ActiveBrowserSubView, 0); }
+
+bool TL2Global::IsInformationBrowserActive() const
+{
+  return askOwner(L2SelectionOwners().InformationBrowserActive, false);
+}
+
+bool TL2Global::IsSubView3Active() const { return askOwner(L2SelectionOwners().BrowserSummaryShown, false); }
+
+bool TL2Global::IsSubView4Active() const { return askOwner(L2SelectionOwners().BrowserNowPlayingPageShown, false); }
+
+void TL2Global::GetBrowserFocusedFile(QString &FileName) const
+{
+  FileName = askOwner(L2SelectionOwners().BrowserFocusedFile, QString());
+}
+
+QString TL2Global::GetBrowserFrameSelection() const
+{
+  return askOwner(L2SelectionOwners().BrowserFrameSelection, QString());
+}
+
+int TL2Global::GetCurrentCategoryId() const { return askOwner(L2SelectionOwners().CurrentCategoryId, -1); }
+
+void TL2Global::UpdateStatusBarCounts() const
+{
+  if (const auto &update = L2SelectionOwners().UpdateStatusBarCounts)
+    update();
+}
+
+void TL2Global::ShowStatusProgress(bool Show) const
+{
+  const auto &bars = L2SelectionOwners().StatusBars;
+  if (IL2StatusBars *statusBars = bars ? bars() : nullptr)
+    statusBars->ShowProgress(Show);
+}
+
+void TL2Global::SetStatusCancelHandler(std::function<void()> Handler) const
+{
+  const auto &bars = L2SelectionOwners().StatusBars;
+  if (IL2StatusBars *statusBars = bars ? bars() : nullptr)
+    statusBars->SetCancelHandler(std::move(Handler));
+}

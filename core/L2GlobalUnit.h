@@ -176,6 +176,9 @@ public:
   // The caption of Panel of the main status bar and of panel 0 of the second bar, kept until the
   // restore puts them back (with no picture).
   void SaveStatusBarTexts(int Panel);
+  // The progress area and the Cancel buttons of the status bars (nothing without them).
+  void ShowStatusProgress(bool Show) const;
+  void SetStatusCancelHandler(std::function<void()> Handler) const;
   void RestoreStatusBarTexts(int Panel);
 
   // ---- Selection and jobs (the owners install themselves with InstallL2SelectionOwners)
@@ -196,6 +199,18 @@ public:
   bool IsJobRunning(bool Any, bool Kind1, bool Kind2, bool Kind4, bool Kind3) const;
   bool IsFileInJobList(const QString &FileName, bool Show) const;
   bool IsFileInPendingJobs(const QString &FileName, bool Show) const;
+
+  // ---- The browser view frame (installed with the selection owners): answers for the frame while
+  // it is the active top view; 0, false, empty or -1 otherwise.
+  int GetActiveBrowserSubView() const;
+  bool IsInformationBrowserActive() const;
+  // The right side bar shows the summary (3) or the now-playing page (4).
+  bool IsSubView3Active() const;
+  bool IsSubView4Active() const;
+  void GetBrowserFocusedFile(QString &FileName) const;
+  QString GetBrowserFrameSelection() const;
+  int GetCurrentCategoryId() const;
+  void UpdateStatusBarCounts() const;
 
 private:
   void storeAlbumPicture(const QString &File, const QString &Artist, QString &NewFile, const QString &AlbumFolder,

@@ -39,6 +39,10 @@ public:
   virtual ~IL2StatusBars() = default;
   virtual QString PanelText(int Bar, int Panel) const = 0;
   virtual void SetPanel(int Bar, int Panel, const QString &Text, int ImageIndex) = 0;
+  // The progress area of both bars, with their Cancel buttons, while long work runs.
+  virtual void ShowProgress(bool Show) { (void)Show; }
+  // What the Cancel buttons run; an empty handler leaves them without a task.
+  virtual void SetCancelHandler(std::function<void()> Handler) { (void)Handler; }
 };
 
 // What the selection and job services need of their owners above the core. Each owner installs
@@ -60,6 +64,19 @@ struct TL2SelectionOwners
   // The album of a stored file, -1 when none.
   std::function<qint32(const QString &FileName)> GetAlbumIdByFileName;
   std::function<IL2StatusBars *()> StatusBars;
+  // The browser view frame, while it is the main window's active top view: the number of its
+  // shown navigation view (1..6), whether its right side bar shows the summary or the
+  // now-playing page, whether the information browser is shown, the focused file, the selected
+  // files (one per line) and the category of the focused music-library node (-1 for none).
+  std::function<int()> ActiveBrowserSubView;
+  std::function<bool()> BrowserSummaryShown;
+  std::function<bool()> BrowserNowPlayingPageShown;
+  std::function<bool()> InformationBrowserActive;
+  std::function<QString()> BrowserFocusedFile;
+  std::function<QString()> BrowserFrameSelection;
+  std::function<int()> CurrentCategoryId;
+  // Writes the count and size of the active track list into the status bar.
+  std::function<void()> UpdateStatusBarCounts;
 };
 
 TL2SelectionOwners &L2SelectionOwners();

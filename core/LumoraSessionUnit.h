@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class TLumoraEventObject;
 class TRegLumora;
 
 // The session's values: type, name, value at creation. Each becomes a read Name() and a setter
@@ -101,7 +102,26 @@ class TRegLumora;
   X(bool, NumericValueUpdate, false)                                                               \
   X(bool, FindMoreActive, false)                                                                   \
   /* the tag editor's in-place editor that is open (a widget), or nullptr */                       \
-  X(QObject *, ActiveEditControl, nullptr)
+  X(QObject *, ActiveEditControl, nullptr)                                                         \
+  /* the main window and the browser */                                                           \
+  X(TLumoraEventObject *, ActionAlbumItem, nullptr)                                                \
+  X(qint32, ActionCategoryID, -1)                                                                  \
+  X(qint32, ActionStyleID, -1)                                                                     \
+  X(bool, AddingFiles, false)                                                                      \
+  X(qint32, EditRelationsPage, 0)                                                                  \
+  X(bool, FileBrowserDragging, false)                                                              \
+  X(bool, MusicLibraryDragging, false)                                                             \
+  X(bool, InfoPageByEvent, false)                                                                  \
+  X(bool, MessengerAvailable, false)                                                               \
+  X(qint32, PendingRating, -1)                                                                     \
+  X(bool, PlayerMode, false)                                                                       \
+  X(bool, QueueEnded, false)                                                                       \
+  X(bool, SearchRunning, false)                                                                    \
+  X(bool, SubtrackStarting, false)                                                                 \
+  X(bool, TagEditorOpen, false)                                                                    \
+  X(qint32, ThumbnailAlbumId, -1)                                                                  \
+  X(bool, TrackChangeDeferred, false)                                                              \
+  X(bool, TrackListFilling, false)
 
 // The session's texts: read and written under the session's lock, so that a worker always sees a
 // whole old or a whole new text.
@@ -129,7 +149,11 @@ class TRegLumora;
   X(BrowseTitle)                                                                                   \
   X(StreamTitle)                                                                                   \
   /* the file last loaded into the tag editor */                                                   \
-  X(LastTagEditorFile)
+  X(LastTagEditorFile)                                                                             \
+  /* the main window and the browser */                                                           \
+  X(ActivatedFileNode)                                                                             \
+  X(SupportAddress)                                                                                \
+  X(ThumbnailArtistName)
 
 // The in-memory state of one run: copies of frequently read settings and the state that windows,
 // views and workers hand to each other. Written on the main thread, read from any thread.

@@ -11,6 +11,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
@@ -156,6 +157,7 @@ TLumoraDataModules::TLumoraDataModules()
   FPluginResults = std::make_unique<TPluginResultWriter>(*FCollection, *FManagement, *FAlbumView, *FMIB);
   FPlugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
   FPlugins->SetResultWriter(FPluginResults.get());
+  FAlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FManagement);
   GModules = this;
 }
 
@@ -163,6 +165,7 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   SetStandardDataModule(nullptr);
+  FAlbumDetailUpdate.reset();
   FPlugins.reset();
   FPluginResults.reset();
   FMIB.reset();
@@ -173,3 +176,5 @@ TLumoraDataModules::~TLumoraDataModules()
 }
 
 TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }
+
+IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FAdapters->DatabaseSettings; }

@@ -10,6 +10,8 @@
 #include <memory>
 
 class TAlbumViewDataModule;
+class IDatabaseSettings;
+class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TMIBDataModule;
@@ -38,6 +40,9 @@ public:
   TManagementDataModule &Management() { return *FManagement; }
   // The information plug-ins of the program's plugins folder, their answers written into the library.
   TPluginController &Plugins() { return *FPlugins; }
+  TAlbumDetailUpdateDataModule &AlbumDetailUpdate() { return *FAlbumDetailUpdate; }
+  // The settings the database layer reads the active database's login from.
+  IDatabaseSettings &DatabaseSettings();
 
   // The modules of the process; nullptr while there are none.
   static TLumoraDataModules *Get();
@@ -52,4 +57,5 @@ private:
   std::unique_ptr<TMIBDataModule> FMIB;
   std::unique_ptr<TPluginResultWriter> FPluginResults;
   std::unique_ptr<TPluginController> FPlugins;
+  std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;
 };

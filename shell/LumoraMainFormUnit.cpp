@@ -1,92 +1,800 @@
 #include "shell/LumoraMainFormUnit.h"
 
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
-#include "core/LumoraEventManagersUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "management/AddMusicWizardUnit.h"
+#include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/MainFormPlacementUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/MarqueeBarUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
+#include "ui/ThemeIconsUnit.h"
+#include "ui/ViewManagerUnit.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
+// The built-in copy of the program's icon (a resource of this static library).
+static void initShellIcons() { Q_INIT_RESOURCE(ShellIcons); }
+
 namespace {
-constexpr quint8 kStatusTextEvent = 12;
+
+enum : quint8 {
+  evStartPlay = 4,
+  evStartAdd = 5,
+  evStartRip = 6,
+  evStatusText = 12,
+  evThemeChanged = 27,
+  evInformationBrowserShown = 31,
+  evNavigationViewShown = 32,
+};
+
+enum : int {
+  msMinimize = 105,
+  msSaveQueue = 146,
+  msCloseWindow = 159,
+  msClosing = 172,
+  msTrayHint = 261,
+  msJobsRunning = 379,
+  msPendingJobs = 380,
+};
+
+constexpr int kStartupTimerInterval = 1250;
+constexpr int kIdleTimerInterval = 60000;
+constexpr int kPendingJobTimerInterval = 10000;
+constexpr int kStreamEndGuardInterval = 1000;
+constexpr int kTitleScrollInterval = 250;
+
+std::function<QDateTime()> &mainFormClock()
+{
+  static std::function<QDateTime()> current;
+  return current;
 }
+
+TLumoraMainForm::TStartupWindows &startupWindows()
+{
+  static TLumoraMainForm::TStartupWindows windows;
+  return windows;
+}
+
+std::function<void(TLumoraBrowserViewFrame::THooks &)> &frameHooks()
+{
+  static std::function<void(TLumoraBrowserViewFrame::THooks &)> fill;
+  return fill;
+}
+
+TLumoraMainForm::TQuestion &question()
+{
+  static TLumoraMainForm::TQuestion current;
+  return current;
+}
+
+// A closing question as the user sees it: with the box that switches it off for good when the
+// program shows real dialogs, through the message-box service otherwise (headless, tests).
+int askClosingQuestion(const QString &Text, TMsgDlgButtons Buttons, const QString &DSAIdent)
+{
+  if (question())
+    return question()(Text, Buttons, DSAIdent);
+  if (!DSAIdent.isEmpty()) {
+    if (dynamic_cast<TLumoraMessageBoxService *>(InstalledMessageBoxService()))
+      return DSAMessageDlgEx(Text, mtConfirmation, Buttons, 0, QString(), DSAIdent, mrYes);
+    if (!DSAIdentsGetState(QString(), DSAIdent))
+      return mrYes;
+  }
+  return MessageDlg(Text, mtConfirmation, Buttons);
+}
+
+TRegLumora &Settings() { return L2Global()->Settings(); }
+TLumoraSession &Session() { return L2Global()->Session(); }
+
+void Splash(int Index) { L2Global()->SetSplashStatus(GetStartupString(Index)); }
+
+QString applicationTitle() { return L2Edition::ProductTitle + ' ' + L2Edition::ProductSubtitle; }
+
+} // namespace
+
+void TLumoraMainForm::SetClock(std::function<QDateTime()> Clock) { mainFormClock() = std::move(Clock); }
+
+QDateTime TLumoraMainForm::Now() { return mainFormClock() ? mainFormClock()() : QDateTime::currentDateTime(); }
+
+void TLumoraMainForm::SetStartupWindows(TStartupWindows Windows) { startupWindows() = std::move(Windows); }
+
+void TLumoraMainForm::SetQuestion(TQuestion Question) { question() = std::move(Question); }
+
+void TLumoraMainForm::SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill)
+{
+  frameHooks() = std::move(Fill);
+}
+
+// ============================================================================ construction
 
 TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 {
+  LogMessage(QStringLiteral("MainFormConstructor"), llBegin);
   setObjectName(QStringLiteral("LumoraMainForm"));
-  setWindowTitle(L2Edition::ProductTitle + ' ' + L2Edition::ProductSubtitle);
-  auto *client = new QLabel(this);
-  client->setObjectName(QStringLiteral("ClientPanel"));
-  client->setAlignment(Qt::AlignCenter);
-  client->setText(L2Edition::ProductTitle);
-  setCentralWidget(client);
-  FStatusLabel = new QLabel(this);
-  statusBar()->addWidget(FStatusLabel, 1);
-  resize(960, 640);
+  setWindowTitle(applicationTitle());
+  // The program's own icon of the hicolor theme; before it is installed, the copy built in.
+  initShellIcons();
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"),
+                                 QIcon(QStringLiteral(":/icons/hicolor/scalable/apps/lumorastudio.svg"))));
+  setMinimumSize(790, 560);
+  resize(1024, 700);
+  FQuickGuideTimer.setSingleShot(true);
+  FQuickGuideTimer.setInterval(kStartupTimerInterval);
+  connect(&FQuickGuideTimer, &QTimer::timeout, this, &TLumoraMainForm::QuickGuideTimerTimer);
+  FIdleTimer.setInterval(kIdleTimerInterval);
+  connect(&FIdleTimer, &QTimer::timeout, this, &TLumoraMainForm::IdleTimerTimer);
+  FPendingJobTimer.setInterval(kPendingJobTimerInterval);
+  connect(&FPendingJobTimer, &QTimer::timeout, this, &TLumoraMainForm::PendingJobTimerTimer);
+  FTitleScrollTimer.setInterval(kTitleScrollInterval);
 
-  if (TL2Global *global = L2Global()) {
-    global->SetMainForm(this);
-    createDataModules();
-    global->Session().SetMainFormBuilt(true);
-  }
+  FStreamEndGuardTimer.setInterval(kStreamEndGuardInterval);
+  connect(&FStreamEndGuardTimer, &QTimer::timeout, &FStreamEndGuardTimer, &QTimer::stop);
+
+  auto *client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientPanel"));
+  auto *clientLayout = new QVBoxLayout(client);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  clientLayout->setSpacing(0);
+  FClientContainerPanel = new QWidget(client);
+  FClientContainerPanel->setObjectName(QStringLiteral("ClientContainerPanel"));
+  clientLayout->addWidget(FClientContainerPanel, 1);
+  FInternalPlayerEmbedPanel = new QWidget(client);
+  FInternalPlayerEmbedPanel->setObjectName(QStringLiteral("InternalPlayerEmbedPanel"));
+  FInternalPlayerEmbedPanel->setFixedHeight(50);
+  new QVBoxLayout(FInternalPlayerEmbedPanel);
+  FInternalPlayerEmbedPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  clientLayout->addWidget(FInternalPlayerEmbedPanel);
+  setCentralWidget(client);
+  buildStatusBars();
+  clientLayout->addWidget(FMIBStatusBar);
+  buildMenus();
+  FMinimized = false;
+
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->AddListener(this);
+  TL2Global *global = L2Global();
+  if (!global)
+    return;
+
+  LogMessage(QStringLiteral("Create Datamodules"), llInfo);
+  if (!createDataModules())
+    return;
+
+  if (Settings().GetHousekeepDatabase())
+    housekeepDatabase();
+  Splash(4);
+  LogMessage(QStringLiteral("Create Capitalizer"), llInfo, true);
+  setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  LogMessage(QStringLiteral("System fonts"), llInfo, true);
+  Splash(5);
+  LogMessage(QStringLiteral("App. Init"), llInfo, true);
+  FFirstActivatePending = true;
+  LogMessage(QStringLiteral("Extend sysmenu"), llInfo, true);
+  LogMessage(QStringLiteral("HTML Help Created"), llInfo, true);
+  LogMessage(QStringLiteral("HTML Help Assigned"), llInfo, true);
+
+  GlobalViewManager().SetHost(FClientContainerPanel);
+  LogMessage(QStringLiteral("Register View Manager"), llInfo);
+  Splash(6);
+  LogMessage(QStringLiteral("Create TLumoraBrowserViewFrame"), llInfo, true);
+
+  TLumoraBrowserViewFrame::THooks hooks;
+  if (frameHooks())
+    frameHooks()(hooks);
+  FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
+  FBrowserFrame->setParent(this);
+  FBrowserFrame->hide();
+  FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
+  GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
+  if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")))
+    player->addMenu(FSystemMenu);
+  connect(FBrowserFrame, &TLumoraBrowserViewFrame::NavigationViewChanged, this,
+          [this](int Number) { showInformationBrowserBar(Number == 5); });
+  Splash(7);
+  Splash(8);
+
+  // The built-in player panel, registered after the frame's views.
+  FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(
+    true, QStringLiteral("InternalPlayer"), QStringLiteral("TInternalPlayerFrame"), QStringLiteral("Player"));
+  FInternalPlayerEmbedPanel->layout()->addWidget(FPlayerPanel);
+  FInternalPlayerEmbedPanel->setVisible(Settings().GetPlayerVisible());
+  FActionModule->InternalPlayerAction()->setChecked(Settings().GetPlayerVisible());
+  connect(FActionModule->InternalPlayerAction(), &QAction::toggled, this, [this](bool On) {
+    FInternalPlayerEmbedPanel->setVisible(On);
+    Settings().SetPlayerVisible(On);
+  });
+  LogMessage(QStringLiteral("Initialized Player Frame"), llInfo, true);
+  LogMessage(QStringLiteral("Exec browser View"), llInfo);
+  if (QAction *refresh = FBrowserFrame->FindAction(QStringLiteral("RefreshAction")))
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
+  global->Session().SetMainFormBuilt(true);
+
+  LogMessage(QStringLiteral("Setup hotkeys"), llInfo);
+  installOwners();
+
+  LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
+  ApplyTheme();
+  LogMessage(QStringLiteral("Theme Init"), llInfo, true);
+  FBrowserFrame->RefreshRightSidebar();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+  setWindowTitle(applicationTitle());
+  LogMessage(QStringLiteral("Adjusted Theme"), llInfo, true);
+
+  const int mode = Settings().GetQuickBrowseMode();
+  FQuickBrowseMode = mode >= 1 && mode <= 3 ? mode : 2;
+  FQuickBrowseGroup->actions().at(FQuickBrowseMode - 1)->setChecked(true);
+  FApplyJobsButton->setVisible(Session().LogStartup());
+  LogMessage(QStringLiteral("MainFormConstructor"), llEnd);
 }
 
-void TLumoraMainForm::createDataModules()
+bool TLumoraMainForm::createDataModules()
 {
+  TL2Global &global = *L2Global();
+  LogMessage(QStringLiteral("Create Data Modules"), llBegin);
+  FResources = std::make_unique<TResourceDataModule>();
+  FResources->LoadShellIcons();
+  SetResourceDataModule(FResources.get());
+  global.SetMainForm(this);
+  LogMessage(QStringLiteral("Owner Set"), llInfo, true);
+  LogMessage(QStringLiteral("LastKnownDB: ") + Settings().GetRecentDatabase(), llInfo, true);
   FDataModules = std::make_unique<TLumoraDataModules>();
-  L2Global()->CreateDataModules();
+  LogMessage(QStringLiteral("Main"), llInfo, true);
+  FAlbumViewModule = std::make_unique<TAlbumViewDataModule>();
+  FArtistViewModule = std::make_unique<TArtistViewDataModule>();
+  LogMessage(QStringLiteral("AlbumView"), llInfo, true);
+  LogMessage(QStringLiteral("Initialize Database connections"), llInfo, true);
+  global.CreateDataModules();
+  // Without the system database nothing later can work: the start ends here, before any view
+  // or registration uses it.
   if (!FDataModules->System().Connected()) {
-    LogMessage(QStringLiteral("Standard database not connected."), llError);
+    LogMessage(QStringLiteral("Standard database not connected."), llInfo);
     FEndsAtOnce = true;
-    return;
+    return false;
   }
-
   if (!FDataModules->Collection().Startup()) {
     LogMessage(QStringLiteral("Music database not connected."), llError);
     FEndsAtOnce = true;
+    return false;
   }
+  RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
+  FActionModule = new TActionDataModule(this);
+  LogMessage(QStringLiteral("Create Data Modules"), llEnd);
+  return true;
+}
+
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session)
+{
+  try {
+    if (Session.NewDatabaseCreated()) {
+      Session.SetNewDatabaseCreated(false);
+      System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
+    } else {
+      switch (Database.GetDatabaseType()) {
+      case 1:
+        System.RegisterActiveDatabase(Database.GetRecentDatabase(), 1, QString(), QString(), QString(), 0);
+        break;
+      case 2:
+        System.RegisterActiveDatabase(Database.GetDatabaseName(), 2, Database.GetDatabaseServerName(),
+                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(), 0);
+        break;
+      case 3:
+        System.RegisterActiveDatabase(Database.GetDatabaseName(), 3, Database.GetDatabaseServerName(),
+                                      Database.GetDatabaseUserName(), Database.GetDatabasePassword(),
+                                      Database.GetDatabasePort());
+        break;
+      default:
+        break;
+      }
+    }
+    System.MarkCurrentDatabaseActive(Database);
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Register database: ") + QString::fromUtf8(error.what()), llError);
+  }
+}
+
+void TLumoraMainForm::housekeepDatabase()
+{
+  Splash(12);
+  try {
+    FDataModules->Management().DeleteEmptyAlbums(false);
+    FDataModules->Collection().PurgeUnusedEntries();
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Housekeeping: ") + QString::fromUtf8(error.what()), llError);
+  }
+}
+
+void TLumoraMainForm::buildStatusBars()
+{
+  FMainStatusBar = new QStatusBar(this);
+  FMainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
+  FMainStatusBar->setSizeGripEnabled(true);
+  auto label = [](QWidget *Parent, const char *Name, int Width) {
+    auto *l = new QLabel(Parent);
+    l->setObjectName(QLatin1String(Name));
+    if (Width > 0)
+      l->setFixedWidth(Width);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+  };
+  FPanels[0] = label(FMainStatusBar, "MainStatusPanel0", 390);
+  FStatusBarButton = new QPushButton(QStringLiteral("Cancel"), FMainStatusBar);
+  FStatusBarButton->setObjectName(QStringLiteral("StatusBarButton"));
+  FStatusBarButton->setFixedSize(48, 18);
+  FStatusBarButton->setEnabled(false);
+  connect(FStatusBarButton, &QPushButton::clicked, this, [this] {
+    if (FCancelHandler)
+      FCancelHandler();
+  });
+  FPanels[2] = label(FMainStatusBar, "MainStatusPanel2", 250);
+  QFont bold = FPanels[2]->font();
+  bold.setBold(true);
+  FPanels[2]->setFont(bold);
+  FPanels[3] = label(FMainStatusBar, "MainStatusPanel3", 0);
+  FApplyJobsButton = new QPushButton(QStringLiteral("Apply Jobs"), FMainStatusBar);
+  FApplyJobsButton->setObjectName(QStringLiteral("ApplyJobsButton"));
+  FApplyJobsButton->setFixedWidth(66);
+  connect(FApplyJobsButton, &QPushButton::clicked, this, [] {
+    if (const auto &apply = L2SelectionOwners().ApplyPendingJobs)
+      apply();
+  });
+  FMainStatusBar->addWidget(FPanels[0]);
+  FMainStatusBar->addWidget(FStatusBarButton);
+  FMainStatusBar->addWidget(FPanels[2]);
+  FMainStatusBar->addWidget(FPanels[3], 1);
+  FMainStatusBar->addPermanentWidget(FApplyJobsButton);
+  FStatusBarButton->hide();
+  setStatusBar(FMainStatusBar);
+
+  FMIBStatusBar = new QStatusBar;
+  FMIBStatusBar->setObjectName(QStringLiteral("MIBTBXStatusBar"));
+  FMIBStatusBar->setSizeGripEnabled(false);
+  FMIBPanel = label(FMIBStatusBar, "MIBStatusPanel0", 390);
+  FMIBStatusBarButton = new QPushButton(QStringLiteral("Cancel"), FMIBStatusBar);
+  FMIBStatusBarButton->setObjectName(QStringLiteral("MIBStatusBarButton"));
+  FMIBStatusBarButton->setFixedSize(48, 18);
+  FMIBStatusBarButton->hide();
+  FMIBStatusBarButton->setEnabled(false);
+  connect(FMIBStatusBarButton, &QPushButton::clicked, this, [this] {
+    if (FCancelHandler)
+      FCancelHandler();
+  });
+  FMarqueeBar = new TMarqueeBar(FMIBStatusBar);
+  FMarqueeBar->setObjectName(QStringLiteral("MarqueeBar"));
+  FMarqueeBar->setFixedWidth(150);
+  FMarqueeBar->hide();
+  FMIBStatusBar->addWidget(FMIBPanel);
+  FMIBStatusBar->addWidget(FMIBStatusBarButton);
+  FMIBStatusBar->addWidget(FMarqueeBar);
+  FMIBStatusBar->hide();
+}
+
+void TLumoraMainForm::buildMenus()
+{
+  // Window managers offer no system menu a program can extend: its submenu is the tray's and
+  // the main menu's.
+  FSystemMenu = new QMenu(QStringLiteral("Lumora Music Manager 2007"), this);
+  FSystemMenu->setObjectName(QStringLiteral("SystemPopupMenu"));
+  const char *transport[][2] = {{"Previous", "media-skip-backward"},
+                                {"Play", "media-playback-start"},
+                                {"Pause", "media-playback-pause"},
+                                {"Stop", "media-playback-stop"},
+                                {"Next", "media-skip-forward"}};
+  for (const auto &entry : transport) {
+    QAction *action = FSystemMenu->addAction(ThemeIcon(QLatin1String(entry[1])), QLatin1String(entry[0]));
+    action->setObjectName(QLatin1String(entry[0]) + QStringLiteral("SystemAction"));
+    // The player is not part of this program yet.
+    action->setEnabled(false);
+  }
+  FSystemMenu->addSeparator();
+  auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
+  alert->setObjectName(QStringLiteral("ShowNowPlayingTrayHintAction"));
+  alert->setEnabled(false);
+  auto *copy = new QAction(QStringLiteral("Copy Now Playing Information"), this);
+  copy->setObjectName(QStringLiteral("CopyNowPlayingInformationAction"));
+  copy->setEnabled(false);
+  FSystemMenu->addAction(alert);
+  FSystemMenu->addAction(copy);
+  FSystemMenu->addSeparator();
+  auto *command = new QAction(QStringLiteral("Execute system command"), this);
+  command->setObjectName(QStringLiteral("EnterCommandAction"));
+  command->setEnabled(false);
+  FSystemMenu->addAction(command);
+
+  FTrayMenu = new QMenu(this);
+  FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
+  QMenu *quickBrowse = FTrayMenu->addMenu(QStringLiteral("Quick Browse"));
+  quickBrowse->setObjectName(QStringLiteral("QuickBrowseOptions"));
+  FQuickBrowseGroup = new QActionGroup(this);
+  const char *modes[] = {"Artists", "Albums", "Genres"};
+  for (int i = 0; i < 3; ++i) {
+    QAction *action = quickBrowse->addAction(QLatin1String(modes[i]));
+    action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
+    action->setCheckable(true);
+    FQuickBrowseGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowseMode = i + 1; });
+  }
+  FTrayMenu->addMenu(FSystemMenu);
+  FTrayMenu->addSeparator();
+  QAction *minimize = FTrayMenu->addAction(GetMiscString(msMinimize).isEmpty() ? QStringLiteral("Minimize")
+                                                                              : GetMiscString(msMinimize));
+  minimize->setObjectName(QStringLiteral("MinimizeRestoreItem"));
+  connect(minimize, &QAction::triggered, this, &QWidget::showMinimized);
+  QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
+  exit->setObjectName(QStringLiteral("ExitItem"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  setToolTip(QString());
+  Q_UNUSED(msTrayHint);
+}
+
+void TLumoraMainForm::installOwners()
+{
+  TL2SelectionOwners owners = L2SelectionOwners();
+  owners.StatusBars = [this]() -> IL2StatusBars * { return this; };
+  // The frame answers while it is the shown top view.
+  auto frameShown = [this] {
+    return FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame");
+  };
+  owners.ActiveBrowserSubView = [this, frameShown] { return frameShown() ? FBrowserFrame->GetActiveSubViewNumber() : 0; };
+  owners.BrowserSummaryShown = [this, frameShown] { return frameShown() && FBrowserFrame->IsSummaryShown(); };
+  owners.BrowserNowPlayingPageShown = [this, frameShown] {
+    return frameShown() && FBrowserFrame->IsNowPlayingPageShown();
+  };
+  owners.InformationBrowserActive = [this, frameShown] {
+    return frameShown() && FBrowserFrame->IsInformationBrowserActive();
+  };
+  InstallL2SelectionOwners(owners);
 }
 
 TLumoraMainForm::~TLumoraMainForm()
 {
-  FDataModules.reset();
+  LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
+  if (L2Global() && FActionModule)
+    Settings().SetQuickBrowseMode(FQuickBrowseMode);
+  FQuickGuideTimer.stop();
+  FIdleTimer.stop();
+  FPendingJobTimer.stop();
+  FStreamEndGuardTimer.stop();
+  FTitleScrollTimer.stop();
+  {
+    TL2SelectionOwners owners = L2SelectionOwners();
+    owners.StatusBars = nullptr;
+    owners.ActiveBrowserSubView = nullptr;
+    owners.BrowserSummaryShown = nullptr;
+    owners.BrowserNowPlayingPageShown = nullptr;
+    owners.InformationBrowserActive = nullptr;
+    InstallL2SelectionOwners(owners);
+  }
+  delete FPlayerPanel;
+  FPlayerPanel = nullptr;
+  LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
+  LogMessage(QStringLiteral("General"), llInfo, true);
+  GlobalViewManager().ClearViews();
+  GlobalViewManager().SetHost(nullptr);
+  delete FBrowserFrame;
+  FBrowserFrame = nullptr;
+  FDataModules.reset();
+  LogMessage(QStringLiteral("Data Module"), llInfo, true);
+  FAlbumViewModule.reset();
+  LogMessage(QStringLiteral("Freed AlbumDataModule"), llInfo, true);
+  FArtistViewModule.reset();
+  LogMessage(QStringLiteral("Freed ArtistViewDataModule"), llInfo, true);
+  LogMessage(QStringLiteral("Before Cleaned up temporary files"), llInfo, true);
   if (TL2Global *global = L2Global()) {
-    global->ClearTempFolder();
-    global->SetMainForm(nullptr);
+    if (FActionModule && Settings().GetCleanTempFiles())
+      global->ClearTempFolder();
+    LogMessage(QStringLiteral("Cleaned up temporary files"), llInfo, true);
   }
+  delete FActionModule;
+  FActionModule = nullptr;
+  LogMessage(QStringLiteral("Action Data Module Destroy"), llInfo, true);
+  if (ResourceDataModule() == FResources.get())
+    SetResourceDataModule(nullptr);
+  FResources.reset();
+  LogMessage(QStringLiteral("Resource Data Module Destroy"), llInfo, true);
+  if (TL2Global *global = L2Global())
+    global->SetMainForm(nullptr);
+  LogMessage(QStringLiteral("MainFormDestroy"), llEnd);
 }
 
-void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *Sender)
+// ============================================================================ status bars
+
+QString TLumoraMainForm::PanelText(int Bar, int Panel) const
 {
-  if (Code == kStatusTextEvent)
-    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender); updater && updater->PanelIndex == 0)
-      FStatusLabel->setText(updater->Text);
+  if (Bar == 1)
+    return Panel == 0 ? FMIBPanel->text() : QString();
+  return Panel >= 0 && Panel < 5 && FPanels[Panel] ? FPanels[Panel]->text() : QString();
+}
+
+void TLumoraMainForm::SetPanel(int Bar, int Panel, const QString &Text, int ImageIndex)
+{
+  QLabel *label = Bar == 1 ? (Panel == 0 ? FMIBPanel : nullptr) : (Panel >= 0 && Panel < 5 ? FPanels[Panel] : nullptr);
+  if (!label)
+    return;
+  label->setText(QString(Text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+  Q_UNUSED(ImageIndex);
+}
+
+void TLumoraMainForm::ShowProgress(bool Show)
+{
+  FStatusBarButton->setVisible(Show);
+  FMIBStatusBarButton->setVisible(Show);
+  FMarqueeBar->setVisible(Show);
+  FApplyJobsButton->setVisible(!Show && Session().LogStartup());
+}
+
+void TLumoraMainForm::SetCancelHandler(std::function<void()> Handler)
+{
+  FCancelHandler = std::move(Handler);
+  FStatusBarButton->setEnabled(bool(FCancelHandler));
+  FMIBStatusBarButton->setEnabled(bool(FCancelHandler));
+}
+
+void TLumoraMainForm::showInformationBrowserBar(bool Shown)
+{
+  FMIBStatusBar->setVisible(Shown);
+  FMainStatusBar->setVisible(!Shown);
+}
+
+void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
+{
+  QMainWindow::resizeEvent(Event);
+  if (FPanels[3])
+    FPanels[3]->setMinimumWidth(qMax(0, width() - 716));
+}
+
+// ============================================================================ events
+
+void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  switch (Code) {
+  case evStatusText:
+    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender))
+      SetPanel(0, updater->PanelIndex, updater->Text, updater->ImageIndex);
+    break;
+  case evInformationBrowserShown:
+  case evNavigationViewShown:
+    break;
+  default:
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  }
 }
 
 bool TLumoraMainForm::event(QEvent *Event)
 {
   if (Event->type() == QEvent::WindowActivate && !FActivated) {
     FActivated = true;
-    if (TL2Global *global = L2Global()) {
-      global->Session().SetMainFormActivated(true);
-      global->Session().SetStartingUp(false);
-    }
-    emit FirstActivation();
+    FormActivate();
   }
   return QMainWindow::event(Event);
+}
+
+void TLumoraMainForm::FormActivate()
+{
+  LogMessage(QStringLiteral("Activate"), llBegin);
+  if (FFirstActivatePending && L2Global()) {
+    FFirstActivatePending = false;
+    FActivated = true;
+    // No player is built yet: the program runs with none.
+    for (const char *name : {"CDRipAction", "CompareDatabaseAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setVisible(true);
+    restorePlacement();
+    LogMessage(QStringLiteral("Window State"), llInfo, true);
+    Session().SetMainFormActivated(true);
+    LogMessage(QStringLiteral("RestoreLastView"), llInfo, true);
+    FBrowserFrame->RestoreViewState();
+    FBrowserFrame->CompleteStartup();
+    LogMessage(QStringLiteral("Systray"), llInfo, true);
+    LogMessage(QStringLiteral("Volume"), llInfo, true);
+    FBrowserFrame->RefreshRightSidebar();
+    FQuickGuideTimer.start();
+    FPendingJobTimer.start();
+    if (Settings().GetScrollPlayerTitle())
+      FTitleScrollTimer.start();
+    Session().SetStartingUp(false);
+    emit FirstActivation();
+    LogMessage(QStringLiteral("FreeSplash"), llInfo, true);
+  } else if (FFirstActivatePending) {
+    FFirstActivatePending = false;
+    emit FirstActivation();
+  }
+  LogMessage(QStringLiteral("Activate"), llEnd);
+}
+
+void TLumoraMainForm::restorePlacement()
+{
+  const QRect screen = GetDesktopGeometry().PrimaryScreen;
+  ApplyWindowPlacement(*this, ReadWindowPlacement(Settings().GetWindowOptions(), screen));
+}
+
+// ============================================================================ timers
+
+void TLumoraMainForm::QuickGuideTimerTimer()
+{
+  FQuickGuideTimer.stop();
+  FLastUserInput = now();
+  FIdleTimer.start();
+  TLumoraSession &session = Session();
+  const quint8 request = session.RipAudioCDRequest()      ? evStartRip
+                         : session.AddToDatabaseRequest() ? evStartAdd
+                         : session.PlayMusicRequest()     ? evStartPlay
+                                                          : 0;
+  if (request) {
+    const QStringList files = session.StartupFileList().split('\n', Qt::SkipEmptyParts);
+    const QString first = files.isEmpty() ? QString() : files.first().trimmed();
+    session.SetStartupFileList(QString());
+    session.SetRipAudioCDRequest(false);
+    session.SetAddToDatabaseRequest(false);
+    session.SetPlayMusicRequest(false);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(request, first, nullptr);
+    return;
+  }
+  const TStartupWindows &windows = startupWindows();
+  if (windows.RunTipsCheck)
+    windows.RunTipsCheck();
+  if (Settings().GetAutoCheckForUpdates() && DateTimeToDayNumber(now()) >= Settings().GetNextUpdateCheck())
+    if (windows.RunUpdateCheck)
+      windows.RunUpdateCheck();
+  if (Settings().GetShowQuickGuide()) {
+    if (windows.ShowAddMusicWizard)
+      windows.ShowAddMusicWizard();
+    else
+      TAddMusicWizardForm::ShowWizard(TAddMusicWizardActions(), this);
+  }
+}
+
+void TLumoraMainForm::IdleTimerTimer()
+{
+  // The watched folders' synchronisation joins here; until then the idle tick only keeps time.
+  Q_UNUSED(now());
+}
+
+void TLumoraMainForm::PendingJobTimerTimer()
+{
+  if (Session().ApplyingTags() || Session().Busy())
+    return;
+  FApplyJobsButton->setEnabled(GetPendingJobList().GetCount() > 0);
+}
+
+// ============================================================================ theme
+
+void TLumoraMainForm::ApplyTheme()
+{
+  const TMainFormTheme theme =
+    ResolveMainFormTheme(Settings().GetTheme(), Settings().GetCustomColorTheme(), Settings().GetPlayerTheme());
+  FThemeColorScheme = theme.ColorScheme;
+  FPlayerThemeMenuVisible = theme.PlayerThemeMenuVisible;
+  FThemeColors.clear();
+  for (TColor color : theme.Colors)
+    FThemeColors << QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  TLumoraStyleManager &styles = GetLumoraStyleManager();
+  styles.SetThemeName(theme.ToolbarTheme);
+  styles.Reload();
+  if (FBrowserFrame)
+    FBrowserFrame->ApplyStyleChange();
+}
+
+// ============================================================================ closing
+
+bool TLumoraMainForm::CanCloseMainWindow()
+{
+  bool close = askClosingQuestion(GetMiscString(msCloseWindow), mbYes | mbNo, QStringLiteral("CloseMainWindow")) == mrYes;
+  if (close && GetJobList().HasJobs())
+    close = askClosingQuestion(GetMiscString(msJobsRunning), mbYes | mbNo, QString()) == mrYes;
+  if (close && GetPendingJobList().GetCount() > 0) {
+    FCloseJobsAnswer = askClosingQuestion(GetMiscString(msPendingJobs), mbYes | mbNo | mbCancel, QString());
+    close = FCloseJobsAnswer != mrCancel;
+  }
+  return close;
+}
+
+void TLumoraMainForm::closeEvent(QCloseEvent *Event)
+{
+  FPendingJobTimer.stop();
+  if (!L2Global() || !FActionModule) {
+    Event->accept();
+    return;
+  }
+  if (!CanCloseMainWindow()) {
+    Event->ignore();
+    FPendingJobTimer.start();
+    return;
+  }
+  FTitleScrollTimer.stop();
+  FStreamEndGuardTimer.stop();
+  Session().SetClosing(true);
+  try {
+    RunClosingWork();
+  } catch (const std::exception &error) {
+    MessageDlg(QStringLiteral("Close::Exception: ") + QString::fromUtf8(typeid(error).name()) + ' ' +
+                 QString::fromUtf8(error.what()),
+               mtInformation, mbOK);
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+}
+
+void TLumoraMainForm::RunClosingWork()
+{
+  if (FCloseDone || !FActionModule)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TRestoreCursor
+  {
+    ~TRestoreCursor() { QApplication::restoreOverrideCursor(); }
+  } restoreCursor;
+  SetPanel(0, 0, GetMiscString(msClosing), -1);
+  SetPanel(0, 0, GetMiscString(msSaveQueue), 67);
+  SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
+  LogMessage(QStringLiteral("MainFormClose"), llBegin);
+  saveWindowState();
+  LogMessage(QStringLiteral("Registry"), llInfo, true);
+  // Jobs the user did not ask to run now stay for the next start.
+  if (FCloseJobsAnswer == mrYes && GetPendingJobList().GetCount() > 0)
+    if (const auto &apply = L2SelectionOwners().ApplyPendingJobs)
+      apply();
+  deleteSessionFiles();
+  LogMessage(QStringLiteral("Cleaned up session files"), llInfo, true);
+  FCloseDone = true;
+  LogMessage(QStringLiteral("MainFormClose"), llEnd);
+}
+
+void TLumoraMainForm::saveWindowState()
+{
+  Settings().SetWindowOptions(FormatWindowPlacement(CurrentWindowPlacement(*this)));
+  if (GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") && FBrowserFrame)
+    if (const int number = FBrowserFrame->GetActiveSubViewNumber(); number > 0)
+      Settings().SetLastView(number);
+}
+
+void TLumoraMainForm::deleteSessionFiles()
+{
+  const QString folder = L2Global()->GetTempFolder();
+  if (folder.isEmpty())
+    return;
+  QDir dir(folder);
+  for (const QString &name : dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden | QDir::System))
+    dir.remove(name);
 }
 
 void TLumoraMainForm::BringToFront(const QString &ActivationToken)

@@ -1,27 +1,74 @@
 #pragma once
 
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
+#include "platform/MessageBoxService.h"
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
+class QActionGroup;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class IDatabaseSettings;
+class TActionDataModule;
+class TAlbumViewDataModule;
+class TArtistViewDataModule;
+class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
+class TLumoraPlaceholderSubView;
+class TMarqueeBar;
+class TResourceDataModule;
+class TLumoraSession;
+class TStandardDatabaseDataModule;
 
-// The main window of the program. It stands where the full window with its views, actions and
-// player will be built; for now it carries the status bar and answers the application events
-// that reach it.
-class TLumoraMainForm : public QMainWindow, public ILumoraEventListener
+// Registers the active collection database in the system database and stamps its last use: the
+// database made in this run as a file database, otherwise by "DatabaseType" (1 the file,
+// 2 and 3 the server with its login); any other type registers nothing.
+void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettings &Database, TLumoraSession &Session);
+
+// The main window: the data modules, the browser view frame in its client area, the player
+// panel below it, the status bars and the timers that run the program after its start.
+class TLumoraMainForm : public QMainWindow, public ILumoraEventListener, public IL2StatusBars
 {
   Q_OBJECT
 
 public:
+  // The windows the start-up timer opens and the clock it reads; tests put their own in place.
+  struct TStartupWindows
+  {
+    std::function<void()> RunTipsCheck;
+    std::function<void()> RunUpdateCheck;
+    std::function<void()> ShowAddMusicWizard;
+  };
+  // Asks a closing question; DSAIdent names the question for "don't ask again" (empty: always asked).
+  using TQuestion = std::function<int(const QString &Text, TMsgDlgButtons Buttons, const QString &DSAIdent)>;
+  static void SetClock(std::function<QDateTime()> Clock);
+  static QDateTime Now();
+  static void SetStartupWindows(TStartupWindows Windows);
+  static void SetQuestion(TQuestion Question);
+  // What the browser view frame asks of the later subsystems (the HTML engine check, the quick
+  // tag editor's cache, the album browser's focus); unset members: the frame's defaults.
+  static void SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill);
+
   explicit TLumoraMainForm(QWidget *Parent = nullptr);
   ~TLumoraMainForm() override;
 
-  QString GetListenerName() const override { return QStringLiteral("TLumoraMainForm"); }
+  QString GetListenerName() const override { return QString(); }
   void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
+
+  // IL2StatusBars: bar 0 the main status bar, bar 1 the information browser's.
+  QString PanelText(int Bar, int Panel) const override;
+  void SetPanel(int Bar, int Panel, const QString &Text, int ImageIndex) override;
+  void ShowProgress(bool Show) override;
+  void SetCancelHandler(std::function<void()> Handler) override;
 
   // Back from the minimised state and to the front (a new copy of the program asked for it).
   void BringToFront(const QString &ActivationToken);
@@ -30,17 +77,95 @@ public:
   // showing it.
   bool EndsAtOnce() const { return FEndsAtOnce; }
 
+  // The first activation restores the placement and the last view and starts the timers; later
+  // calls only write the journal's two lines.
+  void FormActivate();
+  // The closing questions: false keeps the window open (and its timers running).
+  bool CanCloseMainWindow();
+  // What closing saves and cleans, without questions: the window state, the last view and the
+  // session's temporary files; pending jobs run only when the user asked for it.
+  void RunClosingWork();
+  // Applies Preferences "Theme" and tells the views.
+  void ApplyTheme();
+
+  // The timers' handlers.
+  void QuickGuideTimerTimer();
+  void IdleTimerTimer();
+  void PendingJobTimerTimer();
+
+  TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
+  TActionDataModule *ActionDataModule() const { return FActionModule; }
+  QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
+  QTimer &IdleTimer() { return FIdleTimer; }
+  QTimer &PendingJobTimer() { return FPendingJobTimer; }
+  int QuickBrowseMode() const { return FQuickBrowseMode; }
+  QActionGroup *QuickBrowseGroup() const { return FQuickBrowseGroup; }
+  const QList<QColor> &ThemeColors() const { return FThemeColors; }
+  bool PlayerThemeMenuVisible() const { return FPlayerThemeMenuVisible; }
+  int ThemeColorScheme() const { return FThemeColorScheme; }
+  QStatusBar *MainStatusBar() const { return FMainStatusBar; }
+  QStatusBar *MIBStatusBar() const { return FMIBStatusBar; }
+  QMenu *SystemMenu() const { return FSystemMenu; }
+  QDateTime LastUserInput() const { return FLastUserInput; }
+
 signals:
   void FirstActivation();
 
 protected:
   bool event(QEvent *Event) override;
+  void closeEvent(QCloseEvent *Event) override;
+  void resizeEvent(QResizeEvent *Event) override;
 
 private:
-  void createDataModules();
+  bool createDataModules();
+  void housekeepDatabase();
+  void buildStatusBars();
+  void buildMenus();
+  void restorePlacement();
+  void saveWindowState();
+  void showInformationBrowserBar(bool Shown);
+  void installOwners();
+  void deleteSessionFiles();
+  QDateTime now() const { return Now(); }
 
-  QLabel *FStatusLabel;
   bool FActivated = false;
+  bool FFirstActivatePending = false;
   bool FEndsAtOnce = false;
+  bool FCloseDone = false;
+  bool FMinimized = false;
+  int FCloseJobsAnswer = mrNone;
+  int FQuickBrowseMode = 2;
+  int FThemeColorScheme = -1;
+  bool FPlayerThemeMenuVisible = true;
+  QList<QColor> FThemeColors;
+  QDateTime FLastUserInput;
+
+  std::unique_ptr<TResourceDataModule> FResources;
   std::unique_ptr<TLumoraDataModules> FDataModules;
+  std::unique_ptr<TAlbumViewDataModule> FAlbumViewModule;
+  std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
+  TActionDataModule *FActionModule = nullptr;
+  TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
+  TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
+
+  QWidget *FClientContainerPanel = nullptr;
+  QWidget *FInternalPlayerEmbedPanel = nullptr;
+  QStatusBar *FMainStatusBar = nullptr;
+  QStatusBar *FMIBStatusBar = nullptr;
+  QLabel *FPanels[5] = {};
+  QLabel *FMIBPanel = nullptr;
+  QPushButton *FStatusBarButton = nullptr;
+  QPushButton *FApplyJobsButton = nullptr;
+  QPushButton *FMIBStatusBarButton = nullptr;
+  TMarqueeBar *FMarqueeBar = nullptr;
+  QMenu *FTrayMenu = nullptr;
+  QMenu *FSystemMenu = nullptr;
+  QActionGroup *FQuickBrowseGroup = nullptr;
+
+  std::function<void()> FCancelHandler;
+  QTimer FQuickGuideTimer;
+  QTimer FIdleTimer;
+  QTimer FPendingJobTimer;
+  QTimer FStreamEndGuardTimer;
+  QTimer FTitleScrollTimer;
 };

@@ -44,6 +44,8 @@ public:
   void SetThemeName(const QString &Name);
   QString ThemeName() const { return FTheme.Name; }
   void LoadStyle();
+  // Samples the palette again after the theme or the colour settings changed.
+  void Reload() { LoadStyle(); }
 
   // HeaderGradient[Index] for 0 <= Index < PaletteCount, else 0.
   TColor GetPaletteColor(int Index) const;

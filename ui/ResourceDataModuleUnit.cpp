@@ -2,6 +2,7 @@
 
 #include "core/LoggerUnit.h"
 #include "platform/CommandLine.h"
+#include "ui/ThemeIconsUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +55,35 @@ QList<QPixmap> drawRatings(int Count, QSize Size)
 
 QPixmap smallIcon(const QIcon &Icon) { return Icon.isNull() ? QPixmap() : Icon.pixmap(16, 16); }
 
+// The pictures of the lists that the desktop's icon theme has, by list position and freedesktop
+// name. Ratings and the program's own marks have no theme picture and stay drawn.
+struct TThemePicture
+{
+  int Index;
+  const char *Name;
+};
+constexpr TThemePicture kSmallPictures[] = {
+  {siClosedFolder, "folder"},          {siFixedDrive, "drive-harddisk"},   {siCDDrive, "media-optical"},
+  {siNetworkNeighbourhood, "network-workgroup"}, {siNetworkDrive, "folder-remote"}, {siOpenFolder, "folder-open"},
+  {siComputer, "computer"},            {siDesktop, "user-desktop"},        {siDocuments, "folder-documents"},
+  {siRemoteDrive, "folder-remote"},
+};
+// "View Details", "View Thumbnails", "Now Playing", "Summary", "QTE" (quick edit) and the queue.
+constexpr TThemePicture kTabPictures[] = {
+  {0, "view-list"}, {1, "view-grid"}, {2, "media-playback-start"}, {3, "dialog-information"}, {4, "document-edit"},
+  {5, "view-media-playlist"},
+};
+
+template <size_t N>
+void takeThemePictures(QList<QPixmap> &List, const TThemePicture (&Pictures)[N], QSize Size)
+{
+  for (const TThemePicture &picture : Pictures) {
+    const QIcon icon = ThemeIcon(QLatin1String(picture.Name));
+    if (!icon.isNull() && picture.Index < List.size())
+      List[picture.Index] = icon.pixmap(Size);
+  }
+}
+
 } // namespace
 
 TMountKind MountKindOfType(const QString &Type)
@@ -102,6 +132,8 @@ TResourceDataModule::TResourceDataModule()
   PopularityPngImageList = drawList(11, {16, 16}, 0);
   VolumeCategoryPngImageList = drawList(21, {16, 16}, 280);
   MTPPngImageList = drawList(1, {16, 16}, 320);
+  takeThemePictures(SmallPngImageList, kSmallPictures, {16, 16});
+  takeThemePictures(TabsPngImageList, kTabPictures, {16, 16});
   LogMessage(QStringLiteral("TResourceDataModule.Create"), llEnd);
 }
 

@@ -29,6 +29,15 @@ public:
   // Whether an oversize picture is reported as an error message (else only logged).
   void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
 
+  // After the collection database changed: the cached pictures belong to the old one.
+  void AssignConnection() { ++FConnectionSerial; }
+  int ConnectionSerial() const { return FConnectionSerial; }
+  // At least the number of album cells the desktop holds.
+  void SetThumbnailCacheMax(int Count) { FThumbnailCacheMax = qMax(Count, 0); }
+  int ThumbnailCacheMax() const { return FThumbnailCacheMax; }
+
 private:
   bool FPictureMessages = true;
+  int FConnectionSerial = 0;
+  int FThumbnailCacheMax = 0;
 };

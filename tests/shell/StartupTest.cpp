@@ -33,21 +33,6 @@ protected:
     TRegValue value;
     return userValue(REG_ROOT + "Preferences", "LogStartup", value) && value.Number != 0;
   }
-
-  // Every expected text occurs in the journal, in this order.
-  static void expectInOrder(const QStringList &Journal, const QStringList &Expected)
-  {
-    qsizetype at = 0;
-    for (const QString &text : Expected) {
-      qsizetype found = -1;
-      for (qsizetype i = at; i < Journal.size() && found < 0; ++i)
-        if (Journal.at(i).startsWith(text))
-          found = i;
-      ASSERT_GE(found, 0) << "missing or out of order: " << text.toStdString() << "\n"
-                          << Journal.join('\n').toStdString();
-      at = found + 1;
-    }
-  }
 };
 
 } // namespace
@@ -81,7 +66,7 @@ TEST_F(StartupTest, ANewUserStartsFromTheMachineSettings)
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
   EXPECT_TRUE(shell.MainWindowCreated);
 
-  expectInOrder(JournalTexts(),
+  ExpectInOrder(JournalTexts(),
                 {"Do Not Start: 0", "Test Limited Account", "COMServer.UIIntreactive", "Application.Initialize",
                  "After Application.Initialize", "Startup Manager", "TStartupManager.StartupApplication",
                  "Created account in HKCU", "File Check", "TFileVerifier.VerifyRegistry", "Disable Window Ghosting",
@@ -132,7 +117,7 @@ TEST_F(StartupTest, WithoutTheMachineSettingsNothingStarts)
   RunLumorastudio({"lumorastudio"}, shell);
   EXPECT_EQ(answers.Asked(), QStringList({"Master registry key not found. Lumora must be reinstalled."}));
   EXPECT_FALSE(shell.MainWindowCreated);
-  expectInOrder(JournalTexts(), {"TStartupManager.StartupApplication", "Main key not found"});
+  ExpectInOrder(JournalTexts(), {"TStartupManager.StartupApplication", "Main key not found"});
 }
 
 TEST_F(StartupTest, AMissingSystemDatabaseIsNamedWhereItWasLookedFor)

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <stdexcept>
 
 namespace lumora::test {
@@ -34,11 +37,18 @@ public:
   void RunMessageLoop() override
   {
     WindowVisibleInLoop = MainForm() && MainForm()->isVisible();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [this] {
+      if (InLoop && MainForm())
+        InLoop(*MainForm());
+      // quit() would close the windows first, which asks the main window's closing questions.
+      QCoreApplication::exit(0);
+    });
     TLumoraStartupShell::RunMessageLoop();
   }
   void ShowStartupErrorWindow(const QString &JournalCopy) override { ErrorWindowJournals << JournalCopy; }
 
+  // Runs inside the message loop with the shown main window, before the loop ends.
+  std::function<void(TLumoraMainForm &)> InLoop;
   bool FailInMainWindow = false;
   bool MainWindowCreated = false;
   bool WindowVisibleInLoop = false;
@@ -56,6 +66,7 @@ inline void ResetProgramState()
   session.SetMainFormBuilt(false);
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
+  session.SetClosing(false);
 }
 
 inline void WriteMachineValue(const QString &Key, const QString &Name, const TRegValue &Value)
@@ -102,6 +113,21 @@ inline QStringList JournalTexts(const QString &File = JournalFile())
   for (const QString &line : QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts))
     texts << (line.startsWith('[') ? line.mid(line.indexOf("] ") + 2) : line);
   return texts;
+}
+
+// Every expected text begins a journal line, in this order.
+inline void ExpectInOrder(const QStringList &Journal, const QStringList &Expected)
+{
+  qsizetype at = 0;
+  for (const QString &text : Expected) {
+    qsizetype found = -1;
+    for (qsizetype i = at; i < Journal.size() && found < 0; ++i)
+      if (Journal.at(i).startsWith(text))
+        found = i;
+    ASSERT_GE(found, 0) << "missing or out of order: " << text.toStdString() << "\n"
+                        << Journal.join('\n').toStdString();
+    at = found + 1;
+  }
 }
 
 } // namespace lumora::test

@@ -9,6 +9,7 @@
 #include "ui/DropDownForm.h"
 #include <QKeyEvent>
 #include "ui/ResourceDataModuleUnit.h"
+#include "ui/ThemeIconsUnit.h"
 #include "ui/VirtualButtonTree.h"
 #include <QMouseEvent>
 
@@ -323,6 +324,9 @@ TEST(ImageLists, CountsAndShellIconPositions)
   EXPECT_EQ(module.PngImageList.first().size(), QSize(24, 24));
   EXPECT_EQ(module.RatingPngImageList.size(), 11);
   EXPECT_EQ(module.RatingPngImageList.first().size(), QSize(80, 16));
+  // Folders and drives are the desktop theme's pictures.
+  ASSERT_FALSE(ThemeIcon("folder").isNull());
+  EXPECT_EQ(module.SmallPngImageList[siClosedFolder].toImage(), ThemeIcon("folder").pixmap(16, 16).toImage());
 
   module.LoadShellIcons({"lumorastudio", "/NOSYSICONS"}, {});
   EXPECT_EQ(QList<int>({module.ComputerImage, module.DesktopImage, module.DocumentsImage, module.CDDriveImage,

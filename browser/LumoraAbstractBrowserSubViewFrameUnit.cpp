@@ -1,0 +1,63 @@
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAStyleManagerClassUnit.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TLumoraAbstractBrowserSubViewFrame::~TLumoraAbstractBrowserSubViewFrame()
+{
+  if (!FListenerID.isEmpty())
+    if (auto *events = TLumoraBrowserEventManager::Get())
+      events->RemoveListener(FListenerID);
+}
+
+void TLumoraAbstractBrowserSubViewFrame::HandleEvent(quint8, const QVariant &, TLumoraEventObject *) {}
+
+void TLumoraAbstractBrowserSubViewFrame::registerView(bool Register)
+{
+  FListenerID = TL2Global::NewGUIDString();
+  if (Register)
+    if (auto *events = TLumoraBrowserEventManager::Get())
+      events->AddListener(this);
+  TVXAStyleManager::GetInstance().ApplyStyle(this, 0);
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
+}
+
+TLumoraPlaceholderSubView::TLumoraPlaceholderSubView(const QString &ViewName, const QString &ClassName,
+                                                     const QString &Caption)
+  : FViewName(ViewName), FCaption(Caption)
+{
+  setObjectName(ClassName);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FHost = new QWidget(this);
+  FHost->setObjectName(ViewName.simplified().remove(' ') + QStringLiteral("Host"));
+  auto *hostLayout = new QVBoxLayout(FHost);
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  FNotice = new QLabel(FHost);
+  FNotice->setObjectName(QStringLiteral("PlaceholderNotice"));
+  FNotice->setAlignment(Qt::AlignCenter);
+  FNotice->setWordWrap(true);
+  FNotice->setEnabled(false);
+  hostLayout->addWidget(FNotice);
+  layout->addWidget(FHost);
+  SetCaption(Caption);
+}
+
+void TLumoraPlaceholderSubView::SetCaption(const QString &Caption)
+{
+  FCaption = Caption;
+  FNotice->setText(QStringLiteral("<b>%1</b><br>This view is not available in this version.").arg(Caption.toHtmlEscaped()));
+}
+
+void TLumoraPlaceholderSubView::SetContent(QWidget *Control)
+{
+  FNotice->hide();
+  Control->setParent(FHost);
+  FHost->layout()->addWidget(Control);
+  Control->show();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "ui/ViewManagerUnit.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QDockWidget;
+class QMainWindow;
+class QMenu;
+class QTabBar;
+class QToolBar;
+class TJzNavPage;
+class TJzNavPane;
+
+// The six navigation views: their view names, the numbers commands know them by and their
+// settings.
+struct TBrowserNavigationView
+{
+  int Number;              // the active-view number, 1..6
+  const char *ViewName;    // name in the navigation view manager
+  const char *ClassName;   // class of the real view, object name of its placeholder
+  int Tab;                 // navigation tab and page of the navigation pane
+  const char *ActionName;  // the view action's object name
+  const char *LSBSetting;  // Preferences value of the left side bar width
+  const char *ColumnsName; // value of the Columns key, empty for none
+  int CaptionMisc;         // the misc text of the tab and page caption
+  const char *PageName;    // object name of the navigation page
+};
+const TBrowserNavigationView *BrowserNavigationViews();
+constexpr int kBrowserNavigationViewCount = 6;
+// nullptr for a number outside 1..6.
+const TBrowserNavigationView *FindBrowserNavigationView(int Number);
+
+// The browser: tool bars and menus, the navigation pane with its six views on the left, the
+// track list in the middle, the now-playing queue below it and the right side bar. Its views are
+// hosted in four view managers and listen to the browser events; the frame itself listens to the
+// application and the browser events.
+class TLumoraBrowserViewFrame : public QWidget, public ILumoraEventListener
+{
+  Q_OBJECT
+
+public:
+  // What the frame asks of the parts of the program that are built above it or later; unset
+  // members answer "none".
+  struct THooks
+  {
+    // Whether the HTML engine of the information browser is usable; unset: the installed engine
+    // is checked.
+    std::function<bool()> HTMLEngineUsable;
+    // The quick tag editor keeps typed values until its view changes.
+    std::function<void()> FlushQuickTagEditorCache;
+    // The album item focused in the album browser, the sender of browser event 74.
+    std::function<TLumoraEventObject *()> FocusedAlbumItem;
+    // Shows the information message of the HTML engine check.
+    std::function<void(const QString &Text)> ShowInformation;
+  };
+
+  explicit TLumoraBrowserViewFrame(THooks Hooks = {});
+  ~TLumoraBrowserViewFrame() override;
+
+  QString GetListenerName() const override { return FListenerID; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    HandleEvent(Code, Value, Sender);
+  }
+  QString GetListenerID() const { return FListenerID; }
+  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender);
+  // The application events the main window hands on.
+  void HandleApplicationEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender);
+
+  // 1..6 (see TBrowserNavigationView), 0 while no navigation view is shown.
+  int GetActiveSubViewNumber() const;
+  // 1 the database list, 2 the thumbnails, 0 any other.
+  int GetActiveFileListKind() const;
+  bool IsSummaryShown() const;
+  bool IsNowPlayingPageShown() const;
+  bool IsInformationBrowserActive() const;
+
+  // First activation of the main window: the last view and the view options.
+  void RestoreViewState();
+  void CompleteStartup();
+  // The main window's "details" and "thumbnails" actions, run by the track-list tabs.
+  void SetTrackListKindActions(QAction *Details, QAction *Thumbnails);
+  // Re-reads the theme's colours (application event 27).
+  void ApplyStyleChange();
+  void RefreshRightSidebar();
+  // Writes the built-in column template of the file's name to FileName when it does not exist.
+  static void EnsureColumnsFile(const QString &FileName);
+  // The built-in template resource for a column file name.
+  static QString ColumnsResourceFor(const QString &FileName);
+
+  // The tool-bar and dock layout, kept below ToolbarRegistryKey of the current user.
+  void LoadToolbarLayout();
+  void SaveToolbarLayout();
+  QString ToolbarRegistryKey() const { return FToolbarRegistryKey; }
+
+  // ---- Parts of the frame, for the main window and for tests
+  QAction *ViewAction(int Number) const;
+  QAction *FindAction(const QString &Name) const;
+  TViewManager &NavigationViews() { return FNavigationViews; }
+  TViewManager &TrackLists() { return FTrackLists; }
+  TViewManager &RightSidebarViews() { return FRightSidebarViews; }
+  TViewManager &BottomViews() { return FBottomViews; }
+  TLumoraAbstractBrowserSubViewFrame *View(const QString &Name) const;
+  // Every view the frame made, in the order it made them.
+  const QList<TLumoraAbstractBrowserSubViewFrame *> &Views() const { return FViews; }
+  TJzNavPane *NavPane() const { return FNavPane; }
+  QTabBar *ViewsTabSet() const { return FViewsTabSet; }
+  QTabBar *FileListTabSet() const { return FFileListTabSet; }
+  QTabBar *RightTabSet() const { return FRightTabSet; }
+  QDockWidget *LeftSidebar() const { return FLeftDock; }
+  QDockWidget *RightSidebar() const { return FRightDock; }
+  QDockWidget *BottomBar() const { return FBottomDock; }
+  QMainWindow *Inner() const { return FInner; }
+  QMenu *MainMenu(const QString &Name) const;
+  QWidget *TabEmbedPanel() const { return FTabEmbedPanel; }
+  QString LeftSidebarCaption() const;
+
+  // The navigation tab set's change: runs the view action of the tab unless its view is active.
+  void ViewsTabSetChange(int Tab);
+
+signals:
+  // A navigation view was brought to the front.
+  void NavigationViewChanged(int Number);
+
+private:
+  void buildLayout();
+  void buildActions();
+  void createViews();
+  TLumoraPlaceholderSubView *addPlaceholder(TViewManager &Host, const QString &ViewName, const QString &ClassName,
+                                            const QString &Caption, bool Register);
+  void switchNavigationView(int Number);
+  void viewChanging();
+  void viewChanged();
+  void embedNavigationPanel(TJzNavPage *Page);
+  void navPaneChanged();
+  void viewsTabChanged(int Tab);
+  void fileListTabChanged(int Tab);
+  void showDetails();
+  void showThumbnails();
+  void showFileBrowser();
+  void saveLeftSidebarWidth(int Number);
+  void setLeftSidebarWidth(int Width);
+  void selectTabSilently(QTabBar *Tabs, int Index);
+  void applyTabCaptions();
+
+  THooks FHooks;
+  QString FListenerID;
+  QString FToolbarRegistryKey;
+  TViewManager FNavigationViews;
+  TViewManager FTrackLists;
+  TViewManager FRightSidebarViews;
+  TViewManager FBottomViews;
+  QList<TLumoraAbstractBrowserSubViewFrame *> FViews;
+
+  QMainWindow *FInner = nullptr;
+  QToolBar *FMainMenuToolbar = nullptr;
+  QToolBar *FCommandToolbar = nullptr;
+  QToolBar *FSearchToolbar = nullptr;
+  QTabBar *FViewsTabSet = nullptr;
+  QDockWidget *FLeftDock = nullptr;
+  TJzNavPane *FNavPane = nullptr;
+  QWidget *FNavigationEmbedPanel = nullptr;
+  QWidget *FFileFilterPanel = nullptr;
+  QWidget *FFileListEmbedPanel = nullptr;
+  QWidget *FTabEmbedPanel = nullptr;
+  QTabBar *FFileListTabSet = nullptr;
+  QDockWidget *FTrackFilterDock = nullptr;
+  QDockWidget *FBottomDock = nullptr;
+  QWidget *FSummaryContainerPanel = nullptr;
+  QDockWidget *FRightDock = nullptr;
+  QTabBar *FRightTabSet = nullptr;
+  QWidget *FQTEEmbedPanel = nullptr;
+  QList<QMenu *> FMenus;
+  QAction *FViewDetailsAction = nullptr;
+  QAction *FViewThumbnailsAction = nullptr;
+
+  bool FNavChanging = false;
+  bool FViewActivated = false;
+  bool FSwitchingToMIB = false;
+  bool FStateRestored = false;
+  bool FHTMLEngineUsable = true;
+  bool FDefaultTheme = true;
+  int FLastNumber = 0;
+};
