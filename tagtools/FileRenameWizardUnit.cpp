@@ -53,11 +53,11 @@ QString withSlash(const QString &Folder)
 }
 QString folderOf(const QString &FileName) { return withSlash(QFileInfo(FileName).path()); }
 QString namePart(const QString &FileName) { return FileName.mid(FileName.lastIndexOf(QLatin1Char('/')) + 1); }
-// Containment is a prefix test on normalised absolute paths ending in "/".
+// At or below Root: a prefix test on normalised absolute paths ending in "/".
 bool isBelow(const QString &Path, const QString &Root)
 {
   const QString root = withSlash(QDir::cleanPath(QDir(Root).absolutePath()));
-  return QDir::cleanPath(QDir(Path).absolutePath()).startsWith(root);
+  return withSlash(QDir::cleanPath(QDir(Path).absolutePath())).startsWith(root);
 }
 
 // Longer than a name component (NAME_MAX bytes) or a whole path (PATH_MAX) may be.
@@ -103,7 +103,7 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
   setWindowTitle(QStringLiteral("Edit Field"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Edit Field"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select a field from the Field drop down list and set the preferred settings."));
-  resize(400, 372);
+  resize(480, 372);
   const auto label = [this](const QString &Text, int Top) {
     auto *l = new QLabel(Text, this);
     l->setGeometry(12, Top + 3, 90, 16);
@@ -112,25 +112,25 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
   label(QStringLiteral("Field:"), 76);
   FFieldCombo = new QComboBox(this);
   FFieldCombo->setObjectName(QStringLiteral("FieldComboBox"));
-  FFieldCombo->setGeometry(104, 76, 284, 22);
+  FFieldCombo->setGeometry(104, 76, 364, 22);
   label(QStringLiteral("Prefix:"), 106);
   FPrefix = new QLineEdit(this);
   FPrefix->setObjectName(QStringLiteral("PrefixEdit"));
-  FPrefix->setGeometry(104, 106, 284, 22);
+  FPrefix->setGeometry(104, 106, 364, 22);
   label(QStringLiteral("Suffix:"), 136);
   FSuffix = new QLineEdit(this);
   FSuffix->setObjectName(QStringLiteral("SuffixEdit"));
-  FSuffix->setGeometry(104, 136, 284, 22);
+  FSuffix->setGeometry(104, 136, 364, 22);
   FExcludeIfEmpty = new QRadioButton(QStringLiteral("Exclude field if empty"), this);
   FExcludeIfEmpty->setObjectName(QStringLiteral("ExcludeIfEmptyRadioButton"));
-  FExcludeIfEmpty->setGeometry(12, 170, 376, 20);
+  FExcludeIfEmpty->setGeometry(12, 170, 456, 20);
   FExcludeIfEmpty->setChecked(true);
   FExcludeText = new QRadioButton(QStringLiteral("Set the following default text if field is empty"), this);
   FExcludeText->setObjectName(QStringLiteral("ExcludeTextRadio"));
-  FExcludeText->setGeometry(12, 192, 376, 20);
+  FExcludeText->setGeometry(12, 192, 456, 20);
   FEmptyText = new QLineEdit(this);
   FEmptyText->setObjectName(QStringLiteral("EmptyTextEdit"));
-  FEmptyText->setGeometry(30, 214, 358, 22);
+  FEmptyText->setGeometry(30, 214, 438, 22);
   FEmptyText->setEnabled(false);
   connect(FExcludeIfEmpty, &QRadioButton::clicked, this, [this] {
     FEmptyText->clear();
@@ -145,7 +145,7 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
     box->setRange(0, 255);
     box->setGeometry(124, Top, 60, 22);
     auto *after = new QLabel(After, this);
-    after->setGeometry(192, Top + 3, 196, 16);
+    after->setGeometry(192, Top + 3, 276, 16);
     return box;
   };
   FLimit = spin("LimitLengthSpin", QStringLiteral("Limit length"), QStringLiteral("characters (0=disable limit)"), 248);
@@ -153,10 +153,10 @@ TFileRenameWizardEditFieldForm::TFileRenameWizardEditFieldForm(QWidget *Parent)
   FOK = new QPushButton(QStringLiteral("OK"), this);
   FOK->setObjectName(QStringLiteral("OKButton"));
   FOK->setDefault(true);
-  FOK->setGeometry(232, 334, 75, 25);
+  FOK->setGeometry(312, 334, 75, 25);
   auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("CancelButton"));
-  cancel->setGeometry(313, 334, 75, 25);
+  cancel->setGeometry(393, 334, 75, 25);
   connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -237,7 +237,8 @@ TFilerenameWizardEditForm::TFilerenameWizardEditForm(QWidget *Parent)
                           QStringLiteral("Default Text"), QStringLiteral("Max Length"), QStringLiteral("Pad Numbers")});
   FList->setRootIsDecorated(false);
   FList->setGeometry(12, 100, 576, 200);
-  FList->header()->resizeSection(0, 150);
+  for (int column = 0; column < 6; ++column)
+    FList->header()->resizeSection(column, column == 0 ? 140 : column == 3 ? 100 : 80);
   FPreview = new QLabel(this);
   FPreview->setObjectName(QStringLiteral("PreviewLabel"));
   FPreview->setGeometry(12, 308, 576, 36);

@@ -8,13 +8,18 @@
 
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <ostream>
 
@@ -98,6 +103,27 @@ inline void MakeFiles(const QString &Folder, const QList<TTaggedFile> &Files)
                                      nullptr, &err),
             0)
     << err.toStdString();
+}
+
+// A screenshot into the build folder.
+inline void shot(QWidget &Widget, const QString &Name)
+{
+  EXPECT_TRUE(Widget.grab().save(lumora::test::BinaryDir() + QStringLiteral("/") + Name + QStringLiteral(".png")));
+}
+
+// Runs Action on the modal window of type T as soon as it shows.
+template <typename T> void whenShown(std::function<void(T &)> Action)
+{
+  QTimer::singleShot(0, [Action] {
+    auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+    if (!window) {
+      ADD_FAILURE() << "the expected window did not open";
+      if (QApplication::activeModalWidget())
+        QApplication::activeModalWidget()->close();
+      return;
+    }
+    Action(*window);
+  });
 }
 
 } // namespace renametest

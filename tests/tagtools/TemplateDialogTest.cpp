@@ -21,24 +21,8 @@
 
 namespace {
 
-void shot(QWidget &Widget, const QString &Name)
-{
-  EXPECT_TRUE(Widget.grab().save(lumora::test::BinaryDir() + QStringLiteral("/") + Name + QStringLiteral(".png")));
-}
-
-template <typename T> void whenShown(std::function<void(T &)> Action)
-{
-  QTimer::singleShot(0, [Action] {
-    auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-    if (!window) {
-      ADD_FAILURE() << "the expected window did not open";
-      if (QApplication::activeModalWidget())
-        QApplication::activeModalWidget()->close();
-      return;
-    }
-    Action(*window);
-  });
-}
+using renametest::shot;
+using renametest::whenShown;
 
 QStringList captions(int Kind, const QString &Folder = {})
 {
