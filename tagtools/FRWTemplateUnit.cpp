@@ -477,6 +477,12 @@ QString TFRWParserObject::GetPlaceholder(const QString &DisplayName) const
   return {};
 }
 
+QString TFRWParserObject::GetDisplayName(const QString &Placeholder) const
+{
+  const int i = indexOf(Placeholder);
+  return i < 0 ? QString() : FFields[std::size_t(i)].DisplayName;
+}
+
 QString TFRWParserObject::GetFieldText(const QString &Placeholder) const
 {
   const int i = indexOf(Placeholder);
@@ -587,6 +593,22 @@ void TParseObject::LoadCharacterReplacements(const QString &FileName)
   ToTexts = to;
 }
 
+void TParseObject::PrepareFor(const TFRW_Template &Template)
+{
+  QStringList used;
+  const auto add = [&](const TFRW_NodeInfo &Fields) {
+    for (const TFRW_Field &field : Fields)
+      used << FParser.GetPlaceholder(field.Name) << field.Prefix << field.Suffix;
+  };
+  add(Template.FileFields);
+  for (const TFRW_NodeInfo &level : Template.DirFields)
+    add(level);
+  const QString text = used.join(QLatin1Char(' '));
+  FNeedsAlbumArtist = text.contains(QLatin1String("FIELD_ALBUM_ARTIST"), Qt::CaseInsensitive) ||
+                      text.contains(QLatin1String("FIELD_OPTIMAL_ALBUM_ARTIST"), Qt::CaseInsensitive);
+  FNeedsFileDate = text.contains(QLatin1String("FIELD_FILE_DATE"), Qt::CaseInsensitive);
+}
+
 void TParseObject::SetFieldValues(const TVXAAudioFile &File, const QString &FileName, int Iterator)
 {
   FParser.ResetValues();
@@ -650,10 +672,11 @@ void TParseObject::SetFieldValues(const TVXAAudioFile &File, const QString &File
   set(psChannels, channelModeName(File.GetFileTypeFromExtension(FileName), stream.Channels));
   set(psFormat, stream.GetFormatName());
   set(psGrouping, File.GetContentGroup());
-  set(psFileDate, FormatFileDate(FileName, FDateOrder));
+  if (FNeedsFileDate)
+    set(psFileDate, FormatFileDate(FileName, FDateOrder));
   set(psFileSize, QString::number(stream.Size));
   if (FAlbumArtistFromDatabase) {
-    const QString albumArtist = AlbumArtistOfFile ? AlbumArtistOfFile(FileName) : QString();
+    const QString albumArtist = AlbumArtistOfFile && FNeedsAlbumArtist ? AlbumArtistOfFile(FileName) : QString();
     set(psAlbumArtist, albumArtist);
     set(psOptimalAlbumArtist, albumArtist);
   } else {

@@ -121,6 +121,8 @@ public:
   void SetFieldValue(const QString &Placeholder, const QString &Value);
   void SetFieldOptions(const QString &Placeholder, qint32 LimitLength, const QString &EmptyText, qint32 PaddingLength);
   QString GetPlaceholder(const QString &DisplayName) const;
+  // The display name that stored templates carry for a placeholder; empty for an unknown one.
+  QString GetDisplayName(const QString &Placeholder) const;
   QString GetFieldText(const QString &Placeholder) const;
   bool IsFieldPresent(const QString &Placeholder) const;
   bool IsNumericField(const QString &Placeholder) const;
@@ -152,6 +154,9 @@ public:
   QStringList FromTexts;
   QStringList ToTexts;
 
+  // Only the values that cost a look-up of their own (the collection's album artist, the file's
+  // date) and that Template does not use are left empty from here on; without it all are filled.
+  void PrepareFor(const TFRW_Template &Template);
   // Resets every value, then takes them all from a loaded file; FileName is its full name,
   // Iterator the running number.
   void SetFieldValues(const TVXAAudioFile &AudioFile, const QString &FileName, int Iterator);
@@ -176,6 +181,8 @@ public:
 private:
   TFRWParserObject FParser;
   bool FAlbumArtistFromDatabase = true;
+  bool FNeedsAlbumArtist = true;
+  bool FNeedsFileDate = true;
   QString FDateOrder;
   TRatingFields FRatings;
   TReleaseTypeFields FReleaseTypes;

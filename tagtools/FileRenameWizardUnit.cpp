@@ -4,6 +4,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -24,8 +25,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -828,15 +832,40 @@ void TFilerenameWizardPreviewFrame::BuildPreview(const TFRW_Template &Template)
 
   TParseObject parse;
   parse.LoadCharacterReplacements();
+  parse.PrepareFor(Template);
+  // The volume of each new folder and the name of each volume, looked up once per preview.
+  QHash<QString, std::pair<int, bool>> folderVolumes;
+  QHash<int, QString> volumeNames;
+  QHash<int, std::pair<int, QString>> trackVolumes;
+  if (FContext.Collection) {
+    QList<int> ids;
+    for (int p = 0; p < FFileList.GetCount(); ++p)
+      if (FFileList.GetDatabaseID(p) != -1)
+        ids << FFileList.GetDatabaseID(p);
+    try {
+      trackVolumes = FContext.Collection->GetVolumesOfTracks(ids);
+    } catch (const std::exception &e) {
+      LogMessage(QStringLiteral("File rename preview: ") + QString::fromUtf8(e.what()), llWarning);
+    }
+  }
   if (FContext.Collection)
     parse.AlbumArtistOfFile = [this](const QString &FileName) { return FContext.Collection->GetAlbumArtistOfFile(FileName); };
   TVXAAudioFile file;
-  TNewProgressForm::ShowProgressForm(FFileList.GetCount(), 28, false, {});
-  for (int p = 0; p < FFileList.GetCount(); ++p) {
+  const int count = FFileList.GetCount();
+  TNewProgressForm::ShowProgressForm(count, 28, false, {});
+  // The window is brought up to date some twenty times a second rather than for every file:
+  // painting it per file cost more than reading the tags.
+  QElapsedTimer shown;
+  shown.start();
+  for (int p = 0; p < count; ++p) {
     const QString current = FFileList.GetFileName(p);
     if (!QFileInfo::exists(current))
       continue;
-    TNewProgressForm::StepProgressForm(current);
+    if (shown.elapsed() >= 50 || p + 1 == count) {
+      TNewProgressForm::UpdateProgressForm(current, p + 1, -1, Format(misc(8), {p + 1, count}));
+      QCoreApplication::processEvents();
+      shown.restart();
+    }
     TPreviewRow action;
     action.OldName = current;
     action.Action = 1;
@@ -871,16 +900,26 @@ void TFilerenameWizardPreviewFrame::BuildPreview(const TFRW_Template &Template)
     info.InDatabase = action.InDatabase;
     if (action.InDatabase && FContext.Collection) {
       try {
-        bool unmatched = false;
-        action.VolumeId = FContext.Collection->GetVolumeIdForFile(action.Name, unmatched);
-        action.NewVolumeRoot = unmatched;
+        const QString newFolder = folderOf(action.Name);
+        auto known = folderVolumes.constFind(newFolder);
+        if (known == folderVolumes.constEnd()) {
+          bool unmatched = false;
+          const int id = FContext.Collection->GetVolumeIdForFile(action.Name, unmatched);
+          known = folderVolumes.insert(newFolder, {id, unmatched});
+        }
+        action.VolumeId = known->first;
+        action.NewVolumeRoot = known->second;
         if (action.VolumeId == -1) {
           action.Unrenamable = true;
           action.Reason = QStringLiteral("No volume of the collection can hold the new name");
         } else {
-          action.VolumeName = FContext.Collection->GetVolumeName(action.VolumeId);
+          if (!volumeNames.contains(action.VolumeId))
+            volumeNames.insert(action.VolumeId, FContext.Collection->GetVolumeName(action.VolumeId));
+          action.VolumeName = volumeNames.value(action.VolumeId);
         }
-        FContext.Collection->GetVolumeOfTrack(FFileList.GetDatabaseID(p), info.VolumeId, info.VolumeName);
+        const auto volume = trackVolumes.constFind(FFileList.GetDatabaseID(p));
+        if (volume != trackVolumes.constEnd())
+          std::tie(info.VolumeId, info.VolumeName) = *volume;
       } catch (const std::exception &e) {
         action.Unrenamable = true;
         action.Reason = QString::fromUtf8(e.what());
@@ -930,10 +969,9 @@ void TFilerenameWizardPreviewFrame::refreshRow(int Row)
                    : row.Unrenamable ? QStringLiteral("<Unrenamable>")
                                      : row.VolumeName);
   item->setToolTip(0, row.Reason.isEmpty() ? row.Name : row.Reason);
-  const QPalette palette = FList->palette();
   for (int c = 0; c < 3; ++c) {
     if (row.Action == 0)
-      item->setForeground(c, palette.color(QPalette::Disabled, QPalette::Text));
+      item->setForeground(c, FList->palette().color(QPalette::Disabled, QPalette::Text));
     if (row.Unrenamable)
       item->setBackground(c, QColor(255, 221, 204));
   }
@@ -981,9 +1019,13 @@ void TFilerenameWizardPreviewFrame::applyToAll()
 void TFilerenameWizardPreviewFrame::BuildFolderTree(const QString &Root)
 {
   FFolders->clear();
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   auto *root = new QTreeWidgetItem({Root});
   root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
   FFolders->addTopLevelItem(root);
+  // The children of each item by their text.
+  QHash<QTreeWidgetItem *, QHash<QString, QTreeWidgetItem *>> children;
   const QString rootFolder = withSlash(Root);
   for (const TPreviewRow &row : FRows) {
     if (row.Action == 0)
@@ -993,13 +1035,10 @@ void TFilerenameWizardPreviewFrame::BuildFolderTree(const QString &Root)
     QTreeWidgetItem *parent = root;
     for (int i = 0; i < parts.size(); ++i) {
       const bool isFile = i == parts.size() - 1;
-      QTreeWidgetItem *child = nullptr;
-      for (int c = 0; c < parent->childCount() && !child; ++c)
-        if (parent->child(c)->text(0) == parts.at(i))
-          child = parent->child(c);
+      QTreeWidgetItem *&child = children[parent][parts.at(i)];
       if (!child) {
         child = new QTreeWidgetItem({parts.at(i), isFile ? (!row.InDatabase ? QStringLiteral("<Not In Database>") : row.VolumeName) : QString()});
-        child->setIcon(0, style()->standardIcon(isFile ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+        child->setIcon(0, isFile ? fileIcon : folderIcon);
         parent->addChild(child);
       }
       parent = child;
@@ -1033,6 +1072,7 @@ void TFilerenameWizardPreviewFrame::ApplyRename()
   FLog.clear();
   FCompanions.clear();
   FSourceFolders.clear();
+  FRegisteredRoots.clear();
   FHandled = 0;
   const QString remaining = L2Global() ? L2Global()->Settings().GetRemainingFilesToMove().trimmed() : QString();
   if (remaining.isEmpty()) {
@@ -1158,8 +1198,10 @@ void TFilerenameWizardPreviewFrame::carryOut(const TPreviewRow &Row, const TPrev
   if (moved && Row.InDatabase && FContext.Collection) {
     try {
       FContext.Collection->RenameFileInDatabase(oldName, newName);
-      if (Row.NewVolumeRoot)
+      if (Row.NewVolumeRoot && !FRegisteredRoots.contains(newFolder)) {
         FContext.Collection->AddVolumePath(Row.VolumeId, newFolder);
+        FRegisteredRoots << newFolder;
+      }
       if (Row.VolumeId != Info.VolumeId) {
         FContext.Collection->SetVolumeOfFile(newName, Row.VolumeId);
         FFileList.SetVolumeID(index, Row.VolumeId);

@@ -264,6 +264,7 @@ private:
   TFRW_Template FTemplate;
   std::vector<TPreviewRow> FRows;
   QStringList FSourceFolders;
+  QStringList FRegisteredRoots;
   QStringList FAudioMasks;
   QList<QPair<QString, QString>> FCompanions;
   QRegularExpression FRemaining;

@@ -85,9 +85,7 @@ TFRW_Field F(const char *Placeholder, const QString &Prefix = {}, const QString 
 {
   const TFRWParserObject parser;
   TFRW_Field field;
-  for (int i = 0; i < parser.Count(); ++i)
-    if (parser.Field(i).Placeholder == QLatin1String(Placeholder))
-      field.Name = parser.Field(i).DisplayName;
+  field.Name = parser.GetDisplayName(QLatin1String(Placeholder));
   field.Prefix = Prefix;
   field.Suffix = Suffix;
   field.PaddingLength = Padding;
@@ -284,11 +282,14 @@ TEST_F(RenameWizard, CopiesAndKeepsTheRowsItMustNotTouch)
     Execute(QStringLiteral("ALTER TABLE tblVolumePathsAway RENAME TO tblVolumePaths"));
     EXPECT_TRUE(wizard.Page2()->Rows()[0].Unrenamable);
     EXPECT_EQ(wizard.Page2()->VST()->topLevelItem(0)->text(2), QStringLiteral("<Unrenamable>"));
-    Answers.SetAnswers({mrNo});
-    wizard.Page2()->ApplyRename();
-    EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(Sqlite("SELECT path || '/' || filename, Volume_ID, Album_ID FROM tblDetail ORDER BY 1"), before);
+    for (const int answer : {mrNo, mrYes}) {
+      Answers.SetAnswers({answer});
+      wizard.Page2()->ApplyRename();
+      EXPECT_TRUE(QFileInfo::exists(a));
+      EXPECT_TRUE(QFileInfo::exists(b));
+      EXPECT_FALSE(wizard.GetFileList().GetProcessed(0));
+      EXPECT_EQ(Sqlite("SELECT path || '/' || filename, Volume_ID, Album_ID FROM tblDetail ORDER BY 1"), before);
+    }
   }
 
   TFileRenameWizardDialog wizard(nullptr, Context);
@@ -314,6 +315,39 @@ TEST_F(RenameWizard, CopiesAndKeepsTheRowsItMustNotTouch)
   EXPECT_EQ(Queue.Files, QStringList({a}));
   EXPECT_FALSE(wizard.GetFileList().GetProcessed(1));
   EXPECT_FALSE(wizard.GetFileList().GetProcessed(2));
+}
+
+TEST_F(RenameWizard, CompanionFilesByTheSetting)
+{
+  const struct
+  {
+    const char *Setting;
+    bool TextMoves;
+    bool PictureMoves;
+  } settings[] = {{"*", true, true}, {"", false, false}, {"JPG, gif", false, true}};
+  int n = 0;
+  for (const auto &s : settings) {
+    const QString folder = In + QStringLiteral("s%1/").arg(++n);
+    const QString a = folder + "a.mp3";
+    renametest::MakeFiles(Folder, {{a, {{"title", QStringLiteral("T%1").arg(n)}}}});
+    lumora::test::WriteFile(folder + "notes.txt", "text");
+    lumora::test::WriteFile(folder + "front.jpg", "picture");
+    L2Global()->Settings().SetRemainingFilesToMove(QLatin1String(s.Setting));
+    TFileRenameWizardDialog wizard(nullptr, Context);
+    wizard.AddFile(a, -1);
+    TFRW_Template tpl;
+    tpl.FileFields = {F("FIELD_TITLE_MAIN")};
+    tpl.DirFields = {{F("FIELD_TITLE_MAIN")}};
+    tpl.DestinationDir = Out;
+    tpl.RenameMode = 2;
+    Preview(wizard, tpl);
+    wizard.Page2()->ApplyRename();
+    const QString target = Out + QStringLiteral("T%1/").arg(n);
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("T%1.mp3").arg(n))) << s.Setting;
+    EXPECT_EQ(QFileInfo::exists(target + "notes.txt"), s.TextMoves) << s.Setting;
+    EXPECT_EQ(QFileInfo::exists(target + "front.jpg"), s.PictureMoves) << s.Setting;
+    EXPECT_NE(QFileInfo::exists(folder + "notes.txt"), s.TextMoves) << s.Setting;
+  }
 }
 
 TEST_F(RenameWizard, RenamesAPausedFileInPlace)

@@ -17,11 +17,7 @@ TFRW_Field F(const char *Placeholder, const QString &Prefix = {}, const QString 
 {
   const TFRWParserObject parser;
   TFRW_Field field;
-  for (int i = 0; i < parser.Count(); ++i)
-    if (parser.Field(i).Placeholder == QLatin1String(Placeholder)) {
-      field.Name = parser.Field(i).DisplayName;
-      break;
-    }
+  field.Name = parser.GetDisplayName(QLatin1String(Placeholder));
   field.Prefix = Prefix;
   field.Suffix = Suffix;
   field.EmptyText = Empty;
