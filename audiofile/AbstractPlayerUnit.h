@@ -23,6 +23,10 @@ public:
   // restores the position and clears the mark; pauses again when KeepPlaying is false.
   virtual void ResumePlayback(bool KeepPlaying, const QString &FileName) = 0;
   virtual bool IsSuspended() const = 0;
+  // Paused, with a file loaded. A player that cannot pause answers false.
+  virtual bool IsPaused() const { return false; }
+  // The current item now has this name (its file was renamed or moved).
+  virtual void SetFileName(const QString & /*FileName*/) {}
 };
 
 // The application's current player (not owned), the one TL2Global::SetPlayer set; nullptr when

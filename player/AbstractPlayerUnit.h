@@ -61,7 +61,7 @@ public:
   virtual void Unmute();
   virtual void SendToPlayer(const QString & /*PlaylistName*/, const QStringList & /*Files*/) {}
   virtual void Initialize(QObject * /*MainWindow*/) {}
-  virtual void SetFileName(const QString & /*FileName*/) {}
+  void SetFileName(const QString & /*FileName*/) override {}
   virtual bool CanPlay(const QString & /*FileName*/) const { return false; }
 
   // ---- Events (an unset handler is skipped)
@@ -77,7 +77,7 @@ public:
   void FireExternalChange() { fire(FOnExternalChange); }
 
   // ---- Other operations
-  bool IsPaused() const { return GetState() == psPaused; }
+  bool IsPaused() const override { return GetState() == psPaused; }
   void ResumeIfPaused();
   void ResetPlayCounters();
   // Each cue point counts and submits as a track of its own from here.

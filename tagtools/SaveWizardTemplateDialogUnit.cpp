@@ -1,112 +1,213 @@
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 
+#include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "core/TemplateParserUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/LanguageManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
 
-#include <functional>
+#include <array>
 
 namespace {
+
+using TFolderGetter = QString (TL2Global::*)() const;
+
+// Per kind: the folder getter (nullptr: no folder of its own) and the root id of its files.
+struct TKindInfo
+{
+  TFolderGetter Folder;
+  const char *Identifier;
+};
+constexpr std::array<TKindInfo, 17> kKinds = {{
+  {nullptr, nullptr},
+  {&TL2Global::GetFileRenameTemplateFolder, "#Lumora2_rename_template"},
+  {nullptr, nullptr},
+  {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_afe"},
+  {&TL2Global::GetColumnsTemplateFolder, "#l2_columns_dbe"},
+  {&TL2Global::GetTagEditorTemplateFolder, "#l2dtetemplate"},
+  {nullptr, "#Lumora2_translation_file"}, // the active language file's folder
+  {&TL2Global::GetActionManagerTemplateFolder, "#Lumora2_action_file"},
+  {&TL2Global::GetSmartPlaylistsTemplateFolder, "#Lumora2_dbq"},
+  {&TL2Global::GetCustomItemsTemplateFolder, "#lumora_custom_items"},
+  {&TL2Global::GetAudioCDTemplateFolder, "#lumora_audio_cd_items"},
+  {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
+  {&TL2Global::GetAlbumBrowserTemplateFolder, "#lumora_albumbrowser"},
+  {&TL2Global::GetAdvancedSearchesTemplateFolder, "#Lumora2_advsearch"},
+  {&TL2Global::GetSubtracksTemplateFolder, "#lumora_subtracks"},
+  {&TL2Global::GetDeviceSyncTemplateFolder, "#lumora_device_sync"},
+  {&TL2Global::GetTracksEditorTemplateFolder, "#lumora_tesm"},
+}};
+
+bool validKind(int Kind) { return Kind >= 0 && Kind < int(kKinds.size()); }
+
+QString misc(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
 
 int run(int Kind, bool Saving, QString &FileName, const QString &Folder, QString &Description)
 {
   TSaveWizardTemplateDialogForm dialog(Kind, Saving, Folder);
-  if (!Description.isEmpty())
+  if (Saving)
     dialog.DescriptionEdit()->setText(Description);
-  const int result = dialog.exec();
-  if (result == QDialog::Accepted) {
-    FileName = dialog.ChosenFile();
+  if (dialog.exec() != QDialog::Accepted)
+    return mrCancel;
+  if (Saving) {
     Description = dialog.DescriptionEdit()->text();
+    FileName = dialog.TargetFileName();
   } else {
-    FileName.clear();
+    FileName = QDir(QFileInfo(dialog.GetSelectedFileName()).path())
+                 .absoluteFilePath(QFileInfo(dialog.GetSelectedFileName()).completeBaseName() + QStringLiteral(".xml"));
+    Description = dialog.TemplatesListView()->currentItem()->text(0);
   }
-  return result;
+  return mrOk;
 }
 
 } // namespace
 
 TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Saving, const QString &Folder, QWidget *Parent)
   : TDialogBaseForm(Parent, QStringLiteral("SaveWizardTemplateDialogForm")), FKind(Kind), FSaving(Saving),
-    FFolder(Folder.isEmpty() ? GetKindFolder(Kind) : Folder)
+    FFolderArgument(Folder)
 {
-  setWindowTitle(Saving ? QStringLiteral("Save Template") : QStringLiteral("Load Template"));
-  TopHeaderPanel()->SetTitle(windowTitle());
-  TopHeaderPanel()->SetInfoCaption(Saving ? QStringLiteral("Enter a description for the template.")
-                                          : QStringLiteral("Choose the template to load."));
-  setFixedSize(420, 360);
-  auto *label = new QLabel(QStringLiteral("Templates:"), this);
-  label->setGeometry(12, 64, 200, 16);
-  FList = new QListWidget(this);
-  FList->setObjectName(QStringLiteral("TemplateListBox"));
-  FList->setGeometry(12, 82, 396, 170);
-  auto *descriptionLabel = new QLabel(QStringLiteral("Description:"), this);
-  descriptionLabel->setGeometry(12, 260, 200, 16);
+  resize(420, Saving ? 350 : 420);
+  FList = new QTreeWidget(this);
+  FList->setObjectName(QStringLiteral("TemplatesListView"));
+  FList->setColumnCount(1);
+  FList->setHeaderLabels({misc(20)});
+  FList->setRootIsDecorated(false);
+  FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FList->setSelectionMode(QAbstractItemView::SingleSelection);
+  FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FList->header()->setSectionsClickable(false);
+  FList->header()->setStretchLastSection(true);
+  FList->setGeometry(12, 72, 396, Saving ? 150 : 289);
+
+  FDescriptionLabel = new QLabel(QStringLiteral("&Description:"), this);
+  FDescriptionLabel->setObjectName(QStringLiteral("Label2"));
+  FDescriptionLabel->setGeometry(12, 230, 396, 16);
   FDescription = new QLineEdit(this);
   FDescription->setObjectName(QStringLiteral("DescriptionEdit"));
-  FDescription->setGeometry(12, 278, 396, 22);
-  FDescription->setReadOnly(!Saving);
+  FDescription->setGeometry(12, 248, 396, 22);
+  FDescriptionLabel->setBuddy(FDescription);
+  FWarningImage = new QLabel(this);
+  FWarningImage->setObjectName(QStringLiteral("WarningImage"));
+  FWarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+  FWarningImage->setGeometry(12, 274, 16, 16);
+  FWarningLabel = new QLabel(QStringLiteral("A template with that name already exists. It will be overwritten if you press OK"), this);
+  FWarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+  FWarningLabel->setWordWrap(true);
+  FWarningLabel->setGeometry(32, 272, 376, 30);
+  FWarningImage->hide();
+  FWarningLabel->hide();
+  if (!Saving) {
+    FDescriptionLabel->hide();
+    FDescription->hide();
+  }
+
+  const int buttonsTop = height() - 33;
+  FDelete = new QPushButton(QStringLiteral("Delete"), this);
+  FDelete->setObjectName(QStringLiteral("DeleteButton"));
+  FDelete->setGeometry(12, buttonsTop, 75, 25);
+  FDeleteAction = new QAction(QStringLiteral("Delete"), this);
+  FDeleteAction->setObjectName(QStringLiteral("DeleteAction"));
+  FDeleteAction->setEnabled(false);
+  FDelete->setEnabled(false);
+  connect(FDeleteAction, &QAction::changed, FDelete, [this] { FDelete->setEnabled(FDeleteAction->isEnabled()); });
+  connect(FDelete, &QPushButton::clicked, FDeleteAction, &QAction::trigger);
+  connect(FDeleteAction, &QAction::triggered, this, [this] { DeleteActionExecute(); });
   FOK = new QPushButton(QStringLiteral("OK"), this);
   FOK->setObjectName(QStringLiteral("OKButton"));
   FOK->setDefault(true);
-  FOK->setGeometry(252, 322, 75, 25);
+  FOK->setEnabled(false);
+  FOK->setGeometry(252, buttonsTop, 75, 25);
   auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("CancelButton"));
-  cancel->setGeometry(333, 322, 75, 25);
+  cancel->setGeometry(333, buttonsTop, 75, 25);
   connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  QStringList captions;
-  GetTemplateList(Kind, captions, FFiles, FFolder);
-  FList->addItems(captions);
-  connect(FList, &QListWidget::currentRowChanged, this, [this](int Row) {
-    if (Row >= 0)
-      FDescription->setText(FList->item(Row)->text());
+  connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { TemplatesListViewSelectItem(); });
+  connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (FList->currentItem() && FList->currentItem()->isSelected())
+      FOK->click();
   });
-  const auto update = [this] {
-    FOK->setEnabled(FSaving ? !FDescription->text().trimmed().isEmpty() : FList->currentRow() >= 0);
-  };
-  connect(FDescription, &QLineEdit::textChanged, this, update);
-  connect(FList, &QListWidget::currentRowChanged, this, update);
-  update();
+  connect(FDescription, &QLineEdit::textChanged, this, [this] { FilenameEditChange(); });
+
+  if (Saving) {
+    setWindowTitle(misc(41));
+    TopHeaderPanel()->SetTitle(misc(41));
+    TopHeaderPanel()->SetInfoCaption(misc(44));
+    TopHeaderPanel()->SetExtraCaption(misc(45));
+  } else {
+    setWindowTitle(misc(40));
+    TopHeaderPanel()->SetTitle(misc(42));
+    TopHeaderPanel()->SetInfoCaption(misc(43));
+  }
+  FillTemplateList();
   DialogCreated();
 }
 
-QString TSaveWizardTemplateDialogForm::GetKindFolder(int Kind)
+QString TSaveWizardTemplateDialogForm::GetKindFolder(int Kind, const QString &Folder)
 {
   TL2Global *global = L2Global();
-  if (!global)
+  if (!global || !validKind(Kind))
     return {};
-  switch (Kind) {
-  case wtkColumns: return global->GetColumnsTemplateFolder();
-  case wtkTagEditor: return global->GetTagEditorTemplateFolder();
-  case wtkQuery: return global->GetSmartPlaylistsTemplateFolder();
-  case wtkAlbumBrowser: return global->GetAlbumBrowserTemplateFolder();
-  case wtkAdvancedSearch: return global->GetAdvancedSearchesTemplateFolder();
-  default: return {};
+  if (Kind == wtkQuery && !Folder.isEmpty())
+    return QDir(Folder).absolutePath() + QLatin1Char('/');
+  if (Kind == wtkLanguage) {
+    const QString language = global->Settings().GetActiveLanguageFile();
+    return language.isEmpty() ? QString() : QFileInfo(language).absolutePath() + QLatin1Char('/');
   }
+  const TFolderGetter getter = kKinds[std::size_t(Kind)].Folder;
+  return getter ? (global->*getter)() : QString();
+}
+
+QString TSaveWizardTemplateDialogForm::GetKindIdentifier(int Kind)
+{
+  return validKind(Kind) && kKinds[std::size_t(Kind)].Identifier ? QString::fromLatin1(kKinds[std::size_t(Kind)].Identifier)
+                                                                  : QString();
 }
 
 void TSaveWizardTemplateDialogForm::GetTemplateList(int Kind, QStringList &Captions, QStringList &FileNames,
                                                     const QString &Folder)
 {
-  const QString folder = Folder.isEmpty() ? GetKindFolder(Kind) : Folder;
+  const QString folder = GetKindFolder(Kind, Folder);
   if (folder.isEmpty())
     return;
-  const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-  for (const QFileInfo &file : files) {
-    QString caption = GetTemplateDescription(file.absoluteFilePath());
+  const QString identifier = GetKindIdentifier(Kind);
+  TRecursiveScan scan;
+  scan.SkipSystemFiles = true;
+  scan.ScanFolder(folder, QStringLiteral("*.xml;"));
+  for (const QString &file : scan.Files) {
+    if (QFileInfo(file).fileName().contains(QLatin1Char('?')))
+      continue;
+    QString caption;
+    if (Kind == wtkLanguage) {
+      if (file.contains(QLatin1String("_trindex.xml")))
+        continue;
+      caption = TLanguageManager::GetLanguageName(file);
+    } else {
+      QString version;
+      if (!TTemplateParser::ReadTemplateHeader(file, identifier, caption, version))
+        continue;
+    }
+    caption = TVXAClassHelper::XMLDecode(caption);
     if (caption.isEmpty())
-      caption = file.completeBaseName();
+      caption = QFileInfo(file).fileName();
     Captions << caption;
-    FileNames << file.absoluteFilePath();
+    FileNames << file;
   }
 }
 
@@ -115,14 +216,69 @@ QString TSaveWizardTemplateDialogForm::GetTemplateDescription(const QString &Fil
   return TTemplateParser::GetTemplateDescription(FileName);
 }
 
-QString TSaveWizardTemplateDialogForm::ChosenFile() const
+void TSaveWizardTemplateDialogForm::FillTemplateList()
 {
-  if (FSaving) {
-    const QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(FDescription->text().trimmed(), QStringLiteral("_"));
-    return QDir(FFolder).absoluteFilePath(name + QStringLiteral(".xml"));
-  }
-  const int row = FList->currentRow();
-  return row >= 0 && row < FFiles.size() ? FFiles.at(row) : QString();
+  FFiles.clear();
+  FList->clear();
+  QStringList captions;
+  GetTemplateList(FKind, captions, FFiles, FFolderArgument);
+  for (const QString &caption : captions)
+    FList->addTopLevelItem(new QTreeWidgetItem({caption}));
+  TemplatesListViewSelectItem();
+}
+
+QString TSaveWizardTemplateDialogForm::GetTemplateFileName(int Index) const
+{
+  return Index >= 0 && Index < FFiles.size() ? FFiles.at(Index) : QString();
+}
+
+QString TSaveWizardTemplateDialogForm::GetSelectedFileName() const
+{
+  const QList<QTreeWidgetItem *> selected = FList->selectedItems();
+  return selected.isEmpty() ? QString() : GetTemplateFileName(FList->indexOfTopLevelItem(selected.first()));
+}
+
+QString TSaveWizardTemplateDialogForm::TargetFileName() const
+{
+  const QString folder = GetKindFolder(FKind, FFolderArgument);
+  if (folder.isEmpty())
+    return {};
+  return folder + TL2Global::ReplaceInvalidFileNameChars(FDescription->text(), QStringLiteral("_")) + QStringLiteral(".xml");
+}
+
+void TSaveWizardTemplateDialogForm::FilenameEditChange()
+{
+  if (!FSaving)
+    return;
+  const QString target = TargetFileName();
+  const bool exists = !FDescription->text().isEmpty() && !target.isEmpty() && QFileInfo::exists(target);
+  FWarningImage->setVisible(exists);
+  FWarningLabel->setVisible(exists);
+  FOK->setEnabled(!FDescription->text().isEmpty() && !target.isEmpty());
+}
+
+void TSaveWizardTemplateDialogForm::TemplatesListViewSelectItem()
+{
+  const QList<QTreeWidgetItem *> selected = FList->selectedItems();
+  if (!selected.isEmpty())
+    FDescription->setText(selected.first()->text(0));
+  else
+    FDescription->clear();
+  if (!FSaving)
+    FOK->setEnabled(!selected.isEmpty());
+  FDeleteAction->setEnabled(!selected.isEmpty());
+}
+
+void TSaveWizardTemplateDialogForm::DeleteActionExecute()
+{
+  const QList<QTreeWidgetItem *> selected = FList->selectedItems();
+  if (selected.isEmpty())
+    return;
+  const QString file = GetSelectedFileName();
+  if (MessageDlg(Format(misc(243), {selected.first()->text(0)}), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  QFile::remove(file);
+  FillTemplateList();
 }
 
 void TSaveWizardTemplateDialogForm::accept()
@@ -134,10 +290,12 @@ void TSaveWizardTemplateDialogForm::accept()
 
 int TSaveWizardTemplateDialogForm::ExecuteLoad(int Kind, QString &FileName, const QString &Folder, QString &Description)
 {
-  return run(Kind, false, FileName, Folder, Description) == QDialog::Accepted ? 1 : 2;
+  return run(Kind, false, FileName, Folder, Description);
 }
 
 int TSaveWizardTemplateDialogForm::ExecuteSave(int Kind, QString &FileName, const QString &Folder, QString &Description)
 {
-  return run(Kind, true, FileName, Folder, Description) == QDialog::Accepted ? 1 : 2;
+  if (GetKindFolder(Kind, Folder).isEmpty())
+    return mrCancel;
+  return run(Kind, true, FileName, Folder, Description);
 }

@@ -11,6 +11,7 @@
 
 #include "database/DatabaseEnvironment.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -248,6 +249,9 @@ public:
   bool VolumeExists(int VolumeId);
   int GetVolumeIconIndex(int VolumeId); // raises for a missing volume
   void GetVolumeOfTrack(int DetailId, int &VolumeId, QString &VolumeName);
+  // The same for many tracks in few queries: detail id -> (volume id, volume name); tracks
+  // without a volume are left out.
+  QHash<int, std::pair<int, QString>> GetVolumesOfTracks(const QList<int> &DetailIds);
   int GetVolumeIdOfFolder(const QString &Folder);
   int AddVolume(int LibraryId, const QString &VolumeName, int IconIndex);
   void MoveVolumeToLibrary(int VolumeId, int LibraryId);

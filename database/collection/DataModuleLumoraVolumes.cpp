@@ -187,6 +187,25 @@ void TLumoraDataModule::GetVolumeOfTrack(int DetailId, int &VolumeId, QString &V
   VolumeId = data.Field(1).toInt();
 }
 
+QHash<int, std::pair<int, QString>> TLumoraDataModule::GetVolumesOfTracks(const QList<int> &DetailIds)
+{
+  QHash<int, std::pair<int, QString>> volumes;
+  constexpr qsizetype kChunk = 500;
+  for (qsizetype start = 0; start < DetailIds.size(); start += kChunk) {
+    // The ids are integers: spliced as numbers, never as text.
+    QStringList ids;
+    for (qsizetype i = start; i < std::min(DetailIds.size(), start + kChunk); ++i)
+      ids << QString::number(DetailIds.at(i));
+    TAdoDataSet data(DBEConnection());
+    data.Open(QStringLiteral("SELECT tblDetail.Detail_ID, tblVolumes.Volume_ID, tblVolumes.VolumeName FROM tblVolumes INNER JOIN "
+                             "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID WHERE tblDetail.Detail_ID IN (%1)")
+                .arg(ids.join(QLatin1Char(','))));
+    for (; !data.Eof(); data.Next())
+      volumes.insert(data.Field(0).toInt(), {data.Field(1).toInt(), data.Field(2).toString()});
+  }
+  return volumes;
+}
+
 int TLumoraDataModule::GetVolumeIdOfFolder(const QString &Folder)
 {
   return IntOr(DBEConnection().ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"),

@@ -269,10 +269,10 @@ TEST_F(QueryEditor, TemplateLoadDialogListsTheKindsTemplates)
   lumora::test::WriteFile(folder + QStringLiteral("/b.xml"), "<template id=\"#Lumora2_dbq\" version=\"1\"/>");
   QStringList captions, files;
   TSaveWizardTemplateDialogForm::GetTemplateList(wtkQuery, captions, files, folder);
-  EXPECT_EQ(captions, QStringList({QStringLiteral("Loud & Fast"), QStringLiteral("b")}));
+  EXPECT_EQ(captions, QStringList({QStringLiteral("Loud & Fast"), QStringLiteral("b.xml")}));
   whenShown<TSaveWizardTemplateDialogForm>([](TSaveWizardTemplateDialogForm &load) {
     EXPECT_FALSE(load.OKButton()->isEnabled());
-    load.TemplateList()->setCurrentRow(0);
+    load.TemplatesListView()->setCurrentItem(load.TemplatesListView()->topLevelItem(0));
     EXPECT_EQ(load.DescriptionEdit()->text(), QStringLiteral("Loud & Fast"));
     shot(load, QStringLiteral("template-load"));
     load.OKButton()->click();
