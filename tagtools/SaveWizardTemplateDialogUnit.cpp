@@ -56,7 +56,7 @@ constexpr std::array<TKindInfo, 17> kKinds = {{
 
 bool validKind(int Kind) { return Kind >= 0 && Kind < int(kKinds.size()); }
 
-QString misc(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
+QString miscText(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
 
 int run(int Kind, bool Saving, QString &FileName, const QString &Folder, QString &Description)
 {
@@ -86,7 +86,7 @@ TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Savi
   FList = new QTreeWidget(this);
   FList->setObjectName(QStringLiteral("TemplatesListView"));
   FList->setColumnCount(1);
-  FList->setHeaderLabels({misc(20)});
+  FList->setHeaderLabels({miscText(20)});
   FList->setRootIsDecorated(false);
   FList->setSelectionBehavior(QAbstractItemView::SelectRows);
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -146,14 +146,14 @@ TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(int Kind, bool Savi
   connect(FDescription, &QLineEdit::textChanged, this, [this] { FilenameEditChange(); });
 
   if (Saving) {
-    setWindowTitle(misc(41));
-    TopHeaderPanel()->SetTitle(misc(41));
-    TopHeaderPanel()->SetInfoCaption(misc(44));
-    TopHeaderPanel()->SetExtraCaption(misc(45));
+    setWindowTitle(miscText(41));
+    TopHeaderPanel()->SetTitle(miscText(41));
+    TopHeaderPanel()->SetInfoCaption(miscText(44));
+    TopHeaderPanel()->SetExtraCaption(miscText(45));
   } else {
-    setWindowTitle(misc(40));
-    TopHeaderPanel()->SetTitle(misc(42));
-    TopHeaderPanel()->SetInfoCaption(misc(43));
+    setWindowTitle(miscText(40));
+    TopHeaderPanel()->SetTitle(miscText(42));
+    TopHeaderPanel()->SetInfoCaption(miscText(43));
   }
   FillTemplateList();
   DialogCreated();
@@ -275,7 +275,7 @@ void TSaveWizardTemplateDialogForm::DeleteActionExecute()
   if (selected.isEmpty())
     return;
   const QString file = GetSelectedFileName();
-  if (MessageDlg(Format(misc(243), {selected.first()->text(0)}), mtConfirmation, mbYes | mbNo) != mrYes)
+  if (MessageDlg(Format(miscText(243), {selected.first()->text(0)}), mtConfirmation, mbYes | mbNo) != mrYes)
     return;
   QFile::remove(file);
   FillTemplateList();
