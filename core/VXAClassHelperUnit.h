@@ -163,6 +163,8 @@ public:
   static QString RemoveTrailingComma(const QString &Text);
   // A single-quoted JavaScript string literal; never use it for SQL, which takes bound values.
   static QString QuoteText(const QString &Text);
+  // The argument of a stored page link ("JavaScript: window.external.ShowArtist(%s);").
+  static QString QuoteJavaScriptString(const QString &Text) { return QuoteText(Text); }
   static QString AppendBracketed(const QString &Text, const QString &Extra);
   static QString AppendBracketedAndParenthesized(const QString &Text, const QString &A,
                                                  const QString &B);
