@@ -18,8 +18,8 @@ void TMIBDataModule::AddAlbum(const QString &AlbumArtist, int ReleaseYear, const
                               quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
                               bool SetPicture)
 {
-  const QString name = AlbumName.left(128);
-  const QString label = AlbumLabel.left(64);
+  const QString name = NotNull(AlbumName.left(128));
+  const QString label = NotNull(AlbumLabel.left(64));
   const QString artist = AlbumArtist.left(128);
   TOperation operation(FMain);
   GetLabelID(label);
@@ -35,8 +35,8 @@ void TMIBDataModule::UpdateAlbum(int AlbumID, int ReleaseYear, const QString &Al
                                  quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath,
                                  bool SetPicture)
 {
-  const QString name = AlbumName.left(128);
-  const QString label = AlbumLabel.left(64);
+  const QString name = NotNull(AlbumName.left(128));
+  const QString label = NotNull(AlbumLabel.left(64));
   TOperation operation(FMain);
   GetLabelID(label);
   FMain.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName=?, AlbumLabel=?, ReleaseYear=?, Releasetype=?, Hidden=? WHERE Album_ID=?"),
@@ -110,10 +110,10 @@ void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Ove
 int TMIBDataModule::GetGenreID(const QString &GenreName)
 {
   const QVariant id =
-    FMain.ExecuteScalar(QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreName=? ORDER BY Genre_ID"), {GenreName});
+    FMain.ExecuteScalar(QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreName=? ORDER BY Genre_ID"), {NotNull(GenreName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenres (GenreName) VALUES (?)"), {GenreName}, QStringLiteral("tblGenres")));
+  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblGenres (GenreName) VALUES (?)"), {NotNull(GenreName)}, QStringLiteral("tblGenres")));
 }
 
 QString TMIBDataModule::GetGenreDefinition(int GenreID)

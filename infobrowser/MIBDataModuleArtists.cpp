@@ -68,14 +68,14 @@ int TMIBDataModule::GetArtistID(const QString &ArtistName, bool CreateIfMissing,
 {
   TAdoConnection &c = Use(Connection);
   const QVariant id =
-    c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {ArtistName});
+    c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {NotNull(ArtistName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
   if (!CreateIfMissing)
     return -1;
   const int country = GetCountryID(QString(), &c);
   return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, Country_ID) VALUES (?, ?, ?)"),
-                               {ArtistName, ArtistName, country}, QStringLiteral("tblArtists")));
+                               {NotNull(ArtistName), NotNull(ArtistName), country}, QStringLiteral("tblArtists")));
 }
 
 QString TMIBDataModule::GetArtistName(int ArtistID)
@@ -247,10 +247,10 @@ int TMIBDataModule::GetCountryID(const QString &CountryName, TAdoConnection *Con
 {
   TAdoConnection &c = Use(Connection);
   const QVariant id =
-    c.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {CountryName});
+    c.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {NotNull(CountryName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
-  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {CountryName},
+  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {NotNull(CountryName)},
                                QStringLiteral("tblCountries")));
 }
 
@@ -271,10 +271,10 @@ void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
 {
   TOperation transaction(FMain);
   if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"),
-                          {NewName, CountryID})
+                          {NotNull(NewName), CountryID})
         .toInt() > 0)
     throw EMIBDataError(QStringLiteral("The country is not renamed: a country named \"%1\" exists already.").arg(NewName));
-  FMain.Execute(QStringLiteral("UPDATE tblCountries SET CountryName=? WHERE Country_ID=?"), {NewName, CountryID});
+  FMain.Execute(QStringLiteral("UPDATE tblCountries SET CountryName=? WHERE Country_ID=?"), {NotNull(NewName), CountryID});
   transaction.Commit();
 }
 
@@ -283,11 +283,11 @@ void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
 int TMIBDataModule::GetLabelID(const QString &LabelName)
 {
   const QVariant id =
-    FMain.ExecuteScalar(QStringLiteral("SELECT Label_ID FROM tblLabels WHERE LabelName=? ORDER BY Label_ID"), {LabelName});
+    FMain.ExecuteScalar(QStringLiteral("SELECT Label_ID FROM tblLabels WHERE LabelName=? ORDER BY Label_ID"), {NotNull(LabelName)});
   if (id.isValid() && !id.isNull())
     return id.toInt();
   const int country = GetCountryID(QString());
-  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"), {LabelName, country},
+  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"), {NotNull(LabelName), country},
                                    QStringLiteral("tblLabels")));
 }
 

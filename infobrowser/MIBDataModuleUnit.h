@@ -226,6 +226,8 @@ private:
     bool FOwn;
   };
 
+  // Names are compared and stored as texts: the empty name ('' the default country) is never NULL.
+  static QString NotNull(const QString &Text) { return Text.isNull() ? QStringLiteral("") : Text; }
   TAdoConnection &Use(TAdoConnection *Connection) const { return Connection ? *Connection : FMain; }
   int DatabaseType() const;
   void RelationXML(int ArtistID, int RelationType, const char *List, const char *Item, QString &XML);
