@@ -102,6 +102,7 @@ public:
   static QString GetMyDocumentsFolder();
   static QString GetMyMusicFolder();
   static QString GetDefaultMusicFolder();
+  static QString GetLumoraMusicFolder() { return GetDefaultMusicFolder(); }
   static QString GetSQLServerBackupFolder();
   static QString GetDesktopDisplayName();
   static QString GetMyDocumentsDisplayName();
@@ -136,6 +137,7 @@ public:
                            bool DecodeUTF8First = false);
   static QString XMLEncodeMultiline(const QString &Text);
   static QString XMLEncodeKeepSpaces(const QString &Text);
+  static QString EscapeXMLText(const QString &Text) { return XMLEncodeKeepSpaces(Text); }
   // HalveBackslashes undoes the doubling that XMLEncode did when asked to.
   static QString XMLDecode(const QString &Text, bool HalveBackslashes = false);
   static QString GetXMLHeader(const QString &CharSet = QStringLiteral("ISO-8859-1"));

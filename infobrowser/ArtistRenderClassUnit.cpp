@@ -50,6 +50,13 @@ TArtistRenderClass::TArtistRenderClass(const QString &Charset, TAdoConnection *C
 {
 }
 
+void TArtistRenderClass::Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params)
+{
+  if (StatementLog)
+    StatementLog->append({Sql, Params});
+  Data.Open(Sql, Params);
+}
+
 bool TArtistRenderClass::IsRemixOf(const QString &Remix, const QString &Name)
 {
   if (Name.isEmpty())
@@ -71,7 +78,7 @@ QString TArtistRenderClass::FileAvailable(const QVariant &Path, const QVariant &
 void TArtistRenderClass::AddGenres(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  data.Open(QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name});
+  Open(data, QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name});
   if (data.Eof())
     return;
   FLines << QStringLiteral("<Genres>");
@@ -84,7 +91,7 @@ void TArtistRenderClass::AddGenres(const QString &Name)
 void TArtistRenderClass::AddActiveYears(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  data.Open(QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
+  Open(data, QStringLiteral("SELECT MIN(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
                            "MAX(CASE WHEN tblDetail.relyear NOT IN (0, -1) THEN tblDetail.relyear END), "
                            "MIN(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END), "
                            "MAX(CASE WHEN tblDetail.recyear NOT IN (0, -1) THEN tblDetail.recyear END) "
@@ -146,7 +153,7 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   int artistId = 0;
   {
     TAdoDataSet data(Connection());
-    data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
+    Open(data, QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.Biography, tblCountries.CountryName, tblArtists.ArtistPicture, "
                              "tblArtists.ArtistURL, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
                              "tblArtists.DisbandedDate, tblArtists.BornName, tblArtists.IsArtist FROM tblArtists LEFT JOIN "
                              "tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.ArtistName=? "
@@ -182,7 +189,7 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   FLines << QStringLiteral("<Labels>");
   {
     TAdoDataSet data(Connection());
-    data.Open(QStringLiteral("SELECT DISTINCT publisher FROM tblDetail WHERE artist=? ORDER BY publisher"), {Name});
+    Open(data, QStringLiteral("SELECT DISTINCT publisher FROM tblDetail WHERE artist=? ORDER BY publisher"), {Name});
     for (; !data.Eof(); data.Next())
       if (!data.Field(0).toString().isEmpty())
         FLines << QStringLiteral("  <Label name=\"%1\"/>").arg(Esc(data.Field(0)));
@@ -192,7 +199,7 @@ void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Stati
   TSQLHelperManager::GetRelatedArtistsSQL(DatabaseType(), artistId, sql);
   if (!sql.isEmpty()) {
     TAdoDataSet data(Connection());
-    data.Open(sql);
+    Open(data, sql);
     if (!data.Eof()) {
       FLines << QStringLiteral("<Akas>");
       for (; !data.Eof(); data.Next())
@@ -209,7 +216,7 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
   TAdoDataSet data(Connection());
   // Whether a track carries the album's label is asked per album, instead of joining every track
   // of the label to every album.
-  data.Open(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
+  Open(data, QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.Releasetype, "
                            "tblAlbums.AlbumLabel, tblAlbums.TotalItems, tblAlbums.AvgRating, CASE WHEN EXISTS (SELECT 1 FROM "
                            "tblDetail WHERE tblDetail.publisher = tblAlbums.AlbumLabel) THEN 1 ELSE 0 END FROM tblAlbums WHERE "
                            "tblAlbums.AlbumArtist=? ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.AlbumName"),
@@ -230,7 +237,7 @@ void TArtistRenderClass::AddRemixes(const QString &Name)
   FLines << QStringLiteral("<Remixes>");
   const QString pattern = QStringLiteral("%") + EscapeLikeLiteral(Name) + QStringLiteral("%");
   TAdoDataSet data(Connection());
-  data.Open(QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
+  Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
                            "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
                            "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
                            "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
@@ -291,7 +298,7 @@ void TArtistRenderClass::AddAppearances(const QString &Name, bool Secondary)
   QList<TRow> rows;
   {
     TAdoDataSet data(Connection());
-    data.Open(sql, params);
+    Open(data, sql, params);
     for (; !data.Eof(); data.Next()) {
       const bool onSubtrack = data.Field(9).toString().compare(Name, Qt::CaseInsensitive) == 0;
       rows.append({QStringLiteral("  <%1 album=\"%2\" dblink=\"%3\" year=\"%4\" label=\"%5\" rating=\"%6\" title=\"%7\" dbid=\"%8\" "
@@ -332,7 +339,7 @@ void TArtistRenderClass::AddRelations(const QString &Name)
     "ORDER BY 1, 2");
   {
     TAdoDataSet data(Connection());
-    data.Open(sql.arg(QStringLiteral("tblRelatedArtists"), QStringLiteral("tblArtists")), {Name});
+    Open(data, sql.arg(QStringLiteral("tblRelatedArtists"), QStringLiteral("tblArtists")), {Name});
     for (; !data.Eof(); data.Next()) {
       const int type = data.Field(1).toInt();
       relation(data, type);
@@ -341,7 +348,7 @@ void TArtistRenderClass::AddRelations(const QString &Name)
     }
   }
   TAdoDataSet data(Connection());
-  data.Open(sql.arg(QStringLiteral("tblArtists"), QStringLiteral("tblRelatedArtists")), {Name});
+  Open(data, sql.arg(QStringLiteral("tblArtists"), QStringLiteral("tblRelatedArtists")), {Name});
   for (; !data.Eof(); data.Next()) {
     const int shown = MirroredType(data.Field(1).toInt());
     if (shown != 0 && !FRelated[shown].contains(data.Field(0).toString(), Qt::CaseInsensitive))
@@ -353,7 +360,7 @@ void TArtistRenderClass::AddRelations(const QString &Name)
 void TArtistRenderClass::AddAlbumPictures(const QString &Name)
 {
   TAdoDataSet data(Connection());
-  data.Open(AdaptSelectTop(DatabaseType(), QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
+  Open(data, AdaptSelectTop(DatabaseType(), QStringLiteral("SELECT TOP 5 tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
                                                           "FROM tblAlbums WHERE tblAlbums.AlbumArtist=? AND tblAlbums.AlbumPicture IS "
                                                           "NOT NULL ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")),
             {Name});

@@ -7,7 +7,11 @@
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
+
+class TAdoDataSet;
 
 // The five lists of the page (DBE "MIB_Artist_..."), with the settings' defaults.
 struct TArtistPageLists
@@ -29,6 +33,8 @@ public:
 
   void SetPictureFolder(const QString &Folder) { FPictureFolder = Folder; }
   TArtistPageLists Lists;
+  // When set, every query of the page is appended with its values (the benchmark replays them).
+  QList<QPair<QString, QVariantList>> *StatementLog = nullptr;
 
   void WriteArtistXML(const QString &ArtistName, const QString &Statistics, QString &Xml);
 
@@ -43,6 +49,7 @@ public:
   static bool IsRemixOf(const QString &Remix, const QString &Name);
 
 private:
+  void Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params = {});
   void AddGenres(const QString &Name);
   void AddActiveYears(const QString &Name);
   void AddArtistInfo(const QString &Name, const QString &Statistics);
