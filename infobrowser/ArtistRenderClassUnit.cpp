@@ -234,6 +234,8 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
 
 void TArtistRenderClass::AddRemixes(const QString &Name)
 {
+  // Only rows whose track's own remix text names the artist are written, so the search asks for
+  // those alone; the subtracks only give their ids.
   FLines << QStringLiteral("<Remixes>");
   const QString pattern = QStringLiteral("%") + EscapeLikeLiteral(Name) + QStringLiteral("%");
   TAdoDataSet data(Connection());
@@ -242,11 +244,10 @@ void TArtistRenderClass::AddRemixes(const QString &Name)
                            "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
                            "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
                            "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
-                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE (tblDetail.remix LIKE ?%1) OR "
-                           "(tblSubtracks.remix LIKE ?%1) ORDER BY tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, "
-                           "tblArtist_x_Detail.OrderNumber")
+                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE tblDetail.remix LIKE ?%1 ORDER BY "
+                           "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
               .arg(QLatin1String(kLikeEscapeClause)),
-            {pattern, pattern});
+            {pattern});
   for (; !data.Eof(); data.Next()) {
     if (!IsRemixOf(data.Field(12).toString(), Name))
       continue;
