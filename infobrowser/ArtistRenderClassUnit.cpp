@@ -235,18 +235,24 @@ void TArtistRenderClass::AddDiscography(const QString &Name)
 void TArtistRenderClass::AddRemixes(const QString &Name)
 {
   // Only rows whose track's own remix text names the artist are written, so the search asks for
-  // those alone; the subtracks only give their ids.
+  // those alone, one pass over the tracks; the subtracks only give their ids.
   FLines << QStringLiteral("<Remixes>");
   const QString pattern = QStringLiteral("%") + EscapeLikeLiteral(Name) + QStringLiteral("%");
+  // SQLite reads the track links first unless the matching tracks are asked for apart; MariaDB
+  // plans the plain condition better than the sub-query.
+  const QString like = QStringLiteral("remix LIKE ?") + QLatin1String(kLikeEscapeClause);
+  const QString match = DatabaseType() == dtFile ? QStringLiteral("tblDetail.Detail_ID IN (SELECT tblRemixes.Detail_ID FROM tblDetail "
+                                                                  "AS tblRemixes WHERE tblRemixes.") + like + QLatin1Char(')')
+                                                 : QStringLiteral("tblDetail.") + like;
   TAdoDataSet data(Connection());
   Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.Album_ID, tblDetail.relyear, tblAlbums.AlbumLabel, tblDetail.rating, "
                            "tblDetail.title, tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, tblArtist_x_Detail.Detail_ID, "
                            "tblDetail.path, tblDetail.filename, tblDetail.current_track, tblDetail.remix, tblSubtracks.Detail_ID "
                            "FROM ((tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) "
                            "INNER JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN tblDetail AS tblSubtracks ON "
-                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE tblDetail.remix LIKE ?%1 ORDER BY "
+                           "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID WHERE %1 ORDER BY "
                            "tblDetail.relyear DESC, tblAlbums.AlbumName, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber")
-              .arg(QLatin1String(kLikeEscapeClause)),
+              .arg(match),
             {pattern});
   for (; !data.Eof(); data.Next()) {
     if (!IsRemixOf(data.Field(12).toString(), Name))

@@ -176,7 +176,7 @@ void Measure(const char *Engine, TAdoConnection &C, const QString &File, const Q
     return;
   QList<QPair<QString, QVariantList>> log;
   Render(C, pages.at(1), Pictures, &log);
-  std::printf("full scans in the query plans of the largest artist's page:\n");
+  std::printf("full scans in the query plans of the largest artist's page (tblRelatedArtists: the other names' sub-query):\n");
   for (const auto &[sql, params] : log) {
     TAdoDataSet plan(C);
     plan.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
@@ -184,8 +184,7 @@ void Measure(const char *Engine, TAdoConnection &C, const QString &File, const Q
       const QString detail = plan.Field(3).toString();
       if (qEnvironmentVariableIsSet("LUMORA_BENCH_PLANS"))
         std::printf("    %s\n", qPrintable(detail));
-      if (detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("COVERING INDEX")) &&
-          !detail.contains(QLatin1String(" USING INDEX")))
+      if (detail.startsWith(QLatin1String("SCAN ")))
         std::printf("  %s   <- %s...\n", qPrintable(detail), qPrintable(sql.left(70)));
     }
   }
