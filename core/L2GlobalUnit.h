@@ -15,6 +15,7 @@ class QObject;
 class TAutoCorrectManager;
 class TIntegerList;
 class TLumoraSession;
+class TMIBDataModule;
 class TRegLumora;
 class TToolFileList;
 
@@ -125,6 +126,11 @@ public:
   // The outside cover program is not started by this program.
   static void StartCDArtDisplay() {}
 
+  // ---- The information browser's data module (not owned): handed over by its owner once the
+  // collection database's modules exist, and taken back (nullptr) before they go.
+  void SetMIBDataModule(TMIBDataModule *Module) { FMIBDataModule = Module; }
+  TMIBDataModule *GetMIBDataModule() const { return FMIBDataModule; }
+
   // ---- The current player (not owned): set by the main window after the player manager has
   // made one, and cleared before it makes another.
   void SetPlayer(IL2Player *Player);
@@ -227,6 +233,7 @@ private:
   QString FLanguageFile;
   QString FPlaceholders[6];
   QObject *FMainForm = nullptr;
+  TMIBDataModule *FMIBDataModule = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
   std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;

@@ -385,6 +385,16 @@ qint32 TRegLumoraClass::GetCDRipLastFormat()
   return ReadIntegerSetting(keyPreferences(), QStringLiteral("CDRip_LastFormat"), fallback) & 0xFF;
 }
 
+qint32 TRegLumoraClass::ReadStateValue(const QString &Key)
+{
+  return ReadIntegerSetting(keyPreferences(), QStringLiteral("state_") + Key, 0) & 0xFF;
+}
+
+void TRegLumoraClass::WriteStateValue(const QString &Key, qint32 State)
+{
+  WriteIntegerSetting(keyPreferences(), QStringLiteral("state_") + Key, State);
+}
+
 // ============================================================================ template files
 
 QString TRegLumoraClass::readTemplateFile(const QString &Key, const QString &Name, const QString &DefaultFile,

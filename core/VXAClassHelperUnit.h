@@ -106,6 +106,7 @@ public:
   static QString GetMyDocumentsFolder();
   static QString GetMyMusicFolder();
   static QString GetDefaultMusicFolder();
+  static QString GetLumoraMusicFolder() { return GetDefaultMusicFolder(); }
   static QString GetSQLServerBackupFolder();
   static QString GetDesktopDisplayName();
   static QString GetMyDocumentsDisplayName();
@@ -140,6 +141,7 @@ public:
                            bool DecodeUTF8First = false);
   static QString XMLEncodeMultiline(const QString &Text);
   static QString XMLEncodeKeepSpaces(const QString &Text);
+  static QString EscapeXMLText(const QString &Text) { return XMLEncodeKeepSpaces(Text); }
   // HalveBackslashes undoes the doubling that XMLEncode did when asked to.
   static QString XMLDecode(const QString &Text, bool HalveBackslashes = false);
   static QString GetXMLHeader(const QString &CharSet = QStringLiteral("ISO-8859-1"));
@@ -167,6 +169,8 @@ public:
   static QString RemoveTrailingComma(const QString &Text);
   // A single-quoted JavaScript string literal; never use it for SQL, which takes bound values.
   static QString QuoteText(const QString &Text);
+  // The argument of a stored page link ("JavaScript: window.external.ShowArtist(%s);").
+  static QString QuoteJavaScriptString(const QString &Text) { return QuoteText(Text); }
   static QString AppendBracketed(const QString &Text, const QString &Extra);
   static QString AppendBracketedAndParenthesized(const QString &Text, const QString &A,
                                                  const QString &B);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -168,4 +169,10 @@ QString TVXAClassHelperGui::ConvertPictureToJPEG(const QString &FileName)
     throw std::runtime_error(QStringLiteral("Cannot save picture \"%1\". %2")
                                .arg(result, writer.errorString()).toStdString());
   return result;
+}
+
+QChar TVXAClassHelperGui::VirtualKeyToChar(const QKeyEvent &Event)
+{
+  const QString text = Event.text();
+  return text.isEmpty() || text.at(0).unicode() < 32 ? QChar() : text.at(0);
 }

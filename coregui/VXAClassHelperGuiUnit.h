@@ -8,6 +8,7 @@
 #include <QString>
 
 class QFontMetrics;
+class QKeyEvent;
 class QPainter;
 
 // The drawing members of the class helpers, kept apart because they need Qt Gui.
@@ -36,6 +37,9 @@ public:
   // in the band Top..Top+20, the first line below it, the second line (when given) below that.
   static QImage MakeTreeMessageImage(const QSize &Size, const QFont &Font, const QString &Caption,
                                      const QString &FirstLine, const QString &SecondLine, int Top);
+  // The character a key press types under the current keyboard layout; a null character for keys
+  // that type none.
+  static QChar VirtualKeyToChar(const QKeyEvent &Event);
   // Saves the picture file as a new progressive JPEG in the private temporary folder and returns
   // its name; throws std::runtime_error when the picture cannot be loaded or saved.
   static QString ConvertPictureToJPEG(const QString &FileName);

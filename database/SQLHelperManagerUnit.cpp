@@ -188,9 +188,11 @@ const TJoinedUpdate kResetMissingGenreStyles{
   "UPDATE tblGenres SET genre_style_id = NULL WHERE genre_style_id = %d OR genre_style_id IN (SELECT genre_style_id FROM "
   "tblGenreStyles WHERE genre_style_parent_id = %d);"};
 
+// The other names first, then their tracks: joined the other way round, the engines read every
+// track link to find the few that belong to them.
 const char *const kRelatedArtists =
   "SELECT DISTINCT tblRelatedArtists.ArtistName, tblRelatedArtists.RelationType, tblRelatedArtists.Artist_ID, "
-  "tblArtist_x_Detail.Artist_ID FROM tblArtist_x_Detail RIGHT JOIN (    SELECT DISTINCT %s tblRelatedArtists.ArtistName,  "
+  "tblArtist_x_Detail.Artist_ID FROM (    SELECT DISTINCT %s tblRelatedArtists.ArtistName,  "
   "      tblArtistRelations.RelationType, tblRelatedArtists.Artist_ID    FROM tblArtists INNER JOIN (tblArtists AS "
   "tblRelatedArtists INNER JOIN        tblArtistRelations ON tblRelatedArtists.Artist_ID =        "
   "tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID =        tblArtistRelations.Artist_ID    WHERE "
@@ -198,8 +200,8 @@ const char *const kRelatedArtists =
   "tblArtistRelations ON tblArtists.Artist_ID =          tblArtistRelations.Artist_ID        WHERE "
   "tblArtistRelations.RelationType=99 AND          (tblArtistRelations.Artist_ID=%d OR          "
   "tblArtistRelations.RelatedArtist_ID=%d)        )      ) and (tblArtistRelations.RelationType=99) and      "
-  "(tblArtistRelations.Artist_ID = %d )    ORDER BY tblRelatedArtists.ArtistName %s ) as tblRelatedArtists ON "
-  "tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID; ";
+  "(tblArtistRelations.Artist_ID = %d )    ORDER BY tblRelatedArtists.ArtistName %s ) as tblRelatedArtists LEFT JOIN "
+  "tblArtist_x_Detail ON tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID; ";
 
 QString StripTablePrefix(const QString &Assignments, const QString &Table)
 {

@@ -1,69 +1,245 @@
 #pragma once
 
-// The information data of the library that downloaded answers write: artist details, aliases
-// and relations, album reviews and the discography of an artist.
+// The information browser's data module: the one place through which the information editors,
+// the plug-in host and the page renderers read and write artists, relations, countries, labels,
+// albums, reviews, genre descriptions and the genre tree. Operations run on the main connection
+// unless a connection is handed in (the page worker passes its own). Every outside value is a
+// bound parameter; operations of more than one statement run in one transaction.
 
+#include "database/DatabaseEnvironment.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <stdexcept>
+
+class QLabel;
 class TAdoConnection;
-class TManagementDataModule;
 
-// An artist's details as the information pages show and edit them.
-struct TArtistInfoType
+// A refused change (an artist that tracks still use, a country in use, ...), with a message for the user.
+class EMIBDataError : public std::runtime_error
 {
-  QString CountryName;
-  QString BornName;
-  QString URL;
-  int Formed = 0;
-  int Disbanded = 0;
-  QString Biography;
+public:
+  explicit EMIBDataError(const QString &Message) : std::runtime_error(Message.toStdString()), FMessage(Message) {}
+  QString Message() const { return FMessage; }
+
+private:
+  QString FMessage;
 };
 
-// One album of an artist's discography; AlbumID 0 for one the library does not hold.
-struct TDiscographyEntry
+// Relation codes of tblArtistRelations.RelationType.
+enum TArtistRelationType : qint8 {
+  rtNone = -1,
+  rtSimilar = 1,
+  rtInfluencedBy = 2,
+  rtFollowers = 3,
+  rtSeeAlso = 4,
+  rtPerformedSongsBy = 5,
+  rtGroupMembers = 6,
+  rtMemberOf = 7,
+  rtAKA = 99,
+};
+
+struct TArtistInfoType
 {
-  int AlbumID = 0;
+  QString Country;
+  QString Akas; // one per line, each ended by a line break
+  QString BornName;
+  qint32 Formed = -1;
+  qint32 Disbanded = -1;
+  QString FormedDate; // MMDD
+  QString DisbandedDate;
+  QString URL;
+  QString Biography;
+  bool IsArtist = false;
+  QString SortOrder;
+};
+
+// One entry of a discography tree.
+struct TDiscographyItem
+{
+  int AlbumId = -1;
   int ReleaseYear = 0;
   QString AlbumName;
   QString Label;
   quint8 ReleaseType = 0;
+  bool Hidden = false;
+  QByteArray Picture;
+  QString PicturePath;
+  bool SetPicture = false;
 };
 
-class TArtistRenderClass
+// Distinct artists, distinct tracks and plays of a period.
+struct THistoryTotals
 {
-public:
-  static TArtistInfoType GetArtistInfo(TAdoConnection &Connection, int ArtistID);
+  qint32 Artists = 0;
+  qint32 Tracks = 0;
+  qint32 Plays = 0;
+};
+
+struct TMIBDataModuleHooks
+{
+  QString TempFolder;                         // the private temporary folder, ends with "/"
+  std::function<int()> ThumbnailQuality;      // DBE "Thumbnail Quality"; 40
+  std::function<QString()> ArtistPicturePath; // Paths "ArtistBrowser PicPath"; empty
+  // The picture file dialog: the chosen file, or an empty text when cancelled. Unset: a file dialog.
+  std::function<QString(const QString &InitialFolder, const QString &Filter)> ChoosePictureFile;
 };
 
 class TMIBDataModule
 {
 public:
-  explicit TMIBDataModule(TManagementDataModule &Management) : FManagement(Management) {}
+  static constexpr const char *kPictureFilter = "*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp";
 
-  void WriteArtistInfo(int ArtistID, const TArtistInfoType &Info);
+  TMIBDataModule(TAdoConnection &Main, IDatabaseSession &Session, TMIBDataModuleHooks Hooks = {});
+  TMIBDataModule(const TMIBDataModule &) = delete;
+  TMIBDataModule &operator=(const TMIBDataModule &) = delete;
+
+  TAdoConnection &MainConnection() const { return FMain; }
+  IDatabaseSession &Session() const { return FSession; }
+
+  // ---- Artists
+  int GetArtistID(const QString &ArtistName, bool CreateIfMissing, TAdoConnection *Connection = nullptr);
+  // On a connection of its own, so that the page worker may call it.
+  QString GetArtistName(int ArtistID);
+  // "id_12" names artist 12; any other text is a name.
+  QString ResolveArtistReference(const QString &Text);
+  void GetArtistInfo(int ArtistID, TArtistInfoType &Info);
+  // Raises EMIBDataError for an id without a row.
+  void SetArtistInfo(int ArtistID, const TArtistInfoType &Info);
+  // Raises EMIBDataError while tracks still name the artist.
+  void DeleteArtist(int ArtistID);
+  void RenameArtist(int ArtistID, const QString &NewName);
+  void SetFilesArtistSortOrder(int ArtistID, const QString &SortOrder);
+
+  // ---- Relations
+  void AddRelation(int ArtistID, const QString &RelatedArtistName, int RelationType, int ReverseType);
+  void AddRelationEx(int ArtistID, const QString &RelatedArtistName, qint8 RelationType, qint8 ReverseType)
+  {
+    AddRelation(ArtistID, RelatedArtistName, RelationType, ReverseType);
+  }
+  void AddAKA(int ArtistID, const QString &AKAName) { AddRelation(ArtistID, AKAName, rtAKA, rtAKA); }
+  void DeleteRelations(int ArtistID, int RelationType, int ReverseType);
+  void GetRelatedArtistNames(int ArtistID, int RelationType, QStringList &Strings);
+  void GetSimilarArtists(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtSimilar, Strings); }
+  void GetInfluencedBy(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtInfluencedBy, Strings); }
+  void GetFollowers(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtFollowers, Strings); }
+  void GetSeeAlso(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtSeeAlso, Strings); }
+  void GetPerformedSongsBy(int ArtistID, QStringList &Strings) { GetRelatedArtistNames(ArtistID, rtPerformedSongsBy, Strings); }
+  void GetMemberList(int ArtistID, QString &Text);
+  void GetMemberOfList(int ArtistID, QString &Text);
+  void GetAKAList(int ArtistID, QString &Text);
+  void GetMemberXML(int ArtistID, QString &XML);
+  void GetMemberOfXML(int ArtistID, QString &XML);
+  void GetAKAXML(int ArtistID, QString &XML);
+
+  // ---- Countries
+  // Never -1: a missing country is added; '' is the default country.
+  int GetCountryID(const QString &CountryName, TAdoConnection *Connection = nullptr);
+  // Raises EMIBDataError for a country that artists or labels use.
+  void DeleteCountry(int CountryID);
+  // Raises EMIBDataError when another country has the name.
+  void RenameCountry(int CountryID, const QString &NewName);
+
+  // ---- Labels
+  int GetLabelID(const QString &LabelName);
+  void DeleteLabel(int LabelID);
+  void RenameLabel(int LabelID, const QString &NewName);
+  QString GetLabelUrl(int LabelID);
+  QString GetLabelCountry(int LabelID);
+  QString GetLabelProfile(int LabelID);
+  void SetLabelInfo(int LabelID, const QString &Profile, const QString &CountryName, const QString &Url);
+
+  // ---- Pictures
+  // An empty FileName opens the file dialog. A file that cannot be read stores nothing.
+  void SetArtistPictureFromFile(const QString &ArtistName, const QString &FileName);
+  void SetLabelPictureFromFile(const QString &LabelName, const QString &FileName);
+  void StoreArtistPicture(const QByteArray &Picture, const QString &ArtistName);
+  void StoreLabelPicture(const QByteArray &Picture, const QString &LabelName);
+  // Writes "mib_picbio.jpg" ("mib_piclbl.jpg") into the temporary folder and shows it in Image.
+  void LoadArtistPicture(QLabel *Image, const QString &ArtistName);
+  void LoadLabelPicture(QLabel *Image, const QString &LabelName);
+  void RemoveArtistPicture(const QString &ArtistName);
+  void RemoveLabelPicture(const QString &LabelName);
+  // The stored form of a picture file: fitted into 128 x 128 and JPEG-compressed; empty when the
+  // file cannot be read as a picture.
+  QByteArray MakePictureThumbnail(const QString &FileName) const;
+
+  // ---- Value lists (kinds 0 to 5), one value per line, each ended by a line break
+  void GetValueList(int Kind, QString &Text);
+
+  // ---- Albums
+  // Picture: the stored picture bytes, or nullptr for none.
+  void AddAlbum(const QString &AlbumArtist, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel,
+                quint8 ReleaseType, bool Hidden, const QByteArray *Picture, const QString &PicturePath, bool SetPicture);
+  void UpdateAlbum(int AlbumID, int ReleaseYear, const QString &AlbumName, const QString &AlbumLabel, quint8 ReleaseType,
+                   bool Hidden, const QByteArray *Picture, const QString &PicturePath, bool SetPicture);
+  // Raises EMIBDataError while tracks belong to the album; its review goes with it.
+  void DeleteAlbum(int AlbumID);
+  void GetAlbumArtistAndName(int AlbumID, QString &AlbumArtist, QString &AlbumName);
+  static bool FindAlbumNode(const QList<TDiscographyItem> &Nodes, TDiscographyItem &NodeData, const QString &AlbumName,
+                            quint8 ReleaseType, const QString &LabelName);
+
+  // ---- Album reviews
+  QString GetAlbumReview(int AlbumID);
   void SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite);
 
-  // Relations of the types From..To that start at the artist.
-  void DeleteArtistRelations(int ArtistID, int From, int To);
-  // The related artist's row is added when missing; a relation already there is not added again.
-  // Reverse < 0: no reverse relation.
-  void AddArtistRelation(int ArtistID, const QString &Name, int Reverse, int Type);
-  void AddAlias(int ArtistID, const QString &Name);
-  // The artist's aliases, one per line (CR LF).
-  QString GetAliases(int ArtistID);
+  // ---- Genres, genre styles and categories
+  int GetGenreID(const QString &GenreName);
+  QString GetGenreDefinition(int GenreID);
+  void SetGenreDefinition(int GenreID, const QString &Text);
+  void GetGenreStyleAndCategory(const QString &GenreName, QString &Style, QString &Category);
+  int AddGenreCategory(const QString &Name);
+  int AddGenreStyle(int CategoryID, const QString &Name);
+  void RenameGenreCategory(const QString &Name, int CategoryID);
+  void RenameGenreStyle(const QString &Name, int StyleID);
+  QString GetGenreCategoryName(int CategoryID);
+  QString GetGenreStyleName(int StyleID);
+  QString GetGenreStyleDefinition(int StyleID);
+  void SetGenreStyleDefinition(int StyleID, const QString &Text);
+  void DetachGenresFromStyle(int StyleID);
+  void DeleteGenreStyle(int StyleID);
+  void DeleteGenreCategory(int CategoryID);
 
-  // The library's albums of the artist, newest first.
-  QList<TDiscographyEntry> LoadDiscography(const QString &ArtistName);
-  // The entry with that name and label (ignoring case) and release type; -1 for none.
-  static int FindDiscographyEntry(const QList<TDiscographyEntry> &Entries, const QString &Name, const QString &Label,
-                                  quint8 ReleaseType);
-  void UpdateDiscographyAlbum(const TDiscographyEntry &Entry);
-  void AddDiscographyAlbum(const QString &ArtistName, const TDiscographyEntry &Entry);
+  // ---- Play history
+  // Condition: an SQL condition over tblHistory and tblDetail made by the chart renderers (never
+  // outside text); its values are bound from Params.
+  void GetHistoryTotals(const QString &Condition, const QVariantList &Params, THistoryTotals &Totals,
+                        TAdoConnection *Connection = nullptr);
 
 private:
-  TAdoConnection &connection();
-  void addRelation(int ArtistID, int RelatedID, int Type);
+  // One transaction per operation, unless the caller runs one already.
+  class TOperation
+  {
+  public:
+    explicit TOperation(TAdoConnection &Connection);
+    ~TOperation();
+    TOperation(const TOperation &) = delete;
+    TOperation &operator=(const TOperation &) = delete;
+    void Commit();
 
-  TManagementDataModule &FManagement;
+  private:
+    TAdoConnection &FConnection;
+    bool FOwn;
+  };
+
+  // Names are compared and stored as texts: the empty name ('' the default country) is never NULL.
+  static QString NotNull(const QString &Text) { return Text.isNull() ? QStringLiteral("") : Text; }
+  TAdoConnection &Use(TAdoConnection *Connection) const { return Connection ? *Connection : FMain; }
+  int DatabaseType() const;
+  void RelationXML(int ArtistID, int RelationType, const char *List, const char *Item, QString &XML);
+  void NamesOfRelation(int ArtistID, int RelationType, QString &Text);
+  void StorePicture(const char *Table, const char *PictureField, const char *NameField, const QByteArray &Picture,
+                    const QString &Name, bool SetHasPicture);
+  void ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField, const QString &Name,
+                   const char *FileName);
+  QString ChoosePicture(const QString &InitialFolder);
+
+  TAdoConnection &FMain;
+  IDatabaseSession &FSession;
+  TMIBDataModuleHooks FHooks;
+  QString FLastPictureFolder;
 };

@@ -8,7 +8,7 @@
 #include "database/SQLHelperManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "infobrowser/MIBDataModuleUnit.h"
+#include "plugins/PluginLibraryDataUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
 #include "plugins/PluginXMLParserUnit.h"
@@ -29,7 +29,7 @@ constexpr int kReverse[8] = {-1, 1, 3, 2, 4, -1, 7, 6};
 } // namespace
 
 TPluginResultWriter::TPluginResultWriter(TLumoraDataModule &Lumora, TManagementDataModule &Management,
-                                         TAlbumViewDataModule &AlbumView, TMIBDataModule &MIB)
+                                         TAlbumViewDataModule &AlbumView, TPluginLibraryData &MIB)
   : FLumora(Lumora), FManagement(Management), FAlbumView(AlbumView), FMIB(MIB)
 {
 }
@@ -102,7 +102,7 @@ void TPluginResultWriter::ApplyArtistResult(const QString &Text, const QString &
 void TPluginResultWriter::WriteArtistInformation(const TPluginXMLParser &Parser, int ArtistID, bool Overwrite)
 {
   const TArtistItem &answer = Parser.Artist();
-  TArtistInfoType info = TArtistRenderClass::GetArtistInfo(FManagement.Connection(), ArtistID);
+  TPluginArtistInfo info = TPluginLibraryData::ReadArtistInfo(FManagement.Connection(), ArtistID);
   const QString url = answer.Urls.value(0);
   QString biography = answer.Biography;
   biography.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
@@ -179,13 +179,13 @@ void TPluginResultWriter::WriteRelations(const TPluginXMLParser &Parser, int Art
 
 void TPluginResultWriter::WriteDiscography(const TPluginXMLParser &Parser, const QString &ArtistName)
 {
-  QList<TDiscographyEntry> entries = FMIB.LoadDiscography(ArtistName);
+  QList<TPluginDiscographyEntry> entries = FMIB.LoadDiscography(ArtistName);
   for (int i = 0; i < Parser.AlbumCount(); ++i) {
     const TAlbumItem &album = *Parser.Album(i);
     const quint8 type = quint8(qBound(0, album.ReleaseType, 255));
-    const int found = TMIBDataModule::FindDiscographyEntry(entries, album.Name, album.Label, type);
+    const int found = TPluginLibraryData::FindDiscographyEntry(entries, album.Name, album.Label, type);
     if (found < 0) {
-      TDiscographyEntry entry;
+      TPluginDiscographyEntry entry;
       entry.ReleaseYear = album.ReleaseYear == -1 ? 0 : album.ReleaseYear;
       entry.AlbumName = album.Name;
       entry.Label = album.Label;
@@ -195,7 +195,7 @@ void TPluginResultWriter::WriteDiscography(const TPluginXMLParser &Parser, const
       entries[found].ReleaseYear = album.ReleaseYear;
     }
   }
-  for (const TDiscographyEntry &entry : std::as_const(entries)) {
+  for (const TPluginDiscographyEntry &entry : std::as_const(entries)) {
     try {
       if (entry.AlbumID != 0)
         FMIB.UpdateDiscographyAlbum(entry);

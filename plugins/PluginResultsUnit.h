@@ -9,14 +9,14 @@
 class TAlbumViewDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
-class TMIBDataModule;
+class TPluginLibraryData;
 class TPluginXMLParser;
 
 class TPluginResultWriter : public IPluginResultWriter
 {
 public:
   TPluginResultWriter(TLumoraDataModule &Lumora, TManagementDataModule &Management, TAlbumViewDataModule &AlbumView,
-                      TMIBDataModule &MIB);
+                      TPluginLibraryData &MIB);
 
   void ApplyAlbumResult(const QString &Text, int AlbumID, TAlbumInformationResult &Result) override;
   void ApplyArtistResult(const QString &Text, const QString &ArtistName, TArtistInformationResult &Result) override;
@@ -34,5 +34,5 @@ private:
   TLumoraDataModule &FLumora;
   TManagementDataModule &FManagement;
   TAlbumViewDataModule &FAlbumView;
-  TMIBDataModule &FMIB;
+  TPluginLibraryData &FMIB;
 };

@@ -15,9 +15,9 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
 #include "plugins/PluginControllerUnit.h"
+#include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
@@ -153,8 +153,8 @@ TLumoraDataModules::TLumoraDataModules()
                                                         std::move(management), &FCollection->AlbumRefreshList());
 
   FAlbumView = std::make_unique<TAlbumViewDataModule>();
-  FMIB = std::make_unique<TMIBDataModule>(*FManagement);
-  FPluginResults = std::make_unique<TPluginResultWriter>(*FCollection, *FManagement, *FAlbumView, *FMIB);
+  FPluginLibraryData = std::make_unique<TPluginLibraryData>(*FManagement);
+  FPluginResults = std::make_unique<TPluginResultWriter>(*FCollection, *FManagement, *FAlbumView, *FPluginLibraryData);
   FPlugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
   FPlugins->SetResultWriter(FPluginResults.get());
   FAlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FManagement);
@@ -168,7 +168,7 @@ TLumoraDataModules::~TLumoraDataModules()
   FAlbumDetailUpdate.reset();
   FPlugins.reset();
   FPluginResults.reset();
-  FMIB.reset();
+  FPluginLibraryData.reset();
   FAlbumView.reset();
   FManagement.reset();
   FCollection.reset();

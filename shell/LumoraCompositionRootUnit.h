@@ -14,7 +14,7 @@ class IDatabaseSettings;
 class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
-class TMIBDataModule;
+class TPluginLibraryData;
 class TPluginController;
 class TPluginResultWriter;
 class TStandardDatabaseDataModule;
@@ -54,7 +54,7 @@ private:
   std::unique_ptr<TLumoraDataModule> FCollection;
   std::unique_ptr<TManagementDataModule> FManagement;
   std::unique_ptr<TAlbumViewDataModule> FAlbumView;
-  std::unique_ptr<TMIBDataModule> FMIB;
+  std::unique_ptr<TPluginLibraryData> FPluginLibraryData;
   std::unique_ptr<TPluginResultWriter> FPluginResults;
   std::unique_ptr<TPluginController> FPlugins;
   std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;

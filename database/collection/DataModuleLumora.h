@@ -155,7 +155,8 @@ public:
   QString GetFirstTrackArtist(int DetailId);
   int GetFirstArtistIdOfTrack(int DetailId);
   void GetArtistTrackIds(TIntegerList &Ids, int ArtistId);
-  void AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines);
+  // On the caller's connection alone, so that renderers of other threads may call it.
+  static void AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines);
   void AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection, QStringList &Lines);
   int GetGenreIdByName(const QString &GenreName);
   int GetGenreCategoryId(const QString &CategoryName);

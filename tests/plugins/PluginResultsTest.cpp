@@ -4,7 +4,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "infobrowser/MIBDataModuleUnit.h"
+#include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
 
 #include <QImage>
@@ -32,7 +32,7 @@ protected:
     settings.SetDownloadedPicturesPaths(Downloads + QLatin1Char('/'));
     settings.SetArtistBrowserPicPath(Downloads + QLatin1Char('/'));
     settings.SetUseCapitalizer(false);
-    MIB = std::make_unique<TMIBDataModule>(*Module);
+    MIB = std::make_unique<TPluginLibraryData>(*Module);
     Writer = std::make_unique<TPluginResultWriter>(*Lumora, *Module, AlbumView, *MIB);
   }
   void TearDown() override
@@ -56,7 +56,7 @@ protected:
 
   QString Downloads;
   TAlbumViewDataModule AlbumView;
-  std::unique_ptr<TMIBDataModule> MIB;
+  std::unique_ptr<TPluginLibraryData> MIB;
   std::unique_ptr<TPluginResultWriter> Writer;
 };
 

@@ -1,12 +1,12 @@
-#include "infobrowser/MIBDataModuleUnit.h"
+#include "plugins/PluginLibraryDataUnit.h"
 
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 
-TArtistInfoType TArtistRenderClass::GetArtistInfo(TAdoConnection &Connection, int ArtistID)
+TPluginArtistInfo TPluginLibraryData::ReadArtistInfo(TAdoConnection &Connection, int ArtistID)
 {
-  TArtistInfoType info;
+  TPluginArtistInfo info;
   TAdoDataSet data(Connection);
   data.Open(QStringLiteral("SELECT tblCountries.CountryName, tblArtists.BornName, tblArtists.ArtistURL, tblArtists.Formed, "
                            "tblArtists.Disbanded, tblArtists.Biography FROM tblArtists LEFT JOIN tblCountries ON "
@@ -23,9 +23,9 @@ TArtistInfoType TArtistRenderClass::GetArtistInfo(TAdoConnection &Connection, in
   return info;
 }
 
-TAdoConnection &TMIBDataModule::connection() { return FManagement.Connection(); }
+TAdoConnection &TPluginLibraryData::connection() { return FManagement.Connection(); }
 
-void TMIBDataModule::WriteArtistInfo(int ArtistID, const TArtistInfoType &Info)
+void TPluginLibraryData::WriteArtistInfo(int ArtistID, const TPluginArtistInfo &Info)
 {
   TAdoConnection &db = connection();
   QVariant country;
@@ -41,7 +41,7 @@ void TMIBDataModule::WriteArtistInfo(int ArtistID, const TArtistInfoType &Info)
               Info.Biography.isEmpty() ? 0 : 1, ArtistID});
 }
 
-void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite)
+void TPluginLibraryData::SetAlbumReview(int AlbumID, const QString &Review, bool Overwrite)
 {
   TAdoConnection &db = connection();
   const QVariant old = db.ExecuteScalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {AlbumID});
@@ -52,13 +52,13 @@ void TMIBDataModule::SetAlbumReview(int AlbumID, const QString &Review, bool Ove
   }
 }
 
-void TMIBDataModule::DeleteArtistRelations(int ArtistID, int From, int To)
+void TPluginLibraryData::DeleteArtistRelations(int ArtistID, int From, int To)
 {
   connection().Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID = ? AND RelationType >= ? AND RelationType <= ?"),
                        {ArtistID, From, To});
 }
 
-void TMIBDataModule::addRelation(int ArtistID, int RelatedID, int Type)
+void TPluginLibraryData::addRelation(int ArtistID, int RelatedID, int Type)
 {
   TAdoConnection &db = connection();
   const int present = db.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID = ? AND "
@@ -70,7 +70,7 @@ void TMIBDataModule::addRelation(int ArtistID, int RelatedID, int Type)
                {ArtistID, RelatedID, Type});
 }
 
-void TMIBDataModule::AddArtistRelation(int ArtistID, const QString &Name, int Reverse, int Type)
+void TPluginLibraryData::AddArtistRelation(int ArtistID, const QString &Name, int Reverse, int Type)
 {
   const int related = FManagement.GetOrAddArtistId(Name);
   if (related < 0 || related == ArtistID)
@@ -80,14 +80,14 @@ void TMIBDataModule::AddArtistRelation(int ArtistID, const QString &Name, int Re
     addRelation(related, ArtistID, Reverse);
 }
 
-void TMIBDataModule::AddAlias(int ArtistID, const QString &Name)
+void TPluginLibraryData::AddAlias(int ArtistID, const QString &Name)
 {
   const int alias = FManagement.GetOrAddArtistId(Name);
   if (alias >= 0 && alias != ArtistID)
     addRelation(ArtistID, alias, 99);
 }
 
-QString TMIBDataModule::GetAliases(int ArtistID)
+QString TPluginLibraryData::GetAliases(int ArtistID)
 {
   TAdoDataSet data(connection());
   data.Open(QStringLiteral("SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
@@ -100,15 +100,15 @@ QString TMIBDataModule::GetAliases(int ArtistID)
   return names.isEmpty() ? QString() : names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-QList<TDiscographyEntry> TMIBDataModule::LoadDiscography(const QString &ArtistName)
+QList<TPluginDiscographyEntry> TPluginLibraryData::LoadDiscography(const QString &ArtistName)
 {
-  QList<TDiscographyEntry> entries;
+  QList<TPluginDiscographyEntry> entries;
   TAdoDataSet data(connection());
   data.Open(QStringLiteral("SELECT Album_ID, AlbumName, ReleaseYear, Releasetype, AlbumLabel FROM tblAlbums WHERE "
                            "AlbumArtist = ? ORDER BY ReleaseYear DESC"),
             {ArtistName});
   for (; !data.Eof(); data.Next()) {
-    TDiscographyEntry entry;
+    TPluginDiscographyEntry entry;
     entry.AlbumID = data.Field(0).toInt();
     entry.AlbumName = data.Field(1).toString();
     entry.ReleaseYear = data.Field(2).toInt();
@@ -119,11 +119,11 @@ QList<TDiscographyEntry> TMIBDataModule::LoadDiscography(const QString &ArtistNa
   return entries;
 }
 
-int TMIBDataModule::FindDiscographyEntry(const QList<TDiscographyEntry> &Entries, const QString &Name, const QString &Label,
+int TPluginLibraryData::FindDiscographyEntry(const QList<TPluginDiscographyEntry> &Entries, const QString &Name, const QString &Label,
                                          quint8 ReleaseType)
 {
   for (qsizetype i = 0; i < Entries.size(); ++i) {
-    const TDiscographyEntry &entry = Entries.at(i);
+    const TPluginDiscographyEntry &entry = Entries.at(i);
     if (entry.ReleaseType == ReleaseType && QString::localeAwareCompare(entry.AlbumName.toLower(), Name.toLower()) == 0 &&
         QString::localeAwareCompare(entry.Label.toLower(), Label.toLower()) == 0)
       return int(i);
@@ -131,13 +131,13 @@ int TMIBDataModule::FindDiscographyEntry(const QList<TDiscographyEntry> &Entries
   return -1;
 }
 
-void TMIBDataModule::UpdateDiscographyAlbum(const TDiscographyEntry &Entry)
+void TPluginLibraryData::UpdateDiscographyAlbum(const TPluginDiscographyEntry &Entry)
 {
   connection().Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = ?, AlbumLabel = ?, Releasetype = ? WHERE Album_ID = ?"),
                        {Entry.ReleaseYear, Entry.Label, Entry.ReleaseType, Entry.AlbumID});
 }
 
-void TMIBDataModule::AddDiscographyAlbum(const QString &ArtistName, const TDiscographyEntry &Entry)
+void TPluginLibraryData::AddDiscographyAlbum(const QString &ArtistName, const TPluginDiscographyEntry &Entry)
 {
   connection().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype) "
                                       "VALUES (?, ?, ?, ?, ?)"),

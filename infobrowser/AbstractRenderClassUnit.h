@@ -1,0 +1,80 @@
+#pragma once
+
+// The base of the information page renderers and the rules by which they write page XML: a list
+// of text lines joined by CR LF, values escaped with TVXAClassHelper::XMLEncode, stored HTML
+// cleaned and wrapped in CDATA, unknown years empty, flags as "1"/"0" or "-1"/"0".
+
+#include "database/DatabaseEnvironment.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class TAdoConnection;
+
+// A year of the year lists and the number of items counted for it.
+class TYearItem
+{
+public:
+  qint32 Year = 0;
+  qint32 Count = 0;
+};
+
+class TMIBHelper
+{
+public:
+  TMIBHelper() = delete;
+
+  static int MaxInt(int A, int B) { return A > B ? A : B; }
+  static int MinInt(int A, int B) { return A < B ? A : B; }
+  static void FormatDuration(bool ShowHours, bool ShowDays, QString &Text, qint64 Seconds);
+  // For SQL Server patterns only; SQLite and MySQL take bound patterns escaped with
+  // EscapeLikeLiteral.
+  static QString EscapeLikeBracket(const QString &Text);
+  // One of the eleven stored rating steps.
+  static quint8 RoundRating(quint8 Rating);
+
+  // ---- Value forms of the page XML
+  // A year of 0 or -1 (or none) is unknown and written empty.
+  static QString YearText(const QVariant &Year);
+  // The Boolean-to-text form of the "%s" flag positions.
+  static QString FlagText(bool Value) { return Value ? QStringLiteral("-1") : QStringLiteral("0"); }
+  // Minutes and seconds below an hour, hours from an hour on; empty for no value.
+  static QString DurationText(const QVariant &Seconds);
+  // Stored HTML as a CDATA section: cleaned first, and any "]]>" split across two sections.
+  static QString HtmlCData(const QString &Html);
+  static QString CData(const QString &Text);
+  // Joins the lines with CR LF.
+  static QString JoinLines(const QStringList &Lines) { return Lines.join(QStringLiteral("\r\n")); }
+  // Writes the bytes to Folder + Name through a temporary file and a rename; returns the full
+  // name, empty when it could not be written.
+  static QString WritePictureFile(const QString &Folder, const QString &Name, const QByteArray &Bytes);
+};
+
+class TAbstractRenderClass
+{
+public:
+  // A handed-in Connection is used and never closed; without one the renderer opens its own
+  // (read committed) from the session's open database and closes it when it goes.
+  TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session);
+  virtual ~TAbstractRenderClass();
+  TAbstractRenderClass(const TAbstractRenderClass &) = delete;
+  TAbstractRenderClass &operator=(const TAbstractRenderClass &) = delete;
+
+  bool OwnsConnection() const { return FOwnConnection != nullptr; }
+  TAdoConnection &Connection() const { return *FConnection; }
+  const QString &Charset() const { return FCharset; }
+  // The database type of the connection (1 the file database, 2 SQL Server, 3 MySQL).
+  int DatabaseType() const { return FDatabaseType; }
+
+protected:
+  QString Header() const;
+
+private:
+  QString FCharset;
+  std::unique_ptr<TAdoConnection> FOwnConnection;
+  TAdoConnection *FConnection = nullptr;
+  int FDatabaseType = 1;
+};

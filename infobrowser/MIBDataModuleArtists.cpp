@@ -1,0 +1,463 @@
+// Artists, relations, countries, labels, pictures and value lists.
+
+#include "infobrowser/MIBDataModuleUnit.h"
+
+#include "core/VXAClassHelperUnit.h"
+#include "coregui/VXAClassHelperGuiUnit.h"
+#include "database/SQLHelperManagerUnit.h"
+#include "database/connection/DatabaseCommandHelperUnit.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "infobrowser/AbstractRenderClassUnit.h"
+#include "infobrowser/ArtistRenderClassUnit.h"
+#include "platform/AdoDataSet.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+QVariant NullIf(bool Null, const QVariant &Value) { return Null ? QVariant(QMetaType::fromType<QString>()) : Value; }
+QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
+
+void AppendLine(QString &Text, const QString &Line) { Text += Line + QLatin1Char('\n'); }
+
+} // namespace
+
+TMIBDataModule::TMIBDataModule(TAdoConnection &Main, IDatabaseSession &Session, TMIBDataModuleHooks Hooks)
+  : FMain(Main), FSession(Session), FHooks(std::move(Hooks))
+{
+  if (FHooks.TempFolder.isEmpty())
+    FHooks.TempFolder = QDir::tempPath() + QLatin1Char('/');
+}
+
+TMIBDataModule::TOperation::TOperation(TAdoConnection &Connection)
+  : FConnection(Connection), FOwn(!Connection.InTransaction())
+{
+  if (FOwn)
+    FConnection.BeginTrans();
+}
+
+TMIBDataModule::TOperation::~TOperation()
+{
+  if (!FOwn)
+    return;
+  try {
+    FConnection.RollbackTrans();
+  } catch (...) {
+    // Nothing more to undo.
+  }
+}
+
+void TMIBDataModule::TOperation::Commit()
+{
+  if (FOwn)
+    FConnection.CommitTrans();
+  FOwn = false;
+}
+
+int TMIBDataModule::DatabaseType() const { return TDatabaseConnection::TypeOfEngine(FMain.Engine()); }
+
+// ---- Artists
+
+int TMIBDataModule::GetArtistID(const QString &ArtistName, bool CreateIfMissing, TAdoConnection *Connection)
+{
+  TAdoConnection &c = Use(Connection);
+  const QVariant id =
+    c.ExecuteScalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {NotNull(ArtistName)});
+  if (id.isValid() && !id.isNull())
+    return id.toInt();
+  if (!CreateIfMissing)
+    return -1;
+  const int country = GetCountryID(QString(), &c);
+  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, Country_ID) VALUES (?, ?, ?)"),
+                               {NotNull(ArtistName), NotNull(ArtistName), country}, QStringLiteral("tblArtists")));
+}
+
+QString TMIBDataModule::GetArtistName(int ArtistID)
+{
+  std::unique_ptr<TAdoConnection> own = TDatabaseCommandHelper::CreateConnectionFromInfo(FMain.Info(), ilReadCommitted);
+  return own->ExecuteScalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID=?"), {ArtistID}).toString();
+}
+
+QString TMIBDataModule::ResolveArtistReference(const QString &Text)
+{
+  if (!Text.startsWith(QLatin1String("id_")))
+    return Text;
+  const QString rest = Text.mid(3);
+  bool ok = false;
+  const int id = rest.toInt(&ok);
+  return ok && id > 0 ? GetArtistName(id) : rest;
+}
+
+void TMIBDataModule::GetArtistInfo(int ArtistID, TArtistInfoType &Info)
+{
+  TArtistRenderClass::ReadArtistInfo(FMain, ArtistID, Info);
+}
+
+void TMIBDataModule::SetArtistInfo(int ArtistID, const TArtistInfoType &Info)
+{
+  TOperation transaction(FMain);
+  if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE Artist_ID=?"), {ArtistID}).toInt() == 0)
+    throw EMIBDataError(QStringLiteral("The artist with the id %1 is not in the database; its information was not saved.").arg(ArtistID));
+  const int country = GetCountryID(Info.Country);
+  FMain.Execute(QStringLiteral("UPDATE tblArtists SET Biography=?, Country_ID=?, Formed=?, Disbanded=?, FormedDate=?, "
+                               "DisbandedDate=?, ArtistURL=?, BornName=?, IsArtist=?, HasBiography=?, ArtistSortorder=? "
+                               "WHERE Artist_ID=?"),
+                {Info.Biography, country, Info.Formed == -1 ? NullInt() : QVariant(Info.Formed),
+                 Info.Disbanded == -1 ? NullInt() : QVariant(Info.Disbanded), NullIf(Info.FormedDate.isEmpty(), Info.FormedDate),
+                 NullIf(Info.DisbandedDate.isEmpty(), Info.DisbandedDate), Info.URL, Info.BornName, Info.IsArtist ? 1 : 0,
+                 Info.Biography.isEmpty() ? 0 : 1, Info.SortOrder, ArtistID});
+  transaction.Commit();
+}
+
+void TMIBDataModule::DeleteArtist(int ArtistID)
+{
+  TOperation transaction(FMain);
+  const int tracks =
+    FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID=?"), {ArtistID}).toInt();
+  if (tracks > 0)
+    throw EMIBDataError(QStringLiteral("The artist \"%1\" is not deleted: %2 tracks in the database still name it.")
+                          .arg(GetArtistName(ArtistID))
+                          .arg(tracks));
+  FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? OR RelatedArtist_ID=?"), {ArtistID, ArtistID});
+  FMain.Execute(QStringLiteral("DELETE FROM tblArtists WHERE Artist_ID=?"), {ArtistID});
+  transaction.Commit();
+}
+
+void TMIBDataModule::RenameArtist(int ArtistID, const QString &NewName)
+{
+  FMain.Execute(QStringLiteral("UPDATE tblArtists SET ArtistName=? WHERE Artist_ID=?"), {NewName, ArtistID});
+}
+
+void TMIBDataModule::SetFilesArtistSortOrder(int ArtistID, const QString &SortOrder)
+{
+  FMain.Execute(QStringLiteral("UPDATE tblDetail SET artistsortorder=?, file_timestamp=? WHERE TotalArtists=1 AND Detail_ID IN "
+                               "(SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID=? AND OrderNumber=1)"),
+                {SortOrder, TVXAClassHelper::DateTimeToFileDate(QDateTime::currentDateTime()), ArtistID});
+}
+
+// ---- Relations
+
+void TMIBDataModule::AddRelation(int ArtistID, const QString &RelatedArtistName, int RelationType, int ReverseType)
+{
+  if (RelatedArtistName.isEmpty())
+    return;
+  TOperation transaction(FMain);
+  const int related = GetArtistID(RelatedArtistName, true);
+  const auto insert = [this](int From, int To, int Type) {
+    const QVariantList key = {From, To, Type};
+    if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblArtistRelations WHERE Artist_ID=? AND RelatedArtist_ID=? "
+                                           "AND RelationType=?"),
+                            key)
+          .toInt() == 0)
+      FMain.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"), key);
+  };
+  insert(ArtistID, related, RelationType);
+  if (ReverseType != -1)
+    insert(related, ArtistID, ReverseType);
+  transaction.Commit();
+}
+
+void TMIBDataModule::DeleteRelations(int ArtistID, int RelationType, int ReverseType)
+{
+  if (ReverseType == -1)
+    FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE Artist_ID=? AND RelationType=?"), {ArtistID, RelationType});
+  else
+    FMain.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE (Artist_ID=? AND RelationType=?) OR "
+                                 "(RelatedArtist_ID=? AND RelationType=?)"),
+                  {ArtistID, RelationType, ArtistID, ReverseType});
+}
+
+void TMIBDataModule::GetRelatedArtistNames(int ArtistID, int RelationType, QStringList &Strings)
+{
+  Strings.clear();
+  TAdoDataSet data(FMain);
+  data.Open(QStringLiteral("SELECT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON tblArtists.Artist_ID = "
+                           "tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
+                           "tblArtistRelations.RelationType=? ORDER BY tblArtistRelations.ArtistRelation_ID"),
+            {ArtistID, RelationType});
+  for (; !data.Eof(); data.Next())
+    if (!Strings.contains(data.Field(0).toString()))
+      Strings << data.Field(0).toString();
+}
+
+void TMIBDataModule::NamesOfRelation(int ArtistID, int RelationType, QString &Text)
+{
+  Text.clear();
+  TAdoDataSet data(FMain);
+  data.Open(QStringLiteral("SELECT DISTINCT tblArtists.ArtistName FROM tblArtistRelations INNER JOIN tblArtists ON "
+                           "tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE tblArtistRelations.Artist_ID=? AND "
+                           "tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
+            {ArtistID, RelationType});
+  for (; !data.Eof(); data.Next())
+    AppendLine(Text, data.Field(0).toString());
+}
+
+void TMIBDataModule::GetMemberList(int ArtistID, QString &Text) { NamesOfRelation(ArtistID, rtGroupMembers, Text); }
+void TMIBDataModule::GetMemberOfList(int ArtistID, QString &Text) { NamesOfRelation(ArtistID, rtMemberOf, Text); }
+
+void TMIBDataModule::GetAKAList(int ArtistID, QString &Text)
+{
+  Text.clear();
+  QString sql;
+  TSQLHelperManager::GetRelatedArtistsSQL(DatabaseType(), ArtistID, sql);
+  if (sql.isEmpty())
+    return;
+  TAdoDataSet data(FMain);
+  data.Open(sql);
+  for (; !data.Eof(); data.Next())
+    AppendLine(Text, data.Field(0).toString());
+}
+
+void TMIBDataModule::RelationXML(int ArtistID, int RelationType, const char *List, const char *Item, QString &XML)
+{
+  XML.clear();
+  AppendLine(XML, QStringLiteral("<%1>").arg(QLatin1String(List)));
+  TAdoDataSet data(FMain);
+  if (RelationType == rtAKA) {
+    QString sql;
+    TSQLHelperManager::GetRelatedArtistsSQL(DatabaseType(), ArtistID, sql);
+    if (!sql.isEmpty())
+      data.Open(sql);
+  } else {
+    data.Open(QStringLiteral("SELECT DISTINCT tblArtists.ArtistName, 0, tblArtists.Artist_ID FROM tblArtistRelations INNER JOIN "
+                             "tblArtists ON tblArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID WHERE "
+                             "tblArtistRelations.Artist_ID=? AND tblArtistRelations.RelationType=? ORDER BY tblArtists.ArtistName"),
+              {ArtistID, RelationType});
+  }
+  for (; !data.Eof(); data.Next())
+    AppendLine(XML, QStringLiteral("<%1 name=\"%2\" id=\"%3\"/>")
+                      .arg(QLatin1String(Item), TVXAClassHelper::XMLEncode(data.Field(0).toString()))
+                      .arg(data.Field(2).toInt()));
+  AppendLine(XML, QStringLiteral("</%1>").arg(QLatin1String(List)));
+}
+
+void TMIBDataModule::GetMemberXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtGroupMembers, "member-list", "member", XML); }
+void TMIBDataModule::GetMemberOfXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtMemberOf, "member-of-list", "member-of", XML); }
+void TMIBDataModule::GetAKAXML(int ArtistID, QString &XML) { RelationXML(ArtistID, rtAKA, "aka-list", "aka", XML); }
+
+// ---- Countries
+
+int TMIBDataModule::GetCountryID(const QString &CountryName, TAdoConnection *Connection)
+{
+  TAdoConnection &c = Use(Connection);
+  const QVariant id =
+    c.ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {NotNull(CountryName)});
+  if (id.isValid() && !id.isNull())
+    return id.toInt();
+  return int(c.InsertAndGetKey(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {NotNull(CountryName)},
+                               QStringLiteral("tblCountries")));
+}
+
+void TMIBDataModule::DeleteCountry(int CountryID)
+{
+  TOperation transaction(FMain);
+  const int users = FMain.ExecuteScalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblArtists WHERE Country_ID=?) + "
+                                                       "(SELECT COUNT(*) FROM tblLabels WHERE Country_ID=?)"),
+                                        {CountryID, CountryID})
+                      .toInt();
+  if (users > 0)
+    throw EMIBDataError(QStringLiteral("The country is not deleted: %1 artists or labels still name it as their country.").arg(users));
+  FMain.Execute(QStringLiteral("DELETE FROM tblCountries WHERE Country_ID=?"), {CountryID});
+  transaction.Commit();
+}
+
+void TMIBDataModule::RenameCountry(int CountryID, const QString &NewName)
+{
+  TOperation transaction(FMain);
+  if (FMain.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"),
+                          {NotNull(NewName), CountryID})
+        .toInt() > 0)
+    throw EMIBDataError(QStringLiteral("The country is not renamed: a country named \"%1\" exists already.").arg(NewName));
+  FMain.Execute(QStringLiteral("UPDATE tblCountries SET CountryName=? WHERE Country_ID=?"), {NotNull(NewName), CountryID});
+  transaction.Commit();
+}
+
+// ---- Labels
+
+int TMIBDataModule::GetLabelID(const QString &LabelName)
+{
+  const QVariant id =
+    FMain.ExecuteScalar(QStringLiteral("SELECT Label_ID FROM tblLabels WHERE LabelName=? ORDER BY Label_ID"), {NotNull(LabelName)});
+  if (id.isValid() && !id.isNull())
+    return id.toInt();
+  const int country = GetCountryID(QString());
+  return int(FMain.InsertAndGetKey(QStringLiteral("INSERT INTO tblLabels (LabelName, Country_ID) VALUES (?, ?)"), {NotNull(LabelName), country},
+                                   QStringLiteral("tblLabels")));
+}
+
+void TMIBDataModule::DeleteLabel(int LabelID) { FMain.Execute(QStringLiteral("DELETE FROM tblLabels WHERE Label_ID=?"), {LabelID}); }
+
+void TMIBDataModule::RenameLabel(int LabelID, const QString &NewName)
+{
+  FMain.Execute(QStringLiteral("UPDATE tblLabels SET LabelName=? WHERE Label_ID=?"), {NewName, LabelID});
+}
+
+QString TMIBDataModule::GetLabelUrl(int LabelID)
+{
+  return FMain.ExecuteScalar(QStringLiteral("SELECT LabelURL FROM tblLabels WHERE Label_ID=?"), {LabelID}).toString();
+}
+
+QString TMIBDataModule::GetLabelCountry(int LabelID)
+{
+  return FMain
+    .ExecuteScalar(QStringLiteral("SELECT tblCountries.CountryName FROM tblCountries INNER JOIN tblLabels ON tblCountries.Country_ID = "
+                                  "tblLabels.Country_ID WHERE tblLabels.Label_ID=?"),
+                   {LabelID})
+    .toString();
+}
+
+QString TMIBDataModule::GetLabelProfile(int LabelID)
+{
+  return FMain.ExecuteScalar(QStringLiteral("SELECT Profile FROM tblLabels WHERE Label_ID=?"), {LabelID}).toString();
+}
+
+void TMIBDataModule::SetLabelInfo(int LabelID, const QString &Profile, const QString &CountryName, const QString &Url)
+{
+  TOperation transaction(FMain);
+  const int country = GetCountryID(CountryName);
+  FMain.Execute(QStringLiteral("UPDATE tblLabels SET Profile=?, LabelURL=?, Country_ID=? WHERE Label_ID=?"),
+                {Profile, Url, country, LabelID});
+  transaction.Commit();
+}
+
+// ---- Pictures
+
+QByteArray TMIBDataModule::MakePictureThumbnail(const QString &FileName) const
+{
+  QImageReader reader(FileName);
+  QImage picture = reader.read();
+  if (picture.isNull())
+    return QByteArray();
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  QImage fitted;
+  TVXAClassHelperGui::StretchGraphicToBitmap(picture, fitted, false, 128, 128, true, false);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!fitted.save(&buffer, "JPG", FHooks.ThumbnailQuality ? FHooks.ThumbnailQuality() : 40))
+    return QByteArray();
+  return bytes;
+}
+
+QString TMIBDataModule::ChoosePicture(const QString &InitialFolder)
+{
+  const QString filter = QStringLiteral("Pictures (%1)").arg(QString::fromLatin1(kPictureFilter).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  const QString folder = InitialFolder.isEmpty() ? FLastPictureFolder : InitialFolder;
+  const QString file = FHooks.ChoosePictureFile ? FHooks.ChoosePictureFile(folder, filter)
+                                                : QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
+  if (!file.isEmpty())
+    FLastPictureFolder = QFileInfo(file).absolutePath();
+  return file;
+}
+
+void TMIBDataModule::SetArtistPictureFromFile(const QString &ArtistName, const QString &FileName)
+{
+  QString file = FileName;
+  if (file.isEmpty())
+    file = ChoosePicture(FHooks.ArtistPicturePath ? FHooks.ArtistPicturePath() : QString());
+  if (file.isEmpty())
+    return;
+  const QByteArray picture = MakePictureThumbnail(file);
+  if (!picture.isEmpty())
+    StoreArtistPicture(picture, ArtistName);
+}
+
+void TMIBDataModule::SetLabelPictureFromFile(const QString &LabelName, const QString &FileName)
+{
+  QString file = FileName;
+  if (file.isEmpty())
+    file = ChoosePicture(QString());
+  if (file.isEmpty())
+    return;
+  const QByteArray picture = MakePictureThumbnail(file);
+  if (!picture.isEmpty())
+    StoreLabelPicture(picture, LabelName);
+}
+
+void TMIBDataModule::StorePicture(const char *Table, const char *PictureField, const char *NameField, const QByteArray &Picture,
+                                  const QString &Name, bool SetHasPicture)
+{
+  FMain.Execute(QStringLiteral("UPDATE %1 SET %2=?%3 WHERE %4=?")
+                  .arg(QLatin1String(Table), QLatin1String(PictureField),
+                       SetHasPicture ? QStringLiteral(", HasPicture=1") : QString(), QLatin1String(NameField)),
+                {Picture, Name});
+}
+
+void TMIBDataModule::StoreArtistPicture(const QByteArray &Picture, const QString &ArtistName)
+{
+  StorePicture("tblArtists", "ArtistPicture", "ArtistName", Picture, ArtistName, true);
+}
+
+void TMIBDataModule::StoreLabelPicture(const QByteArray &Picture, const QString &LabelName)
+{
+  StorePicture("tblLabels", "LabelPicture", "LabelName", Picture, LabelName, false);
+}
+
+void TMIBDataModule::ShowPicture(QLabel *Image, const char *Table, const char *PictureField, const char *NameField,
+                                 const QString &Name, const char *FileName)
+{
+  const QByteArray picture = FMain
+                               .ExecuteScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                                .arg(QLatin1String(PictureField), QLatin1String(Table), QLatin1String(NameField)),
+                                              {Name})
+                               .toByteArray();
+  if (Image)
+    Image->clear();
+  if (picture.isEmpty())
+    return;
+  const QString file = TMIBHelper::WritePictureFile(FHooks.TempFolder, QLatin1String(FileName), picture);
+  if (Image && !file.isEmpty()) {
+    Image->setPixmap(QPixmap(file));
+    Image->update();
+  }
+}
+
+void TMIBDataModule::LoadArtistPicture(QLabel *Image, const QString &ArtistName)
+{
+  ShowPicture(Image, "tblArtists", "ArtistPicture", "ArtistName", ArtistName, "mib_picbio.jpg");
+}
+
+void TMIBDataModule::LoadLabelPicture(QLabel *Image, const QString &LabelName)
+{
+  ShowPicture(Image, "tblLabels", "LabelPicture", "LabelName", LabelName, "mib_piclbl.jpg");
+}
+
+void TMIBDataModule::RemoveArtistPicture(const QString &ArtistName)
+{
+  const int id = GetArtistID(ArtistName, true);
+  FMain.Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture=NULL, ArtistPicturePath=NULL, HasPicture=NULL WHERE Artist_ID=?"),
+                {id});
+}
+
+void TMIBDataModule::RemoveLabelPicture(const QString &LabelName)
+{
+  const int id = GetLabelID(LabelName);
+  FMain.Execute(QStringLiteral("UPDATE tblLabels SET LabelPicture=NULL, LabelPicturePath=NULL WHERE Label_ID=?"), {id});
+}
+
+// ---- Value lists
+
+void TMIBDataModule::GetValueList(int Kind, QString &Text)
+{
+  static const char *const kLists[] = {
+    "SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist",
+    "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName",
+    "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL",
+    "SELECT LabelName AS Name FROM tblLabels WHERE LabelName IS NOT NULL UNION SELECT publisher FROM tblDetail WHERE publisher "
+    "IS NOT NULL ORDER BY 1",
+    "SELECT relyear AS Y FROM tblDetail WHERE relyear > 0 UNION SELECT recyear FROM tblDetail WHERE recyear > 0 ORDER BY 1",
+    "SELECT DISTINCT CountryName FROM tblCountries"};
+  Text.clear();
+  if (Kind < 0 || Kind > 5)
+    return;
+  TAdoDataSet data(FMain);
+  data.Open(QString::fromLatin1(kLists[Kind]));
+  for (; !data.Eof(); data.Next())
+    AppendLine(Text, data.Field(0).toString());
+}

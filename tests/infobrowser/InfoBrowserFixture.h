@@ -1,0 +1,65 @@
+#pragma once
+
+// The information pages' collection: the database of the management fixture (a SQLite file, or a
+// database of its own on the scratch MariaDB server) filled by
+// tests/fixtures/infobrowser/collection.sql, with the information data module on its main
+// connection.
+
+#include "ManagementFixture.h"
+
+#include "infobrowser/MIBDataModuleUnit.h"
+
+#include <QFile>
+
+class InfoBrowserFixture : public ManagementFixture
+{
+protected:
+  void SetUp() override
+  {
+    ManagementFixture::SetUp();
+    if (IsSkipped())
+      return;
+    Pictures = Folder + QStringLiteral("/pictures");
+    QDir().mkpath(Pictures);
+    TMIBDataModuleHooks hooks;
+    hooks.TempFolder = Folder + QLatin1Char('/');
+    hooks.ChoosePictureFile = [this](const QString &, const QString &) {
+      ++DialogShown;
+      return ChosenFile;
+    };
+    Mib = std::make_unique<TMIBDataModule>(*Main, Session, hooks);
+  }
+  void TearDown() override
+  {
+    Mib.reset();
+    ManagementFixture::TearDown();
+  }
+
+  // Runs the seed script: statements end with ";" at the end of a line; "--" lines are comments.
+  void Seed()
+  {
+    QFile file(lumora::test::FixturePath(QStringLiteral("infobrowser/collection.sql")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString statement;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+      if (line.trimmed().startsWith(QLatin1String("--")) || line.trimmed().isEmpty())
+        continue;
+      statement += line + QLatin1Char('\n');
+      if (line.trimmed().endsWith(QLatin1Char(';'))) {
+        Main->Execute(statement.trimmed().chopped(1));
+        statement.clear();
+      }
+    }
+  }
+
+  QString Pictures;
+  std::unique_ptr<TMIBDataModule> Mib;
+  QString ChosenFile;
+  int DialogShown = 0;
+};
+
+class InfoBrowserEngineFixture : public InfoBrowserFixture, public ::testing::WithParamInterface<TAdoEngine>
+{
+protected:
+  TAdoEngine Engine() const override { return GetParam(); }
+};
