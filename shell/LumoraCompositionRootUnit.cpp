@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -15,11 +16,13 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 #include "ui/JobListUnit.h"
@@ -56,6 +59,8 @@ void InstallProgramSeams(const QStringList &Arguments)
       L2Global()->ShowDurvanelMissing();
   });
 
+  // Drag-enabled lists write their columns into their template files when they go.
+  InstallDragListColumnSaver();
   InstallFindMoreActiveReceiver([](bool Active) { TLumoraSession::GetSession()->SetFindMoreActive(Active); });
   InstallDefaultAddVolumeID([] {
     TLumoraDataModules *modules = TLumoraDataModules::Get();
@@ -158,6 +163,17 @@ TLumoraDataModules::TLumoraDataModules()
   FPlugins = std::make_unique<TPluginController>(global.GetPluginFolder(), QCoreApplication::arguments());
   FPlugins->SetResultWriter(FPluginResults.get());
   FAlbumDetailUpdate = std::make_unique<TAlbumDetailUpdateDataModule>(*FManagement);
+
+  // The information browser's data, on the collection's connection.
+  TMIBDataModuleHooks information;
+  information.TempFolder = global.GetTempFolder();
+  information.ThumbnailQuality = [] { return Store() ? Store()->GetThumbnailQuality() : 40; };
+  information.ArtistPicturePath = [] { return Store() ? Store()->GetArtistBrowserPicPath() : QString(); };
+  FInformation = std::make_unique<TMIBDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
+                                                  std::move(information));
+  global.SetMIBDataModule(FInformation.get());
+  // The quick editor's cache writes the tags it holds through the management module.
+  GetQuickTagEditorCache().SetManagement(FManagement.get());
   GModules = this;
 }
 
@@ -165,6 +181,10 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   SetStandardDataModule(nullptr);
+  FreeQuickTagEditorCache();
+  if (L2Global())
+    L2Global()->SetMIBDataModule(nullptr);
+  FInformation.reset();
   FAlbumDetailUpdate.reset();
   FPlugins.reset();
   FPluginResults.reset();

@@ -14,6 +14,7 @@ class IDatabaseSettings;
 class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
+class TMIBDataModule;
 class TPluginLibraryData;
 class TPluginController;
 class TPluginResultWriter;
@@ -58,4 +59,5 @@ private:
   std::unique_ptr<TPluginResultWriter> FPluginResults;
   std::unique_ptr<TPluginController> FPlugins;
   std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;
+  std::unique_ptr<TMIBDataModule> FInformation;
 };

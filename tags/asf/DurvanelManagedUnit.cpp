@@ -443,13 +443,21 @@ void TDurvanelManaged::SetValue(const QString &Name, const QString &Text)
     SetTextAttribute(Name, Text);
     return;
   }
-  // The first value is the one the tag shows: unchanged, every value of the name stays; a new
-  // text replaces them all.
+  // The first value is the one the tag shows: unchanged, every value of the name stays. A new
+  // text replaces the values: each spelling of the name keeps one attribute with it (an attribute
+  // of another spelling, "title" beside "Title" as ffmpeg writes one, is shown by readers too).
   if ((*first)->ValueText == Text)
     return;
-  (*first)->ValueText = Text;
-  const std::shared_ptr<TWMAAttributeInternal> kept = *first;
-  FAttributes.removeIf([&](const std::shared_ptr<TWMAAttributeInternal> &rec) { return rec != kept && named(rec); });
+  QSet<QString> spellings;
+  FAttributes.removeIf([&](const std::shared_ptr<TWMAAttributeInternal> &rec) {
+    if (!named(rec))
+      return false;
+    if (spellings.contains(rec->Name))
+      return true;
+    spellings.insert(rec->Name);
+    rec->ValueText = Text;
+    return false;
+  });
 }
 
 void TDurvanelManaged::DeleteAttributes(const QString &Name)
