@@ -22,11 +22,17 @@ QString ForEachWord(const QString &Text, F &&Change)
 {
   QString result;
   result.reserve(Text.size() + 8);
-  for (const QStringView word : QStringView(Text).split(QLatin1Char(' '))) {
-    Change(word, result);
+  const QStringView text(Text);
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype space = text.indexOf(QLatin1Char(' '), start);
+    const qsizetype end = space < 0 ? text.size() : space;
+    Change(text.sliced(start, end - start), result);
     result += QLatin1Char(' ');
+    if (space < 0)
+      return result;
+    start = space + 1;
   }
-  return result;
 }
 
 QString TrimBlanks(const QString &Text)
@@ -48,6 +54,19 @@ public:
   TCaseRules() : FSpecial(isSpecial(FLocale.language())) {}
   QString Upper(const QString &Text) const { return FSpecial ? FLocale.toUpper(Text) : Text.toUpper(); }
   QString Lower(const QString &Text) const { return FSpecial ? FLocale.toLower(Text) : Text.toLower(); }
+  // Appends Word with its first letter upper-cased, as FirstUpper gives it; outside the languages
+  // with rules of their own (Turkish "i"), a word that starts with ASCII needs no case tables.
+  void AppendFirstUpper(QStringView Word, QString &Out) const
+  {
+    if (Word.isEmpty())
+      return;
+    if (const char16_t first = Word.at(0).unicode(); !FSpecial && first < 0x80) {
+      Out += QChar(first >= 'a' && first <= 'z' ? char16_t(first - ('a' - 'A')) : first);
+      Out += Word.sliced(1);
+      return;
+    }
+    Out += FirstUpper(Word.toString());
+  }
   QString FirstUpper(const QString &Text) const
   {
     if (Text.isEmpty())
@@ -206,7 +225,7 @@ QString TAutoCorrectManager::Capitalize(const QString &Text) const
   switch (FMode) {
   case acmSentence: return rules.FirstUpper(rules.Lower(Text));
   case acmWords:
-    return ForEachWord(rules.Lower(Text), [&rules](QStringView Word, QString &Out) { Out += rules.FirstUpper(Word.toString()); });
+    return ForEachWord(rules.Lower(Text), [&rules](QStringView Word, QString &Out) { rules.AppendFirstUpper(Word, Out); });
   case acmUpperCase: return rules.Upper(Text);
   case acmLowerCase: return rules.Lower(Text);
   case acmCustom: {

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     TCorrectCase{"Sentence", acmSentence, "", {}, {}, false, "the BEATLES", "The beatles"},
     TCorrectCase{"SentenceWithFixedWord", acmSentence, "", {"Beatles"}, {}, false, "the BEATLES", "The Beatles"},
     TCorrectCase{"WordsKeepDoubleSpaces", acmWords, "", {}, {}, false, "rock  and roll ", "Rock  And Roll"},
+    TCorrectCase{"WordsBeyondAscii", acmWords, "", {}, {}, false, "élan ÜBER 1st 𝄞note", "Élan Über 1st 𝄞note"},
     TCorrectCase{"CustomTriggers", acmCustom, "-(", {}, {}, false, "dj-mix (live)", "Dj-Mix (Live)"},
     TCorrectCase{"NoCapitalizationOnlyTrims", acmNoCapitalization, "", {}, {}, false, "  tHe X\t", "tHe X"},
     TCorrectCase{"WholeWord", acmNone, "", {}, {{"feat", "feat.", true}}, false, "artist feat other", "artist feat. other"},
@@ -80,8 +81,12 @@ TEST(AutoCorrect, CaseRulesFollowTheUserLocale)
   manager.SetCapitalizationMode(acmUpperCase);
   QString result;
   manager.Correct(QStringLiteral("istanbul"), true, result, false);
-  QLocale::setDefault(before);
   EXPECT_EQ(result, QStringLiteral("İSTANBUL"));
+  // Each word's first letter too, ASCII or not.
+  manager.SetCapitalizationMode(acmWords);
+  manager.Correct(QStringLiteral("izmir ılgaz"), true, result, false);
+  QLocale::setDefault(before);
+  EXPECT_EQ(result, QStringLiteral("İzmir Ilgaz"));
 }
 
 TEST(AutoCorrect, DisabledLeavesTheTextAndWordLookUpIgnoresCase)
