@@ -42,6 +42,8 @@ public:
   // The information plug-ins of the program's plugins folder, their answers written into the library.
   TPluginController &Plugins() { return *FPlugins; }
   TAlbumDetailUpdateDataModule &AlbumDetailUpdate() { return *FAlbumDetailUpdate; }
+  // The album browser's data: thumbnails and the pictures the plug-ins' answers store.
+  TAlbumViewDataModule &AlbumView() { return *FAlbumView; }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();
 

@@ -1,7 +1,6 @@
 #include "shell/LumoraMainFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
@@ -274,7 +273,6 @@ bool TLumoraMainForm::createDataModules()
   LogMessage(QStringLiteral("LastKnownDB: ") + Settings().GetRecentDatabase(), llInfo, true);
   FDataModules = std::make_unique<TLumoraDataModules>();
   LogMessage(QStringLiteral("Main"), llInfo, true);
-  FAlbumViewModule = std::make_unique<TAlbumViewDataModule>();
   FArtistViewModule = std::make_unique<TArtistViewDataModule>();
   LogMessage(QStringLiteral("AlbumView"), llInfo, true);
   LogMessage(QStringLiteral("Initialize Database connections"), llInfo, true);
@@ -511,7 +509,6 @@ TLumoraMainForm::~TLumoraMainForm()
   FBrowserFrame = nullptr;
   FDataModules.reset();
   LogMessage(QStringLiteral("Data Module"), llInfo, true);
-  FAlbumViewModule.reset();
   LogMessage(QStringLiteral("Freed AlbumDataModule"), llInfo, true);
   FArtistViewModule.reset();
   LogMessage(QStringLiteral("Freed ArtistViewDataModule"), llInfo, true);

@@ -19,7 +19,6 @@ class QPushButton;
 class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
-class TAlbumViewDataModule;
 class TArtistViewDataModule;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
@@ -142,7 +141,6 @@ private:
 
   std::unique_ptr<TResourceDataModule> FResources;
   std::unique_ptr<TLumoraDataModules> FDataModules;
-  std::unique_ptr<TAlbumViewDataModule> FAlbumViewModule;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
