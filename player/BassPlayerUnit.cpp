@@ -154,6 +154,29 @@ bool TBassPlayer::CanPlay(const QString &FileName) const
 
 // ---- Loading and starting
 
+// Length, preload point and end point of a file's deck. A file whose length the decoder does not
+// know yet gets neither point; they are set once the length is known.
+void TBassPlayer::SetTrackPoints(TBassAudioItem &Item)
+{
+  Item.Length = qMax<qint64>(0, FEngine->Length(Item.Stream)) * kEngineBytesPerFrame;
+  Item.LengthKnown = FEngine->Length(Item.Stream) >= 0;
+  const double length = BytesToSeconds(Item.Length);
+  if (UseCrossfader) {
+    if (length >= 12) {
+      Item.CrossfadePoint = SecondsToBytes(length - CrossfadeStart);
+      CannotCrossfade = false;
+    } else {
+      CannotCrossfade = true;
+    }
+  }
+  if (!UseCrossfader || CannotCrossfade) {
+    // SecondsToBytes keeps the point at 0 for tracks shorter than the preload time.
+    const double s = length - 6;
+    Item.CrossfadePoint = SecondsToBytes(s <= 0.1 ? s - 0.2 : s - 0.1);
+  }
+  Item.EndPoint = qMax(SecondsToBytes(length - 0.1), Item.Length - 1024);
+}
+
 void TBassPlayer::LoadNewSong(TBassAudioItem &Item, const QString &FileName)
 {
   Loading = true;
@@ -194,22 +217,7 @@ void TBassPlayer::LoadNewSong(TBassAudioItem &Item, const QString &FileName)
       SetUpStream(Item);
       if (&Item == &ActiveStream())
         CannotCrossfade = false;
-      Item.Length = qMax<qint64>(0, FEngine->Length(Item.Stream)) * kEngineBytesPerFrame;
-      const double length = BytesToSeconds(Item.Length);
-      if (UseCrossfader) {
-        if (length >= 12) {
-          Item.CrossfadePoint = SecondsToBytes(length - CrossfadeStart);
-          CannotCrossfade = false;
-        } else {
-          CannotCrossfade = true;
-        }
-      }
-      if (!UseCrossfader || CannotCrossfade) {
-        // SecondsToBytes keeps the point at 0 for tracks shorter than the preload time.
-        const double s = length - 6;
-        Item.CrossfadePoint = SecondsToBytes(s <= 0.1 ? s - 0.2 : s - 0.1);
-      }
-      Item.EndPoint = qMax(SecondsToBytes(length - 0.1), Item.Length - 1024);
+      SetTrackPoints(Item);
     }
   }
   if (!StreamLoaded && !error.isEmpty())
@@ -430,6 +438,12 @@ void TBassPlayer::TestIfNextSongShouldBePreloaded(qint64 BytePosition)
     return;
   const TDeckActivity activity = FEngine->Activity(active.Stream);
   const bool stalled = activity == TDeckActivity::Stalled;
+  if (!active.LengthKnown) {
+    // Until the length is known there is no preload point: the end of the file switches tracks.
+    SetTrackPoints(active);
+    if (!active.LengthKnown && !stalled)
+      return;
+  }
   if ((activity == TDeckActivity::Playing && BytePosition >= active.CrossfadePoint) || stalled) {
     if (stalled)
       FEngine->Stop(active.Stream);

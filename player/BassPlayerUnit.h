@@ -22,6 +22,7 @@ struct TBassAudioItem
   bool SwitchFlag = false;
   bool IsURL = false;
   qint64 Length = 0;
+  bool LengthKnown = false;
   qint64 CrossfadePoint = 0;
   qint64 EndPoint = 0;
   QString FileName;
@@ -111,6 +112,7 @@ protected:
   const TBassAudioItem &InactiveStream() const { return FItems[static_cast<std::size_t>(1 - ActiveIndex)]; }
 
   void LoadNewSong(TBassAudioItem &Item, const QString &FileName);
+  void SetTrackPoints(TBassAudioItem &Item);
   void StartPlay(TBassAudioItem &Item);
   void FreeStreams();
   void OnInternalSongTimer();

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 constexpr qint64 kBlockFrames = 441;
@@ -57,15 +61,21 @@ QString BusError(GstElement *Pipeline)
   return text;
 }
 
+// Nearest integer (ties to even) clamped to 16 bits; clamping first gives the same result and lets
+// the conversion instruction do the rounding.
 qint16 ClampMix(float Value)
 {
-  const float rounded = std::nearbyint(Value);
-  if (rounded > 32767.0F)
-    return 32767;
-  if (rounded < -32768.0F)
-    return -32768;
-  return static_cast<qint16>(rounded);
+  const float clamped = std::min(std::max(Value, -32768.0F), 32767.0F);
+#if defined(__SSE__)
+  return static_cast<qint16>(_mm_cvtss_si32(_mm_set_ss(clamped)));
+#else
+  return static_cast<qint16>(std::nearbyint(clamped));
+#endif
 }
+
+// Mixed audio is handed to the output in pieces of at most this many frames: one buffer (and one
+// wake-up of the output's thread) per piece instead of one per block.
+constexpr qint64 kOutputPieceFrames = 16384;
 
 } // namespace
 
@@ -307,13 +317,19 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
       *Error = text.isEmpty() ? QStringLiteral("the file could not be opened in time") : text;
     return 0;
   }
-  gint64 duration = -1;
-  if (!IsURL && gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration >= 0)
-    d->Len = static_cast<qint64>(gst_util_uint64_scale_round(static_cast<guint64>(duration), kEngineRate, GST_SECOND));
+  if (!IsURL)
+    QueryLength(*d);
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
   const int id = FNextDeck++;
   FDecks[id] = std::move(d);
   return id;
+}
+
+void TAudioEngine::QueryLength(TDeck &D)
+{
+  gint64 duration = -1;
+  if (gst_element_query_duration(D.Pipeline, GST_FORMAT_TIME, &duration) && duration >= 0)
+    D.Len = static_cast<qint64>(gst_util_uint64_scale_round(static_cast<guint64>(duration), kEngineRate, GST_SECOND));
 }
 
 void TAudioEngine::Free(int Deck) { FDecks.erase(Deck); }
@@ -357,7 +373,13 @@ TDeckActivity TAudioEngine::Activity(int Deck) const
 qint64 TAudioEngine::Length(int Deck) const
 {
   TDeck *d = deck(Deck);
-  return d ? d->Len : -1;
+  if (!d)
+    return -1;
+  // Some files (an MP3 without a header that gives its frame count) know their length only once
+  // the parser has seen a few frames: ask again until it is known.
+  if (d->Len < 0 && !d->IsURL)
+    QueryLength(*d);
+  return d->Len;
 }
 
 qint64 TAudioEngine::Position(int Deck) const
@@ -548,39 +570,54 @@ void TAudioEngine::render(qint64 Frames)
       ApplyGainStage(FScratch.data(), static_cast<std::size_t>(take * kEngineChannels), d.Proc.GainFactor.load());
     if (d.Proc.EqualizerOn)
       d.Proc.Equalizer.Process(FScratch.data(), static_cast<std::size_t>(take));
-    for (qint64 i = 0; i < Frames; ++i) {
-      double volume = d.Vol;
-      if (d.Sliding) {
-        ++d.SlideDone;
-        volume = d.SlideFrom + (d.SlideTo - d.SlideFrom) * static_cast<double>(d.SlideDone) / static_cast<double>(d.SlideTotal);
-        d.Vol = volume;
-        if (d.SlideDone >= d.SlideTotal) {
-          d.Sliding = false;
-          d.Vol = d.SlideTo;
-          if (d.StopAfterSlide)
-            d.State = TDeckActivity::Stopped;
-          if (d.SlideArmed) {
-            const int deckId = id;
-            FPending.push_back([this, deckId] {
-              if (FNotices.OnSlideDone && Exists(deckId))
-                FNotices.OnSlideDone(deckId);
-            });
-          }
+    qint64 i = 0;
+    while (i < Frames && d.Sliding) {
+      ++d.SlideDone;
+      const double volume =
+          d.SlideFrom + (d.SlideTo - d.SlideFrom) * static_cast<double>(d.SlideDone) / static_cast<double>(d.SlideTotal);
+      d.Vol = volume;
+      if (d.SlideDone >= d.SlideTotal) {
+        d.Sliding = false;
+        d.Vol = d.SlideTo;
+        if (d.StopAfterSlide)
+          d.State = TDeckActivity::Stopped;
+        if (d.SlideArmed) {
+          const int deckId = id;
+          FPending.push_back([this, deckId] {
+            if (FNotices.OnSlideDone && Exists(deckId))
+              FNotices.OnSlideDone(deckId);
+          });
         }
       }
       const float factor = static_cast<float>(volume / 255.0);
       const auto at = static_cast<std::size_t>(i * kEngineChannels);
       FMix[at] += FScratch[at] * factor;
       FMix[at + 1] += FScratch[at + 1] * factor;
+      ++i;
     }
+    // The rest of the block at the deck's steady volume.
+    const float factor = static_cast<float>(d.Vol / 255.0);
+    for (auto at = static_cast<std::size_t>(i * kEngineChannels); at < samples; ++at)
+      FMix[at] += FScratch[at] * factor;
   }
   const float global = static_cast<float>(FGlobalVolume / 255.0);
-  FScratch.resize(samples);
+  const std::size_t done = FOut.size();
+  FOut.resize(done + samples);
+  qint16 *out = FOut.data() + done;
   for (std::size_t i = 0; i < samples; ++i)
-    FScratch[i] = ClampMix(FMix[i] * global);
-  FOutput->Write(FScratch.data(), Frames);
+    out[i] = ClampMix(FMix[i] * global);
   if (FTap)
-    FTap(FScratch.data(), Frames);
+    FTap(out, Frames);
+  if (static_cast<qint64>(FOut.size()) >= kOutputPieceFrames * kEngineChannels)
+    flushOutput();
+}
+
+void TAudioEngine::flushOutput()
+{
+  if (FOut.empty())
+    return;
+  FOutput->Write(FOut.data(), static_cast<qint64>(FOut.size()) / kEngineChannels);
+  FOut.clear();
 }
 
 void TAudioEngine::Pump()
@@ -603,10 +640,10 @@ void TAudioEngine::Pump()
   while (wanted > 0) {
     const qint64 block = qMin(wanted, kBlockFrames);
     // A deck that has run out ends exactly here, so what its end notice starts follows at once.
-    std::vector<int> ids;
+    FDeckIds.clear();
     for (auto &[id, d] : FDecks)
-      ids.push_back(id);
-    for (int id : ids) {
+      FDeckIds.push_back(id);
+    for (int id : FDeckIds) {
       TDeck *d = deck(id);
       if (!d || d->State != TDeckActivity::Playing)
         continue;
@@ -635,5 +672,6 @@ void TAudioEngine::Pump()
     wanted -= frames;
     dispatch();
   }
+  flushOutput();
   FPumping = false;
 }

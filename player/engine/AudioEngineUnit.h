@@ -143,6 +143,8 @@ private:
   void pollBus(TDeck &D);
   bool fill(TDeck &D, qint64 Frames);
   void render(qint64 Frames);
+  void flushOutput();
+  static void QueryLength(TDeck &D);
 
   TPlayerClock &FClock;
   std::unique_ptr<TAudioOutput> FOutput;
@@ -151,6 +153,8 @@ private:
   std::function<void(const qint16 *, qint64)> FTap;
   std::vector<std::function<void()>> FPending;
   std::vector<qint16> FScratch;
+  std::vector<qint16> FOut; // mixed audio not yet handed to the output
+  std::vector<int> FDeckIds;
   std::vector<float> FMix;
   double FGlobalVolume = 255;
   bool FInitialized = false;

@@ -1,18 +1,45 @@
 #include "player/engine/SoundProcessingUnit.h"
 
+#include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+// Rounded to the nearest integer (ties to even, as nearbyint in the default rounding mode) and
+// clamped to the 16-bit range. Clamping first gives the same result, and lets the conversion
+// instruction round in place of a call into the maths library for every sample.
 qint16 ClampSample(double Value)
 {
-  const double rounded = std::nearbyint(Value);
-  if (rounded > 32767.0)
-    return 32767;
-  if (rounded < -32768.0)
-    return -32768;
-  return static_cast<qint16>(rounded);
+  const double clamped = std::min(std::max(Value, -32768.0), 32767.0);
+#if defined(__SSE2__)
+  return static_cast<qint16>(_mm_cvtsd_si32(_mm_set_sd(clamped)));
+#else
+  return static_cast<qint16>(std::nearbyint(clamped));
+#endif
 }
+
+// Both channels of one frame side by side: each lane does the scalar sums in the scalar order,
+// so the results are the same to the last bit.
+using TStereo = double __attribute__((vector_size(16), may_alias));
+
+struct TBiquad
+{
+  TStereo B0, B1, B2, A1, A2, X1, X2, Y1, Y2;
+
+  TStereo Step(TStereo X)
+  {
+    const TStereo y = B0 * X + B1 * X1 + B2 * X2 - A1 * Y1 - A2 * Y2;
+    X2 = X1;
+    X1 = X;
+    Y2 = Y1;
+    Y1 = y;
+    return y;
+  }
+};
 
 } // namespace
 
@@ -51,6 +78,59 @@ void TPeakingEqualizer::Reset()
       f.X1[c] = f.X2[c] = f.Y1[c] = f.Y2[c] = 0;
 }
 
+namespace {
+
+template <typename Filter> TBiquad Load(const Filter &F)
+{
+  TBiquad b;
+  b.B0 = TStereo{F.B0, F.B0};
+  b.B1 = TStereo{F.B1, F.B1};
+  b.B2 = TStereo{F.B2, F.B2};
+  b.A1 = TStereo{F.A1, F.A1};
+  b.A2 = TStereo{F.A2, F.A2};
+  b.X1 = TStereo{F.X1[0], F.X1[1]};
+  b.X2 = TStereo{F.X2[0], F.X2[1]};
+  b.Y1 = TStereo{F.Y1[0], F.Y1[1]};
+  b.Y2 = TStereo{F.Y2[0], F.Y2[1]};
+  return b;
+}
+
+template <typename Filter> void Store(const TBiquad &B, Filter &F)
+{
+  for (int c = 0; c < 2; ++c) {
+    F.X1[c] = B.X1[c];
+    F.X2[c] = B.X2[c];
+    F.Y1[c] = B.Y1[c];
+    F.Y2[c] = B.Y2[c];
+  }
+}
+
+} // namespace
+
+void TPeakingEqualizer::FilterPair(TFilter &First, TFilter &Second, void *Block, std::size_t Frames, bool FirstOnly)
+{
+  auto *work = static_cast<TStereo *>(Block);
+  TBiquad p = Load(First);
+  if (FirstOnly) {
+    for (std::size_t i = 0; i < Frames; ++i)
+      work[i] = p.Step(work[i]);
+    Store(p, First);
+    return;
+  }
+  TBiquad q = Load(Second);
+  if (Frames > 0) {
+    TStereo carry = p.Step(work[0]);
+    for (std::size_t i = 1; i < Frames; ++i) {
+      const TStereo next = p.Step(work[i]);
+      work[i - 1] = q.Step(carry);
+      carry = next;
+    }
+    work[Frames - 1] = q.Step(carry);
+  }
+  Store(p, First);
+  Store(q, Second);
+}
+
 void TPeakingEqualizer::Process(qint16 *Samples, std::size_t Frames)
 {
   bool any = false;
@@ -58,45 +138,29 @@ void TPeakingEqualizer::Process(qint16 *Samples, std::size_t Frames)
     any = any || f.GainDb != 0.0F;
   if (!any)
     return;
-  // Band after band over the whole block, both channels in one pass with the filter state in
-  // locals: the same sums in the same order as sample by sample (a band sees only what the bands
-  // before it made of its own samples), so the result is identical, several times faster.
+  // Bands two at a time over the whole block, both channels of a frame in one vector: the second
+  // band of a pair filters frame i - 1 while the first filters frame i, so the two feedback chains
+  // run side by side. Each band still sees exactly what the bands before it made of its own
+  // samples, with the same sums in the same order, so the result is identical to filtering sample
+  // by sample.
   const std::size_t count = Frames * 2;
   FWork.resize(count);
   for (std::size_t i = 0; i < count; ++i)
     FWork[i] = Samples[i];
   double *work = FWork.data();
+  TFilter *pending = nullptr;
   for (TFilter &f : FBands) {
     if (f.GainDb == 0.0F)
       continue;
-    const double b0 = f.B0, b1 = f.B1, b2 = f.B2, a1 = f.A1, a2 = f.A2;
-    double lx1 = f.X1[0], lx2 = f.X2[0], ly1 = f.Y1[0], ly2 = f.Y2[0];
-    double rx1 = f.X1[1], rx2 = f.X2[1], ry1 = f.Y1[1], ry2 = f.Y2[1];
-    for (std::size_t i = 0; i < count; i += 2) {
-      const double l = work[i];
-      const double r = work[i + 1];
-      const double ly = b0 * l + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
-      const double ry = b0 * r + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2;
-      lx2 = lx1;
-      lx1 = l;
-      ly2 = ly1;
-      ly1 = ly;
-      rx2 = rx1;
-      rx1 = r;
-      ry2 = ry1;
-      ry1 = ry;
-      work[i] = ly;
-      work[i + 1] = ry;
+    if (!pending) {
+      pending = &f;
+      continue;
     }
-    f.X1[0] = lx1;
-    f.X2[0] = lx2;
-    f.Y1[0] = ly1;
-    f.Y2[0] = ly2;
-    f.X1[1] = rx1;
-    f.X2[1] = rx2;
-    f.Y1[1] = ry1;
-    f.Y2[1] = ry2;
+    FilterPair(*pending, f, work, Frames);
+    pending = nullptr;
   }
+  if (pending)
+    FilterPair(*pending, *pending, work, Frames, true);
   for (std::size_t i = 0; i < count; ++i)
     Samples[i] = ClampSample(work[i]);
 }

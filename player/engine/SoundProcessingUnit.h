@@ -40,7 +40,12 @@ private:
     double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
     double X1[2] = {0, 0}, X2[2] = {0, 0}, Y1[2] = {0, 0}, Y2[2] = {0, 0};
   };
+  // Runs Second on what First makes of the block, both in one pass (First alone with FirstOnly).
+  static void FilterPair(TFilter &First, TFilter &Second, void *Block, std::size_t Frames, bool FirstOnly = false);
+
   int FRate;
   std::array<TFilter, kEqualizerBandCount> FBands;
-  std::vector<double> FWork; // the block between the bands, kept to spare an allocation per block
+  // The block between the bands, kept to spare an allocation per block; filtered as pairs of
+  // doubles (the allocation is 16-byte aligned).
+  std::vector<double> FWork;
 };

@@ -134,6 +134,27 @@ TEST_F(BassPlayerTest, CrossfadeWithTheDefaults)
   EXPECT_GT(level(178, 1000), 7000);
 }
 
+TEST_F(BassPlayerTest, AnMP3WhoseLengthComesLateIsNotCutShort)
+{
+  // Without a length at the start there is no preload point yet: the next track must not be
+  // faded in at once, and the point follows as soon as the length is known.
+  const QString a = BareNoiseMp3File("noise-40", 40);
+  const QString b = ToneFile("b1000-30", 1000, 0.25, 30);
+  Queue = {b};
+  MakePlayer("late-length");
+  Player->Play(a);
+  ASSERT_EQ(Player->GetState(), psPlaying);
+  Clock.Advance(3000);
+  EXPECT_EQ(Player->GetFileName(), a);
+  EXPECT_EQ(Player->GetInactiveFileName(), "");
+  EXPECT_EQ(Player->GetLength(), 40);
+  Clock.Advance(26000);
+  EXPECT_EQ(Player->GetInactiveFileName(), "");
+  Clock.Advance(1500);
+  EXPECT_EQ(Player->GetInactiveFileName(), b); // preloaded 10 s before the end
+  EXPECT_EQ(Player->GetFileName(), a);
+}
+
 TEST_F(BassPlayerTest, GaplessWithoutTheCrossfader)
 {
   L2Global()->Settings().SetBASSUseCrossfader(false);

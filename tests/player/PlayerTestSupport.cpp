@@ -26,7 +26,8 @@ QString FixtureFolder()
 QString MakeOnce(const QString &Name, const QString &Format, const QStringList &Sources, const QStringList &Tags,
                  const QStringList &Branches = {})
 {
-  const QString target = FixtureFolder() + "/" + Name + "." + Format;
+  const bool bare = Format == "bare-mp3";
+  const QString target = FixtureFolder() + "/" + Name + "." + (bare ? QStringLiteral("mp3") : Format);
   if (QFileInfo::exists(target))
     return target;
   const QString temp = target + ".part" + QString::number(QCoreApplication::applicationPid());
@@ -36,6 +37,8 @@ QString MakeOnce(const QString &Name, const QString &Format, const QStringList &
     args << "!" << "flacenc";
   else if (Format == "wav")
     args << "!" << "wavenc";
+  else if (bare)
+    args << "!" << "lamemp3enc" << "target=bitrate" << "bitrate=192" << "cbr=true";
   else
     args << "!" << "lamemp3enc" << "target=bitrate" << "bitrate=192" << "cbr=true" << "!" << "id3v2mux";
   args << "!" << "filesink" << ("location=" + temp);
@@ -68,6 +71,14 @@ QString ToneFile(const QString &Name, double Frequency, double Amplitude, double
                  const QStringList &Tags)
 {
   return MakeOnce(Name, Format, ToneSource(Frequency, Amplitude, Seconds), Tags);
+}
+
+QString BareNoiseMp3File(const QString &Name, double Seconds)
+{
+  const QStringList source{"audiotestsrc", "wave=pink-noise", "volume=0.3", "samplesperbuffer=441",
+                           "num-buffers=" + QString::number(std::lround(Seconds * 100)), "!",
+                           "audio/x-raw,format=S16LE,rate=44100,channels=2", "!", "audioconvert"};
+  return MakeOnce(Name, "bare-mp3", source, {});
 }
 
 QString MultiToneFile(const QString &Name, const std::vector<double> &Frequencies, double Amplitude, double Seconds)

@@ -13,6 +13,10 @@ namespace player_test {
 QString ToneFile(const QString &Name, double Frequency, double Amplitude, double Seconds,
                  const QString &Format = QStringLiteral("flac"), const QStringList &Tags = {});
 
+// Pink noise as a constant-bitrate MP3 with no tag and no frame-count header, like many ripped
+// files: its decoder learns the length only after reading a few frames.
+QString BareNoiseMp3File(const QString &Name, double Seconds);
+
 // Several tones of one amplitude added up, as a WAV file.
 QString MultiToneFile(const QString &Name, const std::vector<double> &Frequencies, double Amplitude, double Seconds);
 
