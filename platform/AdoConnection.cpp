@@ -464,12 +464,19 @@ void TAdoConnection::ClearStatements()
   for (const auto &entry : FSqliteStatements)
     sqlite3_finalize(entry.second);
   FSqliteStatements.clear();
+  for (const auto &entry : FSqliteQueries)
+    sqlite3_finalize(entry.second);
+  FSqliteQueries.clear();
+  // Datasets still reading see the new generation and leave their statements alone.
+  for (sqlite3_stmt *taken : FSqliteTaken)
+    sqlite3_finalize(taken);
+  FSqliteTaken.clear();
   sqlite3_finalize(FSqliteOneOff);
   FSqliteOneOff = nullptr;
   FSqlite = nullptr;
 }
 
-sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
+sqlite3 *TAdoConnection::SqliteHandle()
 {
   QSqlDatabase db = Database();
   if (FSqlite == nullptr || FSqliteGeneration != FOpenGeneration) {
@@ -481,11 +488,14 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
       throw EAdoError(QStringLiteral("The database file has no connection handle."));
     FSqliteGeneration = FOpenGeneration;
   }
-  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end())
-    return it->second;
+  return FSqlite;
+}
+
+sqlite3_stmt *TAdoConnection::PrepareSqlite(const QString &Sql)
+{
   sqlite3_stmt *statement = nullptr;
   const void *tail = nullptr;
-  const int rc = sqlite3_prepare16_v2(FSqlite, Sql.utf16(), int(Sql.size() * 2), &statement, &tail);
+  const int rc = sqlite3_prepare16_v2(SqliteHandle(), Sql.utf16(), int(Sql.size() * 2), &statement, &tail);
   if (rc != SQLITE_OK)
     RaiseSqliteError(rc, Sql.left(200));
   if (statement == nullptr)
@@ -497,6 +507,15 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
     RaiseError(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"), QString(), QSqlError::StatementError),
                Sql.left(200));
   }
+  return statement;
+}
+
+sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
+{
+  SqliteHandle();
+  if (const auto it = FSqliteStatements.find(Sql); it != FSqliteStatements.end())
+    return it->second;
+  sqlite3_stmt *statement = PrepareSqlite(Sql);
   if (Sql.size() > kLongestCachedStatement) {
     // Run once and finalized when the next such text comes.
     sqlite3_finalize(FSqliteOneOff);
@@ -510,6 +529,69 @@ sqlite3_stmt *TAdoConnection::SqliteStatement(const QString &Sql)
   }
   FSqliteStatements.emplace(Sql, statement);
   return statement;
+}
+
+sqlite3_stmt *TAdoConnection::TakeSqliteQuery(const QString &Sql, const QVariantList &Params, int &Result)
+{
+  SqliteHandle();
+  sqlite3_stmt *statement = nullptr;
+  if (const auto it = FSqliteQueries.find(Sql); it != FSqliteQueries.end()) {
+    statement = it->second;
+    FSqliteQueries.erase(it);
+  } else {
+    statement = PrepareSqlite(Sql);
+  }
+  FSqliteTaken.insert(statement);
+  try {
+    BindSqlite(statement, Sql, Params);
+    Result = sqlite3_step(statement);
+    if (Result != SQLITE_DONE && Result != SQLITE_ROW)
+      RaiseSqliteError(Result, Sql.left(200), statement);
+  } catch (...) {
+    FSqliteTaken.erase(statement);
+    sqlite3_finalize(statement);
+    throw;
+  }
+  return statement;
+}
+
+int TAdoConnection::StepSqliteQuery(sqlite3_stmt *Statement, quint64 Generation)
+{
+  if (Generation != FSqliteGeneration || FSqlite == nullptr || !FSqliteTaken.contains(Statement))
+    throw EAdoError(QStringLiteral("The database connection was closed while its rows were read."));
+  const int rc = sqlite3_step(Statement);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    RaiseSqliteError(rc, QStringLiteral("reading rows"), Statement);
+  return rc;
+}
+
+void TAdoConnection::ReturnSqliteQuery(const QString &Sql, sqlite3_stmt *Statement, quint64 Generation)
+{
+  // A statement of an earlier open went with it.
+  if (Statement == nullptr || Generation != FSqliteGeneration || FSqliteTaken.erase(Statement) == 0)
+    return;
+  // A reset statement holds no lock and no read transaction open.
+  sqlite3_reset(Statement);
+  if (Sql.size() > kLongestCachedStatement || FSqliteQueries.size() >= kCachedStatements) {
+    sqlite3_finalize(Statement);
+    return;
+  }
+  FSqliteQueries.emplace(Sql, Statement);
+}
+
+QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
+{
+  // The values Qt's driver gives.
+  switch (sqlite3_column_type(Statement, Column)) {
+  case SQLITE_INTEGER: return qint64(sqlite3_column_int64(Statement, Column));
+  case SQLITE_FLOAT: return sqlite3_column_double(Statement, Column);
+  case SQLITE_BLOB:
+    return QByteArray(static_cast<const char *>(sqlite3_column_blob(Statement, Column)), sqlite3_column_bytes(Statement, Column));
+  case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+  default:
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(Statement, Column)),
+                              sqlite3_column_bytes16(Statement, Column) / 2);
+  }
 }
 
 void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params)
@@ -667,20 +749,8 @@ QVariant TAdoConnection::ExecuteScalar(const QString &Sql, const QVariantList &P
     int rc = SQLITE_DONE;
     sqlite3_stmt *statement = StepSqlite(Sql, Params, rc);
     QVariant value;
-    if (rc == SQLITE_ROW && sqlite3_column_count(statement) > 0) {
-      switch (sqlite3_column_type(statement, 0)) {
-      case SQLITE_INTEGER: value = qint64(sqlite3_column_int64(statement, 0)); break;
-      case SQLITE_FLOAT: value = sqlite3_column_double(statement, 0); break;
-      case SQLITE_BLOB:
-        value = QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
-        break;
-      case SQLITE_NULL: value = QVariant(QMetaType::fromType<QString>()); break;
-      default:
-        value = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(statement, 0)),
-                                   sqlite3_column_bytes16(statement, 0) / 2);
-        break;
-      }
-    }
+    if (rc == SQLITE_ROW && sqlite3_column_count(statement) > 0)
+      value = SqliteColumn(statement, 0);
     sqlite3_reset(statement);
     return value;
   }

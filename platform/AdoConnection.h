@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 class QThread;
 struct sqlite3;
@@ -132,6 +133,16 @@ public:
   std::unique_ptr<QSqlQuery> TakeStatement(const QString &Sql, bool Cached = true);
   void ReturnStatement(const QString &Sql, std::unique_ptr<QSqlQuery> Query);
   void SetLastInsertId(const QVariant &Id) { FLastInsertId = Id; }
+  // The file database reads the rows of datasets through SQLite itself, as Execute does. A query is
+  // prepared once per text and kept; each is taken by one dataset at a time (a text open twice at
+  // once is prepared twice), bound and stepped to its first row (Result: SQLITE_ROW or SQLITE_DONE).
+  // Raises EAdoError. Generation tells statements of an earlier open apart.
+  sqlite3_stmt *TakeSqliteQuery(const QString &Sql, const QVariantList &Params, int &Result);
+  int StepSqliteQuery(sqlite3_stmt *Statement, quint64 Generation);
+  void ReturnSqliteQuery(const QString &Sql, sqlite3_stmt *Statement, quint64 Generation);
+  quint64 SqliteGeneration() const { return FSqliteGeneration; }
+  // A column of the current row as Qt's driver gives it.
+  static QVariant SqliteColumn(sqlite3_stmt *Statement, int Column);
 
 private:
   void OpenSqlite(QSqlDatabase &Db);
@@ -142,6 +153,8 @@ private:
   // The file database runs the statements of Execute and ExecuteScalar through SQLite itself:
   // Qt's binding costs more than SQLite's work for a row of many columns.
   sqlite3_stmt *SqliteStatement(const QString &Sql);
+  sqlite3 *SqliteHandle();
+  sqlite3_stmt *PrepareSqlite(const QString &Sql);
   void BindSqlite(sqlite3_stmt *Statement, const QString &Sql, const QVariantList &Params);
   // Prepared (or cached), bound and stepped once; Result is SQLITE_ROW or SQLITE_DONE. The caller resets it.
   sqlite3_stmt *StepSqlite(const QString &Sql, const QVariantList &Params, int &Result);
@@ -165,6 +178,8 @@ private:
   quint64 FSqliteGeneration = 0;
   std::unordered_map<QString, sqlite3_stmt *> FSqliteStatements;
   sqlite3_stmt *FSqliteOneOff = nullptr;
+  std::unordered_multimap<QString, sqlite3_stmt *> FSqliteQueries;
+  std::unordered_set<sqlite3_stmt *> FSqliteTaken;
 };
 
 // Rolls back unless committed.

@@ -1,7 +1,9 @@
 #include "platform/AdoDataSet.h"
 
 #include <QSqlError>
-#include <QSqlField>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
 
 TAdoDataSet::TAdoDataSet(TAdoConnection &Connection) : FConnection(Connection) {}
 
@@ -13,6 +15,22 @@ TAdoDataSet::~TAdoDataSet()
 void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
 {
   Close();
+  if (FConnection.Engine() == TAdoEngine::SQLite) {
+    int rc = SQLITE_DONE;
+    FSqlite = FConnection.TakeSqliteQuery(Sql, Params, rc);
+    FSqliteText = Sql;
+    FSqliteGeneration = FConnection.SqliteGeneration();
+    // Named as Qt's driver names them.
+    const int count = sqlite3_column_count(FSqlite);
+    for (int i = 0; i < count; ++i)
+      FNames << QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(FSqlite, i))).remove(QLatin1Char('"'));
+    FActive = true;
+    FState = TState::Browse;
+    FChanges.clear();
+    FEof = rc != SQLITE_ROW;
+    ReadSqliteRow();
+    return;
+  }
   FQuery = FConnection.TakeStatement(Sql, false);
   for (qsizetype i = 0; i < Params.size(); ++i)
     FQuery->bindValue(static_cast<int>(i), FConnection.BindValue(Params.at(i)));
@@ -21,7 +39,9 @@ void TAdoDataSet::Open(const QString &Sql, const QVariantList &Params)
     FQuery.reset();
     FConnection.RaiseError(error, Sql.left(200));
   }
-  FRecord = FQuery->record();
+  const QSqlRecord record = FQuery->record();
+  for (int i = 0; i < record.count(); ++i)
+    FNames << record.fieldName(i);
   FActive = true;
   FState = TState::Browse;
   FChanges.clear();
@@ -35,10 +55,15 @@ void TAdoDataSet::Close()
     FQuery->finish();
     FQuery.reset();
   }
+  if (FSqlite != nullptr) {
+    FConnection.ReturnSqliteQuery(FSqliteText, FSqlite, FSqliteGeneration);
+    FSqlite = nullptr;
+    FSqliteText.clear();
+  }
   FActive = false;
   FEof = true;
   FRow.clear();
-  FRecord = QSqlRecord();
+  FNames.clear();
   FState = TState::Browse;
   FChanges.clear();
 }
@@ -48,8 +73,23 @@ void TAdoDataSet::ReadRow()
   FRow.clear();
   if (FEof)
     return;
-  for (int i = 0; i < FRecord.count(); ++i)
-    FRow << FQuery->value(i);
+  for (qsizetype i = 0; i < FNames.size(); ++i)
+    FRow << FQuery->value(static_cast<int>(i));
+}
+
+void TAdoDataSet::ReadSqliteRow()
+{
+  FRow.clear();
+  if (FEof) {
+    // Done: the statement goes back now and holds no read transaction open meanwhile.
+    FConnection.ReturnSqliteQuery(FSqliteText, FSqlite, FSqliteGeneration);
+    FSqlite = nullptr;
+    FSqliteText.clear();
+    return;
+  }
+  FRow.reserve(FNames.size());
+  for (qsizetype i = 0; i < FNames.size(); ++i)
+    FRow << TAdoConnection::SqliteColumn(FSqlite, static_cast<int>(i));
 }
 
 void TAdoDataSet::Next()
@@ -58,6 +98,11 @@ void TAdoDataSet::Next()
     return;
   if (FState != TState::Browse)
     throw EAdoError(QStringLiteral("The dataset has unsaved changes."));
+  if (FConnection.Engine() == TAdoEngine::SQLite) {
+    FEof = FConnection.StepSqliteQuery(FSqlite, FSqliteGeneration) != SQLITE_ROW;
+    ReadSqliteRow();
+    return;
+  }
   FEof = !FQuery->next();
   if (FEof && FQuery->lastError().isValid())
     FConnection.RaiseError(FQuery->lastError(), QStringLiteral("reading rows"));
@@ -66,19 +111,19 @@ void TAdoDataSet::Next()
 
 int TAdoDataSet::FieldCount() const
 {
-  return FRecord.count();
+  return static_cast<int>(FNames.size());
 }
 
 QString TAdoDataSet::FieldName(int Index) const
 {
-  return FRecord.fieldName(Index);
+  return FNames.value(Index);
 }
 
 int TAdoDataSet::FieldIndex(const QString &Name) const
 {
-  for (int i = 0; i < FRecord.count(); ++i)
-    if (FRecord.fieldName(i).compare(Name, Qt::CaseInsensitive) == 0)
-      return i;
+  for (qsizetype i = 0; i < FNames.size(); ++i)
+    if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
   return -1;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/AdoConnection.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariantMap>
 
 #include <memory>
@@ -54,11 +53,16 @@ public:
 
 private:
   void ReadRow();
+  void ReadSqliteRow();
 
   enum class TState { Browse, Edit, Insert };
   TAdoConnection &FConnection;
   std::unique_ptr<QSqlQuery> FQuery;
-  QSqlRecord FRecord;
+  // The file database: a statement taken from the connection, its text and the open it belongs to.
+  sqlite3_stmt *FSqlite = nullptr;
+  QString FSqliteText;
+  quint64 FSqliteGeneration = 0;
+  QStringList FNames;
   QVariantList FRow;
   bool FActive = false;
   bool FEof = true;

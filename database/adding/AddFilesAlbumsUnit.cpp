@@ -151,7 +151,7 @@ void TAddFilesManager::MergeNumberedAlbums()
     data.Open(QStringLiteral(
       "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM (SELECT tblAlbums.AlbumName, "
       "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
-      "tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
+      "tblAlbums.TotalItems = -1") + AlbumScope() + QStringLiteral(" GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
       "tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
       "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"));
     for (; !data.Eof(); data.Next())
@@ -170,6 +170,56 @@ void TAddFilesManager::MergeNumberedAlbums()
     previousId = row.Id;
     previousName = row.Name;
     previousPath = row.Path;
+  }
+}
+
+QString TAddFilesManager::AlbumScope() const
+{
+  if (FAllAlbums)
+    return QString();
+  QString scope = QStringLiteral(" AND (tblAlbums.Album_ID > %1").arg(FAlbumsBefore);
+  if (!FPendingAlbums.isEmpty()) {
+    QStringList ids;
+    for (const qint64 id : FPendingAlbums)
+      ids << QString::number(id);
+    scope += QStringLiteral(" OR tblAlbums.Album_ID IN (%1)").arg(ids.join(QLatin1Char(',')));
+  }
+  return scope + QLatin1Char(')');
+}
+
+void TAddFilesManager::DeleteEmptyAlbums()
+{
+  if (FAllAlbums) {
+    QString sql;
+    TSQLHelperManager::GetDeleteEmptyAlbumsSQL(FDatabaseType, sql);
+    FConnection->Execute(sql);
+    return;
+  }
+  QList<qint64> empty;
+  {
+    TAdoDataSet data(*FConnection);
+    data.Open(QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.Downloaded = 0") + AlbumScope() +
+              QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.album_id = tblAlbums.album_id)"));
+    for (; !data.Eof(); data.Next())
+      empty << data.Field(0).toLongLong();
+  }
+  for (const qint64 id : empty)
+    FConnection->Execute(QStringLiteral("DELETE FROM tblAlbums WHERE Album_ID = ?"), {id});
+}
+
+// Albums whose summary failed keep their mark: the next chunk takes them up again.
+void TAddFilesManager::NotePendingAlbums()
+{
+  try {
+    const QList<QVariant> ids = ManagementSql::Values(
+      *FConnection, QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE TotalItems = -1") + AlbumScope());
+    FPendingAlbums.clear();
+    for (const QVariant &id : ids)
+      FPendingAlbums << id.toLongLong();
+  } catch (const std::exception &e) {
+    // Without the list the next chunk looks at every album again.
+    FAllAlbums = true;
+    Fail(QStringLiteral("Err: AlbumSummary: ") + ManagementSql::ExceptionMessage(e));
   }
 }
 
@@ -211,6 +261,7 @@ void TAddFilesManager::HandleAlbums()
     "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
     "tblDetail.path IS NOT NULL AND tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL GROUP BY "
     "tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
+  FAlbumsBefore = c.ExecuteScalar(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toLongLong();
   c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1")));
   c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1")));
   AssignAlbumsByFolderAndName();
@@ -219,13 +270,11 @@ void TAddFilesManager::HandleAlbums()
     NameAlbumsFromFolders();
   if (!Stopped())
     MergeNumberedAlbums();
+  if (!Stopped())
+    DeleteEmptyAlbums();
   if (!Stopped()) {
-    QString sql;
-    TSQLHelperManager::GetDeleteEmptyAlbumsSQL(FDatabaseType, sql);
-    c.Execute(sql);
-  }
-  if (!Stopped()) {
-    AddAlbumsFrom(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1"));
+    AddAlbumsFrom(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1") +
+                  AlbumScope());
     AttachTagPictures();
   }
 }

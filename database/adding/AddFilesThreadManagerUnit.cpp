@@ -194,6 +194,7 @@ void TAddFilesManager::Execute()
     int first = 0;
     int end = !FOptions.ChunkMode || count <= size ? count : NextChunkEnd(FFolders, size);
     while (first < count && !Stopped()) {
+      FAllAlbums = first == 0 || end >= count;
       ProcessChunk(first, end);
       first = end;
       end = end + size >= count ? count : std::min(NextChunkEnd(FFolders, end + size), count);
@@ -248,6 +249,7 @@ void TAddFilesManager::ProcessChunk(int First, int End)
   }
 
   UpdateAlbumSummaries();
+  NotePendingAlbums();
 
   try {
     c.BeginTrans();

@@ -189,6 +189,12 @@ private:
   void MatchFolderPictures();
   void StoreAlbumPictures();
   void UpdateAlbumSummaries();
+  // Album rows carry their pictures in the middle: a scan of every album reads every picture. The
+  // first and the last chunk look at every album; the chunks between only at the albums that can
+  // be concerned, those made since the chunk began and those left unsummed before.
+  QString AlbumScope() const;
+  void DeleteEmptyAlbums();
+  void NotePendingAlbums();
 
   TFileVolumeList FFiles;
   QStringList FFolders; // the folder of each file, in file order
@@ -206,6 +212,9 @@ private:
   QStringList FTempCovers;
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
+  bool FAllAlbums = true;    // this chunk looks at every album
+  qint64 FAlbumsBefore = 0;  // the highest album key before the chunk made its albums
+  QList<qint64> FPendingAlbums; // albums of earlier chunks or jobs still marked as new (TotalItems -1)
   TAddFilesProgress FProgress;
   TAddFilesResult FResult;
 };

@@ -338,6 +338,33 @@ TEST_P(AddFilesJobEngineTest, AlbumsAndPicturesOfAddedFolders)
                                    "One|/Y/One|Y|folder.jpg|1", "Two|/Y/Two|Y||1", "Solo|/Z/Solo|Various Artists|back.jpg|2"}));
 }
 
+// The chunks between the first and the last look only at the albums they can concern: albums
+// left marked as new from before, albums emptied by a merge and pre-existing empty albums end as
+// they would in one chunk.
+TEST_P(AddFilesJobEngineTest, ManySmallChunksEndAsOneChunkDoes)
+{
+  const QString empty = Root + QStringLiteral("/Old/Gone");
+  Main->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath, Downloaded) VALUES (?, ?, 0)"),
+                {QStringLiteral("Gone"), empty});
+  // Chunks of one file, a folder never split: A B | C D/CD1 D/CD2 | E F | G.
+  MakeTracks({{"A/One/a.mp3", "A", "One", "a", ""},
+              {"B/Two/b.mp3", "B", "Two", "b", ""},
+              {"C/Untitled/c.mp3", "C", "", "c", ""},
+              {"D/Four/CD1/d.mp3", "D", "Four", "d", ""},
+              {"D/Four/CD2/e.mp3", "D", "Four", "e", ""},
+              {"E/Same/f.mp3", "E", "Same", "f", ""},
+              {"F/Same/g.mp3", "F", "Same", "g", ""},
+              {"G/Seven/h.mp3", "G", "Seven", "h", ""}});
+  const TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 8);
+  const TAddFilesResult result = Run(scan.Result, scan.Pictures, Options(1));
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Log.filter(QStringLiteral("---ProcessChunk:")).size(), 4);
+  EXPECT_EQ(Albums(), QStringList({"One|/A/One|A||1", "Two|/B/Two|B||1", "Untitled|/C/Untitled|C||1", "Four|/D/Four|D||2",
+                                   "Same|/E/Same|E||1", "Same|/F/Same|F||1", "Seven|/G/Seven|G||1"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE TotalItems = -1")).toInt(), 0);
+}
+
 LUMORA_INSTANTIATE_ENGINES(AddFilesJobEngineTest);
 
 // A file that cannot be loaded and a row that cannot be written are skipped with their lines; a

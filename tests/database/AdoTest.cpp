@@ -197,6 +197,33 @@ TEST(AdoSqlite, StatementsRunAgainStayRight)
   EXPECT_EQ(other.ExecuteScalar(sum).toInt(), 31);
 }
 
+TEST(AdoSqlite, DataSetRowsKeepTheirTypesAndOutliveNoConnection)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("rows")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (n INT, r REAL, s TEXT, b BLOB)"));
+  connection.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"), {7, 1.5, QStringLiteral("Motörhead"), QByteArray("\0x", 2)});
+  connection.Execute(QStringLiteral("INSERT INTO t VALUES (NULL, NULL, NULL, NULL)"));
+  TAdoDataSet data(connection);
+  data.Open(QStringLiteral("SELECT n AS \"Count\", r, s, b FROM t ORDER BY n DESC"));
+  EXPECT_EQ(data.FieldName(0), QStringLiteral("Count"));
+  EXPECT_EQ(data.FieldByName(QStringLiteral("COUNT")).typeId(), QMetaType::LongLong);
+  EXPECT_EQ(data.Field(1).typeId(), QMetaType::Double);
+  EXPECT_EQ(data.Field(2), QVariant(QStringLiteral("Motörhead")));
+  EXPECT_EQ(data.Field(3), QVariant(QByteArray("\0x", 2)));
+  data.Next();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(data.Field(i).isNull());
+  data.Close();
+
+  // Rows still open when the connection closes are gone, not read from a freed statement.
+  data.Open(QStringLiteral("SELECT n FROM t"));
+  connection.Close();
+  EXPECT_THROW(data.Next(), EAdoError);
+  data.Close();
+  data.Open(QStringLiteral("SELECT Count(*) FROM t"));
+  EXPECT_EQ(data.Field(0).toInt(), 2);
+}
+
 TEST(AdoSqlite, ErrorsCarryTheErrorCollection)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("errors")));
