@@ -29,6 +29,7 @@ void TPublisherRenderClass::WriteXML(const QString &LabelName, const QString &St
                                                                              bytes);
       FLines << QStringLiteral("<Profile country=\"%1\">").arg(Esc(data.Field(2)))
              << QStringLiteral("  <WebPage url=\"%1\"/>").arg(Esc(data.Field(1)))
+             // The profile stands on a line of its own inside the section (its "]]>" split, as CData writes it).
              << QStringLiteral("  <Picture filename=\"%1\"/>").arg(Esc(picture)) << QStringLiteral("  <LabelInfo><![CDATA[")
              << TMIBHelper::HtmlCData(data.Field(0).toString()).mid(9).chopped(3) << QStringLiteral("]]></LabelInfo>")
              << QStringLiteral("</Profile>");

@@ -35,10 +35,10 @@ void TSearchRenderClass::WriteArtists(const QString &Pattern)
   const QString name = UseSortOrder ? QStringLiteral("tblArtists.ArtistSortorder") : QStringLiteral("tblArtists.ArtistName");
   TAdoDataSet data(Connection());
   Open(data, QStringLiteral("SELECT tblArtists.Artist_ID, %1, Count(tblDetail.Detail_ID) AS Antal, tblCountries.CountryName, "
-                           "tblArtists.Formed, tblArtists.Disbanded, tblArtists.HasPicture, tblArtists.HasBiography FROM tblCountries "
-                           "RIGHT JOIN (tblDetail RIGHT JOIN (tblArtists LEFT JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                           "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) ON "
-                           "tblCountries.Country_ID = tblArtists.Country_ID WHERE (tblArtists.ArtistName %2) AND (tblArtists.ArtistName "
+                           "tblArtists.Formed, tblArtists.Disbanded, tblArtists.HasPicture, tblArtists.HasBiography FROM ((tblArtists "
+                           "LEFT JOIN tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID) LEFT JOIN tblArtist_x_Detail ON "
+                           "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID) LEFT JOIN tblDetail ON tblDetail.Detail_ID = "
+                           "tblArtist_x_Detail.Detail_ID WHERE (tblArtists.ArtistName %2) AND (tblArtists.ArtistName "
                            "<> '') GROUP BY tblArtists.Artist_ID, %1, tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, "
                            "tblArtists.HasPicture, tblArtists.HasBiography ORDER BY %1, tblArtists.Artist_ID")
                 .arg(name, Like()),

@@ -24,23 +24,22 @@ void TStatisticsRenderClass::WriteMostPlayed()
   };
   QList<TItem> items;
   {
-    // One row per artist link; the first row of each track stands for it.
+    // The five most played top-level tracks that have an artist link, each with the artist of its
+    // first link; the top five are taken before the links are read.
     TAdoDataSet data(Connection());
-    Open(data, QStringLiteral("SELECT tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, tblDetail.rating, "
-                             "tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Artist_ID FROM tblDetail INNER JOIN "
-                             "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblDetail.Parent_Detail_ID IS "
-                             "NULL ORDER BY tblDetail.PlayCounter DESC, tblDetail.Detail_ID, tblArtist_x_Detail.OrderNumber"));
-    QVariant previous;
-    for (; !data.Eof() && items.size() < 5; data.Next()) {
-      if (previous.isValid() && data.Field(1) == previous)
-        continue;
-      previous = data.Field(1);
+    Open(data, Top(QStringLiteral("SELECT TOP 5 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
+                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE tblDetail.Parent_Detail_ID IS "
+                                 "NULL AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                                 "tblDetail.Detail_ID) ORDER BY tblDetail.PlayCounter DESC, tblDetail.Detail_ID")));
+    for (; !data.Eof(); data.Next()) {
+      const QVariant artistId = Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
+                                       {data.Field(1)});
       items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
                       .arg(data.Field(1).toLongLong())
                       .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
                       .arg(RatingValue(data.Field(4)))
                       .arg(data.Field(0).toLongLong())
-                      .arg(data.Field(7).isNull() ? -1 : data.Field(7).toLongLong()),
+                      .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
                     data.Field(1).toInt()});
     }
   }

@@ -104,7 +104,11 @@ void Fill(TAdoConnection &C, int Tracks)
   });
   InsertRows(C, QStringLiteral("INSERT INTO tblHistory (Detail_ID)"), 500000,
              [&](int) { return QString::number(1 + random.bounded(Tracks)); });
-  // The genre tree: two categories of two styles each, every genre in a style; labels with rows.
+  // The genre tree (in place of the new database's own): two categories of two styles each, every
+  // genre in a style; labels with rows.
+  C.Execute(QStringLiteral("DELETE FROM tblGenres"));
+  C.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = NULL"));
+  C.Execute(QStringLiteral("DELETE FROM tblGenreStyles"));
   C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name) VALUES (1, 'Popular'), (2, 'Art')"));
   C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES "
                            "(3, 'Band', 1), (4, 'Dance', 1), (5, 'Roots', 2), (6, 'Concert', 2)"));
@@ -112,7 +116,7 @@ void Fill(TAdoConnection &C, int Tracks)
     return QStringLiteral("%1, '%2', '<p>About %2</p>', %3").arg(g + 1).arg(QLatin1String(kGenres[g])).arg(3 + g % 4);
   });
   InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 500,
-             [&](int l) { return QStringLiteral("%1, %2, 'Label %1', '<p>Label %1</p>'").arg(l).arg(country); });
+             [&](int l) { return QStringLiteral("%1, %2, 'Label %3', '<p>Label %3</p>'").arg(l + 1).arg(country).arg(l); });
   C.Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = Detail_ID % 97"));
   C.Execute(QStringLiteral("UPDATE tblAlbums SET TotalLength = 2400"));
   C.Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 25"));
@@ -280,11 +284,9 @@ void MeasureCollectionPages(const char *Engine, TAdoConnection &C, const QString
       const double shell = ShellTime(File, script);
       shellText = QStringLiteral("   sqlite3 shell: %1 ms").arg(shell, 0, 'f', 1);
     }
-    std::printf("%-8s %-28s %8.1f ms (aim %4.0f ms, %s)   %2lld statements%s
-", Engine, page.Label, ms, page.AimMs,
+    std::printf("%-8s %-28s %8.1f ms (aim %4.0f ms, %s)   %2lld statements%s\n", Engine, page.Label, ms, page.AimMs,
                 ms < page.AimMs ? "met" : "MISSED", static_cast<long long>(log.size()), qPrintable(shellText));
-    std::printf("         slowest statement %.1f ms: %s...
-", slowest, qPrintable(slowestSql.left(110)));
+    std::printf("         slowest statement %.1f ms: %s...\n", slowest, qPrintable(slowestSql.left(110)));
   }
 }
 
