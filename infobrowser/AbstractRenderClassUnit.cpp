@@ -5,13 +5,28 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
 
 #include <QDir>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 namespace {
 
 QString TwoDigits(qint64 Value) { return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0')); }
+
+QMutex &RandomLock()
+{
+  static QMutex lock;
+  return lock;
+}
+
+QRandomGenerator &PageRandom()
+{
+  static QRandomGenerator generator(QRandomGenerator::system()->generate());
+  return generator;
+}
 
 } // namespace
 
@@ -101,3 +116,31 @@ TAbstractRenderClass::TAbstractRenderClass(const QString &Charset, TAdoConnectio
 TAbstractRenderClass::~TAbstractRenderClass() = default;
 
 QString TAbstractRenderClass::Header() const { return TVXAClassHelper::GetXMLHeader(FCharset); }
+
+void TAbstractRenderClass::Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params)
+{
+  if (StatementLog)
+    StatementLog->append({Sql, Params});
+  Data.Open(Sql, Params);
+}
+
+QVariant TAbstractRenderClass::Scalar(const QString &Sql, const QVariantList &Params, const QVariant &Default)
+{
+  TAdoDataSet data(Connection());
+  Open(data, Sql, Params);
+  return data.Eof() || data.Field(0).isNull() ? Default : data.Field(0);
+}
+
+int TAbstractRenderClass::DrawIndex(int Count)
+{
+  if (Count <= 0)
+    return -1;
+  QMutexLocker locker(&RandomLock());
+  return int(PageRandom().bounded(quint32(Count)));
+}
+
+void TAbstractRenderClass::SeedRandom(quint32 Seed)
+{
+  QMutexLocker locker(&RandomLock());
+  PageRandom().seed(Seed);
+}

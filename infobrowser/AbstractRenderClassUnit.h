@@ -6,6 +6,8 @@
 
 #include "database/DatabaseEnvironment.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class TAdoConnection;
+class TAdoDataSet;
 
 // A year of the year lists and the number of items counted for it.
 class TYearItem
@@ -69,8 +72,20 @@ public:
   // The database type of the connection (1 the file database, 2 SQL Server, 3 MySQL).
   int DatabaseType() const { return FDatabaseType; }
 
+  // When set, every query of the page is appended with its values (the benchmark replays them).
+  QList<QPair<QString, QVariantList>> *StatementLog = nullptr;
+
+  // The random picks of the pages (the start page's picks, the featured genre) come from one
+  // generator shared by every renderer: an index from 0 to Count - 1, each equally likely.
+  // Seeded from the system's entropy; SeedRandom makes the picks repeatable.
+  static int DrawIndex(int Count);
+  static void SeedRandom(quint32 Seed);
+
 protected:
   QString Header() const;
+  void Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params = {});
+  // The first column of the statement's first row; Default when it gives no row or NULL.
+  QVariant Scalar(const QString &Sql, const QVariantList &Params = {}, const QVariant &Default = QVariant());
 
 private:
   QString FCharset;

@@ -50,13 +50,6 @@ TArtistRenderClass::TArtistRenderClass(const QString &Charset, TAdoConnection *C
 {
 }
 
-void TArtistRenderClass::Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params)
-{
-  if (StatementLog)
-    StatementLog->append({Sql, Params});
-  Data.Open(Sql, Params);
-}
-
 bool TArtistRenderClass::IsRemixOf(const QString &Remix, const QString &Name)
 {
   if (Name.isEmpty())

@@ -33,9 +33,6 @@ public:
 
   void SetPictureFolder(const QString &Folder) { FPictureFolder = Folder; }
   TArtistPageLists Lists;
-  // When set, every query of the page is appended with its values (the benchmark replays them).
-  QList<QPair<QString, QVariantList>> *StatementLog = nullptr;
-
   void WriteArtistXML(const QString &ArtistName, const QString &Statistics, QString &Xml);
 
   // The page over a connection of its own, with the session's lists.
@@ -49,7 +46,6 @@ public:
   static bool IsRemixOf(const QString &Remix, const QString &Name);
 
 private:
-  void Open(TAdoDataSet &Data, const QString &Sql, const QVariantList &Params = {});
   void AddGenres(const QString &Name);
   void AddActiveYears(const QString &Name);
   void AddArtistInfo(const QString &Name, const QString &Statistics);

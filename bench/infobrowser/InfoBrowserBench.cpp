@@ -1,7 +1,9 @@
 // Times the artist page of the artist with most tracks and of a typical one (best of five runs),
-// with the settings' default lists and with all five, over a generated collection; on SQLite
-// beside the sqlite3 shell running the page's statements into /dev/null, and the query plans that
-// scan tblDetail.
+// with the settings' default lists and with all five, and the collection pages (statistics, the
+// largest genre, label and year, the genre overview, two searches and the start page) over a
+// generated collection; on SQLite beside the sqlite3 shell running the page's statements into
+// /dev/null, with the slowest statement of each collection page and the query plans of the artist
+// page that scan tblDetail.
 //
 //   bench_infobrowser [TRACKS]
 
@@ -9,6 +11,13 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/GenreOverviewRenderUnit.h"
+#include "infobrowser/GenreRenderClassUnit.h"
+#include "infobrowser/PublisherRenderClassUnit.h"
+#include "infobrowser/SearchRenderClassUnit.h"
+#include "infobrowser/StartRenderClassUnit.h"
+#include "infobrowser/StatisticsRenderUnit.h"
+#include "infobrowser/YearRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QCoreApplication>
@@ -95,6 +104,22 @@ void Fill(TAdoConnection &C, int Tracks)
   });
   InsertRows(C, QStringLiteral("INSERT INTO tblHistory (Detail_ID)"), 500000,
              [&](int) { return QString::number(1 + random.bounded(Tracks)); });
+  // The genre tree (in place of the new database's own): two categories of two styles each, every
+  // genre in a style; labels with rows.
+  C.Execute(QStringLiteral("DELETE FROM tblGenres"));
+  C.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = NULL"));
+  C.Execute(QStringLiteral("DELETE FROM tblGenreStyles"));
+  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name) VALUES (1, 'Popular'), (2, 'Art')"));
+  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES "
+                           "(3, 'Band', 1), (4, 'Dance', 1), (5, 'Roots', 2), (6, 'Concert', 2)"));
+  InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 8, [&](int g) {
+    return QStringLiteral("%1, '%2', '<p>About %2</p>', %3").arg(g + 1).arg(QLatin1String(kGenres[g])).arg(3 + g % 4);
+  });
+  InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 500,
+             [&](int l) { return QStringLiteral("%1, %2, 'Label %3', '<p>Label %3</p>'").arg(l + 1).arg(country).arg(l); });
+  C.Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = Detail_ID % 97"));
+  C.Execute(QStringLiteral("UPDATE tblAlbums SET TotalLength = 2400"));
+  C.Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 25"));
 }
 
 struct TPage
@@ -143,6 +168,19 @@ QString Literal(const QString &Sql, const QVariantList &Params)
   return out + QStringLiteral(";\n");
 }
 
+// The sqlite3 shell running the statements into /dev/null, best of five.
+double ShellTime(const QString &File, const QString &Script)
+{
+  return BestOfFive([&] {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QStringLiteral("/dev/null"));
+    sqlite.start(QStringLiteral("sqlite3"), {File});
+    sqlite.write(Script.toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+  });
+}
+
 void Measure(const char *Engine, TAdoConnection &C, const QString &File, const QString &Pictures)
 {
   TArtistPageLists defaults;
@@ -161,14 +199,7 @@ void Measure(const char *Engine, TAdoConnection &C, const QString &File, const Q
     QString script;
     for (const auto &[sql, params] : log)
       script += Literal(sql, params);
-    const double shell = BestOfFive([&] {
-      QProcess sqlite;
-      sqlite.setStandardOutputFile(QStringLiteral("/dev/null"));
-      sqlite.start(QStringLiteral("sqlite3"), {File});
-      sqlite.write(script.toUtf8());
-      sqlite.closeWriteChannel();
-      sqlite.waitForFinished(-1);
-    });
+    const double shell = ShellTime(File, script);
     std::printf("%-8s %-32s %8.1f ms   sqlite3 shell, %2lld statements: %8.1f ms   ratio %.2f\n", Engine, page.Label, ms,
                 static_cast<long long>(log.size()), shell, ms / shell);
   }
@@ -187,6 +218,75 @@ void Measure(const char *Engine, TAdoConnection &C, const QString &File, const Q
       if (detail.startsWith(QLatin1String("SCAN ")))
         std::printf("  %s   <- %s...\n", qPrintable(detail), qPrintable(sql.left(70)));
     }
+  }
+}
+
+using TLog = QList<QPair<QString, QVariantList>>;
+
+struct TCollectionPage
+{
+  const char *Label;
+  double AimMs;
+  std::function<QString(TAdoConnection &, TLog *)> Render;
+};
+
+template <typename Renderer>
+Renderer &Logged(Renderer &R, TLog *Log, const QString &Pictures)
+{
+  R.StatementLog = Log;
+  R.SetTempFolder(Pictures);
+  return R;
+}
+
+QList<TCollectionPage> CollectionPages(const QString &Pictures)
+{
+  const QString charset = QStringLiteral("ISO-8859-1");
+  // The largest genre, label and year of the generated collection.
+  return {
+    {"statistics page", 1000, [=](TAdoConnection &C, TLog *Log) { TStatisticsRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
+    {"genre page, largest genre", 300, [=](TAdoConnection &C, TLog *Log) { TGenreRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("Jazz"), QString(), x); return x; }},
+    {"label page, largest label", 300, [=](TAdoConnection &C, TLog *Log) { TPublisherRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("Label 0"), QString(), x); return x; }},
+    {"year page, fullest year", 300, [=](TAdoConnection &C, TLog *Log) { TYearRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("1960"), x); return x; }},
+    {"genre overview", 300, [=](TAdoConnection &C, TLog *Log) { TGenreOverviewRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
+    {"search %love% flags 255", 700, [=](TAdoConnection &C, TLog *Log) { TSearchRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("%love%"), 255, x); return x; }},
+    {"search %% flags 32", 300, [=](TAdoConnection &C, TLog *Log) { TSearchRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(QStringLiteral("%%"), 32, x); return x; }},
+    {"start page", 300, [=](TAdoConnection &C, TLog *Log) { TStartRenderClass r(charset, &C); QString x; Logged(r, Log, Pictures).WriteXML(x); return x; }},
+  };
+}
+
+// Each collection page's time beside its aim and the sqlite3 shell, and its slowest statement
+// (each run alone and read to its end).
+void MeasureCollectionPages(const char *Engine, TAdoConnection &C, const QString &File, const QString &Pictures)
+{
+  for (const TCollectionPage &page : CollectionPages(Pictures)) {
+    const double ms = BestOfFive([&] { page.Render(C, nullptr); });
+    TLog log;
+    page.Render(C, &log);
+    double slowest = 0;
+    QString slowestSql;
+    for (const auto &[sql, params] : log) {
+      const double one = BestOfFive([&] {
+        TAdoDataSet data(C);
+        data.Open(sql, params);
+        while (!data.Eof())
+          data.Next();
+      });
+      if (one > slowest) {
+        slowest = one;
+        slowestSql = sql;
+      }
+    }
+    QString shellText;
+    if (!File.isEmpty()) {
+      QString script;
+      for (const auto &[sql, params] : log)
+        script += Literal(sql, params);
+      const double shell = ShellTime(File, script);
+      shellText = QStringLiteral("   sqlite3 shell: %1 ms").arg(shell, 0, 'f', 1);
+    }
+    std::printf("%-8s %-28s %8.1f ms (aim %4.0f ms, %s)   %2lld statements%s\n", Engine, page.Label, ms, page.AimMs,
+                ms < page.AimMs ? "met" : "MISSED", static_cast<long long>(log.size()), qPrintable(shellText));
+    std::printf("         slowest statement %.1f ms: %s...\n", slowest, qPrintable(slowestSql.left(110)));
   }
 }
 
@@ -210,6 +310,7 @@ int main(int argc, char *argv[])
     Fill(c, tracks);
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
     Measure("SQLite", c, info.FileName, pictures);
+    MeasureCollectionPages("SQLite", c, info.FileName, pictures);
   }
   if (const std::optional<TAdoConnectionInfo> server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
     TAdoConnection c(*server);
@@ -220,6 +321,7 @@ int main(int argc, char *argv[])
     Fill(c, tracks);
     std::printf("MariaDB  %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
     Measure("MariaDB", c, QString(), pictures);
+    MeasureCollectionPages("MariaDB", c, QString(), pictures);
     c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }
   return 0;

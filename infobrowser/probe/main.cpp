@@ -1,8 +1,23 @@
-// lumora-mibpage --db FILE [--all-lists] [--pictures FOLDER] KIND KEY
-// Prints the XML of one information page of a collection database (kind 1: the artist page).
+// lumora-mibpage --db FILE [--all-lists] [--pictures FOLDER] [--flags N] [--seed N] KIND KEY
+// Prints the XML of one information page of a collection database: 1 artist, 2 album (key: the
+// album id), 3 genre, 4 year, 5 label, 6 country (key: the country name), 7 search (key: the
+// pattern, --flags the kinds), 9 start, 10 statistics, 11 genre style and 12 genre category (key:
+// the id), 13 genre overview; the start, statistics and overview pages take any key.
 
 #include "database/DatabaseEnvironment.h"
+#include "infobrowser/AlbumRenderClassUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/CountryRenderClassUnit.h"
+#include "infobrowser/GenreCategoryRenderUnit.h"
+#include "infobrowser/GenreOverviewRenderUnit.h"
+#include "infobrowser/GenreRenderClassUnit.h"
+#include "infobrowser/GenreStyleRenderClassUnit.h"
+#include "infobrowser/PublisherRenderClassUnit.h"
+#include "infobrowser/SearchRenderClassUnit.h"
+#include "infobrowser/StartRenderClassUnit.h"
+#include "infobrowser/StatisticsRenderUnit.h"
+#include "infobrowser/YearRenderClassUnit.h"
+#include "platform/AdoDataSet.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,8 +36,11 @@ int main(int argc, char *argv[])
   parser.addOption({QStringLiteral("all-lists"), QStringLiteral("Every list of the page, not only the settings' defaults.")});
   parser.addOption({QStringLiteral("pictures"), QStringLiteral("Where picture files go (default: the temporary folder)."),
                     QStringLiteral("FOLDER")});
-  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("The page kind (1 artist)."));
-  parser.addPositionalArgument(QStringLiteral("key"), QStringLiteral("The page's key (an artist name)."));
+  parser.addOption({QStringLiteral("flags"), QStringLiteral("The search page's kinds (default 255)."), QStringLiteral("N"), QStringLiteral("255")});
+  parser.addOption({QStringLiteral("seed"), QStringLiteral("Makes the random picks repeatable."), QStringLiteral("N")});
+  parser.addOption({QStringLiteral("sort-names"), QStringLiteral("The search page reads sort names.")});
+  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("The page kind (1-7, 9-13)."));
+  parser.addPositionalArgument(QStringLiteral("key"), QStringLiteral("The page's key."));
   parser.process(app);
   const QStringList args = parser.positionalArguments();
   if (!parser.isSet(QStringLiteral("db")) || args.size() != 2) {
@@ -48,14 +66,51 @@ int main(int argc, char *argv[])
   const QString pictures = parser.value(QStringLiteral("pictures")).isEmpty() ? QDir::tempPath() : parser.value(QStringLiteral("pictures"));
   try {
     QString xml;
-    if (args.at(0) == QLatin1String("1")) {
-      TArtistRenderClass renderer(QStringLiteral("ISO-8859-1"), nullptr, &session);
+    const QString charset = QStringLiteral("ISO-8859-1");
+    const QString key = args.at(1);
+    bool isId = false;
+    const qint64 id = key.toLongLong(&isId);
+    if (parser.isSet(QStringLiteral("seed")))
+      TAbstractRenderClass::SeedRandom(parser.value(QStringLiteral("seed")).toUInt());
+    switch (args.at(0).toInt()) {
+    case 1: {
+      TArtistRenderClass renderer(charset, nullptr, &session);
       if (parser.isSet(QStringLiteral("all-lists")))
         renderer.Lists = TArtistPageLists::All();
       renderer.SetPictureFolder(pictures);
-      renderer.WriteArtistXML(args.at(1), QString(), xml);
-    } else {
-      std::fprintf(stderr, "lumora-mibpage: page kind %s is not known\n", qPrintable(args.at(0)));
+      renderer.WriteArtistXML(key, QString(), xml);
+      break;
+    }
+    case 2: TAlbumRenderClass::GetAlbumXML(session, key, pictures, xml, charset); break;
+    case 3: TGenreRenderClass::RenderXML(session, key, pictures, xml, charset, QString()); break;
+    case 4: TYearRenderClass::RenderXML(session, key, pictures, xml, charset); break;
+    case 5: TPublisherRenderClass::RenderXML(session, key, pictures, xml, charset, QString()); break;
+    case 6: {
+      // The country's id, as the information data module finds it.
+      qint64 country = -1;
+      {
+        TAdoConnection connection(session.GetConnectionInfo());
+        TAdoDataSet data(connection);
+        data.Open(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName=? ORDER BY Country_ID"), {key});
+        if (!data.Eof())
+          country = data.Field(0).toLongLong();
+      }
+      TCountryRenderClass::RenderXML(session, key, pictures, xml, charset, country);
+      break;
+    }
+    case 7: {
+      TSearchRenderClass renderer(charset, nullptr, &session);
+      renderer.UseSortOrder = parser.isSet(QStringLiteral("sort-names"));
+      renderer.WriteXML(key, parser.value(QStringLiteral("flags")).toInt(), xml);
+      break;
+    }
+    case 9: TStartRenderClass::RenderXML(session, pictures, charset, xml); break;
+    case 10: TStatisticsRenderClass::RenderXML(session, pictures, charset, xml); break;
+    case 11: TGenreStyleRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1); break;
+    case 12: TGenreCategoryRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1); break;
+    case 13: TGenreOverviewRenderClass::RenderXML(session, charset, xml); break;
+    default:
+      std::fprintf(stderr, "lumora-mibpage: page kind %s is not known (1-7, 9-13)\n", qPrintable(args.at(0)));
       return 2;
     }
     const QByteArray bytes = xml.toLatin1() + "\r\n";

@@ -44,14 +44,6 @@ protected:
     ExpectWellFormed(xml);
   }
 
-  void ExpectWellFormed(const QString &Xml)
-  {
-    const QString file = Folder + QStringLiteral("/page.xml");
-    lumora::test::WriteFile(file, Xml.toLatin1());
-    QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, &out, &err), 0)
-      << err.toStdString();
-  }
 };
 
 TEST_P(ArtistPageTest, PagesEqualTheGoldenFiles)

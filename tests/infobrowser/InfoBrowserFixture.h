@@ -36,9 +36,9 @@ protected:
   }
 
   // Runs the seed script: statements end with ";" at the end of a line; "--" lines are comments.
-  void Seed()
+  void Seed(const QString &Script = QStringLiteral("infobrowser/collection.sql"))
   {
-    QFile file(lumora::test::FixturePath(QStringLiteral("infobrowser/collection.sql")));
+    QFile file(lumora::test::FixturePath(Script));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QString statement;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
@@ -50,6 +50,16 @@ protected:
         statement.clear();
       }
     }
+  }
+
+  // The page passes xmllint.
+  void ExpectWellFormed(const QString &Xml)
+  {
+    const QString file = Folder + QStringLiteral("/page.xml");
+    lumora::test::WriteFile(file, Xml.toLatin1());
+    QByteArray out, err;
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, &out, &err), 0)
+      << err.toStdString();
   }
 
   QString Pictures;

@@ -4,6 +4,7 @@
 
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/MIBBrowserServicesUnit.h"
 
 #include <QJSEngine>
 
@@ -65,3 +66,21 @@ TEST_F(RenderBaseTest, AHandedInConnectionStaysOpen)
 }
 
 } // namespace
+
+TEST(MIBBrowserServicesTest, TheNullServicesAnswerUntilTheBrowsersAreInstalled)
+{
+  MIBBrowserServices().RefreshArtist(5);
+  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QString());
+  struct TBrowsers : IMIBBrowserServices
+  {
+    int Refreshed = -1;
+    void RefreshArtist(int ArtistID) override { Refreshed = ArtistID; }
+    QString GetSelectedAudioFiles() override { return QStringLiteral("/a.mp3\r\n/b.mp3"); }
+  } browsers;
+  InstallMIBBrowserServices(&browsers);
+  MIBBrowserServices().RefreshArtist(7);
+  EXPECT_EQ(browsers.Refreshed, 7);
+  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QStringLiteral("/a.mp3\r\n/b.mp3"));
+  InstallMIBBrowserServices(nullptr);
+  EXPECT_EQ(MIBBrowserServices().GetSelectedAudioFiles(), QString());
+}

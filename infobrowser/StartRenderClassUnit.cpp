@@ -1,0 +1,195 @@
+#include "infobrowser/StartRenderClassUnit.h"
+
+#include "platform/AdoDataSet.h"
+
+#include <QUuid>
+
+namespace {
+
+// Played tracks of one artist link each, most plays first; %1 selects the tracks.
+QString MostPlayedSql(const QString &Where, int Rows)
+{
+  return QStringLiteral("SELECT TOP %1 Count(tblHistory.Detail_ID) AS CountOfDetail_ID, tblArtist_x_Detail.artist, tblDetail.title, "
+                        "tblDetail.rating, tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID "
+                        "FROM (tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN "
+                        "tblHistory ON tblDetail.Detail_ID = tblHistory.Detail_ID WHERE %2 GROUP BY tblArtist_x_Detail.artist, "
+                        "tblDetail.title, tblDetail.rating, tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Detail_ID, "
+                        "tblArtist_x_Detail.Artist_ID ORDER BY CountOfDetail_ID DESC, tblArtist_x_Detail.Detail_ID, "
+                        "tblArtist_x_Detail.Artist_ID")
+    .arg(Rows)
+    .arg(Where);
+}
+
+QString IdText(const QVariant &Id) { return QStringLiteral("id_") + QString::number(Id.isNull() ? -1 : Id.toLongLong()); }
+
+} // namespace
+
+TStartRenderClass::TStartRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
+  : TMIBPageRenderClass(Charset, Connection, Session)
+{
+}
+
+int TStartRenderClass::Pick(const QString &First, const QString &Second)
+{
+  QList<qint64> candidates;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, First);
+    for (; !data.Eof(); data.Next())
+      candidates << data.Field(0).toLongLong();
+  }
+  if (candidates.size() < 20) {
+    TAdoDataSet data(Connection());
+    Open(data, Second);
+    for (; !data.Eof(); data.Next())
+      candidates << data.Field(0).toLongLong();
+  }
+  const int index = DrawIndex(int(candidates.size()));
+  return index < 0 ? -1 : int(candidates.at(index));
+}
+
+QString TStartRenderClass::ExportPicture(const QVariant &Bytes)
+{
+  const QByteArray picture = Bytes.toByteArray();
+  if (picture.isEmpty())
+    return QString();
+  return TMIBHelper::WritePictureFile(FTempFolder, QStringLiteral("mib_") + QUuid::createUuid().toString(QUuid::WithBraces) +
+                                                     QStringLiteral(".jpg"),
+                                      picture);
+}
+
+void TStartRenderClass::WriteMostPlayed(const QString &Sql, const QVariantList &Params, bool WithArtistId)
+{
+  TAdoDataSet data(Connection());
+  Open(data, Top(Sql), Params);
+  if (data.Eof())
+    return;
+  FLines << QStringLiteral("<MostPlayed>");
+  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
+    const QString file = Esc(TrackFile(data.Field(4), data.Field(5)));
+    const QString available = TrackExists(data.Field(4), data.Field(5)) ? QStringLiteral("1") : QStringLiteral("0");
+    if (WithArtistId)
+      FLines << QStringLiteral("  <Item filename=\"%1\" artist=\"%2\" title=\"%3\" rating=\"%4\" times=\"%5\" dbid=\"%6\" artistid=\"%7\" "
+                               "available=\"%8\"/>")
+                  .arg(file, Esc(data.Field(1)), Esc(data.Field(2)))
+                  .arg(RatingValue(data.Field(3)))
+                  .arg(data.Field(0).toLongLong())
+                  .arg(data.Field(6).toLongLong())
+                  .arg(IdText(data.Field(7)), available);
+    else
+      FLines << QStringLiteral("  <Item dbid=\"%1\" filename=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" available=\"%7\"/>")
+                  .arg(data.Field(6).toLongLong())
+                  .arg(file, Esc(data.Field(1)), Esc(data.Field(2)))
+                  .arg(RatingValue(data.Field(3)))
+                  .arg(data.Field(0).toLongLong())
+                  .arg(available);
+  }
+  FLines << QStringLiteral("</MostPlayed>");
+}
+
+void TStartRenderClass::WriteArtist(int ArtistId)
+{
+  QString name;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT tblCountries.CountryName, tblArtists.ArtistName, tblArtists.ArtistPicture, tblArtists.Formed, "
+                             "tblArtists.Disbanded, tblArtists.IsArtist FROM tblArtists LEFT JOIN tblCountries ON "
+                             "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
+         {ArtistId});
+    name = Cell(data, 1).toString();
+    FLines << QStringLiteral("<ArtistOfToday name=\"%1\" picture=\"%2\" country=\"%3\" formed=\"%4\" disbanded=\"%5\" artistid=\"id_%6\" "
+                             "isartist=\"%7\">")
+                .arg(Esc(name), Esc(ExportPicture(Cell(data, 2))), Esc(Cell(data, 0)), Esc(Cell(data, 3)), Esc(Cell(data, 4)))
+                .arg(ArtistId)
+                .arg(Cell(data, 5).toInt());
+  }
+  const qint64 albums =
+    Scalar(QStringLiteral("SELECT Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumArtist=?"), {name}, 0)
+      .toLongLong();
+  const auto years = ActiveYears(QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+                                 QStringLiteral("tblArtist_x_Detail.artist=?"), {name});
+  FLines << QStringLiteral("<Information total-albums=\"%1\" year-start=\"%2\" year-end=\"%3\"/>").arg(albums).arg(years.first, years.second);
+  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), 5), {ArtistId}, false);
+  FLines << QStringLiteral("</ArtistOfToday>");
+}
+
+void TStartRenderClass::WriteAlbum(int AlbumId)
+{
+  TAdoDataSet data(Connection());
+  Open(data, QStringLiteral("SELECT tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.AlbumPicture, tblAlbums.TotalItems, "
+                           "tblAlbums.TotalLength, tblAlbums.Releasetype, tblAlbums.ReleaseYear, tblAlbums.TotalCDs, tblAlbums.AvgRating, "
+                           "tblAlbums.Album_ID, tblAlbums.AlbumLabel FROM tblAlbums WHERE tblAlbums.Album_ID=?"),
+       {AlbumId});
+  const QString picture = ExportPicture(Cell(data, 2));
+  const QVariant artistId =
+    Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName=? ORDER BY Artist_ID"), {Cell(data, 1).toString()});
+  QString length;
+  TMIBHelper::FormatDuration(false, false, length, Cell(data, 4).toLongLong());
+  FLines << QStringLiteral("<AlbumOfToday artist=\"%1\" title=\"%2\" picture=\"%3\" albumid=\"%4\" artistid=\"%5\" publisher=\"%6\">")
+              .arg(Esc(Cell(data, 1)), Esc(Cell(data, 0)), Esc(picture))
+              .arg(AlbumId)
+              .arg(IdText(artistId), Esc(Cell(data, 10)))
+         << QStringLiteral("<Information tracks=\"%1\" total-time=\"%2\" year=\"%3\" cds=\"%4\" rating=\"%5\" release-type=\"%6\"/>")
+              .arg(Cell(data, 3).toLongLong())
+              .arg(length)
+              .arg(Cell(data, 6).toLongLong())
+              .arg(Cell(data, 7).toLongLong())
+              .arg(RatingValue(Cell(data, 8)))
+              .arg(Cell(data, 5).toInt());
+  data.Close();
+  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblDetail.Album_ID=?"), 5), {AlbumId}, true);
+  FLines << QStringLiteral("</AlbumOfToday>");
+}
+
+void TStartRenderClass::WriteGenre(int GenreId)
+{
+  TAdoDataSet data(Connection());
+  Open(data, QStringLiteral("SELECT GenreName, GenreDefinition FROM tblGenres WHERE Genre_ID=?"), {GenreId});
+  const QString genre = Cell(data, 0).toString();
+  const QString definition = Cell(data, 1).toString();
+  data.Close();
+  const TGenrePlace place = ReadGenrePlace(genre);
+  FLines << QStringLiteral("<GenreOfToday genre=\"%1\" id=\"%2\" style=\"%3\" category=\"%4\" styleid=\"%5\" categoryid=\"%6\">")
+              .arg(Esc(genre))
+              .arg(GenreId)
+              .arg(Esc(place.Style), Esc(place.Category))
+              .arg(place.StyleId)
+              .arg(place.CategoryId)
+         << QStringLiteral("<Info>") + TMIBHelper::HtmlCData(definition) + QStringLiteral("</Info>");
+  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblDetail.genre=?"), 10), {genre}, true);
+  FLines << QStringLiteral("</GenreOfToday>");
+}
+
+void TStartRenderClass::WriteXML(QString &Xml)
+{
+  FLines.clear();
+  FLines << Header() << QStringLiteral("<StartData>");
+  const int artist = Pick(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID"),
+                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM "
+                                         "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                                         "WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID "
+                                         "HAVING Count(tblDetail.Detail_ID) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
+  if (artist >= 0)
+    WriteArtist(artist);
+  const int album = Pick(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID"),
+                         QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.TotalItems > 8 ORDER BY Album_ID"));
+  if (album >= 0)
+    WriteAlbum(album);
+  const int genre = Pick(QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreDefinition IS NOT NULL ORDER BY Genre_ID"),
+                         QStringLiteral("SELECT tblGenres.Genre_ID FROM tblDetail INNER JOIN tblGenres ON tblDetail.genre = "
+                                        "tblGenres.GenreName GROUP BY tblGenres.Genre_ID HAVING Count(tblDetail.genre) > 15 ORDER BY "
+                                        "tblGenres.Genre_ID"));
+  if (genre >= 0)
+    WriteGenre(genre);
+  FLines << QStringLiteral("</StartData>");
+  Xml = Page();
+}
+
+void TStartRenderClass::RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml)
+{
+  TStartRenderClass renderer(Charset, nullptr, &Session);
+  renderer.SetTempFolder(TempFolder);
+  QString xml;
+  renderer.WriteXML(xml);
+  Xml = xml;
+}

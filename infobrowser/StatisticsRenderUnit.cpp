@@ -1,0 +1,200 @@
+#include "infobrowser/StatisticsRenderUnit.h"
+
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoDataSet.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+TStatisticsRenderClass::TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
+  : TMIBPageRenderClass(Charset, Connection, Session)
+{
+}
+
+void TStatisticsRenderClass::WriteMostPlayed()
+{
+  FLines << QStringLiteral("<MostPlayed>");
+  struct TItem
+  {
+    QString Head;
+    int Id;
+  };
+  QList<TItem> items;
+  {
+    // The five most played top-level tracks that have an artist link, each with the artist of its
+    // first link; the top five are taken before the links are read.
+    TAdoDataSet data(Connection());
+    Open(data, Top(QStringLiteral("SELECT TOP 5 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
+                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE tblDetail.Parent_Detail_ID IS "
+                                 "NULL AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                                 "tblDetail.Detail_ID) ORDER BY tblDetail.PlayCounter DESC, tblDetail.Detail_ID")));
+    for (; !data.Eof(); data.Next()) {
+      const QVariant artistId = Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
+                                       {data.Field(1)});
+      items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
+                      .arg(data.Field(1).toLongLong())
+                      .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
+                      .arg(RatingValue(data.Field(4)))
+                      .arg(data.Field(0).toLongLong())
+                      .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
+                    data.Field(1).toInt()});
+    }
+  }
+  for (const TItem &item : items) {
+    FLines << item.Head;
+    TLumoraDataModule::AddTrackArtistsXml(item.Id, Connection(), FLines);
+    FLines << QStringLiteral("</item>");
+  }
+  FLines << QStringLiteral("</MostPlayed>");
+}
+
+void TStatisticsRenderClass::WriteTotals()
+{
+  const auto count = [this](const QString &Sql) { return Scalar(Sql, {}, 0).toLongLong(); };
+  QString length;
+  TMIBHelper::FormatDuration(true, true, length, count(QStringLiteral("SELECT Sum(tblDetail.songlength) FROM tblDetail")));
+  FLines << QStringLiteral("<Totals>")
+         << QStringLiteral("  <TotalTracks value=\"%1\"/>")
+              .arg(count(QStringLiteral("SELECT SUM(tblAlbums.TotalItems) AS AntalförTotalItems FROM tblAlbums WHERE tblAlbums.TotalItems > 0")))
+         << QStringLiteral("  <TotalArtists value=\"%1\"/>")
+              .arg(count(QStringLiteral("SELECT Count(tblArtists.Artist_ID) AS Antal FROM tblArtists WHERE TotalItems > 0")))
+         << QStringLiteral("  <TotalAlbums value=\"%1\"/>")
+              .arg(count(QStringLiteral("SELECT Count(DISTINCT tblDetail.Album_ID) AS Antal FROM tblDetail INNER JOIN tblAlbums ON "
+                                        "tblAlbums.Album_ID = tblDetail.Album_ID")))
+         << QStringLiteral("  <TotalGenres value=\"%1\"/>")
+              .arg(count(QStringLiteral("SELECT Count(DISTINCT genre) AS Antal FROM tblDetail WHERE genre <> ''")))
+         << QStringLiteral("  <TotalPublishers value=\"%1\"/>")
+              .arg(count(QStringLiteral("SELECT Count(DISTINCT publisher) AS Antal FROM tblDetail WHERE publisher <> ''")))
+         << QStringLiteral("  <TotalLength value=\"%1\"/>").arg(length) << QStringLiteral("</Totals>");
+}
+
+void TStatisticsRenderClass::WriteTopList(const QString &Element, const QString &Child, const QString &Sql, int CountColumn,
+                                          int NameColumn)
+{
+  FLines << QLatin1Char('<') + Element + QLatin1Char('>');
+  TAdoDataSet data(Connection());
+  Open(data, Top(Sql));
+  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written)
+    FLines << QStringLiteral("  <%1 name=\"%2\" items=\"%3\"/>").arg(Child, Esc(data.Field(NameColumn))).arg(data.Field(CountColumn).toLongLong());
+  FLines << QStringLiteral("</") + Element + QLatin1Char('>');
+}
+
+void TStatisticsRenderClass::WriteRecentlyAdded()
+{
+  FLines << QStringLiteral("<RecentlyAddedAlbums>");
+  TAdoDataSet data(Connection());
+  Open(data, Top(QStringLiteral("SELECT TOP 5 tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
+                               "tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.Downloaded = 0 ORDER BY tblAlbums.Album_ID DESC")));
+  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
+    const QVariant added =
+      Scalar(QStringLiteral("SELECT Max(tblDetail.AddedDate) AS MaxOfAddedDate FROM tblDetail WHERE tblDetail.Album_ID=?"), {data.Field(4)});
+    const QString addedText = added.isNull() ? QString() : QLocale().toString(AdoValueToDateTime(added), QLocale::ShortFormat);
+    QString length;
+    TMIBHelper::FormatDuration(false, false, length, data.Field(3).toLongLong());
+    FLines << QStringLiteral("  <Album artist=\"%1\" title=\"%2\" added=\"%3\" tracks=\"%4\" length=\"%5\" albumid=\"%6\"/>")
+                .arg(Esc(data.Field(1)), Esc(data.Field(0)), Esc(addedText))
+                .arg(data.Field(2).toLongLong())
+                .arg(length)
+                .arg(data.Field(4).toLongLong());
+  }
+  FLines << QStringLiteral("</RecentlyAddedAlbums>");
+}
+
+void TStatisticsRenderClass::WriteTopYears()
+{
+  // The years as whole numbers, counts of the same year added, most tracks first.
+  QList<TYearItem> years;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT Count(tblDetail.relyear) AS CountOfrelyear, tblDetail.relyear FROM tblDetail WHERE "
+                             "tblDetail.relyear > 0 GROUP BY tblDetail.relyear"));
+    for (; !data.Eof(); data.Next()) {
+      const qint32 year = data.Field(1).toInt();
+      const auto at = std::find_if(years.begin(), years.end(), [year](const TYearItem &Item) { return Item.Year == year; });
+      if (at != years.end())
+        at->Count += data.Field(0).toInt();
+      else
+        years.append({year, data.Field(0).toInt()});
+    }
+  }
+  std::stable_sort(years.begin(), years.end(), [](const TYearItem &A, const TYearItem &B) {
+    return A.Count != B.Count ? A.Count > B.Count : A.Year < B.Year;
+  });
+  FLines << QStringLiteral("<TopYears>");
+  for (qsizetype i = 0; i < years.size() && i < 5; ++i)
+    FLines << QStringLiteral("  <Year name=\"%1\" items=\"%2\"/>").arg(years.at(i).Year).arg(years.at(i).Count);
+  FLines << QStringLiteral("</TopYears>");
+}
+
+void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QString &Sql, bool WithId)
+{
+  FLines << QLatin1Char('<') + Element + QLatin1Char('>');
+  TAdoDataSet data(Connection());
+  Open(data, Top(Sql));
+  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
+    const int average = int(std::lround(std::clamp(data.Field(WithId ? 2 : 1).toDouble(), 0.0, 255.0)));
+    const int rating = TVXAClassHelper::ByteToRatingValue(TMIBHelper::RoundRating(quint8(average)));
+    if (WithId)
+      FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" rating=\"%3\"/>").arg(Esc(data.Field(0))).arg(data.Field(1).toLongLong()).arg(rating);
+    else
+      FLines << QStringLiteral("  <Genre name=\"%1\" rating=\"%2\"/>").arg(Esc(data.Field(0))).arg(rating);
+  }
+  FLines << QStringLiteral("</") + Element + QLatin1Char('>');
+}
+
+void TStatisticsRenderClass::WriteXML(QString &Xml)
+{
+  FLines.clear();
+  FLines << Header() << QStringLiteral("<StatisticsData>");
+  WriteMostPlayed();
+  WriteTotals();
+  WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
+               QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
+                              "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
+               0, 1);
+  WriteRecentlyAdded();
+  WriteTopList(QStringLiteral("TopGenres"), QStringLiteral("Genre"),
+               QStringLiteral("SELECT TOP 5 Count(tblDetail.genre) AS CountOfgenre, tblDetail.genre FROM tblDetail WHERE tblDetail.genre "
+                              "<> '' GROUP BY tblDetail.genre ORDER BY CountOfgenre DESC, tblDetail.genre"),
+               0, 1);
+  WriteTopYears();
+  WriteTopList(QStringLiteral("TopArtists"), QStringLiteral("Artist"),
+               QStringLiteral("SELECT TOP 5 Count(tblArtist_x_Detail.Detail_ID) AS AntalförArtist_ID, tblArtist_x_Detail.artist FROM "
+                              "tblArtist_x_Detail WHERE tblArtist_x_Detail.artist <> '' AND tblArtist_x_Detail.artist <> 'Various "
+                              "Artists' GROUP BY tblArtist_x_Detail.artist ORDER BY AntalförArtist_ID DESC, tblArtist_x_Detail.artist"),
+               0, 1);
+  // Only rated tracks (a rating above 0) count towards an average and the five needed.
+  WriteFavourites(QStringLiteral("FavouriteGenres"),
+                  QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
+                                 "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail WHERE tblDetail.rating > 0 "
+                                 "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
+                                 "SummaförPlayCounter DESC, tblDetail.genre"),
+                  false);
+  WriteFavourites(QStringLiteral("FavouriteArtists"),
+                  QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS "
+                                 "Medelförrating, Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
+                                 "Antalförrating FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                                 "tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0 GROUP BY tblArtist_x_Detail.artist, "
+                                 "tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
+                                 "SummaförPlayCounter DESC, tblArtist_x_Detail.artist"),
+                  true);
+  WriteTopList(QStringLiteral("TopCountries"), QStringLiteral("Country"),
+               QStringLiteral("SELECT TOP 5 tblCountries.CountryName, Count(tblArtists.Artist_ID) AS AntalförArtist_ID FROM (tblCountries "
+                              "INNER JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID) INNER JOIN tblArtist_x_Detail ON "
+                              "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID WHERE tblCountries.CountryName <> '' GROUP BY "
+                              "tblCountries.CountryName ORDER BY AntalförArtist_ID DESC, tblCountries.CountryName"),
+               1, 0);
+  FLines << QStringLiteral("</StatisticsData>");
+  Xml = Page();
+}
+
+void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QString &, const QString &Charset, QString &Xml)
+{
+  TStatisticsRenderClass renderer(Charset, nullptr, &Session);
+  QString xml;
+  renderer.WriteXML(xml);
+  Xml = xml;
+}

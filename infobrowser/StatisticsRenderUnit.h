@@ -1,0 +1,26 @@
+#pragma once
+
+// The statistics page (page kind 10): the most played tracks, the collection's totals, the
+// recently added albums and the leading labels, genres, years, artists and countries, and the
+// genres and artists with the best average rating.
+
+#include "infobrowser/MIBPageSectionsUnit.h"
+
+class TStatisticsRenderClass : public TMIBPageRenderClass
+{
+public:
+  TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session = nullptr);
+
+  void WriteXML(QString &Xml);
+  // TempFolder is accepted for the common form of the page entries; the page writes no files.
+  static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml);
+
+private:
+  void WriteMostPlayed();
+  void WriteTotals();
+  // A top list of (count, name) rows: Element holding one Child (name, items) per row, at most five.
+  void WriteTopList(const QString &Element, const QString &Child, const QString &Sql, int CountColumn, int NameColumn);
+  void WriteRecentlyAdded();
+  void WriteTopYears();
+  void WriteFavourites(const QString &Element, const QString &Sql, bool WithId);
+};
