@@ -33,7 +33,6 @@ namespace {
 using TValues = QList<std::pair<QString, QVariant>>;
 
 bool IsEmptyValue(const QVariant &Value) { return Value.isNull() || Value.toString().isEmpty(); }
-QVariant NullIfMinus(int Value) { return Value == -1 ? QVariant() : QVariant(Value); }
 
 QString ErrorText(const std::exception &E) { return ManagementSql::ExceptionMessage(E); }
 
@@ -672,10 +671,11 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
   QStringList detailColumns;
   for (const TMIBDetailColumn &column : MIBDetailColumns())
     detailColumns << QStringLiteral("tblDetail.") + QString::fromLatin1(column.Name);
-  q.Open(QStringLiteral("SELECT tblDetail.Detail_ID, %1, %2 FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-                        "WHERE tblDetail.ItemType = 3 OR tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
-           .arg(detailColumns.join(QStringLiteral(", ")), albumColumns));
-  QSet<int> albums;
+  q.Open(QStringLiteral("SELECT tblDetail.Detail_ID, %1, tblAlbums.Album_ID FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+                        "tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
+           .arg(detailColumns.join(QStringLiteral(", "))));
+  // The albums of the items follow them, each once, whether or not they were written above.
+  QList<int> albums;
   TAdoDataSet artists(Main());
   for (; !q.Eof(); q.Next()) {
     TMIBExportDetailItem d;
@@ -691,12 +691,16 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
     }
     artists.Close();
     data.AddDetail(d);
-    if (!albums.contains(number("Album_ID"))) {
-      albums.insert(number("Album_ID"));
-      album();
-    }
+    if (!albums.contains(number("Album_ID")))
+      albums << number("Album_ID");
   }
   q.Close();
+  for (int id : std::as_const(albums)) {
+    q.Open(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Album_ID = ?").arg(albumColumns), {id});
+    if (!q.Eof())
+      album();
+    q.Close();
+  }
   data.SaveToFile();
 }
 

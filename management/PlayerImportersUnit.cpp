@@ -15,7 +15,6 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "platform/xml/XmlDocument.h"
 #include "ui/ProgressFormsUnit.h"
 
 #include <QAction>
@@ -26,11 +25,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 namespace {
 
-using LumoraXml::TXmlDocument;
-using LumoraXml::TXmlElement;
 
 QString NewCacheFileName()
 {
@@ -153,95 +151,132 @@ QString TITunesImporter::LocationToFileName(const QString &Location)
 
 void TITunesImporter::ReadLibrary(const QString &FileName)
 {
-  TXmlDocument doc;
-  QString error;
-  if (!doc.LoadFromFile(FileName, &error) || doc.IsEmpty()) {
-    LogMessage(QStringLiteral("The iTunes library \"%1\" could not be read: %2").arg(FileName, error), llError);
+  // Libraries are large and carry a document type declaration: they are read as a stream, which
+  // loads no outside definitions.
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    LogMessage(QStringLiteral("The iTunes library \"%1\" could not be read: %2").arg(FileName, file.errorString()), llError);
     return;
   }
-  const TXmlElement top = doc.Root().FirstChildElement(QStringLiteral("dict"));
-  if (top.IsNull())
-    return;
-  // The tracks dictionary follows the key "Tracks"; older layouts have it as the first dictionary.
-  TXmlElement tracks;
-  const QList<TXmlElement> entries = top.ChildElements();
-  for (qsizetype i = 0; i + 1 < entries.size(); ++i)
-    if (entries.at(i).Name() == QLatin1String("key") && entries.at(i).Text() == QLatin1String("Tracks") &&
-        entries.at(i + 1).Name() == QLatin1String("dict")) {
-      tracks = entries.at(i + 1);
-      break;
+  QXmlStreamReader xml(&file);
+  const auto nextElement = [&xml] {
+    while (!xml.atEnd()) {
+      const QXmlStreamReader::TokenType token = xml.readNext();
+      if (token == QXmlStreamReader::StartElement)
+        return true;
+      if (token == QXmlStreamReader::EndElement)
+        return false;
     }
-  if (tracks.IsNull())
-    tracks = top.FirstChildElement(QStringLiteral("dict"));
-  if (tracks.IsNull())
+    return false;
+  };
+  // plist > dict: the library's own keys, one of them "Tracks".
+  if (!nextElement() || xml.name() != QLatin1String("plist") || !nextElement() || xml.name() != QLatin1String("dict"))
     return;
-  const QList<TXmlElement> children = tracks.ChildElements();
-  const int count = static_cast<int>(children.size() / 2);
-  int counter = 0;
-  for (const TXmlElement &track : children) {
-    if (track.Name() != QLatin1String("dict"))
+  const qint64 size = std::max<qint64>(1, file.size());
+  bool tracksRead = false;
+  while (nextElement()) {
+    if (xml.name() != QLatin1String("key")) {
+      xml.skipCurrentElement();
       continue;
-    if (counter % 32 == 0 && FProgress)
-      FProgress(QStringLiteral("Importing item %1/%2").arg(counter).arg(count), counter, count);
-    ++counter;
-    TITunesItem item;
-    const QList<TXmlElement> pairs = track.ChildElements();
-    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-      const QString key = pairs.at(i).Text();
-      const TXmlElement value = pairs.at(i + 1);
-      const QString type = value.Name();
-      QString text;
-      int number = 0;
-      bool flag = false;
-      if (type == QLatin1String("string")) {
-        text = value.Text();
-      } else if (type == QLatin1String("integer")) {
-        number = static_cast<int>(value.Text().trimmed().toLongLong());
-      } else if (type == QLatin1String("true") || type == QLatin1String("false")) {
-        flag = type == QLatin1String("true");
-      } else if (type == QLatin1String("date")) {
-        continue;
-      } else {
-        FUnhandled << key + QLatin1Char(' ') + value.Text();
-        LogMessage(QStringLiteral("Unhandled: ") + key + QLatin1Char(' ') + value.Text(), llInfo);
+    }
+    const QString key = xml.readElementText();
+    if (!nextElement())
+      break;
+    // The tracks are the dictionary of "Tracks"; older layouts may name it otherwise, so the first
+    // dictionary of the library is taken.
+    if (xml.name() != QLatin1String("dict") || tracksRead || key == QLatin1String("Playlists")) {
+      xml.skipCurrentElement();
+      continue;
+    }
+    tracksRead = true;
+    int counter = 0;
+    while (nextElement()) {
+      if (xml.name() != QLatin1String("dict")) {
+        xml.skipCurrentElement();
         continue;
       }
-      struct TTextKey
-      {
-        const char *Key;
-        QString TITunesItem::*Field;
-      };
-      static const TTextKey texts[] = {{"Name", &TITunesItem::Name},         {"Artist", &TITunesItem::Artist},
-                                       {"Composer", &TITunesItem::Composer}, {"Album", &TITunesItem::Album},
-                                       {"Grouping", &TITunesItem::Grouping}, {"Genre", &TITunesItem::Genre},
-                                       {"Comments", &TITunesItem::Comments}, {"Location", &TITunesItem::Location}};
-      struct TNumberKey
-      {
-        const char *Key;
-        int TITunesItem::*Field;
-      };
-      static const TNumberKey numbers[] = {
-        {"Size", &TITunesItem::Size},           {"Total Time", &TITunesItem::TotalTime},
-        {"Disc Number", &TITunesItem::DiscNumber}, {"Disc Count", &TITunesItem::DiscCount},
-        {"Track Number", &TITunesItem::TrackNumber}, {"Track Count", &TITunesItem::TrackCount},
-        {"Year", &TITunesItem::Year},           {"BPM", &TITunesItem::BPM},
-        {"Bit Rate", &TITunesItem::BitRate},    {"Sample Rate", &TITunesItem::SampleRate},
-        {"Rating", &TITunesItem::Rating}};
-      for (const TTextKey &k : texts)
-        if (key == QLatin1String(k.Key))
-          item.*k.Field = text;
-      for (const TNumberKey &k : numbers)
-        if (key == QLatin1String(k.Key))
-          item.*k.Field = number;
-      if (key == QLatin1String("Compilation"))
-        item.Compilation = flag;
+      if (counter % 32 == 0 && FProgress)
+        FProgress(QStringLiteral("Importing item %1").arg(counter), static_cast<int>(file.pos() * 1000 / size), 1000);
+      ++counter;
+      ReadTrack(xml);
     }
-    item.TotalTime /= 1000;
-    item.Rating = MapRating(item.Rating);
-    item.Location = LocationToFileName(item.Location);
-    if (TVXAClassHelper::IsMPEGFile(item.Location))
-      FItems.push_back(std::move(item));
   }
+  if (xml.hasError())
+    LogMessage(QStringLiteral("The iTunes library \"%1\" is damaged at line %2: %3")
+                 .arg(FileName)
+                 .arg(xml.lineNumber())
+                 .arg(xml.errorString()),
+               llError);
+}
+
+void TITunesImporter::ReadTrack(QXmlStreamReader &Xml)
+{
+  struct TTextKey
+  {
+    const char *Key;
+    QString TITunesItem::*Field;
+  };
+  static const TTextKey texts[] = {{"Name", &TITunesItem::Name},         {"Artist", &TITunesItem::Artist},
+                                   {"Composer", &TITunesItem::Composer}, {"Album", &TITunesItem::Album},
+                                   {"Grouping", &TITunesItem::Grouping}, {"Genre", &TITunesItem::Genre},
+                                   {"Comments", &TITunesItem::Comments}, {"Location", &TITunesItem::Location}};
+  struct TNumberKey
+  {
+    const char *Key;
+    int TITunesItem::*Field;
+  };
+  static const TNumberKey numbers[] = {
+    {"Size", &TITunesItem::Size},           {"Total Time", &TITunesItem::TotalTime},
+    {"Disc Number", &TITunesItem::DiscNumber}, {"Disc Count", &TITunesItem::DiscCount},
+    {"Track Number", &TITunesItem::TrackNumber}, {"Track Count", &TITunesItem::TrackCount},
+    {"Year", &TITunesItem::Year},           {"BPM", &TITunesItem::BPM},
+    {"Bit Rate", &TITunesItem::BitRate},    {"Sample Rate", &TITunesItem::SampleRate},
+    {"Rating", &TITunesItem::Rating}};
+  TITunesItem item;
+  QString key;
+  while (!Xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = Xml.readNext();
+    if (token == QXmlStreamReader::EndElement)
+      break;
+    if (token != QXmlStreamReader::StartElement)
+      continue;
+    const QStringView type = Xml.name();
+    if (type == QLatin1String("key")) {
+      key = Xml.readElementText();
+      continue;
+    }
+    if (type == QLatin1String("dict") || type == QLatin1String("array")) {
+      Xml.skipCurrentElement();
+      FUnhandled << key;
+      LogMessage(QStringLiteral("Unhandled: ") + key, llInfo);
+      continue;
+    }
+    const bool isString = type == QLatin1String("string"), isInteger = type == QLatin1String("integer");
+    const bool isTrue = type == QLatin1String("true"), isFalse = type == QLatin1String("false"),
+               isDate = type == QLatin1String("date");
+    const QString text = Xml.readElementText();
+    if (isDate)
+      continue;
+    if (!isString && !isInteger && !isTrue && !isFalse) {
+      FUnhandled << key + QLatin1Char(' ') + text;
+      LogMessage(QStringLiteral("Unhandled: ") + key + QLatin1Char(' ') + text, llInfo);
+      continue;
+    }
+    const int number = isInteger ? static_cast<int>(text.trimmed().toLongLong()) : 0;
+    for (const TTextKey &k : texts)
+      if (key == QLatin1String(k.Key))
+        item.*k.Field = isString ? text : QString();
+    for (const TNumberKey &k : numbers)
+      if (key == QLatin1String(k.Key))
+        item.*k.Field = number;
+    if (key == QLatin1String("Compilation"))
+      item.Compilation = isTrue;
+  }
+  item.TotalTime /= 1000;
+  item.Rating = MapRating(item.Rating);
+  item.Location = LocationToFileName(item.Location);
+  if (TVXAClassHelper::IsMPEGFile(item.Location))
+    FItems.push_back(std::move(item));
 }
 
 void TITunesImporter::WriteCacheFiles()

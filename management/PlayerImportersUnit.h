@@ -14,6 +14,7 @@
 #include "core/L2DataTypesUnit.h"
 
 class QWidget;
+class QXmlStreamReader;
 struct TAddFilesContext;
 
 // Reports of the importers' long steps: text, position, maximum.
@@ -73,6 +74,7 @@ public:
 
 private:
   void ReadLibrary(const QString &FileName);
+  void ReadTrack(QXmlStreamReader &Xml);
   void WriteCacheFiles();
 
   TImportProgress FProgress;

@@ -66,13 +66,17 @@ TSourceRows FillSource(TAdoConnection &S)
   const qint64 volume = S.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblDetail WHERE Detail_ID = ?"), {rows.Parent}).toLongLong();
   rows.Subtrack = Insert(S, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, Parent_Detail_ID, path, filename, title"),
                          {volume, album, rows.Parent, QStringLiteral("/music"), QStringLiteral("a.mp3"), QStringLiteral("Movement")});
+  // Old databases did not always keep their keys: an item whose album is gone.
+  const bool sqlite = S.Engine() == TAdoEngine::SQLite;
+  S.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF") : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
   rows.Orphan = Insert(S, QStringLiteral("tblDetail"), QStringLiteral("Volume_ID, Album_ID, path, filename, title"),
                        {volume, 999, QStringLiteral("/music"), QStringLiteral("gone.mp3"), QStringLiteral("No album")});
-  Insert(S, QStringLiteral("tblArtist_x_Detail"), QStringLiteral("Detail_ID, artist, OrderNumber"), {rows.Orphan, QStringLiteral("Ghost"), 1});
+  S.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, OrderNumber) VALUES (?, 'Ghost', 1)"), {rows.Orphan});
   Insert(S, QStringLiteral("tblLyrics"), QStringLiteral("Detail_ID, lyrics"), {rows.Orphan, QStringLiteral("la la")});
   Insert(S, QStringLiteral("tblLyrics"), QStringLiteral("Detail_ID, lyrics"), {rows.Parent, QStringLiteral("real words")});
   Insert(S, QStringLiteral("tblEntries"), QStringLiteral("Playlist_ID, Detail_ID, Order_ID"), {playlist, rows.Parent, 1});
-  Insert(S, QStringLiteral("tblHistory"), QStringLiteral("Detail_ID, PlayedDate"), {rows.Orphan, 39000.5});
+  Insert(S, QStringLiteral("tblHistory"), QStringLiteral("Detail_ID, PlayedDate"), {rows.Orphan, QDateTime(QDate(2006, 10, 10), QTime(12, 0))});
+  S.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = ON") : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
   // A category listed before its parent.
   S.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (50, 51, 'Child')"));
   S.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (51, -1, 'Parent')"));

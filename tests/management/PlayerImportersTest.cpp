@@ -92,12 +92,14 @@ TEST_F(PlayerImportersTest, AnITunesLibraryInEitherLayoutGivesItsMpegTracks)
     for (const QString &cache : tracks.CacheFiles)
       EXPECT_FALSE(QFileInfo::exists(cache));
   }
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Volume_ID = ?"), {VolumeId}), 3);
-  EXPECT_EQ(Value(QStringLiteral("SELECT path || filename || '|' || songlength || '|' || bitrate || '|' || frequency || '|' || rating || "
-                                 "'|' || releasetype FROM tblDetail WHERE title = ?"),
+  // Each layout's tracks were added.
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Volume_ID = ?"), {VolumeId}), 6);
+  EXPECT_EQ(Value(QStringLiteral("SELECT path || '/' || filename || '|' || songlength || '|' || bitrate || '|' || frequency || '|' || rating || "
+                                 "'|' || releasetype FROM tblDetail WHERE title = ? LIMIT 1"),
                   {QStringLiteral("Caf\u00E9 Song")})
-              .toString(),
-            QStringLiteral("C:/Music/Caf\u00E9/01.mp3|215|192|44100|51|8"));
+              .toString()
+              .toStdString(),
+            "C:/Music/Caf\u00E9/01.mp3|215|192|44100|51|8");
 }
 
 TEST_F(PlayerImportersTest, WithoutAChosenVolumeNothingIsRead)
@@ -149,13 +151,16 @@ TEST_F(PlayerImportersTest, MediaMonkeyIsReadThroughMdbtools)
   EXPECT_NO_THROW(importer.ReadDatabase(library));
   qputenv("PATH", path);
   ASSERT_EQ(importer.Count(), 2);
-  EXPECT_EQ(importer.GetItem(0).Path, QStringLiteral("C:/Music/a.mp3"));
-  EXPECT_EQ(importer.GetItem(0).Rating, 0);
-  EXPECT_EQ(importer.GetItem(1).Rating, 153);
-  EXPECT_EQ(importer.GetItem(1).Title, QStringLiteral("Song \"B\""));
-  EXPECT_EQ(importer.GetItem(0).SongLength, 215);
-  EXPECT_EQ(importer.GetItem(0).Bitrate, 192);
-  EXPECT_TRUE(importer.GetItem(0).VBR);
+  const bool firstIsA = importer.GetItem(0).Title == QLatin1String("Song A");
+  const TMMImportItem &a = importer.GetItem(firstIsA ? 0 : 1);
+  const TMMImportItem &b = importer.GetItem(firstIsA ? 1 : 0);
+  EXPECT_EQ(a.Path, QStringLiteral("C:/Music/a.mp3"));
+  EXPECT_EQ(a.Rating, 0);
+  EXPECT_EQ(b.Rating, 153);
+  EXPECT_EQ(b.Title, QStringLiteral("Song \"B\""));
+  EXPECT_EQ(a.SongLength, 215);
+  EXPECT_EQ(a.Bitrate, 192);
+  EXPECT_TRUE(a.VBR);
   const TImportedTracks tracks = importer.Tracks();
   Module->AddMediaMonkeyItems(tracks.CacheFiles, tracks.Items, VolumeId);
   EXPECT_EQ(Value(QStringLiteral("SELECT title || '|' || artist || '|' || album || '|' || genre || '|' || frequency FROM tblDetail WHERE "
