@@ -96,9 +96,8 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
       QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         // A dialog is answered once; it may stay up a moment after its answer.
-        if (modal == handled && !qobject_cast<TAddMusicWizardForm *>(modal))
+        if (modal == handled)
           return;
-        handled = modal;
         if (auto *wizard = qobject_cast<TAddMusicWizardForm *>(modal)) {
           if (stage == 0) {
             stage = 1;
@@ -108,17 +107,23 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
                 QTimer::singleShot(0, action, &QAction::trigger);
           } else if (stage == 3) {
             stage = 4;
+            handled = wizard;
             wizard->reject();
           }
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+          handled = dialog;
           dialog->selectFile(library);
           QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto *select = qobject_cast<TSelectVolumeDialogForm *>(modal)) {
+          // The tree is filled once the dialog shows; OK follows the choice.
           select->Page()->Select(libraryId, volume);
-          QCoreApplication::processEvents();
+          QPushButton *ok = select->Buttons()->button(QDialogButtonBox::Ok);
+          if (!ok->isEnabled())
+            return;
+          handled = select;
           select->grab().save(BinaryDir() + "/import-select-volume.png");
           stage = 3;
-          QTimer::singleShot(0, select->Buttons()->button(QDialogButtonBox::Ok), &QPushButton::click);
+          QTimer::singleShot(0, ok, &QPushButton::click);
         }
       });
       driver.start(50);
