@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,7 +40,8 @@ protected:
     ResetProgramState();
     InstallShellServices();
     InstallDesktopGeometryProvider(FullHD);
-    TLumoraMainForm::SetStartupWindows({});
+    // The quick guide of a fresh start would open a second wizard of its own while this one runs.
+    TLumoraMainForm::SetStartupWindows({{}, {}, [] {}});
     TLumoraMainForm::SetQuestion({});
     TLumoraMainForm::SetBrowserFrameHooks({});
     TLumoraMainForm::SetClock({});
@@ -91,13 +93,12 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
       const int libraryId =
         collection.DBEConnection().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblVolumes WHERE Volume_ID = ?"), {volume}).toInt();
       int stage = 0;
-      QWidget *handled = nullptr;
+      QStringList shown;
       QTimer driver;
       QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        // A dialog is answered once; it may stay up a moment after its answer.
-        if (modal == handled)
-          return;
+        // A dialog is answered again at each tick until it is gone: under load the first answer
+        // may come before it is ready for it.
         if (auto *wizard = qobject_cast<TAddMusicWizardForm *>(modal)) {
           if (stage == 0) {
             stage = 1;
@@ -107,29 +108,31 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
                 QTimer::singleShot(0, action, &QAction::trigger);
           } else if (stage == 3) {
             stage = 4;
-            handled = wizard;
             wizard->reject();
           }
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-          handled = dialog;
           dialog->selectFile(library);
           QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+          // A message the program shows itself is answered and reported, never left waiting.
+          shown << box->text();
+          box->done(QMessageBox::Ok);
         } else if (auto *select = qobject_cast<TSelectVolumeDialogForm *>(modal)) {
           // The tree is filled once the dialog shows; OK follows the choice.
           select->Page()->Select(libraryId, volume);
           QPushButton *ok = select->Buttons()->button(QDialogButtonBox::Ok);
           if (!ok->isEnabled())
             return;
-          handled = select;
           select->grab().save(BinaryDir() + "/import-select-volume.png");
           stage = 3;
-          QTimer::singleShot(0, ok, &QPushButton::click);
+          ok->click();
         }
       });
       driver.start(50);
       Form.ShowAddMusicWizard();
       driver.stop();
       EXPECT_EQ(stage, 4);
+      EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
     };
     EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
   }
