@@ -17,6 +17,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "management/DatabaseManagementDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
@@ -133,6 +134,9 @@ TLumoraDataModules::TLumoraDataModules()
   FCollection = std::make_unique<TLumoraDataModule>(FAdapters->DatabaseSettings, FAdapters->DatabaseSession, ui);
   TLumoraSession *session = TLumoraSession::GetSession();
   FCollection->IsOffline = [session] { return session->OfflineMode(); };
+  FCollection->CreateDatabaseFile = [](QString &FileName, const QString &FallbackFolder) {
+    return TDatabaseManagementDataModule::CreateNewDatabaseFile(FileName, FallbackFolder);
+  };
   FCollection->StartupLogging = [] { return Store() && Store()->GetLogStartup(); };
   FCollection->VolumeHooks.IsJobRunning = [] { return GetJobList().HasJobs(); };
   FCollection->VolumeHooks.SetBusy = [session](bool Busy) { session->SetBusy(Busy); };
@@ -198,3 +202,4 @@ TLumoraDataModules::~TLumoraDataModules()
 TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }
 
 IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FAdapters->DatabaseSettings; }
+const IDatabaseSession &TLumoraDataModules::DatabaseSession() const { return FAdapters->DatabaseSession; }

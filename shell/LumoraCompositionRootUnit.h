@@ -11,6 +11,7 @@
 
 class TAlbumViewDataModule;
 class IDatabaseSettings;
+class IDatabaseSession;
 class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
@@ -46,6 +47,7 @@ public:
   TAlbumViewDataModule &AlbumView() { return *FAlbumView; }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();
+  const IDatabaseSession &DatabaseSession() const;
 
   // The modules of the process; nullptr while there are none.
   static TLumoraDataModules *Get();

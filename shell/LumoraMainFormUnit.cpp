@@ -15,7 +15,9 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "management/AddFilesStarterUnit.h"
 #include "management/AddMusicWizardUnit.h"
+#include "management/PlayerImportersUnit.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
@@ -675,8 +677,17 @@ void TLumoraMainForm::QuickGuideTimerTimer()
     if (windows.ShowAddMusicWizard)
       windows.ShowAddMusicWizard();
     else
-      TAddMusicWizardForm::ShowWizard(TAddMusicWizardActions(), this);
+      ShowAddMusicWizard();
   }
+}
+
+void TLumoraMainForm::ShowAddMusicWizard()
+{
+  TAddMusicWizardActions actions;
+  QObject owner;
+  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+    AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);
+  TAddMusicWizardForm::ShowWizard(actions, this);
 }
 
 void TLumoraMainForm::IdleTimerTimer()

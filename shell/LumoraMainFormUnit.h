@@ -58,6 +58,8 @@ public:
   static void SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill);
 
   explicit TLumoraMainForm(QWidget *Parent = nullptr);
+  // The Add Music Wizard with the actions that are built (the importers of other players' libraries).
+  void ShowAddMusicWizard();
   ~TLumoraMainForm() override;
 
   QString GetListenerName() const override { return QString(); }

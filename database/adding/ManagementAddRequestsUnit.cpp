@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -122,4 +123,68 @@ bool TManagementDataModule::HasBackgroundJobs() const
 {
   return std::any_of(FBackgroundJobs.cbegin(), FBackgroundJobs.cend(),
                      [](const std::shared_ptr<TBackgroundAdd> &E) { return !E->Ended; });
+}
+
+TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                        int VolumeId, IAddFilesProgress *Progress)
+{
+  if (CacheFiles.isEmpty() || CacheFiles.size() != static_cast<qsizetype>(Items.size()))
+    return {};
+  TFileVolumeList list;
+  QStringList folders;
+  for (qsizetype i = 0; i < CacheFiles.size(); ++i) {
+    list.Add(CacheFiles.at(i), VolumeId, true);
+    const QString folder = ManagementSql::SplitFileName(Items.at(static_cast<size_t>(i)).Item.FileName).first;
+    if (!folder.isEmpty() && !folders.contains(folder))
+      folders << folder;
+  }
+  // Folders named by another player's library may be on another machine: only those there are searched.
+  folders.erase(std::remove_if(folders.begin(), folders.end(), [](const QString &F) { return !QFileInfo(F).isDir(); }),
+                folders.end());
+  QStringList pictures;
+  TRecursiveScan::CollectFiles(TFileAddThread::PictureMasks, folders, pictures);
+
+  TAddFilesOptions options;
+  options.AddMode = Mode;
+  options.CustomItems = Items;
+  options.ChunkMode = false;
+  options.StartupLogging = FHooks.StartupLogging && FHooks.StartupLogging();
+  options.LogFolder = FHooks.LogFolder;
+  THeadlessAddFilesProgress headless;
+  IAddFilesProgress *receiver = Progress != nullptr ? Progress : &headless;
+  TAddFilesResult result;
+  try {
+    TAddFilesManager job(list, FSession, *this, pictures, options, receiver);
+    QEventLoop loop;
+    QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    job.wait();
+    result = job.Result();
+  } catch (const std::exception &e) {
+    result.FileCount = result.SkippedFiles = static_cast<int>(CacheFiles.size());
+    result.Errors << QStringLiteral("Err: ") + ManagementSql::ExceptionMessage(e);
+  }
+  for (const QString &file : CacheFiles)
+    QFile::remove(file);
+  NotifyAlbumsChanged();
+  return result;
+}
+
+TAddFilesResult TManagementDataModule::AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                                                      IAddFilesProgress *Progress)
+{
+  return AddImportedItems(amITunesItems, CacheFiles, Items, VolumeId, Progress);
+}
+
+TAddFilesResult TManagementDataModule::AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                                                   IAddFilesProgress *Progress)
+{
+  return AddImportedItems(amWMPItems, CacheFiles, Items, VolumeId, Progress);
+}
+
+TAddFilesResult TManagementDataModule::AddMediaMonkeyItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                           int VolumeId, IAddFilesProgress *Progress)
+{
+  return AddImportedItems(amMediaMonkeyItems, CacheFiles, Items, VolumeId, Progress);
 }

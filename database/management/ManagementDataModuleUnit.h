@@ -185,12 +185,24 @@ public:
   std::optional<TAddFilesResult> AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
                                                        bool IsCustomItems, int VolumeId,
                                                        std::function<void(const TAddFilesResult &)> OnFinished = {});
+  // Tracks of another player's library: CacheFiles are their prepared tag files (deleted
+  // afterwards), Items the real files with their stream values, in the same order. The audio
+  // files are never opened for writing; the pictures in their folders are offered to the albums.
+  // Waits for the job like AddFilesWithProgress.
+  TAddFilesResult AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                                 IAddFilesProgress *Progress = nullptr);
+  TAddFilesResult AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                              IAddFilesProgress *Progress = nullptr);
+  TAddFilesResult AddMediaMonkeyItems(const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                                      IAddFilesProgress *Progress = nullptr);
   bool HasBackgroundJobs() const;
   // Serves the background jobs until they have ended; the module's destructor does this too, so
   // that no entered row is lost when the program closes.
   void WaitForBackgroundJobs();
 
   QString Misc(int Index) const;
+  TAddFilesResult AddImportedItems(quint8 Mode, const QStringList &CacheFiles, const TAddCustomItemList &Items, int VolumeId,
+                                   IAddFilesProgress *Progress);
   void NotifyAlbumsChanged()
   {
     if (FHooks.NotifyAlbumsChanged)

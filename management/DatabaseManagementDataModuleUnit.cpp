@@ -1,0 +1,1458 @@
+#include "management/DatabaseManagementDataModuleUnit.h"
+
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/ManagementSqlUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "database/connection/DatabaseConnectionUnit.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "database/schema/UpgradeDataModule.h"
+#include "management/ManagementFormsUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+
+using LumoraXml::TXmlDocument;
+using LumoraXml::TXmlElement;
+
+namespace {
+
+using TValues = QList<std::pair<QString, QVariant>>;
+
+bool IsEmptyValue(const QVariant &Value) { return Value.isNull() || Value.toString().isEmpty(); }
+
+QString ErrorText(const std::exception &E) { return ManagementSql::ExceptionMessage(E); }
+
+// Inserts a row and returns its key.
+int InsertRow(TAdoConnection &C, const QString &Table, const TValues &Values)
+{
+  QStringList columns, marks;
+  QVariantList params;
+  for (const auto &[column, value] : Values) {
+    columns << column;
+    marks << QStringLiteral("?");
+    params << value;
+  }
+  return static_cast<int>(C.InsertAndGetKey(
+    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    params, Table));
+}
+
+void UpdateRow(TAdoConnection &C, const QString &Table, const QString &Key, int Id, const TValues &Values)
+{
+  if (Values.isEmpty())
+    return;
+  QStringList sets;
+  QVariantList params;
+  for (const auto &[column, value] : Values) {
+    sets << column + QStringLiteral(" = ?");
+    params << value;
+  }
+  params << Id;
+  C.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), Key), params);
+}
+
+// The columns a merge writes: overwrite takes the item's value, fill only where the stored one is empty.
+class TMerge
+{
+public:
+  TMerge(const TAdoDataSet &Row, bool Overwrite) : FRow(Row), FOverwrite(Overwrite) {}
+  void Text(const QString &Column, const QString &Value)
+  {
+    if (FOverwrite || IsEmptyValue(FRow.FieldByName(Column)))
+      Set(Column, Value);
+  }
+  void Set(const QString &Column, const QVariant &Value) { Values.push_back({Column, Value}); }
+  bool Stored(const QString &Column) const { return !IsEmptyValue(FRow.FieldByName(Column)); }
+  bool StoredNull(const QString &Column) const { return FRow.FieldByName(Column).isNull(); }
+  TValues Values;
+
+private:
+  const TAdoDataSet &FRow;
+  bool FOverwrite;
+};
+
+QString TodayNumber(const QDateTime &Now, bool Time)
+{
+  return Time ? Now.toString(QStringLiteral("HHmmss")) : Now.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QByteArray ReadPicture(const QString &File)
+{
+  QFile f(File);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void SavePicture(const QString &Folder, const QString &Sub, int Id, const QByteArray &Bytes)
+{
+  const QString dir = QDir(Folder).filePath(Sub);
+  QDir().mkpath(dir);
+  QFile f(QDir(dir).filePath(QString::number(Id) + QStringLiteral(".jpg")));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size())
+    throw std::runtime_error(QStringLiteral("The picture \"%1\" could not be written: %2").arg(f.fileName(), f.errorString()).toStdString());
+}
+
+} // namespace
+
+TDatabaseManagementDataModule::TDatabaseManagementDataModule(TAdoConnection *Main, TManagementDataModule *Management)
+  : FMain(Main), FManagement(Management)
+{
+  BuildSchema = [](const QString &FileName) { ::CreateNewDatabase(FileName); };
+  DefaultDatabaseFile = LumoraPaths::WithSlash(LumoraPaths::ProgramFolder()) + QStringLiteral("data/defaultdb.dat");
+  UserDataFolder = TRegLumora::GetUserDataFolder();
+  TellUser = [](const QString &Text) { MessageDlg(Text, mtWarning, mbOK); };
+  ShowError = [](const QString &Text) { MessageDlg(Text, mtError, mbOK); };
+}
+
+TDatabaseManagementDataModule::~TDatabaseManagementDataModule() = default;
+
+TAdoConnection &TDatabaseManagementDataModule::Main()
+{
+  if (!FMain)
+    throw std::runtime_error("No collection database is open.");
+  return *FMain;
+}
+
+void TDatabaseManagementDataModule::Progress(const QString &Text, int Position, int Max)
+{
+  if (FProgress)
+    FProgress(Text, Position, Max);
+}
+
+// ---- New databases
+
+bool TDatabaseManagementDataModule::CopyShippedDatabase(const QString &Target)
+{
+  QFile::remove(Target);
+  QFile source(DefaultDatabaseFile);
+  if (source.copy(Target))
+    return true;
+  LogMessage(QStringLiteral("Error copying database: ") + source.errorString(), llError);
+  return false;
+}
+
+bool TDatabaseManagementDataModule::CreateNewDatabase(QString &FileName)
+{
+  try {
+    BuildSchema(FileName);
+    TRegLumora &settings = ManagementForms::Settings();
+    settings.SetADBWLastLibrary(QStringLiteral("My Music"));
+    settings.SetADBWLastVolume(QStringLiteral("My Music Volume"));
+    return true;
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("Error creating tables: ") + ErrorText(e), llError);
+  }
+  QFile::remove(FileName);
+  LogMessage(QStringLiteral("Copying default database from: ") + DefaultDatabaseFile, llInfo);
+  bool copied = CopyShippedDatabase(FileName);
+  if (!copied) {
+    FileName = QDir(UserDataFolder).filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite"));
+    LogMessage(QStringLiteral("Copying new database again: %1").arg(FileName), llInfo);
+    QDir().mkpath(UserDataFolder);
+    copied = CopyShippedDatabase(FileName);
+    if (copied)
+      LogMessage(QStringLiteral("Copying succeded!"), llInfo);
+  }
+  if (copied && TellUser)
+    TellUser(QStringLiteral("The new music database could not be built, so a copy of the empty database that comes with "
+                            "the program is used instead:\r\n%1")
+               .arg(FileName));
+  return copied;
+}
+
+bool TDatabaseManagementDataModule::CreateNewDatabaseFile(QString &FileName, const QString &UserDataFolder)
+{
+  TDatabaseManagementDataModule module;
+  if (!UserDataFolder.isEmpty())
+    module.UserDataFolder = UserDataFolder;
+  return module.CreateNewDatabase(FileName);
+}
+
+// ---- Find or add, add or merge
+
+int TDatabaseManagementDataModule::FindOrAddCountry(const QString &CountryName)
+{
+  if (CountryName.isEmpty())
+    return -1;
+  const QVariant id =
+    Main().ExecuteScalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"), {CountryName});
+  if (id.isValid() && !id.isNull())
+    return id.toInt();
+  return InsertRow(Main(), QStringLiteral("tblCountries"), {{QStringLiteral("CountryName"), CountryName}});
+}
+
+int TDatabaseManagementDataModule::AddOrMergeStyle(const TMIBExportStyleItem &Item, bool Overwrite, int ParentId)
+{
+  if (ParentId == -1 && !Item.StyleParent.isEmpty()) {
+    TMIBExportStyleItem parent;
+    parent.StyleName = Item.StyleParent;
+    ParentId = AddOrMergeStyle(parent, false, -1);
+  }
+  TAdoDataSet row(Main());
+  QString sql = QStringLiteral("SELECT genre_style_id, genre_style_name, genre_style_definition, genre_style_parent_id FROM "
+                               "tblGenreStyles WHERE genre_style_name = ? AND genre_style_parent_id ");
+  QVariantList params = {Item.StyleName};
+  if (ParentId == -1) {
+    sql += QStringLiteral("IS NULL");
+  } else {
+    sql += QStringLiteral("= ?");
+    params << ParentId;
+  }
+  row.Open(sql, params);
+  if (row.Eof()) {
+    TValues values = {{QStringLiteral("genre_style_name"), Item.StyleName},
+                      {QStringLiteral("genre_style_definition"), Item.StyleDefinition}};
+    if (ParentId != -1)
+      values.push_back({QStringLiteral("genre_style_parent_id"), ParentId});
+    return InsertRow(Main(), QStringLiteral("tblGenreStyles"), values);
+  }
+  const int id = row.AsInteger(QStringLiteral("genre_style_id"));
+  TMerge merge(row, Overwrite);
+  merge.Text(QStringLiteral("genre_style_definition"), Item.StyleDefinition);
+  row.Close();
+  UpdateRow(Main(), QStringLiteral("tblGenreStyles"), QStringLiteral("genre_style_id"), id, merge.Values);
+  return id;
+}
+
+int TDatabaseManagementDataModule::AddOrMergeGenre(const TMIBExportGenreItem &Item, bool Overwrite, int StyleId)
+{
+  if (StyleId == -1 && !Item.GenreStyle.isEmpty()) {
+    TMIBExportStyleItem style;
+    style.StyleName = Item.GenreStyle;
+    StyleId = AddOrMergeStyle(style, false, -1);
+  }
+  TAdoDataSet row(Main());
+  row.Open(QStringLiteral("SELECT Genre_ID, GenreName, GenreDefinition, genre_style_id FROM tblGenres WHERE GenreName = ?"),
+           {Item.GenreName});
+  if (row.Eof()) {
+    TValues values = {{QStringLiteral("GenreName"), Item.GenreName}, {QStringLiteral("GenreDefinition"), Item.GenreDefinition}};
+    if (StyleId != -1)
+      values.push_back({QStringLiteral("genre_style_id"), StyleId});
+    return InsertRow(Main(), QStringLiteral("tblGenres"), values);
+  }
+  const int id = row.AsInteger(QStringLiteral("Genre_ID"));
+  TMerge merge(row, Overwrite);
+  merge.Text(QStringLiteral("GenreDefinition"), Item.GenreDefinition);
+  if (StyleId != -1 && (Overwrite || merge.StoredNull(QStringLiteral("genre_style_id"))))
+    merge.Set(QStringLiteral("genre_style_id"), StyleId);
+  row.Close();
+  UpdateRow(Main(), QStringLiteral("tblGenres"), QStringLiteral("Genre_ID"), id, merge.Values);
+  return id;
+}
+
+int TDatabaseManagementDataModule::AddOrMergeArtist(const TMIBExportArtistItem &Item, const std::optional<QByteArray> &Picture,
+                                                    int CountryId, bool Overwrite)
+{
+  if (CountryId == -1 && !Item.Country.isEmpty())
+    CountryId = FindOrAddCountry(Item.Country);
+  const auto given = [](int Year) { return Year != -1 && Year != 0; };
+  TAdoDataSet row(Main());
+  row.Open(QStringLiteral("SELECT Artist_ID, ArtistName, ArtistSortorder, Biography, Formed, FormedDate, Disbanded, DisbandedDate, "
+                          "ArtistURL, BornName, IsArtist, Country_ID, ArtistPicturePath, ArtistPicture, HasPicture, HasBiography, "
+                          "AvgRating, TotalItems FROM tblArtists WHERE ArtistName = ?"),
+           {Item.ArtistName});
+  if (row.Eof()) {
+    TValues v = {{QStringLiteral("ArtistName"), Item.ArtistName},
+                 {QStringLiteral("ArtistSortorder"), Item.ArtistSortorder},
+                 {QStringLiteral("ArtistURL"), Item.ArtistURL},
+                 {QStringLiteral("BornName"), Item.BornName},
+                 {QStringLiteral("IsArtist"), Item.IsArtist},
+                 {QStringLiteral("ArtistPicturePath"), Item.ArtistPicturePath},
+                 {QStringLiteral("TotalItems"), Item.TotalItems}};
+    if (!Item.Biography.isEmpty()) {
+      v.push_back({QStringLiteral("Biography"), Item.Biography});
+      v.push_back({QStringLiteral("HasBiography"), -1});
+    }
+    if (given(Item.Formed))
+      v.push_back({QStringLiteral("Formed"), Item.Formed});
+    if (!Item.FormedDate.isEmpty())
+      v.push_back({QStringLiteral("FormedDate"), Item.FormedDate});
+    if (given(Item.Disbanded))
+      v.push_back({QStringLiteral("Disbanded"), Item.Disbanded});
+    if (!Item.DisbandedDate.isEmpty())
+      v.push_back({QStringLiteral("DisbandedDate"), Item.DisbandedDate});
+    if (CountryId != -1)
+      v.push_back({QStringLiteral("Country_ID"), CountryId});
+    if (Picture) {
+      v.push_back({QStringLiteral("ArtistPicture"), *Picture});
+      v.push_back({QStringLiteral("HasPicture"), -1});
+    }
+    if (Item.AvgRating != 0)
+      v.push_back({QStringLiteral("AvgRating"), Item.AvgRating});
+    return InsertRow(Main(), QStringLiteral("tblArtists"), v);
+  }
+  const int id = row.AsInteger(QStringLiteral("Artist_ID"));
+  TMerge m(row, Overwrite);
+  m.Text(QStringLiteral("ArtistSortorder"), Item.ArtistSortorder);
+  if (!Item.Biography.isEmpty() && (Overwrite || !m.Stored(QStringLiteral("Biography")))) {
+    m.Set(QStringLiteral("Biography"), Item.Biography);
+    m.Set(QStringLiteral("HasBiography"), -1);
+  }
+  const auto year = [&](const QString &Column, int Value) {
+    if (Overwrite)
+      m.Set(Column, given(Value) ? QVariant(Value) : QVariant());
+    else if (m.StoredNull(Column) && given(Value))
+      m.Set(Column, Value);
+  };
+  const auto date = [&](const QString &Column, const QString &Value) {
+    if (Overwrite)
+      m.Set(Column, Value.isEmpty() ? QVariant() : QVariant(Value));
+    else if (!Value.isEmpty() && !m.Stored(Column))
+      m.Set(Column, Value);
+  };
+  year(QStringLiteral("Formed"), Item.Formed);
+  date(QStringLiteral("FormedDate"), Item.FormedDate);
+  year(QStringLiteral("Disbanded"), Item.Disbanded);
+  date(QStringLiteral("DisbandedDate"), Item.DisbandedDate);
+  m.Text(QStringLiteral("ArtistURL"), Item.ArtistURL);
+  m.Text(QStringLiteral("BornName"), Item.BornName);
+  if (Overwrite)
+    m.Set(QStringLiteral("IsArtist"), Item.IsArtist);
+  if (Overwrite)
+    m.Set(QStringLiteral("Country_ID"), CountryId == -1 ? QVariant() : QVariant(CountryId));
+  else if (CountryId != -1 && m.StoredNull(QStringLiteral("Country_ID")))
+    m.Set(QStringLiteral("Country_ID"), CountryId);
+  m.Text(QStringLiteral("ArtistPicturePath"), Item.ArtistPicturePath);
+  if (Picture && (Overwrite || m.StoredNull(QStringLiteral("ArtistPicture")))) {
+    m.Set(QStringLiteral("ArtistPicture"), *Picture);
+    m.Set(QStringLiteral("HasPicture"), -1);
+  }
+  if (Item.AvgRating != 0)
+    m.Set(QStringLiteral("AvgRating"), Item.AvgRating);
+  if (Item.TotalItems != 0)
+    m.Set(QStringLiteral("TotalItems"), Item.TotalItems);
+  row.Close();
+  UpdateRow(Main(), QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), id, m.Values);
+  return id;
+}
+
+int TDatabaseManagementDataModule::AddOrMergePublisher(const TMIBExportPublisherItem &Item,
+                                                       const std::optional<QByteArray> &Picture, int CountryId, bool Overwrite)
+{
+  if (CountryId == -1 && !Item.Country.isEmpty())
+    CountryId = FindOrAddCountry(Item.Country);
+  TAdoDataSet row(Main());
+  row.Open(QStringLiteral("SELECT Label_ID, LabelName, Profile, LabelURL, Country_ID, LabelPicturePath, LabelPicture FROM tblLabels "
+                          "WHERE LabelName = ?"),
+           {Item.LabelName});
+  if (row.Eof()) {
+    TValues v = {{QStringLiteral("LabelName"), Item.LabelName},
+                 {QStringLiteral("Profile"), Item.Profile},
+                 {QStringLiteral("LabelURL"), Item.LabelURL},
+                 {QStringLiteral("LabelPicturePath"), Item.LabelPicturePath}};
+    if (CountryId != -1)
+      v.push_back({QStringLiteral("Country_ID"), CountryId});
+    if (Picture)
+      v.push_back({QStringLiteral("LabelPicture"), *Picture});
+    return InsertRow(Main(), QStringLiteral("tblLabels"), v);
+  }
+  const int id = row.AsInteger(QStringLiteral("Label_ID"));
+  TMerge m(row, Overwrite);
+  m.Text(QStringLiteral("Profile"), Item.Profile);
+  m.Text(QStringLiteral("LabelURL"), Item.LabelURL);
+  if (Overwrite)
+    m.Set(QStringLiteral("Country_ID"), CountryId == -1 ? QVariant() : QVariant(CountryId));
+  else if (CountryId != -1 && m.StoredNull(QStringLiteral("Country_ID")))
+    m.Set(QStringLiteral("Country_ID"), CountryId);
+  m.Text(QStringLiteral("LabelPicturePath"), Item.LabelPicturePath);
+  if (Picture && (Overwrite || m.StoredNull(QStringLiteral("LabelPicture"))))
+    m.Set(QStringLiteral("LabelPicture"), *Picture);
+  row.Close();
+  UpdateRow(Main(), QStringLiteral("tblLabels"), QStringLiteral("Label_ID"), id, m.Values);
+  return id;
+}
+
+int TDatabaseManagementDataModule::AddOrMergeAlbum(const TMIBExportAlbumItem &Item, const std::optional<QByteArray> &Picture,
+                                                   bool Overwrite)
+{
+  TAdoDataSet row(Main());
+  row.Open(QStringLiteral("SELECT Album_ID, AlbumName, AlbumSortorder, AlbumSubtitle, AlbumArtist, ThumbSize, AlbumLabel, Releasetype, "
+                          "ReleaseYear, PartOfSeries, Hidden, CDID, Downloaded, ArtistSortOrder, AlbumPicturePath, AlbumPicture "
+                          "FROM tblAlbums WHERE Downloaded = 1 AND AlbumName = ? AND Releasetype = ? AND AlbumLabel = ?"),
+           {Item.AlbumName, Item.Releasetype, Item.AlbumLabel});
+  int id;
+  if (row.Eof()) {
+    TValues v = {{QStringLiteral("AlbumName"), Item.AlbumName},
+                 {QStringLiteral("AlbumLabel"), Item.AlbumLabel},
+                 {QStringLiteral("AlbumSortorder"), Item.AlbumSortorder},
+                 {QStringLiteral("AlbumSubtitle"), Item.AlbumSubtitle},
+                 {QStringLiteral("AlbumArtist"), Item.AlbumArtist},
+                 {QStringLiteral("PartOfSeries"), Item.PartOfSeries},
+                 {QStringLiteral("ArtistSortOrder"), Item.ArtistSortOrder},
+                 {QStringLiteral("AlbumPicturePath"), Item.AlbumPicturePath}};
+    const auto optional = [&](const char *Column, int Value) {
+      if (Value != -1)
+        v.push_back({QString::fromLatin1(Column), Value});
+    };
+    optional("Releasetype", Item.Releasetype);
+    optional("ThumbSize", Item.ThumbSize);
+    optional("ReleaseYear", Item.ReleaseYear);
+    optional("Hidden", Item.Hidden);
+    optional("CDID", Item.CDID);
+    optional("Downloaded", Item.Downloaded);
+    if (Picture)
+      v.push_back({QStringLiteral("AlbumPicture"), *Picture});
+    id = InsertRow(Main(), QStringLiteral("tblAlbums"), v);
+  } else {
+    id = row.AsInteger(QStringLiteral("Album_ID"));
+    TMerge m(row, Overwrite);
+    m.Text(QStringLiteral("AlbumSortorder"), Item.AlbumSortorder);
+    m.Text(QStringLiteral("AlbumSubtitle"), Item.AlbumSubtitle);
+    m.Text(QStringLiteral("AlbumArtist"), Item.AlbumArtist);
+    const auto number = [&](const char *Column, int Value, bool FillWhenNull) {
+      const QString column = QString::fromLatin1(Column);
+      if (Value == -1)
+        return;
+      if (Overwrite || (FillWhenNull && m.StoredNull(column)))
+        m.Set(column, Value);
+    };
+    number("ThumbSize", Item.ThumbSize, false);
+    number("ReleaseYear", Item.ReleaseYear, true);
+    m.Text(QStringLiteral("PartOfSeries"), Item.PartOfSeries);
+    number("Hidden", Item.Hidden, false);
+    number("CDID", Item.CDID, true);
+    m.Text(QStringLiteral("ArtistSortOrder"), Item.ArtistSortOrder);
+    m.Text(QStringLiteral("AlbumPicturePath"), Item.AlbumPicturePath);
+    if (Picture && (Overwrite || m.StoredNull(QStringLiteral("AlbumPicture"))))
+      m.Set(QStringLiteral("AlbumPicture"), *Picture);
+    row.Close();
+    UpdateRow(Main(), QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"), id, m.Values);
+  }
+  if (!FTouchedAlbums.contains(id))
+    FTouchedAlbums << id;
+  return id;
+}
+
+int TDatabaseManagementDataModule::AddRelation(const TMIBExportRelationItem &Item, int ArtistId, int RelatedArtistId)
+{
+  const auto resolve = [this](int Id, const QString &Name) {
+    if (Id != -1 || Name.isEmpty())
+      return Id;
+    TMIBExportArtistItem artist;
+    artist.ArtistName = Name;
+    return AddOrMergeArtist(artist, std::nullopt, -1, false);
+  };
+  ArtistId = resolve(ArtistId, Item.ArtistName);
+  RelatedArtistId = resolve(RelatedArtistId, Item.RelatedArtistName);
+  if (ArtistId == -1 || RelatedArtistId == -1)
+    return -1;
+  const QVariant found = Main().ExecuteScalar(
+    QStringLiteral("SELECT ArtistRelation_ID FROM tblArtistRelations WHERE Artist_ID = ? AND RelatedArtist_ID = ? AND RelationType = ?"),
+    {ArtistId, RelatedArtistId, Item.RelationType});
+  if (found.isValid())
+    return -1;
+  return InsertRow(Main(), QStringLiteral("tblArtistRelations"),
+                   {{QStringLiteral("Artist_ID"), ArtistId},
+                    {QStringLiteral("RelatedArtist_ID"), RelatedArtistId},
+                    {QStringLiteral("RelationType"), Item.RelationType}});
+}
+
+int TDatabaseManagementDataModule::FindOrAddLibrary(const TMIBExportLibraryItem &Item)
+{
+  if (Item.LibraryName.isEmpty())
+    return -1;
+  const QVariant id =
+    Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {Item.LibraryName});
+  if (id.isValid())
+    return id.toInt();
+  return InsertRow(Main(), QStringLiteral("tblLibraries"),
+                   {{QStringLiteral("LibraryName"), Item.LibraryName},
+                    {QStringLiteral("IconIndex"), Item.IconIndex},
+                    {QStringLiteral("CreateDate"), Item.CreateDate},
+                    {QStringLiteral("CreateTime"), Item.CreateTime},
+                    {QStringLiteral("LibraryType"), Item.LibraryType}});
+}
+
+int TDatabaseManagementDataModule::FindOrAddVolume(const TMIBExportVolumeItem &Item, int LibraryId)
+{
+  if (Item.VolumeName.isEmpty())
+    return -1;
+  if (LibraryId == -1 && !Item.LibraryName.isEmpty()) {
+    TMIBExportLibraryItem library;
+    library.LibraryName = Item.LibraryName;
+    LibraryId = FindOrAddLibrary(library);
+  }
+  const QVariant id = Main().ExecuteScalar(
+    QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"), {Item.VolumeName, LibraryId});
+  if (id.isValid())
+    return id.toInt();
+  return InsertRow(Main(), QStringLiteral("tblVolumes"),
+                   {{QStringLiteral("Library_ID"), LibraryId},
+                    {QStringLiteral("VolumeName"), Item.VolumeName},
+                    {QStringLiteral("IconIndex"), Item.IconIndex},
+                    {QStringLiteral("CreateDate"), Item.CreateDate},
+                    {QStringLiteral("CreateTime"), Item.CreateTime}});
+}
+
+int TDatabaseManagementDataModule::GetImportVolume()
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  const int date = TodayNumber(now, false).toInt();
+  const int time = TodayNumber(now, true).toInt();
+  const QString libraryName = QStringLiteral("Imported items");
+  QVariant library = Main().ExecuteScalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {libraryName});
+  if (!library.isValid())
+    library = InsertRow(Main(), QStringLiteral("tblLibraries"),
+                        {{QStringLiteral("LibraryName"), libraryName},
+                         {QStringLiteral("CreateDate"), date},
+                         {QStringLiteral("CreateTime"), time}});
+  // "Imported items N": the pattern is bound and its "_" and "%" of the prefix escaped.
+  int highest = 0;
+  TAdoDataSet volumes(Main());
+  volumes.Open(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE VolumeName LIKE ? ESCAPE '!' AND Library_ID = ?"),
+               {QStringLiteral("Imported items %"), library});
+  for (; !volumes.Eof(); volumes.Next()) {
+    bool ok = false;
+    int number = volumes.AsString(QStringLiteral("VolumeName")).mid(15).trimmed().toInt(&ok);
+    if (!ok)
+      number = 1;
+    highest = std::max(highest, number);
+  }
+  volumes.Close();
+  const QString name = QStringLiteral("Imported items %1").arg(highest + 1);
+  const QVariant found = Main().ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ? AND Library_ID = ?"),
+                                              {name, library});
+  if (found.isValid())
+    return found.toInt();
+  return InsertRow(Main(), QStringLiteral("tblVolumes"),
+                   {{QStringLiteral("VolumeName"), name},
+                    {QStringLiteral("Library_ID"), library},
+                    {QStringLiteral("CreateDate"), date},
+                    {QStringLiteral("CreateTime"), time}});
+}
+
+int TDatabaseManagementDataModule::AddDetailItem(const TMIBExportDetailItem &Item, int VolumeId)
+{
+  // The items of one album share the album row this import made for the first of them.
+  TMIBExportAlbumItem album;
+  album.AlbumName = Item.Value("album").toString();
+  album.Releasetype = Item.Value("releasetype").toInt();
+  album.AlbumLabel = Item.Value("publisher").toString();
+  const QString key = album.AlbumName + QChar(0x1F) + QString::number(album.Releasetype) + QChar(0x1F) + album.AlbumLabel;
+  int albumId = FItemAlbums.value(key, -1);
+  if (albumId == -1) {
+    albumId = AddOrMergeAlbum(album, std::nullopt, false);
+    FItemAlbums.insert(key, albumId);
+  }
+  TValues v = {{QStringLiteral("Album_ID"), albumId}, {QStringLiteral("Volume_ID"), VolumeId}};
+  for (const TMIBDetailColumn &column : MIBDetailColumns())
+    v.push_back({QString::fromLatin1(column.Name), Item.Value(column.Name)});
+  const int detailId = InsertRow(Main(), QStringLiteral("tblDetail"), v);
+  TMultipleArtists artists;
+  const QString sortOrder = Item.Value("TotalArtists").toInt() < 2 ? Item.Value("artistsortorder").toString() : QString();
+  for (qsizetype i = 0; i < Item.ArtistNames.size(); ++i)
+    artists.AddArtist(Item.ArtistFunctions.value(i), Item.ArtistNames.at(i), sortOrder);
+  if (artists.GetCount() > 0) {
+    if (!FManagement)
+      throw std::runtime_error("The artists of an item cannot be written without the management module.");
+    FManagement->WriteTrackArtists(detailId, artists, &Main(), false);
+  }
+  return detailId;
+}
+
+// ---- Information data: export
+
+void TDatabaseManagementDataModule::ExportMIBData(const QString &FileName)
+{
+  TMIBExportData data(FileName);
+  const QString folder = QFileInfo(FileName).absolutePath();
+  TAdoDataSet q(Main());
+  const auto text = [&q](const char *Column) { return q.AsString(QString::fromLatin1(Column)); };
+  const auto number = [&q](const char *Column) { return q.AsInteger(QString::fromLatin1(Column)); };
+  const auto picture = [&](const char *Column, const char *Sub, int Id) {
+    const QVariant bytes = q.FieldByName(QString::fromLatin1(Column));
+    if (bytes.isNull())
+      return false;
+    SavePicture(folder, QString::fromLatin1(Sub), Id, bytes.toByteArray());
+    return true;
+  };
+
+  q.Open(QStringLiteral("SELECT a.Artist_ID, a.ArtistName, a.ArtistSortorder, a.Biography, a.Formed, a.FormedDate, a.Disbanded, "
+                        "a.DisbandedDate, a.ArtistURL, a.BornName, a.IsArtist, c.CountryName, a.ArtistPicturePath, a.ArtistPicture "
+                        "FROM tblArtists a LEFT JOIN tblCountries c ON c.Country_ID = a.Country_ID ORDER BY a.Artist_ID"));
+  for (; !q.Eof(); q.Next()) {
+    TMIBExportArtistItem a;
+    a.ArtistId = number("Artist_ID");
+    a.ArtistName = text("ArtistName");
+    a.ArtistSortorder = text("ArtistSortorder");
+    a.Biography = text("Biography");
+    a.Formed = number("Formed");
+    a.FormedDate = text("FormedDate");
+    a.Disbanded = number("Disbanded");
+    a.DisbandedDate = text("DisbandedDate");
+    a.ArtistURL = text("ArtistURL");
+    a.BornName = text("BornName");
+    a.IsArtist = static_cast<qint8>(number("IsArtist"));
+    a.Country = text("CountryName");
+    a.ArtistPicturePath = text("ArtistPicturePath");
+    a.HasPicture = picture("ArtistPicture", "Artist pictures", a.ArtistId);
+    data.AddArtist(a);
+  }
+  q.Close();
+
+  q.Open(QStringLiteral("SELECT l.Label_ID, l.LabelName, l.Profile, l.LabelURL, c.CountryName, l.LabelPicturePath, l.LabelPicture "
+                        "FROM tblLabels l LEFT JOIN tblCountries c ON c.Country_ID = l.Country_ID ORDER BY l.Label_ID"));
+  for (; !q.Eof(); q.Next()) {
+    TMIBExportPublisherItem p;
+    p.LabelId = number("Label_ID");
+    p.LabelName = text("LabelName");
+    p.Profile = text("Profile");
+    p.LabelURL = text("LabelURL");
+    p.Country = text("CountryName");
+    p.LabelPicturePath = text("LabelPicturePath");
+    p.HasPicture = picture("LabelPicture", "Publisher pictures", p.LabelId);
+    data.AddPublisher(p);
+  }
+  q.Close();
+
+  const QString albumColumns = QStringLiteral(
+    "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.AlbumArtist, "
+    "tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.Releasetype, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, "
+    "tblAlbums.Hidden, tblAlbums.CDID, tblAlbums.Downloaded, tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath, "
+    "tblAlbums.AlbumPicture");
+  const auto album = [&] {
+    TMIBExportAlbumItem a;
+    a.AlbumId = number("Album_ID");
+    a.AlbumName = text("AlbumName");
+    a.AlbumSortorder = text("AlbumSortorder");
+    a.AlbumSubtitle = text("AlbumSubtitle");
+    a.AlbumArtist = text("AlbumArtist");
+    a.ThumbSize = number("ThumbSize");
+    a.AlbumLabel = text("AlbumLabel");
+    a.Releasetype = number("Releasetype");
+    a.ReleaseYear = number("ReleaseYear");
+    a.PartOfSeries = text("PartOfSeries");
+    a.Hidden = number("Hidden");
+    a.CDID = number("CDID");
+    a.Downloaded = number("Downloaded");
+    a.ArtistSortOrder = text("ArtistSortOrder");
+    a.AlbumPicturePath = text("AlbumPicturePath");
+    a.HasPicture = picture("AlbumPicture", "Album pictures", a.AlbumId);
+    data.AddAlbum(a);
+  };
+  q.Open(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Downloaded = 1 ORDER BY tblAlbums.Album_ID").arg(albumColumns));
+  for (; !q.Eof(); q.Next())
+    album();
+  q.Close();
+
+  q.Open(QStringLiteral("SELECT s.genre_style_id, s.genre_style_name, s.genre_style_definition, p.genre_style_name AS parent_name "
+                        "FROM tblGenreStyles s LEFT JOIN tblGenreStyles p ON p.genre_style_id = s.genre_style_parent_id "
+                        "ORDER BY s.genre_style_id"));
+  for (; !q.Eof(); q.Next())
+    data.AddStyle({number("genre_style_id"), text("genre_style_name"), text("genre_style_definition"), text("parent_name")});
+  q.Close();
+
+  q.Open(QStringLiteral("SELECT g.Genre_ID, g.GenreName, g.GenreDefinition, s.genre_style_name FROM tblGenres g "
+                        "LEFT JOIN tblGenreStyles s ON s.genre_style_id = g.genre_style_id ORDER BY g.Genre_ID"));
+  for (; !q.Eof(); q.Next())
+    data.AddGenre({number("Genre_ID"), text("GenreName"), text("GenreDefinition"), text("genre_style_name")});
+  q.Close();
+
+  q.Open(QStringLiteral("SELECT r.ArtistRelation_ID, a.ArtistName AS artist_name, b.ArtistName AS related_name, r.RelationType "
+                        "FROM tblArtistRelations r INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
+                        "INNER JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID ORDER BY r.ArtistRelation_ID"));
+  for (; !q.Eof(); q.Next())
+    data.AddRelation({number("ArtistRelation_ID"), text("artist_name"), text("related_name"), number("RelationType")});
+  q.Close();
+
+  QStringList detailColumns;
+  for (const TMIBDetailColumn &column : MIBDetailColumns())
+    detailColumns << QStringLiteral("tblDetail.") + QString::fromLatin1(column.Name);
+  q.Open(QStringLiteral("SELECT tblDetail.Detail_ID, %1, tblAlbums.Album_ID FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+                        "tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
+           .arg(detailColumns.join(QStringLiteral(", "))));
+  // The albums of the items follow them, each once, whether or not they were written above.
+  QList<int> albums;
+  TAdoDataSet artists(Main());
+  for (; !q.Eof(); q.Next()) {
+    TMIBExportDetailItem d;
+    d.DetailId = number("Detail_ID");
+    for (const TMIBDetailColumn &column : MIBDetailColumns())
+      d.Values.insert(QString::fromLatin1(column.Name), q.FieldByName(QString::fromLatin1(column.Name)));
+    artists.Open(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE Detail_ID = ? ORDER BY OrderNumber"),
+                 {d.DetailId});
+    for (; !artists.Eof(); artists.Next()) {
+      d.ArtistIds << artists.AsInteger(QStringLiteral("Artist_ID"));
+      d.ArtistNames << artists.AsString(QStringLiteral("artist"));
+      d.ArtistFunctions << artists.AsString(QStringLiteral("ArtistFunction"));
+    }
+    artists.Close();
+    data.AddDetail(d);
+    if (!albums.contains(number("Album_ID")))
+      albums << number("Album_ID");
+  }
+  q.Close();
+  for (int id : std::as_const(albums)) {
+    q.Open(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Album_ID = ?").arg(albumColumns), {id});
+    if (!q.Eof())
+      album();
+    q.Close();
+  }
+  data.SaveToFile();
+}
+
+// ---- Information data: import
+
+namespace {
+
+bool ReadBool(const QString &Text)
+{
+  const QString t = Text.trimmed();
+  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    return true;
+  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    return false;
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok)
+    throw std::runtime_error(QStringLiteral("\"%1\" is no Boolean value").arg(Text).toStdString());
+  return n != 0;
+}
+
+int ReadInt(const QString &Text, int Default)
+{
+  bool ok = false;
+  const int n = Text.trimmed().toInt(&ok);
+  return ok ? n : Default;
+}
+
+// An entry's children by name.
+QHash<QString, TXmlElement> Children(const TXmlElement &Entry)
+{
+  QHash<QString, TXmlElement> out;
+  for (const TXmlElement &child : Entry.ChildElements())
+    if (!out.contains(child.Name()))
+      out.insert(child.Name(), child);
+  return out;
+}
+
+} // namespace
+
+int TDatabaseManagementDataModule::ImportMIBData(const QString &FileName, const TMIBImportOptions &Options, bool Overwrite,
+                                                 QStringList &Log)
+{
+  FTouchedAlbums.clear();
+  FItemAlbums.clear();
+  TXmlDocument doc;
+  QString error;
+  if (!doc.LoadFromFile(FileName, &error) || doc.IsEmpty()) {
+    Log << QStringLiteral("The file \"%1\" could not be read: %2").arg(FileName, error);
+    return 0;
+  }
+  if (doc.Root().Attribute(QStringLiteral("id")) != QLatin1String("#mibdata")) {
+    Log << QStringLiteral("The file \"%1\" holds no Music Information Browser data.").arg(FileName);
+    return 0;
+  }
+  const QString folder = QFileInfo(FileName).absolutePath();
+  int importVolume = -1;
+  int merged = 0;
+  QString lastKind;
+  for (const TXmlElement &section : doc.Root().ChildElements()) {
+    for (const TXmlElement &entry : section.ChildElements()) {
+      const QString kind = entry.Name();
+      struct TKind
+      {
+        const char *Name;
+        bool Chosen;
+        const char *Progress;
+      };
+      const TKind kinds[] = {{"artist", Options.Artists, "Importing artists"},
+                             {"publisher", Options.Publishers, "Importing publishers"},
+                             {"album", Options.Albums, "Importing albums"},
+                             {"style", Options.Styles, "Importing genre styles"},
+                             {"genre", Options.Genres, "Importing genres"},
+                             {"relation", Options.Relations, "Importing artist relations"},
+                             {"detail", Options.UserItems, "Importing items"}};
+      const TKind *handled = nullptr;
+      for (const TKind &k : kinds)
+        if (kind == QLatin1String(k.Name) && k.Chosen)
+          handled = &k;
+      if (!handled)
+        continue;
+      if (kind != lastKind) {
+        lastKind = kind;
+        Progress(QString::fromLatin1(handled->Progress), 1, 1);
+      }
+      const int id = ReadInt(entry.Attribute(QStringLiteral("id")), -1);
+      const auto c = Children(entry);
+      const auto t = [&c](const char *Name) { return c.value(QString::fromLatin1(Name)).Text(); };
+      const auto n = [&c](const char *Name, int Default) {
+        const TXmlElement e = c.value(QString::fromLatin1(Name));
+        return e.IsNull() ? 0 : ReadInt(e.Text(), Default);
+      };
+      const auto picture = [&](const char *Sub) -> std::optional<QByteArray> {
+        const TXmlElement has = c.value(QStringLiteral("HasPicture"));
+        if (has.IsNull() || !ReadBool(has.Text()))
+          return std::nullopt;
+        const QString file = QDir(folder).filePath(QStringLiteral("%1/%2.jpg").arg(QLatin1String(Sub)).arg(id));
+        if (!QFileInfo::exists(file))
+          return std::nullopt;
+        return ReadPicture(file);
+      };
+      try {
+        if (kind == QLatin1String("artist")) {
+          TMIBExportArtistItem a;
+          a.ArtistName = t("ArtistName");
+          a.ArtistSortorder = t("ArtistSortorder");
+          a.Biography = t("Biography");
+          a.Formed = n("Formed", -1);
+          a.FormedDate = t("FormedDate");
+          a.Disbanded = n("Disbanded", -1);
+          a.DisbandedDate = t("DisbandedDate");
+          a.ArtistURL = t("ArtistURL");
+          a.BornName = t("BornName");
+          a.IsArtist = static_cast<qint8>(n("IsArtist", 1));
+          a.Country = t("Country");
+          a.ArtistPicturePath = t("ArtistPicturePath");
+          AddOrMergeArtist(a, picture("Artist pictures"), -1, Overwrite);
+        } else if (kind == QLatin1String("publisher")) {
+          TMIBExportPublisherItem p;
+          p.LabelName = t("LabelName");
+          p.Profile = t("Profile");
+          p.LabelURL = t("LabelURL");
+          p.Country = t("Country");
+          p.LabelPicturePath = t("LabelPicturePath");
+          AddOrMergePublisher(p, picture("Publisher pictures"), -1, Overwrite);
+        } else if (kind == QLatin1String("album")) {
+          TMIBExportAlbumItem a;
+          a.AlbumName = t("AlbumName");
+          a.AlbumSortorder = t("AlbumSortorder");
+          a.AlbumSubtitle = t("AlbumSubtitle");
+          a.AlbumArtist = t("AlbumArtist");
+          a.ThumbSize = n("ThumbSize", -1);
+          a.AlbumLabel = t("AlbumLabel");
+          a.Releasetype = n("Releasetype", -1);
+          a.ReleaseYear = n("ReleaseYear", -1);
+          a.PartOfSeries = t("PartOfSeries");
+          a.Hidden = n("Hidden", -1);
+          a.CDID = n("CDID", -1);
+          a.Downloaded = n("Downloaded", 1);
+          a.ArtistSortOrder = t("ArtistSortOrder");
+          a.AlbumPicturePath = t("AlbumPicturePath");
+          AddOrMergeAlbum(a, picture("Album pictures"), Overwrite);
+        } else if (kind == QLatin1String("style")) {
+          AddOrMergeStyle({0, t("StyleName"), t("StyleDefinition"), t("StyleParent")}, Overwrite, -1);
+        } else if (kind == QLatin1String("genre")) {
+          AddOrMergeGenre({0, t("GenreName"), t("GenreDefinition"), t("GenreStyle")}, Overwrite, -1);
+        } else if (kind == QLatin1String("relation")) {
+          AddRelation({0, t("ArtistName"), t("RelatedArtistName"), n("RelationType", 1)}, -1, -1);
+        } else {
+          TMIBExportDetailItem d;
+          for (const TMIBDetailColumn &column : MIBDetailColumns()) {
+            const TXmlElement e = c.value(QString::fromLatin1(column.Name));
+            QVariant value;
+            switch (column.Kind) {
+            case TMIBValueKind::Int: value = e.IsNull() ? 0 : ReadInt(e.Text(), column.Default); break;
+            case TMIBValueKind::Text: value = e.Text(); break;
+            case TMIBValueKind::Float: value = TMIBExportData::ReadFloat(e.Text()); break;
+            }
+            d.Values.insert(QString::fromLatin1(column.Name), value);
+          }
+          const TXmlElement list = c.value(QStringLiteral("artists"));
+          if (!list.IsNull() && list.ChildElementCount() > 0 && list.ChildElement(0).Name() == QLatin1String("artist"))
+            for (const TXmlElement &artist : list.ChildElements()) {
+              d.ArtistNames << artist.Attribute(QStringLiteral("name"));
+              d.ArtistFunctions << artist.Attribute(QStringLiteral("function"));
+            }
+          if (importVolume == -1)
+            importVolume = GetImportVolume();
+          AddDetailItem(d, importVolume);
+        }
+        ++merged;
+      } catch (const std::exception &e) {
+        const QString line = QStringLiteral("%1 %2 of \"%3\": %4").arg(kind).arg(id).arg(FileName, ErrorText(e));
+        LogMessage(QStringLiteral("Import Error: ") + line, llError);
+        Log << line;
+      }
+    }
+  }
+  for (int album : std::as_const(FTouchedAlbums)) {
+    try {
+      if (FManagement)
+        FManagement->UpdateAlbumSummary(album, true, &Main());
+    } catch (const std::exception &e) {
+      Log << QStringLiteral("The summary of album %1 could not be updated: %2").arg(album).arg(ErrorText(e));
+    }
+  }
+  return merged;
+}
+
+// ---- Access files through mdbtools
+
+namespace {
+
+QByteArray RunTool(const QString &Program, const QStringList &Arguments, const QString &File)
+{
+  QProcess process;
+  process.start(Program, Arguments);
+  if (!process.waitForStarted(30000))
+    throw std::runtime_error(
+      QStringLiteral("\"%1\" could not be read: %2 is not installed (mdbtools).").arg(File, Program).toStdString());
+  QByteArray out;
+  while (!process.waitForFinished(100))
+    out += process.readAllStandardOutput();
+  out += process.readAllStandardOutput();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    throw std::runtime_error(QStringLiteral("\"%1\" could not be read by %2: %3")
+                               .arg(File, Program, QString::fromUtf8(process.readAllStandardError()).trimmed())
+                               .toStdString());
+  return out;
+}
+
+// mdb-export's CSV: "," between fields, text in double quotes (doubled inside, line breaks
+// allowed); an unquoted empty field is NULL.
+QList<QVariantList> ParseCsv(const QString &Text)
+{
+  static const QRegularExpression integer(QStringLiteral("^-?\\d{1,18}$"));
+  static const QRegularExpression real(QStringLiteral("^-?\\d+\\.\\d+(?:[eE][-+]?\\d+)?$"));
+  static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)(?: (\\d\\d):(\\d\\d):(\\d\\d))?$"));
+  QList<QVariantList> rows;
+  QVariantList row;
+  QString field;
+  bool quoted = false, inQuotes = false, any = false;
+  const auto endField = [&] {
+    QVariant value;
+    if (quoted) {
+      const auto m = date.match(field);
+      if (m.hasMatch())
+        value = DateTimeToDayNumber(QDateTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                                              QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())));
+      else
+        value = field;
+    } else if (field.isEmpty()) {
+      value = QVariant();
+    } else if (integer.match(field).hasMatch()) {
+      value = field.toLongLong();
+    } else if (real.match(field).hasMatch()) {
+      value = field.toDouble();
+    } else {
+      value = field;
+    }
+    row << value;
+    field.clear();
+    quoted = false;
+  };
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar ch = Text.at(i);
+    if (inQuotes) {
+      if (ch == QLatin1Char('"')) {
+        if (i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('"')) {
+          field += ch;
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        field += ch;
+      }
+      continue;
+    }
+    any = true;
+    if (ch == QLatin1Char('"')) {
+      inQuotes = quoted = true;
+    } else if (ch == QLatin1Char(',')) {
+      endField();
+    } else if (ch == QLatin1Char('\n')) {
+      endField();
+      rows << row;
+      row.clear();
+      any = false;
+    } else if (ch != QLatin1Char('\r')) {
+      field += ch;
+    }
+  }
+  if (any || !row.isEmpty()) {
+    endField();
+    rows << row;
+  }
+  return rows;
+}
+
+} // namespace
+
+void ReadAccessFileIntoSqlite(const QString &AccessFile, const QString &SqliteFile, const QStringList &Tables)
+{
+  QStringList tables = Tables;
+  if (tables.isEmpty())
+    tables = QString::fromUtf8(RunTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), AccessFile}, AccessFile))
+               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = SqliteFile;
+  info.CreateIfMissing = true;
+  TAdoConnection target(info);
+  TAdoTransaction transaction(target);
+  for (QString table : tables) {
+    table = table.trimmed();
+    if (table.isEmpty() || table.startsWith(QLatin1String("MSys")))
+      continue;
+    // Names come from the file: only plain identifiers reach the statements, quoted.
+    const QString quotedTable = QuoteIdentifier(TAdoEngine::SQLite, table);
+    const QList<QVariantList> rows = ParseCsv(QString::fromUtf8(RunTool(
+      QStringLiteral("mdb-export"),
+      {QStringLiteral("-b"), QStringLiteral("hex"), QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), QStringLiteral("-T"),
+       QStringLiteral("%Y-%m-%d %H:%M:%S"), AccessFile, table},
+      AccessFile)));
+    if (rows.isEmpty())
+      continue;
+    QStringList columns, marks;
+    for (const QVariant &name : rows.first()) {
+      columns << QuoteIdentifier(TAdoEngine::SQLite, name.toString());
+      marks << QStringLiteral("?");
+    }
+    target.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedTable, columns.join(QStringLiteral(", "))));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quotedTable, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // Pictures come as hexadecimal text.
+    QList<int> pictures;
+    for (int i = 0; i < rows.first().size(); ++i)
+      if (rows.first().at(i).toString().endsWith(QLatin1String("Picture"), Qt::CaseInsensitive))
+        pictures << i;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+      QVariantList values = rows.at(r);
+      for (int i : std::as_const(pictures))
+        if (i < values.size() && !values.at(i).isNull())
+          values[i] = QByteArray::fromHex(values.at(i).toString().toLatin1());
+      if (values.size() != columns.size())
+        throw std::runtime_error(
+          QStringLiteral("\"%1\": row %2 of table %3 does not match its columns.").arg(AccessFile).arg(r).arg(table).toStdString());
+      target.Execute(insert, values);
+    }
+  }
+  transaction.Commit();
+}
+
+TAdoConnectionInfo ConversionSourceInfo(const TDatabaseManagementDataModule::TSource &Source, const QString &Folder,
+                                        QString &TempFile)
+{
+  if (Source.SourceType != dtFile)
+    return TDatabaseConnection::BuildConnectionInfo(Source.SourceType, QString(), Source.DatabaseName, Source.ServerOrFile,
+                                                    Source.UserName, Source.Password, Source.Port);
+  // The user's file is never written: the upgrade runs on a copy.
+  TempFile = QDir(Folder).filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".sqlite"));
+  if (!QFileInfo(Source.ServerOrFile).isFile())
+    throw std::runtime_error(QStringLiteral("The database \"%1\" does not exist.").arg(Source.ServerOrFile).toStdString());
+  if (Source.ServerOrFile.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+    ReadAccessFileIntoSqlite(Source.ServerOrFile, TempFile);
+  } else if (!QFile::copy(Source.ServerOrFile, TempFile)) {
+    throw std::runtime_error(QStringLiteral("The database \"%1\" could not be copied.").arg(Source.ServerOrFile).toStdString());
+  }
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = TempFile;
+  return info;
+}
+
+// ---- Conversion
+
+namespace {
+
+class TIdMap
+{
+public:
+  void Add(const QVariant &Old, qint64 New) { FMap.insert(Old.toLongLong(), New); }
+  bool Has(const QVariant &Old) const { return !Old.isNull() && FMap.contains(Old.toLongLong()); }
+  // NULL when the old id is null or unknown.
+  QVariant OrNull(const QVariant &Old) const { return Has(Old) ? QVariant(FMap.value(Old.toLongLong())) : QVariant(); }
+  int OrMinus(const QVariant &Old) const { return Has(Old) ? static_cast<int>(FMap.value(Old.toLongLong())) : -1; }
+  qint64 Required(const QVariant &Old, const char *What) const
+  {
+    if (!Has(Old))
+      throw std::runtime_error(QStringLiteral("%1 %2 is not in the source").arg(QLatin1String(What), Old.toString()).toStdString());
+    return FMap.value(Old.toLongLong());
+  }
+
+private:
+  QHash<qint64, qint64> FMap;
+};
+
+// Reports before a row when the counter AND the mask is 0.
+class TCounter
+{
+public:
+  TCounter(std::function<void(const QString &, int, int)> Report, QString Format, int Mask, int Count)
+    : FReport(std::move(Report)), FFormat(std::move(Format)), FMask(Mask), FCount(Count)
+  {
+  }
+  void Step()
+  {
+    if ((FCounter & FMask) == 0)
+      FReport(FFormat.arg(FCounter + 1).arg(FCount), FCounter + 1, FCount);
+    ++FCounter;
+  }
+
+private:
+  std::function<void(const QString &, int, int)> FReport;
+  QString FFormat;
+  int FMask, FCount, FCounter = 0;
+};
+
+} // namespace
+
+void TDatabaseManagementDataModule::ImportLumoraDB(const TSource &Source, QStringList &Log)
+{
+  LogMessage(QStringLiteral("ImportLumoraDB"), llBegin);
+  QString tempFile;
+  try {
+    const TAdoConnectionInfo info = ConversionSourceInfo(Source, LumoraPaths::PrivateTempFolder(), tempFile);
+    {
+      TAdoConnection source(info);
+      source.Open();
+      QString upgradeError;
+      TUpgradeContext context;
+      const bool upgraded = TUpgradeDataModule::UpgradeDatabase(source, Source.SourceType, context, &upgradeError);
+      LogMessage(QStringLiteral("Checking version"), llInfo);
+      QVariant version;
+      try {
+        version = source.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion;"));
+      } catch (const std::exception &) {
+      }
+      if (!version.isValid() || version.isNull()) {
+        Log << QStringLiteral("Unable to read database version number");
+        ShowError(QStringLiteral("Unable to read database version number."));
+      } else if (version.toString() != QLatin1String("2.30")) {
+        Log << QStringLiteral("Incorrect database version");
+        ShowError(QStringLiteral("Incorrect database version."));
+      } else {
+        if (!upgraded)
+          LogMessage(QStringLiteral("Upgrade of the source: ") + upgradeError, llWarning);
+        Progress(QStringLiteral("Converting Lumora database"), 1, 1);
+        TAdoTransaction transaction(Main());
+        CopySource(source, Log);
+        transaction.Commit();
+      }
+    }
+  } catch (const std::exception &e) {
+    const QString text = ErrorText(e);
+    LogMessage(QStringLiteral("ImportLumoraDB failed: ") + text, llError);
+    Log << QStringLiteral("The database could not be converted; nothing was changed: ") + text;
+  }
+  if (!tempFile.isEmpty()) {
+    for (const char *suffix : {"", "-wal", "-shm", "~"})
+      QFile::remove(tempFile + QLatin1String(suffix));
+  }
+  LogMessage(QStringLiteral("ImportLumoraDB"), llEnd);
+}
+
+void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringList &Log)
+{
+  Q_UNUSED(Log);
+  TIdMap countries, styles, playlistFolders, playlists, libraries, publishers, artists, albums, volumes, items, categories,
+    webFolders;
+  const auto report = [this](const QString &Text, int Position, int Max) { Progress(Text, Position, Max); };
+  const auto count = [&Source](const char *Table) {
+    return Source.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
+  };
+  TAdoDataSet s(Source);
+  const auto open = [&](const char *Table, const QString &Sql) {
+    if (BeforeCopyStep)
+      BeforeCopyStep(QString::fromLatin1(Table));
+    s.Open(Sql);
+  };
+  const auto f = [&s](const char *Column) { return s.FieldByName(QString::fromLatin1(Column)); };
+  // The source's columns that the target table has, but the key and the columns given apart.
+  QHash<QString, QStringList> targetColumns;
+  const auto copyRow = [&](const char *Table, const char *Key, TValues Mapped) {
+    const QString table = QString::fromLatin1(Table);
+    if (!targetColumns.contains(table))
+      targetColumns.insert(table, Main().GetColumnNames(table));
+    QSet<QString> skip = {QString::fromLatin1(Key).toLower()};
+    for (const auto &m : Mapped)
+      skip.insert(m.first.toLower());
+    for (const QString &column : targetColumns.value(table)) {
+      if (skip.contains(column.toLower()) || s.FieldIndex(column) < 0)
+        continue;
+      Mapped.push_back({column, s.FieldByName(column)});
+    }
+    if (*Key == 0) {
+      QStringList columns, marks;
+      QVariantList params;
+      for (const auto &[column, value] : Mapped) {
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+      }
+      Main().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     params);
+      return 0;
+    }
+    return InsertRow(Main(), table, Mapped);
+  };
+
+  open("tblCountries", QStringLiteral("SELECT * FROM tblCountries"));
+  Progress(QStringLiteral("Importing countries (%1 countries)").arg(count("tblCountries")), 1, 1);
+  for (; !s.Eof(); s.Next())
+    countries.Add(f("Country_ID"), FindOrAddCountry(f("CountryName").toString()));
+  s.Close();
+
+  {
+    TCounter c(report, QStringLiteral("Importing styles %1/%2"), 20, count("tblGenreStyles"));
+    // Parents first: a style whose parent comes later in the source waits for a second round.
+    open("tblGenreStyles", QStringLiteral("SELECT * FROM tblGenreStyles ORDER BY genre_style_parent_id"));
+    QList<std::pair<QVariantList, int>> waiting;
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      waiting.push_back({{f("genre_style_id"), f("genre_style_name"), f("genre_style_definition"), f("genre_style_parent_id")}, 0});
+    }
+    s.Close();
+    while (!waiting.isEmpty()) {
+      const qsizetype before = waiting.size();
+      for (auto it = waiting.begin(); it != waiting.end();) {
+        const QVariantList &row = it->first;
+        if (!row.at(3).isNull() && !styles.Has(row.at(3)) && row.at(3) != row.at(0)) {
+          ++it;
+          continue;
+        }
+        TMIBExportStyleItem style;
+        style.StyleName = row.at(1).toString();
+        style.StyleDefinition = row.at(2).toString();
+        styles.Add(row.at(0), AddOrMergeStyle(style, false, styles.OrMinus(row.at(3))));
+        it = waiting.erase(it);
+      }
+      if (waiting.size() == before) {
+        // Parents that are not in the source: top-level styles.
+        for (const auto &[row, unused] : waiting) {
+          TMIBExportStyleItem style;
+          style.StyleName = row.at(1).toString();
+          style.StyleDefinition = row.at(2).toString();
+          styles.Add(row.at(0), AddOrMergeStyle(style, false, -1));
+        }
+        waiting.clear();
+      }
+    }
+  }
+
+  {
+    TCounter c(report, QStringLiteral("Importing genres %1/%2"), 20, count("tblGenres"));
+    open("tblGenres", QStringLiteral("SELECT * FROM tblGenres"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      TMIBExportGenreItem genre;
+      genre.GenreName = f("GenreName").toString();
+      genre.GenreDefinition = f("GenreDefinition").toString();
+      AddOrMergeGenre(genre, false, styles.OrMinus(f("genre_style_id")));
+    }
+    s.Close();
+  }
+
+  // Folders nest: a folder whose parent comes later is copied first without and linked after.
+  const auto copyFolders = [&](const char *Table, const char *Text, TIdMap &Map) {
+    Progress(QString::fromLatin1(Text), 1, 1);
+    open(Table, QStringLiteral("SELECT * FROM %1 ORDER BY folder_parent_id").arg(QLatin1String(Table)));
+    QList<std::pair<QVariant, QVariant>> parents;
+    for (; !s.Eof(); s.Next()) {
+      Map.Add(f("folder_id"), copyRow(Table, "folder_id", {{QStringLiteral("folder_parent_id"), QVariant()}}));
+      parents.push_back({f("folder_id"), f("folder_parent_id")});
+    }
+    s.Close();
+    for (const auto &[folder, parent] : parents)
+      if (Map.Has(parent))
+        Main().Execute(QStringLiteral("UPDATE %1 SET folder_parent_id = ? WHERE folder_id = ?").arg(QLatin1String(Table)),
+                       {Map.OrNull(parent), Map.OrNull(folder)});
+  };
+  copyFolders("tblPlaylistFolders", "Importing playlistfolders", playlistFolders);
+
+  Progress(QStringLiteral("Importing playlists"), 1, 1);
+  open("tblPlaylists", QStringLiteral("SELECT * FROM tblPlaylists"));
+  for (; !s.Eof(); s.Next())
+    playlists.Add(f("Playlist_ID"), copyRow("tblPlaylists", "Playlist_ID", {{QStringLiteral("folder_id"), playlistFolders.OrNull(f("folder_id"))}}));
+  s.Close();
+
+  Progress(QStringLiteral("Importing libraries"), 1, 1);
+  open("tblLibraries", QStringLiteral("SELECT * FROM tblLibraries"));
+  for (; !s.Eof(); s.Next())
+    libraries.Add(f("Library_ID"), FindOrAddLibrary({f("LibraryName").toString(), f("IconIndex").toInt(), f("CreateDate").toInt(),
+                                                     f("CreateTime").toInt(), f("LibraryType").toInt()}));
+  s.Close();
+
+  {
+    TCounter c(report, QStringLiteral("Importing labels %1/%2"), 20, count("tblLabels"));
+    open("tblLabels", QStringLiteral("SELECT * FROM tblLabels"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      TMIBExportPublisherItem p;
+      p.LabelName = f("LabelName").toString();
+      p.Profile = f("Profile").toString();
+      p.LabelURL = f("LabelURL").toString();
+      p.LabelPicturePath = f("LabelPicturePath").toString();
+      const QVariant picture = f("LabelPicture");
+      publishers.Add(f("Label_ID"), AddOrMergePublisher(p, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
+                                                        countries.OrMinus(f("Country_ID")), false));
+    }
+    s.Close();
+  }
+
+  {
+    TCounter c(report, QStringLiteral("Importing artists %1/%2"), 63, count("tblArtists"));
+    open("tblArtists", QStringLiteral("SELECT * FROM tblArtists"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      TMIBExportArtistItem a;
+      a.ArtistName = f("ArtistName").toString();
+      a.ArtistSortorder = f("ArtistSortorder").toString();
+      a.ArtistPicturePath = f("ArtistPicturePath").toString();
+      a.Biography = f("Biography").toString();
+      a.Formed = f("Formed").toInt();
+      a.Disbanded = f("Disbanded").toInt();
+      a.FormedDate = f("FormedDate").toString();
+      a.DisbandedDate = f("DisbandedDate").toString();
+      a.ArtistURL = f("ArtistURL").toString();
+      a.BornName = f("BornName").toString();
+      a.IsArtist = static_cast<qint8>(f("IsArtist").toInt());
+      a.AvgRating = f("AvgRating").toInt();
+      a.TotalItems = f("TotalItems").toInt();
+      const QVariant picture = f("ArtistPicture");
+      artists.Add(f("Artist_ID"), AddOrMergeArtist(a, picture.isNull() ? std::nullopt : std::optional(picture.toByteArray()),
+                                                   countries.OrMinus(f("Country_ID")), false));
+    }
+    s.Close();
+  }
+
+  {
+    TCounter c(report, QStringLiteral("Importing albums %1/%2"), 63, count("tblAlbums"));
+    open("tblAlbums", QStringLiteral("SELECT * FROM tblAlbums"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      albums.Add(f("Album_ID"), copyRow("tblAlbums", "Album_ID", {}));
+    }
+    s.Close();
+  }
+
+  {
+    Progress(QStringLiteral("Importing artist relations"), 1, 1);
+    TCounter c(report, QStringLiteral("Importing artist relations %1/%2"), 63, count("tblArtistRelations"));
+    open("tblArtistRelations", QStringLiteral("SELECT * FROM tblArtistRelations"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      TMIBExportRelationItem r;
+      r.RelationType = f("RelationType").toInt();
+      AddRelation(r, artists.OrMinus(f("Artist_ID")), artists.OrMinus(f("RelatedArtist_ID")));
+    }
+    s.Close();
+  }
+
+  Progress(QStringLiteral("Importing volumes"), 1, 1);
+  open("tblVolumes", QStringLiteral("SELECT tblVolumes.*, tblLibraries.LibraryName FROM tblLibraries INNER JOIN tblVolumes ON "
+                                    "tblLibraries.Library_ID = tblVolumes.Library_ID"));
+  for (; !s.Eof(); s.Next())
+    volumes.Add(f("Volume_ID"), FindOrAddVolume({f("VolumeName").toString(), f("IconIndex").toInt(), f("CreateDate").toInt(),
+                                                 f("CreateTime").toInt(), f("LibraryName").toString()},
+                                                libraries.OrMinus(f("Library_ID"))));
+  s.Close();
+
+  for (const char *table : {"tblVolumePaths", "tblAutoSyncPaths"}) {
+    open(table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+    for (; !s.Eof(); s.Next())
+      if (volumes.Has(f("Volume_ID")))
+        copyRow(table, table == QLatin1String("tblVolumePaths") ? "VolumePath_ID" : "AutoSyncPath_ID",
+                {{QStringLiteral("Volume_ID"), volumes.OrNull(f("Volume_ID"))}});
+    s.Close();
+  }
+
+  {
+    TCounter c(report, QStringLiteral("Updating database item %1/%2"), 63, count("tblDetail"));
+    open("tblDetail", QStringLiteral("SELECT * FROM tblDetail ORDER BY Parent_Detail_ID"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      try {
+        TValues mapped;
+        const auto map = [&](const char *Column, const TIdMap &Map, const char *What) {
+          const QVariant old = f(Column);
+          mapped.push_back({QString::fromLatin1(Column), old.isNull() ? QVariant() : QVariant(Map.Required(old, What))});
+        };
+        map("Volume_ID", volumes, "Volume");
+        map("Album_ID", albums, "Album");
+        map("Parent_Detail_ID", items, "Item");
+        items.Add(f("Detail_ID"), copyRow("tblDetail", "Detail_ID", mapped));
+      } catch (const std::runtime_error &e) {
+        LogMessage(QStringLiteral("Import Error: %1. Class: %2").arg(QString::fromUtf8(e.what()), QStringLiteral("runtime_error")),
+                   llInfo);
+      }
+    }
+    s.Close();
+  }
+
+  // Rows that belong to an item that was not copied are left out with it.
+  const auto copyItemRows = [&](const char *Table, const char *Key, const char *Plain, const char *Counted,
+                                const std::function<TValues()> &Mapped) {
+    if (Plain)
+      Progress(QString::fromLatin1(Plain), 1, 1);
+    TCounter c(report, QString::fromLatin1(Counted ? Counted : ""), 63, count(Table));
+    open(Table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table)));
+    for (; !s.Eof(); s.Next()) {
+      if (Counted)
+        c.Step();
+      if (!items.Has(f("Detail_ID")))
+        continue;
+      copyRow(Table, Key, Mapped());
+    }
+    s.Close();
+  };
+  copyItemRows("tblArtist_x_Detail", "", "Connecting artists", "Connecting artists %1/%2", [&] {
+    return TValues{{QStringLiteral("Artist_ID"), artists.OrNull(f("Artist_ID"))}, {QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}};
+  });
+  copyItemRows("tblComments", "Comment_ID", "Importing comments", "Importing comments %1/%2",
+               [&] { return TValues{{QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}}; });
+  copyItemRows("tblLyrics", "Lyrics_ID", "Importing lyrics", "Importing lyrics %1/%2",
+               [&] { return TValues{{QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}}; });
+  copyItemRows("tblHistory", "History_ID", "Importing history", "Importing history %1/%2",
+               [&] { return TValues{{QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}}; });
+  copyItemRows("tblEntries", "Entry_ID", "Importing playlist entries", "Importing playlist entries %1/%2", [&] {
+    return TValues{{QStringLiteral("Playlist_ID"), QVariant(playlists.Required(f("Playlist_ID"), "Playlist"))},
+                   {QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}};
+  });
+
+  {
+    // Two rounds, so that a category whose parent is listed after it keeps its parent.
+    Progress(QStringLiteral("Importing categories"), 1, 1);
+    open("tblCategories", QStringLiteral("SELECT * FROM tblCategories"));
+    QList<std::pair<QVariant, QVariant>> parents;
+    for (; !s.Eof(); s.Next()) {
+      categories.Add(f("Category_ID"), copyRow("tblCategories", "Category_ID", {{QStringLiteral("Category_parent_ID"), -1}}));
+      parents.push_back({f("Category_ID"), f("Category_parent_ID")});
+    }
+    s.Close();
+    for (const auto &[category, parent] : parents)
+      if (parent.toInt() != -1)
+        Main().Execute(QStringLiteral("UPDATE tblCategories SET Category_parent_ID = ? WHERE Category_ID = ?"),
+                       {categories.OrMinus(parent), categories.OrNull(category)});
+  }
+  copyItemRows("tblCategory_x_Detail", "", nullptr, nullptr, [&] {
+    return TValues{{QStringLiteral("Category_ID"), QVariant(categories.Required(f("Category_ID"), "Category"))},
+                   {QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}};
+  });
+
+  {
+    Progress(QStringLiteral("Importing album reviews"), 1, 1);
+    TCounter c(report, QStringLiteral("Importing album reviews %1/%2"), 63, count("tblAlbumReview"));
+    open("tblAlbumReview", QStringLiteral("SELECT * FROM tblAlbumReview"));
+    for (; !s.Eof(); s.Next()) {
+      c.Step();
+      if (albums.Has(f("Album_ID")))
+        Main().Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"),
+                       {albums.OrNull(f("Album_ID")), f("AlbumReview")});
+    }
+    s.Close();
+  }
+
+  copyFolders("tblWebradioFolders", "Importing webradio folders", webFolders);
+  Progress(QStringLiteral("Importing webradio"), 1, 1);
+  open("tblWebradio", QStringLiteral("SELECT * FROM tblWebradio"));
+  for (; !s.Eof(); s.Next())
+    copyRow("tblWebradio", "webradio_id", {{QStringLiteral("folder_id"), webFolders.OrNull(f("folder_id"))}});
+  s.Close();
+}
