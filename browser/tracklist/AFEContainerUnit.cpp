@@ -3,8 +3,6 @@
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "browser/tracklist/AFEReadThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
-#include "core/FormatUnit.h"
-#include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -12,7 +10,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QPushButton>
 
 namespace {
 
@@ -99,18 +96,7 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   if (FRunning)
     return;
   FWindowed = Window;
-  if (Window) {
-    try {
-      FProgress = new TSmallProgressForm(FTree ? FTree->window() : nullptr);
-      connect(FProgress->CancelButton(), &QPushButton::clicked, this, &TVXAAFEContainer::CancelFill);
-      connect(FProgress, &QDialog::rejected, this, &TVXAAFEContainer::CancelFill);
-    } catch (const std::exception &) {
-      FProgress = nullptr;
-    }
-  }
-  if (!FKeptMenuPolicy)
-    FKeptMenuPolicy = FTree->contextMenuPolicy();
-  FTree->setContextMenuPolicy(Qt::PreventContextMenu);
+  beginFillWindow(Window, [this] { CancelFill(); });
   ClearSortColumn();
   FSortFromMemory = FKeepSort;
   FCancelled = false;
@@ -121,10 +107,7 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   connect(FWorker, &TAFEWorkerThread::Ended, this, &TVXAAFEContainer::readingEnded, Qt::QueuedConnection);
   FRunning = true;
   FWorker->start();
-  if (FProgress) {
-    FProgress->exec();
-    delete FProgress.data();
-  }
+  runFillWindow();
   FKeepSort = false;
 }
 
@@ -165,9 +148,9 @@ void TVXAAFEContainer::readingProgress(int Count, int Total, const QString &File
 {
   if (FCancelled || !FRunning)
     return;
-  if (FProgress)
-    FProgress->SetProgress(Count, Total, Format(GetMiscString(343), {Count, Total}));
-  else if (!FWindowed)
+  if (FWindowed)
+    showFillProgress(Count, Total);
+  else
     TNewProgressForm::StepProgressForm(FileName);
 }
 
@@ -180,26 +163,14 @@ void TVXAAFEContainer::readingEnded()
     FWorker = nullptr;
   }
   FRunning = false;
-  if (TLumoraSession *session = TLumoraSession::GetSession())
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (session)
     session->SetBusy(false);
-  if (FProgress)
-    FProgress->accept();
-  if (FKeptMenuPolicy && FTree)
-    FTree->setContextMenuPolicy(*FKeptMenuPolicy);
-  FKeptMenuPolicy.reset();
+  endFillWindow();
   if (!FWindowed)
     TNewProgressForm::CloseProgressForm();
-  if (FTree)
-    FTree->viewport()->update();
-  // Re-sorting by the sort levels; a header click meanwhile does not flip the direction.
-  TLumoraSession *session = TLumoraSession::GetSession();
-  FRestoring = true;
-  if (session && session->TracklistUseXPSort() && !FPlaylistMode && !FCancelled)
-    RestoreSortOrder(FSortFromMemory);
+  finishFillSort(session && session->TracklistUseXPSort() && !FPlaylistMode && !FCancelled, FSortFromMemory);
   FSortFromMemory = false;
-  if (FAutoFitColumns)
-    AutoFitColumns();
-  FRestoring = false;
   FDone = true;
   emit ReadingFinished(FCancelled);
 }

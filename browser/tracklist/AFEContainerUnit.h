@@ -15,7 +15,6 @@
 #include <optional>
 
 class TAFEWorkerThread;
-class TSmallProgressForm;
 struct TAFEBatch;
 
 class TVXAAFEContainer : public TVXAContainer
@@ -72,7 +71,5 @@ private:
   bool FSortFromMemory = false;
   bool FWindowed = false;
   QHash<QString, qint32> FKnownFiles;
-  QPointer<TSmallProgressForm> FProgress;
-  std::optional<Qt::ContextMenuPolicy> FKeptMenuPolicy;
   TAFEWorkerThread *FWorker = nullptr; // owned while a reading runs
 };

@@ -5,15 +5,12 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
-#include "core/FormatUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "ui/ProgressFormsUnit.h"
 
 #include <QEventLoop>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -100,20 +97,6 @@ void TVXADBEContainer::CreateColumnsFromFile(const QString &FileName, QMenu *Col
   StoreListColumnFile(QString::fromLatin1(kDBEKey), FColumnFile);
 }
 
-void TVXADBEContainer::detachPopupMenu()
-{
-  if (!FKeptMenuPolicy)
-    FKeptMenuPolicy = FTree->contextMenuPolicy();
-  FTree->setContextMenuPolicy(Qt::PreventContextMenu);
-}
-
-void TVXADBEContainer::attachPopupMenu()
-{
-  if (FKeptMenuPolicy && FTree)
-    FTree->setContextMenuPolicy(*FKeptMenuPolicy);
-  FKeptMenuPolicy.reset();
-}
-
 void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool Window, bool ClearSort)
 {
   if (FRunning)
@@ -131,17 +114,7 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
     request.BrowseMode = session->DBBrowseMode();
   }
 
-  if (Window) {
-    try {
-      FProgress = new TSmallProgressForm(FTree ? FTree->window() : nullptr);
-      FProgress->setAttribute(Qt::WA_DeleteOnClose, false);
-      connect(FProgress->CancelButton(), &QPushButton::clicked, this, &TVXADBEContainer::CancelFill);
-      connect(FProgress, &QDialog::rejected, this, &TVXADBEContainer::CancelFill);
-    } catch (const std::exception &) {
-      FProgress = nullptr;
-    }
-  }
-  detachPopupMenu();
+  beginFillWindow(Window, [this] { CancelFill(); });
   if (ClearSort)
     ClearSortColumn();
   FSortFromMemory = Mode == fmRefresh || Mode == fmSubtracks || FKeepSort;
@@ -162,10 +135,7 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
   connect(FWorker, &TDBEWorkerThread::Ended, this, &TVXADBEContainer::fillEnded, Qt::QueuedConnection);
   FRunning = true;
   FWorker->start();
-  if (FProgress) {
-    FProgress->exec();
-    delete FProgress.data();
-  }
+  runFillWindow();
   FKeepSort = false;
 }
 
@@ -264,9 +234,8 @@ void TVXADBEContainer::batchArrived(const TTrackBatchPtr &Batch)
 
 void TVXADBEContainer::fillProgress(int Count, int Total)
 {
-  if (FCancelled || !FRunning || !FProgress)
-    return;
-  FProgress->SetProgress(Count, Total, Format(GetMiscString(343), {Count, Total}));
+  if (!FCancelled && FRunning)
+    showFillProgress(Count, Total);
 }
 
 void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
@@ -311,19 +280,10 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
   }
 
   FRunning = false;
-  if (FProgress)
-    FProgress->accept();
-  attachPopupMenu();
-  if (FTree)
-    FTree->viewport()->update();
-  // Re-sorting by the sort levels; a header click meanwhile does not flip the direction.
-  FRestoring = true;
-  if (session && session->TracklistUseXPSort() && !FPlaylistMode && !FRefreshing && !FCancelled)
-    RestoreSortOrder(FSortFromMemory);
+  endFillWindow();
+  finishFillSort(session && session->TracklistUseXPSort() && !FPlaylistMode && !FRefreshing && !FCancelled,
+                 FSortFromMemory);
   FSortFromMemory = false;
-  if (FAutoFitColumns)
-    AutoFitColumns();
-  FRestoring = false;
   if (session)
     session->SetTrackListFilling(false);
   FDone = true;

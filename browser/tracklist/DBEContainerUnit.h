@@ -21,7 +21,6 @@ class TAlbumTrackListItem;
 class TDBEWorkerThread;
 class TManagementDataModule;
 class TPlaycounterChanger;
-class TSmallProgressForm;
 struct TTrackBatch;
 
 // What the database lists reach of the data modules; installed by the composition root.
@@ -112,8 +111,6 @@ private:
   void batchArrived(const std::shared_ptr<TTrackBatch> &Batch);
   void fillProgress(int Count, int Total);
   void fillEnded(bool Failed, const QString &Message);
-  void detachPopupMenu();
-  void attachPopupMenu();
   void treeExpanded(const QModelIndex &Index);
 
   TQueryLimiter FLimit;
@@ -128,8 +125,6 @@ private:
   QString FRefreshName;
   TTrackNode *FSubtrackParent = nullptr;
   std::vector<TInfoStruct> FSubtrackRecords;
-  QPointer<TSmallProgressForm> FProgress;
-  std::optional<Qt::ContextMenuPolicy> FKeptMenuPolicy;
   TDBEWorkerThread *FWorker = nullptr; // owned while a fill runs
   QList<TAlbumTrackListItem *> FAlbumList; // owned
 };

@@ -102,7 +102,7 @@ protected:
     for (int i = 1; i <= 40; ++i) {
       TTrack t;
       t.Rating = (i * 53) % 256;
-      t.SizeMB = (i * 37) % 97 + 1;
+      t.SizeMB = (i * 61) % 89 + 5;
       t.Length = 60 + (i * 29) % 300;
       t.Exists = i % 2 == 0;
       const QString name = QStringLiteral("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
@@ -203,7 +203,8 @@ TEST_P(DBEContainer, LimitsTakeTheRowsTheyAskFor)
     Container->SetLimit({c.Kind, c.Value, c.Order, true});
     EXPECT_EQ(Fill(Standard()), expected);
   }
-  // Rows whose files are missing are listed without a limit, shown unavailable.
+  // With the files checked, rows whose files are missing are listed without a limit, shown unavailable.
+  TLumoraSession::GetSession()->SetDBBrowseMode(0);
   Container->SetLimit({});
   EXPECT_EQ(Fill(Standard()).size(), 40);
   EXPECT_EQ(Container->Model()->Top(0)->Info.Available, 0);
