@@ -328,6 +328,18 @@ TEST_P(DBEContainer, EndEventsFollowTheLastBatchOnTheMainThread)
   EXPECT_FALSE(session.TrackListFilling());
 }
 
+TEST_P(DBEContainer, ProgressWindowIsModalUntilTheFillEnds)
+{
+  Container->FillFromQuery(Standard());
+  EXPECT_FALSE(Container->IsFilling());
+  EXPECT_TRUE(Container->FillDone());
+  EXPECT_EQ(Container->Model()->TopCount(), 40);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The appending fill keeps what is there.
+  EXPECT_TRUE(Container->FillFromQueryAndWait(Standard()));
+  EXPECT_EQ(Container->Model()->TopCount(), 80);
+}
+
 TEST_P(DBEContainer, FillReadsOnItsOwnConnectionWhileTheMainOneWrites)
 {
   AddRows(2000);
