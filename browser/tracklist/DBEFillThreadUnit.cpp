@@ -296,8 +296,11 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   const bool limited = FRequest.Mode == 1 && FRequest.Limit.Use && FRequest.Limit.Kind <= 7 &&
                        (FRequest.Limit.Kind != 0 || FRequest.Limit.SelectBy != 0);
   int total = 0;
-  if (!limited && (FRequest.Mode == 1 || FRequest.Mode == 4)) {
-    // The row count for the progress window; a statement that cannot be counted shows none.
+  // The row count for the progress window, asked once the first batch is on its way so that it
+  // does not delay the first rows; a statement that cannot be counted shows the rows so far.
+  bool counted = limited || !(FRequest.Mode == 1 || FRequest.Mode == 4);
+  const auto countRows = [&] {
+    counted = true;
     QString sql = FRequest.Sql.Text().trimmed();
     if (sql.endsWith(QLatin1Char(';')))
       sql.chop(1);
@@ -306,7 +309,7 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     } catch (const EAdoError &) {
       total = 0;
     }
-  }
+  };
   TAdoDataSet data(Connection);
   data.Open(FRequest.Sql.Text(), FRequest.Sql.Values());
   if (data.FieldCount() < tcColumnCount)
@@ -339,6 +342,8 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
         ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, info);
       batch->Records.push_back(std::move(info));
       hand(batch, ++count, std::max(total, count), false);
+      if (!counted && count == kFillBatchSize)
+        countRows();
     }
   }
   hand(batch, count, std::max(total, count), true);
