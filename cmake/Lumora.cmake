@@ -103,6 +103,40 @@ function(lumora_test folder)
     target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS})
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
+  if(LUMORA_TEST_PER_SUITE)
+    lumora_test_groups(${target} TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
+  endif()
+endfunction()
+
+# One ctest test per GoogleTest suite instead of one per test: a suite's tests run in one process,
+# which spares a process start (sanitizer runtime, Qt, the test home) per test. Off gives one ctest
+# test per GoogleTest test, for running a single test by name.
+option(LUMORA_TEST_PER_SUITE "Register one ctest test per GoogleTest suite" ON)
+
+# lumora_test_groups(<target> TIMEOUT <seconds> ENVIRONMENT <list>)
+# Lists the suites when ctest starts (the executable is newer than the last listing) and registers
+# each as "<suite>" running "--gtest_filter=<suite>.*".
+function(lumora_test_groups target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  set(discover "${CMAKE_SOURCE_DIR}/cmake/LumoraTestGroupsDiscover.cmake")
+  file(WRITE "${include_file}.in" "
+set(exe \"$<TARGET_FILE:${target}>\")
+if(EXISTS \"\${exe}\")
+  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\")
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -D \"TEST_EXECUTABLE=\${exe}\" -D \"CTEST_FILE=${ctest_file}\"
+      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
+      -P \"${discover}\")
+  endif()
+  include(\"${ctest_file}\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  file(GENERATE OUTPUT "${include_file}" INPUT "${include_file}.in")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

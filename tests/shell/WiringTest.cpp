@@ -195,7 +195,14 @@ TEST_F(WiringTest, TheProgramsTagSavesFollowTrueID3v23)
   FreeL2Global();
 }
 
-TEST_F(WiringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
+// The keyring test brings up a session bus of its own, and a process keeps the first session bus it
+// connects to: this suite runs in a process of its own (ctest starts one per suite), before anything
+// else in it has reached a bus.
+class WiringKeyringTest : public WiringTest
+{
+};
+
+TEST_F(WiringKeyringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
 {
   TKeyringSession keyring;
   ASSERT_TRUE(keyring.Ready()) << "no Secret Service came up on the test's session bus (gnome-keyring-daemon): "
