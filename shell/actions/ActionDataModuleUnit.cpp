@@ -227,6 +227,8 @@ bool TActionDataModule::CheckPartyModeAccess() const
   return passwordRequest() ? passwordRequest()(parent) : AskPartyModePassword(parent);
 }
 
+bool TActionDataModule::RunGuards(unsigned Guards) const { return RunGuards(Guards, TJobConflicts()); }
+
 bool TActionDataModule::RunGuards(unsigned Guards, const TJobConflicts &Jobs) const
 {
   if ((Guards & gdPartyMode) && !CheckPartyModeAccess())

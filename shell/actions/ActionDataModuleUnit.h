@@ -94,7 +94,8 @@ public:
   static void SetPartyModePasswordRequest(TPartyModePasswordRequest Request);
 
   // ---- The common checks
-  bool RunGuards(unsigned Guards, const TJobConflicts &Jobs = {}) const;
+  bool RunGuards(unsigned Guards) const;
+  bool RunGuards(unsigned Guards, const TJobConflicts &Jobs) const;
   // True when party mode is off or the user gave the party-mode password (asked each time).
   bool CheckPartyModeAccess() const;
 

@@ -1,4 +1,5 @@
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "core/CoreSeams.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -528,6 +529,7 @@ TEST_F(ActionDataModule, CommandsGoToTheActiveSpecialViewBeforeTheBrowserList)
     {"ThumbnailsFileList", false, false, 2, TActionDataModule::dtThumbnails},
     {"VSTDBE", false, false, 2, TActionDataModule::dtBrowserContainer},
   };
+  const TActionViews installed = Module->Views();
   for (const TCase &c : cases) {
     SCOPED_TRACE(std::string(c.ListName) + " entries " + std::to_string(c.NowPlayingEntries));
     TRecordingSubView nowPlaying(c.NowPlayingEntries);
@@ -545,6 +547,7 @@ TEST_F(ActionDataModule, CommandsGoToTheActiveSpecialViewBeforeTheBrowserList)
     EXPECT_EQ(FileBrowser.Ran.size(), c.Target == TActionDataModule::dtFileBrowser ? 1 : 0);
     EXPECT_EQ(Thumbnails.Ran.size(), c.Target == TActionDataModule::dtThumbnails ? 1 : 0);
   }
+  Module->SetViews(installed);
   // On the browser list the command acts there.
   Trigger("SelectAllAction");
   EXPECT_EQ(Container->GetSelectedCount(), Container->GetVisibleCount());
