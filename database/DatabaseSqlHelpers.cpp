@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 QString AdaptSelectTop(int DatabaseType, const QString &SQL)
 {
@@ -97,4 +98,70 @@ quint8 RoundRatingToHalfStars(double AverageRating)
   if (r < 0)
     r = 0;
   return static_cast<quint8>(std::floor(r * 51.0));
+}
+
+int TSqlCondition::PlaceholderCount() const
+{
+  int count = 0;
+  QChar quote;
+  for (const QChar c : FText) {
+    if (!quote.isNull()) {
+      // A doubled quote closes and reopens, which counts the same.
+      if (c == quote)
+        quote = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+      quote = c;
+    else if (c == QLatin1Char('['))
+      quote = QLatin1Char(']');
+    else if (c == QLatin1Char('?'))
+      ++count;
+  }
+  return count;
+}
+
+void TSqlCondition::CheckPlaceholders() const
+{
+  if (FValues.isEmpty())
+    return;
+  if (PlaceholderCount() != FValues.size())
+    throw std::invalid_argument("The condition's placeholders and values differ in number.");
+}
+
+TSqlCondition TSqlCondition::Parenthesized() const
+{
+  if (IsEmpty())
+    return {};
+  return TSqlCondition(QLatin1Char('(') + FText + QLatin1Char(')'), FValues);
+}
+
+namespace {
+
+TSqlCondition Join(const TSqlCondition &A, const TSqlCondition &B, const QString &Operator)
+{
+  if (A.IsEmpty())
+    return B;
+  if (B.IsEmpty())
+    return A;
+  return A.Parenthesized() + Operator + B.Parenthesized();
+}
+
+} // namespace
+
+TSqlCondition TSqlCondition::And(const TSqlCondition &A, const TSqlCondition &B)
+{
+  return Join(A, B, QStringLiteral(" AND "));
+}
+
+TSqlCondition TSqlCondition::Or(const TSqlCondition &A, const TSqlCondition &B)
+{
+  return Join(A, B, QStringLiteral(" OR "));
+}
+
+TSqlCondition &TSqlCondition::operator+=(const TSqlCondition &Other)
+{
+  FText += Other.FText;
+  FValues += Other.FValues;
+  return *this;
 }

@@ -3,6 +3,7 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -18,6 +19,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
+#include "playlists/PLSDataModuleUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
@@ -174,12 +176,23 @@ TLumoraDataModules::TLumoraDataModules()
   global.SetMIBDataModule(FInformation.get());
   // The quick editor's cache writes the tags it holds through the management module.
   GetQuickTagEditorCache().SetManagement(FManagement.get());
+  // The database lists fill on connections of their own and write playlist orders here.
+  TDBEContainerServices lists;
+  lists.ConnectionInfo = [this] { return FAdapters->DatabaseSession.GetConnectionInfo(); };
+  lists.Management = FManagement.get();
+  TVXADBEContainer::InstallServices(std::move(lists));
+  // Until the playlists are built the program runs with an empty play queue.
+  FPlaylists = std::make_unique<TNullPLSDataModule>();
+  SetPLSDataModule(FPlaylists.get());
   GModules = this;
 }
 
 TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
+  SetPLSDataModule(nullptr);
+  TVXADBEContainer::InstallServices({});
+  FPlaylists.reset();
   SetStandardDataModule(nullptr);
   FreeQuickTagEditorCache();
   if (L2Global())

@@ -16,6 +16,7 @@ class TLumoraDataModule;
 class TManagementDataModule;
 class TMIBDataModule;
 class TPluginLibraryData;
+class TPLSDataModule;
 class TPluginController;
 class TPluginResultWriter;
 class TStandardDatabaseDataModule;
@@ -44,6 +45,8 @@ public:
   TAlbumDetailUpdateDataModule &AlbumDetailUpdate() { return *FAlbumDetailUpdate; }
   // The album browser's data: thumbnails and the pictures the plug-ins' answers store.
   TAlbumViewDataModule &AlbumView() { return *FAlbumView; }
+  // The playlists and the play queue (an empty stand-in until they are built).
+  TPLSDataModule &Playlists() { return *FPlaylists; }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();
 
@@ -62,4 +65,5 @@ private:
   std::unique_ptr<TPluginController> FPlugins;
   std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;
   std::unique_ptr<TMIBDataModule> FInformation;
+  std::unique_ptr<TPLSDataModule> FPlaylists;
 };

@@ -180,6 +180,9 @@ Qt::ItemFlags TTrackListModel::flags(const QModelIndex &Index) const
 {
   if (!Index.isValid())
     return Qt::ItemIsDropEnabled;
+  // A placeholder only stands for sub-tracks not read yet: it is never part of a selection.
+  if (const TTrackNode *node = Node(Index); node && node->Placeholder)
+    return Qt::ItemIsEnabled;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
@@ -222,7 +225,11 @@ void TTrackListModel::AppendColumn(const TTrackListColumn &Column)
   endInsertColumns();
 }
 
-void TTrackListModel::AppendRecords(std::vector<TInfoStruct> Batch)
+void TTrackListModel::AppendRecords(std::vector<TInfoStruct> Batch) { appendRows(std::move(Batch), false); }
+
+void TTrackListModel::AppendTrackRecords(std::vector<TInfoStruct> Batch) { appendRows(std::move(Batch), true); }
+
+void TTrackListModel::appendRows(std::vector<TInfoStruct> Batch, bool MixPlaceholders)
 {
   if (Batch.empty())
     return;
@@ -231,11 +238,58 @@ void TTrackListModel::AppendRecords(std::vector<TInfoStruct> Batch)
   FRows.reserve(FRows.size() + Batch.size());
   for (TInfoStruct &info : Batch) {
     auto node = std::make_unique<TTrackNode>();
+    const bool mix = MixPlaceholders && info.MixMaster == 1 && info.SubtrackRow == 0;
     node->Info = std::move(info);
     node->Row = int(FRows.size());
+    if (mix) {
+      auto placeholder = std::make_unique<TTrackNode>();
+      placeholder->Parent = node.get();
+      placeholder->Placeholder = true;
+      node->Children = std::make_unique<std::vector<std::unique_ptr<TTrackNode>>>();
+      node->Children->push_back(std::move(placeholder));
+    }
     FRows.push_back(std::move(node));
   }
   endInsertRows();
+}
+
+void TTrackListModel::ReplaceChildren(TTrackNode *Parent, std::vector<TInfoStruct> Records, bool Placeholder)
+{
+  if (!Parent || Parent->Parent)
+    return;
+  const QModelIndex parent = IndexOf(Parent);
+  if (Parent->ChildCount() > 0) {
+    beginRemoveRows(parent, 0, Parent->ChildCount() - 1);
+    Parent->Children.reset();
+    endRemoveRows();
+  }
+  if (Records.empty() && !Placeholder)
+    return;
+  const int count = Records.empty() ? 1 : int(Records.size());
+  beginInsertRows(parent, 0, count - 1);
+  Parent->Children = std::make_unique<std::vector<std::unique_ptr<TTrackNode>>>();
+  if (Records.empty()) {
+    auto node = std::make_unique<TTrackNode>();
+    node->Parent = Parent;
+    node->Placeholder = true;
+    Parent->Children->push_back(std::move(node));
+  }
+  for (TInfoStruct &info : Records) {
+    auto node = std::make_unique<TTrackNode>();
+    node->Info = std::move(info);
+    node->Parent = Parent;
+    node->Row = int(Parent->Children->size());
+    Parent->Children->push_back(std::move(node));
+  }
+  endInsertRows();
+}
+
+void TTrackListModel::SetRecord(TTrackNode *Node, TInfoStruct Info)
+{
+  if (!Node)
+    return;
+  Node->Info = std::move(Info);
+  NodeChanged(Node);
 }
 
 TTrackNode *TTrackListModel::AppendChild(TTrackNode *Parent, TInfoStruct Info)
@@ -266,7 +320,8 @@ int TTrackListModel::TotalCount() const
 {
   int count = int(FRows.size());
   for (const auto &node : FRows)
-    count += node->ChildCount();
+    if (node->ChildCount() != 1 || !(*node->Children)[0]->Placeholder)
+      count += node->ChildCount();
   return count;
 }
 

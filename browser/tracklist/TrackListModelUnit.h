@@ -35,6 +35,8 @@ struct TTrackNode
   TInfoStruct Info;
   TTrackNode *Parent = nullptr;
   int Row = 0; // among its siblings
+  // The empty child that makes a file with sub-tracks expandable before they are read.
+  bool Placeholder = false;
   std::unique_ptr<std::vector<std::unique_ptr<TTrackNode>>> Children;
   int ChildCount() const { return Children ? int(Children->size()) : 0; }
 };
@@ -88,6 +90,13 @@ public:
 
   // ---- Rows
   void AppendRecords(std::vector<TInfoStruct> Batch);
+  // As AppendRecords; a file row with mix master 1 (not a sub-track row) gets a placeholder child.
+  void AppendTrackRecords(std::vector<TInfoStruct> Batch);
+  // Parent's children become Records (each as a row of its own), or one placeholder with
+  // Placeholder set and Records empty, or none.
+  void ReplaceChildren(TTrackNode *Parent, std::vector<TInfoStruct> Records, bool Placeholder = false);
+  // A node's record is replaced and its row repainted.
+  void SetRecord(TTrackNode *Node, TInfoStruct Info);
   TTrackNode *AppendRecord(TInfoStruct Info) { AppendRecords({std::move(Info)}); return FRows.back().get(); }
   TTrackNode *AppendChild(TTrackNode *Parent, TInfoStruct Info);
   void Clear();
@@ -117,6 +126,7 @@ public:
 
 private:
   const TCellContext &context() const;
+  void appendRows(std::vector<TInfoStruct> Batch, bool MixPlaceholders);
   QVariant image(const TTrackListColumn &Column, const TInfoStruct &Info) const;
   std::vector<std::unique_ptr<TTrackNode>> &siblings(TTrackNode *Parent);
   void renumber(std::vector<std::unique_ptr<TTrackNode>> &Rows);

@@ -11,6 +11,9 @@
 #include "core/ToolFileListUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "playlists/PlaylistIOUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "ui/ProgressFormsUnit.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,6 +21,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -982,4 +986,57 @@ void TVXAContainer::SetPlayingFileRating(const QString &PlayingFile, quint8 Rati
       return;
     }
   }
+}
+
+// ---- Background fills
+
+void TVXAContainer::beginFillWindow(bool Window, const std::function<void()> &OnCancel)
+{
+  if (Window) {
+    try {
+      FFillProgress = new TSmallProgressForm(FTree ? FTree->window() : nullptr);
+      connect(FFillProgress->CancelButton(), &QPushButton::clicked, this, OnCancel);
+      connect(FFillProgress, &QDialog::rejected, this, OnCancel);
+    } catch (const std::exception &) {
+      FFillProgress = nullptr;
+    }
+  }
+  if (!FKeptMenuPolicy)
+    FKeptMenuPolicy = FTree->contextMenuPolicy();
+  FTree->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TVXAContainer::runFillWindow()
+{
+  if (!FFillProgress)
+    return;
+  FFillProgress->exec();
+  delete FFillProgress.data();
+}
+
+void TVXAContainer::showFillProgress(int Count, int Total)
+{
+  if (FFillProgress)
+    FFillProgress->SetProgress(Count, Total, Format(GetMiscString(343), {Count, Total}));
+}
+
+void TVXAContainer::endFillWindow()
+{
+  if (FFillProgress)
+    FFillProgress->accept();
+  if (FKeptMenuPolicy && FTree)
+    FTree->setContextMenuPolicy(*FKeptMenuPolicy);
+  FKeptMenuPolicy.reset();
+  if (FTree)
+    FTree->viewport()->update();
+}
+
+void TVXAContainer::finishFillSort(bool Resort, bool FromMemory)
+{
+  FRestoring = true;
+  if (Resort)
+    RestoreSortOrder(FromMemory);
+  if (FAutoFitColumns)
+    AutoFitColumns();
+  FRestoring = false;
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -21,6 +22,7 @@ class TIntegerList;
 class TObscureTypeFields;
 class TPlaylistIOClass;
 class TQualityTypeFields;
+class TSmallProgressForm;
 class TToolFileList;
 
 class TColumnSortItem
@@ -207,6 +209,19 @@ protected:
   void setSortColumn(int Column);
   int compareSortText(const QString &A, const QString &B) const;
 
+  // ---- What every background fill of a list shares
+  // The small progress window (unless Window is false or it cannot be made; OnCancel runs on its
+  // Cancel) and the context menu kept aside while the fill runs.
+  void beginFillWindow(bool Window, const std::function<void()> &OnCancel);
+  // Shows the window modally until endFillWindow closes it; at once without a window.
+  void runFillWindow();
+  bool hasFillWindow() const { return !FFillProgress.isNull(); }
+  void showFillProgress(int Count, int Total);
+  void endFillWindow();
+  // The end of a fill: the sort levels again when Resort (a header click meanwhile does not flip
+  // the direction), and the column fit.
+  void finishFillSort(bool Resort, bool FromMemory);
+
   QPointer<QTreeView> FTree;
   TTrackListModel *FModel; // a child of the container
   TTrackListHeaderView *FHeader;
@@ -234,6 +249,8 @@ protected:
   int FDragAbove = 0;
   int FDragBelow = 0;
   TIconExtension FIcons;
+  QPointer<TSmallProgressForm> FFillProgress;
+  std::optional<Qt::ContextMenuPolicy> FKeptMenuPolicy;
   std::unique_ptr<TObscureTypeFields> FObscureNames;
   std::unique_ptr<TQualityTypeFields> FQualityNames;
 };

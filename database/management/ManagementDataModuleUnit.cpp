@@ -285,6 +285,20 @@ void TManagementDataModule::DeleteOrphanedSubtracks()
     Connection().Execute(sql);
 }
 
+// ============================================================================ playlists
+
+void TManagementDataModule::SetPlaylistOrder(int DetailId, int Index) { SetPlaylistOrder({{DetailId, Index}}); }
+
+void TManagementDataModule::SetPlaylistOrder(const QList<QPair<qint32, int>> &Order)
+{
+  const TGuard guard(FLock);
+  TAdoConnection &connection = Connection();
+  TAdoTransaction transaction(connection);
+  for (const auto &[detailId, index] : Order)
+    connection.Execute(QStringLiteral("UPDATE tblEntries SET order_id=? WHERE detail_id=?"), {index, detailId});
+  transaction.Commit();
+}
+
 // ============================================================================ artist queue
 
 void TManagementDataModule::QueueOnce(const QString &ArtistName)

@@ -97,6 +97,12 @@ public:
   void DeleteEmptyAlbums(bool Force = false);
   void DeleteOrphanedSubtracks();
 
+  // ---- Playlists
+  // The order of a track's playlist entries ("UPDATE tblEntries SET order_id=? WHERE detail_id=?").
+  void SetPlaylistOrder(int DetailId, int Index);
+  // Many at once, in one transaction: (detail id, index) in the list's order.
+  void SetPlaylistOrder(const QList<QPair<qint32, int>> &Order);
+
   void QueueArtistUpdate(const QString &ArtistName);
   void ClearArtistQueue();
   void QueueArtistsOfTrack(int DetailId, const QString &ArtistName, bool FromDatabase);

@@ -1,0 +1,206 @@
+// Times the fills of the track lists. Prints one line per measurement with its aim.
+//
+//   bench_fill [TRACKS] [FILES]   TRACKS generated collection rows (200,000 unless given), FILES
+//                                 generated MP3 files for the file browser (2,000 unless given;
+//                                 needs sox and lame, made once in $TMPDIR/lumora-bench-fill-mp3).
+// Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/BuiltinTemplatesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+void Report(const char *What, double Value, const char *Unit, const char *Aim)
+{
+  std::printf("%-52s %12.2f %-6s (aim: %s)\n", What, Value, Unit, Aim);
+  std::fflush(stdout);
+}
+
+void Generate(const TAdoConnectionInfo &Info, int Count)
+{
+  TAdoConnection connection(Info);
+  const QVariant volume = connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes"));
+  TAdoTransaction transaction(connection);
+  const QString sql = QStringLiteral(
+    "INSERT INTO tblDetail (Volume_ID, rating, path, filename, artist, title, album, genre, songlength, filesize, "
+    "bitrate, frequency, current_track, total_tracks, recyear, AddedDate, PlayCounter, tags, ItemType) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 192, 44100, ?, 15, ?, ?, ?, 3, 0)");
+  for (int i = 0; i < Count; ++i) {
+    const int album = i / 15;
+    connection.Execute(sql, {volume, (i * 53) % 256, QStringLiteral("/music/Artist %1/Album %2").arg(album / 8).arg(album),
+                             QStringLiteral("%1 Track.mp3").arg(i % 15 + 1, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("Artist %1").arg(album / 8), QStringLiteral("Title %1").arg(i),
+                             QStringLiteral("Album %1").arg(album), QStringLiteral("Rock"), 180 + i % 120,
+                             qint64(4000000 + (i % 1000) * 1000), i % 15 + 1, 1990 + i % 30, 40000.0 + i / 100.0, i % 50});
+  }
+  transaction.Commit();
+}
+
+struct TFillTimes
+{
+  double FirstMs = -1;
+  double LastMs = 0;
+  int Rows = 0;
+};
+
+TFillTimes TimeFill(TVXADBEContainer &Container, const TSqlCondition &Sql)
+{
+  TFillTimes times;
+  QElapsedTimer timer;
+  const auto first = QObject::connect(Container.Model(), &QAbstractItemModel::rowsInserted, &Container, [&] {
+    if (times.FirstMs < 0) {
+      Container.GetTree()->viewport()->repaint();
+      times.FirstMs = double(timer.nsecsElapsed()) / 1e6;
+    }
+  });
+  timer.start();
+  Container.FillFromQuery(Sql, true);
+  Container.WaitForFill();
+  times.LastMs = double(timer.nsecsElapsed()) / 1e6;
+  times.Rows = Container.Model()->TopCount();
+  QObject::disconnect(first);
+  return times;
+}
+
+double TimeSqliteTool(const QString &File, const QString &Sql)
+{
+  QProcess tool;
+  tool.setStandardOutputFile(QStringLiteral("/dev/null"));
+  QElapsedTimer timer;
+  timer.start();
+  tool.start(QStringLiteral("sqlite3"), {File, Sql});
+  tool.waitForFinished(-1);
+  return tool.exitCode() == 0 ? double(timer.nsecsElapsed()) / 1e6 : -1;
+}
+
+QStringList MakeMp3Folder(int Count)
+{
+  const QString folder = QDir::temp().filePath(QStringLiteral("lumora-bench-fill-mp3"));
+  QDir().mkpath(folder);
+  const QString seed = folder + QStringLiteral("/seed.mp3.tmp");
+  if (!QFile::exists(seed)) {
+    const QString wav = folder + QStringLiteral("/seed.wav");
+    QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                                              QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("17"),
+                                              QStringLiteral("sine"), QStringLiteral("440")});
+    QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--tt"), QStringLiteral("Song"),
+                                               QStringLiteral("--ta"), QStringLiteral("Artist"), QStringLiteral("--tl"),
+                                               QStringLiteral("Album"), wav, seed});
+    QFile::remove(wav);
+  }
+  QStringList files;
+  for (int i = 0; i < Count; ++i) {
+    const QString name = folder + QStringLiteral("/%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+    if (!QFile::exists(name))
+      QFile::copy(seed, name);
+    files << name;
+  }
+  return files;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir folder;
+  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    qputenv(variable, folder.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+  const int files = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
+
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
+  CreateNewDatabase(info.FileName);
+  Generate(info, count);
+  TDBEContainerServices services;
+  services.ConnectionInfo = [info] { return info; };
+  TVXADBEContainer::InstallServices(services);
+
+  const QString columns = folder.filePath(QStringLiteral("MusicLibrary.xml"));
+  {
+    QFile file(columns);
+    file.open(QIODevice::WriteOnly);
+    file.write(BuiltinTemplateText(QStringLiteral("DBE/MusicLibraryColumns")));
+  }
+  QWidget window;
+  auto *layout = new QVBoxLayout(&window);
+  auto *tree = new QTreeView(&window);
+  layout->addWidget(tree);
+  int result = 0;
+  {
+    TVXADBEContainer container(tree);
+    container.CreateWithParamsFile(false, true, columns);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+
+    const TSqlCondition standard = TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.Parent_Detail_ID IS NULL"));
+    const double tool = TimeSqliteTool(info.FileName, standard.Text());
+    TimeFill(container, standard); // warm page cache and allocator
+    const TFillTimes whole = TimeFill(container, standard);
+    Report("whole list: first batch on screen", whole.FirstMs, "ms", "< 300");
+    Report("whole list: last row", whole.LastMs, "ms", "-");
+    Report("whole list: rows per second", whole.Rows / (whole.LastMs / 1000.0), "rows/s", "-");
+    Report("sqlite3 tool, same statement to /dev/null", tool, "ms", "-");
+    Report("whole list / sqlite3 tool", whole.LastMs / tool, "x", "<= 3");
+
+    container.SetLimit({1, 1000, 13, true});
+    const TFillTimes limited = TimeFill(container, standard);
+    Report("1,000 items, random order: first batch", limited.FirstMs, "ms", "< 300");
+    Report("1,000 items, random order: last row", limited.LastMs, "ms", "-");
+    Report("1,000 items, random order / sqlite3 tool", limited.LastMs / tool, "x", "<= 3");
+    if (limited.Rows != 1000)
+      result = 1;
+  }
+
+  const QStringList mp3 = MakeMp3Folder(files);
+  {
+    // The facade alone, one thread, warm cache (a first pass reads the files once).
+    TVXAAudioFile facade;
+    for (const QString &file : mp3)
+      facade.LoadFromFile(file);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &file : mp3) {
+      facade.LoadFromFile(file);
+      (void)facade.GetTitle();
+      (void)facade.GetStreamInfo().Bitrate;
+    }
+    const double facadeRate = mp3.size() / (double(timer.nsecsElapsed()) / 1e9);
+
+    TVXAAFEContainer browser(tree);
+    browser.CreateWithParamsFile(false, true, columns);
+    timer.restart();
+    browser.ScanFolder(QFileInfo(mp3.first()).path());
+    browser.FillFromScan(true);
+    browser.WaitForReading();
+    const double browserRate = browser.Model()->TopCount() / (double(timer.nsecsElapsed()) / 1e9);
+    Report("file browser: files per second", browserRate, "files/s", "-");
+    Report("facade reading the same files: files per second", facadeRate, "files/s", "-");
+    Report("facade rate / file browser rate", facadeRate / browserRate, "x", "<= 1.5");
+  }
+  TVXADBEContainer::InstallServices({});
+  FreeL2Global();
+  return result;
+}

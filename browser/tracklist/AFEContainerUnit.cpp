@@ -1,0 +1,214 @@
+#include "browser/tracklist/AFEContainerUnit.h"
+
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "browser/tracklist/AFEReadThreadUnit.h"
+#include "browser/tracklist/TrackListColumnFileUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "ui/ProgressFormsUnit.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+
+namespace {
+
+constexpr char kMP3EKey[] = "\\Software\\Tessolvane Design\\Lumora 2007\\MP3E";
+
+} // namespace
+
+TVXAAFEContainer::TVXAAFEContainer(QTreeView *Tree, QObject *Parent) : TVXAContainer(Tree, 1, Parent) {}
+
+TVXAAFEContainer::~TVXAAFEContainer()
+{
+  if (FWorker) {
+    FWorker->Stop();
+    disconnect(FWorker, nullptr, this, nullptr);
+    FWorker->wait();
+    delete FWorker;
+  }
+}
+
+void TVXAAFEContainer::CreateColumnsFromFile(const QString &FileName, QMenu *ColumnMenu)
+{
+  TVXAContainer::CreateColumnsFromFile(FileName, ColumnMenu);
+  StoreListColumnFile(QString::fromLatin1(kMP3EKey), FColumnFile);
+}
+
+bool TVXAAFEContainer::ScanFolder(const QString &Folder, const QStringList &ExtraMasks)
+{
+  if (FRunning)
+    return true;
+  FCancelled = false;
+  FModel->Clear();
+  FScan.Files.clear();
+  TLumoraSession *session = TLumoraSession::GetSession();
+  QString masks = session ? session->GetSupportedFileMask() : QString();
+  if (!masks.isEmpty() && !masks.endsWith(QLatin1Char(';')))
+    masks += QLatin1Char(';');
+  for (const QString &mask : ExtraMasks)
+    for (const QString &part : mask.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      masks += part.trimmed() + QLatin1Char(';');
+  if (FRecursive)
+    FScan.ScanFolder(Folder, masks);
+  else
+    FScan.ScanFolderFlat(Folder, masks);
+  return FCancelled;
+}
+
+void TVXAAFEContainer::ClearList()
+{
+  if (FRunning)
+    return;
+  FScan.Files.clear();
+  FModel->Clear();
+}
+
+void TVXAAFEContainer::FillFromScan(bool NoProgressWindow)
+{
+  if (FRunning)
+    return;
+  FModel->Clear();
+  FCancelled = false;
+  if (FScan.Files.isEmpty())
+    return;
+  // Names and dates at once, so the list is complete before the tags follow.
+  std::vector<TInfoStruct> rows;
+  rows.reserve(size_t(FScan.Files.size()));
+  QList<int> order;
+  for (int i = 0; i < FScan.Files.size(); ++i) {
+    const QFileInfo file(FScan.Files.at(i));
+    TInfoStruct info;
+    info.SetText(itFileName, file.fileName());
+    info.SetText(itPath, file.path());
+    info.FileDate = TVXAAbstractFile::FileDateOf(file.filePath());
+    info.Available = 1;
+    info.DetailID = TVXAClassHelper::IsSupportedAudioFile(file.fileName()) ? FKnownFiles.value(file.filePath(), -1) : -2;
+    rows.push_back(std::move(info));
+    order << i;
+  }
+  FModel->AppendRecords(std::move(rows));
+  startReading(order, !NoProgressWindow);
+}
+
+void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
+{
+  if (FRunning)
+    return;
+  FWindowed = Window;
+  beginFillWindow(Window, [this] { CancelFill(); });
+  ClearSortColumn();
+  FSortFromMemory = FKeepSort;
+  FCancelled = false;
+  FDone = false;
+  FWorker = new TAFEWorkerThread(FScan.Files, Rows, FKnownFiles);
+  connect(FWorker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
+  connect(FWorker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
+  connect(FWorker, &TAFEWorkerThread::Ended, this, &TVXAAFEContainer::readingEnded, Qt::QueuedConnection);
+  FRunning = true;
+  FWorker->start();
+  runFillWindow();
+  FKeepSort = false;
+}
+
+void TVXAAFEContainer::CancelFill()
+{
+  if (!FRunning || FCancelled)
+    return;
+  FCancelled = true;
+  if (FWorker)
+    FWorker->Stop();
+}
+
+void TVXAAFEContainer::WaitForReading()
+{
+  if (!FRunning)
+    return;
+  QEventLoop loop;
+  connect(this, &TVXAAFEContainer::ReadingFinished, &loop, &QEventLoop::quit);
+  if (FRunning)
+    loop.exec();
+}
+
+void TVXAAFEContainer::batchArrived(const TAFEBatchPtr &Batch)
+{
+  // Files read after a Cancel stay as they were listed: the list ends where the user stopped it.
+  if (!Batch || FCancelled)
+    return;
+  for (TAFEItem &item : Batch->Items) {
+    if (!item.Read || item.Row < 0 || item.Row >= FModel->TopCount())
+      continue;
+    TTrackNode *node = FModel->Top(item.Row);
+    FModel->SetRecord(node, std::move(item.Info));
+    FModel->ReplaceChildren(node, std::move(item.Subtracks));
+  }
+}
+
+void TVXAAFEContainer::readingProgress(int Count, int Total, const QString &FileName)
+{
+  if (FCancelled || !FRunning)
+    return;
+  if (FWindowed)
+    showFillProgress(Count, Total);
+  else
+    TNewProgressForm::StepProgressForm(FileName);
+}
+
+void TVXAAFEContainer::readingEnded()
+{
+  // The end is the worker's last signal: its thread is about to return.
+  if (FWorker) {
+    FWorker->wait();
+    delete FWorker;
+    FWorker = nullptr;
+  }
+  FRunning = false;
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (session)
+    session->SetBusy(false);
+  endFillWindow();
+  if (!FWindowed)
+    TNewProgressForm::CloseProgressForm();
+  finishFillSort(session && session->TracklistUseXPSort() && !FPlaylistMode && !FCancelled, FSortFromMemory);
+  FSortFromMemory = false;
+  FDone = true;
+  emit ReadingFinished(FCancelled);
+}
+
+void TVXAAFEContainer::SelectAllVisible()
+{
+  QItemSelection selection;
+  const int last = FModel->columnCount() - 1;
+  for (int row = 0; row < FModel->TopCount(); ++row) {
+    TTrackNode *node = FModel->Top(row);
+    if (!TVXAClassHelper::IsSupportedAudioFile(GetNodeFileName(node)))
+      continue;
+    selection.select(FModel->IndexOf(node, 0), FModel->IndexOf(node, last));
+    if (node->ChildCount() > 0 && !(*node->Children)[0]->Placeholder)
+      selection.select(FModel->IndexOf((*node->Children)[0].get(), 0),
+                       FModel->IndexOf(node->Children->back().get(), last));
+  }
+  FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TVXAAFEContainer::RefreshSelected()
+{
+  if (FRunning)
+    return;
+  QList<int> rows;
+  for (const TTrackNode *node : SelectedNodes()) {
+    const int row = node->Parent ? node->Parent->Row : node->Row;
+    if (!rows.contains(row))
+      rows << row;
+  }
+  if (rows.isEmpty())
+    return;
+  std::sort(rows.begin(), rows.end());
+  FKeepSort = true;
+  // The selection is read while the tree takes no input, so no row it names can go meanwhile.
+  const bool enabled = FTree->isEnabled();
+  FTree->setEnabled(false);
+  startReading(rows, false);
+  WaitForReading();
+  FTree->setEnabled(enabled);
+}

@@ -1,0 +1,362 @@
+#include "browser/tracklist/DBEContainerUnit.h"
+
+#include "browser/tracklist/DBEFillThreadUnit.h"
+#include "browser/tracklist/TrackListColumnFileUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+TDBEContainerServices &Services()
+{
+  static TDBEContainerServices services;
+  return services;
+}
+
+constexpr char kDBEKey[] = "\\Software\\Tessolvane Design\\Lumora 2007\\DBE";
+
+bool ShowsTopRow(const TTrackListModel &Model, const TTrackNode *Node)
+{
+  for (int i = 0; i < Model.TopCount(); ++i)
+    if (Model.Top(i) == Node)
+      return true;
+  return false;
+}
+
+} // namespace
+
+TVXADBEContainer::TVXADBEContainer(QTreeView *Tree, QObject *Parent) : TVXAContainer(Tree, 2, Parent)
+{
+  SetAfterSortCallback([this] { WritePlaylistOrder(); });
+  connect(Tree, &QTreeView::expanded, this, &TVXADBEContainer::treeExpanded);
+}
+
+TVXADBEContainer::~TVXADBEContainer()
+{
+  if (FWorker) {
+    FWorker->Stop();
+    disconnect(FWorker, nullptr, this, nullptr);
+    FWorker->wait();
+    delete FWorker;
+  }
+  qDeleteAll(FAlbumList);
+  if (TLumoraSession *session = TLumoraSession::GetSession(); session && FRunning)
+    session->SetTrackListFilling(false);
+}
+
+void TVXADBEContainer::InstallServices(TDBEContainerServices Value) { Services() = std::move(Value); }
+
+QString TVXADBEContainer::TrackColumns()
+{
+  return QStringLiteral(
+    "tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.rating, tblDetail.path, tblDetail.filename, "
+    "tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.album, tblDetail.remix, tblDetail.recyear, "
+    "tblDetail.songlength, tblDetail.filesize, tblDetail.bpm, tblDetail.genre, tblDetail.tags, "
+    "tblDetail.current_track, tblDetail.total_tracks, tblDetail.current_cd, tblDetail.total_cds, tblDetail.vbr_cbr, "
+    "tblDetail.bitrate, tblDetail.frequency, tblDetail.tempo, tblDetail.mood, tblDetail.preference, "
+    "tblDetail.situation, tblDetail.artistsortorder, tblDetail.titlesortorder, tblDetail.albumsortorder, "
+    "tblDetail.ItemType, tblDetail.comment, tblDetail.composer, tblDetail.copyright, tblDetail.encoded_by, "
+    "tblDetail.media, tblDetail.produced, tblDetail.publisher, tblDetail.relyear, tblDetail.software_settings, "
+    "tblDetail.lyricist, tblDetail.AlbumSubtitle, tblDetail.lang, tblDetail.org_artist, tblDetail.org_title, "
+    "tblDetail.org_lyricist, tblDetail.orgyear, tblDetail.pics, tblDetail.band_orch, tblDetail.conductor, "
+    "tblDetail.file_timestamp, tblDetail.mixmaster, tblDetail.releasetype, tblDetail.Quality, "
+    "tblDetail.PartOfSeries, tblDetail.AlbumArtist, tblDetail.detail_id, tblDetail.volume_id, tblDetail.album_id, "
+    "tblDetail.HasMultipleComments, tblDetail.grouping, tblDetail.catalog_id, tblDetail.AddedDate, tblDetail.isrc, "
+    "tblDetail.LastPlayed, tblDetail.PlayCounter, tblDetail.TotalArtists, tblDetail.FileOwner, tblDetail.Obscure, "
+    "tblDetail.AlbumArtistSortOrder, tblDetail.track_gain, tblDetail.album_gain");
+}
+
+QString TVXADBEContainer::TrackFromClause()
+{
+  return QStringLiteral("(tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) "
+                        "INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID");
+}
+
+TSqlCondition TVXADBEContainer::TrackSelect(const TSqlCondition &Where)
+{
+  TSqlCondition sql(QStringLiteral("SELECT ") + TrackColumns() + QStringLiteral(" FROM ") + TrackFromClause());
+  if (!Where.IsEmpty())
+    sql += QStringLiteral(" WHERE ") + Where;
+  return sql;
+}
+
+void TVXADBEContainer::CreateColumnsFromFile(const QString &FileName, QMenu *ColumnMenu)
+{
+  TVXAContainer::CreateColumnsFromFile(FileName, ColumnMenu);
+  StoreListColumnFile(QString::fromLatin1(kDBEKey), FColumnFile);
+}
+
+void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool Window, bool ClearSort)
+{
+  if (FRunning)
+    return;
+  TDBEFillRequest request;
+  request.Mode = Mode;
+  request.Sql = Sql;
+  request.Limit = FLimit;
+  request.RandomSeed = FRandomSeed ? *FRandomSeed : QRandomGenerator::global()->generate64();
+  if (Services().ConnectionInfo)
+    request.Connection = Services().ConnectionInfo();
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (session) {
+    request.RatingOverride = session->PendingRating();
+    request.BrowseMode = session->DBBrowseMode();
+  }
+
+  beginFillWindow(Window, [this] { CancelFill(); });
+  if (ClearSort)
+    ClearSortColumn();
+  FSortFromMemory = Mode == fmRefresh || Mode == fmSubtracks || FKeepSort;
+  FCancelled = false;
+  FDone = false;
+  FMode = Mode;
+  if (session)
+    session->SetTrackListFilling(true);
+
+  FWorker = new TDBEWorkerThread(std::move(request));
+  // A whole list is emptied once its statement runs: one that fails leaves the rows shown.
+  connect(FWorker, &TDBEWorkerThread::Opened, this, [this] {
+    if (FMode == fmWhole && !FCancelled)
+      FModel->Clear();
+  }, Qt::QueuedConnection);
+  connect(FWorker, &TDBEWorkerThread::RowsReady, this, &TVXADBEContainer::batchArrived, Qt::QueuedConnection);
+  connect(FWorker, &TDBEWorkerThread::Progress, this, &TVXADBEContainer::fillProgress, Qt::QueuedConnection);
+  connect(FWorker, &TDBEWorkerThread::Ended, this, &TVXADBEContainer::fillEnded, Qt::QueuedConnection);
+  FRunning = true;
+  FWorker->start();
+  runFillWindow();
+  FKeepSort = false;
+}
+
+void TVXADBEContainer::FillFromQuery(const TSqlCondition &Sql, bool NoProgressWindow)
+{
+  startFill(fmWhole, Sql, !NoProgressWindow, true);
+}
+
+bool TVXADBEContainer::FillFromQueryAndWait(const TSqlCondition &Sql)
+{
+  if (FRunning)
+    return false;
+  startFill(fmAll, Sql, true, false);
+  WaitForFill();
+  return !FCancelled;
+}
+
+void TVXADBEContainer::RefreshFile(const QString &FullName)
+{
+  if (FRunning)
+    return;
+  const int slash = FullName.lastIndexOf(QLatin1Char('/'));
+  FRefreshName = FullName;
+  startFill(fmRefresh,
+            TrackSelect(TSqlCondition(QStringLiteral("tblDetail.path=? AND tblDetail.filename=?"),
+                                      {FullName.left(std::max(slash, 0)), FullName.mid(slash + 1)})),
+            false, false);
+}
+
+void TVXADBEContainer::FillSubtracks(TTrackNode *Node, qint32 ParentDetailID)
+{
+  if (FRunning || !Node || Node->Parent)
+    return;
+  FSubtrackParent = Node;
+  QString columns = TrackColumns();
+  columns.replace(QStringLiteral("tblLibraries.LibraryName, tblVolumes.VolumeName"), QStringLiteral("0, 0"));
+  FSubtrackRecords.clear();
+  startFill(fmSubtracks,
+            TSqlCondition(QStringLiteral("SELECT ") + columns +
+                            QStringLiteral(" FROM tblDetail WHERE (tblDetail.Parent_Detail_ID=?) ORDER BY tblDetail.current_track"),
+                          {ParentDetailID}),
+            false, false);
+  WaitForFill();
+}
+
+void TVXADBEContainer::CancelFill()
+{
+  if (!FRunning || FCancelled)
+    return;
+  FCancelled = true;
+  if (FWorker)
+    FWorker->Stop();
+}
+
+void TVXADBEContainer::WaitForFill()
+{
+  if (!FRunning)
+    return;
+  QEventLoop loop;
+  connect(this, &TVXADBEContainer::FillEnded, &loop, &QEventLoop::quit);
+  if (FRunning)
+    loop.exec();
+}
+
+void TVXADBEContainer::batchArrived(const TTrackBatchPtr &Batch)
+{
+  // Rows that come after a Cancel are not shown: the list ends where the user stopped it.
+  if (!Batch || FCancelled)
+    return;
+  switch (FMode) {
+  case fmWhole:
+  case fmAll:
+    FModel->AppendTrackRecords(std::move(Batch->Records));
+    break;
+  case fmRefresh:
+    for (int i = 0; i < FModel->TopCount(); ++i) {
+      TTrackNode *node = FModel->Top(i);
+      if (GetNodeFileName(node) != FRefreshName)
+        continue;
+      for (const TInfoStruct &record : Batch->Records) {
+        if (record.DetailID != node->Info.DetailID)
+          continue;
+        const bool mix = record.MixMaster == 1 && record.SubtrackRow == 0;
+        FModel->SetRecord(node, record);
+        FModel->ReplaceChildren(node, {}, mix);
+        break;
+      }
+    }
+    break;
+  case fmSubtracks:
+    for (TInfoStruct &record : Batch->Records)
+      FSubtrackRecords.push_back(std::move(record));
+    break;
+  }
+}
+
+void TVXADBEContainer::fillProgress(int Count, int Total)
+{
+  if (!FCancelled && FRunning)
+    showFillProgress(Count, Total);
+}
+
+void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
+{
+  // The end is the worker's last signal: its thread is about to return.
+  if (FWorker) {
+    FWorker->wait();
+    delete FWorker;
+    FWorker = nullptr;
+  }
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (session)
+    session->SetBusy(false);
+  if (FMode == fmSubtracks && !Failed && FSubtrackParent && ShowsTopRow(*FModel, FSubtrackParent)) {
+    const TInfoStruct &parent = FSubtrackParent->Info;
+    for (TInfoStruct &child : FSubtrackRecords) {
+      child.AudioFormat = parent.AudioFormat;
+      child.ItemType = parent.ItemType;
+      child.Bitrate = parent.Bitrate;
+      child.ChannelMode = parent.ChannelMode;
+      child.FileSize = parent.FileSize;
+      child.Frequency = parent.Frequency;
+      child.EncodingMode = parent.EncodingMode;
+      child.Available = parent.Available;
+      child.VolumeID = parent.VolumeID;
+      for (TInfoText field : {itEncoder, itFormatName, itAlbum, itAlbumSortOrder, itVolumeName, itLibraryName, itStudio,
+                              itEncodedBy})
+        child.SetText(field, parent.Text(field));
+    }
+    FModel->ReplaceChildren(FSubtrackParent, std::move(FSubtrackRecords));
+  }
+  FSubtrackRecords.clear();
+  FSubtrackParent = nullptr;
+  if (Failed)
+    LogMessage(QStringLiteral("The track list could not be filled: ") + Message, 6, false);
+
+  const bool wholeList = FMode == fmWhole || FMode == fmAll;
+  if (wholeList && !Failed) {
+    if (session && session->ThumbnailMode())
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(106, -1, nullptr);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(107, -1, nullptr);
+  }
+
+  FRunning = false;
+  endFillWindow();
+  finishFillSort(session && session->TracklistUseXPSort() && !FPlaylistMode && !FRefreshing && !FCancelled,
+                 FSortFromMemory);
+  FSortFromMemory = false;
+  if (session)
+    session->SetTrackListFilling(false);
+  FDone = true;
+  emit FillEnded();
+  if (Failed)
+    emit FillFailed(Message);
+  else if (wholeList)
+    emit FillFinished(FCancelled);
+}
+
+void TVXADBEContainer::treeExpanded(const QModelIndex &Index)
+{
+  TTrackNode *node = FModel->Node(Index);
+  if (!node || node->Parent || node->ChildCount() != 1 || !(*node->Children)[0]->Placeholder)
+    return;
+  FillSubtracks(node, node->Info.DetailID);
+  if (FTree && node->ChildCount() > 0)
+    FTree->expand(FModel->IndexOf(node));
+}
+
+void TVXADBEContainer::UpdatePlayData(qint32 DetailID, qint32 PlayCounter, double LastPlayed)
+{
+  for (int i = 0; i < FModel->TopCount(); ++i) {
+    TTrackNode *node = FModel->Top(i);
+    if (node->Info.DetailID != DetailID)
+      continue;
+    node->Info.PlayCounter = PlayCounter;
+    node->Info.LastPlayed = LastPlayed;
+    FModel->NodeChanged(node);
+    return;
+  }
+}
+
+void TVXADBEContainer::UpdatePlayData(const TPlaycounterChanger &Changer)
+{
+  UpdatePlayData(Changer.Values[0], Changer.Values[1], Changer.Values[2] + Changer.Values[3] / 86400.0);
+}
+
+void TVXADBEContainer::BuildAlbumList()
+{
+  qDeleteAll(FAlbumList);
+  FAlbumList.clear();
+  TLumoraSession *session = TLumoraSession::GetSession();
+  const bool useSortOrder = session && session->UseSortOrder();
+  QSet<qint32> seen;
+  for (int i = 0; i < FModel->TopCount(); ++i) {
+    const TInfoStruct &info = FModel->Top(i)->Info;
+    if (info.AlbumID <= 0 || seen.contains(info.AlbumID))
+      continue;
+    seen.insert(info.AlbumID);
+    auto *item = new TAlbumTrackListItem;
+    item->AlbumID = info.AlbumID;
+    item->AlbumName = useSortOrder ? info.Text(itAlbumSortOrder) : info.Text(itAlbum);
+    if (item->AlbumName.isEmpty())
+      item->AlbumName = GetMiscString(140);
+    FAlbumList << item;
+  }
+  std::stable_sort(FAlbumList.begin(), FAlbumList.end(), [](const TAlbumTrackListItem *A, const TAlbumTrackListItem *B) {
+    return L2Global() ? L2Global()->CompareTextForTrackList(A->AlbumName, B->AlbumName) < 0
+                      : A->AlbumName.compare(B->AlbumName, Qt::CaseInsensitive) < 0;
+  });
+}
+
+void TVXADBEContainer::WritePlaylistOrder()
+{
+  if (!FPlaylistMode || !Services().Management)
+    return;
+  QList<QPair<qint32, int>> order;
+  for (int i = 0; i < FModel->TopCount(); ++i)
+    order.append({FModel->Top(i)->Info.DetailID, i});
+  try {
+    Services().Management->SetPlaylistOrder(order);
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("The playlist order could not be written: ") + QString::fromUtf8(error.what()), 6, false);
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The worker of a database list's fill: it opens a connection of its own (Qt SQL connections
+// belong to one thread), runs the statement there, reads the rows by position into records and
+// hands them to the main thread in batches; the list's model appends them there. The worker
+// touches no widget and no model.
+
+#include "core/L2TrackRecordUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "platform/AdoConnection.h"
+#include "playlists/QueryControllerUnit.h"
+
+#include <QMetaType>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class TAdoDataSet;
+
+// Rows handed over at once (the progress step of a whole-list fill).
+inline constexpr int kFillBatchSize = 256;
+
+struct TTrackBatch
+{
+  std::vector<TInfoStruct> Records;
+};
+using TTrackBatchPtr = std::shared_ptr<TTrackBatch>;
+Q_DECLARE_METATYPE(TTrackBatchPtr)
+
+struct TDBEFillRequest
+{
+  quint8 Mode = 1; // 1 whole list with limit, 2 one file's rows, 3 sub-tracks, 4 whole list appended
+  TAdoConnectionInfo Connection;
+  TSqlCondition Sql;
+  TQueryLimiter Limit;
+  quint64 RandomSeed = 0;
+  int RatingOverride = -1; // the session's pending rating; -1 none
+  int BrowseMode = 0;      // 1 every row available, 2 none, else checked on disk
+};
+
+// One row of the fill statement (72 columns by position, see TVXADBEContainer::TrackColumns).
+// PlayedColumn: the index of the optional played column, -1 none.
+void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverride, int BrowseMode, TInfoStruct &Info);
+void ReadSubtrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverride, TInfoStruct &Info);
+// Item types without a file are available; else the file must exist.
+bool IsItemAvailable(const TInfoStruct &Info);
+// "mm:ss", minutes not wrapped into hours.
+QString FormatLengthWithoutHours(int Seconds);
+
+// The rows of a limited fill in the order and amount the limit asks for. Orders 1 to 12 sort by
+// their column (stable, so equal rows keep the statement's order), 13 shuffles uniformly with
+// Seed; then the kind takes rows: 1 the first Value rows, 2 only existing files, 3 only missing
+// ones, 4 to 7 rows while the sum of minutes, hours, megabytes or "gigabytes" (1000 MiB) stays
+// below Value, skipping rows that do not fit.
+struct TLimitRow
+{
+  TInfoStruct Info;
+  double AddedDate = 0;
+};
+std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const TQueryLimiter &Limit, quint64 Seed,
+                                             const std::atomic_bool &Stop);
+
+class TDBEWorkerThread : public QThread
+{
+  Q_OBJECT
+
+public:
+  explicit TDBEWorkerThread(TDBEFillRequest Request, QObject *Parent = nullptr);
+  // Checked per row; the rows read so far are still handed over.
+  void Stop() { FStop = true; }
+
+signals:
+  // The statement runs: the rows follow.
+  void Opened();
+  void RowsReady(TTrackBatchPtr Batch);
+  void Progress(int Count, int Total);
+  // The last signal of the worker. Failed: the statement could not be run (Message says why).
+  void Ended(bool Failed, const QString &Message);
+
+protected:
+  void run() override;
+
+private:
+  void readAll(TAdoConnection &Connection);
+  void hand(TTrackBatchPtr &Batch, int Count, int Total, bool Force);
+
+  TDBEFillRequest FRequest;
+  std::atomic_bool FStop{false};
+};

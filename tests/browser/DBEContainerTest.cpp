@@ -1,0 +1,430 @@
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+
+#include "tests/database/ManagementFixture.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTreeView>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const char kColumns[] = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<ColumnsTemplate id="#l2_columns_dbe" description="Tracks" version="3.5">
+  <column name="cn_artist" displayname="Artist" width="120" visible="1"/>
+  <column name="cn_album" displayname="Album" width="120" visible="1"/>
+  <column name="cn_title" displayname="Title" width="120" visible="1"/>
+</ColumnsTemplate>
+)";
+
+struct TTrack
+{
+  int Id = 0;
+  int Rating = 0;
+  int SizeMB = 0;
+  int Length = 0; // seconds
+  bool Exists = false;
+};
+
+// Records the browser events the list fires, with the rows shown at that moment.
+class TEventRecorder : public ILumoraEventListener
+{
+public:
+  explicit TEventRecorder(const TVXADBEContainer &Container) : FContainer(Container) {}
+  QString GetListenerName() const override { return QStringLiteral("FillRecorder"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override
+  {
+    Codes << Code;
+    RowsAtEvent << FContainer.Model()->TopCount();
+    OnMainThread = OnMainThread && QThread::currentThread() == qApp->thread();
+  }
+  QList<int> Codes;
+  QList<int> RowsAtEvent;
+  bool OnMainThread = true;
+
+private:
+  const TVXADBEContainer &FContainer;
+};
+
+class DBEContainer : public ManagementEngineFixture
+{
+protected:
+  void SetUp() override
+  {
+    ManagementEngineFixture::SetUp();
+    if (IsSkipped())
+      return;
+    CreateL2Global({QStringLiteral("lumorastudio")});
+    TLumoraBrowserEventManager::Create();
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+    if (VolumeId <= 0) {
+      Main->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Music')"));
+      const int library = Value(QStringLiteral("SELECT MAX(Library_ID) FROM tblLibraries")).toInt();
+      Main->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Disk')"), {library});
+      VolumeId = Value(QStringLiteral("SELECT MAX(Volume_ID) FROM tblVolumes")).toInt();
+    }
+    VolumeName = Value(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE Volume_ID=?"), {VolumeId}).toString();
+    Music = Folder + QStringLiteral("/music");
+    QDir().mkpath(Music);
+    lumora::test::WriteFile(Folder + "/Tracks.xml", kColumns);
+    TDBEContainerServices services;
+    services.ConnectionInfo = [this] { return Session.GetConnectionInfo(); };
+    services.Management = Module.get();
+    TVXADBEContainer::InstallServices(services);
+    Container = std::make_unique<TVXADBEContainer>(&Tree);
+    Container->CreateWithParamsFile(false, true, Folder + "/Tracks.xml");
+    AddCollection();
+  }
+  void TearDown() override
+  {
+    Container.reset();
+    TVXADBEContainer::InstallServices({});
+    if (L2Global()) {
+      TLumoraSession::GetSession()->SetThumbnailMode(false);
+      TLumoraSession::GetSession()->SetTracklistUseXPSort(false);
+      TLumoraBrowserEventManager::Free();
+      FreeL2Global();
+    }
+    ManagementEngineFixture::TearDown();
+  }
+
+  // Forty tracks of varied ratings, sizes and lengths; the files of the even ones exist.
+  void AddCollection()
+  {
+    const int album = AddAlbum(QStringLiteral("Record"));
+    for (int i = 1; i <= 40; ++i) {
+      TTrack t;
+      t.Rating = (i * 53) % 256;
+      t.SizeMB = (i * 61) % 89 + 5;
+      t.Length = 60 + (i * 29) % 300;
+      t.Exists = i % 2 == 0;
+      const QString name = QStringLiteral("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+      if (t.Exists)
+        lumora::test::WriteFile(Music + "/" + name, "x");
+      t.Id = AddTrack(Music, name, album,
+                      {{QStringLiteral("rating"), t.Rating},
+                       {QStringLiteral("filesize"), qint64(t.SizeMB) * 1048576},
+                       {QStringLiteral("songlength"), t.Length},
+                       {QStringLiteral("title"), QStringLiteral("Title %1").arg(i)},
+                       {QStringLiteral("album"), QStringLiteral("Record")},
+                       {QStringLiteral("mixmaster"), i == 5 ? 1 : 0}});
+      Tracks.push_back(t);
+    }
+  }
+  TSqlCondition Standard() const
+  {
+    return TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.Parent_Detail_ID IS NULL")) +
+           QStringLiteral(" ORDER BY tblDetail.detail_id");
+  }
+  QList<int> Fill(const TSqlCondition &Sql)
+  {
+    Container->FillFromQuery(Sql, true);
+    Container->WaitForFill();
+    return Ids();
+  }
+  QList<int> Ids() const
+  {
+    QList<int> ids;
+    for (int row = 0; row < Container->Model()->TopCount(); ++row)
+      ids << Container->Model()->Top(row)->Info.DetailID;
+    return ids;
+  }
+  const TTrack &Track(int Id) const
+  {
+    return *std::find_if(Tracks.begin(), Tracks.end(), [Id](const TTrack &T) { return T.Id == Id; });
+  }
+  void AddRows(int Count)
+  {
+    TAdoTransaction transaction(*Main);
+    for (int i = 0; i < Count; ++i)
+      Main->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, title) VALUES (?, ?, ?, ?)"),
+                    {VolumeId, Music, QStringLiteral("more%1.mp3").arg(i), QStringLiteral("More %1").arg(i, 4, 10, QLatin1Char('0'))});
+    transaction.Commit();
+  }
+
+  QTreeView Tree;
+  QString Music;
+  QString VolumeName;
+  std::vector<TTrack> Tracks;
+  std::unique_ptr<TVXADBEContainer> Container;
+};
+
+struct TLimitCase
+{
+  const char *Name;
+  quint8 Kind;
+  qint32 Value;
+  quint8 Order;
+};
+
+} // namespace
+
+TEST_P(DBEContainer, LimitsTakeTheRowsTheyAskFor)
+{
+  const TLimitCase cases[] = {
+    {"ten best rated", 1, 10, 1}, {"existing files", 2, 0, 0}, {"missing files", 3, 0, 0},
+    {"700 megabytes", 6, 700, 0}, {"30 minutes", 4, 30, 0},
+  };
+  for (const TLimitCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TTrack> rows(Tracks.begin(), Tracks.end());
+    QList<int> expected;
+    if (c.Kind == 1) {
+      std::stable_sort(rows.begin(), rows.end(), [](const TTrack &A, const TTrack &B) { return A.Rating > B.Rating; });
+      for (int i = 0; i < c.Value; ++i)
+        expected << rows[size_t(i)].Id;
+    } else if (c.Kind == 2 || c.Kind == 3) {
+      for (const TTrack &t : rows)
+        if (t.Exists == (c.Kind == 2))
+          expected << t.Id;
+    } else {
+      const double limit = c.Kind == 4 ? c.Value * 60.0 : c.Value;
+      double sum = 0;
+      bool skipped = false, tookAfterSkip = false;
+      for (const TTrack &t : rows) {
+        const double part = c.Kind == 4 ? t.Length : t.SizeMB;
+        if (sum + part < limit) {
+          sum += part;
+          expected << t.Id;
+          tookAfterSkip = tookAfterSkip || skipped;
+        } else {
+          skipped = true;
+        }
+      }
+      ASSERT_TRUE(tookAfterSkip) << "the fixture must have a row that is skipped before a smaller one";
+    }
+    Container->SetLimit({c.Kind, c.Value, c.Order, true});
+    EXPECT_EQ(Fill(Standard()), expected);
+  }
+  // With the files checked, rows whose files are missing are listed without a limit, shown unavailable.
+  TLumoraSession::GetSession()->SetDBBrowseMode(0);
+  Container->SetLimit({});
+  EXPECT_EQ(Fill(Standard()).size(), 40);
+  EXPECT_EQ(Container->Model()->Top(0)->Info.Available, 0);
+  EXPECT_EQ(Container->Model()->Top(1)->Info.Available, 1);
+}
+
+TEST_P(DBEContainer, RandomOrderGivesTheSameRowsInAnotherOrder)
+{
+  Container->SetLimit({0, 0, 13, true});
+  Container->SetRandomSeed(1);
+  const QList<int> first = Fill(Standard());
+  Container->SetRandomSeed(2);
+  const QList<int> second = Fill(Standard());
+  EXPECT_EQ(first.size(), 40);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(std::set<int>(first.begin(), first.end()), std::set<int>(second.begin(), second.end()));
+  Container->SetRandomSeed(1);
+  EXPECT_EQ(Fill(Standard()), first);
+}
+
+TEST_P(DBEContainer, MixRowExpandsIntoItsSubtracks)
+{
+  const int parent = Tracks[4].Id;
+  for (int i = 1; i <= 3; ++i)
+    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Parent_Detail_ID, path, filename, title, current_track, mixmaster) "
+                                 "VALUES (?, ?, '', '', ?, ?, 1)"),
+                  {VolumeId, parent, QStringLiteral("Part %1").arg(i), i});
+  Fill(Standard());
+  TTrackNode *node = Container->Model()->Top(4);
+  ASSERT_EQ(node->Info.DetailID, parent);
+  ASSERT_EQ(node->ChildCount(), 1);
+  EXPECT_TRUE((*node->Children)[0]->Placeholder);
+  EXPECT_EQ(Container->Model()->Top(3)->ChildCount(), 0);
+  EXPECT_EQ(Container->GetTotalCount(), 40);
+
+  Tree.expand(Container->Model()->IndexOf(node));
+  ASSERT_EQ(node->ChildCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const TInfoStruct &child = (*node->Children)[size_t(i)]->Info;
+    EXPECT_EQ(child.Text(itTitle), QStringLiteral("Part %1").arg(i + 1));
+    EXPECT_EQ(child.Text(itAlbum), QStringLiteral("Record"));
+    EXPECT_EQ(child.Text(itVolumeName), VolumeName);
+    EXPECT_EQ(child.SubtrackRow, 1);
+    EXPECT_FALSE((*node->Children)[size_t(i)]->Placeholder);
+  }
+}
+
+TEST_P(DBEContainer, RefreshReReadsEveryRowOfTheFileByBoundName)
+{
+  // A name that would end an SQL string early if it were spliced into the statement.
+  const QString name = QStringLiteral("it\\'s' OR ''='.mp3");
+  const int id = AddTrack(Music, name, -1, {{QStringLiteral("title"), QStringLiteral("Old")}});
+  const TSqlCondition one = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.detail_id=?"), {id}));
+  const TSqlCondition other =
+    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.detail_id=?"), {Tracks[0].Id}));
+  EXPECT_EQ(Fill(one + QStringLiteral(" UNION ALL ") + other + QStringLiteral(" UNION ALL ") + one), QList<int>({id, Tracks[0].Id, id}));
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET title='New', mixmaster=1"));
+  Container->RefreshFile(Music + "/" + name);
+  Container->WaitForFill();
+  const TTrackListModel &model = *Container->Model();
+  EXPECT_EQ(model.Top(0)->Info.Text(itTitle), QStringLiteral("New"));
+  EXPECT_EQ(model.Top(2)->Info.Text(itTitle), QStringLiteral("New"));
+  EXPECT_EQ(model.Top(0)->ChildCount(), 1) << "a refreshed mix row gets its placeholder";
+  EXPECT_EQ(model.Top(1)->Info.Text(itTitle), QStringLiteral("Title 1"));
+}
+
+TEST_P(DBEContainer, PlayDataEventUpdatesTheMatchingRow)
+{
+  Fill(Standard());
+  const TPlaycounterChanger changer(Tracks[2].Id, 7, 45000, 43200);
+  Container->UpdatePlayData(changer);
+  EXPECT_EQ(Container->Model()->Top(2)->Info.PlayCounter, 7);
+  EXPECT_DOUBLE_EQ(Container->Model()->Top(2)->Info.LastPlayed, 45000.5);
+  EXPECT_EQ(Container->Model()->Top(1)->Info.PlayCounter, 0);
+}
+
+TEST_P(DBEContainer, CancelAfterTheFirstBatchKeepsItsRowsUnsorted)
+{
+  AddRows(700);
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  session.SetTracklistUseXPSort(true);
+  Container->SetSortLevel(0, QStringLiteral("cn_title"), false);
+  Container->SetKeepSort(true);
+  QList<bool> finished;
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&](bool Cancelled) { finished << Cancelled; });
+  const auto cancel = QObject::connect(Container->Model(), &QAbstractItemModel::rowsInserted, Container.get(),
+                                       [this] { Container->CancelFill(); });
+  const QList<int> ids = Fill(Standard());
+  QObject::disconnect(cancel);
+  EXPECT_EQ(ids.size(), 256);
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "a cancelled fill is not re-sorted";
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_TRUE(finished[0]);
+  EXPECT_FALSE(session.Busy());
+  EXPECT_FALSE(session.TrackListFilling());
+
+  // The same fill to its end is re-sorted by the levels held in memory.
+  Container->SetKeepSort(true);
+  const QList<int> all = Fill(Standard());
+  EXPECT_EQ(all.size(), 740);
+  EXPECT_TRUE(Container->Model()->Top(0)->Info.Text(itTitle).startsWith(QStringLiteral("Title ")));
+  EXPECT_TRUE(Container->Model()->Top(739)->Info.Text(itTitle).startsWith(QStringLiteral("More ")));
+  EXPECT_FALSE(Container->FillCancelled());
+}
+
+TEST_P(DBEContainer, EndEventsFollowTheLastBatchOnTheMainThread)
+{
+  AddRows(600);
+  TEventRecorder recorder(*Container);
+  TLumoraBrowserEventManager::Get()->AddListener(&recorder);
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  session.SetThumbnailMode(true);
+  Fill(Standard());
+  session.SetThumbnailMode(false);
+  Fill(Standard());
+  TLumoraBrowserEventManager::Get()->RemoveListener(recorder.GetListenerName());
+  EXPECT_EQ(recorder.Codes, QList<int>({106, 107, 107}));
+  EXPECT_EQ(recorder.RowsAtEvent, QList<int>({640, 640, 640}));
+  EXPECT_TRUE(recorder.OnMainThread);
+  EXPECT_FALSE(session.Busy());
+  EXPECT_FALSE(session.TrackListFilling());
+}
+
+TEST_P(DBEContainer, ProgressWindowIsModalUntilTheFillEnds)
+{
+  Container->FillFromQuery(Standard());
+  EXPECT_FALSE(Container->IsFilling());
+  EXPECT_TRUE(Container->FillDone());
+  EXPECT_EQ(Container->Model()->TopCount(), 40);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The appending fill keeps what is there.
+  EXPECT_TRUE(Container->FillFromQueryAndWait(Standard()));
+  EXPECT_EQ(Container->Model()->TopCount(), 80);
+}
+
+TEST_P(DBEContainer, FillReadsOnItsOwnConnectionWhileTheMainOneWrites)
+{
+  AddRows(2000);
+  int writes = 0;
+  const auto write = QObject::connect(Container->Model(), &QAbstractItemModel::rowsInserted, Container.get(), [&] {
+    if (writes++ == 0)
+      Main->Execute(QStringLiteral("UPDATE tblDetail SET title=? WHERE detail_id=?"), {QStringLiteral("Written"), Tracks[0].Id});
+  });
+  EXPECT_EQ(Fill(Standard()).size(), 2040);
+  QObject::disconnect(write);
+  EXPECT_EQ(Value(QStringLiteral("SELECT title FROM tblDetail WHERE detail_id=?"), {Tracks[0].Id}).toString(),
+            QStringLiteral("Written"));
+}
+
+TEST_P(DBEContainer, StatementThatFailsLeavesTheListAndItsMenuUsable)
+{
+  Fill(Standard());
+  Tree.setContextMenuPolicy(Qt::CustomContextMenu);
+  QStringList failed;
+  int finished = 0;
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFailed, Container.get(), [&](const QString &Message) { failed << Message; });
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&] { ++finished; });
+  Fill(TSqlCondition(QStringLiteral("SELECT nothing FROM tblNowhere")));
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_FALSE(failed[0].isEmpty());
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(Container->Model()->TopCount(), 40);
+  EXPECT_EQ(Tree.contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_FALSE(Container->IsFilling());
+  // A statement with too few columns is refused the same way, and the next fill works.
+  Fill(TSqlCondition(QStringLiteral("SELECT detail_id FROM tblDetail")));
+  EXPECT_EQ(failed.size(), 2);
+  EXPECT_EQ(Fill(Standard()).size(), 40);
+}
+
+TEST_P(DBEContainer, HeaderSortInPlaylistModeWritesTheEntryOrder)
+{
+  const int playlist = static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylists (Name) VALUES ('p')"), {},
+                                                              QStringLiteral("tblPlaylists")));
+  for (int i = 0; i < 5; ++i)
+    Main->Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES (?, ?, ?)"),
+                  {playlist, Tracks[size_t(i)].Id, i});
+  Fill(TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.detail_id IN (SELECT Detail_ID FROM tblEntries)")) +
+       QStringLiteral(" ORDER BY tblDetail.detail_id"));
+  Container->SetPlaylistMode(true);
+  Container->TreeHeaderClick(Container->IndexOfColumn(QStringLiteral("cn_title")));
+  Container->TreeHeaderClick(Container->IndexOfColumn(QStringLiteral("cn_title")));
+  const QList<int> shown = Ids();
+  ASSERT_EQ(shown.size(), 5);
+  ASSERT_NE(shown.first(), Tracks[0].Id) << "the sort changed the order";
+  QList<int> stored;
+  if (GetParam() == TAdoEngine::SQLite) {
+    QByteArray out;
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName,
+                                                                    QStringLiteral("SELECT Detail_ID FROM tblEntries ORDER BY Order_ID")},
+                                       &out),
+              0);
+    for (const QByteArray &line : out.trimmed().split('\n'))
+      stored << line.toInt();
+  } else {
+    TAdoDataSet data(*Main);
+    for (data.Open(QStringLiteral("SELECT Detail_ID FROM tblEntries ORDER BY Order_ID")); !data.Eof(); data.Next())
+      stored << data.Field(0).toInt();
+  }
+  EXPECT_EQ(stored, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DBEContainer, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL));
+
+TEST(SqlCondition, JoiningKeepsTextAndValuesInOrder)
+{
+  const TSqlCondition a(QStringLiteral("artist=?"), {QStringLiteral("A")});
+  const TSqlCondition b(QStringLiteral("title LIKE '?%' OR album=?"), {QStringLiteral("B")});
+  const TSqlCondition both = TSqlCondition::And(a, TSqlCondition::Or(b, QStringLiteral("rating>?") + TSqlCondition(QString(), {3})));
+  EXPECT_EQ(both.Text(), QStringLiteral("(artist=?) AND ((title LIKE '?%' OR album=?) OR (rating>?))"));
+  EXPECT_EQ(both.Values(), QVariantList({QStringLiteral("A"), QStringLiteral("B"), 3}));
+  EXPECT_EQ(both.PlaceholderCount(), 3);
+  EXPECT_NO_THROW(both.CheckPlaceholders());
+  EXPECT_EQ(TSqlCondition::And({}, a), a);
+  EXPECT_EQ(TSqlCondition::Or(a, QStringLiteral("  ")), a);
+  EXPECT_TRUE(TSqlCondition().Parenthesized().IsEmpty());
+  const TSqlCondition filtered = a + QStringLiteral(" AND (") + b + QStringLiteral(") ");
+  EXPECT_EQ(filtered.Text(), QStringLiteral("artist=? AND (title LIKE '?%' OR album=?) "));
+  EXPECT_EQ(filtered.Values().size(), 2);
+  EXPECT_THROW(TSqlCondition(QStringLiteral("a=? AND b=?"), {1}).CheckPlaceholders(), std::invalid_argument);
+  // Text alone may hold literal marks.
+  EXPECT_NO_THROW(TSqlCondition(QStringLiteral("a=?")).CheckPlaceholders());
+}
