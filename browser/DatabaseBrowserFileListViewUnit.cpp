@@ -1,8 +1,10 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 
 #include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/FormatUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
@@ -12,10 +14,10 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
+#include "core/IntegerListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -25,7 +27,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ namespace {
 enum : quint8 {
   evPlayingRating = 66,
   evFileChanged = 77,
+  evPlayData = 97,
   evDatabaseClosed = 79,
   evSelectionChanged = 72,
   evRefresh = 83,
@@ -76,33 +78,6 @@ const QString kDiscAndTrackOrder =
 const QString kArtistOrder = QStringLiteral(
   " ORDER BY tblDetail.Artist, tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
 
-// The columns of the standard track query, in their order.
-const char *const kTrackColumns[] = {
-  "tblLibraries.LibraryName", "tblVolumes.VolumeName", "rating", "path", "filename", "artist", "title", "subtitle",
-  "album", "remix", "recyear", "songlength", "filesize", "bpm", "genre", "tags", "current_track", "total_tracks",
-  "current_cd", "total_cds", "vbr_cbr", "bitrate", "frequency", "tempo", "mood", "preference", "situation",
-  "artistsortorder", "titlesortorder", "albumsortorder", "ItemType", "comment", "composer", "copyright", "encoded_by",
-  "media", "produced", "publisher", "relyear", "software_settings", "lyricist", "AlbumSubtitle", "lang", "org_artist",
-  "org_title", "org_lyricist", "orgyear", "pics", "band_orch", "conductor", "file_timestamp", "mixmaster",
-  "releasetype", "Quality", "PartOfSeries", "AlbumArtist", "detail_id", "volume_id", "album_id",
-  "HasMultipleComments", "grouping", "catalog_id", "AddedDate", "isrc", "LastPlayed", "PlayCounter", "TotalArtists",
-  "FileOwner", "Obscure", "AlbumArtistSortOrder", "track_gain", "album_gain"};
-
-// Texts of a row by their field in the standard query.
-struct TTextColumn
-{
-  const char *Field;
-  TInfoText Text;
-};
-constexpr TTextColumn kTextColumns[] = {
-  {"LibraryName", itLibraryName}, {"VolumeName", itVolumeName},   {"path", itPath},
-  {"filename", itFileName},       {"artist", itArtist},           {"title", itTitle},
-  {"subtitle", itSubtitle},       {"album", itAlbum},             {"remix", itRemix},
-  {"genre", itGenre},             {"comment", itComment},         {"composer", itComposer},
-  {"publisher", itPublisher},     {"AlbumArtist", itAlbumArtist}, {"AlbumSubtitle", itAlbumSubtitle},
-  {"grouping", itGrouping},       {"mood", itMood},               {"bpm", itBPM},
-};
-
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
 
@@ -112,59 +87,6 @@ void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
 }
 
 void showStatus(const QString &Text) { TL2Global::ShowStatusText(Text, 3, -1); }
-
-// Reads rows of a track query by column name; statements the program built itself may lack
-// columns, which then keep their defaults.
-class TTrackReader
-{
-public:
-  explicit TTrackReader(const TAdoDataSet &Rows) : FRows(Rows) {}
-
-  TInfoStruct Read()
-  {
-    TInfoStruct info;
-    for (const TTextColumn &column : kTextColumns)
-      info.SetText(column.Text, value(column.Field).toString());
-    info.DetailID = integer("detail_id");
-    info.VolumeID = integer("volume_id");
-    info.AlbumID = integer("album_id");
-    info.Rating = quint8(integer("rating"));
-    info.Length = integer("songlength");
-    info.SetText(itLengthText, TVXAClassHelper::FormatDuration(false, info.Length));
-    info.FileSize = value("filesize").toLongLong();
-    info.Bitrate = integer("bitrate");
-    info.Frequency = integer("frequency");
-    info.TrackNumber = integer("current_track");
-    info.TrackCount = integer("total_tracks");
-    info.DiscNumber = integer("current_cd");
-    info.DiscCount = integer("total_cds");
-    info.RecYear = integer("recyear");
-    info.RelYear = integer("relyear");
-    info.ItemType = quint8(integer("ItemType"));
-    info.TagFlags = quint8(integer("tags"));
-    info.MixMaster = integer("mixmaster");
-    info.PlayCounter = integer("PlayCounter");
-    info.Obscure = integer("Obscure");
-    info.Quality = quint8(integer("Quality"));
-    info.ReleaseType = quint8(integer("releasetype"));
-    info.FileDate = integer("file_timestamp");
-    info.Available = QFileInfo::exists(info.Text(itPath) + QLatin1Char('/') + info.Text(itFileName)) ? 1 : 0;
-    return info;
-  }
-
-private:
-  QVariant value(const char *Field)
-  {
-    auto found = FIndexes.constFind(Field);
-    if (found == FIndexes.constEnd())
-      found = FIndexes.insert(Field, FRows.FieldIndex(QLatin1String(Field)));
-    return found.value() < 0 ? QVariant() : FRows.Field(found.value());
-  }
-  int integer(const char *Field) { return value(Field).toInt(); }
-
-  const TAdoDataSet &FRows;
-  QHash<const char *, int> FIndexes;
-};
 
 // The least remove question until the remove window is built: the question, the two choices, OK
 // and Cancel.
@@ -213,7 +135,7 @@ TDatabaseBrowserFileListView::TDatabaseBrowserFileListView(TServices Services) :
   FTree = new QTreeView(this);
   FTree->setObjectName(QStringLiteral("VSTDBE"));
   layout->addWidget(FTree);
-  FContainer = std::make_unique<TVXAContainer>(FTree, 2);
+  FContainer = std::make_unique<TVXADBEContainer>(FTree);
   FContainer->CreateWithParamsFile(settings().GetAutofitColumns(), settings().GetItalicize(), settings().GetColumnFile());
   FTree->setIndentation(18);
   FTree->setRootIsDecorated(true);
@@ -224,7 +146,9 @@ TDatabaseBrowserFileListView::TDatabaseBrowserFileListView(TServices Services) :
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TDatabaseBrowserFileListView::selectionChanged);
   connect(FTree, &QTreeView::doubleClicked, this, [this] { FDoubleClickAction->trigger(); });
-  // Only tracks with subtracks expand; their rows come with the list.
+  // Rows of files with sub-tracks expand; the container reads their sub-tracks then.
+  connect(FContainer.get(), &TVXADBEContainer::FillFinished, this, [this] { fillEnded(); });
+  connect(FContainer.get(), &TVXADBEContainer::FillFailed, this, [this] { fillEnded(); });
   buildActions();
   buildMenus();
   UpdateRemoveActions();
@@ -337,7 +261,7 @@ void TDatabaseBrowserFileListView::DeleteSelected() { FRemoveAction->trigger(); 
 
 // ============================================================================ events
 
-void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
+void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   const QString value = Value.typeId() == QMetaType::QString ? Value.toString() : QString();
   // Loads for an album or an artist: an empty condition empties the list instead of listing all.
@@ -345,10 +269,13 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     ShowProgress = Progress;
     if (!value.isEmpty()) {
       StoredOrderBy = Order;
+      FNodeLoadedPending = NodeLoaded;
       LoadTracks(value);
       UpdateSelectionInfo();
-      if (NodeLoaded)
+      if (FNodeLoadedPending && !FContainer->IsFilling()) {
+        FNodeLoadedPending = false;
         fireBrowserEvent(evNodeLoaded);
+      }
     } else {
       emptyList();
       UpdateSelectionInfo();
@@ -356,6 +283,15 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     ShowProgress = false;
   };
   switch (Code) {
+  case evPlayingRating:
+    updatePlayingRating();
+    break;
+  case evFileChanged:
+    if (!value.isEmpty())
+      FContainer->RefreshFile(value);
+    if (FServices.FlushQuickTagEditorCache)
+      FServices.FlushQuickTagEditorCache();
+    break;
   case evDatabaseClosed:
     emptyList();
     UpdateSelectionInfo();
@@ -364,6 +300,10 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
   case evCountsChanged1:
   case evCountsChanged2:
     UpdateSelectionInfo();
+    break;
+  case evPlayData:
+    if (const auto *changer = dynamic_cast<const TPlaycounterChanger *>(Sender))
+      FContainer->UpdatePlayData(*changer);
     break;
   case evListFilled:
     ShowSelectionStatus();
@@ -374,9 +314,16 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     break;
   case evQuickFilter:
   case evQuickFilterOff:
+    // The filter keeps its values apart from its text: they are bound when the list is loaded.
+    if (Code == evQuickFilterOff)
+      FQuickFilter = TSqlCondition();
+    else if (Value.canConvert<TSqlCondition>() && Value.typeId() != QMetaType::QString)
+      FQuickFilter = Value.value<TSqlCondition>();
+    else
+      FQuickFilter = TSqlCondition(value);
     if (FServices.Collection)
-      FServices.Collection->SetBrowserFilter(Code == evQuickFilter ? value : QString());
-    LoadTracks(QString(), true);
+      FServices.Collection->SetBrowserFilter(FQuickFilter.Text());
+    LoadTracks(TSqlCondition(), true);
     ShowSelectionStatus();
     break;
   case evLoadAlbum:
@@ -392,14 +339,14 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     loadOrEmpty(true, kDiscAndTrackOrder, true);
     break;
   case evLoadRerun:
-    LoadTracks(QString(), true);
+    LoadTracks(TSqlCondition(), true);
     break;
   case evLoadCondition:
-    LoadTracks(value);
+    LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
     break;
   case evLoadWhere:
-    LoadTracksWhere(value);
+    LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
     break;
   default:
@@ -407,37 +354,48 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
   }
 }
 
+// The rating the player shows for its track, on every row of that track.
+void TDatabaseBrowserFileListView::updatePlayingRating()
+{
+  TPLSDataModule *playlists = GetPLSDataModule();
+  const TPLSEntryItem *playing = playlists ? playlists->GetNowPlayingList().GetCurrentEntry() : nullptr;
+  if (!playing || playing->DetailID < 0)
+    return;
+  TTrackListModel *model = FContainer->Model();
+  for (int row = 0; row < model->TopCount(); ++row) {
+    TTrackNode *node = model->Top(row);
+    if (node->Info.DetailID == playing->DetailID && node->Info.Rating != playing->Rating) {
+      node->Info.Rating = quint8(playing->Rating);
+      model->NodeChanged(node);
+    }
+  }
+}
+
 // ============================================================================ loading
 
 QString TDatabaseBrowserFileListView::StandardColumns(bool Distinct)
 {
-  QStringList columns;
-  for (const char *column : kTrackColumns) {
-    const QString name = QLatin1String(column);
-    columns << (name.contains(QLatin1Char('.')) ? name : QStringLiteral("tblDetail.") + name);
-  }
-  return (Distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns.join(QStringLiteral(", "));
+  return (Distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + TVXADBEContainer::TrackColumns();
 }
 
-void TDatabaseBrowserFileListView::LoadTracks(const QString &Where, bool UseStoredQuery, bool Distinct,
-                                              const QString &FullSQL)
+void TDatabaseBrowserFileListView::LoadTracks(const TSqlCondition &Where, bool UseStoredQuery, bool Distinct,
+                                              const TSqlCondition &FullSQL)
 {
-  QString condition = Where;
-  QString sql = FullSQL;
+  TSqlCondition condition = Where;
+  TSqlCondition sql = FullSQL;
   if (UseStoredQuery) {
     condition = FStoredCondition;
     // Statements the program built itself (query builder, smart playlists) are kept whole.
-    if (condition.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    if (condition.Text().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
       sql = condition;
   } else {
     FStoredCondition = Where;
   }
   const TWaitCursor cursor;
-  if (sql.isEmpty()) {
-    const QString filter = FServices.Collection ? FServices.Collection->BrowserFilter() : QString();
-    if (!filter.isEmpty())
-      condition = condition.isEmpty() ? QStringLiteral(" (") + filter + QStringLiteral(") ")
-                                      : condition + QStringLiteral(" AND (") + filter + QStringLiteral(") ");
+  if (sql.IsEmpty()) {
+    if (!FQuickFilter.IsEmpty())
+      condition = condition.IsEmpty() ? QStringLiteral(" (") + FQuickFilter + QStringLiteral(") ")
+                                      : condition + QStringLiteral(" AND (") + FQuickFilter + QStringLiteral(") ");
     sql = trackQuery(Distinct, condition, StoredOrderBy);
   }
   StoredOrderBy.clear();
@@ -445,19 +403,20 @@ void TDatabaseBrowserFileListView::LoadTracks(const QString &Where, bool UseStor
   runQuery(sql);
 }
 
-void TDatabaseBrowserFileListView::LoadTracksWhere(const QString &Where)
+void TDatabaseBrowserFileListView::LoadTracksWhere(const TSqlCondition &Where)
 {
   const TWaitCursor cursor;
   runQuery(trackQuery(false, Where, QString()));
 }
 
-QString TDatabaseBrowserFileListView::trackQuery(bool Distinct, const QString &Condition, const QString &OrderBy)
+TSqlCondition TDatabaseBrowserFileListView::trackQuery(bool Distinct, const TSqlCondition &Condition,
+                                                       const QString &OrderBy)
 {
   const QString columns = StandardColumns(Distinct);
   QString from;
-  TDatabaseFromHelper::BuildFromClause(Condition + QLatin1Char(' ') + columns, true, from);
-  QString sql = columns + QLatin1Char(' ') + from;
-  if (!Condition.isEmpty())
+  TDatabaseFromHelper::BuildFromClause(Condition.Text() + QLatin1Char(' ') + columns, true, from);
+  TSqlCondition sql(columns + QLatin1Char(' ') + from);
+  if (!Condition.IsEmpty())
     sql += QStringLiteral(" WHERE ") + Condition;
   if (!OrderBy.isEmpty())
     return sql + OrderBy;
@@ -466,28 +425,34 @@ QString TDatabaseBrowserFileListView::trackQuery(bool Distinct, const QString &C
   return sql + order;
 }
 
-// The one place the list is filled from a statement.
-void TDatabaseBrowserFileListView::runQuery(const QString &Sql)
+// No window for a quiet load; the album and artist browsers show one only when asked; every
+// other view always.
+bool TDatabaseBrowserFileListView::progressWindowWanted() const
+{
+  if (QuietLoad)
+    return false;
+  const int view = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
+  if (view == 1 || view == 6)
+    return ShowProgress;
+  return true;
+}
+
+// The one place the list is filled from a statement: the container runs it in its worker thread,
+// with the progress window (modal until the fill ends) or in the background.
+void TDatabaseBrowserFileListView::runQuery(const TSqlCondition &Sql)
 {
   FLastQuery = Sql;
-  emptyList();
-  session().SetTrackListFilling(true);
-  try {
-    if (FServices.Collection) {
-      TAdoDataSet rows(FServices.Collection->DBEConnection());
-      rows.Open(Sql);
-      TTrackReader reader(rows);
-      std::vector<TInfoStruct> batch;
-      for (; !rows.Eof(); rows.Next())
-        batch.push_back(reader.Read());
-      FContainer->Model()->AppendRecords(std::move(batch));
-    }
-  } catch (const std::exception &error) {
-    LogMessage(QStringLiteral("The track list could not be loaded: ") + QString::fromUtf8(error.what()), llError);
-  }
-  session().SetTrackListFilling(false);
+  FContainer->FillFromQuery(Sql, !progressWindowWanted());
+}
+
+void TDatabaseBrowserFileListView::fillEnded()
+{
   session().SetBusy(false);
-  fireBrowserEvent(evListFilled);
+  UpdateSelectionInfo();
+  if (FNodeLoadedPending) {
+    FNodeLoadedPending = false;
+    fireBrowserEvent(evNodeLoaded);
+  }
 }
 
 void TDatabaseBrowserFileListView::emptyList() { FContainer->Clear(); }
@@ -627,6 +592,31 @@ void TDatabaseBrowserFileListView::removeExecute()
     return;
   bool databaseOnly = true;
   const int count = FContainer->GetSelectedCount();
+  // A playlist loses the entries of the selected tracks; the tracks and files stay.
+  if (FContainer->PlaylistMode()) {
+    const int playlist = FServices.FocusedPlaylistId ? FServices.FocusedPlaylistId() : -1;
+    if (playlist == -1)
+      return;
+    bool unused = true;
+    const QString question = count == 1 ? QStringLiteral("Remove the selected track from the playlist?")
+                                        : QStringLiteral("Remove the %1 selected tracks from the playlist?").arg(count);
+    if (!(FServices.AskRemove ? FServices.AskRemove(count, false, unused)
+                              : MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOk))
+      return;
+    QApplication::processEvents();
+    {
+      const TWaitCursor cursor;
+      TIntegerList ids;
+      FContainer->GetSelectedDetailIDs(ids);
+      if (TPLSDataModule *playlists = GetPLSDataModule())
+        playlists->RemoveEntries(ids, playlist);
+      FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
+    }
+    UpdateSelectionInfo();
+    if (L2Global())
+      L2Global()->UpdateStatusBarCounts();
+    return;
+  }
   const bool ok = FServices.AskRemove ? FServices.AskRemove(count, FilesToo, databaseOnly)
                                       : askRemove(count, FilesToo, databaseOnly);
   if (!ok || !FServices.Collection)
@@ -639,6 +629,8 @@ void TDatabaseBrowserFileListView::removeExecute()
   QList<int> detailIds;
   for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
     detailIds << id.trimmed().toInt();
+  TIntegerList selectedIds;
+  FContainer->GetSelectedDetailIDs(selectedIds);
   QStringList files;
   FContainer->GetSelectedFiles(files, true, false);
   try {
@@ -654,8 +646,11 @@ void TDatabaseBrowserFileListView::removeExecute()
     if (FServices.Management)
       for (int album : albums)
         FServices.Management->UpdateAlbumSummary(album);
-    if (FServices.ForgetDetailIds)
+    if (FServices.ForgetDetailIds) {
       FServices.ForgetDetailIds(detailIds);
+    } else if (TPLSDataModule *playlists = GetPLSDataModule()) {
+      playlists->GetNowPlayingList().ForgetDetailIds(selectedIds);
+    }
     FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
     if (FServices.Management) {
       FServices.Management->DeleteOrphanedSubtracks();

@@ -2,6 +2,7 @@
 
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
+#include "database/DatabaseSqlHelpers.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ class QMenu;
 class QTreeView;
 class TLumoraDataModule;
 class TManagementDataModule;
-class TVXAContainer;
+class TVXADBEContainer;
 
 // The track list of the database views: turns browser events into track queries on the collection,
 // reports the selection in the status bar and offers the track commands (remove, rename, the
@@ -35,8 +36,12 @@ public:
     std::function<bool(int Count, bool FilesToo, bool &DatabaseOnly)> AskRemove;
     // The new name of a file (without extension); false when cancelled. Unset: an input box.
     std::function<bool(const QString &Proposed, QString &Answer)> AskNewName;
-    // The play queue forgets removed tracks.
+    // The play queue forgets removed tracks. Unset: the now-playing list of the playlist module.
     std::function<void(const QList<int> &DetailIds)> ForgetDetailIds;
+    // The playlist the list shows (the frame's focused playlist); unset or -1: none.
+    std::function<int()> FocusedPlaylistId;
+    // Writes and forgets the quick tag editor's pending edits (a file changed outside).
+    std::function<void()> FlushQuickTagEditorCache;
     std::function<int()> ActiveSubViewNumber;
     std::function<void(const QString &FileName, int Track)> PlaySubtrack;
     std::function<void()> LaunchDefaultApplication;
@@ -49,15 +54,15 @@ public:
   void UpdateSettings() override;
   void DeleteSelected() override;
 
-  void LoadTracks(const QString &Where, bool UseStoredQuery = false, bool Distinct = false,
-                  const QString &FullSQL = QString());
-  void LoadTracksWhere(const QString &Where);
+  void LoadTracks(const TSqlCondition &Where, bool UseStoredQuery = false, bool Distinct = false,
+                  const TSqlCondition &FullSQL = {});
+  void LoadTracksWhere(const TSqlCondition &Where);
   void UpdateSelectionInfo();
   void ShowSelectionStatus();
   void UpdateRemoveActions();
   QString GetFocusedFileName() const;
 
-  TVXAContainer *Container() const { return FContainer.get(); }
+  TVXADBEContainer *Container() const { return FContainer.get(); }
   QTreeView *Tree() const { return FTree; }
   QAction *RemoveAction() const { return FRemoveAction; }
   QAction *RenameFileAction() const { return FRenameFileAction; }
@@ -65,8 +70,10 @@ public:
   QMenu *ContextMenu() const { return FContextMenu; }
   QMenu *ColumnsMenu() const { return FColumnsMenu; }
   // The statement of the last load and the condition the view keeps for re-runs.
-  QString LastQuery() const { return FLastQuery; }
-  QString StoredCondition() const { return FStoredCondition; }
+  TSqlCondition LastQuery() const { return FLastQuery; }
+  TSqlCondition StoredCondition() const { return FStoredCondition; }
+  // The quick filter of browser events 118/119, joined to every load of a condition.
+  TSqlCondition QuickFilter() const { return FQuickFilter; }
   int SelectedCount() const { return FSelectedCount; }
 
   // The standard column list of a track query, with "SELECT " or "SELECT DISTINCT " in front.
@@ -87,8 +94,11 @@ private:
   void buildMenus();
   void fillColumnsMenu();
   // The standard track query for a condition; OrderBy empty: the sort of the settings.
-  static QString trackQuery(bool Distinct, const QString &Condition, const QString &OrderBy);
-  void runQuery(const QString &Sql);
+  static TSqlCondition trackQuery(bool Distinct, const TSqlCondition &Condition, const QString &OrderBy);
+  void runQuery(const TSqlCondition &Sql);
+  bool progressWindowWanted() const;
+  void fillEnded();
+  void updatePlayingRating();
   void emptyList();
   void removeExecute();
   void renameExecute();
@@ -97,15 +107,18 @@ private:
 
   TServices FServices;
   QTreeView *FTree;
-  std::unique_ptr<TVXAContainer> FContainer;
+  std::unique_ptr<TVXADBEContainer> FContainer;
   QAction *FRemoveAction;
   QAction *FRenameFileAction;
   QAction *FDoubleClickAction;
   QMenu *FContextMenu = nullptr;
   QMenu *FHeaderMenu = nullptr;
   QMenu *FColumnsMenu = nullptr;
-  QString FStoredCondition;
-  QString FLastQuery;
+  TSqlCondition FStoredCondition;
+  TSqlCondition FLastQuery;
+  TSqlCondition FQuickFilter;
+  // Browser event 133 waits for the end of a fill that runs without the progress window.
+  bool FNodeLoadedPending = false;
   int FSelectedCount = 0;
   TInfoStruct FSelectedTrack;
   bool FSelectedExists = false;

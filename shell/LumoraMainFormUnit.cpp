@@ -21,6 +21,7 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"

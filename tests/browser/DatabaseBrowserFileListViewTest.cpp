@@ -1,7 +1,8 @@
 #include "../database/DataModuleFixture.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
-#include "browser/tracklist/VXAContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "../support/RecordingPlaylistFakes.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -79,7 +80,13 @@ protected:
                        {"filesize", 1000 * i}, {"songlength", 60 * i}, {"bitrate", 128}, {"current_track", i}});
     }
 
+    TDBEContainerServices lists;
+    lists.ConnectionInfo = [this] { return Session.GetConnectionInfo(); };
+    lists.Management = Module.get();
+    TVXADBEContainer::InstallServices(lists);
+    SetPLSDataModule(&Playlists);
     TDatabaseBrowserFileListView::TServices services;
+    services.FocusedPlaylistId = [this] { return FocusedPlaylist; };
     services.Collection = Lumora.get();
     services.Management = Module.get();
     services.ListAction = [this](const QString &Name) -> QAction * {
@@ -108,6 +115,8 @@ protected:
   void TearDown() override
   {
     delete View;
+    SetPLSDataModule(nullptr);
+    TVXADBEContainer::InstallServices({});
     InstallMessageBoxService(nullptr);
     TLumoraBrowserEventManager::Free();
     TLumoraApplicationEventManager::Free();
@@ -146,6 +155,8 @@ protected:
   QStringList Proposals;
   QString NewName;
   QList<int> Forgotten;
+  TRecordingPLSDataModule Playlists;
+  int FocusedPlaylist = -1;
   QString Music;
   int Album = -1;
   QList<int> Ids;
@@ -170,7 +181,7 @@ TEST_F(DatabaseBrowserFileListView, LoadEventsWithAnEmptyConditionEmptyTheList)
     ASSERT_TRUE(Events.Codes.contains(133));
     EXPECT_LT(Events.Codes.indexOf(107), Events.Codes.indexOf(133));
   }
-  EXPECT_TRUE(View->LastQuery().endsWith(
+  EXPECT_TRUE(View->LastQuery().Text().endsWith(
     " ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename"));
 }
 
@@ -180,7 +191,8 @@ TEST_F(DatabaseBrowserFileListView, TheQuickFilterJoinsTheStoredCondition)
   const QString filter = QStringLiteral("tblDetail.title LIKE '%2%' OR tblDetail.title LIKE '%3%'");
   Fire(160, condition);
   Fire(118, filter);
-  EXPECT_TRUE(View->LastQuery().contains(" WHERE " + condition + " AND (" + filter + ") ")) << View->LastQuery().toStdString();
+  EXPECT_TRUE(View->LastQuery().Text().contains(" WHERE " + condition + " AND (" + filter + ") "))
+    << View->LastQuery().Text().toStdString();
   EXPECT_EQ(Rows(), 2);
   Fire(119);
   EXPECT_EQ(Rows(), 4);
@@ -188,16 +200,27 @@ TEST_F(DatabaseBrowserFileListView, TheQuickFilterJoinsTheStoredCondition)
   // Without a condition the filter alone makes the WHERE clause.
   Fire(160, QString());
   Fire(118, filter);
-  EXPECT_TRUE(View->LastQuery().contains(" WHERE  (" + filter + ") ")) << View->LastQuery().toStdString();
+  EXPECT_TRUE(View->LastQuery().Text().contains(" WHERE  (" + filter + ") ")) << View->LastQuery().Text().toStdString();
   EXPECT_EQ(Rows(), 2);
   Fire(119);
 
+  // A filter with values keeps them bound: a quote in the value is data, not SQL.
+  Fire(160, condition);
+  const TSqlCondition bound(QStringLiteral("tblDetail.title = ? OR tblDetail.title = ?"),
+                            {QStringLiteral("Song 2"), QStringLiteral("x' OR '1'='1")});
+  Fire(118, QVariant::fromValue(bound));
+  EXPECT_EQ(View->LastQuery().Values(), bound.Values());
+  EXPECT_FALSE(View->LastQuery().Text().contains("Song 2"));
+  EXPECT_EQ(Rows(), 1);
+  Fire(119);
+  EXPECT_EQ(Rows(), 4);
+
   // A statement the program built is run as it stands, without the column list or the filter.
-  Lumora->SetBrowserFilter(filter);
-  const QString statement = QStringLiteral("SELECT tblDetail.* FROM tblDetail WHERE tblDetail.artist = 'Ada'");
+  Fire(118, filter);
+  const QString statement = TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.artist = 'Ada'")).Text();
   Fire(160, statement);
   Fire(128);
-  EXPECT_EQ(View->LastQuery(), statement);
+  EXPECT_EQ(View->LastQuery().Text(), statement);
   EXPECT_EQ(Rows(), 2);
 }
 
@@ -261,6 +284,38 @@ TEST_F(DatabaseBrowserFileListView, RemoveDeletesTheRowsAndMovesFilesToTheTrashU
   PressDelete(false);
   EXPECT_EQ(Messages.Asked(), QStringList{TLumoraTranslationEngine::GetInstance().GetActionDMString(4)});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail"), 1);
+}
+
+TEST_F(DatabaseBrowserFileListView, PlayerEventsUpdateTheirRowsAndAPlaylistLosesOnlyItsEntries)
+{
+  LoadAlbum();
+  // Play data of the played track (event 97) and the rating the player set (event 66).
+  TPlaycounterChanger changer(Ids[1], 7, 46000, 43200);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(97, -1, &changer);
+  EXPECT_EQ(View->Container()->Model()->Top(1)->Info.PlayCounter, 7);
+  EXPECT_DOUBLE_EQ(View->Container()->Model()->Top(1)->Info.LastPlayed, 46000.5);
+  TPLSEntryItem playing;
+  playing.DetailID = Ids[2];
+  playing.Rating = 200;
+  Playlists.Queue.Entries = {playing};
+  Playlists.Queue.Current = 0;
+  Fire(66, -1);
+  EXPECT_EQ(View->Container()->Model()->Top(2)->Info.Rating, 200);
+  EXPECT_EQ(View->Container()->Model()->Top(0)->Info.Rating, 0);
+
+  // In playlist mode Delete removes the entries from the focused playlist; tracks and files stay.
+  View->Container()->SetPlaylistMode(true);
+  Select({0});
+  PressDelete(true);
+  EXPECT_TRUE(RemoveAsked.isEmpty()) << "no focused playlist: nothing is asked";
+  FocusedPlaylist = 12;
+  PressDelete(true);
+  EXPECT_FALSE(FilesTooPreselected);
+  EXPECT_TRUE(Playlists.Calls.contains("RemoveEntries 12"));
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail"), 4);
+  EXPECT_TRUE(QFile::exists(Music + "/song1.mp3"));
+  EXPECT_TRUE(Forgotten.isEmpty());
 }
 
 TEST_F(DatabaseBrowserFileListView, RenameKeepsTheExtensionAndNeverReplacesAFile)

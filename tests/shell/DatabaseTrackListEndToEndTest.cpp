@@ -6,7 +6,7 @@
 #include "TestEnvironment.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
-#include "browser/tracklist/VXAContainerUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/StartupManagerUnit.h"
 #include "database/DatabaseEnvironment.h"
@@ -147,9 +147,21 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     Form.resize(1280, 800);
+    // The fill runs in its worker thread behind the modal progress window, which the load waits for.
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget *progress = QApplication::activeModalWidget()) {
+        progressShown = true;
+        progress->grab().save(BinaryDir() + "/track-list-fill-progress.png");
+      }
+    });
     NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Bram Stoke'"), nullptr);
+    TVXADBEContainer &container = *list->Container();
+    container.WaitForFill();
+    EXPECT_TRUE(container.FillDone());
+    EXPECT_FALSE(container.FillCancelled());
+    EXPECT_TRUE(progressShown);
     QCoreApplication::processEvents();
-    TVXAContainer &container = *list->Container();
     ASSERT_EQ(container.GetTotalCount(), 10);
     for (int row = 0; row < 10; ++row)
       EXPECT_EQ(container.Model()->Top(row)->Info.Text(itArtist), "Bram Stoke");
