@@ -73,3 +73,22 @@ void TInfoStruct::SetText(TInfoText Field, const QString &Value)
   FTexts = texts;
   FTextMask |= bit;
 }
+
+void TInfoStruct::AssignTexts(QString *Values)
+{
+  quint64 mask = 0;
+  for (int field = 0; field < itTextCount; ++field)
+    if (!Values[field].isEmpty())
+      mask |= quint64(1) << field;
+  delete[] FTexts;
+  FTexts = nullptr;
+  FTextMask = mask;
+  const int count = std::popcount(mask);
+  if (count == 0)
+    return;
+  FTexts = new QString[count];
+  int at = 0;
+  for (int field = 0; field < itTextCount; ++field)
+    if (!Values[field].isEmpty())
+      FTexts[at++] = std::move(Values[field]);
+}

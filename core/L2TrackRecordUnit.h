@@ -73,6 +73,9 @@ struct TInfoStruct : TInfoNumbers
 
   QString Text(TInfoText Field) const;
   void SetText(TInfoText Field, const QString &Value);
+  // Every text at once, one per field in field order (itTextCount of them): the fills of large
+  // lists set a record's texts with one allocation.
+  void AssignTexts(QString *Values);
 
 private:
   int slot(TInfoText Field) const;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace {
@@ -33,12 +34,14 @@ struct TRow
   double Real(int Column) const { return Data.Field(Column).toDouble(); }
 };
 
-void SetTexts(TInfoStruct &Info, const TRow &Row, std::initializer_list<std::pair<TInfoText, int>> Map)
+using TTexts = std::array<QString, itTextCount>;
+
+void ReadTexts(TTexts &Texts, const TRow &Row, std::initializer_list<std::pair<TInfoText, int>> Map)
 {
   for (const auto &[field, column] : Map) {
     const QVariant value = Row[column];
     if (!value.isNull())
-      Info.SetText(field, value.toString());
+      Texts[field] = value.toString();
   }
 }
 
@@ -80,7 +83,8 @@ bool IsItemAvailable(const TInfoStruct &Info)
 void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverride, int BrowseMode, TInfoStruct &Info)
 {
   const TRow row{Data};
-  SetTexts(Info, row,
+  TTexts texts;
+  ReadTexts(texts, row,
            {{itLibraryName, tcLibrary}, {itVolumeName, tcVolume}, {itPath, tcPath}, {itFileName, tcFileName},
             {itBandOrch, tcBandOrch}, {itConductor, tcConductor}, {itArtist, tcArtist}, {itTitle, tcTitle},
             {itSubtitle, tcSubtitle}, {itAlbum, tcAlbum}, {itRemix, tcRemix}, {itBPM, tcBPM}, {itGenre, tcGenre},
@@ -95,9 +99,9 @@ void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverri
             {itFileOwner, tcFileOwner}, {itAddedDate, tcAddedDate}});
   Info.DetailID = row.Int(tcDetailID);
   Info.HasMultipleComments = row.Int(tcMultipleComments) != 0;
-  const QString fileName = Info.Text(itFileName);
+  const QString fileName = texts[itFileName];
   Info.AudioFormat = TVXAClassHelper::GetAudioFileType(fileName);
-  Info.SetText(itFormatName, TVXAClassHelper::GetAudioFormatName(fileName));
+  texts[itFormatName] = TVXAClassHelper::GetAudioFormatName(fileName);
   Info.AlbumID = row.Int(tcAlbumID);
   Info.ItemType = quint8(row.Int(tcItemType));
   Info.TagFlags = quint8(row.Int(tcTags));
@@ -105,7 +109,7 @@ void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverri
   Info.VolumeID = row.Int(tcVolumeID);
   Info.RecYear = row.Int(tcRecYear);
   Info.Length = row.Int(tcLength);
-  Info.SetText(itLengthText, FormatLengthWithoutHours(Info.Length));
+  texts[itLengthText] = FormatLengthWithoutHours(Info.Length);
   Info.FileSize = row[tcSize].toLongLong();
   Info.TrackNumber = row.Int(tcTrack);
   Info.TrackCount = row.Int(tcTrackCount);
@@ -122,7 +126,7 @@ void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverri
   Info.ReleaseType = quint8(row.Int(tcReleaseType));
   Info.Quality = quint8(row.Int(tcQuality));
   const QString albumArtistSort = row.Text(tcAlbumArtistSort);
-  Info.SetText(itAlbumArtistSortOrder, albumArtistSort.isEmpty() ? Info.Text(itAlbumArtist) : albumArtistSort);
+  texts[itAlbumArtistSortOrder] = albumArtistSort.isEmpty() ? texts[itAlbumArtist] : albumArtistSort;
   Info.Obscure = row.Int(tcObscure);
   Info.TrackGain = row.Real(tcTrackGain);
   Info.AlbumGain = row.Real(tcAlbumGain);
@@ -130,15 +134,17 @@ void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverri
   Info.Played = Played(row, PlayedColumn);
   Info.PlayCounter = row.Int(tcPlayCounter);
   Info.Rating = Rating(row, RatingOverride);
-  Info.IsCover = !Info.Text(itOrgArtist).isEmpty() || !Info.Text(itOrgTitle).isEmpty() ||
-                 !Info.Text(itOrgLyricist).isEmpty() || Info.OrgYear > 0;
+  Info.IsCover = !texts[itOrgArtist].isEmpty() || !texts[itOrgTitle].isEmpty() || !texts[itOrgLyricist].isEmpty() ||
+                 Info.OrgYear > 0;
+  Info.AssignTexts(texts.data());
   Info.Available = BrowseMode == 1 ? 1 : BrowseMode == 2 ? 0 : quint8(IsItemAvailable(Info));
 }
 
 void ReadSubtrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverride, TInfoStruct &Info)
 {
   const TRow row{Data};
-  SetTexts(Info, row,
+  TTexts texts;
+  ReadTexts(texts, row,
            {{itBandOrch, tcBandOrch}, {itConductor, tcConductor}, {itArtist, tcArtist}, {itArtistSortOrder, tcArtist},
             {itTitle, tcTitle}, {itTitleSortOrder, tcTitle}, {itSubtitle, tcSubtitle}, {itRemix, tcRemix},
             {itBPM, tcBPM}, {itGenre, tcGenre}, {itTempo, tcTempo}, {itMood, tcMood}, {itPreference, tcPreference},
@@ -146,11 +152,12 @@ void ReadSubtrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOve
   Info.DetailID = row.Int(tcDetailID);
   Info.Length = row.Int(tcLength);
   const int s = std::max(0, Info.Length);
-  Info.SetText(itLengthText, s > 3600 ? QStringLiteral("%1:%2:%3")
+  texts[itLengthText] = s > 3600 ? QStringLiteral("%1:%2:%3")
                                           .arg(s / 3600, 2, 10, QLatin1Char('0'))
                                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                                           .arg(s % 60, 2, 10, QLatin1Char('0'))
-                                    : FormatLengthWithoutHours(s));
+                                    : FormatLengthWithoutHours(s);
+  Info.AssignTexts(texts.data());
   Info.TrackNumber = row.Int(tcTrack);
   Info.TrackCount = row.Int(tcTrackCount);
   Info.DiscNumber = row.Int(tcDisc);
@@ -289,8 +296,11 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   const bool limited = FRequest.Mode == 1 && FRequest.Limit.Use && FRequest.Limit.Kind <= 7 &&
                        (FRequest.Limit.Kind != 0 || FRequest.Limit.SelectBy != 0);
   int total = 0;
-  if (!limited && (FRequest.Mode == 1 || FRequest.Mode == 4)) {
-    // The row count for the progress window; a statement that cannot be counted shows none.
+  // The row count for the progress window, asked once the first batch is on its way so that it
+  // does not delay the first rows; a statement that cannot be counted shows the rows so far.
+  bool counted = limited || !(FRequest.Mode == 1 || FRequest.Mode == 4);
+  const auto countRows = [&] {
+    counted = true;
     QString sql = FRequest.Sql.Text().trimmed();
     if (sql.endsWith(QLatin1Char(';')))
       sql.chop(1);
@@ -299,7 +309,7 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     } catch (const EAdoError &) {
       total = 0;
     }
-  }
+  };
   TAdoDataSet data(Connection);
   data.Open(FRequest.Sql.Text(), FRequest.Sql.Values());
   if (data.FieldCount() < tcColumnCount)
@@ -332,6 +342,8 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
         ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, info);
       batch->Records.push_back(std::move(info));
       hand(batch, ++count, std::max(total, count), false);
+      if (!counted && count == kFillBatchSize)
+        countRows();
     }
   }
   hand(batch, count, std::max(total, count), true);

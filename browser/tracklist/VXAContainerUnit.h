@@ -216,7 +216,6 @@ protected:
   void beginFillWindow(bool Window, const std::function<void()> &OnCancel);
   // Shows the window modally until endFillWindow closes it; at once without a window.
   void runFillWindow();
-  bool hasFillWindow() const { return !FFillProgress.isNull(); }
   void showFillProgress(int Count, int Total);
   void endFillWindow();
   // The end of a fill: the sort levels again when Resort (a header click meanwhile does not flip
