@@ -626,9 +626,6 @@ void TDatabaseBrowserFileListView::removeExecute()
   QString ids;
   FContainer->GetSelectedDetailIDsText(ids);
   QList<int> albums;
-  QList<int> detailIds;
-  for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
-    detailIds << id.trimmed().toInt();
   TIntegerList selectedIds;
   FContainer->GetSelectedDetailIDs(selectedIds);
   QStringList files;
@@ -647,6 +644,9 @@ void TDatabaseBrowserFileListView::removeExecute()
       for (int album : albums)
         FServices.Management->UpdateAlbumSummary(album);
     if (FServices.ForgetDetailIds) {
+      QList<int> detailIds;
+      for (int i = 0; i < selectedIds.GetCount(); ++i)
+        detailIds << selectedIds.Get(i);
       FServices.ForgetDetailIds(detailIds);
     } else if (TPLSDataModule *playlists = GetPLSDataModule()) {
       playlists->GetNowPlayingList().ForgetDetailIds(selectedIds);
