@@ -22,6 +22,9 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
@@ -220,6 +223,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->hide();
   FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
+  createDatabaseList();
+  linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")))
     player->addMenu(FSystemMenu);
   connect(FBrowserFrame, &TLumoraBrowserViewFrame::NavigationViewChanged, this,
@@ -461,6 +466,96 @@ void TLumoraMainForm::buildMenus()
   Q_UNUSED(msTrayHint);
 }
 
+namespace {
+
+// The special views whose subsystems are not built yet: no entries and no commands of their own.
+class TNoEntriesSubView : public IActionSubView
+{
+public:
+  int EntryCount() const override { return 0; }
+  QAction *OwnAction(const QString &) const override { return nullptr; }
+};
+
+} // namespace
+
+void TLumoraMainForm::createDatabaseList()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("DatabaseBrowserFileList")));
+  if (!host)
+    return;
+  TDatabaseBrowserFileListView::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.Management = &FDataModules->Management();
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.ActiveSubViewNumber = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
+  // The frame frees its placeholder views and so the list inside.
+  host->SetContent(FDatabaseList);
+}
+
+bool TLumoraMainForm::databaseListShown() const
+{
+  return FDatabaseList && FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+         FBrowserFrame->GetActiveFileListKind() == 1;
+}
+
+void TLumoraMainForm::linkActionList()
+{
+  static TNoEntriesSubView noEntries;
+  TActionViews views;
+  views.NowPlayingFrame = [] { return &noEntries; };
+  views.FileBrowserFrame = [] { return &noEntries; };
+  views.ThumbnailBrowserFileList = [] { return &noEntries; };
+  views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  views.DatabaseListRemoveAction = [this]() -> QAction * { return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr; };
+  views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
+    if (!FBrowserFrame || GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+      return nullptr;
+    TView *active = FBrowserFrame->NavigationViews().GetActiveView();
+    return active ? qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control()) : nullptr;
+  };
+  FActionModule->SetViews(views);
+
+  // The caller names the file-browser command.
+  FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
+  // Every command's shortcut works anywhere in the window, also for commands no menu shows.
+  addActions(FActionModule->Actions());
+  // The main menus show the commands by their category.
+  struct TMenuCategories
+  {
+    const char *Menu;
+    std::initializer_list<const char *> Categories;
+  };
+  const TMenuCategories menus[] = {
+    {"FileMenu", {"Wizards", "Files", "Delegation"}},
+    {"ViewMenu", {"Views", "File Lists", "Columns"}},
+    {"PlayerMenu", {"Internal Player"}},
+    {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
+    {"HelpMenu", {"Lumora"}},
+  };
+  for (const TMenuCategories &entry : menus) {
+    QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
+    if (!menu)
+      continue;
+    for (const char *category : entry.Categories) {
+      QList<QAction *> actions;
+      for (QAction *action : FActionModule->Actions())
+        if (action->isVisible() && TActionDataModule::Category(action) == QLatin1String(category))
+          actions << action;
+      if (actions.isEmpty())
+        continue;
+      if (!menu->isEmpty())
+        menu->addSeparator();
+      menu->addActions(actions);
+    }
+  }
+  if (QMenu *file = FBrowserFrame->MainMenu(QStringLiteral("FileMenu"))) {
+    file->addSeparator();
+    file->addAction(FActionModule->FindAction(QStringLiteral("actSettings")));
+    file->addAction(FActionModule->FindAction(QStringLiteral("ExitAction")));
+  }
+}
+
 void TLumoraMainForm::installOwners()
 {
   TL2SelectionOwners owners = L2SelectionOwners();
@@ -477,6 +572,7 @@ void TLumoraMainForm::installOwners()
   owners.InformationBrowserActive = [this, frameShown] {
     return frameShown() && FBrowserFrame->IsInformationBrowserActive();
   };
+  owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
   InstallL2SelectionOwners(owners);
 }
 
@@ -497,6 +593,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserSummaryShown = nullptr;
     owners.BrowserNowPlayingPageShown = nullptr;
     owners.InformationBrowserActive = nullptr;
+    owners.BrowserContainer = nullptr;
     InstallL2SelectionOwners(owners);
   }
   delete FPlayerPanel;
@@ -507,6 +604,7 @@ TLumoraMainForm::~TLumoraMainForm()
   LogMessage(QStringLiteral("General"), llInfo, true);
   GlobalViewManager().ClearViews();
   GlobalViewManager().SetHost(nullptr);
+  FDatabaseList = nullptr; // freed with the frame's views
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
   FDataModules.reset();
@@ -613,7 +711,7 @@ void TLumoraMainForm::FormActivate()
     FFirstActivatePending = false;
     FActivated = true;
     // No player is built yet: the program runs with none.
-    for (const char *name : {"CDRipAction", "CompareDatabaseAction"})
+    for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
     restorePlacement();

@@ -20,6 +20,7 @@ class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
 class TArtistViewDataModule;
+class TDatabaseBrowserFileListView;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -95,6 +96,7 @@ public:
   void PendingJobTimerTimer();
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
+  TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
@@ -126,6 +128,9 @@ private:
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
   void installOwners();
+  void linkActionList();
+  void createDatabaseList();
+  bool databaseListShown() const;
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
 
@@ -146,6 +151,7 @@ private:
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
+  TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;

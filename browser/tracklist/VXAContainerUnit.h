@@ -89,6 +89,7 @@ public:
   virtual void TreeEndDrag() {}
   virtual void AfterSort() {}
   virtual void SetPlaylistMode(bool Value) { FPlaylistMode = Value; }
+  bool PlaylistMode() const { return FPlaylistMode; }
   virtual void CreateWithParamsFile(bool AutoFitColumns, bool Italicize, const QString &ColumnFile);
   virtual void SaveColumns(const QString &FileName = QString(), const QString &Description = QString());
   virtual void CreateColumnsFromFile(const QString &FileName, QMenu *ColumnMenu = nullptr);

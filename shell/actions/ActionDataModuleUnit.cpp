@@ -1,47 +1,97 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 TActionDataModule *GModule = nullptr;
 
+TPartyModePasswordRequest &passwordRequest()
+{
+  static TPartyModePasswordRequest request;
+  return request;
+}
+
 enum : quint8 { evShowDetails = 108, evShowThumbnails = 109, evShowFileBrowser = 110 };
+enum : int { kAddingRunning = 4, kJobRunning = 3, kTagWriterRunning = 382 };
+
+const char *const kCategoryProperty = "lumoraCategory";
 
 void fireBrowserEvent(quint8 Code) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, -1, nullptr); }
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+
+void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
+
+// Icons of the commands the window shows in its tool bars.
+struct TActionIcon
+{
+  const char *Name;
+  const char *Icon;
+};
+constexpr TActionIcon kIcons[] = {
+  {"ViewDetailsAction", "view-list"},       {"ViewThumbnailsAction", "view-grid"},
+  {"ViewFBAction", "folder"},               {"InternalPlayerAction", "audio-x-generic"},
+  {"RemoveDelegateAction", "edit-delete"},  {"SendToRecycleBinAction", "user-trash"},
+  {"AddFilesWizardAction", "list-add"},     {"actSettings", "preferences-system"},
+  {"SelectAllAction", "edit-select-all"},   {"CopyFilesAction", "edit-copy"},
+  {"ExitAction", "application-exit"},
+};
 
 } // namespace
 
 TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
 {
   setObjectName(QStringLiteral("ActionDataModule"));
-  auto *kinds = new QActionGroup(this);
-  FViewDetails = add("ViewDetailsAction", QStringLiteral("Details"), "view-list", true);
-  FViewThumbnails = add("ViewThumbnailsAction", QStringLiteral("Thumbnails"), "view-grid", true);
-  kinds->addAction(FViewDetails);
-  kinds->addAction(FViewThumbnails);
-  connect(FViewDetails, &QAction::triggered, this, [] {
-    L2Global()->Settings().SetThumbnailMode(false);
-    fireBrowserEvent(evShowDetails);
-  });
-  connect(FViewThumbnails, &QAction::triggered, this, [] {
-    L2Global()->Settings().SetThumbnailMode(true);
-    fireBrowserEvent(evShowThumbnails);
-  });
-  FViewFB = add("ViewFBAction", QStringLiteral("File Browser"), "folder");
-  connect(FViewFB, &QAction::triggered, this, [] { fireBrowserEvent(evShowFileBrowser); });
-  FInternalPlayer = add("InternalPlayerAction", QStringLiteral("Player"), "audio-x-generic", true);
-  for (const char *name : {"CDRipAction", "CompareDatabaseAction", "DatabaseManagementAction"}) {
-    QAction *action = add(name, QString::fromLatin1(name).chopped(6), nullptr);
-    action->setVisible(false);
+  for (const TActionEntry &entry : kActionTable) {
+    auto *action = new QAction(QString::fromUtf8(entry.Caption), this);
+    action->setObjectName(QLatin1String(entry.Name));
+    action->setProperty(kCategoryProperty, QString::fromUtf8(entry.Category));
+    const QKeySequence shortcut(QLatin1String(entry.Shortcut), QKeySequence::PortableText);
+    if (!shortcut.isEmpty()) {
+      QList<QKeySequence> keys{shortcut};
+      // "Enter" is the keypad key; the main keyboard's Return runs the command as well.
+      if (QLatin1String(entry.Shortcut).endsWith(QLatin1String("Enter")))
+        keys << QKeySequence(QString::fromLatin1(entry.Shortcut).replace(QLatin1String("Enter"), QLatin1String("Return")));
+      action->setShortcuts(keys);
+    }
+    action->setVisible(!entry.Hidden);
     action->setEnabled(false);
+    FActions << action;
   }
+  for (const TActionIcon &icon : kIcons)
+    if (QAction *action = FindAction(QLatin1String(icon.Name)))
+      action->setIcon(ThemeIcon(QLatin1String(icon.Icon)));
+  // Their handlers stay; the commands are not offered.
+  FindAction(QStringLiteral("ExportImportPlayerDataAction"))->setVisible(false);
+  FindAction(QStringLiteral("ReportsAction"))->setVisible(false);
+  if (TLumoraSession *current = TLumoraSession::GetSession())
+    current->SetActionAlbumItem(nullptr);
+  TLumoraTranslationEngine::GetInstance().TranslateFrame(this, QStringLiteral("ActionDM"));
+  if (TRegLumora::ReadBuildType() == 3)
+    FindAction(QStringLiteral("TellAFriendAction"))->setVisible(false);
+
+  connectOwnHandlers();
   GModule = this;
 }
 
@@ -53,15 +103,14 @@ TActionDataModule::~TActionDataModule()
 
 TActionDataModule *TActionDataModule::Get() { return GModule; }
 
-QAction *TActionDataModule::add(const char *Name, const QString &Text, const char *Icon, bool Checkable)
+void TActionDataModule::SetPartyModePasswordRequest(TPartyModePasswordRequest Request)
 {
-  auto *action = new QAction(Text, this);
-  action->setObjectName(QLatin1String(Name));
-  action->setCheckable(Checkable);
-  if (Icon)
-    action->setIcon(ThemeIcon(QLatin1String(Icon)));
-  FActions << action;
-  return action;
+  passwordRequest() = std::move(Request);
+}
+
+QString TActionDataModule::Category(const QAction *Action)
+{
+  return Action ? Action->property(kCategoryProperty).toString() : QString();
 }
 
 QAction *TActionDataModule::FindAction(const QString &Name) const
@@ -70,4 +119,258 @@ QAction *TActionDataModule::FindAction(const QString &Name) const
     if (action->objectName() == Name)
       return action;
   return nullptr;
+}
+
+void TActionDataModule::SetHandler(const QString &Name, std::function<void()> Handler)
+{
+  QAction *action = FindAction(Name);
+  if (!action)
+    return;
+  connect(action, &QAction::triggered, this, [Handler = std::move(Handler)] { Handler(); });
+  action->setEnabled(true);
+}
+
+// ============================================================================ own handlers
+
+void TActionDataModule::connectOwnHandlers()
+{
+  QAction *details = ViewDetailsAction();
+  QAction *thumbnails = ViewThumbnailsAction();
+  details->setCheckable(true);
+  thumbnails->setCheckable(true);
+  auto *kinds = new QActionGroup(this);
+  kinds->addAction(details);
+  kinds->addAction(thumbnails);
+  SetHandler(QStringLiteral("ViewDetailsAction"), [] {
+    L2Global()->Settings().SetThumbnailMode(false);
+    fireBrowserEvent(evShowDetails);
+  });
+  SetHandler(QStringLiteral("ViewThumbnailsAction"), [] {
+    L2Global()->Settings().SetThumbnailMode(true);
+    fireBrowserEvent(evShowThumbnails);
+  });
+  SetHandler(QStringLiteral("ViewFBAction"), [] { fireBrowserEvent(evShowFileBrowser); });
+  // The main window shows and hides its player panel with it.
+  InternalPlayerAction()->setCheckable(true);
+  InternalPlayerAction()->setEnabled(true);
+
+  SetHandler(QStringLiteral("RemoveDelegateAction"), [this] { removeDelegate(); });
+  forwardTo(QStringLiteral("SendToRecycleBinAction"), QStringLiteral("actDeleteFiles"), true);
+  forwardTo(QStringLiteral("CopyFilesAction"), QStringLiteral("actCopyFiles"), true);
+  forwardTo(QStringLiteral("MoveFilesAction"), QStringLiteral("actMoveFiles"), true);
+
+  // Selecting never changes data: no party-mode gate.
+  selectionCommand("SelectAllAction", "SelectAllAction", "SelectAllAction",
+                   [](TVXAContainer &Container) { Container.SelectAllVisible(); });
+  selectionCommand("SelectNoneAction", "ClearSelectionAction", "ClearSelectionAction",
+                   [](TVXAContainer &Container) { Container.ClearSelection(); });
+  selectionCommand("SelectInvertedAction", "InvertSelectionAction", "InvertSelectionAction",
+                   [](TVXAContainer &Container) { Container.InvertSelection(); });
+}
+
+void TActionDataModule::forwardTo(const QString &Name, const QString &Target, bool Gated)
+{
+  QAction *action = FindAction(Name);
+  QAction *target = FindAction(Target);
+  if (!action || !target)
+    return;
+  connect(action, &QAction::triggered, this, [this, target, Gated] {
+    if (Gated && !CheckPartyModeAccess())
+      return;
+    target->trigger();
+  });
+  // A forwarding command is offered exactly when the command it runs is.
+  action->setEnabled(target->isEnabled());
+  connect(target, &QAction::enabledChanged, action, &QAction::setEnabled);
+}
+
+void TActionDataModule::selectionCommand(const char *Name, const char *NowPlaying, const char *FileBrowser,
+                                         const std::function<void(TVXAContainer &)> &OnContainer)
+{
+  SetHandler(QLatin1String(Name), [this, NowPlaying, FileBrowser, OnContainer] {
+    if (DispatchToActiveView(NowPlaying, FileBrowser, nullptr) != dtBrowserContainer)
+      return;
+    if (TVXAContainer *container = GetBrowserContainer())
+      OnContainer(*container);
+  });
+}
+
+void TActionDataModule::removeDelegate()
+{
+  // Removing tracks or files is what party mode protects.
+  if (!CheckPartyModeAccess())
+    return;
+  if (session().FileBrowserActive()) {
+    if (IActionSubView *browser = GetFileBrowserFrame())
+      if (QAction *remove = browser->OwnAction(QStringLiteral("RemoveAction")))
+        remove->trigger();
+    return;
+  }
+  if (!FViews.ActiveSubView || !FViews.ActiveSubView())
+    return; // the browser view frame is not the shown top view
+  if (IsDatabaseTreeFocused()) {
+    if (FViews.DatabaseListRemoveAction)
+      if (QAction *remove = FViews.DatabaseListRemoveAction())
+        remove->trigger();
+    return;
+  }
+  FViews.ActiveSubView()->DeleteSelected();
+}
+
+// ============================================================================ guards
+
+bool TActionDataModule::CheckPartyModeAccess() const
+{
+  if (!session().PartyMode())
+    return true;
+  QWidget *parent = QApplication::activeWindow();
+  return passwordRequest() ? passwordRequest()(parent) : AskPartyModePassword(parent);
+}
+
+bool TActionDataModule::RunGuards(unsigned Guards) const { return RunGuards(Guards, TJobConflicts()); }
+
+bool TActionDataModule::RunGuards(unsigned Guards, const TJobConflicts &Jobs) const
+{
+  if ((Guards & gdPartyMode) && !CheckPartyModeAccess())
+    return false;
+  if ((Guards & gdAdding) && session().AddingFiles()) {
+    showInformation(TLumoraTranslationEngine::GetInstance().GetActionDMString(kAddingRunning));
+    return false;
+  }
+  if ((Guards & gdTagWriter) && session().ApplyingTags()) {
+    showInformation(GetMiscString(kTagWriterRunning));
+    return false;
+  }
+  if ((Guards & gdJobs) && L2Global() &&
+      L2Global()->IsJobRunning(Jobs.Any, Jobs.Adding, Jobs.Synchronising, Jobs.Kind4, Jobs.TagWriting)) {
+    showInformation(TLumoraTranslationEngine::GetInstance().GetActionDMString(kJobRunning));
+    return false;
+  }
+  if ((Guards & gdSelection) && (!L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true)))
+    return false;
+  return true;
+}
+
+// ============================================================================ views
+
+bool TActionDataModule::IsThumbnailViewActive() const
+{
+  return session().ActiveFileListName() == QLatin1String("ThumbnailsFileList") || session().ThumbnailMode();
+}
+
+bool TActionDataModule::IsFileBrowserActive() const
+{
+  return session().ActiveFileListName() == QLatin1String("FBFileList") || session().FileBrowserActive();
+}
+
+bool TActionDataModule::IsDatabaseTreeFocused() const
+{
+  const QWidget *focused = QApplication::focusWidget();
+  // The tree's viewport takes the focus for the tree.
+  for (; focused; focused = focused->parentWidget())
+    if (focused->objectName() == QLatin1String("VSTDBE"))
+      return true;
+  return false;
+}
+
+void TActionDataModule::EnsureSelection() const
+{
+  if (IsDatabaseTreeFocused()) {
+    if (L2Global())
+      L2Global()->EnsureFilesSelected(true, true, true, true);
+    return;
+  }
+  if (TVXAContainer *container = GetBrowserContainer())
+    if (!container->GetFirstSelectedNode())
+      container->SelectAllVisible();
+}
+
+const TInfoStruct *TActionDataModule::GetFocusedTrackItem() const
+{
+  TVXAContainer *container = GetBrowserContainer();
+  if (!container)
+    return nullptr;
+  const TTrackNode *node = container->GetFirstSelectedNode();
+  if (!node)
+    return nullptr;
+  const TInfoStruct *item = node->Parent ? &node->Parent->Info : container->GetFirstSelectedItem();
+  if (!item && container->Model()->TopCount() > 0)
+    item = &container->Model()->Top(0)->Info;
+  return item;
+}
+
+IActionSubView *TActionDataModule::GetFileBrowserFrame() const
+{
+  return FViews.FileBrowserFrame ? FViews.FileBrowserFrame() : nullptr;
+}
+
+IActionSubView *TActionDataModule::GetNowPlayingFrame() const
+{
+  return FViews.NowPlayingFrame ? FViews.NowPlayingFrame() : nullptr;
+}
+
+IActionSubView *TActionDataModule::GetThumbnailBrowserFileList() const
+{
+  return FViews.ThumbnailBrowserFileList ? FViews.ThumbnailBrowserFileList() : nullptr;
+}
+
+TVXAContainer *TActionDataModule::GetBrowserContainer() const
+{
+  return FViews.BrowserContainer ? FViews.BrowserContainer() : nullptr;
+}
+
+QString TActionDataModule::GetCurrentTagJobFile() const
+{
+  // The background tag writer tells its file once it is built; until then no file is written.
+  return QString();
+}
+
+TActionDataModule::TDispatchTarget TActionDataModule::DispatchToActiveView(const char *NowPlayingAction,
+                                                                           const char *FileBrowserAction,
+                                                                           const char *ThumbnailAction) const
+{
+  const auto run = [](IActionSubView *View, const char *Name) {
+    if (QAction *action = View->OwnAction(QLatin1String(Name)))
+      action->trigger();
+  };
+  if (NowPlayingAction && session().ActiveFileListName() == QLatin1String("NowPlayingFrame"))
+    if (IActionSubView *frame = GetNowPlayingFrame(); frame && frame->EntryCount() > 0) {
+      run(frame, NowPlayingAction);
+      return dtNowPlaying;
+    }
+  if (FileBrowserAction && IsFileBrowserActive())
+    if (IActionSubView *browser = GetFileBrowserFrame()) {
+      run(browser, FileBrowserAction);
+      return dtFileBrowser;
+    }
+  if (ThumbnailAction && IsThumbnailViewActive())
+    if (IActionSubView *thumbnails = GetThumbnailBrowserFileList()) {
+      run(thumbnails, ThumbnailAction);
+      return dtThumbnails;
+    }
+  return dtBrowserContainer;
+}
+
+// ============================================================================ party-mode form
+
+bool AskPartyModePassword(QWidget *Parent)
+{
+  QDialog form(Parent);
+  form.setObjectName(QStringLiteral("PartyModePasswordForm"));
+  form.setWindowTitle(QStringLiteral("Partymode Password Request"));
+  auto *layout = new QVBoxLayout(&form);
+  layout->addWidget(new QLabel(QStringLiteral("Party mode is on. Enter the party-mode password:"), &form));
+  auto *password = new QLineEdit(&form);
+  password->setObjectName(QStringLiteral("PasswordEdit"));
+  password->setEchoMode(QLineEdit::Password);
+  layout->addWidget(password);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
+  layout->addWidget(buttons);
+  QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+  const QString stored = L2Global() ? L2Global()->Settings().GetPartyModePassword() : QString();
+  ok->setEnabled(stored.isEmpty());
+  QObject::connect(password, &QLineEdit::textChanged, ok, [ok, stored](const QString &Text) { ok->setEnabled(Text == stored); });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
+  return form.exec() == QDialog::Accepted;
 }

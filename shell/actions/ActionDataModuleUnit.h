@@ -1,37 +1,137 @@
 #pragma once
 
+#include "shell/actions/ActionTableUnit.h"
+
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class QAction;
+class QWidget;
+class TLumoraAbstractBrowserSubViewFrame;
+class TVXAContainer;
+struct TInfoStruct;
 
-// The main window's action list: every command of the program lives here and acts on the current
-// selection. It holds the commands built so far; the others join it as their subsystems land.
+// A list view of the main window that has commands of its own with the same purpose as the
+// action list's (the now-playing frame, the file browser, the thumbnail list). Until its
+// subsystem is built, a placeholder answers "no entries" and has no commands.
+class IActionSubView
+{
+public:
+  virtual ~IActionSubView() = default;
+  virtual int EntryCount() const = 0;
+  // The view's own command of that object name; nullptr when it has none.
+  virtual QAction *OwnAction(const QString &Name) const = 0;
+};
+
+// The views the commands reach, installed by the main window. Unset members answer "none".
+struct TActionViews
+{
+  // The now-playing frame of the browser view frame while that frame is the shown top view.
+  std::function<IActionSubView *()> NowPlayingFrame;
+  std::function<IActionSubView *()> FileBrowserFrame;
+  std::function<IActionSubView *()> ThumbnailBrowserFileList;
+  // The track list of the browser view frame while that frame is the shown top view.
+  std::function<TVXAContainer *()> BrowserContainer;
+  // The remove command of the database track list while it is the track list shown.
+  std::function<QAction *()> DatabaseListRemoveAction;
+  // The shown navigation view while the browser view frame is the shown top view.
+  std::function<TLumoraAbstractBrowserSubViewFrame *()> ActiveSubView;
+};
+
+// Asks for the party-mode password; true when the user gave it.
+using TPartyModePasswordRequest = std::function<bool(QWidget *Parent)>;
+
+// The main window's action list: every command of the program, made from one table in the
+// order of the list, and the checks every command runs before it acts on the selection.
+// Commands whose code is not built yet stay disabled.
 class TActionDataModule : public QObject
 {
   Q_OBJECT
 
 public:
+  // The checks a command runs, always in this order: the first that fails stops it.
+  enum TGuard : unsigned {
+    gdPartyMode = 1,
+    gdAdding = 2,
+    gdTagWriter = 4,
+    gdJobs = 8,
+    gdSelection = 16,
+  };
+  // The running jobs a command conflicts with (gdJobs).
+  struct TJobConflicts
+  {
+    bool Any = false;
+    bool Adding = false;
+    bool Synchronising = false;
+    bool Kind4 = false;
+    bool TagWriting = false;
+  };
+  // Where a command that also exists in the special views went.
+  enum TDispatchTarget { dtBrowserContainer, dtNowPlaying, dtFileBrowser, dtThumbnails };
+
   explicit TActionDataModule(QObject *Owner);
   ~TActionDataModule() override;
 
   // The action of that object name; nullptr when the module has none.
   QAction *FindAction(const QString &Name) const;
-  QList<QAction *> Actions() const { return FActions; }
+  const QList<QAction *> &Actions() const { return FActions; }
+  // The category of an action as the table gives it.
+  static QString Category(const QAction *Action);
 
-  QAction *ViewDetailsAction() const { return FViewDetails; }
-  QAction *ViewThumbnailsAction() const { return FViewThumbnails; }
-  QAction *ViewFBAction() const { return FViewFB; }
-  QAction *InternalPlayerAction() const { return FInternalPlayer; }
+  QAction *ViewDetailsAction() const { return FindAction(QStringLiteral("ViewDetailsAction")); }
+  QAction *ViewThumbnailsAction() const { return FindAction(QStringLiteral("ViewThumbnailsAction")); }
+  QAction *ViewFBAction() const { return FindAction(QStringLiteral("ViewFBAction")); }
+  QAction *InternalPlayerAction() const { return FindAction(QStringLiteral("InternalPlayerAction")); }
+
+  // Connects the code of a command and enables it.
+  void SetHandler(const QString &Name, std::function<void()> Handler);
+
+  void SetViews(TActionViews Views) { FViews = std::move(Views); }
+  const TActionViews &Views() const { return FViews; }
+  // The password question of party mode; unset: the password form.
+  static void SetPartyModePasswordRequest(TPartyModePasswordRequest Request);
+
+  // ---- The common checks
+  bool RunGuards(unsigned Guards) const;
+  bool RunGuards(unsigned Guards, const TJobConflicts &Jobs) const;
+  // True when party mode is off or the user gave the party-mode password (asked each time).
+  bool CheckPartyModeAccess() const;
+
+  // ---- The active view and its selection
+  bool IsThumbnailViewActive() const;
+  bool IsFileBrowserActive() const;
+  bool IsDatabaseTreeFocused() const;
+  void EnsureSelection() const;
+  // The track of the first selected row, its parent's for a subtrack row; nullptr without a
+  // selection.
+  const TInfoStruct *GetFocusedTrackItem() const;
+  IActionSubView *GetFileBrowserFrame() const;
+  IActionSubView *GetNowPlayingFrame() const;
+  IActionSubView *GetThumbnailBrowserFileList() const;
+  TVXAContainer *GetBrowserContainer() const;
+  QString GetCurrentTagJobFile() const;
+  // Runs the own command of the special view that is active (now-playing frame with entries, file
+  // browser, thumbnail list, in this order; a null name skips that view) and tells where the
+  // command went; dtBrowserContainer: none of them, the caller acts on the browser container.
+  TDispatchTarget DispatchToActiveView(const char *NowPlayingAction, const char *FileBrowserAction,
+                                       const char *ThumbnailAction) const;
 
   // The program-wide module, while the main window exists.
   static TActionDataModule *Get();
 
 private:
-  QAction *add(const char *Name, const QString &Text, const char *Icon, bool Checkable = false);
+  void connectOwnHandlers();
+  void forwardTo(const QString &Name, const QString &Target, bool Gated);
+  void removeDelegate();
+  void selectionCommand(const char *Name, const char *NowPlaying, const char *FileBrowser,
+                        const std::function<void(TVXAContainer &)> &OnContainer);
 
   QList<QAction *> FActions;
-  QAction *FViewDetails;
-  QAction *FViewThumbnails;
-  QAction *FViewFB;
-  QAction *FInternalPlayer;
+  TActionViews FViews;
 };
+
+// The least password form of party mode: a password field, OK and Cancel. OK is possible only
+// while the text equals the stored party-mode password.
+bool AskPartyModePassword(QWidget *Parent);

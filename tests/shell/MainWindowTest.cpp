@@ -184,7 +184,19 @@ TEST_F(MainWindowTest, StartsIntoTheBrowserWithItsViewsListeningInOrder)
   for (const char *name : {"AlbumBrowser", "ArtistBrowser", "MusicLibrary", "PlaylistBrowser", "SimpleSearch",
                            "FileBrowser"}) {
     const QString file = TRegLumora::GetUserAppDataFolder(false) + "Templates/Columns/" + name + ".xml";
-    EXPECT_EQ(ReadFile(file), BuiltinTemplateText(QStringLiteral("DBE/") + name + "Columns")) << name;
+    const QByteArray builtin = BuiltinTemplateText(QStringLiteral("DBE/") + name + "Columns");
+    if (QLatin1String(name) != QLatin1String("MusicLibrary")) {
+      EXPECT_EQ(ReadFile(file), builtin) << name;
+      continue;
+    }
+    // The track list shows this file's columns and, closing, saves them in the current template
+    // version (with the columns added since): every built-in column is kept as it was.
+    const QByteArray saved = ReadFile(file);
+    for (const QByteArray &line : builtin.split('\n')) {
+      if (line.trimmed().startsWith("<column ")) {
+        EXPECT_TRUE(saved.contains(line.trimmed())) << line.toStdString();
+      }
+    }
   }
 }
 

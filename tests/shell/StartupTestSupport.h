@@ -37,7 +37,9 @@ public:
   void RunMessageLoop() override
   {
     WindowVisibleInLoop = MainForm() && MainForm()->isVisible();
-    QTimer::singleShot(0, qApp, [this] {
+    // The call belongs to this shell: a start that ends without a message loop leaves no call
+    // behind for a later start.
+    QTimer::singleShot(0, &FLoopContext, [this] {
       if (InLoop && MainForm())
         InLoop(*MainForm());
       // quit() would close the windows first, which asks the main window's closing questions.
@@ -53,6 +55,9 @@ public:
   bool MainWindowCreated = false;
   bool WindowVisibleInLoop = false;
   QStringList ErrorWindowJournals;
+
+private:
+  QObject FLoopContext;
 };
 
 inline void ResetProgramState()

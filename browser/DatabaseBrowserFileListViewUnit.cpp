@@ -1,0 +1,709 @@
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+
+#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "core/IntegerListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ThemeIconsUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum : quint8 {
+  evPlayingRating = 66,
+  evFileChanged = 77,
+  evPlayData = 97,
+  evDatabaseClosed = 79,
+  evSelectionChanged = 72,
+  evRefresh = 83,
+  evCountsChanged1 = 85,
+  evCountsChanged2 = 86,
+  evThumbnailsFilled = 106,
+  evListFilled = 107,
+  evClearList = 115,
+  evQuickFilter = 118,
+  evQuickFilterOff = 119,
+  evLoadAlbum = 121,
+  evLoadArtist = 122,
+  evLoadNode = 127,
+  evLoadRerun = 128,
+  evNodeLoaded = 133,
+  evLoadArtistAlbum = 136,
+  evLoadCondition = 160,
+  evLoadWhere = 161,
+};
+
+enum : int {
+  kNoSelection = 58,
+  kOneSelected = 59,
+  kSeveralSelected = 60,
+  kRenameTitle = 151,
+  kRenamePrompt = 152,
+  kThumbnailCount = 218,
+  kRenameFailed = 252,
+  kAddingRunning = 4,
+};
+
+const QString kDiscAndTrackOrder =
+  QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
+const QString kArtistOrder = QStringLiteral(
+  " ORDER BY tblDetail.Artist, tblDetail.current_cd, tblDetail.current_track, tblDetail.path, tblDetail.filename");
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+TRegLumora &settings() { return L2Global()->Settings(); }
+
+void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
+}
+
+void showStatus(const QString &Text) { TL2Global::ShowStatusText(Text, 3, -1); }
+
+// The least remove question until the remove window is built: the question, the two choices, OK
+// and Cancel.
+bool askRemove(int Count, bool FilesToo, bool &DatabaseOnly)
+{
+  QDialog form(QApplication::activeWindow());
+  form.setObjectName(QStringLiteral("RemoveItemsForm"));
+  form.setWindowTitle(QStringLiteral("Remove"));
+  auto *layout = new QVBoxLayout(&form);
+  layout->addWidget(new QLabel(Count == 1 ? QStringLiteral("Remove the selected track?")
+                                          : QStringLiteral("Remove the %1 selected tracks?").arg(Count),
+                               &form));
+  auto *databaseOnly = new QRadioButton(QStringLiteral("Remove from the database only"), &form);
+  databaseOnly->setObjectName(QStringLiteral("DatabaseOnlyRadioButton"));
+  auto *withFiles = new QRadioButton(QStringLiteral("Remove from the database and move the files to the trash"), &form);
+  withFiles->setObjectName(QStringLiteral("FilesTooRadioButton"));
+  (FilesToo ? withFiles : databaseOnly)->setChecked(true);
+  layout->addWidget(databaseOnly);
+  layout->addWidget(withFiles);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  DatabaseOnly = databaseOnly->isChecked();
+  return true;
+}
+
+class TWaitCursor
+{
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+// ============================================================================ construction
+
+TDatabaseBrowserFileListView::TDatabaseBrowserFileListView(TServices Services) : FServices(std::move(Services))
+{
+  setObjectName(QStringLiteral("DatabaseBrowserFileListView"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FTree = new QTreeView(this);
+  FTree->setObjectName(QStringLiteral("VSTDBE"));
+  layout->addWidget(FTree);
+  FContainer = std::make_unique<TVXADBEContainer>(FTree);
+  FContainer->CreateWithParamsFile(settings().GetAutofitColumns(), settings().GetItalicize(), settings().GetColumnFile());
+  FTree->setIndentation(18);
+  FTree->setRootIsDecorated(true);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->installEventFilter(this);
+  FTree->viewport()->installEventFilter(this);
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TDatabaseBrowserFileListView::selectionChanged);
+  connect(FTree, &QTreeView::doubleClicked, this, [this] { FDoubleClickAction->trigger(); });
+  // Rows of files with sub-tracks expand; the container reads their sub-tracks then.
+  connect(FContainer.get(), &TVXADBEContainer::FillFinished, this, [this] { fillEnded(); });
+  connect(FContainer.get(), &TVXADBEContainer::FillFailed, this, [this] { fillEnded(); });
+  buildActions();
+  buildMenus();
+  UpdateRemoveActions();
+}
+
+TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()
+{
+  // The container saves changed columns into its file while the tree still exists.
+  FContainer.reset();
+}
+
+void TDatabaseBrowserFileListView::buildActions()
+{
+  auto add = [this](const char *Name, const QString &Text) {
+    auto *action = new QAction(Text, this);
+    action->setObjectName(QLatin1String(Name));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
+  };
+  FDoubleClickAction = add("DoubleClickActionAction", QStringLiteral("Play"));
+  connect(FDoubleClickAction, &QAction::triggered, this, &TDatabaseBrowserFileListView::doubleClickExecute);
+  FRemoveAction = add("RemoveAction", QStringLiteral("Recycle Bin (Remove)"));
+  FRemoveAction->setIcon(ThemeIcon(QStringLiteral("user-trash")));
+  connect(FRemoveAction, &QAction::triggered, this, &TDatabaseBrowserFileListView::removeExecute);
+  FRenameFileAction = add("RenameFileAction", QStringLiteral("Rename File..."));
+  connect(FRenameFileAction, &QAction::triggered, this, &TDatabaseBrowserFileListView::renameExecute);
+  // Commands of the form without code of their own.
+  for (const char *name : {"AlbumThumbnailViewAction", "DetailViewAction", "ATVTagEditorAction", "ATVTEsmAction",
+                           "PlayAlbumAction"})
+    add(name, QString::fromLatin1(name).chopped(6))->setEnabled(false);
+}
+
+void TDatabaseBrowserFileListView::buildMenus()
+{
+  const auto listAction = [this](const char *Name) -> QAction * {
+    return FServices.ListAction ? FServices.ListAction(QLatin1String(Name)) : nullptr;
+  };
+  FContextMenu = new QMenu(this);
+  FContextMenu->setObjectName(QStringLiteral("ListviewTBXPopupMenu"));
+  const auto addList = [&](QMenu *Menu, std::initializer_list<const char *> Names) {
+    for (const char *name : Names)
+      if (QAction *action = listAction(name))
+        Menu->addAction(action);
+  };
+  addList(FContextMenu, {"AddFilesWizardAction"});
+  QMenu *tags = FContextMenu->addMenu(QStringLiteral("Tags"));
+  addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
+                 "TagExporterAction", "TagExaminerAction"});
+  QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
+  addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard"});
+  addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
+  QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
+  addList(browse, {"FindArtistInMLAction", "FindAlbumInMLAction", "BrowseArtistInArtistBrowserAction",
+                   "BrowseAlbumInAlbumBrowserAction", "FindMoreFromArtistAction", "BrowseSourceFolderAction"});
+  QMenu *select = FContextMenu->addMenu(QStringLiteral("Select"));
+  addList(select, {"SelectAllAction", "SelectNoneAction", "SelectInvertedAction", "SelectUnavailableAction"});
+  QMenu *sendTo = FContextMenu->addMenu(QStringLiteral("Send To"));
+  addList(sendTo, {"CopyFilesAction", "MoveFilesAction"});
+  sendTo->addAction(FRemoveAction);
+  addList(sendTo, {"CopyToUserFolderAction", "MoveToAlbumAction", "AddToCategoryAction"});
+  FContextMenu->addSeparator();
+  addList(FContextMenu, {"ViewDetailsAction", "ViewThumbnailsAction", "MoveUpAction", "MoveDownAction"});
+  FContextMenu->addAction(FRenameFileAction);
+  addList(FContextMenu, {"actProperties"});
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &At) { FContextMenu->popup(FTree->viewport()->mapToGlobal(At)); });
+
+  FHeaderMenu = new QMenu(this);
+  FHeaderMenu->setObjectName(QStringLiteral("HeaderTBXPopupMenu"));
+  FColumnsMenu = FHeaderMenu->addMenu(QStringLiteral("Columns"));
+  connect(FColumnsMenu, &QMenu::aboutToShow, this, &TDatabaseBrowserFileListView::fillColumnsMenu);
+  addList(FHeaderMenu, {"actAutoFitColumns", "SortingAction"});
+  FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree->header(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &At) { FHeaderMenu->popup(FTree->header()->mapToGlobal(At)); });
+}
+
+void TDatabaseBrowserFileListView::fillColumnsMenu()
+{
+  FColumnsMenu->clear();
+  if (FServices.ListAction)
+    if (QAction *configure = FServices.ListAction(QStringLiteral("actConfigureColumns")))
+      FColumnsMenu->addAction(configure);
+  FColumnsMenu->addSeparator();
+  QStringList captions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateList(wtkColumnsDBE, captions, files);
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction *item = FColumnsMenu->addAction(captions.at(i));
+    item->setToolTip(files.at(i));
+    QFont font = item->font();
+    font.setBold(files.at(i).compare(FContainer->ColumnFile(), Qt::CaseInsensitive) == 0);
+    item->setFont(font);
+    const QString file = files.at(i);
+    connect(item, &QAction::triggered, this, [this, file] {
+      static const char *const kColumnsValues[] = {"AlbumBrowser", "MusicLibrary", "SimpleSearch",
+                                                   "PlaylistBrowser", nullptr, "ArtistBrowser"};
+      const int number = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
+      if (number >= 1 && number <= 6 && kColumnsValues[number - 1])
+        settings().WriteStringSetting(REG_ROOT + QStringLiteral("Columns"), QLatin1String(kColumnsValues[number - 1]), file);
+      FContainer->CreateColumnsFromFile(file);
+    });
+  }
+}
+
+void TDatabaseBrowserFileListView::UpdateSettings() { FContainer->LoadColors(); }
+
+void TDatabaseBrowserFileListView::DeleteSelected() { FRemoveAction->trigger(); }
+
+// ============================================================================ events
+
+void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  const QString value = Value.typeId() == QMetaType::QString ? Value.toString() : QString();
+  // Loads for an album or an artist: an empty condition empties the list instead of listing all.
+  const auto loadOrEmpty = [&](bool Progress, const QString &Order, bool NodeLoaded) {
+    ShowProgress = Progress;
+    if (!value.isEmpty()) {
+      StoredOrderBy = Order;
+      FNodeLoadedPending = NodeLoaded;
+      LoadTracks(value);
+      UpdateSelectionInfo();
+      if (FNodeLoadedPending && !FContainer->IsFilling()) {
+        FNodeLoadedPending = false;
+        fireBrowserEvent(evNodeLoaded);
+      }
+    } else {
+      emptyList();
+      UpdateSelectionInfo();
+    }
+    ShowProgress = false;
+  };
+  switch (Code) {
+  case evPlayingRating:
+    updatePlayingRating();
+    break;
+  case evFileChanged:
+    if (!value.isEmpty())
+      FContainer->RefreshFile(value);
+    if (FServices.FlushQuickTagEditorCache)
+      FServices.FlushQuickTagEditorCache();
+    break;
+  case evDatabaseClosed:
+    emptyList();
+    UpdateSelectionInfo();
+    fireBrowserEvent(evThumbnailsFilled);
+    break;
+  case evCountsChanged1:
+  case evCountsChanged2:
+    UpdateSelectionInfo();
+    break;
+  case evPlayData:
+    if (const auto *changer = dynamic_cast<const TPlaycounterChanger *>(Sender))
+      FContainer->UpdatePlayData(*changer);
+    break;
+  case evListFilled:
+    ShowSelectionStatus();
+    break;
+  case evClearList:
+    emptyList();
+    UpdateSelectionInfo();
+    break;
+  case evQuickFilter:
+  case evQuickFilterOff:
+    // The filter keeps its values apart from its text: they are bound when the list is loaded.
+    if (Code == evQuickFilterOff)
+      FQuickFilter = TSqlCondition();
+    else if (Value.canConvert<TSqlCondition>() && Value.typeId() != QMetaType::QString)
+      FQuickFilter = Value.value<TSqlCondition>();
+    else
+      FQuickFilter = TSqlCondition(value);
+    if (FServices.Collection)
+      FServices.Collection->SetBrowserFilter(FQuickFilter.Text());
+    LoadTracks(TSqlCondition(), true);
+    ShowSelectionStatus();
+    break;
+  case evLoadAlbum:
+    loadOrEmpty(false, kDiscAndTrackOrder, false);
+    break;
+  case evLoadArtist:
+    loadOrEmpty(true, kArtistOrder, false);
+    break;
+  case evLoadNode:
+    loadOrEmpty(false, kDiscAndTrackOrder, true);
+    break;
+  case evLoadArtistAlbum:
+    loadOrEmpty(true, kDiscAndTrackOrder, true);
+    break;
+  case evLoadRerun:
+    LoadTracks(TSqlCondition(), true);
+    break;
+  case evLoadCondition:
+    LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
+    UpdateSelectionInfo();
+    break;
+  case evLoadWhere:
+    LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
+    UpdateSelectionInfo();
+    break;
+  default:
+    break;
+  }
+}
+
+// The rating the player shows for its track, on every row of that track.
+void TDatabaseBrowserFileListView::updatePlayingRating()
+{
+  TPLSDataModule *playlists = GetPLSDataModule();
+  const TPLSEntryItem *playing = playlists ? playlists->GetNowPlayingList().GetCurrentEntry() : nullptr;
+  if (!playing || playing->DetailID < 0)
+    return;
+  TTrackListModel *model = FContainer->Model();
+  for (int row = 0; row < model->TopCount(); ++row) {
+    TTrackNode *node = model->Top(row);
+    if (node->Info.DetailID == playing->DetailID && node->Info.Rating != playing->Rating) {
+      node->Info.Rating = quint8(playing->Rating);
+      model->NodeChanged(node);
+    }
+  }
+}
+
+// ============================================================================ loading
+
+QString TDatabaseBrowserFileListView::StandardColumns(bool Distinct)
+{
+  return (Distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + TVXADBEContainer::TrackColumns();
+}
+
+void TDatabaseBrowserFileListView::LoadTracks(const TSqlCondition &Where, bool UseStoredQuery, bool Distinct,
+                                              const TSqlCondition &FullSQL)
+{
+  TSqlCondition condition = Where;
+  TSqlCondition sql = FullSQL;
+  if (UseStoredQuery) {
+    condition = FStoredCondition;
+    // Statements the program built itself (query builder, smart playlists) are kept whole.
+    if (condition.Text().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+      sql = condition;
+  } else {
+    FStoredCondition = Where;
+  }
+  const TWaitCursor cursor;
+  if (sql.IsEmpty()) {
+    if (!FQuickFilter.IsEmpty())
+      condition = condition.IsEmpty() ? QStringLiteral(" (") + FQuickFilter + QStringLiteral(") ")
+                                      : condition + QStringLiteral(" AND (") + FQuickFilter + QStringLiteral(") ");
+    sql = trackQuery(Distinct, condition, StoredOrderBy);
+  }
+  StoredOrderBy.clear();
+  session().SetBusy(true);
+  runQuery(sql);
+}
+
+void TDatabaseBrowserFileListView::LoadTracksWhere(const TSqlCondition &Where)
+{
+  const TWaitCursor cursor;
+  runQuery(trackQuery(false, Where, QString()));
+}
+
+TSqlCondition TDatabaseBrowserFileListView::trackQuery(bool Distinct, const TSqlCondition &Condition,
+                                                       const QString &OrderBy)
+{
+  const QString columns = StandardColumns(Distinct);
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(Condition.Text() + QLatin1Char(' ') + columns, true, from);
+  TSqlCondition sql(columns + QLatin1Char(' ') + from);
+  if (!Condition.IsEmpty())
+    sql += QStringLiteral(" WHERE ") + Condition;
+  if (!OrderBy.isEmpty())
+    return sql + OrderBy;
+  QString order;
+  TDatabaseSortHelper::BuildOrderBy(order);
+  return sql + order;
+}
+
+// No window for a quiet load; the album and artist browsers show one only when asked; every
+// other view always.
+bool TDatabaseBrowserFileListView::progressWindowWanted() const
+{
+  if (QuietLoad)
+    return false;
+  const int view = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
+  if (view == 1 || view == 6)
+    return ShowProgress;
+  return true;
+}
+
+// The one place the list is filled from a statement: the container runs it in its worker thread,
+// with the progress window (modal until the fill ends) or in the background.
+void TDatabaseBrowserFileListView::runQuery(const TSqlCondition &Sql)
+{
+  FLastQuery = Sql;
+  FContainer->FillFromQuery(Sql, !progressWindowWanted());
+}
+
+void TDatabaseBrowserFileListView::fillEnded()
+{
+  session().SetBusy(false);
+  UpdateSelectionInfo();
+  if (FNodeLoadedPending) {
+    FNodeLoadedPending = false;
+    fireBrowserEvent(evNodeLoaded);
+  }
+}
+
+void TDatabaseBrowserFileListView::emptyList() { FContainer->Clear(); }
+
+// ============================================================================ selection and status
+
+void TDatabaseBrowserFileListView::selectionChanged()
+{
+  fireBrowserEvent(evSelectionChanged, GetFocusedFileName());
+  UpdateSelectionInfo();
+}
+
+QString TDatabaseBrowserFileListView::GetFocusedFileName() const { return FContainer->GetSelectedFileName(); }
+
+void TDatabaseBrowserFileListView::UpdateSelectionInfo()
+{
+  if (session().ThumbnailMode())
+    return;
+  FSelectedCount = FContainer->GetSelectedCount();
+  const TTrackNode *first = FContainer->GetFirstSelectedNode();
+  if (FSelectedCount > 0 && first && first->Parent)
+    FSelectedCount = 0;
+  if (FSelectedCount == 1 && first) {
+    FSelectedTrack = first->Info;
+    FSelectedExists = QFileInfo::exists(TVXAContainer::GetNodeFileName(first));
+  }
+  UpdateRemoveActions();
+  ShowSelectionStatus();
+}
+
+void TDatabaseBrowserFileListView::ShowSelectionStatus()
+{
+  const int visible = FContainer->GetVisibleCount();
+  if (FSelectedCount == 0) {
+    if (session().ThumbnailMode())
+      showStatus(Format(GetMiscString(kThumbnailCount), {FContainer->GetTotalCount()}));
+    else
+      showStatus(Format(GetMiscString(kNoSelection), {visible}));
+  } else if (FSelectedCount == 1) {
+    showStatus(Format(GetMiscString(kOneSelected),
+                      {visible, FSelectedTrack.Text(itFileName), TVXAClassHelper::FormatSize(FSelectedTrack.FileSize, true),
+                       FSelectedTrack.Text(itLengthText), FSelectedTrack.Bitrate}));
+  } else {
+    TSelectionStruct summary;
+    FContainer->GetSelectionSummary(summary);
+    showStatus(Format(GetMiscString(kSeveralSelected),
+                      {visible, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
+                       summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)}));
+  }
+}
+
+void TDatabaseBrowserFileListView::UpdateRemoveActions()
+{
+  const TTrackNode *first = FContainer->GetFirstSelectedNode();
+  const bool trackFirst = first && !first->Parent;
+  FRemoveAction->setEnabled(trackFirst);
+  QAction *subtracks = FServices.ListAction ? FServices.ListAction(QStringLiteral("actNewSTE")) : nullptr;
+  if (!subtracks)
+    return;
+  bool enabled = trackFirst;
+  if (trackFirst) {
+    bool allAudio = true;
+    for (const TTrackNode *node : FContainer->SelectedNodes())
+      allAudio = allAudio && node->Info.ItemType == 0;
+    if (allAudio)
+      enabled = FContainer->GetSelectedCount() == 1 && QFileInfo::exists(TVXAContainer::GetNodeFileName(first));
+  }
+  subtracks->setEnabled(enabled);
+}
+
+// ============================================================================ keys
+
+bool TDatabaseBrowserFileListView::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Event->type() == QEvent::FocusIn && (Watched == FTree || Watched == FTree->viewport()))
+    session().SetActiveFileListName(FTree->objectName());
+  if (Event->type() == QEvent::KeyPress && Watched == FTree) {
+    auto *key = static_cast<QKeyEvent *>(Event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      FDoubleClickAction->trigger();
+      return true;
+    case Qt::Key_Delete:
+      FilesToo = key->modifiers().testFlag(Qt::ShiftModifier);
+      FRemoveAction->trigger();
+      return true;
+    case Qt::Key_F2:
+      FRenameFileAction->trigger();
+      return true;
+    case Qt::Key_F5:
+      fireBrowserEvent(evRefresh);
+      return true;
+    default:
+      break;
+    }
+  }
+  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}
+
+// ============================================================================ commands
+
+void TDatabaseBrowserFileListView::doubleClickExecute()
+{
+  const TTrackNode *node = FContainer->GetFirstSelectedNode();
+  if (node && node->Parent) {
+    if (FServices.PlaySubtrack)
+      FServices.PlaySubtrack(TVXAContainer::GetNodeFileName(node->Parent), node->Info.TrackNumber);
+    return;
+  }
+  const int action = settings().GetDoubleClickAction();
+  if (settings().GetTransferAllFiles() && action != 5) {
+    session().SetActivatedFileNode(GetFocusedFileName());
+    FContainer->SelectAllVisible();
+  } else {
+    session().SetActivatedFileNode(QString());
+  }
+  static const char *const kDoubleClickActions[] = {"actMPEGAnalyzer", "TagEditorAction", "PlayFileListAction",
+                                                    "PlayNextAction", "EnqueueAction", nullptr, "actFRWizard"};
+  if (action == 5) {
+    if (FServices.LaunchDefaultApplication)
+      FServices.LaunchDefaultApplication();
+  } else if (action >= 0 && action <= 6 && FServices.ListAction) {
+    if (QAction *command = FServices.ListAction(QLatin1String(kDoubleClickActions[action])))
+      command->trigger();
+  }
+  session().SetActivatedFileNode(QString());
+}
+
+void TDatabaseBrowserFileListView::removeExecute()
+{
+  if (session().AddingFiles()) {
+    MessageDlg(TLumoraTranslationEngine::GetInstance().GetActionDMString(kAddingRunning), mtInformation, mbOK);
+    return;
+  }
+  if (FContainer->GetTotalCount() == 0 || FContainer->GetSelectedCount() == 0)
+    return;
+  bool databaseOnly = true;
+  const int count = FContainer->GetSelectedCount();
+  // A playlist loses the entries of the selected tracks; the tracks and files stay.
+  if (FContainer->PlaylistMode()) {
+    const int playlist = FServices.FocusedPlaylistId ? FServices.FocusedPlaylistId() : -1;
+    if (playlist == -1)
+      return;
+    bool unused = true;
+    const QString question = count == 1 ? QStringLiteral("Remove the selected track from the playlist?")
+                                        : QStringLiteral("Remove the %1 selected tracks from the playlist?").arg(count);
+    if (!(FServices.AskRemove ? FServices.AskRemove(count, false, unused)
+                              : MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOk))
+      return;
+    QApplication::processEvents();
+    {
+      const TWaitCursor cursor;
+      TIntegerList ids;
+      FContainer->GetSelectedDetailIDs(ids);
+      if (TPLSDataModule *playlists = GetPLSDataModule())
+        playlists->RemoveEntries(ids, playlist);
+      FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
+    }
+    UpdateSelectionInfo();
+    if (L2Global())
+      L2Global()->UpdateStatusBarCounts();
+    return;
+  }
+  const bool ok = FServices.AskRemove ? FServices.AskRemove(count, FilesToo, databaseOnly)
+                                      : askRemove(count, FilesToo, databaseOnly);
+  if (!ok || !FServices.Collection)
+    return;
+  QApplication::processEvents();
+  const TWaitCursor cursor;
+  QString ids;
+  FContainer->GetSelectedDetailIDsText(ids);
+  QList<int> albums;
+  TIntegerList selectedIds;
+  FContainer->GetSelectedDetailIDs(selectedIds);
+  QStringList files;
+  FContainer->GetSelectedFiles(files, true, false);
+  try {
+    if (FServices.Management) {
+      FServices.Management->GetAlbumIdsOfTracks(ids, albums);
+      FServices.Management->QueueArtistsOfTracks(ids);
+    }
+    FServices.Collection->DeleteTracks(ids);
+    if (!databaseOnly)
+      for (const QString &file : files)
+        if (!LumoraFileOps::MoveToTrash(file))
+          LogMessage(QStringLiteral("Could not move the file to the trash: ") + file, llError);
+    if (FServices.Management)
+      for (int album : albums)
+        FServices.Management->UpdateAlbumSummary(album);
+    if (FServices.ForgetDetailIds) {
+      QList<int> detailIds;
+      for (int i = 0; i < selectedIds.GetCount(); ++i)
+        detailIds << selectedIds.Get(i);
+      FServices.ForgetDetailIds(detailIds);
+    } else if (TPLSDataModule *playlists = GetPLSDataModule()) {
+      playlists->GetNowPlayingList().ForgetDetailIds(selectedIds);
+    }
+    FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
+    if (FServices.Management) {
+      FServices.Management->DeleteOrphanedSubtracks();
+      FServices.Management->DeleteEmptyAlbums(false);
+      FServices.Management->UpdateArtistsAndGenres(false);
+    }
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Removing tracks: ") + QString::fromUtf8(error.what()), llError);
+    MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK);
+  }
+  fireBrowserEvent(evRefresh);
+  UpdateSelectionInfo();
+  if (L2Global())
+    L2Global()->UpdateStatusBarCounts();
+}
+
+QString TDatabaseBrowserFileListView::ProposedName(const QString &FileName)
+{
+  const int dot = FileName.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? FileName.left(dot) : FileName;
+}
+
+void TDatabaseBrowserFileListView::renameExecute()
+{
+  TTrackNode *node = FContainer->GetFirstSelectedNode();
+  if (!node || node->Parent)
+    return;
+  const QString oldName = node->Info.Text(itFileName);
+  const QString proposed = ProposedName(oldName);
+  const QString extension = oldName.mid(proposed.size());
+  QString answer;
+  bool ok = false;
+  if (FServices.AskNewName) {
+    ok = FServices.AskNewName(proposed, answer);
+  } else {
+    answer = QInputDialog::getText(this, GetMiscString(kRenameTitle), GetMiscString(kRenamePrompt), QLineEdit::Normal,
+                                   proposed, &ok);
+  }
+  if (!ok || answer.isEmpty())
+    return;
+  answer = TL2Global::ReplaceInvalidFileNameChars(answer, QStringLiteral("_"));
+  const QString folder = node->Info.Text(itPath);
+  const QString oldFile = folder + QLatin1Char('/') + oldName;
+  const QString newName = answer + extension;
+  const QString newFile = folder + QLatin1Char('/') + newName;
+  // Never replaces a file that has the new name.
+  if (newName == oldName || !LumoraFileOps::MoveNoReplace(oldFile, newFile)) {
+    if (newName != oldName)
+      MessageDlg(GetMiscString(kRenameFailed), mtError, mbOK);
+    return;
+  }
+  node->Info.SetText(itFileName, newName);
+  FContainer->Model()->NodeChanged(node);
+  if (FServices.Collection)
+    FServices.Collection->RenameFileInDatabase(oldFile, newFile);
+}
