@@ -73,6 +73,13 @@ void TAdoDataSet::ReadRow()
   FRow.clear();
   if (FEof)
     return;
+  if (!FColumnsToRead.empty()) {
+    FRow.resize(FNames.size());
+    for (const int i : FColumnsToRead)
+      if (i >= 0 && i < FRow.size())
+        FRow[i] = FQuery->value(i);
+    return;
+  }
   for (qsizetype i = 0; i < FNames.size(); ++i)
     FRow << FQuery->value(static_cast<int>(i));
 }
@@ -85,6 +92,13 @@ void TAdoDataSet::ReadSqliteRow()
     FConnection.ReturnSqliteQuery(FSqliteText, FSqlite, FSqliteGeneration);
     FSqlite = nullptr;
     FSqliteText.clear();
+    return;
+  }
+  if (!FColumnsToRead.empty()) {
+    FRow.resize(FNames.size());
+    for (const int i : FColumnsToRead)
+      if (i >= 0 && i < FRow.size())
+        FRow[i] = TAdoConnection::SqliteColumn(FSqlite, i);
     return;
   }
   FRow.reserve(FNames.size());

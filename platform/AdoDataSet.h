@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 class TAdoDataSet
 {
@@ -24,6 +25,9 @@ public:
 
   TAdoConnection &Connection() { return FConnection; }
 
+  // Only these columns are converted into values on each row (the others read as null), for
+  // statements of many columns of which a pass needs a few. Empty: every column. Set before Open.
+  void SetColumnsToRead(std::vector<int> Columns) { FColumnsToRead = std::move(Columns); }
   // Runs the query and stands on its first row. Raises EAdoError.
   void Open(const QString &Sql, const QVariantList &Params = {});
   void Close();
@@ -64,6 +68,7 @@ private:
   quint64 FSqliteGeneration = 0;
   QStringList FNames;
   QVariantList FRow;
+  std::vector<int> FColumnsToRead;
   bool FActive = false;
   bool FEof = true;
   QString FTable;

@@ -69,12 +69,16 @@ TFillTimes TimeFill(TVXADBEContainer &Container, const TSqlCondition &Sql)
       times.FirstMs = double(timer.nsecsElapsed()) / 1e6;
     }
   });
+  const auto failed = QObject::connect(&Container, &TVXADBEContainer::FillFailed, &Container, [](const QString &Message) {
+    std::fprintf(stderr, "The fill failed: %s\n", qPrintable(Message));
+  });
   timer.start();
   Container.FillFromQuery(Sql, true);
   Container.WaitForFill();
   times.LastMs = double(timer.nsecsElapsed()) / 1e6;
   times.Rows = Container.Model()->TopCount();
   QObject::disconnect(first);
+  QObject::disconnect(failed);
   return times;
 }
 

@@ -4,9 +4,12 @@
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -57,6 +60,15 @@ double DayNumber(const QVariant &Value)
   bool number = false;
   const double day = Value.toDouble(&number);
   return number ? day : DateTimeToDayNumber(AdoValueToDateTime(Value));
+}
+
+// The statement's text to stand in a FROM clause: without its closing semicolon.
+QString Subquery(const TSqlCondition &Sql)
+{
+  QString text = Sql.Text().trimmed();
+  if (text.endsWith(QLatin1Char(';')))
+    text.chop(1);
+  return text;
 }
 
 double Played(const TRow &Row, int PlayedColumn) { return PlayedColumn < 0 ? 0 : DayNumber(Row[PlayedColumn]); }
@@ -172,40 +184,102 @@ void ReadSubtrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOve
   Info.Rating = Rating(row, RatingOverride);
 }
 
-std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const TQueryLimiter &Limit, quint64 Seed,
-                                             const std::atomic_bool &Stop)
+std::vector<int> LimitKeyColumns(const TQueryLimiter &Limit)
 {
-  const int order = Limit.SelectBy;
-  const auto text = [](TInfoText Field) {
-    return [Field](const TLimitRow &A, const TLimitRow &B) {
-      return A.Info.Text(Field).compare(B.Info.Text(Field), Qt::CaseInsensitive) < 0;
-    };
+  std::vector<int> columns{tcDetailID};
+  switch (Limit.SelectBy) {
+  case 1:
+  case 2: columns.push_back(tcRating); break;
+  case 3: columns.push_back(tcArtist); break;
+  case 4: columns.push_back(tcAlbum); break;
+  case 5: columns.push_back(tcTitle); break;
+  case 6: columns.push_back(tcGenre); break;
+  case 7:
+  case 8: columns.push_back(tcLastPlayed); break;
+  case 9:
+  case 10: columns.push_back(tcAddedDate); break;
+  case 11:
+  case 12: columns.push_back(tcPlayCounter); break;
+  default: break;
+  }
+  switch (Limit.Use ? Limit.Kind : 0) {
+  case 2:
+  case 3: columns.insert(columns.end(), {tcPath, tcFileName}); break;
+  case 4:
+  case 5: columns.push_back(tcLength); break;
+  case 6:
+  case 7: columns.push_back(tcSize); break;
+  default: break;
+  }
+  return columns;
+}
+
+void ReadLimitKey(const TAdoDataSet &Data, const TQueryLimiter &Limit, int RatingOverride, TLimitKey &Key)
+{
+  const TRow row{Data};
+  Key.DetailID = row.Int(tcDetailID);
+  switch (Limit.SelectBy) {
+  case 1:
+  case 2: Key.Rating = Rating(row, RatingOverride); break;
+  case 3: Key.SortText = row.Text(tcArtist); break;
+  case 4: Key.SortText = row.Text(tcAlbum); break;
+  case 5: Key.SortText = row.Text(tcTitle); break;
+  case 6: Key.SortText = row.Text(tcGenre); break;
+  case 7:
+  case 8: Key.LastPlayed = DayNumber(row[tcLastPlayed]); break;
+  case 9:
+  case 10: Key.AddedDate = DayNumber(row[tcAddedDate]); break;
+  case 11:
+  case 12: Key.PlayCounter = row.Int(tcPlayCounter); break;
+  default: break;
+  }
+  switch (Limit.Use ? Limit.Kind : 0) {
+  case 2:
+  case 3: Key.File = row.Text(tcPath) + QLatin1Char('/') + row.Text(tcFileName); break;
+  case 4:
+  case 5: Key.Length = row.Int(tcLength); break;
+  case 6:
+  case 7: Key.FileSize = row[tcSize].toLongLong(); break;
+  default: break;
+  }
+}
+
+std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const TQueryLimiter &Limit, quint64 Seed,
+                                      const std::atomic_bool &Stop)
+{
+  std::vector<size_t> rows(Keys.size());
+  std::iota(rows.begin(), rows.end(), size_t(0));
+  const auto sortBy = [&](auto Less) {
+    std::stable_sort(rows.begin(), rows.end(), [&](size_t A, size_t B) { return Less(Keys[A], Keys[B]); });
+  };
+  const auto text = [](const TLimitKey &A, const TLimitKey &B) {
+    return A.SortText.compare(B.SortText, Qt::CaseInsensitive) < 0;
   };
   const auto number = [](auto Get, bool Descending) {
-    return [Get, Descending](const TLimitRow &A, const TLimitRow &B) {
+    return [Get, Descending](const TLimitKey &A, const TLimitKey &B) {
       return Descending ? Get(B) < Get(A) : Get(A) < Get(B);
     };
   };
-  const auto rating = [](const TLimitRow &R) { return int(R.Info.Rating); };
-  const auto lastPlayed = [](const TLimitRow &R) { return R.Info.LastPlayed; };
-  const auto added = [](const TLimitRow &R) { return R.AddedDate; };
-  const auto counter = [](const TLimitRow &R) { return R.Info.PlayCounter; };
-  switch (order) {
-  case 1: std::stable_sort(Rows.begin(), Rows.end(), number(rating, true)); break;
-  case 2: std::stable_sort(Rows.begin(), Rows.end(), number(rating, false)); break;
-  case 3: std::stable_sort(Rows.begin(), Rows.end(), text(itArtist)); break;
-  case 4: std::stable_sort(Rows.begin(), Rows.end(), text(itAlbum)); break;
-  case 5: std::stable_sort(Rows.begin(), Rows.end(), text(itTitle)); break;
-  case 6: std::stable_sort(Rows.begin(), Rows.end(), text(itGenre)); break;
-  case 7: std::stable_sort(Rows.begin(), Rows.end(), number(lastPlayed, true)); break;
-  case 8: std::stable_sort(Rows.begin(), Rows.end(), number(lastPlayed, false)); break;
-  case 9: std::stable_sort(Rows.begin(), Rows.end(), number(added, true)); break;
-  case 10: std::stable_sort(Rows.begin(), Rows.end(), number(added, false)); break;
-  case 11: std::stable_sort(Rows.begin(), Rows.end(), number(counter, true)); break;
-  case 12: std::stable_sort(Rows.begin(), Rows.end(), number(counter, false)); break;
+  const auto rating = [](const TLimitKey &K) { return int(K.Rating); };
+  const auto lastPlayed = [](const TLimitKey &K) { return K.LastPlayed; };
+  const auto added = [](const TLimitKey &K) { return K.AddedDate; };
+  const auto counter = [](const TLimitKey &K) { return K.PlayCounter; };
+  switch (Limit.SelectBy) {
+  case 1: sortBy(number(rating, true)); break;
+  case 2: sortBy(number(rating, false)); break;
+  case 3:
+  case 4:
+  case 5:
+  case 6: sortBy(text); break;
+  case 7: sortBy(number(lastPlayed, true)); break;
+  case 8: sortBy(number(lastPlayed, false)); break;
+  case 9: sortBy(number(added, true)); break;
+  case 10: sortBy(number(added, false)); break;
+  case 11: sortBy(number(counter, true)); break;
+  case 12: sortBy(number(counter, false)); break;
   case 13: {
     std::mt19937_64 generator(Seed);
-    std::shuffle(Rows.begin(), Rows.end(), generator);
+    std::shuffle(rows.begin(), rows.end(), generator);
     break;
   }
   default: break;
@@ -218,11 +292,11 @@ std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const 
   else if (kind == 5)
     amount *= 3600;
   double sum = 0;
-  std::vector<TInfoStruct> taken;
-  for (TLimitRow &row : Rows) {
+  std::vector<size_t> taken;
+  for (const size_t row : rows) {
     if (Stop)
       break;
-    const TInfoStruct &info = row.Info;
+    const TLimitKey &key = Keys[row];
     bool take = true;
     switch (kind) {
     case 1:
@@ -232,7 +306,7 @@ std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const 
       break;
     case 2:
     case 3: {
-      const bool exists = QFileInfo::exists(info.Text(itPath) + QLatin1Char('/') + info.Text(itFileName));
+      const bool exists = QFileInfo::exists(key.File);
       take = kind == 2 ? exists : !exists;
       break;
     }
@@ -240,7 +314,7 @@ std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const 
     case 5:
     case 6:
     case 7: {
-      const double part = kind <= 5 ? double(info.Length) : double(info.FileSize) / (kind == 6 ? 1048576.0 : 1048576000.0);
+      const double part = kind <= 5 ? double(key.Length) : double(key.FileSize) / (kind == 6 ? 1048576.0 : 1048576000.0);
       take = sum + part < amount;
       if (take)
         sum += part;
@@ -249,7 +323,7 @@ std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const 
     default: break;
     }
     if (take)
-      taken.push_back(std::move(row.Info));
+      taken.push_back(row);
     if (kind >= 4 && sum >= amount)
       break;
   }
@@ -301,16 +375,17 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   bool counted = limited || !(FRequest.Mode == 1 || FRequest.Mode == 4);
   const auto countRows = [&] {
     counted = true;
-    QString sql = FRequest.Sql.Text().trimmed();
-    if (sql.endsWith(QLatin1Char(';')))
-      sql.chop(1);
     try {
-      total = Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(sql), FRequest.Sql.Values()).toInt();
+      total = Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(Subquery(FRequest.Sql)),
+                                       FRequest.Sql.Values())
+                .toInt();
     } catch (const EAdoError &) {
       total = 0;
     }
   };
   TAdoDataSet data(Connection);
+  if (limited)
+    data.SetColumnsToRead(LimitKeyColumns(FRequest.Limit));
   data.Open(FRequest.Sql.Text(), FRequest.Sql.Values());
   if (data.FieldCount() < tcColumnCount)
     throw EAdoError(QStringLiteral("The statement of the track list gives %1 columns, not %2.").arg(data.FieldCount()).arg(int(tcColumnCount)));
@@ -320,19 +395,7 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   TTrackBatchPtr batch = std::make_shared<TTrackBatch>();
   int count = 0;
   if (limited) {
-    std::vector<TLimitRow> rows;
-    for (; !data.Eof() && !FStop; data.Next()) {
-      TLimitRow row;
-      ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, row.Info);
-      row.AddedDate = DayNumber(data.Field(tcAddedDate));
-      rows.push_back(std::move(row));
-    }
-    std::vector<TInfoStruct> taken = ApplySelectionLimit(std::move(rows), FRequest.Limit, FRequest.RandomSeed, FStop);
-    total = int(taken.size());
-    for (TInfoStruct &info : taken) {
-      batch->Records.push_back(std::move(info));
-      hand(batch, ++count, total, false);
-    }
+    readLimited(Connection, data, batch, count);
   } else {
     for (; !data.Eof() && !FStop; data.Next()) {
       TInfoStruct info;
@@ -347,4 +410,92 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     }
   }
   hand(batch, count, std::max(total, count), true);
+}
+
+void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count)
+{
+  // The keys of every row first, then the whole rows of only the chosen ones, asked for by their
+  // detail ids; a statement that names a detail id twice is read again whole instead.
+  std::vector<TLimitKey> keys;
+  QSet<int> ids;
+  bool unique = true;
+  const QString idName = Data.FieldName(tcDetailID);
+  for (int i = 0; i < Data.FieldCount(); ++i)
+    unique = unique && !idName.isEmpty() && (i == tcDetailID || Data.FieldName(i).compare(idName, Qt::CaseInsensitive) != 0);
+  for (; !Data.Eof() && !FStop; Data.Next()) {
+    TLimitKey key;
+    ReadLimitKey(Data, FRequest.Limit, FRequest.RatingOverride, key);
+    if (unique && ids.contains(key.DetailID))
+      unique = false;
+    ids.insert(key.DetailID);
+    keys.push_back(std::move(key));
+  }
+  Data.Close();
+  if (FStop)
+    return;
+  const std::vector<size_t> chosen = ChooseLimitedRows(keys, FRequest.Limit, FRequest.RandomSeed, FStop);
+  std::vector<TInfoStruct> records(chosen.size());
+  if (!(unique && readChosenById(Connection, idName, keys, chosen, records)) && !FStop)
+    readChosenByPosition(Connection, chosen, records);
+  const int total = int(records.size());
+  for (TInfoStruct &info : records) {
+    if (FStop)
+      return;
+    Batch->Records.push_back(std::move(info));
+    hand(Batch, ++Count, total, false);
+  }
+}
+
+bool TDBEWorkerThread::readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<TLimitKey> &Keys,
+                                      const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records)
+{
+  constexpr size_t kChunk = 500;
+  QHash<int, size_t> place;
+  place.reserve(qsizetype(Chosen.size()));
+  for (size_t i = 0; i < Chosen.size(); ++i)
+    place.insert(Keys[Chosen[i]].DetailID, i);
+  std::vector<bool> done(Chosen.size(), false);
+  const QString head = QStringLiteral("SELECT * FROM (%1) lumora_fill WHERE lumora_fill.`%2` IN (")
+                         .arg(Subquery(FRequest.Sql), QString(IdName).replace(QLatin1Char('`'), QStringLiteral("``")));
+  try {
+    for (size_t from = 0; from < Chosen.size() && !FStop; from += kChunk) {
+      const size_t to = std::min(Chosen.size(), from + kChunk);
+      QVariantList values = FRequest.Sql.Values();
+      QString text = head;
+      for (size_t i = from; i < to; ++i) {
+        text += i == from ? QStringLiteral("?") : QStringLiteral(",?");
+        values << Keys[Chosen[i]].DetailID;
+      }
+      text += QLatin1Char(')');
+      TAdoDataSet data(Connection);
+      data.Open(text, values);
+      if (data.FieldCount() < tcColumnCount)
+        return false;
+      const int played = data.FieldIndex(QStringLiteral("PlayedDate"));
+      for (; !data.Eof() && !FStop; data.Next()) {
+        const auto at = place.constFind(data.Field(tcDetailID).toInt());
+        if (at == place.constEnd() || done[*at])
+          return false;
+        ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, Records[*at]);
+        done[*at] = true;
+      }
+    }
+  } catch (const EAdoError &) {
+    return false;
+  }
+  return FStop || std::all_of(done.begin(), done.end(), [](bool D) { return D; });
+}
+
+void TDBEWorkerThread::readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen,
+                                            std::vector<TInfoStruct> &Records)
+{
+  QHash<size_t, size_t> place;
+  for (size_t i = 0; i < Chosen.size(); ++i)
+    place.insert(Chosen[i], i);
+  TAdoDataSet data(Connection);
+  data.Open(FRequest.Sql.Text(), FRequest.Sql.Values());
+  const int played = data.FieldIndex(QStringLiteral("PlayedDate"));
+  for (size_t row = 0; !data.Eof() && !FStop; data.Next(), ++row)
+    if (const auto at = place.constFind(row); at != place.constEnd())
+      ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, Records[*at]);
 }

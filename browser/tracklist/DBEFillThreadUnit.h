@@ -49,18 +49,31 @@ bool IsItemAvailable(const TInfoStruct &Info);
 // "mm:ss", minutes not wrapped into hours.
 QString FormatLengthWithoutHours(int Seconds);
 
-// The rows of a limited fill in the order and amount the limit asks for. Orders 1 to 12 sort by
-// their column (stable, so equal rows keep the statement's order), 13 shuffles uniformly with
-// Seed; then the kind takes rows: 1 the first Value rows, 2 only existing files, 3 only missing
-// ones, 4 to 7 rows while the sum of minutes, hours, megabytes or "gigabytes" (1000 MiB) stays
-// below Value, skipping rows that do not fit.
-struct TLimitRow
+// What a limited fill needs of a row to choose it: the key of the selection order and the amount
+// the limit kind counts (the other fields stay empty).
+struct TLimitKey
 {
-  TInfoStruct Info;
+  int DetailID = 0;
+  quint8 Rating = 0;
+  QString SortText; // orders 3 to 6: artist, album, title, genre
+  double LastPlayed = 0;
   double AddedDate = 0;
+  int PlayCounter = 0;
+  int Length = 0;
+  qint64 FileSize = 0;
+  QString File; // kinds 2 and 3: path and file name
 };
-std::vector<TInfoStruct> ApplySelectionLimit(std::vector<TLimitRow> Rows, const TQueryLimiter &Limit, quint64 Seed,
-                                             const std::atomic_bool &Stop);
+// The fill statement's columns the order and the limit kind read.
+std::vector<int> LimitKeyColumns(const TQueryLimiter &Limit);
+void ReadLimitKey(const TAdoDataSet &Data, const TQueryLimiter &Limit, int RatingOverride, TLimitKey &Key);
+
+// The rows of a limited fill, as positions into Keys, in the order and amount the limit asks for.
+// Orders 1 to 12 sort by their column (stable, so equal rows keep the statement's order), 13
+// shuffles uniformly with Seed; then the kind takes rows: 1 the first Value rows, 2 only existing
+// files, 3 only missing ones, 4 to 7 rows while the sum of minutes, hours, megabytes or
+// "gigabytes" (1000 MiB) stays below Value, skipping rows that do not fit.
+std::vector<size_t> ChooseLimitedRows(const std::vector<TLimitKey> &Keys, const TQueryLimiter &Limit, quint64 Seed,
+                                      const std::atomic_bool &Stop);
 
 class TDBEWorkerThread : public QThread
 {
@@ -84,6 +97,11 @@ protected:
 
 private:
   void readAll(TAdoConnection &Connection);
+  // A limited fill: the keys of every row, then the whole rows of the chosen ones.
+  void readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count);
+  bool readChosenById(TAdoConnection &Connection, const QString &IdName, const std::vector<TLimitKey> &Keys,
+                      const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records);
+  void readChosenByPosition(TAdoConnection &Connection, const std::vector<size_t> &Chosen, std::vector<TInfoStruct> &Records);
   void hand(TTrackBatchPtr &Batch, int Count, int Total, bool Force);
 
   TDBEFillRequest FRequest;

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace {
@@ -223,6 +224,41 @@ TEST_P(DBEContainer, RandomOrderGivesTheSameRowsInAnotherOrder)
   EXPECT_EQ(std::set<int>(first.begin(), first.end()), std::set<int>(second.begin(), second.end()));
   Container->SetRandomSeed(1);
   EXPECT_EQ(Fill(Standard()), first);
+}
+
+TEST_P(DBEContainer, LimitedFillGivesWholeRecordsOfTheRowsTheFullReadWouldChoose)
+{
+  const QList<int> all = Fill(Standard());
+  QStringList titles;
+  for (int row = 0; row < Container->Model()->TopCount(); ++row)
+    titles << Container->Model()->Top(row)->Info.Text(itTitle);
+  const auto titlesOf = [&] {
+    QStringList shown;
+    for (int row = 0; row < Container->Model()->TopCount(); ++row)
+      shown << Container->Model()->Top(row)->Info.Text(itTitle);
+    return shown;
+  };
+  // The seeded shuffle of the rows as read, then the first ones of it.
+  std::vector<int> shuffled(all.begin(), all.end());
+  std::mt19937_64 generator(7);
+  std::shuffle(shuffled.begin(), shuffled.end(), generator);
+  Container->SetRandomSeed(7);
+  Container->SetLimit({1, 12, 13, true});
+  const QList<int> limited = Fill(Standard());
+  EXPECT_EQ(limited, QList<int>(shuffled.begin(), shuffled.begin() + 12));
+  QStringList expectedTitles;
+  for (const int id : limited)
+    expectedTitles << titles[all.indexOf(id)];
+  EXPECT_EQ(titlesOf(), expectedTitles);
+
+  // A statement that lists every track twice: the rows are still chosen by their place.
+  const TSqlCondition standard = TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.Parent_Detail_ID IS NULL"));
+  const TSqlCondition twice = standard + QStringLiteral(" UNION ALL ") + standard;
+  Container->SetLimit({1, 45, 0, true});
+  EXPECT_EQ(Fill(twice).size(), 45);
+  const QStringList shown = titlesOf();
+  EXPECT_EQ(shown.size(), 45);
+  EXPECT_FALSE(shown.contains(QString()));
 }
 
 TEST_P(DBEContainer, MixRowExpandsIntoItsSubtracks)
