@@ -1,5 +1,6 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 
+#include "browser/BrowserEventCodes.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
@@ -37,30 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum : quint8 {
-  evPlayingRating = 66,
-  evFileChanged = 77,
-  evPlayData = 97,
-  evDatabaseClosed = 79,
-  evSelectionChanged = 72,
-  evRefresh = 83,
-  evCountsChanged1 = 85,
-  evCountsChanged2 = 86,
-  evThumbnailsFilled = 106,
-  evListFilled = 107,
-  evClearList = 115,
-  evQuickFilter = 118,
-  evQuickFilterOff = 119,
-  evLoadAlbum = 121,
-  evLoadArtist = 122,
-  evLoadNode = 127,
-  evLoadRerun = 128,
-  evNodeLoaded = 133,
-  evLoadArtistAlbum = 136,
-  evLoadCondition = 160,
-  evLoadWhere = 161,
-};
 
 enum : int {
   kNoSelection = 58,
@@ -274,7 +251,7 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
       UpdateSelectionInfo();
       if (FNodeLoadedPending && !FContainer->IsFilling()) {
         FNodeLoadedPending = false;
-        fireBrowserEvent(evNodeLoaded);
+        fireBrowserEvent(BrowserEvent::evNodeLoaded);
       }
     } else {
       emptyList();
@@ -283,39 +260,39 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     ShowProgress = false;
   };
   switch (Code) {
-  case evPlayingRating:
+  case BrowserEvent::evPlayingRating:
     updatePlayingRating();
     break;
-  case evFileChanged:
+  case BrowserEvent::evFileChanged:
     if (!value.isEmpty())
       FContainer->RefreshFile(value);
     if (FServices.FlushQuickTagEditorCache)
       FServices.FlushQuickTagEditorCache();
     break;
-  case evDatabaseClosed:
+  case BrowserEvent::evDatabaseClosed:
     emptyList();
     UpdateSelectionInfo();
-    fireBrowserEvent(evThumbnailsFilled);
+    fireBrowserEvent(BrowserEvent::evThumbnailsFilled);
     break;
-  case evCountsChanged1:
-  case evCountsChanged2:
+  case BrowserEvent::evCountsChanged1:
+  case BrowserEvent::evCountsChanged2:
     UpdateSelectionInfo();
     break;
-  case evPlayData:
+  case BrowserEvent::evPlayData:
     if (const auto *changer = dynamic_cast<const TPlaycounterChanger *>(Sender))
       FContainer->UpdatePlayData(*changer);
     break;
-  case evListFilled:
+  case BrowserEvent::evTrackListFilled:
     ShowSelectionStatus();
     break;
-  case evClearList:
+  case BrowserEvent::evClearList:
     emptyList();
     UpdateSelectionInfo();
     break;
-  case evQuickFilter:
-  case evQuickFilterOff:
+  case BrowserEvent::evQuickFilter:
+  case BrowserEvent::evQuickFilterOff:
     // The filter keeps its values apart from its text: they are bound when the list is loaded.
-    if (Code == evQuickFilterOff)
+    if (Code == BrowserEvent::evQuickFilterOff)
       FQuickFilter = TSqlCondition();
     else if (Value.canConvert<TSqlCondition>() && Value.typeId() != QMetaType::QString)
       FQuickFilter = Value.value<TSqlCondition>();
@@ -326,26 +303,26 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     LoadTracks(TSqlCondition(), true);
     ShowSelectionStatus();
     break;
-  case evLoadAlbum:
+  case BrowserEvent::evLoadAlbum:
     loadOrEmpty(false, kDiscAndTrackOrder, false);
     break;
-  case evLoadArtist:
+  case BrowserEvent::evLoadArtist:
     loadOrEmpty(true, kArtistOrder, false);
     break;
-  case evLoadNode:
+  case BrowserEvent::evLoadNode:
     loadOrEmpty(false, kDiscAndTrackOrder, true);
     break;
-  case evLoadArtistAlbum:
+  case BrowserEvent::evLoadArtistAlbum:
     loadOrEmpty(true, kDiscAndTrackOrder, true);
     break;
-  case evLoadRerun:
+  case BrowserEvent::evLoadRerun:
     LoadTracks(TSqlCondition(), true);
     break;
-  case evLoadCondition:
+  case BrowserEvent::evLoadCondition:
     LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
     break;
-  case evLoadWhere:
+  case BrowserEvent::evLoadWhere:
     LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
     break;
@@ -451,7 +428,7 @@ void TDatabaseBrowserFileListView::fillEnded()
   UpdateSelectionInfo();
   if (FNodeLoadedPending) {
     FNodeLoadedPending = false;
-    fireBrowserEvent(evNodeLoaded);
+    fireBrowserEvent(BrowserEvent::evNodeLoaded);
   }
 }
 
@@ -461,7 +438,7 @@ void TDatabaseBrowserFileListView::emptyList() { FContainer->Clear(); }
 
 void TDatabaseBrowserFileListView::selectionChanged()
 {
-  fireBrowserEvent(evSelectionChanged, GetFocusedFileName());
+  fireBrowserEvent(BrowserEvent::evTrackSelectionChanged, GetFocusedFileName());
   UpdateSelectionInfo();
 }
 
@@ -544,7 +521,7 @@ bool TDatabaseBrowserFileListView::eventFilter(QObject *Watched, QEvent *Event)
       FRenameFileAction->trigger();
       return true;
     case Qt::Key_F5:
-      fireBrowserEvent(evRefresh);
+      fireBrowserEvent(BrowserEvent::evRefresh);
       return true;
     default:
       break;
@@ -661,7 +638,7 @@ void TDatabaseBrowserFileListView::removeExecute()
     LogMessage(QStringLiteral("Removing tracks: ") + QString::fromUtf8(error.what()), llError);
     MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK);
   }
-  fireBrowserEvent(evRefresh);
+  fireBrowserEvent(BrowserEvent::evRefresh);
   UpdateSelectionInfo();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();

@@ -1,5 +1,6 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 
+#include "browser/BrowserEventCodes.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -29,21 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Browser and application event codes the frame fires or answers.
-enum : quint8 {
-  evThemeChanged = 27,
-  evInformationBrowserShown = 31,
-  evNavigationViewShown = 32,
-  evTrackSelectionChanged = 72,
-  evAlbumFocusChanged = 74,
-  evRefresh = 83,
-  evOpenInformationBrowser = 100,
-  evTrackListFilled = 107,
-  evShowDetails = 108,
-  evShowThumbnails = 109,
-  evShowFileBrowser = 110,
-};
 
 constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] = {
   {1, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
@@ -711,7 +697,7 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
   FViewActivated = false;
   if (Number == 3 && FLeftDock->isHidden())
     FLeftDock->show();
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(Number == 5 ? evInformationBrowserShown : evNavigationViewShown, -1,
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Number == 5 ? BrowserEvent::evInformationBrowserShown : BrowserEvent::evNavigationViewShown, -1,
                                                     nullptr);
   if (Number == 5) {
     FTrackLists.ShowView(QStringLiteral("MIBBrowserFileList"));
@@ -763,9 +749,9 @@ void TLumoraBrowserViewFrame::viewChanged()
     ViewAction(info.Number)->setChecked(name == QLatin1String(info.ViewName));
 
   if (name == QLatin1String("AlbumBrowser"))
-    FireBrowserEvent(evAlbumFocusChanged, -1, FHooks.FocusedAlbumItem ? FHooks.FocusedAlbumItem() : nullptr);
+    FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1, FHooks.FocusedAlbumItem ? FHooks.FocusedAlbumItem() : nullptr);
   else if (!mib)
-    FireBrowserEvent(evTrackSelectionChanged);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged);
 
   if (TView *active = FNavigationViews.GetActiveView())
     if (auto *view = qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control())) {
@@ -837,7 +823,7 @@ void TLumoraBrowserViewFrame::showDetails()
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(false);
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
-  FireBrowserEvent(evTrackListFilled);
+  FireBrowserEvent(BrowserEvent::evTrackListFilled);
 }
 
 void TLumoraBrowserViewFrame::showThumbnails()
@@ -899,7 +885,7 @@ void TLumoraBrowserViewFrame::CompleteStartup()
 {
   const int number = GetActiveSubViewNumber();
   if (number != 1 && number != 5)
-    FireBrowserEvent(evTrackSelectionChanged, QString());
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, QString());
 }
 
 void TLumoraBrowserViewFrame::RefreshRightSidebar()
@@ -928,25 +914,25 @@ void TLumoraBrowserViewFrame::ApplyStyleChange()
 void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &, TLumoraEventObject *)
 {
   switch (Code) {
-  case evThemeChanged:
+  case BrowserEvent::evThemeChanged:
     ApplyStyleChange();
     break;
-  case evRefresh:
+  case BrowserEvent::evRefresh:
     FindAction(QStringLiteral("RefreshAction"))->trigger();
     break;
-  case evOpenInformationBrowser:
+  case BrowserEvent::evOpenInformationBrowser:
     FSwitchingToMIB = true;
     if (ViewAction(5)->isEnabled())
       ViewAction(5)->trigger();
     FSwitchingToMIB = false;
     break;
-  case evShowDetails:
+  case BrowserEvent::evShowDetails:
     showDetails();
     break;
-  case evShowThumbnails:
+  case BrowserEvent::evShowThumbnails:
     showThumbnails();
     break;
-  case evShowFileBrowser:
+  case BrowserEvent::evShowFileBrowser:
     showFileBrowser();
     break;
   default:

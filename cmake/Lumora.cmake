@@ -20,9 +20,10 @@ if(LUMORA_USE_MOLD)
 endif()
 
 # Batched ("unity") compilation of the libraries: each batch parses the Qt and project headers once.
-# Off by default: two sources of one library that define the same file-local name (a static
-# function, a name in an anonymous namespace) do not compile as one batch. Tests are never
-# batched: their fixtures live in anonymous namespaces and their helpers share names.
+# Off by default (scripts/test turns it on): two sources of one library that define the same
+# file-local name (a static function, a name in an anonymous namespace) do not compile as one
+# batch. Tests are never batched: their fixtures live in anonymous namespaces and their helpers
+# share names.
 option(LUMORA_UNITY_BUILD "Compile the sources of each library in batches" OFF)
 set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
 

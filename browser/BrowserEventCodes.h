@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Codes of the browser and application events that the browser views fire or answer, in one place
+// so that every view means the same event by the same name.
+namespace BrowserEvent {
+enum : quint8 {
+  evThemeChanged = 27,
+  evInformationBrowserShown = 31,
+  evNavigationViewShown = 32,
+  evPlayingRating = 66,
+  evTrackSelectionChanged = 72,
+  evAlbumFocusChanged = 74,
+  evFileChanged = 77,
+  evDatabaseClosed = 79,
+  evRefresh = 83,
+  evCountsChanged1 = 85,
+  evCountsChanged2 = 86,
+  evPlayData = 97,
+  evOpenInformationBrowser = 100,
+  evThumbnailsFilled = 106,
+  evTrackListFilled = 107,
+  evShowDetails = 108,
+  evShowThumbnails = 109,
+  evShowFileBrowser = 110,
+  evClearList = 115,
+  evQuickFilter = 118,
+  evQuickFilterOff = 119,
+  evLoadAlbum = 121,
+  evLoadArtist = 122,
+  evLoadNode = 127,
+  evLoadRerun = 128,
+  evNodeLoaded = 133,
+  evLoadArtistAlbum = 136,
+  evLoadCondition = 160,
+  evLoadWhere = 161,
+};
+} // namespace BrowserEvent
