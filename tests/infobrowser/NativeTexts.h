@@ -24,8 +24,13 @@ public:
       if (reader.name() == QLatin1String("category"))
         category = reader.attributes().value(QLatin1String("name")).toString();
       else if (reader.name() == QLatin1String("text") && !category.isEmpty())
-        FTexts.insert(Key(category, reader.attributes().value(QLatin1String("index")).toInt()), reader.readElementText());
+      {
+        const int index = reader.attributes().value(QLatin1String("index")).toInt();
+        FTexts.insert(Key(category, index), reader.readElementText());
+      }
     }
+    if (reader.hasError())
+      FError = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
   }
   bool Loaded() const override { return !FTexts.isEmpty(); }
   QString GetCategoryString(const QString &Category, int Index) const override
@@ -44,9 +49,11 @@ public:
     TL2UiServices services;
     services.TranslationEngine = &texts;
     InstallL2UiServices(services);
+    EXPECT_TRUE(texts.FError.isEmpty()) << texts.FError.toStdString();
   }
 
 private:
   static QString Key(const QString &Category, int Index) { return Category + QLatin1Char('#') + QString::number(Index); }
   QHash<QString, QString> FTexts;
+  QString FError;
 };

@@ -5,8 +5,10 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
+#include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/ExternalDataExtractorUnit.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -103,9 +105,9 @@ TEST_F(NowPlayingDataTest, TheGenreGivesWellRatedOrUnratedTracksAndMembershipGiv
   // Stefano is a member of Kano (type 7): that brings no suggestions; Kano's members (type 6) do.
   const int solo = AddGenreTrack(QStringLiteral("Solo"), 0, QStringLiteral("Stefano"));
   Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (5, ?, 'Stefano', 1)"), {solo});
-  EXPECT_TRUE(SuggestedIds(QStringLiteral("Solo"), solo).isEmpty());
+  EXPECT_TRUE(SuggestedIds(QStringLiteral("No Such Genre"), solo).isEmpty());
   Main->Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (5, 2, 6)"));
-  const QList<int> related = SuggestedIds(QStringLiteral("Solo"), solo);
+  const QList<int> related = SuggestedIds(QStringLiteral("No Such Genre"), solo);
   EXPECT_TRUE(related.contains(20) && related.contains(24)) << "Nova Blue's tracks";
 }
 
@@ -172,7 +174,9 @@ TEST_F(NowPlayingDataTest, EveryReadOfTheHolderSeesAWholeList)
       }
     });
   int reads = 0;
-  for (int i = 0; i < 20000; ++i) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 1000) {
     for (const QList<TNowPlayingTrack> &list : {holder.SuggestedTracks(), holder.FavouriteTracks()}) {
       for (const TNowPlayingTrack &t : list)
         ASSERT_EQ(t.DetailId, list.size()) << "a list of " << t.DetailId << " read with " << list.size() << " items";

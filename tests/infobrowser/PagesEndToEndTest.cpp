@@ -5,14 +5,19 @@
 
 #include "TaggedCollection.h"
 
+#include "core/LumoraSessionUnit.h"
 #include "database/history/AddToHistoryThreadUnit.h"
 #include "infobrowser/MIBRenderWorkerThreadUnit.h"
 
 #include <QEventLoop>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +48,8 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
   AddAlbumFiles(QStringLiteral("else"), QStringLiteral("Bram Stoke"), QStringLiteral("Elsewhere"), QStringLiteral("Rock"),
                 QStringLiteral("Equator"), QStringLiteral("2003"), 2);
   MakeCollection(20);
+  // The artist page's lists as the settings' defaults give them.
+  TLumoraSession::GetSession()->SetMIBArtistDiscographyList(true);
   Play(QStringLiteral("Late Set 2"), 3);
   Play(QStringLiteral("Elsewhere 1"), 2);
   Play(QStringLiteral("Northern 4"), 1);
@@ -64,6 +71,33 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
   delete worker;
   ASSERT_TRUE(artist.ErrorText.isEmpty()) << artist.ErrorText.toStdString();
 
+  // The web engine's own code trips the sanitizer's new/delete check, so the page is loaded by
+  // this program again, in a process of its own with that check off.
+  const QString shot = lumora::test::BinaryDir() + QStringLiteral("/infobrowser-artist-page.png");
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":new_delete_type_mismatch=0:detect_leaks=0"));
+  environment.insert(QStringLiteral("LUMORA_WEB_PAGE"), artist.ResultFile);
+  environment.insert(QStringLiteral("LUMORA_WEB_SHOT"), shot);
+  if (::geteuid() == 0)
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox"));
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WebPageText.*")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString output = QString::fromUtf8(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString() << child.readAllStandardError().toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("Northern")) && output.contains(QLatin1String("Southern"))) << output.toStdString();
+  EXPECT_TRUE(QFileInfo(shot).size() > 0);
+}
+
+// The text of the page LUMORA_WEB_PAGE names as the web engine shows it, printed; a picture of
+// the view goes to LUMORA_WEB_SHOT. Run by the test above only.
+TEST(WebPageText, LoadsThePage)
+{
+  const QString file = qEnvironmentVariable("LUMORA_WEB_PAGE");
+  if (file.isEmpty())
+    GTEST_SKIP() << "run by PagesEndToEndTest";
   QWebEngineView view;
   view.resize(900, 700);
   QEventLoop loop;
@@ -73,7 +107,7 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
     loop.quit();
   });
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  view.load(QUrl::fromLocalFile(artist.ResultFile));
+  view.load(QUrl::fromLocalFile(file));
   view.show();
   loop.exec();
   ASSERT_TRUE(loaded);
@@ -83,10 +117,10 @@ TEST_F(PagesEndToEndTest, TodaysPlaysAndAnArtistPageRenderThroughTheSkin)
     loop.quit();
   });
   loop.exec();
-  EXPECT_TRUE(text.contains(QLatin1String("Northern")) && text.contains(QLatin1String("Southern"))) << text.toStdString();
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);
+  std::printf("page text: %s\n", qPrintable(text));
+  QTimer::singleShot(500, &loop, &QEventLoop::quit);
   loop.exec();
-  view.grab().save(lumora::test::BinaryDir() + QStringLiteral("/infobrowser-artist-page.png"));
+  view.grab().save(qEnvironmentVariable("LUMORA_WEB_SHOT"));
 }
 
 } // namespace

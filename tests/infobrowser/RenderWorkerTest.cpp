@@ -5,6 +5,8 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
+#include "core/LumoraSessionUnit.h"
+#include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/MIBRenderWorkerThreadUnit.h"
 
 #include <QDir>
@@ -12,7 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -26,6 +28,8 @@ protected:
     InfoBrowserFixture::SetUp();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TNativeTexts::Install();
+    // The artist page's lists as the settings' defaults give them.
+    TLumoraSession::GetSession()->SetMIBArtistDiscographyList(true);
     Settings.SkinFolder = DefaultSkin();
     Settings.TempFolder = Folder + QStringLiteral("/temp/");
     QDir().mkpath(Settings.TempFolder);
@@ -52,6 +56,16 @@ protected:
     return skin;
   }
 
+  // Runs the event loop until the worker has deleted itself.
+  static void WaitForEnd(const QPointer<TMIBRenderWorkerThread> &Worker)
+  {
+    QEventLoop loop;
+    QObject::connect(Worker, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (Worker)
+      loop.exec();
+  }
+
   TMIBRenderSettings Settings;
 };
 
@@ -68,7 +82,7 @@ TEST_F(RenderWorkerTest, AnArtistPageIsOneNewFileThatBeginsWithTheCharsetLine)
   const QString html = QString::fromLatin1(lumora::test::ReadFile(first.ResultFile));
   EXPECT_TRUE(html.startsWith(kMetaLine)) << html.left(200).toStdString();
   EXPECT_TRUE(html.contains(QLatin1String("<h1>Kano</h1>")));
-  EXPECT_TRUE(html.contains(QLatin1String("First Light"))) << "the discography";
+  EXPECT_TRUE(html.contains(QLatin1String("First Light"))) << html.toStdString();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Somebody New'")), 0);
   EXPECT_FALSE(Render(1, QStringLiteral("Somebody New")).ResultFile.isEmpty());
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Somebody New'")), 0) << "rendering only reads";
@@ -123,21 +137,22 @@ TEST_F(RenderWorkerTest, ASearchWithOneHitOpensThatPage)
   for (const TCase &c : cases) {
     QString value;
     EXPECT_EQ(TMIBRenderWorkerThread::SingleHit(QString::fromUtf8(c.Xml), value), c.Kind) << c.Xml;
-    if (c.Kind != 7)
+    if (c.Kind != 7) {
       EXPECT_EQ(value, QString::fromUtf8(c.Value)) << c.Xml;
+    }
   }
 }
 
 TEST_F(RenderWorkerTest, TheSkinReceivesItsParametersAsStrings)
 {
-  Settings.SkinFolder = SkinWith(QStringLiteral("artist.xsl"), R"(<?xml version="1.0"?>
+  Settings.SkinFolder = SkinWith(QStringLiteral("artist.xsl"), R"XSL(<?xml version="1.0"?>
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text"/>
   <xsl:param name="template_path"/><xsl:param name="link_unavail_items"/><xsl:param name="show_statistics"/>
   <xsl:template match="/">
     <xsl:value-of select="concat('[', $template_path, '][', $link_unavail_items, '][', $show_statistics, ']')"/>
   </xsl:template>
-</xsl:stylesheet>)");
+</xsl:stylesheet>)XSL");
   // Theme values are strings even when they look like expressions.
   Settings.ThemeParameters.append({QStringLiteral("thm_textcolor"), QStringLiteral("concat('a', \"b\")")});
   QString printed;
@@ -207,8 +222,7 @@ TEST_F(RenderWorkerTest, TheWorkerHandsItsResultToTheMainThreadAndGoes)
   QList<TMIBRenderResult> results;
   QObject::connect(worker, &TMIBRenderWorkerThread::Rendered, [&results](const TMIBRenderResult &R) { results << R; });
   worker->start();
-  for (int i = 0; i < 500 && worker; ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitForEnd(worker);
   ASSERT_TRUE(worker.isNull()) << "the worker deletes itself";
   ASSERT_EQ(results.size(), 1);
   EXPECT_TRUE(QFileInfo(results[0].ResultFile).isFile());
@@ -228,9 +242,8 @@ TEST_F(RenderWorkerTest, ACancelledWorkerReportsNothingAndWritesNoFile)
   ASSERT_TRUE(reached.tryAcquire(1, 30000));
   worker->Cancel();
   released.release();
-  for (int i = 0; i < 500 && worker; ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(worker.isNull());
+  WaitForEnd(worker);
+  ASSERT_TRUE(worker.isNull());
   EXPECT_EQ(reported, 0);
   EXPECT_TRUE(PageFiles().isEmpty());
 }

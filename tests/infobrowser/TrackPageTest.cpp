@@ -31,8 +31,10 @@ protected:
     Main->Execute(QStringLiteral("INSERT INTO tblLyrics (Detail_ID, lyrics) VALUES (1, ?)"), {QStringLiteral("Line one\r\nLine <two>")});
     Main->Execute(QStringLiteral("UPDATE tblDetail SET songlength=3725, filesize=1073741824, total_tracks=12, genre='Disco' WHERE Detail_ID=1"));
     Main->Execute(QStringLiteral("UPDATE tblDetail SET filesize=1074790400, title='I''m Ready' WHERE Detail_ID=3"));
-    Main->Execute(QStringLiteral("UPDATE tblDetail SET artist='KANO' WHERE Detail_ID=3"));
-    Main->Execute(QStringLiteral("UPDATE tblDetail SET tags=3, bitrate=192, frequency=44100, encoded_by='Lame', Quality=2 WHERE Detail_ID=7"));
+    Main->Execute(QStringLiteral("UPDATE tblDetail SET artist='KANO', album='New York Cake', releasetype=2 WHERE Detail_ID=3"));
+    Main->Execute(QStringLiteral("UPDATE tblDetail SET album='First Light', AlbumSubtitle='Deluxe', releasetype=1 WHERE Detail_ID=1"));
+    Main->Execute(QStringLiteral("UPDATE tblDetail SET tags=3, bitrate=192, frequency=44100, encoded_by='Lame', Quality=2, album='Live & Loud' "
+                                 "WHERE Detail_ID=7"));
   }
 
   // The golden file with the folder filled in; GUID names of pictures compare as "{GUID}".

@@ -181,6 +181,9 @@
       </xsl:when>
       <xsl:when test="@* or normalize-space(.) != ''">
         <div class="item">
+          <xsl:if test="normalize-space(.) != '' and not(@name | @title | @artist | @album) and not(self::Name | self::Title)">
+            <span class="attr-name"><xsl:call-template name="caption"/></span><xsl:text>: </xsl:text>
+          </xsl:if>
           <xsl:call-template name="link"/>
           <xsl:for-each select="@*[string(.) != '' and not(contains('|id|name|title|artist|album|album-id|available|width|', concat('|', local-name(), '|')))]">
             <span class="attr"><span class="attr-name"><xsl:call-template name="caption"/></span>: <xsl:value-of select="."/></span>
