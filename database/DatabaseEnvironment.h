@@ -61,6 +61,8 @@ public:
   virtual void SetDatabaseReplaced(bool Value) = 0;
   virtual void SetNewDatabaseCreated(bool Value) = 0;
   virtual void SetDateOffset(int Days) = 0;
+  // Today's day number in the program minus the database's day number of the same moment.
+  virtual int GetDateOffset() const = 0;
   virtual bool GetMainWindowActivated() const = 0;
 };
 
@@ -117,7 +119,7 @@ public:
   void SetNewDatabaseCreated(bool Value) override { TGuard g(FLock); FNewCreated = Value; }
   bool GetNewDatabaseCreated() const { TGuard g(FLock); return FNewCreated; }
   void SetDateOffset(int Days) override { TGuard g(FLock); FDateOffset = Days; }
-  int GetDateOffset() const { TGuard g(FLock); return FDateOffset; }
+  int GetDateOffset() const override { TGuard g(FLock); return FDateOffset; }
   bool GetMainWindowActivated() const override { return false; }
 
 private:

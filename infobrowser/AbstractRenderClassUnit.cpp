@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -96,6 +99,23 @@ QString TMIBHelper::WritePictureFile(const QString &Folder, const QString &Name,
   if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
     return QString();
   return fileName;
+}
+
+QByteArray TMIBHelper::EncodeDeclared(QString &Text)
+{
+  static const QRegularExpression declared(QStringLiteral("(encoding=\"|charset=)([A-Za-z0-9_.:-]+)"));
+  const QRegularExpressionMatch match = declared.match(Text.left(512));
+  if (!match.hasMatch())
+    return Text.toUtf8();
+  QStringEncoder encoder(match.captured(2).toUtf8().constData());
+  if (encoder.isValid()) {
+    const QByteArray bytes = encoder.encode(Text);
+    QStringDecoder decoder(match.captured(2).toUtf8().constData());
+    if (!encoder.hasError() && decoder.isValid() && QString(decoder.decode(bytes)) == Text)
+      return bytes;
+  }
+  Text.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+  return Text.toUtf8();
 }
 
 TAbstractRenderClass::TAbstractRenderClass(const QString &Charset, TAdoConnection *Connection,

@@ -54,6 +54,9 @@ public:
   // Writes the bytes to Folder + Name through a temporary file and a rename; returns the full
   // name, empty when it could not be written.
   static QString WritePictureFile(const QString &Folder, const QString &Name, const QByteArray &Bytes);
+  // Text in the charset that its XML declaration or META line names when the text fits it; else
+  // UTF-8, and the declaration in Text is changed to say so.
+  static QByteArray EncodeDeclared(QString &Text);
 };
 
 class TAbstractRenderClass

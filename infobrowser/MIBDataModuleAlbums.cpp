@@ -209,7 +209,12 @@ void TMIBDataModule::DeleteGenreCategory(int CategoryID)
 void TMIBDataModule::GetHistoryTotals(const QString &Condition, const QVariantList &Params, THistoryTotals &Totals,
                                       TAdoConnection *Connection)
 {
-  TAdoConnection &c = Use(Connection);
+  CountHistoryTotals(Use(Connection), Condition, Params, Totals);
+}
+
+void TMIBDataModule::CountHistoryTotals(TAdoConnection &c, const QString &Condition, const QVariantList &Params,
+                                        THistoryTotals &Totals)
+{
   const QString from = QStringLiteral(" FROM tblHistory INNER JOIN tblDetail ON tblDetail.Detail_ID = tblHistory.Detail_ID") +
                        (Condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condition);
   Totals.Artists = c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.artist") + from +

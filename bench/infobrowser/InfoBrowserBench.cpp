@@ -13,17 +13,21 @@
 #include "infobrowser/ArtistRenderClassUnit.h"
 #include "infobrowser/GenreOverviewRenderUnit.h"
 #include "infobrowser/GenreRenderClassUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "infobrowser/MIBRenderWorkerThreadUnit.h"
 #include "infobrowser/PublisherRenderClassUnit.h"
 #include "infobrowser/SearchRenderClassUnit.h"
 #include "infobrowser/StartRenderClassUnit.h"
 #include "infobrowser/StatisticsRenderUnit.h"
 #include "infobrowser/YearRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -290,6 +294,79 @@ void MeasureCollectionPages(const char *Engine, TAdoConnection &C, const QString
   }
 }
 
+// The rendered pages: the page XML, our transformation with the default skin and xsltproc's on the
+// same XML, and the whole path of the worker (XML, transformation, file). Plays are spread over
+// the last 400 days first, so that the charts have something to count.
+void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &Pictures)
+{
+  C.Execute(C.Engine() == TAdoEngine::MySQL
+              ? QStringLiteral("UPDATE tblHistory SET PlayedDate = DATE_SUB(NOW(), INTERVAL (History_ID % 400) DAY)")
+              : QStringLiteral("UPDATE tblHistory SET PlayedDate = %1 - (History_ID % 400)")
+                  .arg(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(C.Info());
+  TMIBDataModuleHooks hooks;
+  hooks.TempFolder = Pictures + QLatin1Char('/');
+  TMIBDataModule module(C, session, hooks);
+  TMIBRenderSettings settings;
+  settings.SkinFolder = LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
+  settings.TempFolder = hooks.TempFolder;
+  const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  struct TRendered
+  {
+    const char *Label;
+    int Kind;
+    QString Value;
+    int Second;
+    double AimMs;
+  };
+  const TRendered pages[] = {{"start page", 9, QString(), -1, 500},         {"largest artist", 1, QStringLiteral("Artist 0"), -1, 500},
+                             {"album", 2, QStringLiteral("1"), -1, 500},     {"track", 14, QString(), 1, 500},
+                             {"statistics", 10, QString(), -1, 1000},       {"week artist chart", 30, QString(), today, 500},
+                             {"360-day track chart", 25, QString(), -1, 500}};
+  for (const TRendered &page : pages) {
+    const TMIBPageKind *kind = TMIBRenderWorkerThread::FindPageKind(page.Kind);
+    QString xml;
+    const double xmlMs = BestOfFive([&] { kind->Render(module, page.Value, page.Second, QString(), xml); });
+    QString text = xml;
+    const QByteArray bytes = TMIBHelper::EncodeDeclared(text);
+    const QString sheet = settings.SkinFolder + QLatin1String(kind->Stylesheet);
+    const LumoraXml::TXslParameters parameters = TMIBRenderWorkerThread::SkinParameters(settings);
+    const double transformMs = BestOfFive([&] {
+      QString html;
+      LumoraXml::TXslError error;
+      LumoraXml::TransformWithFile(bytes, sheet, parameters, html, error);
+    });
+    const QString file = Pictures + QStringLiteral("/bench-page.xml");
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+      out.write(bytes);
+    out.close();
+    QStringList arguments = {QStringLiteral("--timing")};
+    for (const auto &[name, value] : parameters)
+      arguments << QStringLiteral("--stringparam") << name << value;
+    arguments << sheet << file;
+    // xsltproc's own timing of parsing both documents and applying, without its start.
+    QProcess xsltproc;
+    xsltproc.setStandardOutputFile(QStringLiteral("/dev/null"));
+    xsltproc.start(QStringLiteral("xsltproc"), arguments);
+    xsltproc.waitForFinished(-1);
+    const QString timing = QString::fromUtf8(xsltproc.readAllStandardError());
+    double xsltprocMs = 0;
+    QRegularExpressionMatchIterator took =
+      QRegularExpression(QStringLiteral("(Parsing stylesheet|Parsing document|Applying stylesheet) .*took (\\d+) ms")).globalMatch(timing);
+    while (took.hasNext())
+      xsltprocMs += took.next().captured(2).toDouble();
+    const double wholeMs = BestOfFive([&] {
+      TMIBRenderWorkerThread worker(module, settings, page.Kind, QString(), page.Second, page.Value);
+      worker.Render();
+    });
+    std::printf("%-8s %-22s whole %7.1f ms (aim %4.0f ms, %s)   XML %7.1f ms   transform %6.1f ms (aim 50 ms, %s)   xsltproc %5.1f ms\n",
+                Engine, page.Label, wholeMs, page.AimMs, wholeMs < page.AimMs ? "met" : "MISSED", xmlMs, transformMs,
+                transformMs < 50 ? "met" : "MISSED", xsltprocMs);
+  }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -311,6 +388,7 @@ int main(int argc, char *argv[])
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
     Measure("SQLite", c, info.FileName, pictures);
     MeasureCollectionPages("SQLite", c, info.FileName, pictures);
+    MeasureRenderedPages("SQLite", c, pictures);
   }
   if (const std::optional<TAdoConnectionInfo> server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
     TAdoConnection c(*server);
@@ -322,6 +400,7 @@ int main(int argc, char *argv[])
     std::printf("MariaDB  %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
     Measure("MariaDB", c, QString(), pictures);
     MeasureCollectionPages("MariaDB", c, QString(), pictures);
+    MeasureRenderedPages("MariaDB", c, pictures);
     c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }
   return 0;

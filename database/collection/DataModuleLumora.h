@@ -157,7 +157,7 @@ public:
   void GetArtistTrackIds(TIntegerList &Ids, int ArtistId);
   // On the caller's connection alone, so that renderers of other threads may call it.
   static void AddTrackArtistsXml(int DetailId, TAdoConnection &Connection, QStringList &Lines);
-  void AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection, QStringList &Lines);
+  static void AddArtistNameArtistsXml(const QString &ArtistName, TAdoConnection &Connection, QStringList &Lines);
   int GetGenreIdByName(const QString &GenreName);
   int GetGenreCategoryId(const QString &CategoryName);
   int GetGenreStyleId(const QString &CategoryName, const QString &StyleName);

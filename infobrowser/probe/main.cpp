@@ -1,8 +1,11 @@
-// lumora-mibpage --db FILE [--all-lists] [--pictures FOLDER] [--flags N] [--seed N] KIND KEY
+// lumora-mibpage --db FILE [--all-lists] [--pictures FOLDER] [--flags N] [--seed N] [--html [--skin FOLDER]] KIND KEY
 // Prints the XML of one information page of a collection database: 1 artist, 2 album (key: the
 // album id), 3 genre, 4 year, 5 label, 6 country (key: the country name), 7 search (key: the
 // pattern, --flags the kinds), 9 start, 10 statistics, 11 genre style and 12 genre category (key:
-// the id), 13 genre overview; the start, statistics and overview pages take any key.
+// the id), 13 genre overview, 14 track (key: the detail id), 15-26 the charts of the last 90, 180,
+// 360 days and all time, 27-38 the charts of the day, week, month and year of a day number (key);
+// the pages without a key take any. With --html the page worker renders the page with the skin
+// (default: the installed default skin) into the folder of --pictures and prints the file's name.
 
 #include "database/DatabaseEnvironment.h"
 #include "infobrowser/AlbumRenderClassUnit.h"
@@ -12,12 +15,15 @@
 #include "infobrowser/GenreOverviewRenderUnit.h"
 #include "infobrowser/GenreRenderClassUnit.h"
 #include "infobrowser/GenreStyleRenderClassUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "infobrowser/MIBRenderWorkerThreadUnit.h"
 #include "infobrowser/PublisherRenderClassUnit.h"
 #include "infobrowser/SearchRenderClassUnit.h"
 #include "infobrowser/StartRenderClassUnit.h"
 #include "infobrowser/StatisticsRenderUnit.h"
 #include "infobrowser/YearRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
+#include "platform/Paths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,7 +45,9 @@ int main(int argc, char *argv[])
   parser.addOption({QStringLiteral("flags"), QStringLiteral("The search page's kinds (default 255)."), QStringLiteral("N"), QStringLiteral("255")});
   parser.addOption({QStringLiteral("seed"), QStringLiteral("Makes the random picks repeatable."), QStringLiteral("N")});
   parser.addOption({QStringLiteral("sort-names"), QStringLiteral("The search page reads sort names.")});
-  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("The page kind (1-7, 9-13)."));
+  parser.addOption({QStringLiteral("html"), QStringLiteral("Renders the page into an HTML file and prints its name.")});
+  parser.addOption({QStringLiteral("skin"), QStringLiteral("The skin folder of --html."), QStringLiteral("FOLDER")});
+  parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("The page kind (1-7, 9-38)."));
   parser.addPositionalArgument(QStringLiteral("key"), QStringLiteral("The page's key."));
   parser.process(app);
   const QStringList args = parser.positionalArguments();
@@ -72,7 +80,33 @@ int main(int argc, char *argv[])
     const qint64 id = key.toLongLong(&isId);
     if (parser.isSet(QStringLiteral("seed")))
       TAbstractRenderClass::SeedRandom(parser.value(QStringLiteral("seed")).toUInt());
-    switch (args.at(0).toInt()) {
+    TAdoConnection main(info);
+    TMIBDataModuleHooks hooks;
+    hooks.TempFolder = QDir(pictures).absolutePath() + QLatin1Char('/');
+    hooks.Charset = charset;
+    TMIBDataModule module(main, session, hooks);
+    const int kind = args.at(0).toInt();
+    if (parser.isSet(QStringLiteral("html"))) {
+      TMIBRenderSettings settings;
+      settings.TempFolder = hooks.TempFolder;
+      settings.Charset = charset;
+      settings.SkinFolder = parser.isSet(QStringLiteral("skin"))
+                              ? QDir(parser.value(QStringLiteral("skin"))).absolutePath() + QLatin1Char('/')
+                              : LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
+      TMIBRenderWorkerThread *worker = new TMIBRenderWorkerThread(module, settings, kind, QString(), isId ? int(id) : -1, key);
+      const TMIBRenderResult result = worker->Render();
+      delete worker;
+      if (!result.ErrorText.isEmpty()) {
+        std::fprintf(stderr, "lumora-mibpage: %s\n", qPrintable(result.ErrorText));
+        return 1;
+      }
+      if (result.ResultFile.isEmpty())
+        std::printf("%d %s\n", result.HitKind, qPrintable(result.HitValue));
+      else
+        std::printf("%s\n", qPrintable(result.ResultFile));
+      return 0;
+    }
+    switch (kind) {
     case 1: {
       TArtistRenderClass renderer(charset, nullptr, &session);
       if (parser.isSet(QStringLiteral("all-lists")))
@@ -110,10 +144,14 @@ int main(int argc, char *argv[])
     case 12: TGenreCategoryRenderClass::RenderXML(session, key, pictures, xml, charset, QString(), isId ? id : -1); break;
     case 13: TGenreOverviewRenderClass::RenderXML(session, charset, xml); break;
     default:
-      std::fprintf(stderr, "lumora-mibpage: page kind %s is not known (1-7, 9-13)\n", qPrintable(args.at(0)));
+      if (const TMIBPageKind *page = TMIBRenderWorkerThread::FindPageKind(kind)) {
+        page->Render(module, key, isId ? int(id) : -1, QString(), xml);
+        break;
+      }
+      std::fprintf(stderr, "lumora-mibpage: page kind %s is not known (1-7, 9-38)\n", qPrintable(args.at(0)));
       return 2;
     }
-    const QByteArray bytes = xml.toLatin1() + "\r\n";
+    const QByteArray bytes = TMIBHelper::EncodeDeclared(xml) + "\r\n";
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "lumora-mibpage: %s: %s\n", qPrintable(info.Describe()), e.what());

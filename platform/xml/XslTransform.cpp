@@ -3,18 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace LumoraXml {
 
@@ -22,6 +25,11 @@ namespace {
 
 struct TErrorSink {
   QString Text;
+  // The first structured error, for the error's number and place.
+  int Code = 0;
+  int Line = 0;
+  int Column = 0;
+  QString First;
 };
 
 void CollectError(void *Context, const char *Message, ...)
@@ -39,8 +47,15 @@ void CollectError(void *Context, const char *Message, ...)
 void CollectStructuredError(void *Context, xmlErrorPtr Error)
 {
   auto *sink = static_cast<TErrorSink *>(Context);
-  if (sink && Error && Error->message)
-    sink->Text += QString::fromUtf8(Error->message);
+  if (!sink || !Error || !Error->message)
+    return;
+  sink->Text += QString::fromUtf8(Error->message);
+  if (sink->Code == 0) {
+    sink->Code = Error->code;
+    sink->Line = Error->line;
+    sink->Column = Error->int2;
+    sink->First = QString::fromUtf8(Error->message).trimmed();
+  }
 }
 
 // The folder a running stylesheet may read from, held per thread by the transformation.
@@ -98,6 +113,8 @@ QMutex &ErrorLock()
 constexpr int kReportParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
 
 } // namespace
+
+void InitializeParser() { xmlInitParser(); }
 
 bool IsWellFormed(const QByteArray &Text, QString *Error)
 {
@@ -164,6 +181,101 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QB
     return fail(QStringLiteral("The result could not be written"));
   Output = QByteArray(reinterpret_cast<const char *>(bytes), size);
   xmlFree(bytes);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  xsltSetGenericErrorFunc(nullptr, nullptr);
+  return true;
+}
+
+bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, const TXslParameters &Parameters,
+                       QString &Output, TXslError &Error, const std::function<bool()> &Stop)
+{
+  Error = TXslError();
+  Output.clear();
+  auto stopped = [&] {
+    if (Stop && Stop()) {
+      Error.Stopped = true;
+      return true;
+    }
+    return false;
+  };
+  const QFileInfo info(StylesheetFile);
+  if (!info.isFile()) {
+    Error.FileNotFound = true;
+    Error.Reason = QStringLiteral("The system cannot locate the object specified.");
+    return false;
+  }
+  if (stopped())
+    return false;
+
+  QMutexLocker lock(&ErrorLock());
+  TErrorSink sink;
+  auto fail = [&](const QString &What) {
+    Error.Number = sink.Code;
+    Error.Line = sink.Line;
+    Error.Column = sink.Column;
+    Error.Reason = sink.First.isEmpty() ? What + (sink.Text.isEmpty() ? QString() : QStringLiteral(": ") + sink.Text.trimmed())
+                                        : sink.First;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xsltSetGenericErrorFunc(nullptr, nullptr);
+    return false;
+  };
+  xmlSetStructuredErrorFunc(&sink, CollectStructuredError);
+  xsltSetGenericErrorFunc(&sink, CollectError);
+
+  tAllowedFolder = QDir(info.canonicalPath()).canonicalPath() + QLatin1Char('/');
+  TSecurity &security = Security();
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+    xmlReadMemory(Text.constData(), int(Text.size()), "page.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS), xmlFreeDoc);
+  if (!doc) {
+    Error.InputInvalid = true;
+    return fail(QStringLiteral("The XML document does not parse"));
+  }
+  if (stopped())
+    return fail(QStringLiteral("Stopped"));
+
+  const QByteArray path = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
+  xsltSetDefaultSecurityPrefs(security.Prefs);
+  std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(
+    xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(path.constData())), xsltFreeStylesheet);
+  if (!sheet)
+    return fail(QStringLiteral("The stylesheet does not compile"));
+  if (stopped())
+    return fail(QStringLiteral("Stopped"));
+
+  std::unique_ptr<xsltTransformContext, void (*)(xsltTransformContextPtr)> context(
+    xsltNewTransformContext(sheet.get(), doc.get()), xsltFreeTransformContext);
+  if (!context)
+    return fail(QStringLiteral("Out of memory"));
+  xsltSetCtxtSecurityPrefs(security.Prefs, context.get());
+  // xsltQuoteUserParams takes every value as a string literal.
+  QList<QByteArray> texts;
+  for (const auto &[name, value] : Parameters)
+    texts << name.toUtf8() << value.toUtf8();
+  std::vector<const char *> params;
+  for (const QByteArray &t : texts)
+    params.push_back(t.constData());
+  params.push_back(nullptr);
+  if (xsltQuoteUserParams(context.get(), params.data()) != 0)
+    return fail(QStringLiteral("The parameters could not be set"));
+  if (stopped())
+    return fail(QStringLiteral("Stopped"));
+
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
+    xsltApplyStylesheetUser(sheet.get(), doc.get(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
+  if (!result || context->state != XSLT_STATE_OK)
+    return fail(QStringLiteral("The transformation failed"));
+  if (stopped())
+    return fail(QStringLiteral("Stopped"));
+
+  xmlChar *bytes = nullptr;
+  int size = 0;
+  if (xsltSaveResultToString(&bytes, &size, result.get(), sheet.get()) != 0)
+    return fail(QStringLiteral("The result could not be written"));
+  const QByteArray raw(reinterpret_cast<const char *>(bytes), size);
+  xmlFree(bytes);
+  const char *encoding = sheet->encoding ? reinterpret_cast<const char *>(sheet->encoding) : "UTF-8";
+  QStringDecoder decoder(encoding);
+  Output = decoder.isValid() ? decoder.decode(raw) : QString::fromUtf8(raw);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   xsltSetGenericErrorFunc(nullptr, nullptr);
   return true;
