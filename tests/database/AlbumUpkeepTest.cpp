@@ -133,6 +133,35 @@ TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE GenreName IS NULL")), 0);
 }
 
+// The middle chunks of an adding job look only at their own tracks: the genres of tracks from the
+// given key on, and the artists of links that have no artist yet.
+TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
+{
+  AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), -1, {{"genre", QStringLiteral("Earlier Genre")}});
+  const int first = AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  const int second = AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  for (const auto &[track, name] : {std::pair{first, "Later Artist"}, std::pair{second, "Later Artist"}}) {
+    TMultipleArtists artists;
+    artists.AddArtist(QString(), QLatin1String(name));
+    Module->WriteTrackArtists(track, artists, nullptr, true);
+  }
+  const auto genres = [this](const char *Name) {
+    return Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE GenreName = ?"), {QLatin1String(Name)});
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    Module->UpdateArtistsAndGenres(true, nullptr, first);
+    EXPECT_EQ(genres("Later Genre"), 1) << pass;
+    EXPECT_EQ(genres("Earlier Genre"), 0) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Later Artist'")), 1) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblArtists WHERE ArtistName = 'Later Artist'")), 2) << pass;
+  }
+  // The whole collection again, as the last chunk does.
+  Module->UpdateArtistsAndGenres(true);
+  EXPECT_EQ(genres("Earlier Genre"), 1);
+  EXPECT_EQ(genres("Later Genre"), 1);
+}
+
 TEST_P(AlbumUpkeepTest, RatingZeroIsNullOnEveryPath)
 {
   const int album = AddAlbum(QStringLiteral("Low"));
