@@ -68,6 +68,7 @@ struct TWalk
 {
   const TMaskSet &Masks;
   bool Recursive;
+  const std::function<bool(const QString &)> &Skip;
   QStringList &Files;
   bool &Skipped;
   QSet<QPair<quint64, quint64>> Entered;
@@ -81,7 +82,9 @@ struct TWalk
     QList<TFolderEntry> entries;
     if (!ReadFolderEntries(Path, entries))
       return;
-    QStringList files, folders;
+    const QString prefix = WithSlash(Path);
+    QList<std::pair<QString, QString>> files; // name, full name
+    QStringList folders;
     for (const TFolderEntry &e : entries) {
       if (e.Kind == TEntryKind::Other)
         continue;
@@ -91,16 +94,16 @@ struct TWalk
       }
       if (e.Kind == TEntryKind::File) {
         if (e.Size > 0 && Masks.Matches(e.Name))
-          files << e.Name;
+          if (QString full = prefix + e.Name; !Skip || !Skip(full))
+            files.append({e.Name, std::move(full)});
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
         folders << e.Name;
       }
     }
-    std::sort(files.begin(), files.end(), NaturalLess);
+    std::sort(files.begin(), files.end(), [](const auto &A, const auto &B) { return NaturalLess(A.first, B.first); });
     std::sort(folders.begin(), folders.end(), NaturalLess);
-    const QString prefix = WithSlash(Path);
-    for (const QString &f : files)
-      Files << prefix + f;
+    for (auto &f : files)
+      Files << std::move(f.second);
     for (const QString &f : folders)
       Folder(prefix + f);
   }
@@ -115,7 +118,7 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
   if (masks.Empty() || Folder.isEmpty())
     return;
   QString root = QDir::cleanPath(Folder);
-  TWalk walk{masks, Recursive, Files, HasSkippedNames, {}};
+  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, {}};
   walk.Folder(root);
 }
 

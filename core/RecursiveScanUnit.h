@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A folder walker: the full names of the files of a folder (and its subfolders) that match one of
 // the masks. Only regular files above 0 bytes are taken; FIFOs, sockets and devices are passed
 // over. Names beginning with "." are hidden: such files are listed, such folders are not entered.
@@ -17,6 +19,9 @@ public:
   bool HasSkippedNames = false;
   // No counterpart to the system attribute on Linux; kept for the callers that set it.
   bool SkipSystemFiles = false;
+  // Files (full names) for which this answers true are left out before their folder is sorted:
+  // a caller that knows most of the files pays only for the others.
+  std::function<bool(const QString &FileName)> Skip;
 
   // Masks: a list such as "*.*;" or "*.mp3;*.ogg;", compared without regard to case; "*.*" takes
   // every file. Without any ";" nothing is found.

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,12 +18,18 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries)
     return false;
   const int fd = dirfd(dir);
   while (const dirent *entry = readdir(dir)) {
-    const QByteArray raw(entry->d_name);
+    const QByteArrayView raw(entry->d_name);
     if (raw == "." || raw == "..")
       continue;
     TFolderEntry item;
-    item.Name = QFile::decodeName(raw);
-    item.Representable = QFile::encodeName(item.Name) == raw;
+    // Plain ASCII reads the same in every encoding the locale may have: no round trip to prove it.
+    if (std::all_of(raw.begin(), raw.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; })) {
+      item.Name = QString::fromLatin1(raw);
+    } else {
+      const QByteArray bytes = raw.toByteArray();
+      item.Name = QFile::decodeName(bytes);
+      item.Representable = QFile::encodeName(item.Name) == bytes;
+    }
     struct stat st = {};
     if (fstatat(fd, entry->d_name, &st, 0) == 0) {
       if (S_ISREG(st.st_mode))

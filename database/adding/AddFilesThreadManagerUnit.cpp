@@ -217,6 +217,7 @@ void TAddFilesManager::ProcessChunk(int First, int End)
   Log(QStringLiteral("---ProcessChunk: %1 to %2---").arg(First).arg(End));
   FAddedAlbums.clear();
   FTagPictures.clear();
+  FFirstDetailId = 0;
   TAdoConnection &c = *FConnection;
   bool rowsDone = false;
   int added = 0;
@@ -261,7 +262,8 @@ void TAddFilesManager::ProcessChunk(int First, int End)
       FProgress.Phase = TAddFilesProgress::phArtistsAndGenres;
       ReportProgress();
       try {
-        FModule.UpdateArtistsAndGenres(true, &c);
+        // The first and the last chunk look at every track, the others only at their own.
+        FModule.UpdateArtistsAndGenres(true, &c, FAllAlbums ? 0 : FFirstDetailId);
       } catch (const std::exception &e) {
         Fail(QStringLiteral("Err: UpdateArtistGenre: ") + ErrorText(e));
       }
@@ -285,11 +287,28 @@ void TAddFilesManager::UpdateAlbumSummaries()
 {
   FProgress.Phase = TAddFilesProgress::phAlbumSummaries;
   FProgress.MaxPosition = static_cast<int>(FAddedAlbums.size());
-  QList<int> done;
-  for (size_t i = 0; i < FAddedAlbums.size(); ++i) {
-    FProgress.Position = static_cast<int>(i);
-    const int id = FAddedAlbums[i].AlbumId;
-    if (!done.contains(id)) {
+  FProgress.Position = 0;
+  ReportProgress();
+  QList<int> ids;
+  for (const TAddedAlbum &album : FAddedAlbums)
+    ids << album.AlbumId;
+  // One transaction for all of them: each write alone would be a commit of its own.
+  TAdoConnection &c = *FConnection;
+  try {
+    c.BeginTrans();
+    FModule.UpdateAlbumSummaries(ids, true, &c);
+    c.CommitTrans();
+  } catch (const std::exception &) {
+    try {
+      if (c.InTransaction())
+        c.RollbackTrans();
+    } catch (const std::exception &) {
+    }
+    // One album at a time then, so that only the albums that fail keep their mark.
+    QList<int> done;
+    for (const int id : std::as_const(ids)) {
+      if (done.contains(id))
+        continue;
       done << id;
       try {
         FModule.UpdateAlbumSummary(id, true, FConnection.get());
@@ -297,8 +316,9 @@ void TAddFilesManager::UpdateAlbumSummaries()
         Fail(QStringLiteral("Err: AlbumSummary: ") + ErrorText(e));
       }
     }
-    ReportProgress();
   }
+  FProgress.Position = FProgress.MaxPosition;
+  ReportProgress();
   Log(QStringLiteral("After album summaries"));
 }
 
@@ -359,8 +379,11 @@ bool TAddFilesManager::AddOneFile(int Index)
   try {
     TRowSavepoint savepoint(*FConnection, FDatabaseType);
     const QString stored = StoredFileName(Index);
-    FModule.InsertTrackRow(*FConnection, *FAudioFile, stored,
-                           [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); });
+    const int detailId =
+      FModule.InsertTrackRow(*FConnection, *FAudioFile, stored,
+                             [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); });
+    if (detailId > 0 && (FFirstDetailId == 0 || detailId < FFirstDetailId))
+      FFirstDetailId = detailId;
     CollectTagPicture(Index, FAudioFile->GetAlbum());
     savepoint.Release();
   } catch (const std::exception &e) {

@@ -213,6 +213,7 @@ private:
   QSet<QString> FTagPictureKeys; // folder and album of the chunk's tag covers
   int FJobSerial;
   bool FAllAlbums = true;    // this chunk looks at every album
+  int FFirstDetailId = 0;    // the lowest track key the chunk wrote; 0: none yet
   qint64 FAlbumsBefore = 0;  // the highest album key before the chunk made its albums
   QList<qint64> FPendingAlbums; // albums of earlier chunks or jobs still marked as new (TotalItems -1)
   TAddFilesProgress FProgress;

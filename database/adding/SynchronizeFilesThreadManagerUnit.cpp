@@ -337,6 +337,7 @@ void TSynchronizeFilesManager::FindNewFiles()
     const TFileVolumeItem &folder = FFolders.GetItem(i);
     TRecursiveScan scan;
     scan.SkipSystemFiles = true;
+    scan.Skip = [this](const QString &File) { return FKnownNames.contains(File); };
     scan.ScanFolder(folder.Path, masks);
     for (const QString &file : scan.Files) {
       if (Stopped())

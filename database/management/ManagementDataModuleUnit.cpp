@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 #include <cmath>
@@ -130,72 +131,213 @@ void TManagementDataModule::DeleteTrackComments(int DetailId, TAdoConnection *Co
 
 void TManagementDataModule::UpdateAlbumSummary(int AlbumId, bool Force, TAdoConnection *Connection)
 {
+  UpdateAlbumSummaries({AlbumId}, Force, Connection);
+}
+
+void TManagementDataModule::UpdateAlbumSummaries(const QList<int> &AlbumIds, bool Force, TAdoConnection *Connection)
+{
   const TGuard guard(FLock);
   if (Adding() && !Force)
     return;
   TAdoConnection &c = Use(Connection);
-  const QString albumArtist = GetAlbumArtistOfAlbum(AlbumId, &c);
-  const QString artistSortOrder = GetArtistSortOrderOfAlbum(AlbumId, &c);
+  QList<int> ids;
+  QSet<int> seen;
+  for (const int id : AlbumIds)
+    if (!seen.contains(id)) {
+      seen.insert(id);
+      ids << id;
+    }
+  // Bound lists stay within every server's limit of parameters.
+  constexpr qsizetype kPiece = 500;
+  for (qsizetype start = 0; start < ids.size(); start += kPiece)
+    UpdateAlbumSummaryPiece(ids.mid(start, kPiece), c);
+}
 
-  TAdoDataSet data(c);
-  data.Open(QStringLiteral(
-              "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating * 1.0) AS AvgRating, Max(tblDetail.total_cds) AS total_cds, "
-              "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, "
-              "Max(tblDetail.releasetype) AS releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, "
-              "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
-              "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
-              "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
-              "Max(tblDetail.path) AS AlbumPath "
-              "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
-              "WHERE tblAlbums.Album_ID=? GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName"),
-            {AlbumId});
-  if (data.Eof())
+namespace {
+
+// What a column of an album's tracks holds: how many distinct values, whether one is NULL, and
+// the greatest of them.
+struct TAlbumColumnValues
+{
+  qint64 Distinct = 0;
+  bool HasNull = false;
+  QString Greatest;
+};
+
+QHash<int, TAlbumColumnValues> AlbumColumnValues(TAdoConnection &C, const QString &Sql, const QVariantList &Ids)
+{
+  QHash<int, TAlbumColumnValues> result;
+  TAdoDataSet data(C);
+  data.Open(Sql, Ids);
+  for (; !data.Eof(); data.Next())
+    result.insert(data.Field(0).toInt(), {data.Field(1).toLongLong(), data.Field(2).toLongLong() > 0, data.Field(3).toString()});
+  return result;
+}
+
+} // namespace
+
+// The album's value of its tracks' column, for each album of the list: the one value they share,
+// else the several-artists text; when that gives nothing, the first artists' value from the
+// artist links.
+QHash<int, QString> TManagementDataModule::AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks,
+                                                               const QVariantList &Ids, TAdoConnection &C,
+                                                               const char *TrackColumn, const char *LinkColumn, bool MakeSortName)
+{
+  const QString column = QLatin1String(TrackColumn);
+  const QHash<int, TAlbumColumnValues> own = AlbumColumnValues(
+    C,
+    QStringLiteral("SELECT tblDetail.album_id, Count(DISTINCT tblDetail.%1), Count(*) - Count(tblDetail.%1), Max(tblDetail.%1) "
+                   "FROM tblDetail WHERE tblDetail.album_id IN (%2) GROUP BY tblDetail.album_id")
+      .arg(column, Marks),
+    Ids);
+  QHash<int, QString> result;
+  QList<int> linkedOnes;
+  for (const int id : AlbumIds) {
+    const auto it = own.constFind(id);
+    QString value;
+    if (it != own.cend() && it->HasNull && it->Distinct > 0) {
+      // Which value comes first decides here: the album is asked alone.
+      value = AlbumValueOfTracks(id, C, TrackColumn, LinkColumn, MakeSortName);
+      result.insert(id, value);
+      continue;
+    }
+    if (it != own.cend() && !it->HasNull)
+      value = it->Distinct == 1 ? it->Greatest : Misc(145);
+    if (value.isEmpty())
+      linkedOnes << id;
+    else
+      result.insert(id, value);
+  }
+  if (linkedOnes.isEmpty())
+    return result;
+  const QHash<int, TAlbumColumnValues> linked = AlbumColumnValues(
+    C,
+    QStringLiteral("SELECT tblDetail.album_id, Count(DISTINCT tblArtist_x_Detail.%1), Count(*) - Count(tblArtist_x_Detail.%1), "
+                   "Max(tblArtist_x_Detail.%1) FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
+                   "tblDetail.Detail_ID WHERE tblDetail.album_id IN (%2) AND tblArtist_x_Detail.OrderNumber=1 "
+                   "GROUP BY tblDetail.album_id")
+      .arg(QLatin1String(LinkColumn), Marks),
+    Ids);
+  for (const int id : std::as_const(linkedOnes)) {
+    const auto it = linked.constFind(id);
+    if (it == linked.cend() || it->Distinct + (it->HasNull ? 1 : 0) != 1) {
+      result.insert(id, Misc(145));
+      continue;
+    }
+    // A NULL link reads as an empty text.
+    const QString first = it->HasNull ? QString() : it->Greatest;
+    result.insert(id, MakeSortName ? TVXAClassHelper::MakeSortName(first, AutoSortWords()) : first);
+  }
+  return result;
+}
+
+void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, TAdoConnection &C)
+{
+  QVariantList ids;
+  QStringList marks;
+  for (const int id : AlbumIds) {
+    ids << id;
+    marks << QStringLiteral("?");
+  }
+  const QString in = marks.join(QLatin1Char(','));
+  const QHash<int, QString> albumArtists = AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtist", "artist", false);
+  const QHash<int, QString> artistSortOrders =
+    AlbumValuesOfTracks(AlbumIds, in, ids, C, "AlbumArtistSortOrder", "ArtistSortOrder", true);
+
+  struct TSummary
+  {
+    QVariant AvgRating;
+    QString AlbumName;
+    QString AlbumSortOrder;
+    int TotalItems = 0;
+    bool Mixmaster = false;
+    qint64 TotalSize = 0;
+    int TotalCDs = 1;
+    QString AlbumPath;
+    QVariantList Row;
+  };
+  QList<std::pair<int, TSummary>> summaries;
+  {
+    TAdoDataSet data(C);
+    data.Open(QStringLiteral(
+                "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating * 1.0) AS AvgRating, Max(tblDetail.total_cds) AS total_cds, "
+                "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, "
+                "Max(tblDetail.releasetype) AS releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, "
+                "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
+                "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
+                "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
+                "Max(tblDetail.path) AS AlbumPath "
+                "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                "WHERE tblAlbums.Album_ID IN (%1) GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName")
+                .arg(in),
+              ids);
+    for (; !data.Eof(); data.Next()) {
+      TSummary s;
+      s.AvgRating = RatingOrNull(data.FieldByName(QStringLiteral("AvgRating")));
+      s.AlbumName = data.AsString(QStringLiteral("AlbumName"));
+      s.AlbumSortOrder = data.AsString(QStringLiteral("albumsortorder"));
+      if (s.AlbumSortOrder.isEmpty())
+        s.AlbumSortOrder = s.AlbumName;
+      s.TotalItems = data.AsInteger(QStringLiteral("TotalItems"));
+      s.Mixmaster = data.AsInteger(QStringLiteral("mixmaster")) == 1;
+      s.TotalSize = static_cast<qint64>(std::nearbyint(data.FieldByName(QStringLiteral("TotalSize")).toDouble()));
+      s.TotalCDs = std::max(1, data.AsInteger(QStringLiteral("total_cds")));
+      s.AlbumPath = data.AsString(QStringLiteral("AlbumPath"));
+      s.Row = {data.AsInteger(QStringLiteral("TotalLength")), data.AsString(QStringLiteral("PartOfSeries")),
+               data.AsInteger(QStringLiteral("relyear")), data.AsString(QStringLiteral("AlbumSubtitle")),
+               data.AsString(QStringLiteral("publisher")), data.AsInteger(QStringLiteral("releasetype"))};
+      summaries.append({data.Field(0).toInt(), s});
+    }
+  }
+  if (summaries.isEmpty())
     return;
-  const QVariant avgRating = RatingOrNull(data.FieldByName(QStringLiteral("AvgRating")));
-  const QString albumName = data.AsString(QStringLiteral("AlbumName"));
-  QString albumSortOrder = data.AsString(QStringLiteral("albumsortorder"));
-  if (albumSortOrder.isEmpty())
-    albumSortOrder = albumName;
-  int totalItems = data.AsInteger(QStringLiteral("TotalItems"));
-  if (data.AsInteger(QStringLiteral("mixmaster")) == 1)
-    totalItems = CountAlbumItemsWithSubtracks(AlbumId, &c);
-  const qint64 totalSize = static_cast<qint64>(std::nearbyint(data.FieldByName(QStringLiteral("TotalSize")).toDouble()));
-  const int totalCDs = std::max(1, data.AsInteger(QStringLiteral("total_cds")));
-  QString albumPath = data.AsString(QStringLiteral("AlbumPath"));
-  const QVariantList row = {data.AsInteger(QStringLiteral("TotalLength")), data.AsString(QStringLiteral("PartOfSeries")),
-                            data.AsInteger(QStringLiteral("relyear")), data.AsString(QStringLiteral("AlbumSubtitle")),
-                            data.AsString(QStringLiteral("publisher")), data.AsInteger(QStringLiteral("releasetype"))};
-  data.Close();
 
-  const QStringList paths = Column(c,
-                                   QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
-                                                  "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID=? "
-                                                  "ORDER BY tblDetail.path"),
-                                   {AlbumId});
-  if (paths.size() > 1 && !paths.at(0).isEmpty() && !paths.at(1).isEmpty()) {
-    const QString &p1 = paths.at(0);
-    const QString &p2 = paths.at(1);
-    if (p1.compare(p2, Qt::CaseInsensitive) == 0 || !IsSameFolderExceptNumber(p1, p2)) {
-      albumPath = p1;
-    } else {
-      const qsizetype cut = p1.lastIndexOf(QLatin1Char('/'));
-      albumPath = cut >= 0 && p1.size() - cut - 1 <= 10 ? p1.left(cut) : p1;
+  // The first two folders of each album, in order.
+  QHash<int, QStringList> paths;
+  {
+    TAdoDataSet data(C);
+    data.Open(QStringLiteral("SELECT DISTINCT tblDetail.album_id, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
+                             "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID IN (%1) "
+                             "ORDER BY tblDetail.album_id, tblDetail.path")
+                .arg(in),
+              ids);
+    for (; !data.Eof(); data.Next()) {
+      QStringList &list = paths[data.Field(0).toInt()];
+      if (list.size() < 2)
+        list << data.Field(1).toString();
     }
   }
 
-  c.Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems=?, TotalSize=?, TotalLength=?, AlbumArtist=?, AvgRating=?, "
-                           "ReleaseType=?, TotalCDs=?, PartOfSeries=?, ReleaseYear=?, AlbumSortorder=?, AlbumSubtitle=?, "
-                           "AlbumLabel=?, ArtistSortOrder=?, AlbumPath=? WHERE album_id=?"),
-            {totalItems, totalSize, row.at(0), albumArtist, avgRating, row.at(5), totalCDs, row.at(1), row.at(2),
-             albumSortOrder, row.at(3), row.at(4), artistSortOrder, albumPath, AlbumId});
+  for (auto &[albumId, s] : summaries) {
+    if (s.Mixmaster)
+      s.TotalItems = CountAlbumItemsWithSubtracks(albumId, &C);
+    const QStringList albumPaths = paths.value(albumId);
+    if (albumPaths.size() > 1 && !albumPaths.at(0).isEmpty() && !albumPaths.at(1).isEmpty()) {
+      const QString &p1 = albumPaths.at(0);
+      const QString &p2 = albumPaths.at(1);
+      if (p1.compare(p2, Qt::CaseInsensitive) == 0 || !IsSameFolderExceptNumber(p1, p2)) {
+        s.AlbumPath = p1;
+      } else {
+        const qsizetype cut = p1.lastIndexOf(QLatin1Char('/'));
+        s.AlbumPath = cut >= 0 && p1.size() - cut - 1 <= 10 ? p1.left(cut) : p1;
+      }
+    }
+    C.Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems=?, TotalSize=?, TotalLength=?, AlbumArtist=?, AvgRating=?, "
+                             "ReleaseType=?, TotalCDs=?, PartOfSeries=?, ReleaseYear=?, AlbumSortorder=?, AlbumSubtitle=?, "
+                             "AlbumLabel=?, ArtistSortOrder=?, AlbumPath=? WHERE album_id=?"),
+              {s.TotalItems, s.TotalSize, s.Row.at(0), albumArtists.value(albumId), s.AvgRating, s.Row.at(5), s.TotalCDs,
+               s.Row.at(1), s.Row.at(2), s.AlbumSortOrder, s.Row.at(3), s.Row.at(4), artistSortOrders.value(albumId),
+               s.AlbumPath, albumId});
+  }
 
   QString joined;
-  TSQLHelperManager::GetUpdateJoinSQL(DatabaseType(), QStringLiteral("tblAlbums"), QStringLiteral("WHERE tblAlbums.Album_ID = ?"),
+  TSQLHelperManager::GetUpdateJoinSQL(DatabaseType(), QStringLiteral("tblAlbums"),
+                                      QStringLiteral("WHERE tblAlbums.Album_ID IN (%1)").arg(in),
                                       QStringLiteral("SET tblAlbums.AddedDate = tblDetail.AddedDate"),
                                       QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
                                       joined);
   if (!joined.isEmpty())
-    c.Execute(joined, {AlbumId});
+    C.Execute(joined, ids);
 }
 
 void TManagementDataModule::UpdateAlbumSummariesOfFile(const QString &FileName)
@@ -397,7 +539,7 @@ void TManagementDataModule::WriteTrackArtists(int DetailId, const TMultipleArtis
   }
 }
 
-void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *Connection)
+void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *Connection, int FromDetailId)
 {
   const TGuard guard(FLock);
   if (!Force && Adding())
@@ -406,17 +548,27 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
   const int type = TDatabaseConnection::TypeOfEngine(c.Engine());
   QString link;
   TSQLHelperManager::GetLinkArtistIdsSQL(type, link);
+  const bool scoped = FromDetailId > 0;
   const QString statements[] = {
     // A NULL genre would never match its own row and be added again at every pass.
-    QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblDetail.genre FROM tblDetail LEFT JOIN tblGenres "
-                   "ON tblDetail.genre = tblGenres.GenreName WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL"),
-    // One row per name, also when the tracks give it different sort orders.
+    scoped ? QString()
+           : QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT DISTINCT tblDetail.genre FROM tblDetail LEFT JOIN tblGenres "
+                            "ON tblDetail.genre = tblGenres.GenreName WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL"),
+    // One row per name, also when the tracks give it different sort orders. New tracks' links
+    // have no artist yet, and their key is indexed.
     QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) SELECT tblArtist_x_Detail.artist, "
                    "Max(tblArtist_x_Detail.ArtistSortOrder) FROM tblArtist_x_Detail LEFT JOIN tblArtists ON "
-                   "tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE tblArtists.ArtistName IS NULL "
-                   "GROUP BY tblArtist_x_Detail.artist"),
+                   "tblArtist_x_Detail.artist = tblArtists.ArtistName WHERE tblArtists.ArtistName IS NULL ") +
+      (scoped ? QStringLiteral("AND tblArtist_x_Detail.Artist_ID IS NULL ") : QString()) +
+      QStringLiteral("GROUP BY tblArtist_x_Detail.artist"),
     link,
   };
+  try {
+    if (scoped)
+      AddGenresOfTracksFrom(c, FromDetailId);
+  } catch (const EAdoError &e) {
+    LogMessage(QStringLiteral("UpdateArtistsAndGenres: ") + e.Message(), llWarning, true);
+  }
   for (const QString &sql : statements) {
     if (sql.isEmpty())
       continue;
@@ -434,6 +586,28 @@ void TManagementDataModule::UpdateArtistsAndGenres(bool Force, TAdoConnection *C
   for (const QString &name : queue)
     UpdateArtistTotals(name, &c);
   FArtistQueue.clear();
+}
+
+// The genres of the tracks from FromDetailId on that tblGenres lacks. The tracks are read by their
+// key: a statement over the genre index would walk every track of the collection.
+void TManagementDataModule::AddGenresOfTracksFrom(TAdoConnection &C, int FromDetailId)
+{
+  QStringList genres;
+  {
+    TAdoDataSet data(C);
+    data.Open(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID >= ? AND genre IS NOT NULL"), {FromDetailId});
+    QSet<QString> seen;
+    for (; !data.Eof(); data.Next()) {
+      const QString genre = data.Field(0).toString();
+      if (!seen.contains(genre)) {
+        seen.insert(genre);
+        genres << genre;
+      }
+    }
+  }
+  for (const QString &genre : std::as_const(genres))
+    if (C.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblGenres WHERE GenreName = ?"), {genre}).toInt() == 0)
+      C.Execute(QStringLiteral("INSERT INTO tblGenres (GenreName) VALUES (?)"), {genre});
 }
 
 void TManagementDataModule::UpdateArtistTotals(const QString &ArtistName, TAdoConnection *Connection)
@@ -553,10 +727,13 @@ void TManagementDataModule::UpdateArtistFlags(TAdoConnection *Connection)
 {
   const TGuard guard(FLock);
   TAdoConnection &c = Use(Connection);
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL"));
-  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL"));
+  // Rows whose flag is right already are left alone: every chunk of an adding job passes here.
+  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
+                           "(HasPicture IS NULL OR HasPicture <> 1)"));
+  c.Execute(QStringLiteral("UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND HasPicture IS NOT NULL"));
+  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
+                           "(HasBiography IS NULL OR HasBiography <> 1)"));
+  c.Execute(QStringLiteral("UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND HasBiography IS NOT NULL"));
 }
 
 void TManagementDataModule::SetArtistPicture(const QString &ArtistName, const QString &PictureFile)

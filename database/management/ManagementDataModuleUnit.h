@@ -17,6 +17,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QThreadStorage>
@@ -90,6 +91,8 @@ public:
 
   // ---- Albums, artists and genres
   void UpdateAlbumSummary(int AlbumId, bool Force = false, TAdoConnection *Connection = nullptr);
+  // The same for many albums, with a few statements for all of them and one write for each.
+  void UpdateAlbumSummaries(const QList<int> &AlbumIds, bool Force = false, TAdoConnection *Connection = nullptr);
   void UpdateAlbumSummariesOfFile(const QString &FileName);
   QString GetAlbumArtistOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
   QString GetArtistSortOrderOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
@@ -111,7 +114,9 @@ public:
   QStringList ArtistQueue();
 
   void WriteTrackArtists(int DetailId, const TMultipleArtists &Artists, TAdoConnection *Connection, bool DeleteFirst);
-  void UpdateArtistsAndGenres(bool Force = false, TAdoConnection *Connection = nullptr);
+  // FromDetailId > 0: only tracks from that id on can bring new genres and artists (the middle
+  // chunks of an adding job, whose first and last chunks look at every track).
+  void UpdateArtistsAndGenres(bool Force = false, TAdoConnection *Connection = nullptr, int FromDetailId = 0);
   void UpdateArtistTotals(const QString &ArtistName, TAdoConnection *Connection = nullptr);
   QString ComputeArtistSortOrder(int ArtistId, const QString &ArtistName, TAdoConnection *Connection = nullptr);
   int GetOrAddArtistId(const QString &ArtistName, TAdoConnection *Connection = nullptr);
@@ -222,6 +227,9 @@ private:
   TAdoConnection &Use(TAdoConnection *Connection) { return Connection != nullptr ? *Connection : this->Connection(); }
   void QueueOnce(const QString &ArtistName);
   QString AlbumValueOfTracks(int AlbumId, TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
+  QHash<int, QString> AlbumValuesOfTracks(const QList<int> &AlbumIds, const QString &Marks, const QVariantList &Ids,
+                                          TAdoConnection &C, const char *TrackColumn, const char *LinkColumn, bool MakeSortName);
+  void UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, TAdoConnection &C);
   bool Adding() const { return FHooks.IsAdding && FHooks.IsAdding(); }
   bool AutoSetSortOrder() const { return FHooks.AutoSetSortOrder && FHooks.AutoSetSortOrder(); }
   QString AutoSortWords() const { return FHooks.AutoSortWordList ? FHooks.AutoSortWordList() : QStringLiteral("The"); }
@@ -235,6 +243,7 @@ private:
   void WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName, int DetailId,
                           int OldMixmaster, bool NewRow, TStepLog &Log);
   QString StepLogFile(const char *Name) const;
+  void AddGenresOfTracksFrom(TAdoConnection &C, int FromDetailId);
 
   std::recursive_mutex FLock;
   TAdoConnection *FMainConnection;

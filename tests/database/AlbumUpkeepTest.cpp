@@ -28,13 +28,15 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
     const char *Path;
     QVariantMap Fields;
   };
-  const struct
+  struct TCase
   {
     const char *Name;
     QList<TTrack> Tracks;
     const char *Column;
     QVariant Expected;
-  } cases[] = {
+    const char *FirstArtist = nullptr; // every track's first linked artist, also as its sort name
+  };
+  const TCase cases[] = {
     {"rating 127.5", {{"/m/a", {{"rating", 127}}}, {"/m/a", {{"rating", 128}}}}, "AvgRating", 127},
     {"rating 140", {{"/m/a", {{"rating", 140}}}}, "AvgRating", 127},
     {"rating 141", {{"/m/a", {{"rating", 141}}}}, "AvgRating", 153},
@@ -50,21 +52,50 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
      {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("Y")}}}},
      "AlbumArtist",
      QStringLiteral("Various Artists")},
+    {"one album artist",
+     {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}},
+     "AlbumArtist",
+     QStringLiteral("X")},
+    {"album artist beside none", {{"/m/a", {{"AlbumArtist", QStringLiteral("X")}}}, {"/m/a", {}}}, "AlbumArtist",
+     QStringLiteral("Various Artists")},
+    {"no album artist, no links", {{"/m/a", {}}}, "AlbumArtist", QStringLiteral("Various Artists")},
+    {"no album artist, one first artist", {{"/m/a", {}}, {"/m/a", {}}}, "AlbumArtist", QStringLiteral("The Band"), "The Band"},
+    {"sort order from the first artist", {{"/m/a", {}}}, "ArtistSortOrder", QStringLiteral("Band, The"), "The Band"},
     {"no sort order", {{"/m/a", {}}}, "AlbumSortorder", QStringLiteral("no sort order")},
     {"size", {{"/m/a", {{"filesize", 1572864}}}, {"/m/a", {{"filesize", 1048576}}}}, "TotalSize", 2}, // 2.5 to even
   };
-  for (const auto &c : cases) {
+  const auto addCase = [this](const TCase &c) {
     const int album = AddAlbum(QLatin1String(c.Name));
     int n = 0;
-    for (const TTrack &t : c.Tracks)
-      AddTrack(QLatin1String(t.Path), QStringLiteral("%1.mp3").arg(++n), album, t.Fields);
-    Module->UpdateAlbumSummary(album);
-    const QVariant stored = Value(QStringLiteral("SELECT %1 FROM tblAlbums WHERE Album_ID=?").arg(QLatin1String(c.Column)), {album});
+    for (const TTrack &t : c.Tracks) {
+      const int track = AddTrack(QLatin1String(t.Path), QStringLiteral("%1.mp3").arg(++n), album, t.Fields);
+      if (c.FirstArtist != nullptr) {
+        TMultipleArtists artists;
+        artists.AddArtist(QString(), QLatin1String(c.FirstArtist), QLatin1String(c.FirstArtist));
+        Module->WriteTrackArtists(track, artists, nullptr, true);
+      }
+    }
+    return album;
+  };
+  const auto check = [this](const TCase &c, int Album, const char *How) {
+    const QVariant stored = Value(QStringLiteral("SELECT %1 FROM tblAlbums WHERE Album_ID=?").arg(QLatin1String(c.Column)), {Album});
     if (c.Expected.isValid())
-      EXPECT_EQ(stored.toString(), c.Expected.toString()) << c.Name;
+      EXPECT_EQ(stored.toString(), c.Expected.toString()) << c.Name << ", " << How;
     else
-      EXPECT_TRUE(stored.isNull()) << c.Name << " " << stored.toString().toStdString();
+      EXPECT_TRUE(stored.isNull()) << c.Name << ", " << How << ": " << stored.toString().toStdString();
+  };
+  for (const TCase &c : cases) {
+    const int album = addCase(c);
+    Module->UpdateAlbumSummary(album);
+    check(c, album, "alone");
   }
+  // All at once, as the adding job summarises a chunk's albums: no album takes another's values.
+  QList<int> albums;
+  for (const TCase &c : cases)
+    albums << addCase(c);
+  Module->UpdateAlbumSummaries(albums + albums);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    check(cases[i], albums.at(static_cast<qsizetype>(i)), "together");
 }
 
 TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
@@ -100,6 +131,35 @@ TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
   Module->UpdateArtistsAndGenres();
   Module->UpdateArtistsAndGenres();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE GenreName IS NULL")), 0);
+}
+
+// The middle chunks of an adding job look only at their own tracks: the genres of tracks from the
+// given key on, and the artists of links that have no artist yet.
+TEST_P(AlbumUpkeepTest, LaterTracksBringTheirGenresAndArtistsAlone)
+{
+  AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), -1, {{"genre", QStringLiteral("Earlier Genre")}});
+  const int first = AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  const int second = AddTrack(QStringLiteral("/m/a"), QStringLiteral("3.mp3"), -1, {{"genre", QStringLiteral("Later Genre")}});
+  for (const auto &[track, name] : {std::pair{first, "Later Artist"}, std::pair{second, "Later Artist"}}) {
+    TMultipleArtists artists;
+    artists.AddArtist(QString(), QLatin1String(name));
+    Module->WriteTrackArtists(track, artists, nullptr, true);
+  }
+  const auto genres = [this](const char *Name) {
+    return Count(QStringLiteral("SELECT COUNT(*) FROM tblGenres WHERE GenreName = ?"), {QLatin1String(Name)});
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    Module->UpdateArtistsAndGenres(true, nullptr, first);
+    EXPECT_EQ(genres("Later Genre"), 1) << pass;
+    EXPECT_EQ(genres("Earlier Genre"), 0) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Later Artist'")), 1) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0) << pass;
+    EXPECT_EQ(Count(QStringLiteral("SELECT TotalItems FROM tblArtists WHERE ArtistName = 'Later Artist'")), 2) << pass;
+  }
+  // The whole collection again, as the last chunk does.
+  Module->UpdateArtistsAndGenres(true);
+  EXPECT_EQ(genres("Earlier Genre"), 1);
+  EXPECT_EQ(genres("Later Genre"), 1);
 }
 
 TEST_P(AlbumUpkeepTest, RatingZeroIsNullOnEveryPath)

@@ -113,6 +113,16 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
   EXPECT_EQ(scan.Files, AllTracks());
   EXPECT_TRUE(scan.HasSkippedNames);
 
+  // Files the caller knows are left out; the others keep their order.
+  QStringList others;
+  for (qsizetype i = 0; i < AllTracks().size(); ++i)
+    if (i % 2 == 1)
+      others << AllTracks().at(i);
+  TRecursiveScan skipping;
+  skipping.Skip = [&](const QString &File) { return !others.contains(File); };
+  skipping.ScanFolder(Root, QStringLiteral("*.mp3;"));
+  EXPECT_EQ(skipping.Files, others);
+
   const struct
   {
     const char *Masks;
