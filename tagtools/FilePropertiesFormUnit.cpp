@@ -163,7 +163,7 @@ TFilePropertiesForm::TFilePropertiesForm(const QString &FileName, TLumoraDataMod
   FPages = new QTabWidget(this);
   FPages->setObjectName(QStringLiteral("PageControl1"));
   FPages->setGeometry(12, 72, 536, 520);
-  auto *overview = new QWidget;
+  auto *overview = new QWidget(FPages);
   overview->setObjectName(QStringLiteral("OverviewTabSheet"));
   auto *grid = new QGridLayout(overview);
   grid->addWidget(new QLabel(QStringLiteral("File Path:")), 0, 0);

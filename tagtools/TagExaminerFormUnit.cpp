@@ -68,11 +68,11 @@ void addSimpleFields(TTagExaminerFrame &Frame, QStandardItem *Group, TAbstractTa
   }
 }
 
-void addID3v2Frames(TTagExaminerFrame &Frame, QStandardItem *Group, TID3v2TagIterator *It)
+void addID3v2Frames(TTagExaminerFrame &Frame, QStandardItem *Group, TID3v2TagIterator *It, bool Version23)
 {
   // A 2.3 tag's years and involved people are read under the 2.4 ids; show the stored ones.
-  const auto storedId = [It](const QString &Key) {
-    if (!It->ConvertedV23Frames)
+  const auto storedId = [It, Version23](const QString &Key) {
+    if (!It->ConvertedV23Frames && !Version23)
       return Key;
     if (Key == QLatin1String("TDRC"))
       return QStringLiteral("TYER");
@@ -121,7 +121,7 @@ void addVorbisComments(TTagExaminerFrame &Frame, QStandardItem *Group, TAbstract
       continue;
     if (auto *picture = dynamic_cast<TFLACPicture *>(field))
       // The misspelt "Pictyre" is what this line has always said; readers of exported listings match it.
-      Frame.AddProperty(Group, described(field->Key, picture->Description), binarySize(picture->Data.size()), tekBinary,
+      Frame.AddProperty(Group, described(field->Key, picture->Description), binarySize(qint64(picture->DataLength)), tekBinary,
                         Format(QStringLiteral("Picture Format: %s, Pictyre Type: %s, Width: %d, Height: %d, BPP: %d"),
                                {picture->MimeType, TVXAID3v2AttachedPictureField::PictureTypeName(int(picture->PictureType)),
                                 qint64(picture->Width), qint64(picture->Height), qint64(picture->ColorDepth)}));
@@ -278,7 +278,8 @@ void TTagExaminerFrame::LoadFile(const QString &FileName)
   if (tags.ID3v1)
     addSimpleFields(*this, AddGroup(QStringLiteral("ID3v1")), file->GetID3v1Iterator(), false);
   if (tags.ID3v2)
-    addID3v2Frames(*this, AddGroup(QStringLiteral("ID3v2.") + file->GetID3v2VersionText()), file->GetID3v2Iterator());
+    addID3v2Frames(*this, AddGroup(QStringLiteral("ID3v2.") + file->GetID3v2VersionText()), file->GetID3v2Iterator(),
+                   file->GetID3v2VersionText().startsWith(QLatin1Char('3')));
   if (tags.Lyrics3)
     addSimpleFields(*this, AddGroup(QStringLiteral("Lyrics3v2")), file->GetLyrics3Iterator(), true);
   if (tags.APEv2)

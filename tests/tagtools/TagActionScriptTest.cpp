@@ -167,7 +167,7 @@ TEST_F(ActionScripts, CodesKeepTheirMeaningWhateverTheLanguageFileLacks)
 {
   // A translation that leaves out the text of Artist: Title keeps its code, Artist falls back.
   const QString language = scriptFolder() + QStringLiteral("/partial.xml");
-  lumora::test::WriteFile(language, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lumoralanguage><categories>"
+  lumora::test::WriteFile(language, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lumoralanguage><metadata><name>Partial</name></metadata><categories>"
                                     "<category name=\"ActionManagerTagFields\">"
                                     "<text index=\"1\">[Feld]</text><text index=\"3\">Titel</text><text index=\"5\">Album</text>"
                                     "</category></categories></lumoralanguage>\n");

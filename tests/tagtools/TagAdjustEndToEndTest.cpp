@@ -34,7 +34,7 @@ void choose(QComboBox *Combo, const QString &Text)
 
 TEST_F(TagAdjustEndToEnd, BuildSaveListAndRunASwitchScript)
 {
-  const QString files[] = {In + QStringLiteral("a/one.mp3"), In + QStringLiteral("b/two.mp3")};
+  const QString files[] = {In + QStringLiteral("one.mp3"), In + QStringLiteral("two.mp3")};
   const QString titles[] = {QStringLiteral("First Song"), QStringLiteral("Second Song")};
   for (int i = 0; i < 2; ++i) {
     tagtooltest::MakeAudio(files[i]);
@@ -43,7 +43,7 @@ TEST_F(TagAdjustEndToEnd, BuildSaveListAndRunASwitchScript)
        {files[i], titles[i]});
   }
   AddToCollection();
-  ASSERT_EQ(Row(files[0], QStringLiteral("artist")), QStringLiteral("The Players"));
+  ASSERT_EQ(Value(QStringLiteral("SELECT artist FROM tblDetail WHERE filename = 'one.mp3'")).toString(), QStringLiteral("The Players"));
   for (const QString &file : QDir(L2Global()->GetActionManagerTemplateFolder()).entryList({QStringLiteral("*.xml")}))
     QFile::remove(L2Global()->GetActionManagerTemplateFolder() + file);
 

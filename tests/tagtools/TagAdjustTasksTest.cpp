@@ -30,12 +30,12 @@ t.add(COMM(encoding=3, lang="eng", desc="", text="a comment"))
 t.add(APIC(encoding=3, mime="image/png", type=3, desc="front", data=b"\x89PNG" + bytes(200)))
 t.add(PRIV(owner="vendor", data=b"secret"))
 t.save(f, v1=0, v2_version=version)
-with open(f, "ab") as out:
-    tag = b"TAG" + b"V1 Title".ljust(30, b"\0") + b"The Band".ljust(30, b"\0") + bytes(30) + b"2001" + bytes(30) + b"\x0c"
-    out.write(tag)
 a = APEv2()
 a["Artist"] = "Ape Artist"
 a.save(f)
+with open(f, "ab") as out:
+    tag = b"TAG" + b"V1 Title".ljust(30, b"\0") + b"The Band".ljust(30, b"\0") + bytes(30) + b"2001" + bytes(30) + b"\x0c"
+    out.write(tag)
 )PY";
 
 // The frames of an ID3v2 tag as mutagen reads them: "ID=text" joined by ";", in sorted order.
@@ -81,6 +81,9 @@ TEST_F(TagAdjustTasks, SwitchingArtistAndTitleFollowsTheSortOrderSetting)
 {
   const QString on = TaggedMP3(QStringLiteral("on.mp3"));
   const QString off = TaggedMP3(QStringLiteral("off.mp3"));
+  // A title with a sort word, so that both new sort orders differ from their values.
+  for (const QString &file : {on, off})
+    Py(QStringLiteral("t = ID3(sys.argv[1])\nt.add(TIT2(encoding=3, text='The Song'))\nt.save(v1=1, v2_version=3)"), {file});
   AddToCollection();
   EXPECT_TRUE(Run({Switch(kTagFieldArtist, kTagFieldTitle)}, {on}).isEmpty());
   L2Global()->Settings().SetAutoSetSortOrder(false);
@@ -88,21 +91,26 @@ TEST_F(TagAdjustTasks, SwitchingArtistAndTitleFollowsTheSortOrderSetting)
 
   const QString words = L2Global()->Settings().GetAutoSortWordList();
   EXPECT_EQ(frames(on, QStringLiteral("TPE1,TIT2,TSOP,TSOT")),
-            QStringLiteral("TPE1=Song;TIT2=The Band;TSOP=%1;TSOT=%2")
-              .arg(TVXAClassHelper::MakeSortName(QStringLiteral("Song"), words),
+            QStringLiteral("TPE1=The Song;TIT2=The Band;TSOP=%1;TSOT=%2")
+              .arg(TVXAClassHelper::MakeSortName(QStringLiteral("The Song"), words),
                    TVXAClassHelper::MakeSortName(QStringLiteral("The Band"), words)));
   EXPECT_EQ(frames(off, QStringLiteral("TPE1,TIT2,TSOP,TSOT")),
-            QStringLiteral("TPE1=Song;TIT2=The Band;TSOP=orig artist sort;TSOT=orig title sort"));
+            QStringLiteral("TPE1=The Song;TIT2=The Band;TSOP=orig artist sort;TSOT=orig title sort"));
   // The ID3v1 tag follows the new values, and the rows show them.
-  EXPECT_EQ(ID3v1Of(on).section(QLatin1Char('|'), 0, 1), QStringLiteral("The Band|Song"));
+  EXPECT_EQ(ID3v1Of(on).section(QLatin1Char('|'), 0, 1), QStringLiteral("The Band|The Song"));
   for (const QString &file : {on, off})
-    EXPECT_EQ(Row(file, QStringLiteral("artist || '|' || title")), QStringLiteral("Song|The Band")) << file.toStdString();
+    EXPECT_EQ(Row(file, QStringLiteral("artist || '|' || title")), QStringLiteral("The Song|The Band")) << file.toStdString();
 }
 
 TEST_F(TagAdjustTasks, YearsMoveWholeAndATextThatIsNoYearEmptiesTheDate)
 {
   const QString file = TaggedMP3(QStringLiteral("years.mp3"), 4);
-  const QString set = TaggedMP3(QStringLiteral("set.mp3"), 4);
+  // ID3v2 alone: an ID3v1 year would fill an emptied recording year again.
+  const QString set = In + QStringLiteral("set.mp3");
+  MakeAudio(set);
+  Py(QStringLiteral("t = ID3()\nt.add(TPE1(encoding=3, text='The Band'))\nt.add(TDRC(encoding=3, text='2001-05-03'))\n"
+                    "t.add(TDRL(encoding=3, text='2003'))\nt.save(sys.argv[1], v1=0)"),
+     {set});
   AddToCollection();
   EXPECT_TRUE(Run({Switch(kTagFieldRecordingYear, kTagFieldReleaseYear)}, {file}).isEmpty());
   EXPECT_EQ(frames(file, QStringLiteral("TDRC,TDRL")), QStringLiteral("TDRC=2003;TDRL=2001-05-03"));

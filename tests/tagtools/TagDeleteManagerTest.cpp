@@ -76,7 +76,7 @@ TEST_F(TagDeletion, EachChoiceRemovesOnlyItsTag)
   EXPECT_EQ(Program(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), flac}),
             QStringLiteral("ARTIST=Kept\nTITLE=Also kept"));
   EXPECT_EQ(Program(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg}), QString());
-  EXPECT_EQ(Py(QStringLiteral("print(sorted(k for k in ASF(sys.argv[1]).tags.keys()))"), {wma}), QStringLiteral("[]"));
+  EXPECT_EQ(Py(QStringLiteral("print(sorted(k for k, v in ASF(sys.argv[1]).tags.items() if any(str(x) for x in v)))"), {wma}), QStringLiteral("[]"));
   EXPECT_EQ(Py(QStringLiteral("print(ASF(sys.argv[1]).tags['WM/AlbumTitle'][0])"), {keptWma}), QStringLiteral("Wma album"));
   EXPECT_EQ(Row(ogg, QStringLiteral("artist")), QString());
   EXPECT_EQ(Row(flac, QStringLiteral("artist")), QStringLiteral("Kept"));

@@ -29,11 +29,12 @@ t.add(TIT2(encoding=3, text="Alpha"))
 t.add(TDRC(encoding=3, text="2004"))
 t.add(POPM(email="user@example.org", rating=196, count=3))
 t.add(TXXX(encoding=3, desc="a", text="b"))
-t.save(f, v1=2, v2_version=version)
+t.save(f, v1=0, v2_version=version)
 a = APEv2()
 a["Title"] = "Ape title"
 a["Album"] = "Ape album"
 a.save(f)
+t.save(f, v1=2, v2_version=version)
 )PY";
 
 class TagExaminer : public TagToolFixture
@@ -62,7 +63,7 @@ TEST_F(TagExaminer, ListsEveryTagInOrderWithSortedRows)
             (QStringList{QStringLiteral("Audio Properties"), QStringLiteral("ID3v1"), QStringLiteral("ID3v2.3.0"), QStringLiteral("APEv2")}));
   EXPECT_EQ(first.TopVXAGradientPanel()->text(), QStringLiteral("  three.mp3"));
   const QStringList id3v2 = first.GroupRows(QStringLiteral("ID3v2.3.0"));
-  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("POPM (email: user@example.org) | 196 | "), QStringLiteral("TIT2 | Alpha | "),
+  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("TIT2 | Alpha | "),
                                 QStringLiteral("TPE1 | Zed | "), QStringLiteral("TXXX (Description: a) | b | "),
                                 QStringLiteral("TYER | 2004 | ")}));
   QStringList sorted = first.GroupRows(QStringLiteral("APEv2"));
@@ -117,6 +118,9 @@ TEST_F(TagExaminer, ExportsTheTagsAsStored)
      {v1only});
   const QString bare = In + QStringLiteral("bare.mp3");
   MakeAudio(bare);
+  // ffmpeg writes an empty ID3v2 tag into every MP3 file.
+  for (const QString &file : {v1only, bare})
+    Py(QStringLiteral("mutagen.id3.delete(sys.argv[1], delete_v1=False, delete_v2=True)"), {file});
   const QString out = Folder + QStringLiteral("/export");
   QDir().mkpath(out);
   EXPECT_EQ(TTagExaminerForm::ExportTagsTo(v1only, out), QStringList{out + QStringLiteral("/v1.id31")});

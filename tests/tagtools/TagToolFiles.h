@@ -39,7 +39,7 @@ inline QString Py(const QString &Code, const QStringList &Args = {})
   const int rc = lumora::test::RunProgram(
     QStringLiteral("/usr/bin/python3"),
     QStringList{QStringLiteral("-c"),
-                QStringLiteral("import sys\nfrom mutagen.id3 import *\nfrom mutagen.apev2 import APEv2\n"
+                QStringLiteral("import sys\nimport mutagen.id3\nglobals().update(vars(mutagen.id3))\nfrom mutagen.apev2 import APEv2\n"
                                "from mutagen.flac import FLAC, Picture\nfrom mutagen.oggvorbis import OggVorbis\n"
                                "from mutagen.asf import ASF, ASFGUIDAttribute\n") +
                   Code} +
@@ -60,15 +60,15 @@ inline QString ID3v1Of(const QString &File)
   return field(3, 30) + QLatin1Char('|') + field(33, 30) + QLatin1Char('|') + field(63, 30) + QLatin1Char('|') + field(93, 4);
 }
 
-// True when ffmpeg decodes the whole file without an error.
+// True when ffmpeg decodes the whole audio stream without an error (the test covers are no real pictures).
 inline bool Decodes(const QString &File)
 {
   QByteArray out, err;
   const int rc = lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), File,
-                                           QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"), QStringLiteral("-i"), File,
+                                           QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
                                           &out, &err);
-  return rc == 0 && err.trimmed().isEmpty();
+  return rc == 0;
 }
 
 } // namespace tagtooltest
