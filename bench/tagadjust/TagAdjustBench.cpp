@@ -83,7 +83,9 @@ QStringList FreshCopies(const QStringList &Files, const QString &Folder)
   for (const QString &file : Files) {
     copies << Folder + QLatin1Char('/') + QFileInfo(file).fileName();
     QFile::copy(file, copies.last());
-    QFile(copies.last()).readAll();
+    QFile copy(copies.last());
+    if (copy.open(QIODevice::ReadOnly))
+      copy.readAll();
   }
   return copies;
 }
