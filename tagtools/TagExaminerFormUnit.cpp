@@ -344,6 +344,7 @@ TTagExaminerForm::TTagExaminerForm(const QString &FileName, const QString &Secon
   });
 
   auto *toolbar = new QToolBar(this);
+  FToolBar = toolbar;
   toolbar->setObjectName(QStringLiteral("ToolBar1"));
   toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toolbar->setGeometry(12, height() - 38, 420, 28);
@@ -367,6 +368,7 @@ TTagExaminerForm::TTagExaminerForm(const QString &FileName, const QString &Secon
   connect(FExport2, &QAction::triggered, this, [this] { ExportTags(FFrame2->FileName()); });
 
   auto *close = new QPushButton(QStringLiteral("Close"), this);
+  FClose = close;
   close->setObjectName(QStringLiteral("CloseButton"));
   close->setDefault(true);
   close->setGeometry(width() - 87, height() - 36, 75, 25);
@@ -374,6 +376,14 @@ TTagExaminerForm::TTagExaminerForm(const QString &FileName, const QString &Secon
   ShowTwoFiles();
   LoadFiles(FileName, SecondFileName);
   DialogCreated();
+}
+
+void TTagExaminerForm::resizeEvent(QResizeEvent *Event)
+{
+  TDialogBaseForm::resizeEvent(Event);
+  FSplitter->setGeometry(12, 80, width() - 24, height() - 80 - 48);
+  FToolBar->move(12, height() - 38);
+  FClose->move(width() - 87, height() - 36);
 }
 
 void TTagExaminerForm::ShowSingleFile()

@@ -73,6 +73,9 @@ public:
   QAction *ExportFile2Action() const { return FExport2; }
   QSplitter *Splitter() const { return FSplitter; }
 
+protected:
+  void resizeEvent(QResizeEvent *Event) override;
+
 private:
   void OpenFile(TTagExaminerFrame *Frame);
 
@@ -81,5 +84,7 @@ private:
   QSplitter *FSplitter;
   QAction *FExport1;
   QAction *FExport2;
+  QWidget *FToolBar;
+  QWidget *FClose;
   bool FSyncing = false;
 };
