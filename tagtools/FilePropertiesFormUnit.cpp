@@ -1,53 +1,320 @@
 #include "tagtools/FilePropertiesFormUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "coregui/VXAClassHelperGuiUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoDataSet.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
-#include <QDateTime>
+#include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-TFilePropertiesForm::TFilePropertiesForm(const QString &FileName, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("FilePropertiesForm"))
+namespace {
+
+// The overview's value labels: caption and object name, in the order shown.
+constexpr std::array<std::pair<const char *, const char *>, 16> kOverviewLabels{{
+  {"Song length:", "SongLengthLabel"},
+  {"Bitrate:", "BitrateLabel"},
+  {"Frequency:", "FRequencyLabel"},
+  {"File size:", "FilesizeLabel"},
+  {"VBR:", "VBRLabel"},
+  {"Format:", "FormatLabel"},
+  {"Track gain:", "TrackGainLabel"},
+  {"Album gain:", "AlbumGaniLabel"},
+  {"Created:", "CreatedLabel"},
+  {"Modified:", "ModifiedLabel"},
+  {"Accessed:", "AccessedLabel"},
+  {"Available:", "AvailableLabel"},
+  {"Exists in database:", "ExistsInDBLabel"},
+  {"Play counter:", "PlaycounterLabel"},
+  {"Last played:", "LastPlayedLabel"},
+  {"Tags:", "TagsImage"},
+}};
+
+// The tags image: one 16-pixel place per tag in the order of the tag presence, each with a short
+// name of its tag.
+constexpr std::array<const char *, 8> kTagMarks{"v2", "v1", "VC", "APE", "L3", "WMA", "M4A", "RIFF"};
+
+QString yesNo(bool Value) { return Value ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+QString lengthText(qint64 Seconds) { return Format(QStringLiteral("%.2d:%.2d"), {Seconds / 60, Seconds % 60}); }
+
+QString timeText(const QDateTime &Time)
 {
-  const QFileInfo info(FileName);
+  return Time.isValid() ? QLocale().toString(Time.toLocalTime(), QLocale::ShortFormat) : QStringLiteral("-");
+}
+
+QPixmap tagsImage(const TTagPresence &Tags)
+{
+  const std::array<bool, 8> present{Tags.ID3v2, Tags.ID3v1, Tags.VorbisComment, Tags.APEv2,
+                                    Tags.Lyrics3, Tags.WMA, Tags.M4A, Tags.RIFFInfo};
+  QPixmap image(128, 16);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  QFont font = painter.font();
+  font.setPixelSize(7);
+  font.setBold(true);
+  painter.setFont(font);
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    if (!present[i])
+      continue;
+    const QRect place(int(i) * 16, 0, 15, 15);
+    painter.fillRect(place, QColor(0x3a, 0x5f, 0x8f));
+    painter.setPen(Qt::white);
+    painter.drawText(place, Qt::AlignCenter, QString::fromLatin1(kTagMarks[i]));
+  }
+  return image;
+}
+
+} // namespace
+
+// ---- Lists with a message
+
+TFilePropertiesList::TFilePropertiesList(const QString &Caption, const QString &Text, QWidget *Parent)
+  : QTreeWidget(Parent), FCaption(Caption), FText(Text)
+{
+  setRootIsDecorated(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TFilePropertiesList::paintEvent(QPaintEvent *Event)
+{
+  QTreeWidget::paintEvent(Event);
+  if (topLevelItemCount() > 0)
+    return;
+  QPainter painter(viewport());
+  painter.drawImage(0, 0, TVXAClassHelperGui::MakeTreeMessageImage(viewport()->size(), font(), FCaption, FText, QString(), 20));
+}
+
+TFilePropertiesFrame::TFilePropertiesFrame(QWidget *Parent) : QWidget(Parent)
+{
+  setObjectName(QStringLiteral("FilePropertiesFrame"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(QStringLiteral("This file exists in the following playlists"), this));
+  FPlaylists = new TFilePropertiesList(QStringLiteral("Not included in any Playlists"),
+                                       QStringLiteral("This file is not included in any Playlists"), this);
+  FPlaylists->setObjectName(QStringLiteral("VST"));
+  FPlaylists->setHeaderLabels({QStringLiteral("Playlist"), QStringLiteral("Folder")});
+  FPlaylists->header()->resizeSection(0, 210);
+  layout->addWidget(FPlaylists);
+  layout->addWidget(new QLabel(QStringLiteral("This file exists in the following categories"), this));
+  FCategories = new TFilePropertiesList(QStringLiteral("Not included in any Categories"),
+                                        QStringLiteral("This file is not included in any Categories"), this);
+  FCategories->setObjectName(QStringLiteral("VSTCat"));
+  FCategories->setHeaderLabels({QStringLiteral("Category")});
+  layout->addWidget(FCategories);
+}
+
+bool TFilePropertiesFrame::LoadFile(const QString &FileName, TLumoraDataModule *Collection, int &DetailId)
+{
+  FPlaylists->clear();
+  FCategories->clear();
+  DetailId = Collection ? Collection->GetDetailIdByFileName(FileName) : -1;
+  if (DetailId == -1)
+    return false;
+  TAdoDataSet data(Collection->DBEConnection());
+  data.Open(QStringLiteral("SELECT tblPlaylists.Name, tblPlaylistFolders.folder_name FROM tblEntries "
+                           "INNER JOIN tblPlaylists ON tblPlaylists.Playlist_ID = tblEntries.Playlist_ID "
+                           "LEFT JOIN tblPlaylistFolders ON tblPlaylistFolders.folder_id = tblPlaylists.folder_id "
+                           "WHERE tblEntries.Detail_ID = ?"),
+            {DetailId});
+  for (; !data.Eof(); data.Next()) {
+    auto *row = new QTreeWidgetItem({data.Field(0).toString(), data.Field(1).toString()});
+    row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    FPlaylists->addTopLevelItem(row);
+  }
+  data.Close();
+  data.Open(QStringLiteral("SELECT tblCategories.Category_name, tblCategories.Category_icon FROM tblCategory_x_Detail "
+                           "INNER JOIN tblCategories ON tblCategories.Category_ID = tblCategory_x_Detail.Category_ID "
+                           "WHERE tblCategory_x_Detail.Detail_ID = ?"),
+            {DetailId});
+  for (; !data.Eof(); data.Next())
+    FCategories->addTopLevelItem(new QTreeWidgetItem({data.Field(0).toString()}));
+  data.Close();
+  return true;
+}
+
+// ---- The dialog
+
+TFilePropertiesForm::TFilePropertiesForm(const QString &FileName, TLumoraDataModule *Collection, QWidget *Parent)
+  : TDialogBaseForm(Parent, QStringLiteral("FilePropertiesForm")), FCollection(Collection)
+{
   setWindowTitle(QStringLiteral("Properties"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Properties"));
-  TopHeaderPanel()->SetInfoCaption(info.fileName());
-  setFixedSize(460, 380);
-  FList = new QTreeWidget(this);
-  FList->setObjectName(QStringLiteral("PropertyList"));
-  FList->setGeometry(12, 72, 436, 260);
-  FList->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-  FList->setRootIsDecorated(false);
-  FList->header()->resizeSection(0, 130);
-  const auto add = [this](const QString &Name, const QString &Value) {
-    FList->addTopLevelItem(new QTreeWidgetItem(QStringList{Name, Value}));
-  };
-  add(QStringLiteral("Name"), info.fileName());
-  add(QStringLiteral("Folder"), info.absolutePath());
-  if (!info.exists()) {
-    add(QStringLiteral("Status"), QStringLiteral("The file does not exist."));
-  } else {
-    add(QStringLiteral("Size"), QStringLiteral("%1 (%2 bytes)").arg(TVXAClassHelper::FormatSize(info.size(), true), QLocale().toString(info.size())));
-    add(QStringLiteral("Modified"), QLocale().toString(info.lastModified(), QLocale::ShortFormat));
-    add(QStringLiteral("Read-only"), info.isWritable() ? QStringLiteral("No") : QStringLiteral("Yes"));
-    add(QStringLiteral("Format"), TVXAClassHelper::GetAudioFormatName(FileName));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("The selected file's properties are displayed below"));
+  setFixedSize(560, 640);
+  FPages = new QTabWidget(this);
+  FPages->setObjectName(QStringLiteral("PageControl1"));
+  FPages->setGeometry(12, 72, 536, 520);
+  auto *overview = new QWidget(FPages);
+  overview->setObjectName(QStringLiteral("OverviewTabSheet"));
+  auto *grid = new QGridLayout(overview);
+  grid->addWidget(new QLabel(QStringLiteral("File Path:")), 0, 0);
+  FPath = new QLineEdit;
+  FPath->setObjectName(QStringLiteral("PathEdit"));
+  FPath->setReadOnly(true);
+  grid->addWidget(FPath, 0, 1, 1, 3);
+  auto *explore = new QPushButton(QStringLiteral("Explore..."));
+  explore->setObjectName(QStringLiteral("ExploreButton"));
+  grid->addWidget(explore, 0, 4);
+  FExplore = new QAction(QStringLiteral("Explore..."), this);
+  FExplore->setObjectName(QStringLiteral("ExplorePathAction"));
+  connect(explore, &QPushButton::clicked, FExplore, &QAction::trigger);
+  connect(FExplore, &QAction::changed, explore, [this, explore] { explore->setEnabled(FExplore->isEnabled()); });
+  connect(FExplore, &QAction::triggered, this, [this] { ExplorePathActionExecute(); });
+  grid->addWidget(new QLabel(QStringLiteral("File Name:")), 1, 0);
+  FName = new QLineEdit;
+  FName->setObjectName(QStringLiteral("FilenameEdit"));
+  FName->setReadOnly(true);
+  grid->addWidget(FName, 1, 1, 1, 4);
+  for (std::size_t i = 0; i < kOverviewLabels.size(); ++i) {
+    const int row = 2 + int(i % 8);
+    const int column = i < 8 ? 0 : 2;
+    grid->addWidget(new QLabel(QString::fromLatin1(kOverviewLabels[i].first)), row, column);
+    auto *value = new QLabel(QStringLiteral("-"));
+    value->setObjectName(QString::fromLatin1(kOverviewLabels[i].second));
+    grid->addWidget(value, row, column + 1, 1, column == 2 ? 2 : 1);
   }
-  auto *close = new QPushButton(QStringLiteral("Close"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
-  close->setDefault(true);
-  close->setGeometry(373, 344, 75, 25);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  FTagsImage = Value("TagsImage");
+  FTagsImage->setText(QString());
+  FReadOnly = new QCheckBox(QStringLiteral("Read-only"));
+  FReadOnly->setObjectName(QStringLiteral("ROCheckBox"));
+  grid->addWidget(FReadOnly, 10, 0, 1, 2);
+  FHidden = new QCheckBox(QStringLiteral("Hidden"));
+  FHidden->setObjectName(QStringLiteral("HiddenCheckBox"));
+  // Linux has no hidden attribute: the box tells whether the name starts with a dot, and renaming
+  // the file here would move it away from its library row.
+  FHidden->setEnabled(false);
+  grid->addWidget(FHidden, 10, 2, 1, 2);
+  connect(FReadOnly, &QCheckBox::clicked, this, [this] { ROCheckBoxClick(); });
+  FFrame = new TFilePropertiesFrame;
+  grid->addWidget(FFrame, 11, 0, 1, 5);
+  grid->setRowStretch(11, 1);
+  FPages->addTab(overview, QStringLiteral("Overview"));
+  FExaminer = new TTagExaminerFrame;
+  FExaminer->setObjectName(QStringLiteral("AudioAndTagTabSheet"));
+  FPages->addTab(FExaminer, QStringLiteral("Detailed File && Tag Information"));
+  connect(FPages, &QTabWidget::currentChanged, this, [this](int Index) {
+    if (FFileMissing && Index != 0)
+      FPages->setCurrentIndex(0);
+  });
+  auto *ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setDefault(true);
+  ok->setGeometry(473, 604, 75, 25);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  LoadFile(FileName);
   DialogCreated();
 }
 
-void TFilePropertiesForm::Execute(const QString &FileName)
+QLabel *TFilePropertiesForm::Value(const char *Name) const { return findChild<QLabel *>(QString::fromLatin1(Name)); }
+
+void TFilePropertiesForm::SetValue(const char *Name, const QString &Text) { Value(Name)->setText(Text); }
+
+QString TFilePropertiesForm::LabelText(const QString &Name) const
 {
-  TFilePropertiesForm form(FileName);
-  form.exec();
+  const QLabel *label = findChild<QLabel *>(Name);
+  return label ? label->text() : QString();
+}
+
+void TFilePropertiesForm::LoadFile(const QString &FileName)
+{
+  FFileName = FileName;
+  const QFileInfo info(FileName);
+  int id = -1;
+  const bool inLibrary = FFrame->LoadFile(FileName, FCollection, id);
+  SetValue("ExistsInDBLabel", yesNo(inLibrary));
+  FPath->setText(info.absolutePath() + QLatin1Char('/'));
+  FName->setText(info.fileName());
+  FFileMissing = !info.exists();
+  FPages->setTabEnabled(1, !FFileMissing);
+  FExplore->setEnabled(!FFileMissing);
+  FReadOnly->setEnabled(!FFileMissing);
+  SetValue("AvailableLabel", yesNo(!FFileMissing));
+  if (!FFileMissing) {
+    FExaminer->LoadFile(FileName);
+    SetValue("CreatedLabel", timeText(info.birthTime()));
+    SetValue("ModifiedLabel", timeText(info.lastModified()));
+    SetValue("AccessedLabel", timeText(info.lastRead()));
+    FReadOnly->setChecked(LumoraFileOps::HasAttribute(FileName, LumoraFileOps::TFileAttribute::ReadOnly));
+    FHidden->setChecked(info.fileName().startsWith(QLatin1Char('.')));
+    TVXAAudioFile file;
+    file.LoadFromFile(FileName);
+    const TVXAAbstractFile &stream = file.GetStreamInfo();
+    SetValue("SongLengthLabel", lengthText(stream.SongLength));
+    SetValue("BitrateLabel", Format(QStringLiteral("%d kbps"), {stream.Bitrate}));
+    SetValue("FRequencyLabel", Format(QStringLiteral("%d Hz"), {stream.Frequency}));
+    SetValue("FilesizeLabel", TVXAClassHelper::FormatSize(info.size(), true));
+    SetValue("VBRLabel", yesNo(stream.IsVBR()));
+    SetValue("FormatLabel", stream.GetFormatName());
+    SetValue("TrackGainLabel", Format(QStringLiteral("%g dB"), {file.GetTrackReplayGain()}));
+    SetValue("AlbumGaniLabel", Format(QStringLiteral("%g dB"), {file.GetAlbumReplayGain()}));
+    FTagsImage->setPixmap(tagsImage(file.GetExistingTags()));
+  } else {
+    for (const char *name : {"CreatedLabel", "ModifiedLabel", "AccessedLabel"})
+      SetValue(name, QStringLiteral("-"));
+    FHidden->setChecked(false);
+    if (inLibrary) {
+      TAdoDataSet data(FCollection->DBEConnection());
+      data.Open(QStringLiteral("SELECT songlength, bitrate, frequency, filesize, vbr_cbr, ItemType, track_gain, album_gain "
+                               "FROM tblDetail WHERE Detail_ID = ?"),
+                {id});
+      if (!data.Eof()) {
+        SetValue("SongLengthLabel", lengthText(data.Field(0).toLongLong()));
+        SetValue("BitrateLabel", Format(QStringLiteral("%d kbps"), {data.Field(1).toInt()}));
+        SetValue("FRequencyLabel", Format(QStringLiteral("%d Hz"), {data.Field(2).toInt()}));
+        SetValue("FilesizeLabel", TVXAClassHelper::FormatSize(data.Field(3).toLongLong(), true));
+        SetValue("VBRLabel", yesNo(data.Field(4).toInt() == 1));
+        SetValue("FormatLabel", TVXAClassHelper::GetAudioFormatName(FileName));
+        SetValue("TrackGainLabel", Format(QStringLiteral("%g dB"), {data.Field(6).toDouble()}));
+        SetValue("AlbumGaniLabel", Format(QStringLiteral("%g dB"), {data.Field(7).toDouble()}));
+      }
+      data.Close();
+    }
+  }
+  if (inLibrary) {
+    const int count = FCollection->GetPlayCounter(id);
+    QString last = FCollection->GetLastPlayedText(id);
+    if (last.isEmpty())
+      last = QStringLiteral("N/A");
+    SetValue("PlaycounterLabel", count < 1 ? QStringLiteral("Track never played") : Format(QStringLiteral("Played %d times"), {count}));
+    SetValue("LastPlayedLabel", count < 1 ? QStringLiteral("Track never played") : last);
+  } else {
+    SetValue("PlaycounterLabel", QStringLiteral("File not in the Database"));
+    SetValue("LastPlayedLabel", QStringLiteral("File not in the Database"));
+  }
+}
+
+void TFilePropertiesForm::ROCheckBoxClick()
+{
+  LumoraFileOps::SetAttribute(FFileName, LumoraFileOps::TFileAttribute::ReadOnly, FReadOnly->isChecked());
+}
+
+void TFilePropertiesForm::ExplorePathActionExecute() { TL2Global::ShellExplore(QFileInfo(FFileName).absolutePath()); }
+
+void TFilePropertiesForm::Execute(const QString &FileName, TLumoraDataModule *Collection)
+{
+  try {
+    TFilePropertiesForm form(FileName, Collection);
+    form.exec();
+  } catch (const std::exception &error) {
+    MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK);
+  }
 }

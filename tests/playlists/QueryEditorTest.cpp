@@ -294,15 +294,14 @@ TEST_F(QueryEditor, PropertiesAndTagExaminerShowTheFile)
             0);
   TFilePropertiesForm properties(file);
   properties.show();
-  const auto items = properties.PropertyList()->findItems(QStringLiteral("tone.mp3"), Qt::MatchExactly, 1);
-  EXPECT_EQ(items.size(), 1);
+  EXPECT_EQ(properties.findChild<QLineEdit *>(QStringLiteral("FilenameEdit"))->text(), QStringLiteral("tone.mp3"));
   shot(properties, QStringLiteral("file-properties"));
 
   TTagExaminerForm examiner(file, QString());
   examiner.show();
-  const auto artist = examiner.TagList()->findItems(QStringLiteral("Artist"), Qt::MatchExactly, 0);
-  ASSERT_EQ(artist.size(), 1);
-  EXPECT_EQ(artist.first()->text(1), QStringLiteral("Miles Davis"));
+  const QStringList groups = examiner.TagExaminerFrame1()->GroupCaptions();
+  ASSERT_EQ(groups.size(), 2);
+  EXPECT_TRUE(examiner.TagExaminerFrame1()->GroupRows(groups.at(1)).contains(QStringLiteral("TPE1 | Miles Davis | ")));
   shot(examiner, QStringLiteral("tag-examiner"));
 }
 

@@ -1,0 +1,221 @@
+#include "tagtools/TagDeleteManagerUnit.h"
+
+#include "audiofile/CacheHandlerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString misc(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
+
+bool compatibleMode() { return L2Global() && L2Global()->Settings().GetCompatibleMode(); }
+
+qint64 padSize() { return L2Global() ? L2Global()->Settings().GetPadSize() : 2048; }
+
+QString extensionOf(const QString &FileName) { return QFileInfo(FileName).suffix().toLower(); }
+
+// The wait cursor of a run, restored however the run ends.
+struct TBusyCursor {
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void TTagDeleteManager::ReportFailures(const QStringList &Files, const QStringList &Reasons)
+{
+  if (Files.isEmpty())
+    return;
+  QStringList lines;
+  for (int i = 0; i < Files.size(); ++i)
+    lines << (Reasons.value(i).isEmpty() ? Files.at(i) : Files.at(i) + QStringLiteral(": ") + Reasons.at(i));
+  MessageDlg(QStringLiteral("The tags of these files could not be changed; the files were left as they were:\n") +
+               lines.join(QLatin1Char('\n')),
+             mtWarning, mbOK);
+}
+
+bool TTagDeleteManager::DeleteTagsFromFile(const QString &FileName, bool ID3v2, bool APEv2, bool Lyrics3, bool ID3v1)
+{
+  TCacheHandler guard;
+  if (!guard.PrepareFile(FileName, true)) {
+    FFailures << FileName;
+    FReasons << QStringLiteral("the file cannot be written now");
+    return false;
+  }
+  TVXAAudioFile::RemoveTagsFromFile(FileName, ID3v2, ID3v1, Lyrics3, APEv2, false);
+  return true;
+}
+
+bool TTagDeleteManager::DeleteWMATags(const QString &FileName)
+{
+  TCacheHandler guard;
+  if (!guard.PrepareFile(FileName, true)) {
+    MessageDlg(Format(misc(73), {FileName}), mtInformation, mbOK);
+    return false;
+  }
+  TVXAAudioFile::RemoveWMAAttributes(FileName);
+  return true;
+}
+
+bool TTagDeleteManager::DeleteVorbisComments(const QString &FileName)
+{
+  TCacheHandler guard;
+  if (!guard.PrepareFile(FileName, true)) {
+    MessageDlg(Format(misc(73), {FileName}), mtInformation, mbOK);
+    return false;
+  }
+  TVXAAudioFile file(false, !compatibleMode());
+  file.SetID3v2PaddedSize(padSize());
+  file.RemoveTagsFromFile(FileName, false, false, false, false, true);
+  return true;
+}
+
+bool TTagDeleteManager::DeleteFromFile(const QString &FileName, const TTagDeleteChoices &Choices)
+{
+  const QString ext = extensionOf(FileName);
+  const TAudioFileType type = TVXAAudioFile::FileTypeOfName(FileName);
+  try {
+    if (ext == QLatin1String("wma") && Choices.WMA)
+      return DeleteWMATags(FileName);
+    if ((ext == QLatin1String("ogg") || ext == QLatin1String("flac") || ext == QLatin1String("fla")) && Choices.Vorbis)
+      return DeleteVorbisComments(FileName);
+    // A WMA or MP4 file has one tag of its own, which the ID3 and APE choices do not name: only
+    // its own choice, or every tag at once for MP4, removes it.
+    if (type == aftWMA || (type == aftMP4 && !Choices.IsAll()))
+      return true;
+    if (Choices.ID3v2 || Choices.ID3v1 || Choices.Lyrics3 || Choices.APEv2)
+      return DeleteTagsFromFile(FileName, Choices.ID3v2, Choices.APEv2, Choices.Lyrics3, Choices.ID3v1);
+    return true;
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Could not delete the tags of %1: %2").arg(FileName, QString::fromUtf8(error.what())));
+    FFailures << FileName;
+    FReasons << QString::fromUtf8(error.what());
+    return false;
+  }
+}
+
+void TTagDeleteManager::Refresh(const QString &FileName)
+{
+  if (!FManagement)
+    return;
+  QString error;
+  FManagement->DBUpdateMP3DetailByFilename(FileName, error);
+  if (!error.isEmpty())
+    LogMessage(error);
+}
+
+void TTagDeleteManager::Finish(const QStringList &Files, bool NotifyBrowser)
+{
+  if (!FManagement)
+    return;
+  FManagement->UpdateArtistsAndGenres(false);
+  QString error;
+  TAlbumDetailUpdateDataModule(*FManagement).RegroupAlbums(Files, NotifyBrowser, &error);
+  if (!error.isEmpty())
+    LogMessage(error);
+}
+
+void TTagDeleteManager::DeleteTagsFromSelection(const QStringList &SelectedFiles, const TTagDeleteChoices &Choices,
+                                                TManagementDataModule *Management)
+{
+  QStringList files;
+  for (const QString &file : SelectedFiles)
+    if (QFileInfo::exists(file))
+      files << file;
+  if (files.size() < SelectedFiles.size())
+    MessageDlg(misc(files.isEmpty() ? 66 : 65), mtInformation, mbOK);
+  if (files.isEmpty())
+    return;
+  TTagDeleteManager manager(Management);
+  {
+    TNewProgressForm::ShowProgressForm(int(files.size()), 3, false, {});
+    struct TClose {
+      ~TClose() { TNewProgressForm::CloseProgressForm(); }
+    } close;
+    TBusyCursor cursor;
+    for (const QString &file : files) {
+      manager.DeleteFromFile(file, Choices);
+      manager.Refresh(file);
+      TNewProgressForm::StepProgressForm(file);
+      QApplication::processEvents();
+    }
+    manager.Finish(files, true);
+  }
+  ReportFailures(manager.FFailures, manager.FReasons);
+}
+
+QStringList TTagDeleteManager::DeleteTagsFromList(const QStringList &Files, const TTagDeleteChoices &Choices,
+                                                  bool InProgressWindow, bool NotifyBrowser, TManagementDataModule *Management)
+{
+  if (Files.isEmpty())
+    return {};
+  TTagDeleteManager manager(Management);
+  if (!InProgressWindow)
+    TNewProgressForm::ShowProgressForm(int(Files.size()), 2, false, {});
+  struct TClose {
+    bool Own;
+    ~TClose()
+    {
+      if (Own)
+        TNewProgressForm::CloseProgressForm();
+    }
+  } close{!InProgressWindow};
+  TBusyCursor cursor;
+  const int count = int(Files.size());
+  for (int i = 0; i < count; ++i) {
+    manager.DeleteFromFile(Files.at(i), Choices);
+    manager.Refresh(Files.at(i));
+    if (InProgressWindow)
+      TNewProgressForm::UpdateProgressForm(Format(QStringLiteral("Processing file %d/%d"), {i + 1, count}), i + 1, count, QString());
+    else
+      TNewProgressForm::StepProgressForm(Files.at(i));
+    QApplication::processEvents();
+  }
+  manager.Finish(Files, NotifyBrowser);
+  if (!InProgressWindow)
+    ReportFailures(manager.FFailures, manager.FReasons);
+  return manager.FFailures;
+}
+
+bool TTagDeleteManager::RewriteTags(const QString &FileName)
+{
+  TVXAAudioFile file;
+  file.LoadFromFile(FileName);
+  const TTagPresence tags = file.GetExistingTags();
+  TL2Global *global = L2Global();
+  const QString id3v2 = global->GetTempID3v2BackupFile();
+  const QString id3v1 = tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString();
+  const QString lyrics3 = tags.Lyrics3 ? global->GetTempFolder() + QFileInfo(id3v2).completeBaseName() + QStringLiteral(".L32")
+                                       : QString();
+  struct TRemove {
+    QStringList Files;
+    ~TRemove()
+    {
+      for (const QString &file : Files)
+        if (!file.isEmpty())
+          QFile::remove(file);
+    }
+  } remove{{id3v2, id3v1, lyrics3}};
+  file.SaveID3v2TagToFile(id3v2);
+  if (tags.ID3v1)
+    file.SaveID3v1TagToFile(id3v1, false, false);
+  if (tags.Lyrics3)
+    file.SaveLyrics3TagToFile(lyrics3);
+  TCacheHandler guard;
+  if (!guard.PrepareFile(FileName, true))
+    return false;
+  file.WriteTagFilesIntoFile(FileName, id3v2, id3v1, lyrics3);
+  return true;
+}
