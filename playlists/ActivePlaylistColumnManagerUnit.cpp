@@ -23,7 +23,7 @@
 
 namespace {
 
-enum { IdRole = Qt::UserRole + 1 };
+enum { IdRole = Qt::UserRole + 1, WidthRole = Qt::UserRole + 2 };
 
 // A file this large was not written by the program.
 constexpr qint64 kMaxColumnFileSize = 1024 * 1024;
@@ -110,6 +110,8 @@ void TActivePlaylistColumnManager::LoadFromFile(const QString &FileName, QTreeWi
     const TAPColumn &column = FColumns[size_t(i)];
     header->setText(i + 1, column.Name);
     header->setData(i + 1, IdRole, column.Id);
+    // A hidden section answers 0 for its size: its width is kept here.
+    header->setData(i + 1, WidthRole, column.Width);
     sections->resizeSection(i + 1, std::max(column.Width, 0));
     // The rating's stars have one width.
     const bool rating = column.Name.compare(QStringLiteral("Rating"), Qt::CaseInsensitive) == 0;
@@ -133,7 +135,9 @@ void TActivePlaylistColumnManager::SaveToFile(const QString &FileName, const QTr
     const int id = header->data(logical, IdRole).toInt();
     if (id == apcNumber)
       continue;
-    columns.push_back({header->text(logical), id, sections->sectionSize(logical), !sections->isSectionHidden(logical)});
+    const bool hidden = sections->isSectionHidden(logical);
+    columns.push_back({header->text(logical), id,
+                       hidden ? header->data(logical, WidthRole).toInt() : sections->sectionSize(logical), !hidden});
   }
   WriteFileOrRaise(FileName, WriteColumns(columns));
 }

@@ -221,9 +221,15 @@ void TLumoraPLSDataModule::AddFilesToPlaylist(int PlaylistId, const QStringList 
       unknown << file;
   }
   if (!unknown.isEmpty()) {
-    const int library = FCollection.GetLibraryIdByName(FHooks.LastLibrary ? FHooks.LastLibrary() : QString());
-    int volume = FCollection.GetVolumeIdByName(library, FHooks.LastVolume ? FHooks.LastVolume() : QString());
-    if (volume == -1) {
+    const QString libraryName = FHooks.LastLibrary ? FHooks.LastLibrary() : QString();
+    const QString volumeName = FHooks.LastVolume ? FHooks.LastVolume() : QString();
+    int volume = -1;
+    if (!libraryName.isEmpty() && !volumeName.isEmpty()) {
+      const int library = FCollection.GetLibraryIdByName(libraryName);
+      if (library > 0)
+        volume = FCollection.GetVolumeIdByName(library, volumeName);
+    }
+    if (volume <= 0) {
       bool cancelled = true;
       volume = FHooks.SelectVolume ? FHooks.SelectVolume(cancelled) : -1;
       if (cancelled || volume == -1)

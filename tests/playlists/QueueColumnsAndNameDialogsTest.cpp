@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "ui/VXADragTree.h"
+#include "ui/VXASpinEx.h"
 
 #include <gtest/gtest.h>
 
