@@ -11,6 +11,7 @@
 #include "core/RegLumoraUnit.h"
 #include "coregui/CoreGuiServicesUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
