@@ -182,17 +182,19 @@ TSelectAPColumnsForm::TSelectAPColumnsForm(const QString &FileName, QWidget *Par
   FSelectAll->setObjectName(QStringLiteral("SelectAllAction"));
   FClearSelection = bar->addAction(QStringLiteral("Clear Selection"));
   FClearSelection->setObjectName(QStringLiteral("ClearSelectionAction"));
-  bar->addSeparator();
-  auto *widthLabel = new QLabel(QStringLiteral("Width"), bar);
+  auto *row = new QHBoxLayout;
+  row->addWidget(bar, 1);
+  auto *widthLabel = new QLabel(QStringLiteral("Width"), this);
   widthLabel->setObjectName(QStringLiteral("WidthLabel"));
-  bar->addWidget(widthLabel);
-  FWidth = new TVXASpinEditXP(bar);
+  row->addWidget(widthLabel);
+  FWidth = new TVXASpinEditXP(this);
   FWidth->setObjectName(QStringLiteral("WidthSpinEdit"));
   FWidth->SetMinValue(0);
   FWidth->SetMaxValue(2000);
   FWidth->SetControlWidth(70);
-  bar->addWidget(FWidth);
-  layout->addWidget(bar);
+  FWidth->setFixedSize(70, 24);
+  row->addWidget(FWidth);
+  layout->addLayout(row);
 
   FModel = new QStandardItemModel(0, 3, this);
   FModel->setHorizontalHeaderLabels({QString(), QStringLiteral("Column name"), QStringLiteral("Width")});
@@ -238,7 +240,7 @@ TSelectAPColumnsForm::TSelectAPColumnsForm(const QString &FileName, QWidget *Par
   connect(FClearSelection, &QAction::triggered, FTree, &TVXADragTree::UncheckAll);
   connect(FWidth, &TVXASpinEditXP::Change, this, [this] { widthEdited(); });
   updateActions();
-  resize(560, 460);
+  resize(660, 460);
   DialogCreated();
 }
 
