@@ -27,6 +27,17 @@ public:
   virtual bool IsPaused() const { return false; }
   // The current item now has this name (its file was renamed or moved).
   virtual void SetFileName(const QString & /*FileName*/) {}
+
+  // What the play queue asks of the player; the null player plays nothing and accepts nothing.
+  virtual void Play(const QString & /*FileName*/) {}
+  virtual void PlaySingleFile(const QString & /*FileName*/) {}
+  virtual void TogglePause() {}
+  virtual bool CanPlay(const QString & /*FileName*/) const { return false; }
+  // Cue points loaded for the playing file, and the index of the current one (-1 none).
+  virtual bool CuePointsLoaded() const { return false; }
+  virtual int CurrentCueIndex() const { return -1; }
+  // A skip to the next or previous entry started playing.
+  virtual void ActivationNotice() {}
 };
 
 // The application's current player (not owned), the one TL2Global::SetPlayer set; nullptr when

@@ -336,12 +336,12 @@ void TDatabaseBrowserFileListView::updatePlayingRating()
 {
   TPLSDataModule *playlists = GetPLSDataModule();
   const TPLSEntryItem *playing = playlists ? playlists->GetNowPlayingList().GetCurrentEntry() : nullptr;
-  if (!playing || playing->DetailID < 0)
+  if (!playing || playing->DetailId < 0)
     return;
   TTrackListModel *model = FContainer->Model();
   for (int row = 0; row < model->TopCount(); ++row) {
     TTrackNode *node = model->Top(row);
-    if (node->Info.DetailID == playing->DetailID && node->Info.Rating != playing->Rating) {
+    if (node->Info.DetailID == playing->DetailId && node->Info.Rating != playing->Rating) {
       node->Info.Rating = quint8(playing->Rating);
       model->NodeChanged(node);
     }

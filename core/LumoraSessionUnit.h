@@ -72,6 +72,7 @@ class TRegLumora;
   X(bool, Closing, false)                                                                          \
   X(bool, Busy, false)                                                                             \
   X(bool, WinampPlayer, false)                                                                     \
+  X(qint32, WinampPlayPosition, -1)                                                                \
   X(bool, WMASupport, false)                                                                       \
   X(bool, PlayMusicRequest, false)                                                                 \
   X(bool, AddToDatabaseRequest, false)                                                             \

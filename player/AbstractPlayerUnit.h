@@ -52,17 +52,19 @@ public:
   virtual void SetVolume(int /*Volume*/) {}
   virtual bool IsConnected() const { return false; }
   virtual void DeferredPlay() {}
-  virtual void Play(const QString &FileName);
-  virtual void PlaySingleFile(const QString &FileName);
+  void Play(const QString &FileName) override;
+  void PlaySingleFile(const QString &FileName) override;
   virtual void RestartCurrent() {}
-  virtual void TogglePause() {}
+  void TogglePause() override {}
   void Stop() override {}
   virtual void Mute();
   virtual void Unmute();
   virtual void SendToPlayer(const QString & /*PlaylistName*/, const QStringList & /*Files*/) {}
   virtual void Initialize(QObject * /*MainWindow*/) {}
   void SetFileName(const QString & /*FileName*/) override {}
-  virtual bool CanPlay(const QString & /*FileName*/) const { return false; }
+  bool CanPlay(const QString & /*FileName*/) const override { return false; }
+  bool CuePointsLoaded() const override { return HasCuePoints; }
+  int CurrentCueIndex() const override { return GetCurrentCueIndex(); }
 
   // ---- Events (an unset handler is skipped)
   void SetOnTimer(TPlayerEvent Handler) { FOnTimer = std::move(Handler); }

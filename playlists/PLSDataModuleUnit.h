@@ -1,56 +1,71 @@
 #pragma once
 
-// What the rest of the program asks of the playlists and of the play queue. The playlist data
-// module and the queue are built behind these interfaces; until they are installed the program
-// runs with the null module below: an empty queue, nothing enqueued, every call without effect.
+// What the rest of the program asks of the playlists and of the play queue: the one playlist
+// data module of the process owns the queue and carries every operation that fills and plays it,
+// and keeps the playlists, folders and web-radio channels of the collection database.
+// Operations that answer a start index answer -1 when nothing was added.
 
 #include "database/DatabaseSqlHelpers.h"
+#include "playlists/NowPlayingListUnit.h"
 #include "playlists/QueryControllerUnit.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class TAdoConnection;
 class TIntegerList;
 class TPlaylistIOClass;
-class TVXAContainer;
-struct TTrackNode;
+struct TInfoStruct;
 
-// One entry of the play queue.
-class TPLSEntryItem
+// A database playlist or web-radio channel (Name the address, Comment the title).
+struct TPlaylistItem
 {
-public:
-  virtual ~TPLSEntryItem() = default;
-  void SetFileName(const QString &Name) { FileName = Name; }
+  void SetId(int Value) { Id = Value; }
+  void SetComment(const QString &Value) { Comment = Value; }
+  void SetName(const QString &Value) { Name = Value; }
+  void SetPicture(const QString &Value) { Picture = Value; }
 
-  QString Artist;
-  QString Title;
-  int Length = 0; // seconds
-  QString FileName;
-  int Rating = 0;
-  int DetailID = -1;
+  int Id = -1;
+  QString Comment;
+  QString Name;
+  QString Picture;
 };
 
-// The in-memory play queue.
-class TNowPlayingList
+// The summary of one playlist.
+struct TPLSStatistics
 {
-public:
-  virtual ~TNowPlayingList() = default;
-  // Entries of removed tracks keep their place with detail id -1.
-  virtual void ForgetDetailIds(const TIntegerList &DetailIds) = 0;
-  virtual int GetCount() const = 0;
-  // The empty placeholder entry when Index is out of range.
-  virtual TPLSEntryItem &GetEntry(int Index) = 0;
-  // nullptr when there is none.
-  virtual TPLSEntryItem *GetCurrentEntry() = 0;
-  virtual int GetCurrentIndex() const = 0;
-  virtual void SetCurrentIndex(int Index) = 0;
-  virtual void MoveNext() = 0;
-  virtual void MovePrevious() = 0;
+  int TrackCount = -1; // -1: no tracks, or the query failed
+  int AverageRating = 0; // 0-255, rounded to half stars
+  QString TotalLength;
+  QString TotalSize;
 };
 
-// The playlists of the collection database and the operations that fill the play queue.
-// Operations that answer an index answer -1 when nothing was added.
+// One row of a file list as the queue takes it. A sub-track row names its parent track's record
+// and file too, which some operations use in its place.
+struct TQueueRow
+{
+  const TInfoStruct *Record = nullptr;
+  QString FileName; // folder + "/" + file name of Record
+  const TInfoStruct *ParentRecord = nullptr; // nullptr for a top-level row
+  QString ParentFileName;
+  const void *Node = nullptr; // the row's identity in its list
+};
+
+// The rows of a file list (the track lists implement it).
+class IQueueRowSource
+{
+public:
+  virtual ~IQueueRowSource() = default;
+  // Selected: the selected rows in selection order at any level; else the top-level rows.
+  virtual std::vector<TQueueRow> QueueRows(bool SelectedOnly) const = 0;
+  // Every row in tree order, children included.
+  virtual std::vector<TQueueRow> AllQueueRows() const = 0;
+  virtual const void *FocusedQueueRow() const = 0;
+};
+
 class TPLSDataModule
 {
 public:
@@ -62,10 +77,21 @@ public:
 
   // ---- Playlists
   virtual int CreatePlaylist(const QString &Name, const QString &Comment, int FolderID, const QString &Picture) = 0;
-  virtual void AddContainerSelectionToPlaylist(int PlaylistID, TVXAContainer &Container) = 0;
+  virtual void UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture) = 0;
+  virtual void DeletePlaylist(int Id) = 0;
+  virtual std::unique_ptr<TPlaylistItem> GetPlaylist(int Id) = 0;
+  virtual QString GetPlaylistNames() = 0;
+  virtual QString GetUniquePlaylistName(const QString &Name) = 0;
+  virtual int CreateWebradio(const QString &Address, const QString &Title, int FolderId) = 0;
+  virtual void UpdateWebradio(int Id, const QString &Address, const QString &Title) = 0;
+  virtual void DeleteWebradio(int Id) = 0;
+  virtual std::unique_ptr<TPlaylistItem> GetWebradio(int Id) = 0;
+  virtual void AddContainerSelectionToPlaylist(int PlaylistID, const IQueueRowSource &Container) = 0;
   virtual void AddFilesToPlaylist(int PlaylistID, const QStringList &Files) = 0;
   virtual void AddPlayingTrackToPlaylist(int PlaylistID) = 0;
   virtual void RemoveEntries(const TIntegerList &DetailIDs, int PlaylistID) = 0;
+  virtual void ShufflePlaylist(int PlaylistId) = 0;
+  virtual TPLSStatistics GetPlaylistStatistics(int PlaylistId) = 0;
   virtual void FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter, bool ExtendedFormat,
                                           TPlaylistIOClass &Writer) = 0;
   virtual void RefreshPlaylistList() = 0;
@@ -74,83 +100,29 @@ public:
 
   // ---- The play queue
   virtual void ClearNowPlaying() = 0;
-  virtual void LoadPlaylistToNowPlaying(int PlaylistID, bool Enqueue) = 0;
+  virtual int LoadPlaylistToNowPlaying(int PlaylistID, bool InsertAfterCurrent) = 0;
   virtual int AddFileEntry(const QString &FileName, const QString &Artist, bool InsertAfterCurrent, bool NotInDatabase,
                            const QString &Genre, const QString &SetSubtitle, const QString &Album, int BPM, int Rating,
                            int Length, const QString &Remixer, const QString &Subtitle, const QString &Title) = 0;
   // Inactive limiter: every row; kind 3 only the rows whose files do not exist.
   virtual int EnqueueQueryResult(const TSqlCondition &Sql, const TQueryLimiter &Limiter, bool InsertAfterCurrent) = 0;
-  virtual void EnqueueTrack(int DetailID, bool &Added, bool Notify, bool InsertAfterCurrent) = 0;
+  virtual int EnqueueTrack(int DetailID, bool &Exists, bool Notify, bool InsertAfterCurrent) = 0;
   // The number of tracks added.
   virtual int EnqueueTracksByQuery(const TSqlCondition &Text, int Count, bool IsCompleteQuery) = 0;
-  // Appends the tracks (fires browser event 45); the index to start at.
-  virtual int EnqueueContainerFiles(TVXAContainer &Container, bool SelectedOnly, bool FromFocused,
-                                    TTrackNode *StartNode) = 0;
+  // Appends the rows (fires browser event 45 when any was added); the index to start at.
+  virtual int EnqueueContainerFiles(const IQueueRowSource &Container, bool SelectedOnly, bool FromFocused,
+                                    const void *StartNode) = 0;
   // AfterIndex -1: after the current entry.
-  virtual int InsertContainerSelection(TVXAContainer &Container, int AfterIndex, bool StartAtFocused) = 0;
+  virtual int InsertContainerSelection(const IQueueRowSource &Container, int AfterIndex, bool StartAtActivated) = 0;
   virtual int InsertTrackAfter(int DetailID, int AfterIndex) = 0;
   virtual int InsertTracks(const TIntegerList &DetailIDs, int AfterIndex) = 0;
-  virtual void PlayCurrentEntry(bool Restart) = 0;
+  virtual int EnqueueAlbum(int AlbumId, int InsertIndex) = 0;
+  virtual int EnqueueStream(const QString &Address, const QString &Title, int InsertIndex) = 0;
+  virtual int EnqueueWebradio(int WebradioId) = 0;
+  virtual void PlayCurrentEntry(bool Skip) = 0;
   virtual void PlayEntryAt(int Index) = 0;
-  virtual void RecordPlay() = 0;
+  virtual void RecordPlayedTrack() = 0;
   virtual void SaveRecentPlaylist() = 0;
-};
-
-// The module stand-in while the playlists are not there.
-class TNullNowPlayingList : public TNowPlayingList
-{
-public:
-  void ForgetDetailIds(const TIntegerList &) override {}
-  int GetCount() const override { return 0; }
-  TPLSEntryItem &GetEntry(int) override { return FEmpty = TPLSEntryItem(); }
-  TPLSEntryItem *GetCurrentEntry() override { return nullptr; }
-  int GetCurrentIndex() const override { return -1; }
-  void SetCurrentIndex(int) override {}
-  void MoveNext() override {}
-  void MovePrevious() override {}
-
-private:
-  TPLSEntryItem FEmpty;
-};
-
-class TNullPLSDataModule : public TPLSDataModule
-{
-public:
-  void AssignConnection(TAdoConnection &) override {}
-  TNowPlayingList &GetNowPlayingList() override { return FQueue; }
-  int CreatePlaylist(const QString &, const QString &, int, const QString &) override { return -1; }
-  void AddContainerSelectionToPlaylist(int, TVXAContainer &) override {}
-  void AddFilesToPlaylist(int, const QStringList &) override {}
-  void AddPlayingTrackToPlaylist(int) override {}
-  void RemoveEntries(const TIntegerList &, int) override {}
-  void FillPlaylistFromSmartQuery(const TSqlCondition &, const TQueryLimiter &, bool, TPlaylistIOClass &) override {}
-  void RefreshPlaylistList() override {}
-  bool GetDetailFileName(int, QString &FileName) override
-  {
-    FileName.clear();
-    return false;
-  }
-  void ClearNowPlaying() override {}
-  void LoadPlaylistToNowPlaying(int, bool) override {}
-  int AddFileEntry(const QString &, const QString &, bool, bool, const QString &, const QString &, const QString &, int,
-                   int, int, const QString &, const QString &, const QString &) override
-  {
-    return -1;
-  }
-  int EnqueueQueryResult(const TSqlCondition &, const TQueryLimiter &, bool) override { return -1; }
-  void EnqueueTrack(int, bool &Added, bool, bool) override { Added = false; }
-  int EnqueueTracksByQuery(const TSqlCondition &, int, bool) override { return 0; }
-  int EnqueueContainerFiles(TVXAContainer &, bool, bool, TTrackNode *) override { return -1; }
-  int InsertContainerSelection(TVXAContainer &, int, bool) override { return -1; }
-  int InsertTrackAfter(int, int) override { return -1; }
-  int InsertTracks(const TIntegerList &, int) override { return -1; }
-  void PlayCurrentEntry(bool) override {}
-  void PlayEntryAt(int) override {}
-  void RecordPlay() override {}
-  void SaveRecentPlaylist() override {}
-
-private:
-  TNullNowPlayingList FQueue;
 };
 
 // The module of the process (not owned): installed by the composition root, nullptr before.

@@ -11,6 +11,7 @@
 #include "core/RegLumoraUnit.h"
 #include "coregui/CoreGuiServicesUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
@@ -19,8 +20,9 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
@@ -185,10 +187,27 @@ TLumoraDataModules::TLumoraDataModules()
   lists.ConnectionInfo = [this] { return FAdapters->DatabaseSession.GetConnectionInfo(); };
   lists.Management = FManagement.get();
   TVXADBEContainer::InstallServices(std::move(lists));
-  // Until the playlists are built the program runs with an empty play queue.
-  FPlaylists = std::make_unique<TNullPLSDataModule>();
-  SetPLSDataModule(FPlaylists.get());
   GModules = this;
+}
+
+void TLumoraDataModules::CreatePlaylists(bool LoadRecent)
+{
+  TPLSDataModuleHooks hooks;
+  hooks.UserDataFolder = TRegLumora::GetUserDataFolder();
+  hooks.ClearPlaylistOnPlay = [] { return Store() && Store()->GetClearPlaylistOnPlay(); };
+  hooks.MiscString = [](int Index) { return GetMiscString(Index); };
+  hooks.LastLibrary = [] { return Store() ? Store()->GetADBWLastLibrary() : QString(); };
+  hooks.LastVolume = [] { return Store() ? Store()->GetADBWLastVolume() : QString(); };
+  hooks.SelectVolume = [this](bool &Cancelled) {
+    int library = -1;
+    return TSelectVolumeDialogForm::Execute(*FCollection, library, Cancelled, true, false);
+  };
+  hooks.AddFilesToVolume = [this](const QStringList &Files, int VolumeId) {
+    (void)FManagement->AddFilesWithProgress(Files, VolumeId);
+  };
+  FPlaylists = std::make_unique<TLumoraPLSDataModule>(*FCollection, *TLumoraSession::GetSession(), std::move(hooks),
+                                                      LoadRecent);
+  SetPLSDataModule(FPlaylists.get());
 }
 
 TLumoraDataModules::~TLumoraDataModules()

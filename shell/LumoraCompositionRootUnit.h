@@ -46,8 +46,10 @@ public:
   TAlbumDetailUpdateDataModule &AlbumDetailUpdate() { return *FAlbumDetailUpdate; }
   // The album browser's data: thumbnails and the pictures the plug-ins' answers store.
   TAlbumViewDataModule &AlbumView() { return *FAlbumView; }
-  // The playlists and the play queue (an empty stand-in until they are built).
-  TPLSDataModule &Playlists() { return *FPlaylists; }
+  // The playlists and the play queue, made once the collection database is open (LoadRecent:
+  // restore the queue of the last run); nullptr before.
+  void CreatePlaylists(bool LoadRecent);
+  TPLSDataModule *Playlists() { return FPlaylists.get(); }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();
   const IDatabaseSession &DatabaseSession() const;

@@ -19,6 +19,7 @@
 #include "management/AddMusicWizardUnit.h"
 #include "management/PlayerImportersUnit.h"
 #include "platform/AdoConnection.h"
+#include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -295,6 +296,12 @@ bool TLumoraMainForm::createDataModules()
     LogMessage(QStringLiteral("Music database not connected."), llError);
     FEndsAtOnce = true;
     return false;
+  }
+  // The queue of the last run does not belong to a database made new at this start.
+  try {
+    FDataModules->CreatePlaylists(!Session().NewDatabaseCreated());
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
   RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
   FActionModule = new TActionDataModule(this);
@@ -871,6 +878,13 @@ void TLumoraMainForm::RunClosingWork()
   } restoreCursor;
   SetPanel(0, 0, GetMiscString(msClosing), -1);
   SetPanel(0, 0, GetMiscString(msSaveQueue), 67);
+  if (TPLSDataModule *playlists = FDataModules ? FDataModules->Playlists() : nullptr) {
+    try {
+      playlists->SaveRecentPlaylist();
+    } catch (const std::exception &error) {
+      LogMessage(QString::fromUtf8(error.what()), llError);
+    }
+  }
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
   saveWindowState();

@@ -1040,3 +1040,55 @@ void TVXAContainer::finishFillSort(bool Resort, bool FromMemory)
     AutoFitColumns();
   FRestoring = false;
 }
+
+// ============================================================================ play queue rows
+
+namespace {
+
+TQueueRow QueueRowOf(const TTrackNode *Node)
+{
+  TQueueRow row;
+  row.Record = &Node->Info;
+  row.FileName = TVXAContainer::GetNodeFileName(Node);
+  row.Node = Node;
+  if (Node->Parent) {
+    row.ParentRecord = &Node->Parent->Info;
+    row.ParentFileName = TVXAContainer::GetNodeFileName(Node->Parent);
+  }
+  return row;
+}
+
+} // namespace
+
+std::vector<TQueueRow> TVXAContainer::QueueRows(bool SelectedOnly) const
+{
+  std::vector<TQueueRow> rows;
+  if (SelectedOnly) {
+    for (const TTrackNode *node : SelectedNodes())
+      rows.push_back(QueueRowOf(node));
+    return rows;
+  }
+  rows.reserve(size_t(FModel->TopCount()));
+  for (int i = 0; i < FModel->TopCount(); ++i)
+    rows.push_back(QueueRowOf(FModel->Top(i)));
+  return rows;
+}
+
+std::vector<TQueueRow> TVXAContainer::AllQueueRows() const
+{
+  std::vector<TQueueRow> rows;
+  for (int i = 0; i < FModel->TopCount(); ++i) {
+    const TTrackNode *node = FModel->Top(i);
+    rows.push_back(QueueRowOf(node));
+    for (int c = 0; c < node->ChildCount(); ++c)
+      if (!(*node->Children)[size_t(c)]->Placeholder)
+        rows.push_back(QueueRowOf((*node->Children)[size_t(c)].get()));
+  }
+  return rows;
+}
+
+const void *TVXAContainer::FocusedQueueRow() const
+{
+  const QModelIndex current = FTree ? FTree->currentIndex() : QModelIndex();
+  return current.isValid() ? FModel->Node(current) : nullptr;
+}

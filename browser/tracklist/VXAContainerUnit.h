@@ -4,6 +4,7 @@
 #include "browser/tracklist/TrackListRenderUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/L2SelectionServicesUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
 
 #include <QFileIconProvider>
 #include <QObject>
@@ -75,7 +76,7 @@ struct TFileItem
 // columns from a template file, three sort levels driven by header clicks, and the selection
 // queries of the commands. It lives inside any widget that hosts its tree; destroyed before the
 // tree, it saves changed columns into its column file.
-class TVXAContainer : public QObject, public IL2FileContainer
+class TVXAContainer : public QObject, public IL2FileContainer, public IQueueRowSource
 {
   Q_OBJECT
 
@@ -198,6 +199,10 @@ public:
   // ---- IL2FileContainer
   int ItemCount() const override { return GetTotalCount(); }
   QList<TL2ListItem> SelectedItems() const override;
+  // The rows as the play queue takes them.
+  std::vector<TQueueRow> QueueRows(bool SelectedOnly) const override;
+  std::vector<TQueueRow> AllQueueRows() const override;
+  const void *FocusedQueueRow() const override;
   void SelectAllItems(bool, bool, bool) override { SelectAllVisible(); }
   void BeginUpdate() override { FTree->setUpdatesEnabled(false); }
   void EndUpdate() override { FTree->setUpdatesEnabled(true); }

@@ -294,11 +294,8 @@ TEST_F(DatabaseBrowserFileListView, PlayerEventsUpdateTheirRowsAndAPlaylistLoses
   NotifyLumoraEvent<TLumoraBrowserEventManager>(97, -1, &changer);
   EXPECT_EQ(View->Container()->Model()->Top(1)->Info.PlayCounter, 7);
   EXPECT_DOUBLE_EQ(View->Container()->Model()->Top(1)->Info.LastPlayed, 46000.5);
-  TPLSEntryItem playing;
-  playing.DetailID = Ids[2];
-  playing.Rating = 200;
-  Playlists.Queue.Entries = {playing};
-  Playlists.Queue.Current = 0;
+  Playlists.Queue.AddEntry(Ids[2], QStringLiteral("/music/c.mp3"), 0, QString(), QString(), 200, 0, QString(), QString());
+  Playlists.Queue.SetCurrentIndex(0);
   Fire(66, -1);
   EXPECT_EQ(View->Container()->Model()->Top(2)->Info.Rating, 200);
   EXPECT_EQ(View->Container()->Model()->Top(0)->Info.Rating, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Recording stand-ins of the play queue and the playlist data module: every call is kept as one
+// A recording stand-in of the playlist data module over a real queue: every call is kept as one
 // line of text in Calls, and the answers are the fields a test sets.
 
 #include "playlists/PLSDataModuleUnit.h"
@@ -8,41 +8,6 @@
 #include <QStringList>
 
 #include <vector>
-
-class TRecordingNowPlayingList : public TNowPlayingList
-{
-public:
-  void ForgetDetailIds(const TIntegerList &) override { Calls << QStringLiteral("ForgetDetailIds"); }
-  int GetCount() const override { return int(Entries.size()); }
-  TPLSEntryItem &GetEntry(int Index) override
-  {
-    if (Index < 0 || Index >= GetCount())
-      return Empty = TPLSEntryItem();
-    return Entries[size_t(Index)];
-  }
-  TPLSEntryItem *GetCurrentEntry() override { return Current >= 0 && Current < GetCount() ? &Entries[size_t(Current)] : nullptr; }
-  int GetCurrentIndex() const override { return Current; }
-  void SetCurrentIndex(int Index) override
-  {
-    Calls << QStringLiteral("SetCurrentIndex %1").arg(Index);
-    Current = Index;
-  }
-  void MoveNext() override
-  {
-    Calls << QStringLiteral("MoveNext");
-    ++Current;
-  }
-  void MovePrevious() override
-  {
-    Calls << QStringLiteral("MovePrevious");
-    --Current;
-  }
-
-  std::vector<TPLSEntryItem> Entries;
-  int Current = -1;
-  QStringList Calls;
-  TPLSEntryItem Empty;
-};
 
 class TRecordingPLSDataModule : public TPLSDataModule
 {
@@ -54,7 +19,40 @@ public:
     record(QStringLiteral("CreatePlaylist %1 %2").arg(Name).arg(FolderID));
     return Answer;
   }
-  void AddContainerSelectionToPlaylist(int PlaylistID, TVXAContainer &) override
+  void UpdatePlaylist(int Id, const QString &Name, const QString &, const QString &) override
+  {
+    record(QStringLiteral("UpdatePlaylist %1 %2").arg(Id).arg(Name));
+  }
+  void DeletePlaylist(int Id) override { record(QStringLiteral("DeletePlaylist %1").arg(Id)); }
+  std::unique_ptr<TPlaylistItem> GetPlaylist(int Id) override
+  {
+    record(QStringLiteral("GetPlaylist %1").arg(Id));
+    return nullptr;
+  }
+  QString GetPlaylistNames() override { return PlaylistNames; }
+  QString GetUniquePlaylistName(const QString &Name) override { return Name; }
+  int CreateWebradio(const QString &Address, const QString &, int FolderId) override
+  {
+    record(QStringLiteral("CreateWebradio %1 %2").arg(Address).arg(FolderId));
+    return Answer;
+  }
+  void UpdateWebradio(int Id, const QString &Address, const QString &) override
+  {
+    record(QStringLiteral("UpdateWebradio %1 %2").arg(Id).arg(Address));
+  }
+  void DeleteWebradio(int Id) override { record(QStringLiteral("DeleteWebradio %1").arg(Id)); }
+  std::unique_ptr<TPlaylistItem> GetWebradio(int Id) override
+  {
+    record(QStringLiteral("GetWebradio %1").arg(Id));
+    return nullptr;
+  }
+  void ShufflePlaylist(int PlaylistId) override { record(QStringLiteral("ShufflePlaylist %1").arg(PlaylistId)); }
+  TPLSStatistics GetPlaylistStatistics(int PlaylistId) override
+  {
+    record(QStringLiteral("GetPlaylistStatistics %1").arg(PlaylistId));
+    return {};
+  }
+  void AddContainerSelectionToPlaylist(int PlaylistID, const IQueueRowSource &) override
   {
     record(QStringLiteral("AddContainerSelectionToPlaylist %1").arg(PlaylistID));
   }
@@ -76,9 +74,10 @@ public:
     return !FileName.isEmpty();
   }
   void ClearNowPlaying() override { record(QStringLiteral("ClearNowPlaying")); }
-  void LoadPlaylistToNowPlaying(int PlaylistID, bool Enqueue) override
+  int LoadPlaylistToNowPlaying(int PlaylistID, bool Enqueue) override
   {
     record(QStringLiteral("LoadPlaylistToNowPlaying %1 %2").arg(PlaylistID).arg(int(Enqueue)));
+    return Answer;
   }
   int AddFileEntry(const QString &FileName, const QString &, bool InsertAfterCurrent, bool, const QString &,
                    const QString &, const QString &, int, int, int, const QString &, const QString &,
@@ -92,22 +91,23 @@ public:
     record(QStringLiteral("EnqueueQueryResult %1 %2").arg(Sql.Text()).arg(int(InsertAfterCurrent)));
     return Answer;
   }
-  void EnqueueTrack(int DetailID, bool &Added, bool, bool InsertAfterCurrent) override
+  int EnqueueTrack(int DetailID, bool &Exists, bool, bool InsertAfterCurrent) override
   {
     record(QStringLiteral("EnqueueTrack %1 %2").arg(DetailID).arg(int(InsertAfterCurrent)));
-    Added = Answer >= 0;
+    Exists = Answer >= 0;
+    return Answer;
   }
   int EnqueueTracksByQuery(const TSqlCondition &Text, int Count, bool) override
   {
     record(QStringLiteral("EnqueueTracksByQuery %1 %2").arg(Text.Text()).arg(Count));
     return Answer < 0 ? 0 : Answer;
   }
-  int EnqueueContainerFiles(TVXAContainer &, bool SelectedOnly, bool FromFocused, TTrackNode *) override
+  int EnqueueContainerFiles(const IQueueRowSource &, bool SelectedOnly, bool FromFocused, const void *) override
   {
     record(QStringLiteral("EnqueueContainerFiles %1 %2").arg(int(SelectedOnly)).arg(int(FromFocused)));
     return Answer;
   }
-  int InsertContainerSelection(TVXAContainer &, int AfterIndex, bool) override
+  int InsertContainerSelection(const IQueueRowSource &, int AfterIndex, bool) override
   {
     record(QStringLiteral("InsertContainerSelection %1").arg(AfterIndex));
     return Answer;
@@ -122,15 +122,31 @@ public:
     record(QStringLiteral("InsertTracks %1").arg(AfterIndex));
     return Answer;
   }
+  int EnqueueAlbum(int AlbumId, int InsertIndex) override
+  {
+    record(QStringLiteral("EnqueueAlbum %1 %2").arg(AlbumId).arg(InsertIndex));
+    return Answer;
+  }
+  int EnqueueStream(const QString &Address, const QString &, int InsertIndex) override
+  {
+    record(QStringLiteral("EnqueueStream %1 %2").arg(Address).arg(InsertIndex));
+    return Answer;
+  }
+  int EnqueueWebradio(int WebradioId) override
+  {
+    record(QStringLiteral("EnqueueWebradio %1").arg(WebradioId));
+    return Answer;
+  }
   void PlayCurrentEntry(bool Restart) override { record(QStringLiteral("PlayCurrentEntry %1").arg(int(Restart))); }
   void PlayEntryAt(int Index) override { record(QStringLiteral("PlayEntryAt %1").arg(Index)); }
-  void RecordPlay() override { record(QStringLiteral("RecordPlay")); }
+  void RecordPlayedTrack() override { record(QStringLiteral("RecordPlayedTrack")); }
   void SaveRecentPlaylist() override { record(QStringLiteral("SaveRecentPlaylist")); }
 
-  TRecordingNowPlayingList Queue;
+  TNowPlayingList Queue;
   QStringList Calls;
   int Answer = -1;
   QString DetailFileName;
+  QString PlaylistNames;
 
 private:
   void record(const QString &Line) { Calls << Line; }

@@ -1,0 +1,690 @@
+#include "playlists/LumoraPLSDataModuleUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "core/IntegerListUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/history/AddToHistoryThreadUnit.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+#include "playlists/LumoraPlaylistFileUnit.h"
+#include "ui/DSAMsgUnit.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString kUnsupported =
+  QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
+
+bool FileExists(const QString &FileName) { return !FileName.isEmpty() && QFileInfo(FileName).isFile(); }
+
+int BpmOf(const QVariant &Value)
+{
+  bool ok = false;
+  const int bpm = Value.toString().trimmed().toInt(&ok);
+  return ok ? bpm : -1;
+}
+
+QString DisplayTitle(const QString &Title, const QString &Subtitle, const QString &Remix)
+{
+  return TVXAClassHelper::AppendBracketedAndParenthesized(Title, Subtitle, Remix);
+}
+
+QString DisplayAlbum(const QString &Album, const QString &AlbumSubtitle)
+{
+  return TVXAClassHelper::AppendBracketed(Album, AlbumSubtitle);
+}
+
+// The columns of the full track query, by position.
+constexpr const char *kFullTrackColumns[] = {
+  "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path", "tblDetail.filename",
+  "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album", "tblDetail.remix",
+  "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm", "tblDetail.genre",
+  "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
+  "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
+  "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
+  "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
+  "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
+  "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
+  "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
+  "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
+  "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
+  "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
+  "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
+  "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
+  "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
+  "tblDetail.track_gain", "tblDetail.album_gain"};
+static_assert(std::size(kFullTrackColumns) == 72);
+
+// Positions in the full track query of the columns an entry is made of.
+enum TFullTrackColumn : int {
+  fcRating = 2, fcPath = 3, fcFileName = 4, fcArtist = 5, fcTitle = 6, fcSubtitle = 7, fcAlbum = 8, fcRemix = 9,
+  fcSongLength = 11, fcBpm = 13, fcGenre = 14, fcAlbumSubtitle = 41, fcDetailId = 56,
+};
+
+} // namespace
+
+struct TLumoraPLSDataModule::TTrack
+{
+  QString FileName;
+  QString Artist, Title, Album, Genre;
+  int SongLength = 0;
+  quint8 Rating = 0;
+  int Bpm = -1;
+};
+
+// ============================================================================ construction
+
+TLumoraPLSDataModule::TLumoraPLSDataModule(TLumoraDataModule &Collection, TLumoraSession &Session,
+                                           TPLSDataModuleHooks Hooks, bool LoadRecent)
+    : FCollection(Collection), FSession(Session), FHooks(std::move(Hooks))
+{
+  FRandom.seed(FHooks.Seed ? FHooks.Seed()
+                           : static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
+  FQueue.SetSession(&FSession);
+  FQueue.SetRandomGenerator(&FRandom);
+  FQueue.SetDetailIdLookup([this](const QString &FileName) { return FCollection.GetDetailIdByFileName(FileName); });
+  EnsureNowPlayingPlaylist();
+  if (LoadRecent)
+    LoadRecentPlaylist();
+}
+
+TLumoraPLSDataModule::~TLumoraPLSDataModule()
+{
+  // A play being recorded finishes its transaction; its report has no one to go to.
+  for (TAddToHistoryThread *worker : findChildren<TAddToHistoryThread *>()) {
+    worker->disconnect(this);
+    worker->wait();
+  }
+}
+
+TAdoConnection &TLumoraPLSDataModule::connection() { return FCollection.DBEConnection(); }
+
+bool TLumoraPLSDataModule::outsideMode() const { return OutsidePlayerMode(FSession); }
+
+QString TLumoraPLSDataModule::TrackFileName(const QString &Path, const QString &Name)
+{
+  // A missing track has no file at all: "/" would name one that exists.
+  if (Path.isEmpty() && Name.isEmpty())
+    return QString();
+  return Path.endsWith(QLatin1Char('/')) ? Path + Name : Path + QLatin1Char('/') + Name;
+}
+
+const QString &TLumoraPLSDataModule::FullTrackColumns()
+{
+  static const QString columns = [] {
+    QString text;
+    for (const char *column : kFullTrackColumns) {
+      if (!text.isEmpty())
+        text += QLatin1String(", ");
+      text += QLatin1String(column);
+    }
+    return text + QLatin1Char(' ');
+  }();
+  return columns;
+}
+
+TSqlCondition TLumoraPLSDataModule::FullTrackQuery(const TSqlCondition &Condition)
+{
+  return QStringLiteral("SELECT ") + FullTrackColumns() +
+         QStringLiteral("FROM tblAlbums INNER JOIN ((tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                        "tblVolumes.Library_ID) INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON "
+                        "tblAlbums.Album_ID = tblDetail.Album_ID WHERE ") +
+         Condition;
+}
+
+// ============================================================================ common rules
+
+int TLumoraPLSDataModule::insertPosition(int AfterIndex) const
+{
+  if (AfterIndex != -1)
+    return AfterIndex + 1;
+  const int current = FQueue.GetCurrentIndex();
+  return current < 0 ? FQueue.GetCount() : current + 1;
+}
+
+bool TLumoraPLSDataModule::playerAccepts(const QString &FileName)
+{
+  const TPlayerGuardView *player = GetCurrentPlayer();
+  return player && player->CanPlay(FileName);
+}
+
+void TLumoraPLSDataModule::refuse(const QString &FileName)
+{
+  Q_UNUSED(FileName);
+  if (FHooks.ShowUnsupported)
+    FHooks.ShowUnsupported(kUnsupported);
+  else
+    DSAMessageDlg(kUnsupported, mtConfirmation, mbOK, 0, mrOk);
+}
+
+void TLumoraPLSDataModule::notify(int Code) { NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), -1, nullptr); }
+
+void TLumoraPLSDataModule::putEntry(int Position, int DetailId, const QString &FileName, int SongLength,
+                                    const QString &Artist, const QString &Title, quint8 Rating, int Bpm,
+                                    const QString &Album, const QString &Genre)
+{
+  if (Position < 0 || Position >= FQueue.GetCount())
+    FQueue.AddEntry(DetailId, FileName, SongLength, Artist, Title, Rating, Bpm, Album, Genre);
+  else
+    FQueue.InsertEntry(Position, DetailId, FileName, SongLength, Artist, Title, Rating, Bpm, Album, Genre);
+}
+
+void TLumoraPLSDataModule::putRow(int Position, const TInfoStruct &Record, const QString &FileName)
+{
+  putEntry(Position, Record.DetailID, FileName, Record.Length, Record.Text(itArtist),
+           DisplayTitle(Record.Text(itTitle), Record.Text(itSubtitle), Record.Text(itRemix)), Record.Rating,
+           BpmOf(Record.Text(itBPM)), DisplayAlbum(Record.Text(itAlbum), Record.Text(itAlbumSubtitle)),
+           Record.Text(itGenre));
+}
+
+int TLumoraPLSDataModule::putFullTrackRow(int Position, const TAdoDataSet &Data, const QString &FileName)
+{
+  putEntry(Position, Data.Field(fcDetailId).toInt(), FileName, Data.Field(fcSongLength).toInt(),
+           Data.Field(fcArtist).toString(),
+           DisplayTitle(Data.Field(fcTitle).toString(), Data.Field(fcSubtitle).toString(), Data.Field(fcRemix).toString()),
+           quint8(Data.Field(fcRating).toInt() & 0xFF), BpmOf(Data.Field(fcBpm)),
+           DisplayAlbum(Data.Field(fcAlbum).toString(), Data.Field(fcAlbumSubtitle).toString()),
+           Data.Field(fcGenre).toString());
+  return Position < 0 || Position >= FQueue.GetCount() - 1 ? FQueue.GetCount() - 1 : Position;
+}
+
+bool TLumoraPLSDataModule::readTrack(int DetailId, TTrack &Track)
+{
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT path, filename, artist, title, songlength, subtitle, remix, rating, bpm, album, "
+                           "AlbumSubtitle, genre FROM tblDetail WHERE detail_id = ?"),
+            {DetailId});
+  Track = TTrack();
+  if (data.Eof())
+    return false;
+  Track.FileName = TrackFileName(data.Field(0).toString(), data.Field(1).toString());
+  Track.Artist = data.Field(2).toString();
+  Track.Title = DisplayTitle(data.Field(3).toString(), data.Field(5).toString(), data.Field(6).toString());
+  Track.SongLength = data.Field(4).toInt();
+  Track.Rating = quint8(data.Field(7).toInt() & 0xFF);
+  Track.Bpm = BpmOf(data.Field(8));
+  Track.Album = DisplayAlbum(data.Field(9).toString(), data.Field(10).toString());
+  Track.Genre = data.Field(11).toString();
+  return true;
+}
+
+// ============================================================================ playing
+
+void TLumoraPLSDataModule::ClearNowPlaying()
+{
+  if (outsideMode()) {
+    GetOutsidePlayerList()->ClearPlaylist();
+    return;
+  }
+  FQueue.Clear();
+  FQueue.ResetCurrentIndex();
+}
+
+void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
+{
+  TPlayerGuardView *player = GetCurrentPlayer();
+  if (outsideMode()) {
+    const bool clear = FHooks.ClearPlaylistOnPlay && FHooks.ClearPlaylistOnPlay();
+    const int position = FSession.WinampPlayPosition();
+    GetOutsidePlayerList()->PlayPlaylistEntry(clear && position < 0 ? 0 : std::max(position, 0));
+    notify(54);
+    return;
+  }
+  if (!FQueue.GetCurrentEntry()) {
+    if (Skip || FQueue.GetCount() == 0) {
+      if (player)
+        player->Stop();
+      return;
+    }
+    FQueue.SetCurrentIndex(0);
+  }
+  TPLSEntryItem *entry = FQueue.GetCurrentEntry();
+  if (!entry)
+    return;
+  const QString tagged = FHooks.TaggedFileName ? FHooks.TaggedFileName() : QString();
+  if (!tagged.isEmpty() && entry->FileName == tagged) {
+    const QString text = FHooks.MiscString ? FHooks.MiscString(344) : QString();
+    if (FHooks.ShowInformation)
+      FHooks.ShowInformation(text);
+    else
+      MessageDlg(text, mtInformation, mbOK);
+    return;
+  }
+  const bool stream = TNowPlayingList::IsStreamAddress(entry->FileName);
+  if (!stream && !playerAccepts(entry->FileName)) {
+    refuse(entry->FileName);
+    return;
+  }
+  if (entry->DetailId == -1 && entry->FileName.isEmpty())
+    return;
+  if (!player)
+    return;
+  player->Play(entry->FileName);
+  if (!player->IsPlaying())
+    FQueue.SetCurrentIndex(-1);
+  else if (Skip)
+    player->ActivationNotice();
+  notify(54);
+}
+
+void TLumoraPLSDataModule::PlayEntryAt(int Index)
+{
+  FQueue.SetCurrentIndex(Index);
+  PlayCurrentEntry(false);
+  notify(53);
+}
+
+// ============================================================================ file lists
+
+int TLumoraPLSDataModule::EnqueueContainerFiles(const IQueueRowSource &Container, bool SelectedOnly, bool FromFocused,
+                                                const void *StartNode)
+{
+  const std::vector<TQueueRow> rows = Container.QueueRows(SelectedOnly);
+  const void *startRow = StartNode ? StartNode : (!SelectedOnly && FromFocused ? Container.FocusedQueueRow() : nullptr);
+  const bool firstIsStart = !StartNode && !(!SelectedOnly && FromFocused);
+  QSet<const void *> parentsTaken;
+  int start = -1;
+  bool added = false;
+  for (const TQueueRow &row : rows) {
+    const bool child = row.ParentRecord != nullptr;
+    const TInfoStruct &record = child ? *row.ParentRecord : *row.Record;
+    const QString &file = child ? row.ParentFileName : row.FileName;
+    if (child) {
+      if (parentsTaken.contains(row.ParentRecord))
+        continue;
+      parentsTaken.insert(row.ParentRecord);
+    }
+    const bool isStart = firstIsStart ? !added && start == -1 : row.Node == startRow;
+    if (outsideMode()) {
+      IOutsidePlayerList &outside = *GetOutsidePlayerList();
+      const int position = outside.GetPlaylistLength();
+      if (!FileExists(file))
+        continue;
+      outside.EnqueueFile(file);
+      if (isStart && start == -1)
+        start = position;
+      added = true;
+      continue;
+    }
+    if (!playerAccepts(file)) {
+      refuse(file);
+      continue;
+    }
+    putRow(-1, record, file);
+    if (isStart && start == -1)
+      start = FQueue.GetCount() - 1;
+    added = true;
+  }
+  // The view must follow whenever something was added, even when the start row was not.
+  if (added && !outsideMode())
+    notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::InsertContainerSelection(const IQueueRowSource &Container, int AfterIndex,
+                                                   bool StartAtActivated)
+{
+  const int p = insertPosition(AfterIndex);
+  const QString activated = FSession.ActivatedFileNode();
+  int start = -1;
+  int k = 0;
+  for (const TQueueRow &row : Container.QueueRows(true)) {
+    const TInfoStruct &record = *row.Record;
+    if (!playerAccepts(row.FileName)) {
+      if (record.ItemType != 1 && !row.FileName.isEmpty())
+        refuse(row.FileName);
+      continue;
+    }
+    putRow(p + k, record, row.FileName);
+    if (start == -1 && (!StartAtActivated || row.FileName == activated))
+      start = p + k;
+    ++k;
+  }
+  if (k == 0)
+    return -1;
+  if (StartAtActivated && start == -1)
+    start = p;
+  notify(45);
+  return start;
+}
+
+void TLumoraPLSDataModule::InsertContainerTracks(const IQueueRowSource &Container, int Index, bool AllRows)
+{
+  QSet<QString> taken;
+  int k = 0;
+  for (const TQueueRow &row : AllRows ? Container.AllQueueRows() : Container.QueueRows(true)) {
+    const bool child = row.ParentRecord != nullptr;
+    const TInfoStruct &record = child ? *row.ParentRecord : *row.Record;
+    const QString &file = child ? row.ParentFileName : row.FileName;
+    if (taken.contains(file))
+      continue;
+    taken.insert(file);
+    putRow(Index == -1 ? -1 : Index + k, record, file);
+    ++k;
+  }
+}
+
+// ============================================================================ tracks
+
+int TLumoraPLSDataModule::EnqueueTrack(int DetailId, bool &Exists, bool Notify, bool InsertAfterCurrent)
+{
+  const int p = InsertAfterCurrent ? insertPosition(-1) : -1;
+  int start = p;
+  TTrack track;
+  readTrack(DetailId, track);
+  Exists = FileExists(track.FileName);
+  if (!Exists)
+    return -1;
+  if (outsideMode()) {
+    IOutsidePlayerList &outside = *GetOutsidePlayerList();
+    start = outside.GetPlaylistLength();
+    outside.EnqueueFile(track.FileName);
+    return start;
+  }
+  putEntry(p, DetailId, track.FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
+           track.Album, track.Genre);
+  if (start == -1)
+    start = FQueue.GetCount() - 1;
+  if (Notify)
+    notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::InsertTracks(const TIntegerList &DetailIds, int AfterIndex)
+{
+  const int p = insertPosition(AfterIndex);
+  int start = -1;
+  int k = 0;
+  TTrack track;
+  for (int i = 0; i < DetailIds.GetCount(); ++i) {
+    const int id = DetailIds.Get(i);
+    readTrack(id, track);
+    if (!FileExists(track.FileName))
+      continue;
+    if (outsideMode()) {
+      IOutsidePlayerList &outside = *GetOutsidePlayerList();
+      if (start == -1)
+        start = outside.GetPlaylistLength();
+      outside.EnqueueFile(track.FileName);
+      continue;
+    }
+    if (!playerAccepts(track.FileName)) {
+      refuse(track.FileName);
+      continue;
+    }
+    putEntry(p + k, id, track.FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
+             track.Album, track.Genre);
+    if (start == -1)
+      start = p + k;
+    ++k;
+  }
+  if (k > 0)
+    notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::InsertTrackAfter(int DetailId, int AfterIndex)
+{
+  TTrack track;
+  readTrack(DetailId, track);
+  if (!FileExists(track.FileName))
+    return -1;
+  const int p = insertPosition(AfterIndex);
+  if (!playerAccepts(track.FileName)) {
+    refuse(track.FileName);
+    return -1;
+  }
+  putEntry(p, DetailId, track.FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
+           track.Album, track.Genre);
+  notify(45);
+  return std::min(p, FQueue.GetCount() - 1);
+}
+
+int TLumoraPLSDataModule::EnqueueFileWithInfo(const QString &FileName, const QString &Artist, const QString &Title,
+                                              const QString &Subtitle, const QString &Remix, int SongLength,
+                                              quint8 Rating, int Bpm, const QString &Album,
+                                              const QString &AlbumSubtitle, const QString &Genre, bool Notify,
+                                              bool InsertAfterCurrent)
+{
+  const int p = InsertAfterCurrent ? insertPosition(-1) : -1;
+  int start = p;
+  if (!playerAccepts(FileName)) {
+    refuse(FileName);
+    return -1;
+  }
+  const int detailId = FCollection.GetDetailIdByFileName(FileName);
+  putEntry(p, detailId, FileName, SongLength, Artist, DisplayTitle(Title, Subtitle, Remix), Rating, Bpm,
+           DisplayAlbum(Album, AlbumSubtitle), Genre);
+  if (start == -1 || start >= FQueue.GetCount())
+    start = p < 0 ? FQueue.GetCount() - 1 : std::min(p, FQueue.GetCount() - 1);
+  if (Notify)
+    notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::AddFileEntry(const QString &FileName, const QString &Artist, bool InsertAfterCurrent,
+                                       bool NotInDatabase, const QString &Genre, const QString &SetSubtitle,
+                                       const QString &Album, int BPM, int Rating, int Length, const QString &Remixer,
+                                       const QString &Subtitle, const QString &Title)
+{
+  Q_UNUSED(NotInDatabase);
+  return EnqueueFileWithInfo(FileName, Artist, Title, Subtitle, Remixer, Length, quint8(Rating & 0xFF), BPM, Album,
+                             SetSubtitle, Genre, true, InsertAfterCurrent);
+}
+
+int TLumoraPLSDataModule::EnqueueAlbum(int AlbumId, int InsertIndex)
+{
+  TAdoDataSet data(connection());
+  const TSqlCondition query = FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.album_id = ?"), {AlbumId}));
+  data.Open(query.Text(), query.Values());
+  int start = -1;
+  int k = 0;
+  for (; !data.Eof(); data.Next()) {
+    const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
+    if (!FileExists(file))
+      continue;
+    const int index = putFullTrackRow(InsertIndex == -1 ? -1 : InsertIndex + k, data, file);
+    if (start == -1)
+      start = index;
+    ++k;
+  }
+  notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::LoadPlaylistToNowPlaying(int PlaylistId, bool InsertAfterCurrent)
+{
+  const int p = InsertAfterCurrent ? insertPosition(-1) : -1;
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT tblEntries.detail_id, tblDetail.path, tblDetail.filename, tblDetail.songlength, "
+                           "tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.Rating, "
+                           "tblDetail.bpm, tblDetail.album, tblDetail.albumSubtitle, tblDetail.genre FROM tblDetail "
+                           "INNER JOIN tblEntries ON tblDetail.Detail_ID = tblEntries.detail_id WHERE "
+                           "tblEntries.playlist_id = ? ORDER BY tblEntries.order_id"),
+            {PlaylistId});
+  int start = -1;
+  int k = 0;
+  const bool outside = outsideMode();
+  const int outsideBefore = outside ? GetOutsidePlayerList()->GetPlaylistLength() : 0;
+  for (; !data.Eof(); data.Next()) {
+    const QString file = TrackFileName(data.Field(1).toString(), data.Field(2).toString());
+    if (outside) {
+      if (FileExists(file))
+        GetOutsidePlayerList()->EnqueueFile(file);
+      continue;
+    }
+    const int position = p == -1 ? -1 : p + k;
+    putEntry(position, data.Field(0).toInt(), file, data.Field(3).toInt(), data.Field(4).toString(),
+             DisplayTitle(data.Field(5).toString(), data.Field(6).toString(), data.Field(7).toString()),
+             quint8(data.Field(8).toInt() & 0xFF), BpmOf(data.Field(9)),
+             DisplayAlbum(data.Field(10).toString(), data.Field(11).toString()), data.Field(12).toString());
+    if (start == -1)
+      start = position == -1 || position >= FQueue.GetCount() ? FQueue.GetCount() - 1 : position;
+    ++k;
+  }
+  if (outside) {
+    const bool clear = FHooks.ClearPlaylistOnPlay && FHooks.ClearPlaylistOnPlay();
+    const int length = GetOutsidePlayerList()->GetPlaylistLength();
+    start = length > outsideBefore ? (clear ? 0 : outsideBefore) : -1;
+  }
+  notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::EnqueueStream(const QString &Address, const QString &Title, int InsertIndex)
+{
+  QString title = Title;
+  if (title.isEmpty())
+    title = Address.mid(Address.lastIndexOf(QLatin1Char('/')) + 1);
+  putEntry(InsertIndex, -1, Address, 0, QString(), title, 0, 0, QString(), QString());
+  notify(45);
+  return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
+}
+
+int TLumoraPLSDataModule::EnqueueWebradio(int WebradioId)
+{
+  const std::unique_ptr<TPlaylistItem> channel = GetWebradio(WebradioId);
+  return channel ? EnqueueStream(channel->Name, channel->Comment, -1) : -1;
+}
+
+int TLumoraPLSDataModule::EnqueueQueryResult(const TSqlCondition &Sql, const TQueryLimiter &Limiter,
+                                             bool InsertAfterCurrent)
+{
+  const int p = InsertAfterCurrent ? insertPosition(-1) : -1;
+  TAdoDataSet data(connection());
+  const TSqlCondition query = FullTrackQuery(Sql);
+  data.Open(query.Text(), query.Values());
+  const bool onlyMissing = Limiter.Use && Limiter.Kind == 3;
+  int start = -1;
+  int k = 0;
+  for (; !data.Eof(); data.Next()) {
+    const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
+    if (onlyMissing && FileExists(file))
+      continue;
+    const int index = putFullTrackRow(p == -1 ? -1 : p + k, data, file);
+    if (start == -1)
+      start = index;
+    ++k;
+  }
+  if (k > 0)
+    notify(45);
+  return start;
+}
+
+int TLumoraPLSDataModule::EnqueueTracksByQuery(const TSqlCondition &Text, int Count, bool IsCompleteQuery)
+{
+  TAdoDataSet data(connection());
+  const TSqlCondition query = IsCompleteQuery ? Text : FullTrackQuery(Text);
+  data.Open(query.Text(), query.Values());
+  const int idColumn = IsCompleteQuery ? data.FieldIndex(QStringLiteral("detail_id")) : int(fcDetailId);
+  int added = 0;
+  for (; !data.Eof() && (Count <= 0 || added < Count); data.Next()) {
+    bool exists = false;
+    if (idColumn >= 0 && EnqueueTrack(data.Field(idColumn).toInt(), exists, false, false) >= 0)
+      ++added;
+  }
+  if (added > 0)
+    notify(45);
+  return added;
+}
+
+// ============================================================================ play history
+
+void TLumoraPLSDataModule::RecordPlayedTrack()
+{
+  if (FSession.Closing())
+    return;
+  int id = -1;
+  TPlayerGuardView *player = GetCurrentPlayer();
+  if (outsideMode()) {
+    id = FQueue.GetCurrentDetailId();
+  } else {
+    id = FQueue.GetCurrentDetailId();
+    if (id == -1 && FHooks.NowPlayingTrackId)
+      id = FHooks.NowPlayingTrackId();
+    if (id == -1 && player && !player->GetFileName().isEmpty())
+      id = FCollection.GetDetailIdByFileName(player->GetFileName());
+  }
+  if (id != -1 && player && player->CuePointsLoaded())
+    id = FCollection.GetSubtrackDetailId(id, player->CurrentCueIndex() + 1);
+  FLastRecordedTrack = id;
+  if (id == -1)
+    return;
+  auto *worker = new TAddToHistoryThread(id, connection().Info(), this);
+  ++FHistoryRunning;
+  // finished is delivered on the main thread, where this module lives.
+  connect(worker, &QThread::finished, this, [this, worker] { historyFinished(worker); });
+  worker->start();
+}
+
+void TLumoraPLSDataModule::historyFinished(QObject *Worker)
+{
+  auto *worker = static_cast<TAddToHistoryThread *>(Worker);
+  worker->wait();
+  if (worker->Success()) {
+    const QDateTime played = worker->LastPlayed();
+    const double day = DateTimeToDayNumber(played);
+    const int whole = int(day);
+    TPlaycounterChanger changer(worker->DetailId(), worker->PlayCounter(), whole,
+                                int(std::lround((day - whole) * 86400.0)));
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(97, -1, &changer);
+  } else {
+    FQueue.ForgetCurrentDetailId();
+  }
+  FLastRecordedTrack = -1;
+  --FHistoryRunning;
+  worker->deleteLater();
+}
+
+// ============================================================================ recent.xml
+
+QString TLumoraPLSDataModule::GetRecentPlaylistFileName() const { return FHooks.UserDataFolder + QStringLiteral("recent.xml"); }
+
+void TLumoraPLSDataModule::SaveRecentPlaylist()
+{
+  TLumoraPlaylistFile file;
+  file.SetName(QStringLiteral("Recent Playlist"));
+  file.Reserve(FQueue.GetCount());
+  for (int i = 0; i < FQueue.GetCount(); ++i) {
+    const TPLSEntryItem &entry = FQueue.GetEntry(i);
+    file.AddEntry(entry.FileName, entry.DetailId, entry.Genre, entry.Album, entry.Bpm, entry.Rating, entry.SongLength,
+                  entry.Title, entry.Artist);
+  }
+  QString charset = FSession.CharSet();
+  if (charset.isEmpty())
+    charset = QStringLiteral("ISO-8859-1");
+  file.SaveToFile(GetRecentPlaylistFileName(), charset);
+}
+
+void TLumoraPLSDataModule::LoadRecentPlaylist()
+{
+  const QString name = GetRecentPlaylistFileName();
+  if (!QFileInfo::exists(name))
+    return;
+  TLumoraPlaylistFile file;
+  try {
+    file.LoadFromFile(name);
+  } catch (const std::exception &error) {
+    // The queue starts empty; the next save writes a good file.
+    LogMessage(QString::fromUtf8(error.what()), llError);
+    return;
+  }
+  for (int i = 0; i < file.GetCount(); ++i) {
+    const TLumoraPlaylistEntry &entry = file.GetEntry(i);
+    FQueue.AddEntry(entry.DbId, entry.File, entry.Length, entry.Artist, entry.Title, entry.Rating, entry.Bpm,
+                    entry.Album, entry.Genre);
+  }
+}

@@ -1,0 +1,342 @@
+// The playlists, entries and web-radio channels of the collection database: the part of the
+// playlist data module that keeps them.
+
+#include "playlists/LumoraPLSDataModuleUnit.h"
+
+#include "core/IntegerListUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoDataSet.h"
+#include "playlists/PlaylistIOUnit.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+QVariant FolderValue(int FolderId) { return FolderId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(FolderId); }
+
+// A playlist or channel by its id: name (or address), comment (or title) and, when the query
+// has a third column, the picture; nullptr when there is no such row.
+std::unique_ptr<TPlaylistItem> ReadItem(TAdoConnection &Connection, const QString &Sql, int Id)
+{
+  TAdoDataSet data(Connection);
+  data.Open(Sql, {Id});
+  if (data.Eof())
+    return nullptr;
+  auto item = std::make_unique<TPlaylistItem>();
+  item->Id = Id;
+  item->Name = data.Field(0).toString();
+  item->Comment = data.Field(1).toString();
+  if (data.FieldCount() > 2)
+    item->Picture = data.Field(2).toString();
+  return item;
+}
+
+} // namespace
+
+void TLumoraPLSDataModule::EnsureNowPlayingPlaylist()
+{
+  const QVariant id = connection().ExecuteScalar(QStringLiteral("SELECT playlist_id FROM tblPlaylists WHERE system = 1"));
+  if (id.isValid() && !id.isNull()) {
+    FNowPlayingPlaylistId = id.toInt();
+    return;
+  }
+  FNowPlayingPlaylistId = int(connection().InsertAndGetKey(
+    QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System) VALUES (?, ?, ?, 1)"),
+    {QStringLiteral("Now Playing"), QString(""), QString("")}, QStringLiteral("tblPlaylists")));
+}
+
+int TLumoraPLSDataModule::CreatePlaylist(const QString &Name, const QString &Comment, int FolderId,
+                                         const QString &Picture)
+{
+  const qint64 id = connection().InsertAndGetKey(
+    QStringLiteral("INSERT INTO tblPlaylists (Name, Comment, Picture, System, folder_id) VALUES (?, ?, ?, 0, ?)"),
+    {Name, Comment, Picture, FolderValue(FolderId)}, QStringLiteral("tblPlaylists"));
+  return id > 0 ? int(id) : -1;
+}
+
+void TLumoraPLSDataModule::UpdatePlaylist(int Id, const QString &Name, const QString &Comment, const QString &Picture)
+{
+  connection().Execute(QStringLiteral("UPDATE tblPlaylists SET Name = ?, Comment = ?, Picture = ? WHERE Playlist_ID = ?"),
+                       {Name, Comment, Picture, Id});
+}
+
+void TLumoraPLSDataModule::DeletePlaylist(int Id)
+{
+  connection().Execute(QStringLiteral("DELETE FROM tblPlaylists WHERE playlist_id = ?"), {Id});
+}
+
+std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetPlaylist(int Id)
+{
+  return ReadItem(connection(), QStringLiteral("SELECT name, comment, picture FROM tblPlaylists WHERE playlist_id = ?"), Id);
+}
+
+void TLumoraPLSDataModule::LoadPlaylists()
+{
+  FPlaylists.clear();
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT Playlist_ID, Name, Comment, Picture FROM tblPlaylists WHERE System = 0 ORDER BY Name"));
+  for (; !data.Eof(); data.Next())
+    FPlaylists.push_back({data.Field(0).toInt(), data.Field(2).toString(), data.Field(1).toString(),
+                          data.Field(3).toString()});
+}
+
+QString TLumoraPLSDataModule::GetPlaylistNames()
+{
+  QStringList names;
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0"));
+  for (; !data.Eof(); data.Next())
+    names << data.Field(0).toString();
+  QString text = names.join(QStringLiteral("\r\n"));
+  while (!text.isEmpty() && text.back().isSpace())
+    text.chop(1);
+  return text;
+}
+
+QString TLumoraPLSDataModule::GetUniquePlaylistName(const QString &Name)
+{
+  QSet<QString> taken;
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0"));
+  for (; !data.Eof(); data.Next())
+    taken.insert(data.Field(0).toString().toLower());
+  QString candidate = Name;
+  for (int n = 1; taken.contains(candidate.toLower()); ++n)
+    candidate = QStringLiteral("%1 (%2)").arg(Name).arg(n);
+  return candidate;
+}
+
+int TLumoraPLSDataModule::CreateWebradio(const QString &Address, const QString &Title, int FolderId)
+{
+  const qint64 id = connection().InsertAndGetKey(
+    QStringLiteral("INSERT INTO tblWebradio (Address, Title, folder_id) VALUES (?, ?, ?)"),
+    {Address, Title, FolderValue(FolderId)}, QStringLiteral("tblWebradio"));
+  return id > 0 ? int(id) : -1;
+}
+
+void TLumoraPLSDataModule::UpdateWebradio(int Id, const QString &Address, const QString &Title)
+{
+  connection().Execute(QStringLiteral("UPDATE tblWebradio SET Address = ?, Title = ? WHERE webradio_id = ?"),
+                       {Address, Title, Id});
+}
+
+void TLumoraPLSDataModule::DeleteWebradio(int Id)
+{
+  connection().Execute(QStringLiteral("DELETE FROM tblWebradio WHERE webradio_id = ?"), {Id});
+}
+
+std::unique_ptr<TPlaylistItem> TLumoraPLSDataModule::GetWebradio(int Id)
+{
+  return ReadItem(connection(), QStringLiteral("SELECT address, title FROM tblWebradio WHERE webradio_id = ?"), Id);
+}
+
+int TLumoraPLSDataModule::GetNextOrderId(int PlaylistId)
+{
+  return connection()
+    .ExecuteScalar(QStringLiteral("SELECT COALESCE(MAX(order_id) + 1, 0) FROM tblEntries WHERE playlist_id = ?"),
+                   {PlaylistId})
+    .toInt();
+}
+
+void TLumoraPLSDataModule::AddPlaylistEntry(int PlaylistId, int DetailId, int OrderId)
+{
+  connection().Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, ?)"),
+                       {PlaylistId, DetailId, OrderId});
+}
+
+void TLumoraPLSDataModule::AddContainerSelectionToPlaylist(int PlaylistId, const IQueueRowSource &Container)
+{
+  const std::vector<TQueueRow> rows = Container.QueueRows(true);
+  if (rows.empty())
+    return;
+  TAdoTransaction transaction(connection());
+  int order = GetNextOrderId(PlaylistId);
+  for (const TQueueRow &row : rows)
+    AddPlaylistEntry(PlaylistId, row.Record->DetailID, order++);
+  transaction.Commit();
+}
+
+void TLumoraPLSDataModule::AddPlayingTrackToPlaylist(int PlaylistId)
+{
+  const int id = FHooks.NowPlayingTrackId ? FHooks.NowPlayingTrackId() : FQueue.GetCurrentDetailId();
+  if (id == -1)
+    return;
+  AddPlaylistEntry(PlaylistId, id, GetNextOrderId(PlaylistId));
+}
+
+void TLumoraPLSDataModule::RemovePlaylistEntries(const TIntegerList &DetailIds, int PlaylistId)
+{
+  if (DetailIds.GetCount() == 0)
+    return;
+  QStringList marks;
+  QVariantList values;
+  for (int i = 0; i < DetailIds.GetCount(); ++i) {
+    marks << QStringLiteral("?");
+    values << DetailIds.Get(i);
+  }
+  values << PlaylistId;
+  connection().Execute(
+    QStringLiteral("DELETE FROM tblEntries WHERE detail_id IN (%1) AND playlist_id = ?").arg(marks.join(QLatin1Char(','))),
+    values);
+}
+
+void TLumoraPLSDataModule::AddFilesToPlaylist(int PlaylistId, const QStringList &FilesAndFolders)
+{
+  if (FilesAndFolders.isEmpty())
+    return;
+  // File names are case-sensitive here: only the same name twice is a duplicate.
+  QStringList files;
+  QSet<QString> seen;
+  auto take = [&](const QString &File) {
+    if (!seen.contains(File)) {
+      seen.insert(File);
+      files << File;
+    }
+  };
+  for (const QString &name : FilesAndFolders) {
+    if (QFileInfo(name).isDir()) {
+      TRecursiveScan scan;
+      scan.ScanFolder(name, FSession.GetSupportedFileMask());
+      for (const QString &file : scan.Files)
+        take(file);
+    } else {
+      take(name);
+    }
+  }
+  QList<int> ids;
+  QStringList unknown;
+  for (const QString &file : files) {
+    const int id = FCollection.GetDetailIdByFileName(file);
+    ids << id;
+    if (id == -1 && QFileInfo(file).isFile())
+      unknown << file;
+  }
+  if (!unknown.isEmpty()) {
+    const QString libraryName = FHooks.LastLibrary ? FHooks.LastLibrary() : QString();
+    const QString volumeName = FHooks.LastVolume ? FHooks.LastVolume() : QString();
+    int volume = -1;
+    if (!libraryName.isEmpty() && !volumeName.isEmpty()) {
+      const int library = FCollection.GetLibraryIdByName(libraryName);
+      if (library > 0)
+        volume = FCollection.GetVolumeIdByName(library, volumeName);
+    }
+    if (volume <= 0) {
+      bool cancelled = true;
+      volume = FHooks.SelectVolume ? FHooks.SelectVolume(cancelled) : -1;
+      if (cancelled || volume == -1)
+        return; // nothing at all, not even the known files
+    }
+    if (FHooks.AddFilesToVolume)
+      FHooks.AddFilesToVolume(unknown, volume);
+    for (int i = 0; i < files.size(); ++i)
+      if (ids[i] == -1)
+        ids[i] = FCollection.GetDetailIdByFileName(files[i]);
+  }
+  TAdoTransaction transaction(connection());
+  int order = GetNextOrderId(PlaylistId);
+  for (int id : ids)
+    if (id != -1)
+      AddPlaylistEntry(PlaylistId, id, order++);
+  transaction.Commit();
+}
+
+void TLumoraPLSDataModule::ShufflePlaylist(int PlaylistId)
+{
+  std::vector<int> ids;
+  {
+    TAdoDataSet data(connection());
+    data.Open(QStringLiteral("SELECT detail_id FROM tblEntries WHERE playlist_id = ?"), {PlaylistId});
+    for (; !data.Eof(); data.Next())
+      ids.push_back(data.Field(0).toInt());
+  }
+  std::shuffle(ids.begin(), ids.end(), FRandom);
+  // All or nothing: a failure halfway must not leave the playlist emptied.
+  TAdoTransaction transaction(connection());
+  connection().Execute(QStringLiteral("DELETE FROM tblEntries WHERE playlist_id = ?"), {PlaylistId});
+  for (size_t k = 0; k < ids.size(); ++k)
+    AddPlaylistEntry(PlaylistId, ids[k], int(k));
+  transaction.Commit();
+}
+
+TPLSStatistics TLumoraPLSDataModule::GetPlaylistStatistics(int PlaylistId)
+{
+  TPLSStatistics result;
+  try {
+    TAdoDataSet data(connection());
+    data.Open(QStringLiteral("SELECT COUNT(tblDetail.Detail_ID), AVG(tblDetail.rating), SUM(tblDetail.songlength), "
+                             "SUM(tblDetail.filesize) / 1048576.0 FROM tblDetail INNER JOIN tblEntries ON "
+                             "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? "
+                             "GROUP BY tblEntries.Playlist_ID"),
+              {PlaylistId});
+    if (data.Eof())
+      return result;
+    TPLSStatistics filled;
+    filled.TrackCount = data.Field(0).toInt();
+    filled.AverageRating = RoundRatingToHalfStars(data.Field(1).toDouble());
+    filled.TotalLength = TVXAClassHelper::FormatDuration(false, data.Field(2).toLongLong());
+    filled.TotalSize = TVXAClassHelper::FormatMegabytes(qint64(std::floor(data.Field(3).toDouble())));
+    result = filled;
+  } catch (const std::exception &) {
+    result = TPLSStatistics();
+  }
+  return result;
+}
+
+QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
+{
+  QStringList files;
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN tblEntries ON "
+                           "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ?"),
+            {PlaylistId});
+  for (; !data.Eof(); data.Next())
+    files << TrackFileName(data.Field(0).toString(), data.Field(1).toString());
+  return files;
+}
+
+TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId) const
+{
+  return TSqlCondition(
+    QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+                   "tblDetail.album, tblDetail.remix, tblDetail.current_track, tblDetail.total_tracks, "
+                   "tblDetail.bitrate, tblDetail.songlength FROM tblDetail INNER JOIN tblEntries ON "
+                   "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ?"),
+    {PlaylistId});
+}
+
+QString TLumoraPLSDataModule::GetTrackFileName(int DetailId)
+{
+  TAdoDataSet data(connection());
+  data.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE detail_id = ?"), {DetailId});
+  return data.Eof() ? QString() : TrackFileName(data.Field(0).toString(), data.Field(1).toString());
+}
+
+bool TLumoraPLSDataModule::GetDetailFileName(int DetailId, QString &FileName)
+{
+  FileName = GetTrackFileName(DetailId);
+  return !FileName.isEmpty();
+}
+
+void TLumoraPLSDataModule::FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter,
+                                                      bool ExtendedFormat, TPlaylistIOClass &Writer)
+{
+  Q_UNUSED(Limiter);
+  TAdoDataSet data(connection());
+  const TSqlCondition query = FullTrackQuery(Query);
+  data.Open(query.Text(), query.Values());
+  for (; !data.Eof(); data.Next()) {
+    const QString file = TrackFileName(data.Field(3).toString(), data.Field(4).toString());
+    const QString title = ExtendedFormat ? data.Field(5).toString() + QStringLiteral(" - ") + data.Field(6).toString()
+                                         : QString();
+    Writer.AddEntry(file, title, ExtendedFormat ? data.Field(11).toInt() : 0);
+  }
+}
