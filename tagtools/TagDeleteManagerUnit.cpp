@@ -4,6 +4,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString misc(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
 
 bool compatibleMode() { return L2Global() && L2Global()->Settings().GetCompatibleMode(); }
 
@@ -62,7 +61,7 @@ bool TTagDeleteManager::DeleteWMATags(const QString &FileName)
 {
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true)) {
-    MessageDlg(Format(misc(73), {FileName}), mtInformation, mbOK);
+    MessageDlg(Format(GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
   TVXAAudioFile::RemoveWMAAttributes(FileName);
@@ -73,7 +72,7 @@ bool TTagDeleteManager::DeleteVorbisComments(const QString &FileName)
 {
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true)) {
-    MessageDlg(Format(misc(73), {FileName}), mtInformation, mbOK);
+    MessageDlg(Format(GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
   TVXAAudioFile file(false, !compatibleMode());
@@ -135,7 +134,7 @@ void TTagDeleteManager::DeleteTagsFromSelection(const QStringList &SelectedFiles
     if (QFileInfo::exists(file))
       files << file;
   if (files.size() < SelectedFiles.size())
-    MessageDlg(misc(files.isEmpty() ? 66 : 65), mtInformation, mbOK);
+    MessageDlg(GetMiscString(files.isEmpty() ? 66 : 65), mtInformation, mbOK);
   if (files.isEmpty())
     return;
   TTagDeleteManager manager(Management);

@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/asf/DurvanelManagedUnit.h"
@@ -28,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-QString misc(int Index) { return TLumoraTranslationEngine::GetInstance().GetMiscString(Index); }
 
 // The icons of kinds 0 to 3.
 QIcon kindIcon(quint8 Kind)
@@ -148,7 +147,7 @@ void addASFAttributes(TTagExaminerFrame &Frame, QStandardItem *Group, const QStr
         Frame.AddProperty(Group, described(a.Name, a.Picture->Description), binarySize(a.Picture->GetDataSize()), tekBinary,
                           pictureLine(a.Picture->MIMEType, a.Picture->PictureType));
       else
-        Frame.AddProperty(Group, a.Name, misc(222), tekBinary);
+        Frame.AddProperty(Group, a.Name, GetMiscString(222), tekBinary);
       break;
     case wdtBoolean: Frame.AddProperty(Group, a.Name, a.BoolValue ? QStringLiteral("Yes") : QStringLiteral("No"), tekValue); break;
     case wdtLarge: Frame.AddProperty(Group, a.Name, QString::number(quint64(a.LargeValue)), tekValue); break;
@@ -413,7 +412,7 @@ void TTagExaminerForm::LoadFiles(const QString &First, const QString &Second)
 
 void TTagExaminerForm::OpenFile(TTagExaminerFrame *Frame)
 {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(), misc(98));
+  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(), GetMiscString(98));
   if (file.isEmpty())
     return;
   try {
@@ -432,7 +431,7 @@ QStringList TTagExaminerForm::ExportTagsTo(const QString &FileName, const QStrin
   file.LoadFromFile(FileName);
   const TTagPresence tags = file.GetExistingTags();
   if (!tags.ID3v2 && !tags.ID3v1 && !tags.Lyrics3 && !tags.APEv2) {
-    MessageDlg(misc(269), mtInformation, mbOK);
+    MessageDlg(GetMiscString(269), mtInformation, mbOK);
     return {};
   }
   const QString base = QDir(Folder).absoluteFilePath(QFileInfo(FileName).completeBaseName());
