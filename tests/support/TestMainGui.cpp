@@ -5,10 +5,17 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 int main(int argc, char **argv)
 {
   lumora::test::SetUpIsolatedEnvironment();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The HTML views: Chromium refuses its sandbox to root (CI runs as root), and the engine shares
+  // its contexts with the widgets.
+  if (::geteuid() == 0)
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
