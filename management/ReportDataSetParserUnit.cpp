@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -235,8 +236,10 @@ QString withDirection(const char *Text, bool Ascending)
 
 TReportColumns::TReportColumns(QStringList Names) : FNames(std::move(Names))
 {
+  // SQLite names a column of a nested join that another table of the join also has "name:1".
+  static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
   for (int i = 0; i < FNames.size(); ++i) {
-    const QString key = FNames.at(i).toLower();
+    const QString key = QString(FNames.at(i)).remove(suffix).toLower();
     if (!FIndex.contains(key))
       FIndex.insert(key, i);
   }

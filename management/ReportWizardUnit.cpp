@@ -85,9 +85,12 @@ QWebEngineProfile *previewProfile()
   return profile;
 }
 
+// The file name with the extension; a name that has it already in another letter case keeps it.
 QString extensionWith(const QString &FileName, const QString &Extension)
 {
   const QFileInfo info(FileName);
+  if (info.suffix().compare(Extension, Qt::CaseInsensitive) == 0)
+    return FileName;
   const QString base = info.suffix().isEmpty() ? FileName : FileName.left(FileName.size() - info.suffix().size() - 1);
   return base + QLatin1Char('.') + Extension;
 }

@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+// Chromium inside Qt WebEngine frees some objects through a base without a virtual sized delete,
+// which the sanitizer reports as a type mismatch of the uninstrumented library.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 int main(int argc, char **argv)
 {
   lumora::test::SetUpIsolatedEnvironment();
