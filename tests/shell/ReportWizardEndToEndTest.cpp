@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
@@ -175,6 +174,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   const QString report = scratch + "/reports/rock.html";
   QDir().mkpath(scratch + "/reports");
   bool finished = false;
+  // The quick guide of a fresh start would open a wizard of its own while this one runs.
+  TLumoraMainForm::SetStartupWindows({{}, {}, [] {}});
   Start([&](TLumoraMainForm &Form) {
     QAction *action = Form.ActionDataModule()->FindAction(QStringLiteral("actMLWizardDB"));
     ASSERT_TRUE(action);
@@ -219,11 +220,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
       paint.exec();
       Shoot(wizard, "report-wizard-preview.png");
 
-      WhenModal<QFileDialog>([&](QFileDialog &dialog) {
-        Shoot(dialog, "report-wizard-save-dialog.png");
-        dialog.selectFile(report);
-        QMetaObject::invokeMethod(&dialog, "accept");
-      });
+      // The save dialog's answer.
+      page.ChooseFileName = [&](const QString &, const QString &) { return report; };
       page.SaveButton()->click();
       EXPECT_TRUE(page.Saved());
       Shoot(wizard, "report-wizard-result.png");
