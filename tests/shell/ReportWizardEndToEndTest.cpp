@@ -170,6 +170,8 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   MakeFiles(root, scratch);
   AddToCollection(collection, root, scratch);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE genre = 'Rock'"), "4");
+  // The albums' pictures, as the cover manager stores them.
+  Sqlite(collection, QStringLiteral("UPDATE tblAlbums SET AlbumPicture = readfile('%1/' || AlbumName || '.png')").arg(scratch));
 
   const QString report = scratch + "/reports/rock.html";
   QDir().mkpath(scratch + "/reports");
