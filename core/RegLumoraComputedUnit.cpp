@@ -210,9 +210,12 @@ QString TRegLumoraClass::GetTemplatesFolder()
 void TRegLumoraClass::ForceTemplateFolders(const QString &Folder)
 {
   const QString folder = EnsureTrailingBackslash(Folder);
+  const bool newReportFolder = !QFileInfo(folder + QStringLiteral("Report Wizard")).isDir();
   QDir().mkpath(folder);
   for (const QString &name : templateSubfolders())
     QDir().mkpath(folder + name);
+  if (newReportFolder)
+    CopyBuiltinReportWizardFiles(folder + QStringLiteral("Report Wizard"), folder + QStringLiteral("Report Wizard Resources"));
 }
 
 QString TRegLumoraClass::EnsureTrailingBackslash(const QString &Text)

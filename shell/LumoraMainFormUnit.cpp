@@ -18,6 +18,7 @@
 #include "management/AddFilesStarterUnit.h"
 #include "management/AddMusicWizardUnit.h"
 #include "management/PlayerImportersUnit.h"
+#include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -522,6 +523,17 @@ void TLumoraMainForm::linkActionList()
     return active ? qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control()) : nullptr;
   };
   FActionModule->SetViews(views);
+  // The report wizard: for a database search, or for the selected entries of the shown file list
+  // (one of the two file-list commands goes straight to the result page).
+  const auto reportWizard = [this](bool DatabaseMode, bool FileListMode) {
+    TVXAContainer *container = !DatabaseMode && databaseListShown() ? FDatabaseList->Container() : nullptr;
+    std::unique_ptr<TMLWDialog> wizard(TMLWDialog::CreateWithSelection(
+      this, FDataModules->Collection().DBEConnection(), DatabaseMode, FileListMode, container));
+    wizard->exec();
+  };
+  FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
+  FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
+  FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
 
   // The caller names the file-browser command.
   FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));

@@ -12,6 +12,8 @@ int main(int argc, char **argv)
     if (PrintInformationSwitch(arguments))
       return 0;
   }
+  // The HTML views (Qt WebEngine) share their contexts with the widgets.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   return LumorastudioMain(QCoreApplication::arguments());
 }

@@ -5,11 +5,20 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
+// Chromium inside Qt WebEngine frees some objects through a base without a virtual sized delete,
+// which the sanitizer reports as a type mismatch of the uninstrumented library.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 int main(int argc, char **argv)
 {
   lumora::test::SetUpIsolatedEnvironment();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // The web engine's views share the GL contexts made before the application.
+  // The HTML views: Chromium refuses its sandbox to root (CI runs as root), and the engine shares
+  // its contexts with the widgets.
+  if (::geteuid() == 0)
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,857 @@
+#include "management/ReportDataSetParserUnit.h"
+
+#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The report file could not take the text.
+class EReportWriteError : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The loop fields' columns: the column compared between rows, the ORDER BY fragment of the main
+// query and the sort text of a row set ("%s" is the direction).
+struct TLoopColumn
+{
+  quint8 Field;
+  const char *Column;
+  const char *OrderBy;
+  const char *Sort;
+};
+
+#define LUMORA_DETAIL_LOOP(Field, Column) {rlf_##Field, Column, "tblDetail." Column " %s", Column " %s"}
+constexpr TLoopColumn kLoopColumns[] = {
+  {rlf_library, "LibraryID", "tblLibraries.LibraryName %s, tblLibraries.Library_ID", "library %s, LibraryID ASC"},
+  {rlf_volume, "VolumeID", "tblVolumes.VolumeName %s, tblVolumes.Volume_ID", "volume %s, VolumeID ASC"},
+  {rlf_album, "Album_ID", "tblAlbums.AlbumName %s, tblAlbums.Album_ID", "album %s, Album_ID ASC"},
+  {rlf_artist, "Artist", "tblDetail.artist %s", "Artist %s"},
+  {rlf_album_artist, "AlbumAlbumArtist", "tblAlbums.AlbumArtist %s", "AlbumAlbumArtist %s"},
+  {rlf_track, "Detail_ID", "tblDetail.current_cd %s, tblDetail.current_track %s", "current_cd %s, current_track %s"},
+  {rlf_cd, "current_cd", "tblDetail.current_cd %s", "current_cd %s"},
+  {rlf_rec_year, "RecYear", "tblDetail.RecYear %s", "RecYear %s"},
+  {rlf_genre, "Genre", "tblDetail.genre %s", "genre %s"},
+  {rlf_bitrate, "Bitrate", "tblDetail.bitrate %s", "bitrate %s"},
+  {rlf_part_of_series, "PartOfSeries", "tblDetail.PartOfSeries %s", "PartOfSeries %s"},
+  {rlf_rel_year, "AlbumReleaseYear", "tblAlbums.ReleaseYear %s", "AlbumReleaseYear %s"},
+  {rlf_releasetype, "AlbumReleasetype", "tblAlbums.Releasetype %s", "AlbumReleasetype %s"},
+  {rlf_grouping, "grouping", "tblDetail.grouping %s", "grouping %s"},
+  {rlf_artist_sort_order, "artistsortorder", "tblDetail.artistsortorder %s", "artistsortorder %s"},
+  {rlf_album_sort_order, "AlbumAlbumSortorder", "tblAlbums.AlbumSortorder %s", "AlbumAlbumSortorder %s"},
+  {rlf_title_sort_order, "titlesortorder", "tblDetail.titlesortorder %s", "titlesortorder %s"},
+  {rlf_album_rating, "AlbumRating", "tblAlbums.AvgRating %s", "AlbumRating %s"},
+  {rlf_time, "songlength", "tblDetail.songlength %s", "songlength %s"},
+  {rlf_size, "filesize", "tblDetail.filesize %s", "filesize %s"},
+  {rlf_album_time, "TotalLength", "tblAlbums.TotalLength %s", "TotalLength %s"},
+  {rlf_album_size, "TotalSize", "tblAlbums.TotalSize %s", "TotalSize %s"},
+  {rlf_album_total_tracks, "NumFiles", "tblAlbums.TotalItems %s", "NumFiles %s"},
+  {rlf_album_artist_sort_order, "AlbumAlbumArtistSortOrder", "tblAlbums.ArtistSortOrder %s",
+   "AlbumAlbumArtistSortOrder %s"},
+  LUMORA_DETAIL_LOOP(title, "title"),
+  LUMORA_DETAIL_LOOP(subtitle, "subtitle"),
+  LUMORA_DETAIL_LOOP(sample_rate, "frequency"),
+  LUMORA_DETAIL_LOOP(comment, "comment"),
+  LUMORA_DETAIL_LOOP(composer, "composer"),
+  LUMORA_DETAIL_LOOP(path, "path"),
+  LUMORA_DETAIL_LOOP(filename, "filename"),
+  LUMORA_DETAIL_LOOP(rating, "rating"),
+  LUMORA_DETAIL_LOOP(remix, "remix"),
+  LUMORA_DETAIL_LOOP(tags, "tags"),
+  LUMORA_DETAIL_LOOP(is_vbr, "vbr_cbr"),
+  LUMORA_DETAIL_LOOP(tempo, "tempo"),
+  LUMORA_DETAIL_LOOP(mood, "mood"),
+  LUMORA_DETAIL_LOOP(preference, "preference"),
+  LUMORA_DETAIL_LOOP(copyright, "copyright"),
+  LUMORA_DETAIL_LOOP(encoded_by, "encoded_by"),
+  LUMORA_DETAIL_LOOP(media, "media"),
+  LUMORA_DETAIL_LOOP(produced, "produced"),
+  LUMORA_DETAIL_LOOP(publisher, "publisher"),
+  LUMORA_DETAIL_LOOP(software_settings, "software_settings"),
+  LUMORA_DETAIL_LOOP(lyricist, "lyricist"),
+  LUMORA_DETAIL_LOOP(album_subtitle, "AlbumSubtitle"),
+  LUMORA_DETAIL_LOOP(language, "lang"),
+  LUMORA_DETAIL_LOOP(original_artist, "org_artist"),
+  LUMORA_DETAIL_LOOP(original_title, "org_title"),
+  LUMORA_DETAIL_LOOP(original_lyricist, "org_lyricist"),
+  LUMORA_DETAIL_LOOP(original_year, "orgyear"),
+  LUMORA_DETAIL_LOOP(band_orchestra, "band_orch"),
+  LUMORA_DETAIL_LOOP(conductor, "conductor"),
+  LUMORA_DETAIL_LOOP(quality, "Quality"),
+  LUMORA_DETAIL_LOOP(catalog_number, "catalog_id"),
+  LUMORA_DETAIL_LOOP(isrc, "isrc"),
+  LUMORA_DETAIL_LOOP(file_date, "file_timestamp"),
+  LUMORA_DETAIL_LOOP(format, "ItemType"),
+};
+#undef LUMORA_DETAIL_LOOP
+// Every loop field but "sub_tracks" has its columns.
+static_assert(std::size(kLoopColumns) == rlfCount - 2);
+
+const TLoopColumn *loopColumn(quint8 Field)
+{
+  for (const TLoopColumn &entry : kLoopColumns)
+    if (entry.Field == Field)
+      return &entry;
+  return nullptr;
+}
+
+// The column each field token reads from the current row.
+struct TTokenColumn
+{
+  quint8 Token;
+  const char *Column;
+};
+constexpr TTokenColumn kTokenColumns[] = {
+  {rft_artist, "Artist"}, {rft_album, "Album"}, {rft_year, "recyear"}, {rft_rec_year, "recyear"},
+  {rft_rel_year, "relyear"}, {rft_genre, "genre"}, {rft_track, "current_track"}, {rft_current_track, "current_track"},
+  {rft_total_tracks, "total_tracks"}, {rft_cd, "current_cd"}, {rft_current_cd, "current_cd"},
+  {rft_total_cds, "total_cds"}, {rft_title, "Title"}, {rft_subtitle, "SubTitle"}, {rft_time, "songlength"},
+  {rft_size, "filesize"}, {rft_bitrate, "bitrate"}, {rft_sample_rate, "frequency"}, {rft_comment, "comment"},
+  {rft_composer, "composer"}, {rft_part_of_series, "PartOfSeries"}, {rft_path, "path"}, {rft_file_name, "filename"},
+  {rft_rating, "rating"}, {rft_remix, "remix"}, {rft_bpm, "bpm"}, {rft_tags, "tags"}, {rft_is_vbr, "vbr_cbr"},
+  {rft_tempo, "tempo"}, {rft_mood, "mood"}, {rft_preference, "preference"}, {rft_situation, "situation"},
+  {rft_copyright, "copyright"}, {rft_encoded_by, "encoded_by"}, {rft_media, "media"}, {rft_produced, "produced"},
+  {rft_publisher, "publisher"}, {rft_software_settings, "software_settings"}, {rft_lyricist, "lyricist"},
+  {rft_album_subtitle, "AlbumSubtitle"}, {rft_language, "lang"}, {rft_original_artist, "org_artist"},
+  {rft_original_title, "org_title"}, {rft_original_lyricist, "org_lyricist"}, {rft_original_year, "orgyear"},
+  {rft_band_orchestra, "band_orch"}, {rft_conductor, "conductor"}, {rft_releasetype, "releasetype"},
+  {rft_quality, "quality"}, {rft_album_artist, "AlbumAlbumArtist"}, {rft_album_time, "totallength"},
+  {rft_album_size, "totalsize"}, {rft_album_total_tracks, "NumFiles"}, {rft_original_image, "OriginalLocation"},
+  {rft_library, "Library"}, {rft_volume, "Volume"}, {rft_link, "filename"},
+  {rft_artist_sort_order, "artistsortorder"}, {rft_title_sort_order, "titlesortorder"},
+  {rft_album_sort_order, "albumsortorder"}, {rft_catalog_number, "catalog_id"}, {rft_grouping, "grouping"},
+  {rft_isrc, "isrc"}, {rft_file_date, "file_timestamp"}, {rft_biography, "biography"},
+  {rft_album_rating, "AlbumRating"}, {rft_format, "ItemType"}, {rft_album_artist_sort_order, "AlbumAlbumArtistSortOrder"},
+};
+
+const char *tokenColumn(quint8 Token)
+{
+  for (const TTokenColumn &entry : kTokenColumns)
+    if (entry.Token == Token)
+      return entry.Column;
+  return nullptr;
+}
+
+// The tokens a subtrack block reads from the subtrack's own row.
+constexpr quint8 kSubtrackTokens[] = {
+  rft_artist, rft_rel_year, rft_genre, rft_track, rft_current_track, rft_total_tracks, rft_title,
+  rft_subtitle, rft_time, rft_composer, rft_rating, rft_remix, rft_bpm, rft_tempo, rft_mood,
+  rft_preference, rft_situation, rft_lyricist, rft_band_orchestra, rft_conductor};
+
+// The select list of the main query.
+constexpr char kSelectList[] =
+  "tblDetail.*, tblArtists.Biography AS Biography, tblAlbums.AlbumArtist AS AlbumAlbumArtist, "
+  "tblAlbums.ArtistSortOrder AS AlbumAlbumArtistSortOrder, tblAlbums.AlbumName AS AlbumAlbum, "
+  "tblAlbums.TotalLength AS TotalLength, tblAlbums.Totalsize AS Totalsize, "
+  "tblAlbums.AlbumPicturePath AS OriginalLocation, tblAlbums.TotalItems AS NumFiles, "
+  "tblAlbums.AvgRating AS AlbumRating, tblAlbums.AlbumSortorder AS AlbumAlbumSortorder, "
+  "tblAlbums.Releasetype AS AlbumReleasetype, tblAlbums.ReleaseYear AS AlbumReleaseYear, "
+  "tblLibraries.LibraryName AS Library, tblLibraries.Library_ID AS LibraryID, "
+  "tblVolumes.VolumeName AS Volume, tblVolumes.Volume_ID AS VolumeID";
+
+constexpr char kFirstArtist[] = "tblArtist_x_Detail.OrderNumber=1";
+constexpr char kNoAlbumImage[] = "no_album_image.gif";
+
+// Tag pictures by item type: the picture of a set Tags value ("Bits" lists bit masks in the order
+// the pictures are written for the MPEG family).
+struct TTagPictures
+{
+  std::initializer_list<int> ItemTypes;
+  const char *Picture;
+};
+const TTagPictures kSingleTagPictures[] = {
+  {{1, 6}, "tags/ogg16.gif"}, {{2}, "tags/m4a16.gif"}, {{7}, "tags/wma16.gif"}, {{11}, "tags/wav16.gif"}};
+struct TTagBit
+{
+  int Bit;
+  const char *Picture;
+};
+constexpr TTagBit kMpegTagBits[] = {
+  {0x01, "tags/id3v1_16.gif"}, {0x02, "tags/id3v2_16.gif"}, {0x08, "tags/monkey16.gif"}, {0x04, "tags/lyrics3_16.gif"}};
+constexpr char kNoTagPicture[] = "tags/transp.gif";
+
+bool isNone(const QString &Value)
+{
+  return Value.isEmpty() || Value == QLatin1String("-1") || Value == QLatin1String("0");
+}
+
+QString noneToEmpty(const QString &Value) { return Value == QLatin1String("-1") || Value == QLatin1String("0") ? QString() : Value; }
+
+// An integer value; an empty, null or unreadable one is 0.
+qint64 integerOf(const QString &Value)
+{
+  bool ok = false;
+  const qint64 number = Value.trimmed().toLongLong(&ok);
+  if (ok)
+    return number;
+  const double real = Value.trimmed().toDouble(&ok);
+  return ok ? qint64(real) : 0;
+}
+
+int compareValues(const QVariant &A, const QVariant &B)
+{
+  const bool nullA = A.isNull() || (A.typeId() == QMetaType::QString && A.toString().isEmpty());
+  const bool nullB = B.isNull() || (B.typeId() == QMetaType::QString && B.toString().isEmpty());
+  if (nullA || nullB)
+    return nullA == nullB ? 0 : (nullA ? -1 : 1);
+  const auto numeric = [](const QVariant &V) {
+    switch (V.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+      return true;
+    default:
+      return false;
+    }
+  };
+  if (numeric(A) && numeric(B)) {
+    const double a = A.toDouble(), b = B.toDouble();
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  return QString::compare(A.toString(), B.toString(), Qt::CaseInsensitive);
+}
+
+QString directionText(bool Ascending) { return Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"); }
+
+QString withDirection(const char *Text, bool Ascending)
+{
+  return QString::fromLatin1(Text).replace(QLatin1String("%s"), directionText(Ascending));
+}
+
+} // namespace
+
+// ============================================================================ columns and rows
+
+TReportColumns::TReportColumns(QStringList Names) : FNames(std::move(Names))
+{
+  // SQLite names a column of a nested join that another table of the join also has "name:1".
+  static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
+  for (int i = 0; i < FNames.size(); ++i) {
+    const QString key = QString(FNames.at(i)).remove(suffix).toLower();
+    if (!FIndex.contains(key))
+      FIndex.insert(key, i);
+  }
+}
+
+int TReportColumns::Find(const QString &Name) const { return FIndex.value(Name.toLower(), -1); }
+
+QString TReportRows::Text(int Column) const
+{
+  if (Column < 0 || Eof())
+    return QString();
+  return Value(Column).toString();
+}
+
+namespace {
+
+std::shared_ptr<TReportColumns> columnsOf(TAdoDataSet &DataSet)
+{
+  QStringList names;
+  for (int i = 0; i < DataSet.FieldCount(); ++i)
+    names << DataSet.FieldName(i);
+  return std::make_shared<TReportColumns>(names);
+}
+
+QVariantList rowOf(TAdoDataSet &DataSet)
+{
+  QVariantList row;
+  row.reserve(DataSet.FieldCount());
+  for (int i = 0; i < DataSet.FieldCount(); ++i)
+    row << DataSet.Field(i);
+  return row;
+}
+
+} // namespace
+
+TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit)
+  : FDataSet(DataSet), FColumns(columnsOf(DataSet)), FLimit(Limit)
+{
+  readRow();
+}
+
+void TReportCursor::readRow()
+{
+  if (!FDataSet.Eof() && (FLimit < 0 || FPosition < FLimit))
+    FCurrent = rowOf(FDataSet);
+  else
+    FCurrent.clear();
+}
+
+bool TReportCursor::Eof() const
+{
+  if (FBack)
+    return false;
+  return FDataSet.Eof() || (FLimit >= 0 && FPosition >= FLimit);
+}
+
+void TReportCursor::Next()
+{
+  if (FBack) {
+    FBack = false;
+    return;
+  }
+  if (Eof())
+    return;
+  FPrevious = std::move(FCurrent);
+  FHasPrevious = true;
+  ++FPosition;
+  if (FLimit < 0 || FPosition < FLimit)
+    FDataSet.Next();
+  readRow();
+}
+
+void TReportCursor::Prior()
+{
+  // Only the row before the current one is kept; a second step back stays where it is.
+  if (FHasPrevious && !FBack)
+    FBack = true;
+}
+
+QVariant TReportCursor::Value(int Column) const
+{
+  const QVariantList &row = FBack ? FPrevious : FCurrent;
+  return Column >= 0 && Column < row.size() ? row.at(Column) : QVariant();
+}
+
+std::unique_ptr<TReportRowSet> TReportRowSet::Read(TAdoDataSet &DataSet, int Limit)
+{
+  std::unique_ptr<TReportRowSet> set(new TReportRowSet);
+  set->FColumns = columnsOf(DataSet);
+  auto rows = std::make_shared<std::vector<QVariantList>>();
+  while (!DataSet.Eof() && (Limit < 0 || int(rows->size()) < Limit)) {
+    rows->push_back(rowOf(DataSet));
+    DataSet.Next();
+  }
+  set->FRows = rows;
+  set->FView.resize(rows->size());
+  for (size_t i = 0; i < rows->size(); ++i)
+    set->FView[i] = int(i);
+  return set;
+}
+
+void TReportRowSet::Next()
+{
+  if (!Eof())
+    ++FPosition;
+}
+
+void TReportRowSet::Prior()
+{
+  if (FPosition > 0)
+    --FPosition;
+}
+
+QVariant TReportRowSet::Value(int Column) const
+{
+  if (Eof())
+    return QVariant();
+  const QVariantList &row = (*FRows)[size_t(FView[size_t(FPosition)])];
+  return Column >= 0 && Column < row.size() ? row.at(Column) : QVariant();
+}
+
+void TReportRowSet::Sort(const QString &SortText)
+{
+  std::vector<std::pair<int, bool>> keys;
+  for (const QString &part : SortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList words = part.simplified().split(QLatin1Char(' '));
+    const int column = FColumns->Find(words.value(0));
+    if (column < 0)
+      throw std::runtime_error(QStringLiteral("The report rows have no column \"%1\"").arg(words.value(0)).toStdString());
+    keys.emplace_back(column, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) != 0);
+  }
+  const std::vector<QVariantList> &rows = *FRows;
+  std::stable_sort(FView.begin(), FView.end(), [&](int A, int B) {
+    for (const auto &[column, ascending] : keys) {
+      const int c = compareValues(rows[size_t(A)].value(column), rows[size_t(B)].value(column));
+      if (c != 0)
+        return ascending ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  FPosition = 0;
+}
+
+void TReportRowSet::SetFilter(std::vector<TFilterItem> Filter)
+{
+  FFilter = std::move(Filter);
+  FView.clear();
+  const std::vector<QVariantList> &rows = *FRows;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const bool match = std::all_of(FFilter.begin(), FFilter.end(), [&](const TFilterItem &Item) {
+      return rows[i].value(Item.Column).toString().compare(Item.Value, Qt::CaseInsensitive) == 0;
+    });
+    if (match)
+      FView.push_back(int(i));
+  }
+  FPosition = 0;
+}
+
+std::unique_ptr<TReportRowSet> TReportRowSet::Clone() const
+{
+  std::unique_ptr<TReportRowSet> clone(new TReportRowSet);
+  clone->FColumns = FColumns;
+  clone->FRows = FRows;
+  clone->FView.resize(FRows->size());
+  for (size_t i = 0; i < FRows->size(); ++i)
+    clone->FView[i] = int(i);
+  return clone;
+}
+
+// ============================================================================ render walk
+
+void TAbstractHTMLDataSetTemplateParser::resetCounter(const QString &Name)
+{
+  if (TCounterItem *counter = FindCounter(Name)) {
+    counter->Count = 0;
+    counter->Total = 0;
+  }
+}
+
+void TAbstractHTMLDataSetTemplateParser::writeOutput(const QString &Text)
+{
+  if (!FOutput || Text.isEmpty())
+    return;
+  const QByteArray data = Text.toUtf8();
+  if (FOutput->write(data) != data.size())
+    throw EReportWriteError(FOutput->errorString().toStdString());
+}
+
+QString TAbstractHTMLDataSetTemplateParser::RenderChildren(const TReportNode &Node, std::vector<TLoopItem> *LoopItems,
+                                                           TReportRows &Rows)
+{
+  const bool fileMode = !FPreviewMode && FOutput;
+  QString text;
+  for (const auto &child : Node.Children) {
+    if (child->IsGroup()) {
+      if (fileMode) {
+        writeOutput(text);
+        text.clear();
+      }
+      if (child->Kind != rnkRepeatBegin) {
+        text += RenderChildren(*child, LoopItems, Rows);
+      } else if (child->LoopField == rlf_sub_tracks) {
+        text += subtrackLoop(*child, Rows);
+      } else if (IsLinear()) {
+        std::vector<TLoopItem> none;
+        text += controlBreakLoop(*child, LoopItems ? *LoopItems : none, Rows);
+      } else {
+        text += filteredLoop(*child, Rows);
+      }
+    } else if (child->Kind != rnkText) {
+      text += GetCommandText(*child, Rows);
+    } else if (child->FieldId != rftNone) {
+      text += GetFieldValue(*child, Rows);
+    } else {
+      text += child->Lines.join(QStringLiteral("\r\n"));
+    }
+  }
+  if (fileMode) {
+    writeOutput(text);
+    return QString();
+  }
+  return text;
+}
+
+QString TAbstractHTMLDataSetTemplateParser::controlBreakLoop(const TReportNode &Node, std::vector<TLoopItem> &LoopItems,
+                                                             TReportRows &Rows)
+{
+  const QString column = GetLoopColumn(Node.LoopField);
+  if (column.isEmpty())
+    return RenderChildren(Node, &LoopItems, Rows);
+  const TReportColumns &columns = Rows.Columns();
+  const int index = columns.Find(column);
+  LoopItems.push_back({column, Rows.Text(index)});
+  const size_t level = LoopItems.size() - 1;
+  std::vector<int> enclosing;
+  for (size_t i = 0; i < level; ++i)
+    enclosing.push_back(columns.Find(LoopItems[i].ColumnName));
+  resetCounter(Node.Name);
+  std::optional<QString> previous;
+  QString text;
+  const auto inGroup = [&] {
+    for (size_t i = 0; i < level; ++i)
+      if (Rows.Text(enclosing[i]) != LoopItems[i].Value)
+        return false;
+    return true;
+  };
+  while (!Rows.Eof() && inGroup()) {
+    const QString value = Rows.Text(index);
+    LoopItems[level].Value = value;
+    if (!previous || value != *previous) {
+      if (TCounterItem *counter = FindCounter(Node.Name))
+        ++counter->Count;
+      text += RenderChildren(Node, &LoopItems, Rows);
+    }
+    Rows.Next();
+    if (FPreviewMode)
+      ++FPreviewRowCount;
+    previous = value;
+  }
+  Rows.Prior();
+  if (FPreviewMode)
+    --FPreviewRowCount;
+  if (TCounterItem *counter = FindCounter(Node.Name))
+    counter->Total = counter->Count;
+  LoopItems.pop_back();
+  return text;
+}
+
+QString TAbstractHTMLDataSetTemplateParser::filteredLoop(const TReportNode &Node, TReportRows &Rows)
+{
+  const QString column = GetLoopColumn(Node.LoopField);
+  if (column.isEmpty())
+    return RenderChildren(Node, nullptr, Rows);
+  auto *set = dynamic_cast<TReportRowSet *>(&Rows);
+  if (!set)
+    throw std::logic_error("A template with sibling loops needs rows that can be sorted");
+  std::unique_ptr<TReportRowSet> clone = set->Clone();
+  set->Sort(GetLoopSort(Node.LoopField, Node.Ascending));
+  const bool grouping = Node.LoopField != rlf_track;
+  const int index = set->Columns().Find(column);
+  resetCounter(Node.Name);
+  std::optional<QString> previous;
+  QString text;
+  while (!set->Eof()) {
+    const QString value = set->Text(index);
+    const QString upper = value.toUpper();
+    if (!previous || upper != *previous) {
+      if (TCounterItem *counter = FindCounter(Node.Name))
+        ++counter->Count;
+      if (grouping) {
+        std::vector<TReportRowSet::TFilterItem> filter = set->Filter();
+        filter.push_back({index, value});
+        clone->SetFilter(std::move(filter));
+        text += RenderChildren(Node, nullptr, *clone);
+      } else {
+        text += RenderChildren(Node, nullptr, *set);
+      }
+      previous = upper;
+    }
+    set->Next();
+  }
+  if (TCounterItem *counter = FindCounter(Node.Name))
+    counter->Total = counter->Count;
+  return text;
+}
+
+QString TAbstractHTMLDataSetTemplateParser::subtrackLoop(const TReportNode &Node, TReportRows &Rows)
+{
+  if (integerOf(Rows.Text(QStringLiteral("mixmaster"))) <= 0)
+    return QString();
+  resetCounter(Node.Name);
+  std::unique_ptr<TReportRows> subtracks = OpenSubtracks(Rows);
+  QString text;
+  for (; !subtracks->Eof(); subtracks->Next()) {
+    if (TCounterItem *counter = FindCounter(Node.Name))
+      ++counter->Count;
+    for (const auto &child : Node.Children) {
+      if (child->Kind == rnkText && child->FieldId != rftNone)
+        text += GetFieldValue(*child, IsSubtrackToken(child->FieldId) ? *subtracks : Rows);
+      else if (child->Kind == rnkText)
+        text += child->Lines.join(QStringLiteral("\r\n"));
+      else
+        text += GetCommandText(*child, Rows);
+    }
+  }
+  if (TCounterItem *counter = FindCounter(Node.Name))
+    counter->Total = counter->Count;
+  return text;
+}
+
+// ============================================================================ database parser
+
+const char *const TMLWDBTemplateParser::kWriteErrorMessage =
+  "Error writing file. The file may be in use. Please close all applications that may have access to the file.";
+
+TMLWDBTemplateParser::TMLWDBTemplateParser(const QString &TemplateFileName, TAdoConnection &Connection, QWidget *Host,
+                                           const TReportFolders &Folders)
+  : TAbstractHTMLDataSetTemplateParser(TemplateFileName, Host, Folders), FConnection(Connection)
+{
+}
+
+QString TMLWDBTemplateParser::GetFieldColumn(quint8 FieldId) const
+{
+  const char *column = tokenColumn(FieldId);
+  return column ? QString::fromLatin1(column) : QString();
+}
+
+QString TMLWDBTemplateParser::GetLoopColumn(quint8 LoopField) const
+{
+  const TLoopColumn *entry = loopColumn(LoopField);
+  return entry ? QString::fromLatin1(entry->Column) : QString();
+}
+
+QString TMLWDBTemplateParser::GetLoopOrderBy(quint8 LoopField, bool Ascending) const
+{
+  const TLoopColumn *entry = loopColumn(LoopField);
+  return entry ? withDirection(entry->OrderBy, Ascending) : QString();
+}
+
+QString TMLWDBTemplateParser::GetLoopSort(quint8 LoopField, bool Ascending) const
+{
+  const TLoopColumn *entry = loopColumn(LoopField);
+  return entry ? withDirection(entry->Sort, Ascending) : QString();
+}
+
+bool TMLWDBTemplateParser::IsSubtrackToken(quint8 FieldId) const
+{
+  return std::find(std::begin(kSubtrackTokens), std::end(kSubtrackTokens), FieldId) != std::end(kSubtrackTokens);
+}
+
+QString TMLWDBTemplateParser::GetOrderByClause() const
+{
+  if (!IsLinear())
+    return QString();
+  QStringList fragments;
+  const TReportNode *level = &Tree();
+  while (level) {
+    const TReportNode *repeat = nullptr;
+    for (const auto &child : level->Children)
+      if (child->Kind == rnkRepeatBegin) {
+        repeat = child.get();
+        break;
+      }
+    if (!repeat)
+      break;
+    const QString fragment = GetLoopOrderBy(repeat->LoopField, repeat->Ascending);
+    if (!fragment.isEmpty())
+      fragments << fragment;
+    level = repeat;
+  }
+  return fragments.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + fragments.join(QStringLiteral(", "));
+}
+
+QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
+{
+  // The caller's condition is kept whole, so that its OR cannot take the first-artist rule apart.
+  QString condition = WhereClause.trimmed();
+  if (condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
+    condition = condition.mid(6).trimmed();
+  const QString where = condition.isEmpty()
+                          ? QStringLiteral("WHERE ") + QLatin1String(kFirstArtist)
+                          : QStringLiteral("WHERE (") + condition + QStringLiteral(") AND ") + QLatin1String(kFirstArtist);
+  const QString orderBy = GetOrderByClause();
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + orderBy,
+                                       true, from);
+  return QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QStringLiteral("   ") + from + QStringLiteral("   ") +
+         where + QStringLiteral("   ") + orderBy + QLatin1Char(' ');
+}
+
+void TMLWDBTemplateParser::RenderReport(const QString &WhereClause, QString &Text)
+{
+  Text.clear();
+  FAlbumPictures.clear();
+  FPreviewRowCount = 0;
+  TAdoDataSet dataSet(FConnection);
+  dataSet.Open(MainQuery(WhereClause));
+  const int limit = FPreviewMode ? kPreviewRowLimit : -1;
+  std::unique_ptr<TReportRows> rows;
+  if (IsLinear())
+    rows = std::make_unique<TReportCursor>(dataSet, limit);
+  else
+    rows = TReportRowSet::Read(dataSet, limit);
+  std::vector<TLoopItem> loopItems;
+  Text = RenderChildren(Tree(), &loopItems, *rows);
+  dataSet.Close();
+}
+
+QString TMLWDBTemplateParser::WithExtensionOf(const QString &FileName, const QString &TemplateFileName)
+{
+  const QString extension = QFileInfo(TemplateFileName).suffix();
+  const QFileInfo info(FileName);
+  // The wizard spells the extension in capitals ("out.HTM" for "albums.htm"); that one stays.
+  if (!extension.isEmpty() && info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+    return FileName;
+  const QString base = info.suffix().isEmpty() ? FileName : FileName.left(FileName.size() - info.suffix().size() - 1);
+  return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+bool TMLWDBTemplateParser::WriteReport(const QString &WhereClause, QString &Text, QString &FileName)
+{
+  FPreviewMode = false;
+  FileName = WithExtensionOf(FileName, TemplateFileName());
+  SetOutputFile(FileName);
+  LumoraFileOps::TFileReplacement file(FileName);
+  const auto fail = [&FileName] {
+    MessageDlg(QString::fromLatin1(kWriteErrorMessage) + QStringLiteral("\n\n") + FileName, mtError, mbOK);
+    return false;
+  };
+  if (!file.Open())
+    return fail();
+  FOutput = &file.File();
+  try {
+    RenderReport(WhereClause, Text);
+  } catch (const EReportWriteError &) {
+    FOutput = nullptr;
+    file.Cancel();
+    return fail();
+  } catch (...) {
+    FOutput = nullptr;
+    file.Cancel();
+    throw;
+  }
+  FOutput = nullptr;
+  Text.clear();
+  if (!file.Commit())
+    return fail();
+  // A new report is dated now, not like the one it replaced.
+  TVXAClassHelper::SetFileWriteTime(FileName, QDateTime::currentDateTime());
+  return true;
+}
+
+// ============================================================================ values
+
+QString TMLWDBTemplateParser::fileOf(TReportRows &Rows) const
+{
+  const QString path = Rows.Text(QStringLiteral("path"));
+  const QString name = Rows.Text(QStringLiteral("filename"));
+  return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + name : path + QLatin1Char('/') + name;
+}
+
+QString TMLWDBTemplateParser::GetAlbumPicture(qint64 DetailId)
+{
+  TAdoDataSet album(FConnection);
+  album.Open(QStringLiteral("SELECT tblDetail.Detail_ID, tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPicture "
+                            "FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+                            "WHERE tblDetail.Detail_ID = ?"),
+             {DetailId});
+  if (album.Eof() || album.IsNull(QStringLiteral("AlbumPicture")))
+    return GetResourcePath(QLatin1String(kNoAlbumImage));
+  const qint64 albumId = album.FieldByName(QStringLiteral("Album_ID")).toLongLong();
+  const auto known = FAlbumPictures.constFind(albumId);
+  if (known != FAlbumPictures.constEnd())
+    return *known;
+  const QString folder = pictureFolder();
+  QDir().mkpath(folder);
+  const QString target = folder + QString::number(albumId) + QStringLiteral(".jpg");
+  const QByteArray picture = album.FieldByName(QStringLiteral("AlbumPicture")).toByteArray();
+  QFile file(target);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture) != picture.size())
+    return GetResourcePath(QLatin1String(kNoAlbumImage));
+  file.close();
+  const QString path = reportPath(target);
+  FAlbumPictures.insert(albumId, path);
+  return path;
+}
+
+QString TMLWDBTemplateParser::tagPictures(TReportRows &Rows)
+{
+  const int itemType = int(integerOf(Rows.Text(QStringLiteral("ItemType")))) & 0x7F;
+  const int tags = int(integerOf(Rows.Text(QStringLiteral("Tags"))));
+  QString text;
+  if (itemType == 0 || itemType == 5 || itemType == 9) {
+    for (const TTagBit &bit : kMpegTagBits)
+      text += imageTag(GetResourcePath(QLatin1String((tags & bit.Bit) ? bit.Picture : kNoTagPicture)));
+    return text;
+  }
+  for (const TTagPictures &entry : kSingleTagPictures)
+    if (std::find(entry.ItemTypes.begin(), entry.ItemTypes.end(), itemType) != entry.ItemTypes.end())
+      return imageTag(GetResourcePath(QLatin1String(tags == 1 ? entry.Picture : kNoTagPicture)));
+  return text;
+}
+
+QString TMLWDBTemplateParser::GetCommandText(const TReportNode &Node, TReportRows &)
+{
+  return Node.Kind == rnkCharset ? QStringLiteral("charset") : QString();
+}
+
+std::unique_ptr<TReportRows> TMLWDBTemplateParser::OpenSubtracks(TReportRows &Track)
+{
+  TAdoDataSet subtracks(FConnection);
+  subtracks.Open(QStringLiteral("SELECT tblDetail.Detail_id, tblSubtracks.* FROM tblDetail AS tblSubtracks "
+                                "INNER JOIN tblDetail ON tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID "
+                                "WHERE tblDetail.Detail_ID = ? ORDER BY tblSubtracks.Detail_ID"),
+                 {Track.Value(Track.Columns().Find(QStringLiteral("Detail_ID")))});
+  std::unique_ptr<TReportRowSet> rows = TReportRowSet::Read(subtracks);
+  subtracks.Close();
+  return rows;
+}
+
+QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows &Rows)
+{
+  const QString &argument = Node.Name;
+  switch (Node.FieldId) {
+  case rft_lyrics:
+    return ReadLyrics(fileOf(Rows));
+  case rft_image:
+  case rft_image_name: {
+    const QString path = argument.isEmpty()
+                           ? GetAlbumPicture(Rows.Value(Rows.Columns().Find(QStringLiteral("Detail_ID"))).toLongLong())
+                           : GetTagPicture(fileOf(Rows), argument);
+    return Node.FieldId == rft_image ? imageTag(path) : path;
+  }
+  case rft_page_title:
+    return QStringLiteral("Lumora generated report");
+  case rft_counter:
+    return QString::number(GetCounterValue(argument));
+  case rft_odd:
+    return GetCounterValue(argument) % 2 != 0 ? QStringLiteral("1") : QStringLiteral("0");
+  case rft_total:
+    return QString::number(GetCounterTotal(argument));
+  case rft_resource_dir:
+    return GetResourcePath(argument);
+  default:
+    break;
+  }
+  const char *column = tokenColumn(Node.FieldId);
+  const QString value = column ? Rows.Text(QLatin1String(column)) : QString();
+  switch (Node.FieldId) {
+  case rft_year: {
+    const QString year = isNone(value) ? Rows.Text(QStringLiteral("relyear")) : value;
+    return noneToEmpty(year);
+  }
+  case rft_rec_year: case rft_rel_year: case rft_current_track: case rft_total_tracks:
+  case rft_current_cd: case rft_total_cds: case rft_original_year:
+    return noneToEmpty(value);
+  case rft_track:
+  case rft_cd: {
+    if (isNone(value))
+      return QString();
+    const QString total = Rows.Text(Node.FieldId == rft_track ? QStringLiteral("total_tracks") : QStringLiteral("total_cds"));
+    return isNone(total) ? value : value + QLatin1Char('/') + total;
+  }
+  case rft_time:
+  case rft_album_time: {
+    const qint64 seconds = integerOf(value);
+    return TVXAClassHelper::FormatDuration(seconds >= 3600, seconds);
+  }
+  case rft_size:
+    return TVXAClassHelper::FormatSize(integerOf(value), true);
+  case rft_rating:
+  case rft_album_rating:
+    return FormatRating(value, argument);
+  case rft_releasetype:
+    return FormatReleaseType(value, argument);
+  case rft_quality:
+    return FormatQuality(value, argument);
+  case rft_format:
+    return FormatFileType(Rows.Text(QStringLiteral("filename")), argument);
+  case rft_original_image:
+    return value.isEmpty() ? GetResourcePath(QLatin1String(kNoAlbumImage)) : value;
+  case rft_link:
+    return fileOf(Rows);
+  case rft_file_date: {
+    const qint64 stamp = integerOf(Rows.Text(QStringLiteral("file_timestamp")));
+    if (stamp == 0)
+      return QString();
+    return TVXAClassHelper::FileDateToDateTime(qint32(quint32(stamp))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  }
+  case rft_tags:
+    return tagPictures(Rows);
+  default:
+    return value;
+  }
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+// Reports from a parsed template: the walk of the node tree against rows (repeated blocks as
+// control-break loops over ordered rows, or as loops over sorted and filtered copies of the rows
+// when the template has sibling loops), and the collection database's binding: the main query,
+// the columns of the loop fields and tokens, the token values and the report file.
+
+#include "management/ReportTemplateParserUnit.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+class TAdoConnection;
+class TAdoDataSet;
+
+// The column names of a query; names compare without regard to case.
+class TReportColumns
+{
+public:
+  explicit TReportColumns(QStringList Names);
+  const QStringList &Names() const { return FNames; }
+  // The first column of that name, -1 when there is none.
+  int Find(const QString &Name) const;
+
+private:
+  QStringList FNames;
+  QHash<QString, int> FIndex;
+};
+
+// The rows a report walks: a current row, the next one and one row back.
+class TReportRows
+{
+public:
+  virtual ~TReportRows() = default;
+  virtual bool Eof() const = 0;
+  virtual void Next() = 0;
+  // One row back, so that the enclosing loop's next move lands on the first row of its next group.
+  virtual void Prior() = 0;
+  virtual QVariant Value(int Column) const = 0;
+  virtual const TReportColumns &Columns() const = 0;
+
+  // The value as text; empty for a null value and for a column the rows do not have.
+  QString Text(int Column) const;
+  QString Text(const QString &Name) const { return Text(Columns().Find(Name)); }
+};
+
+// The rows of a query read forward once, in its order, keeping the row before the current one.
+// At most Limit rows are seen.
+class TReportCursor : public TReportRows
+{
+public:
+  TReportCursor(TAdoDataSet &DataSet, int Limit = -1);
+  bool Eof() const override;
+  void Next() override;
+  void Prior() override;
+  QVariant Value(int Column) const override;
+  const TReportColumns &Columns() const override { return *FColumns; }
+
+private:
+  void readRow();
+
+  TAdoDataSet &FDataSet;
+  std::shared_ptr<TReportColumns> FColumns;
+  int FLimit;
+  int FPosition = 0;
+  QVariantList FPrevious, FCurrent;
+  bool FHasPrevious = false;
+  bool FBack = false;
+};
+
+// The rows of a query held in memory, for templates that are not linear: several views over the
+// same rows, each with its own sort and its own equality filter.
+class TReportRowSet : public TReportRows
+{
+public:
+  struct TFilterItem
+  {
+    int Column;
+    QString Value;
+  };
+
+  // Reads the open dataset to its end (at most Limit rows).
+  static std::unique_ptr<TReportRowSet> Read(TAdoDataSet &DataSet, int Limit = -1);
+
+  bool Eof() const override { return FPosition >= qsizetype(FView.size()); }
+  void Next() override;
+  void Prior() override;
+  QVariant Value(int Column) const override;
+  const TReportColumns &Columns() const override { return *FColumns; }
+
+  void First() { FPosition = 0; }
+  int RowCount() const { return int(FView.size()); }
+  // Sorts the view by a list "column ASC|DESC, ..." (numbers as numbers, texts without regard to
+  // case, empty first) and stands on its first row. Raises std::runtime_error for a column the
+  // rows do not have.
+  void Sort(const QString &SortText);
+  // The rows whose value of every item's column equals the item's value (as text, letter case
+  // aside), in the order of the underlying rows; stands on the first of them.
+  void SetFilter(std::vector<TFilterItem> Filter);
+  const std::vector<TFilterItem> &Filter() const { return FFilter; }
+  // A view over the same rows, unsorted and unfiltered.
+  std::unique_ptr<TReportRowSet> Clone() const;
+
+private:
+  TReportRowSet() = default;
+
+  std::shared_ptr<const TReportColumns> FColumns;
+  std::shared_ptr<const std::vector<QVariantList>> FRows;
+  std::vector<int> FView;
+  std::vector<TFilterItem> FFilter;
+  qsizetype FPosition = 0;
+};
+
+class TAbstractHTMLDataSetTemplateParser : public TAbstractHTMLTemplateParser
+{
+public:
+  using TAbstractHTMLTemplateParser::TAbstractHTMLTemplateParser;
+
+  // The text of a node's children (for a whole report, the root's); in file mode it is written to
+  // the output as it is made and the result is empty.
+  QString RenderChildren(const TReportNode &Node, std::vector<TLoopItem> *LoopItems, TReportRows &Rows);
+  int PreviewRowCount() const { return FPreviewRowCount; }
+
+  // The preview stops after this many rows.
+  static constexpr int kPreviewRowLimit = 500;
+
+protected:
+  virtual QString GetFieldValue(const TReportNode &Node, TReportRows &Rows) = 0;
+  virtual QString GetCommandText(const TReportNode &Node, TReportRows &Rows) = 0;
+  virtual QString GetFieldColumn(quint8 FieldId) const = 0;
+  virtual QString GetLoopColumn(quint8 LoopField) const = 0;
+  virtual QString GetLoopOrderBy(quint8 LoopField, bool Ascending) const = 0;
+  virtual QString GetLoopSort(quint8 LoopField, bool Ascending) const = 0;
+  // The subtracks of the current track.
+  virtual std::unique_ptr<TReportRows> OpenSubtracks(TReportRows &Track) = 0;
+  // True for the tokens that a subtrack block reads from the subtrack's row.
+  virtual bool IsSubtrackToken(quint8 FieldId) const = 0;
+
+  void resetCounter(const QString &Name);
+  // Writes to the open output; raises std::runtime_error when the file cannot take the text.
+  void writeOutput(const QString &Text);
+
+  QIODevice *FOutput = nullptr;
+
+private:
+  QString controlBreakLoop(const TReportNode &Node, std::vector<TLoopItem> &LoopItems, TReportRows &Rows);
+  QString filteredLoop(const TReportNode &Node, TReportRows &Rows);
+  QString subtrackLoop(const TReportNode &Node, TReportRows &Rows);
+};
+
+// The report of the collection database for one template.
+class TMLWDBTemplateParser : public TAbstractHTMLDataSetTemplateParser
+{
+public:
+  TMLWDBTemplateParser(const QString &TemplateFileName, TAdoConnection &Connection, QWidget *Host = nullptr,
+                       const TReportFolders &Folders = {});
+
+  // The report of the tracks that WhereClause (empty, or a whole "WHERE ..." clause) selects; in
+  // preview mode Text is the report. Database errors pass to the caller.
+  void RenderReport(const QString &WhereClause, QString &Text);
+  // Writes the report into FileName, which gets the template's extension; the file is replaced only
+  // when the report is complete. False, after telling the user, when it cannot be written.
+  bool WriteReport(const QString &WhereClause, QString &Text, QString &FileName);
+  QString GetOrderByClause() const;
+  // The statement of the main query.
+  QString MainQuery(const QString &WhereClause) const;
+  QString GetAlbumPicture(qint64 DetailId);
+
+  static QString WithExtensionOf(const QString &FileName, const QString &TemplateFileName);
+  static const char *const kWriteErrorMessage;
+
+protected:
+  QString GetFieldValue(const TReportNode &Node, TReportRows &Rows) override;
+  QString GetCommandText(const TReportNode &Node, TReportRows &Rows) override;
+  QString GetFieldColumn(quint8 FieldId) const override;
+  QString GetLoopColumn(quint8 LoopField) const override;
+  QString GetLoopOrderBy(quint8 LoopField, bool Ascending) const override;
+  QString GetLoopSort(quint8 LoopField, bool Ascending) const override;
+  std::unique_ptr<TReportRows> OpenSubtracks(TReportRows &Track) override;
+  bool IsSubtrackToken(quint8 FieldId) const override;
+
+private:
+  QString tagPictures(TReportRows &Rows);
+  QString fileOf(TReportRows &Rows) const;
+
+  TAdoConnection &FConnection;
+  // Album pictures already saved during this report, by album id.
+  QHash<qint64, QString> FAlbumPictures;
+};
