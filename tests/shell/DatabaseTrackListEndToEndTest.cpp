@@ -2,8 +2,7 @@
 // collection, the program lists one artist's tracks and Shift+Delete removes two of them from the
 // database only.
 
-#include "StartupTestSupport.h"
-#include "TestEnvironment.h"
+#include "EndToEndCollectionSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -32,93 +31,18 @@ using namespace lumora::test;
 
 namespace {
 
-// Copies one small MP3 to every target and tags it with mutagen: argv[1] the source MP3, argv[2] a
-// JSON list of [file, artist, album, title, track].
-const char kTagScript[] = R"PY(
-import sys, json, shutil, os
-from mutagen.id3 import ID3, TPE1, TALB, TIT2, TRCK
-for f, artist, album, title, track in json.loads(sys.argv[2]):
-    os.makedirs(os.path.dirname(f), exist_ok=True)
-    shutil.copyfile(sys.argv[1], f)
-    tag = ID3()
-    for frame, text in ((TPE1, artist), (TALB, album), (TIT2, title), (TRCK, track)):
-        tag.add(frame(encoding=3, text=text))
-    tag.save(f, v2_version=4)
-)PY";
-
 const char *const kArtists[] = {"Aurora Lane", "Bram Stoke", "Cleo Voss"};
 
 // Thirty tagged MP3 files, ten per artist, below Root.
 void MakeFiles(const QString &Root, const QString &Scratch)
 {
-  const QString wav = Scratch + "/base.wav";
-  const QString mp3 = Scratch + "/base.mp3";
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}), 0);
-  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, mp3}), 0);
   QJsonArray tracks;
   for (const char *artist : kArtists)
     for (int i = 1; i <= 10; ++i)
       tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(artist)).arg(i, 2, 10, QChar('0')),
                                QLatin1String(artist), QStringLiteral("%1 Album").arg(QLatin1String(artist)),
                                QStringLiteral("%1 song %2").arg(QLatin1String(artist)).arg(i), QString::number(i)});
-  QByteArray err;
-  ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", QString::fromUtf8(kTagScript), mp3, QString::fromUtf8(QJsonDocument(tracks).toJson(QJsonDocument::Compact))},
-                       nullptr, &err),
-            0)
-    << err.toStdString();
-}
-
-// The adding job of the program fills the collection file with the files below Root.
-void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = Collection;
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
-  TAdoConnection main(info);
-  TManagementHooks hooks;
-  hooks.TempFolder = Scratch + "/";
-  TManagementDataModule module(main, session, hooks);
-  const int volume = main.ExecuteScalar("SELECT MIN(Volume_ID) FROM tblVolumes").toInt();
-  TFileVolumeList folders, files;
-  folders.Add(Root, volume, true);
-  QStringList pictures;
-  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;").Execute();
-  ASSERT_EQ(files.GetCount(), 30);
-  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
-  QEventLoop loop;
-  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
-  job.start();
-  loop.exec();
-}
-
-QString Sqlite(const QString &Collection, const QString &Sql)
-{
-  QByteArray out;
-  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
-  return QString::fromUtf8(out).trimmed();
-}
-
-void Start(const std::function<void(TLumoraMainForm &)> &Script)
-{
-  TLumoraSession &session = *TLumoraSession::GetSession();
-  session.SetMainFormBuilt(false);
-  session.SetMainFormActivated(false);
-  session.SetStartingUp(true);
-  session.SetClosing(false);
-  TTestStartupShell shell;
-  bool ran = false;
-  shell.InLoop = [&](TLumoraMainForm &Form) {
-    if (!TLumoraSession::GetSession()->MainFormActivated())
-      Form.FormActivate();
-    QCoreApplication::processEvents();
-    ran = true;
-    Script(Form);
-  };
-  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
-  EXPECT_TRUE(ran) << "the main window was not shown";
+  MakeTaggedFiles(Scratch, tracks);
 }
 
 } // namespace
@@ -129,7 +53,7 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
   InstallShellServices();
   InstallProgram();
   // The first start makes the collection database.
-  Start([](TLumoraMainForm &) {});
+  StartProgram([](TLumoraMainForm &) {});
   QString collection;
   {
     TRegLumora store;
@@ -139,11 +63,11 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
   const QString scratch = MakeTempDir("tracklist-e2e");
   const QString root = scratch + "/music";
   MakeFiles(root, scratch);
-  AddToCollection(collection, root, scratch);
+  AddToCollection(collection, root, scratch, 30);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "30");
 
   QStringList removed;
-  Start([&](TLumoraMainForm &Form) {
+  StartProgram([&](TLumoraMainForm &Form) {
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     Form.resize(1280, 800);

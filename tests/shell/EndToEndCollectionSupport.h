@@ -1,0 +1,105 @@
+#pragma once
+
+// What the end-to-end tests of the database views share: tagged MP3 files made with mutagen, the
+// program's adding job filling a collection with them, the sqlite3 tool as the oracle, and runs
+// of the program with a script in its message loop.
+
+#include "StartupTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "core/StartupManagerUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace lumora::test {
+
+// Copies one small MP3 to every target and tags it: each entry of Tracks is
+// [file, artist, album, title, track].
+inline void MakeTaggedFiles(const QString &Scratch, const QJsonArray &Tracks)
+{
+  static const char kTagScript[] = R"PY(
+import sys, json, shutil, os
+from mutagen.id3 import ID3, TPE1, TALB, TIT2, TRCK
+for f, artist, album, title, track in json.loads(sys.argv[2]):
+    os.makedirs(os.path.dirname(f), exist_ok=True)
+    shutil.copyfile(sys.argv[1], f)
+    tag = ID3()
+    for frame, text in ((TPE1, artist), (TALB, album), (TIT2, title), (TRCK, track)):
+        tag.add(frame(encoding=3, text=text))
+    tag.save(f, v2_version=4)
+)PY";
+  const QString wav = Scratch + "/base.wav";
+  const QString mp3 = Scratch + "/base.mp3";
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, mp3}), 0);
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", QString::fromUtf8(kTagScript), mp3, QString::fromUtf8(QJsonDocument(Tracks).toJson(QJsonDocument::Compact))},
+                       nullptr, &err),
+            0)
+    << err.toStdString();
+}
+
+// The adding job of the program fills the collection file with the Expected files below Root.
+inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch, int Expected)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = Collection;
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(info);
+  TAdoConnection main(info);
+  TManagementHooks hooks;
+  hooks.TempFolder = Scratch + "/";
+  TManagementDataModule module(main, session, hooks);
+  const int volume = main.ExecuteScalar("SELECT MIN(Volume_ID) FROM tblVolumes").toInt();
+  TFileVolumeList folders, files;
+  folders.Add(Root, volume, true);
+  QStringList pictures;
+  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;").Execute();
+  ASSERT_EQ(files.GetCount(), Expected);
+  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec();
+}
+
+inline QString Sqlite(const QString &Collection, const QString &Sql)
+{
+  QByteArray out;
+  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
+  return QString::fromUtf8(out).trimmed();
+}
+
+// Starts the program and runs Script once its main window is shown.
+inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script)
+{
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  session.SetMainFormBuilt(false);
+  session.SetMainFormActivated(false);
+  session.SetStartingUp(true);
+  session.SetClosing(false);
+  TTestStartupShell shell;
+  bool ran = false;
+  shell.InLoop = [&](TLumoraMainForm &Form) {
+    if (!TLumoraSession::GetSession()->MainFormActivated())
+      Form.FormActivate();
+    QCoreApplication::processEvents();
+    ran = true;
+    Script(Form);
+  };
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_TRUE(ran) << "the main window was not shown";
+}
+
+} // namespace lumora::test
