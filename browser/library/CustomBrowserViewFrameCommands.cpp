@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -181,7 +182,7 @@ void TCustomBrowserViewFrame::MoveFolderInDatabase(const QString &Source, const 
     return;
   QString files;
   FServices.Collection->GetFolderFiles(source, true, false, files);
-  const QStringList stored = files.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList stored = files.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
   if (!LumoraFileOps::MoveNoReplace(source, target)) {
     failed(QStringLiteral("The folder \"%1\" could not be moved to \"%2\".").arg(source, target));
     return;
@@ -916,9 +917,10 @@ void TCustomBrowserViewFrame::assignValueToSelection(quint8 Kind, const TItem *T
   if (!TLumoraSession::GetSession()->OfflineMode())
     TTagUpdateManager::SetValueForFiles(files, value, Kind, true, false, false);
   if (Kind == 2) {
+    const QList<int> ids = FServices.SelectedDetailIds ? FServices.SelectedDetailIds() : QList<int>();
     TToolFileList list;
-    for (const QString &file : files)
-      list.AddFile(file, -1, true);
+    for (qsizetype i = 0; i < files.size(); ++i)
+      list.AddFile(files.at(i), i < ids.size() ? ids.at(i) : -1, true);
     FServices.Collection->SetArtistForFiles(list, Target->Data.Caption);
   } else if (Kind == 1) {
     QStringList unwritten;

@@ -17,6 +17,11 @@ bool sameNode(const TMusicLibraryNode &A, const TMusicLibraryNode &B)
   return A.Code == B.Code && A.Id == B.Id && QString::localeAwareCompare(A.Caption.toLower(), B.Caption.toLower()) == 0;
 }
 
+QString nodeKey(const TMusicLibraryNode &Node)
+{
+  return QStringLiteral("%1|%2|").arg(Node.Code).arg(Node.Id) + Node.Caption.toLower();
+}
+
 // Shows the message that a branch cannot be searched, unless the user asked not to see it again.
 void cannotSearch(int Text, const char *Ident)
 {
@@ -29,10 +34,13 @@ void cannotSearch(int Text, const char *Ident)
 void TCustomBrowserViewFrame::StoreTreeState()
 {
   FStoredNodes.clear();
+  // Only the open branches are taken again; closed nodes load with their parents.
   for (TItem *item = FModel->First(); item; item = FModel->Next(item)) {
+    if (!item->Expanded || !FTree->isExpanded(FModel->IndexOf(item)))
+      continue;
     TStoredNodeClass stored;
     stored.Node = item->Data;
-    stored.Expanded = item->Expanded && FTree->isExpanded(FModel->IndexOf(item));
+    stored.Expanded = true;
     FStoredNodes.push_back(stored);
   }
   TStoredNodeClass focus;
@@ -82,12 +90,22 @@ void TCustomBrowserViewFrame::RestoreTreeState()
 {
   if (FStoredNodes.empty())
     return;
+  // The loaded nodes by code, id and caption, first in tree order first: a refresh with hundreds
+  // of open branches looks each one up instead of walking the tree again.
+  QHash<QString, QList<TItem *>> loaded;
+  const auto index = [&loaded](const std::vector<std::unique_ptr<TItem>> &Items) {
+    for (const auto &item : Items)
+      loaded[nodeKey(item->Data)] << item.get();
+  };
+  index(FModel->Roots());
   for (size_t i = 0; i + 1 < FStoredNodes.size(); ++i) {
     const TStoredNodeClass &stored = FStoredNodes[i];
     if (!stored.Expanded)
       continue;
-    if (TItem *item = FindStoredNode(stored.Node, QString()))
-      ExpandNode(item);
+    const QList<TItem *> found = loaded.value(nodeKey(stored.Node));
+    if (found.isEmpty() || !ExpandNode(found.first()))
+      continue;
+    index(found.first()->Children);
   }
   const TStoredNodeClass &focus = FStoredNodes.back();
   if (!focus.NoFocus) {

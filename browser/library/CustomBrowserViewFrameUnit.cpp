@@ -230,6 +230,8 @@ void TCustomBrowserViewFrame::buildActions()
     {"FBRenameFolderAction", "Rename Folder", &TCustomBrowserViewFrame::fbRenameFolder},
     {"FBRemoveFolderAction", "Remove Folder", &TCustomBrowserViewFrame::fbRemoveFolder},
     {"FBExploreFolderAction", "Explore Folder", nullptr},
+    {"FBFolderPropertiesAction", "Properties", nullptr},
+    {"FBAddToDatabaseAction", "Add to Database...", nullptr},
     {"FBBrowseInMLAction", "Browse Folder In Music Library", nullptr},
     {"FBSynchronizeFolderAction", "Synchronize Folder", nullptr},
     {"CustomizeNodeAction", "Customize...", nullptr},
@@ -285,9 +287,14 @@ void TCustomBrowserViewFrame::buildActions()
     if (const TItem *node = ContextNode(); node && node->Data.Code == 114 && FServices.SynchronizeFolder)
       FServices.SynchronizeFolder(GetFileSystemPath(node));
   });
-  guarded("FBExploreFolderAction", [this] {
-    if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
-      TL2Global::ShellExplore(GetFileSystemPath(node));
+  for (const char *name : {"FBExploreFolderAction", "FBFolderPropertiesAction"})
+    guarded(name, [this] {
+      if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
+        TL2Global::ShellExplore(GetFileSystemPath(node));
+    });
+  guarded("FBAddToDatabaseAction", [this] {
+    if (QAction *wizard = FServices.ListAction ? FServices.ListAction(QStringLiteral("AddFilesWizardAction")) : nullptr)
+      wizard->trigger();
   });
   guarded("FBBrowseInMLAction", [this] {
     if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
@@ -355,8 +362,9 @@ void TCustomBrowserViewFrame::buildMenus()
     {"PublisherTBXPopupMenu", {}, true},
     {"YearTBXPopupMenu", {}, true},
     {"RelationArtistTBXPopupMenu", {}, true},
-    {"FBTBXPopupMenu", {"FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "", "FBCopyFolderAction",
-                        "FBMoveFolderAction", "", "FBExploreFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction"}, false},
+    {"FBTBXPopupMenu", {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "", "FBCopyFolderAction",
+                        "FBMoveFolderAction", "", "FBExploreFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction", "",
+                        "FBFolderPropertiesAction"}, false},
     {"GenericRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
     {"GenreRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
     {"BlankTBXPopupMenu", {"MLOptionsAction"}, false},

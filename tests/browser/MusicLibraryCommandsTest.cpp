@@ -25,6 +25,7 @@ protected:
       Tree << AddTrack(info.path(), info.fileName(), -1, {{"artist", "Tree"}, {"title", info.fileName()}});
     }
     Lumora->AddVolumePath(VolumeId, Root);
+    Lumora->IsOffline = [] { return TLumoraSession::GetSession()->OfflineMode(); };
     ListOwnerAction = new QAction(&ListOwner);
     QObject::connect(ListOwnerAction, &QAction::triggered, &ListOwner, [this] { ++WizardRuns; });
     auto services = Services();
