@@ -57,7 +57,8 @@ TEST_P(MusicLibraryFilters, EachNodeFilterSelectsExactlyItsTracks)
     {"no rating", H::BuildEmptyFieldFilter(99, {}), {3}},
     {"no title", H::BuildEmptyFieldFilter(95, {}), {}},
     {"no recording year", H::BuildEmptyFieldFilter(105, {}), {}},
-    {"no quality with the filter panel", H::BuildEmptyFieldFilter(107, TSqlCondition("tblDetail.genre = ?", {"Rock"})), {}},
+    {"no genre within the filter panel", H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {2})), {4}},
+    {"no genre outside the filter panel", H::BuildEmptyFieldFilter(98, TSqlCondition("tblDetail.Quality = ?", {5})), {}},
     {"artist", H::BuildArtistFilter(ArtistId("ABBA")), {0, 1}},
     {"artist and album", H::BuildArtistAlbumFilter(ArtistId("ABBA"), AlbumId("Live", "ABBA")), {1}},
     {"genre without category, read from a file", genreFilter, {3}},
@@ -65,7 +66,8 @@ TEST_P(MusicLibraryFilters, EachNodeFilterSelectsExactlyItsTracks)
     {"same artist and title", H::BuildDuplicatesQuery(1, {}), {2, 4}, true},
     {"same artist, album and title", H::BuildDuplicatesQuery(3, {}), {2, 4}, true},
     {"same title and length", H::BuildDuplicatesQuery(4, {}), {2, 4}, true},
-    {"duplicates within the filter panel", H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.Quality = ?", {5})), {2}, true},
+    {"duplicates within the filter panel", H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.artist = ?", {"Beatles"})), {2, 4}, true},
+    {"a duplicate outside the filter panel", H::BuildDuplicatesQuery(1, TSqlCondition("tblDetail.genre = ?", {"Pop"})), {}, true},
   };
   for (const auto &c : cases) {
     QList<int> expected;
