@@ -8,7 +8,10 @@
 #include "../database/DataModuleFixture.h"
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "core/CoreSeams.h"
+#include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -17,9 +20,22 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/XPSortingUnit.h"
 #include "../support/RecordingPlaylistFakes.h"
 
 #include <QTreeView>
+
+#include <map>
+
+// The program's natural order of names ("Song 9" before "Song 10").
+class TNaturalSorter : public IL2NaturalSorter
+{
+public:
+  int Compare(const QString &A, const QString &B) const override { return FSorter.Compare(A, B); }
+
+private:
+  TXPSorter FSorter;
+};
 
 // The browser events the view fires, with a copy of every node request.
 class TLibraryEvents : public ILumoraEventListener
@@ -55,6 +71,20 @@ protected:
     DataModuleFixture::SetUp();
     if (IsSkipped())
       return;
+    if (Engine() == TAdoEngine::MySQL) {
+      // The view reads through the collection module: it opens the server database too.
+      Settings.DatabaseType = dtMySQL;
+      Settings.ServerName = Server.HostName;
+      Settings.UserName = Server.UserName;
+      Settings.DatabaseName = ServerDatabase;
+      Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);
+      ASSERT_TRUE(Lumora->ConnectDBE(QString()));
+      ASSERT_EQ(Lumora->DBEConnection().Info().Engine, TAdoEngine::MySQL);
+    }
+    // The program's natural sorter, for the lists that sort like the file manager.
+    TL2UiServices services;
+    services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> { return std::make_unique<TNaturalSorter>(); };
+    InstallL2UiServices(services);
     CreateL2Global({QStringLiteral("lumorastudio")});
     TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraSession::GetSession()->SetDatabaseType(Engine() == TAdoEngine::MySQL ? 3 : 1);
@@ -65,6 +95,15 @@ protected:
     InstallMessageBoxService(&Messages);
     L2Global()->Settings().SetAutoRecurseCV(true);
     L2Global()->Settings().SetUseFilterOnFilelists(true);
+    // The settings outlive a test: every one starts from the shipped branch order.
+    L2Global()->Settings().SetRootOrderList("70;71;72;73;76;75;74;77;78;79;80;86;69;84;81;88;82;89;83;90;85;87;91;92;93");
+    L2Global()->Settings().SetRootVisibleList(QString("1;").repeated(25));
+    static std::map<int, TIntegerList> shippedLevels;
+    for (int root = 69; root <= 93; ++root) {
+      if (!shippedLevels.count(root))
+        L2Global()->Settings().GetMusicLibraryRootLevels(quint8(root), shippedLevels[root]);
+      L2Global()->Settings().SetMusicLibraryRootLevels(quint8(root), shippedLevels[root]);
+    }
     MakeCollection();
   }
   void TearDown() override
@@ -77,6 +116,7 @@ protected:
       TLumoraApplicationEventManager::Free();
       TLumoraSession::GetSession()->SetDatabaseType(0);
       FreeL2Global();
+      InstallL2UiServices({});
     }
     DataModuleFixture::TearDown();
   }
@@ -194,6 +234,12 @@ protected:
       item = TCustomBrowserViewFrame::FindChild(item, caption);
     }
     return item;
+  }
+  // The same node, opened so that its children are loaded.
+  TCustomBrowserViewFrame::TItem *Opened(int RootCode, const QStringList &Captions = {})
+  {
+    TCustomBrowserViewFrame::TItem *item = Node(RootCode, Captions);
+    return item && View->ExpandNode(item) ? item : nullptr;
   }
   static QStringList Captions(const TCustomBrowserViewFrame::TItem *Item)
   {

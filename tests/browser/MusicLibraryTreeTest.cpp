@@ -5,7 +5,14 @@
 #include "ui/DSAMsgUnit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -54,52 +61,52 @@ class MusicLibraryView : public MusicLibraryTree
 TEST_P(MusicLibraryTree, LevelsOfTheConfigurableBranches)
 {
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  EXPECT_EQ(Captions(Node(70, {})), QStringList()) << "roots load when they are opened";
-  ASSERT_TRUE(View->ExpandNode(Node(70)));
-  EXPECT_EQ(Captions(Node(70)), (QStringList{"A", "B", "T"}));
-  EXPECT_EQ(Captions(Node(70, {"A"})), QStringList{"ABBA"});
+  EXPECT_TRUE(Node(70)->Children.empty()) << "roots load when they are opened";
+  ASSERT_TRUE(View->ExpandNode(Node(70))) << Messages.Asked().join('\n').toStdString();
+  EXPECT_EQ(Captions(Opened(70)), (QStringList{"A", "B", "T"}));
+  EXPECT_EQ(Captions(Opened(70, {"A"})), QStringList{"ABBA"});
   const TItem *abba = Node(70, {"A", "ABBA"});
   ASSERT_TRUE(abba);
   EXPECT_EQ(abba->Data.Id, ArtistId("ABBA"));
-  EXPECT_EQ(Captions(Node(70, {"A", "ABBA"})), (QStringList{"Arrival", "Live"}));
+  EXPECT_EQ(Captions(Opened(70, {"A", "ABBA"})), (QStringList{"Arrival", "Live"}));
   EXPECT_FALSE(Node(70, {"A", "ABBA", "Live"})->HasChildren) << "albums are the last level";
 
   const TItem *decades = Node(74, {});
   View->ExpandNode(Node(74));
   EXPECT_EQ(Captions(decades), (QStringList{"1980's", "1990's", "2000's"}));
   EXPECT_EQ(ChildIds(decades), (QList<int>{1980, 1990, 2000}));
-  EXPECT_EQ(ChildIds(Node(74, {"1990's"})), (QList<int>{1990, 1995, 1999}));
+  EXPECT_EQ(ChildIds(Opened(74, {"1990's"})), (QList<int>{1990, 1995, 1999}));
 
   View->ExpandNode(Node(81));
-  EXPECT_EQ(Captions(Node(81)), (QStringList{texts.GetCustomViewString(35), texts.GetCustomViewString(34), texts.GetCustomViewString(33),
+  EXPECT_EQ(Captions(Opened(81)), (QStringList{texts.GetCustomViewString(35), texts.GetCustomViewString(34), texts.GetCustomViewString(33),
                                              texts.GetCustomViewString(32), texts.GetCustomViewString(31)}));
-  EXPECT_EQ(ChildIds(Node(81)), (QList<int>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(ChildIds(Opened(81)), (QList<int>{5, 4, 3, 2, 1}));
   View->ExpandNode(Node(76));
-  EXPECT_TRUE(ChildIds(Node(76)).contains(TVXAClassHelper::ByteToRatingValue(153))) << "rating nodes carry their stars";
+  EXPECT_TRUE(ChildIds(Opened(76)).contains(TVXAClassHelper::ByteToRatingValue(153))) << "rating nodes carry their stars";
   View->ExpandNode(Node(79));
-  EXPECT_EQ(Captions(Node(79)), (QStringList{texts.GetCustomViewString(15), texts.GetCustomViewString(16), texts.GetCustomViewString(17)}));
+  EXPECT_EQ(Captions(Opened(79)), (QStringList{texts.GetCustomViewString(15), texts.GetCustomViewString(16), texts.GetCustomViewString(17)}));
 
   View->ExpandNode(Node(86));
-  EXPECT_EQ(Captions(Node(86)), (QStringList{"Archive", "Vinyl", "Wishlist"})) << "a library without volumes shows";
-  EXPECT_EQ(Captions(Node(86, {"Vinyl"})), (QStringList{"Empty Shelf", "Shelf"})) << "a volume without tracks shows";
+  EXPECT_EQ(Captions(Opened(86)), (QStringList{"Archive", "Vinyl", "Wishlist"})) << "a library without volumes shows";
+  EXPECT_EQ(Captions(Opened(86, {"Vinyl"})), (QStringList{"Empty Shelf", "Shelf"})) << "a volume without tracks shows";
 
   View->ExpandNode(Node(73));
-  EXPECT_EQ(Captions(Node(73)), (QStringList{"Rock & Pop", texts.GetCustomViewString(101)}));
-  EXPECT_EQ(Captions(Node(73, {"Rock & Pop"})), (QStringList{"Britpop", "Classic Rock"}));
-  EXPECT_EQ(Captions(Node(73, {texts.GetCustomViewString(101)})), QStringList{"x\\' OR 1=1 -- "});
+  EXPECT_EQ(Captions(Opened(73)), (QStringList{"Rock & Pop", texts.GetCustomViewString(101)}));
+  EXPECT_EQ(Captions(Opened(73, {"Rock & Pop"})), (QStringList{"Britpop", "Classic Rock"}));
+  EXPECT_EQ(Captions(Opened(73, {texts.GetCustomViewString(101)})), QStringList{"x\\' OR 1=1 -- "});
 
   View->ExpandNode(Node(69));
-  EXPECT_EQ(Captions(Node(69)), QStringList{"(/music)"});
-  EXPECT_EQ(Captions(Node(69, {"(/music)"})), (QStringList{"100%_sure", "100a_sure", "Rock", "Rock2"}));
-  EXPECT_EQ(Captions(Node(69, {"(/music)", "Rock"})), QStringList{"Live"});
+  EXPECT_EQ(Captions(Opened(69)), QStringList{"(/music)"});
+  EXPECT_EQ(Captions(Opened(69, {"(/music)"})), (QStringList{"100%_sure", "100a_sure", "Rock", "Rock2"}));
+  EXPECT_EQ(Captions(Opened(69, {"(/music)", "Rock"})), QStringList{"Live"});
 
   View->ExpandNode(Node(80));
-  EXPECT_EQ(Captions(Node(80, {"1999"})), QStringList{texts.GetMonthsString(12)});
-  EXPECT_EQ(Captions(Node(80, {"1999", texts.GetMonthsString(12)})), (QStringList{"5", "31"}));
+  EXPECT_EQ(Captions(Opened(80, {"1999"})), QStringList{texts.GetMonthsString(12)});
+  EXPECT_EQ(Captions(Opened(80, {"1999", texts.GetMonthsString(12)})), (QStringList{"5", "31"}));
   View->ExpandNode(Node(87));
-  EXPECT_EQ(Captions(Node(87)), (QStringList{"2005", "2006"}));
+  EXPECT_EQ(Captions(Opened(87)), (QStringList{"2005", "2006"}));
   View->ExpandNode(Node(85));
-  EXPECT_EQ(Captions(Node(85, {"Favourites"})), QStringList{"Road Trip"});
+  EXPECT_EQ(Captions(Opened(85, {"Favourites"})), QStringList{"Road Trip"});
 }
 
 TEST_P(MusicLibraryTree, TheFilterPanelNarrowsEveryLevel)
@@ -107,12 +114,12 @@ TEST_P(MusicLibraryTree, TheFilterPanelNarrowsEveryLevel)
   View->SetFilterCondition(TSqlCondition("tblDetail.genre = ?", {"Pop"}));
   View->RefreshAction();
   View->ExpandNode(Node(70));
-  EXPECT_EQ(Captions(Node(70)), QStringList{"B"});
-  EXPECT_EQ(Captions(Node(70, {"B", "Beatles"})), QStringList{"Help"});
+  EXPECT_EQ(Captions(Opened(70)), QStringList{"B"});
+  EXPECT_EQ(Captions(Opened(70, {"B", "Beatles"})), QStringList{"Help"});
   View->ExpandNode(Node(69));
-  EXPECT_EQ(Captions(Node(69, {"(/music)"})), QStringList{"Rock2"});
+  EXPECT_EQ(Captions(Opened(69, {"(/music)"})), QStringList{"Rock2"});
   View->ExpandNode(Node(86));
-  EXPECT_EQ(Captions(Node(86)), QStringList{"Archive"});
+  EXPECT_EQ(Captions(Opened(86)), QStringList{"Archive"});
 }
 
 LUMORA_INSTANTIATE_ENGINES(MusicLibraryTree);
@@ -131,7 +138,7 @@ TEST_P(MusicLibraryView, RootsFollowTheOrderAndVisibleLists)
   SetLevels(73, {13, 4});
   View->RefreshAction();
   View->ExpandNode(Node(73));
-  EXPECT_EQ(Captions(Node(73)), (QStringList{"Pop", "Rock", "x\\' OR 1=1 -- "}));
+  EXPECT_EQ(Captions(Opened(73)), (QStringList{"Pop", "Rock", "x\\' OR 1=1 -- "}));
 
   SetLevels(70, {});
   View->RefreshAction();
@@ -151,7 +158,7 @@ TEST_P(MusicLibraryView, NaturalSortingLeavesDatesInTheirOrder)
   TLumoraSession::GetSession()->SetUseXPSorting(true);
   View->RefreshAction();
   View->ExpandNode(Node(84));
-  const QStringList titles = Captions(Node(84));
+  const QStringList titles = Captions(Opened(84));
   EXPECT_LT(titles.indexOf("Song 9"), titles.indexOf("Song 10"));
   SetLevels(84, {55});
   View->RefreshAction();
@@ -196,7 +203,7 @@ TEST_P(MusicLibraryView, ARefreshKeepsTheOpenBranchesAndTheSelection)
   EXPECT_EQ(focused->Data.Caption, "Live");
   EXPECT_EQ(focused->Data.Id, albumId);
   EXPECT_EQ(focused->Parent->Data.Caption, "ABBA");
-  EXPECT_EQ(Captions(Node(70, {"A"})), (QStringList{"AAA", "ABBA"}));
+  EXPECT_EQ(Captions(Opened(70, {"A"})), (QStringList{"AAA", "ABBA"}));
   EXPECT_EQ(LastItem().Code, 7) << "the restored node sends its tracks again";
   EXPECT_EQ(Selected(LastItem().Text), QList<int>{Ids[1]});
 
@@ -246,11 +253,27 @@ TEST_P(MusicLibraryView, LocatingArtistsYearsGenresAndFolders)
   SetLevels(70, {13, 4});
   View->RefreshAction();
   const QString message = TLumoraTranslationEngine::GetInstance().GetCustomViewString(84);
+  DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Artist", true);
+  const auto shown = std::make_shared<QStringList>();
+  const auto answer = [shown] {
+    QTimer::singleShot(0, [shown] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      *shown << box->text();
+      if (auto *check = box->findChild<QCheckBox *>("__DSA_CheckBox"))
+        check->setChecked(true);
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  answer();
   View->LocateText(70, "ABBA");
-  EXPECT_EQ(Messages.Asked().count(message), 1);
-  DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Artist", false);
+  EXPECT_EQ(*shown, QStringList{message});
+  answer();
   View->LocateText(70, "ABBA");
-  EXPECT_EQ(Messages.Asked().count(message), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(*shown, QStringList{message}) << "the ticked box keeps the message away";
+  DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Artist", true);
 }
 
 TEST_P(MusicLibraryView, AClickSendsTheNodesTracks)
@@ -280,7 +303,10 @@ TEST_P(MusicLibraryView, AClickSendsTheNodesTracks)
   TItem *archive = Node(86, {"Archive"});
   View->NodeChanged(archive);
   EXPECT_EQ(Events.Codes.count(79), 1);
-  View->ContextClick(archive, false);
+  // The menu opens for the node and its command runs.
+  QMenu *menu = View->ContextClick(archive, false);
+  ASSERT_TRUE(menu);
+  emit menu->aboutToShow();
   View->FindAction("RecurseLibVolAction")->trigger();
   EXPECT_TRUE(LastItem().IsCompleteSql);
   EXPECT_EQ(Selected(LastItem().Text, true), (QList<int>{Ids[0], Ids[1], Ids[2], Ids[3]}));
@@ -290,7 +316,7 @@ TEST_P(MusicLibraryView, AClickSendsTheNodesTracks)
   View->NodeChanged(missing);
   EXPECT_TRUE(LastItem().Options.Use);
   EXPECT_EQ(LastItem().Options.Kind, 3);
-  EXPECT_EQ(Selected(LastItem().Text).size(), 5);
+  EXPECT_EQ(Selected(LastItem().Text), Selected(TSqlCondition("tblDetail.path LIKE ?", {"/music%"}))) << "every track on the drive";
   // A Recurse command sends its own node and no limit.
   View->ContextClick(Node(69, {"(/music)", "Rock"}), false);
   View->FindAction("RecurseFolderAction")->trigger();
@@ -304,7 +330,7 @@ TEST_P(MusicLibraryView, AClickSendsTheNodesTracks)
   View->UpdateSettings();
   View->SetFilterCondition(TSqlCondition("tblDetail.Quality = ?", {5}));
   View->RefreshAction();
-  EXPECT_EQ(Captions(Node(70, {"B"})), QStringList{"Beatles"});
+  EXPECT_EQ(Captions(Opened(70, {"B"})), QStringList{"Beatles"});
   View->NodeChanged(Node(70, {"B", "Beatles"}));
   EXPECT_EQ(Selected(LastItem().Text), (QList<int>{Ids[2], Ids[4]}));
 }
