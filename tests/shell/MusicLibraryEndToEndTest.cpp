@@ -73,7 +73,9 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
   const QString root = scratch + "/music";
   MakeFiles(root, scratch);
   AddToCollection(collection, root, scratch, 10);
-  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "10");
+  // Earlier tests of this process may have left tracks of their own in the collection.
+  const QString below = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1%'").arg(root);
+  ASSERT_EQ(Sqlite(collection, below), "10");
 
   StartProgram([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
@@ -137,7 +139,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
     EXPECT_TRUE(asked);
   });
 
-  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "6");
+  EXPECT_EQ(Sqlite(collection, below), "6");
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Bravo Vox'"), "0");
   for (int i = 1; i <= 4; ++i)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Bravo Vox/Open Air/%1.mp3").arg(i, 2, 10, QChar('0'))));
