@@ -33,6 +33,7 @@ enum : quint8 {
   evLoadRerun = 128,
   evNodeLoaded = 133,
   evLoadArtistAlbum = 136,
+  evShowNodeTracks = 144,
   evLoadCondition = 160,
   evLoadWhere = 161,
 };

@@ -1,6 +1,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 
 #include "browser/BrowserEventCodes.h"
+#include "browser/library/MusicLibraryItemUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
@@ -321,6 +322,18 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
   case BrowserEvent::evLoadCondition:
     LoadTracks(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();
+    break;
+  case BrowserEvent::evShowNodeTracks:
+    if (const auto *item = dynamic_cast<const TMusicLibraryItem *>(Sender)) {
+      // The node's limit (missing files only, or none) holds for this load and the ones after it.
+      FContainer->SetLimit(item->Options);
+      QuietLoad = item->QuietLoad;
+      LoadTracks(item->Text, false, false, item->IsCompleteSql ? item->Text : TSqlCondition());
+      if (!item->Text2.isEmpty() && !FContainer->IsFilling())
+        LoadTracksWhere(TSqlCondition(item->Text2));
+      UpdateSelectionInfo();
+      QuietLoad = false;
+    }
     break;
   case BrowserEvent::evLoadWhere:
     LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());

@@ -57,7 +57,33 @@ void TLumoraPlaceholderSubView::SetCaption(const QString &Caption)
 void TLumoraPlaceholderSubView::SetContent(QWidget *Control)
 {
   FNotice->hide();
+  FContentView = qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(Control);
   Control->setParent(FHost);
   FHost->layout()->addWidget(Control);
   Control->show();
+}
+
+void TLumoraPlaceholderSubView::Activate()
+{
+  if (FContentView)
+    FContentView->Activate();
+}
+
+void TLumoraPlaceholderSubView::Deactivate()
+{
+  TLumoraAbstractBrowserSubViewFrame::Deactivate();
+  if (FContentView)
+    FContentView->Deactivate();
+}
+
+void TLumoraPlaceholderSubView::UpdateSettings()
+{
+  if (FContentView)
+    FContentView->UpdateSettings();
+}
+
+void TLumoraPlaceholderSubView::DeleteSelected()
+{
+  if (FContentView)
+    FContentView->DeleteSelected();
 }

@@ -68,6 +68,11 @@ public:
 
   QString ViewName() const { return FViewName; }
   QString GetViewCaption() const override { return FCaption; }
+  // A view put in as the content takes the frame's calls.
+  void Activate() override;
+  void Deactivate() override;
+  void UpdateSettings() override;
+  void DeleteSelected() override;
   void SetCaption(const QString &Caption);
   // An empty widget named after the view with "Host" appended; putting a control into it hides
   // the notice.
@@ -79,4 +84,5 @@ private:
   QString FCaption;
   QLabel *FNotice;
   QWidget *FHost;
+  TLumoraAbstractBrowserSubViewFrame *FContentView = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "ui/DSAMsgUnit.h"
@@ -226,6 +227,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->SetTrackListKindActions(FActionModule->ViewDetailsAction(), FActionModule->ViewThumbnailsAction());
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createDatabaseList();
+  createMusicLibrary();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")))
     player->addMenu(FSystemMenu);
@@ -499,6 +501,36 @@ void TLumoraMainForm::createDatabaseList()
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   host->SetContent(FDatabaseList);
+}
+
+void TLumoraMainForm::createMusicLibrary()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("CustomBrowser")));
+  if (!host)
+    return;
+  TCustomBrowserViewFrame::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.Management = &FDataModules->Management();
+  services.Playlists = &FDataModules->Playlists();
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  const auto selectedNodes = [this] {
+    return FDatabaseList ? FDatabaseList->Container()->SelectedNodes() : QList<TTrackNode *>();
+  };
+  services.SelectedFiles = [selectedNodes] {
+    QStringList files;
+    for (const TTrackNode *node : selectedNodes())
+      files << TVXAContainer::GetNodeFileName(node);
+    return files;
+  };
+  services.SelectedDetailIds = [selectedNodes] {
+    QList<int> ids;
+    for (const TTrackNode *node : selectedNodes())
+      ids << node->Info.DetailID;
+    return ids;
+  };
+  FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
+  host->SetCaption(FMusicLibrary->GetViewCaption());
+  host->SetContent(FMusicLibrary);
 }
 
 bool TLumoraMainForm::databaseListShown() const

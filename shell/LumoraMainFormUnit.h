@@ -21,6 +21,7 @@ class IDatabaseSettings;
 class TActionDataModule;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
+class TCustomBrowserViewFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -97,6 +98,7 @@ public:
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
+  TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
@@ -130,6 +132,7 @@ private:
   void installOwners();
   void linkActionList();
   void createDatabaseList();
+  void createMusicLibrary();
   bool databaseListShown() const;
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
@@ -152,6 +155,7 @@ private:
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
+  TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;

@@ -48,7 +48,27 @@ void TLumoraDataModule::UpdateCategory(int CategoryId, const QString &Name, int 
 
 void TLumoraDataModule::DeleteCategory(int CategoryId)
 {
-  DBEConnection().Execute(QStringLiteral("DELETE FROM tblCategories WHERE category_id=?"), {CategoryId});
+  // The sub-categories go with their parent, and every track link of them, all or nothing.
+  TAdoConnection &connection = DBEConnection();
+  QList<int> ids{CategoryId};
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    TAdoDataSet children(connection);
+    children.Open(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_parent_id=?"), {ids.at(i)});
+    for (; !children.Eof(); children.Next())
+      if (const int child = children.Field(0).toInt(); !ids.contains(child))
+        ids << child;
+  }
+  connection.BeginTrans();
+  try {
+    for (int id : ids) {
+      connection.Execute(QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE category_id=?"), {id});
+      connection.Execute(QStringLiteral("DELETE FROM tblCategories WHERE category_id=?"), {id});
+    }
+    connection.CommitTrans();
+  } catch (...) {
+    connection.RollbackTrans();
+    throw;
+  }
 }
 
 void TLumoraDataModule::AddTrackToCategory(int CategoryId, int DetailId)

@@ -1,0 +1,181 @@
+// Times the music-library tree. Prints one line per measurement with its aim.
+//
+//   bench_musiclibrary [TRACKS]   TRACKS generated rows (200,000 unless given)
+// Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
+// scratch server's socket (scripts/test-services start).
+
+#include "../BenchScratchServer.h"
+
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/drives/Drives.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void Report(const char *Engine, const char *What, double Value, const char *Unit, const char *Aim)
+{
+  std::printf("%-8s %-46s %10.2f %-3s (aim: %s)\n", Engine, What, Value, Unit, Aim);
+  std::fflush(stdout);
+}
+
+double TimeMs(const std::function<void()> &Run)
+{
+  QElapsedTimer timer;
+  timer.start();
+  Run();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Artists with varied initials, 7 or 8 albums each, 500 folders spread over two mount points.
+void Generate(TAdoConnection &Connection, int Count)
+{
+  const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
+  const int artists = 2000;
+  const int albums = 15000;
+  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "be", "da", "fe", "go", "ha"};
+  TAdoTransaction transaction(Connection);
+  for (int a = 0; a < artists; ++a) {
+    QString name = QString(QChar('A' + a % 26)) + QLatin1String(kSyllables[a % 13]) + QLatin1String(kSyllables[(a / 13) % 13]) +
+                   QStringLiteral(" %1").arg(a);
+    Connection.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, IsArtist) VALUES (?, ?, ?, 1)"),
+                       {a + 1, name, name});
+  }
+  for (int b = 0; b < albums; ++b)
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"), {b + 1, QStringLiteral("Album %1").arg(b)});
+  const QString insert = QStringLiteral(
+    "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, recyear, "
+    "file_timestamp, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, 200)");
+  const QString link = QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, '', 0)");
+  for (int i = 0; i < Count; ++i) {
+    const int album = int(qint64(i) * albums / Count);
+    const int artist = album * artists / albums;
+    const int folder = album % 500;
+    const QString path = QStringLiteral("/bench/%1/Folder %2/Album %3").arg(folder < 250 ? "disk1" : "disk2").arg(folder).arg(album);
+    const QDateTime stamp(QDate(2000 + i % 20, 1 + i % 12, 1 + i % 28), QTime(12, 0));
+    Connection.Execute(insert, {i + 1, volume, album + 1, (i * 51) % 256, path, QStringLiteral("%1.mp3").arg(i), QString(),
+                                QStringLiteral("Title %1").arg(i), QStringLiteral("Album %1").arg(album), 1970 + i % 50,
+                                TVXAClassHelper::DateTimeToFileDate(stamp)});
+    Connection.Execute(link, {artist + 1, i + 1});
+  }
+  transaction.Commit();
+}
+
+int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
+{
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(Info);
+  TMemoryDatabaseSettings settings;
+  {
+    TAdoConnection generate(Info);
+    if (Info.Engine == TAdoEngine::MySQL) {
+      TDBCreatorSQL::CreateTables(3, generate);
+      TDBCreatorSQL::CreateIndexes(3, generate, false);
+    }
+    Generate(generate, Count);
+  }
+  settings.RecentDatabase = Info.FileName;
+  TLumoraDataModule collection(settings, session);
+  if (!collection.ConnectDBE(QString())) {
+    std::printf("%s: the collection could not be opened\n", Engine);
+    return 1;
+  }
+  TLumoraSession::GetSession()->SetDatabaseType(Info.Engine == TAdoEngine::MySQL ? 3 : 1);
+  TCustomBrowserViewFrame::TServices services;
+  services.Collection = &collection;
+  auto *view = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
+  view->resize(400, 800);
+  view->show();
+  QApplication::processEvents();
+  using TItem = TCustomBrowserViewFrame::TItem;
+  const auto expand = [&](TItem *Node) { return TimeMs([&] { view->ExpandNode(Node); }); };
+
+  TItem *artists = view->FindRoot(70);
+  Report(Engine, "expand the artists root (initials)", expand(artists), "ms", "< 150");
+  TItem *initial = artists->Children.empty() ? nullptr : artists->Children.front().get();
+  Report(Engine, "expand one initial (its artists)", initial ? expand(initial) : -1, "ms", "< 150");
+  TItem *folders = view->FindRoot(69);
+  Report(Engine, "expand the folder branch (drives)", expand(folders), "ms", "< 150");
+  TItem *drive = folders->Children.empty() ? nullptr : folders->Children.front().get();
+  Report(Engine, "expand one drive (its folders)", drive ? expand(drive) : -1, "ms", "< 150");
+  Report(Engine, "expand the date-added years", expand(view->FindRoot(80)), "ms", "< 150");
+
+  TItem *artist = initial && !initial->Children.empty() ? initial->Children.front().get() : nullptr;
+  int rows = 0;
+  const double filter = TimeMs([&] {
+    if (!artist)
+      return;
+    TSqlCondition condition;
+    TQueryLimiter options;
+    bool complete = false;
+    view->BuildNodeFilter(artist, condition, options, true, complete, {});
+    const TSqlCondition sql = TCustomBrowserViewFrame::BuildTrackListSql(condition, complete);
+    TAdoDataSet data(collection.DBEConnection());
+    data.Open(sql.Text(), sql.Values());
+    for (; !data.Eof() && rows < 200; data.Next())
+      ++rows;
+  });
+  Report(Engine, "one artist's node filter, first 200 rows", filter, "ms", "-");
+
+  // 300 open nodes: the initials and as many artists as it takes.
+  int open = 0;
+  for (const auto &letter : artists->Children) {
+    view->ExpandNode(letter.get());
+    ++open;
+  }
+  for (const auto &letter : artists->Children)
+    for (const auto &name : letter->Children)
+      if (open < 300) {
+        view->ExpandNode(name.get());
+        ++open;
+      }
+  view->SelectNode(artists->Children.back()->Children.back().get());
+  const double refresh = TimeMs([&] { view->RefreshAction(); });
+  Report(Engine, QStringLiteral("refresh with %1 open nodes").arg(open).toUtf8().constData(), refresh, "ms", "< 1000");
+  delete view;
+  return rows > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir folder;
+  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    qputenv(variable, folder.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  TLumoraBrowserEventManager::Create();
+  const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+  LumoraDrives::OverrideDrive(QStringLiteral("/bench/disk1"), LumoraDrives::TDriveKind::Fixed, true);
+  LumoraDrives::OverrideDrive(QStringLiteral("/bench/disk2"), LumoraDrives::TDriveKind::Fixed, true);
+
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
+  CreateNewDatabase(info.FileName);
+  int result = Run("SQLite", info, count);
+  if (const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_musiclibrary")))
+    result |= Run("MariaDB", *server, count);
+  TLumoraBrowserEventManager::Free();
+  FreeL2Global();
+  return result;
+}

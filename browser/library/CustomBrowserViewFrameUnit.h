@@ -1,0 +1,246 @@
+#pragma once
+
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "browser/filters/CustomBrowserViewHelperUnit.h"
+#include "browser/library/MusicLibraryItemUnit.h"
+#include "browser/library/MusicLibraryTreeModelUnit.h"
+#include "core/L2DataTypesUnit.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTreeView;
+class TLumoraDataModule;
+class TManagementDataModule;
+class TPLSDataModule;
+class TQueryFieldDataController;
+
+// One node of the tree snapshot taken before a rebuild.
+struct TStoredNodeClass
+{
+  TMusicLibraryNode Node;
+  TMusicLibraryNode Neighbour;
+  bool Expanded = false;
+  bool NoFocus = false;
+  bool HasNeighbour = false;
+  QString ParentCaption;
+  QString NeighbourParentCaption;
+  QString FolderPath;
+};
+
+struct TDriveIconItem
+{
+  QString Root; // the mount point
+  QString Caption;
+  int IconIndex = 147;
+};
+
+// The music-library view: the collection as one tree of root branches, each node a condition for
+// the track list of the browser, with the commands on folders, libraries, volumes and categories.
+class TCustomBrowserViewFrame : public TLumoraAbstractBrowserSubViewFrame
+{
+  Q_OBJECT
+
+public:
+  using TItem = TMusicLibraryTreeModel::TItem;
+
+  // What the view needs of the program around it; unset members answer "none" (questions: the
+  // program's own dialogs).
+  struct TServices
+  {
+    TLumoraDataModule *Collection = nullptr;
+    TManagementDataModule *Management = nullptr;
+    TPLSDataModule *Playlists = nullptr;
+    std::function<QAction *(const QString &Name)> ListAction;
+    // The folder remove question: false when cancelled.
+    std::function<bool(int Count, bool &DatabaseOnly, bool &RemoveAll)> AskRemoveFolder;
+    // An input box; false when cancelled.
+    std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
+    // A folder picker starting at Start; empty when cancelled.
+    std::function<QString(const QString &Start)> AskFolder;
+    // The selected tracks of the browser's track list, for drops: file names and detail ids.
+    std::function<QStringList()> SelectedFiles;
+    std::function<QList<int>()> SelectedDetailIds;
+    // Runs a command of the action list on a statement's tracks (export, tag editor, ...).
+    std::function<void(const QString &Command, const TSqlCondition &Statement)> RunOnTracks;
+    // The volume synchronisation of the action list.
+    std::function<void(int VolumeId)> SynchronizeVolume;
+    std::function<void(const QString &Folder)> SynchronizeFolder;
+  };
+
+  explicit TCustomBrowserViewFrame(TServices Services);
+  ~TCustomBrowserViewFrame() override;
+
+  // ---- the sub-view
+  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
+  QString GetViewCaption() const override;
+  void Activate() override;
+  void Deactivate() override;
+  void UpdateSettings() override;
+  void DeleteSelected() override;
+
+  // ---- what the browser frame asks
+  void RebuildTree();
+  TSqlCondition GetFilterSql() const { return FFilter; }
+  int GetContextCategoryId() const;
+  int GetFocusedAlbumId() const;
+  QString GetFocusedArtistName() const;
+  QString GetFocusedFolderPath() const;
+  void EnqueueDraggedNode();
+  bool IsDraggedNodeRoot() const;
+  void RefreshDrives();
+
+  // The filter panel's condition; until the panel is built it is set here.
+  void SetFilterCondition(const TSqlCondition &Filter) { FFilter = Filter; }
+
+  // ---- the tree
+  TMusicLibraryTreeModel *Model() const { return FModel; }
+  QTreeView *Tree() const { return FTree; }
+  TItem *AddNode(const QString &Caption, int SelectedImageIndex, bool HasChildren, int Id, TItem *Parent, quint8 Code,
+                 int ImageIndex);
+  void BuildRootNodes();
+  QList<int> GetRootLevels(int RootCode) const;
+  static int GetRootKind(const TItem *Node);
+  TItem *FindRoot(int Code) const;
+  // Fills the node (once) and opens it; false when the filler failed (the error was shown).
+  bool ExpandNode(TItem *Node);
+  void SelectNode(TItem *Node);
+  TItem *FocusedNode() const;
+  TItem *ContextNode() const;
+  // The child of Parent with the caption (ignoring case), nullptr when none.
+  static TItem *FindChild(const TItem *Parent, const QString &Caption);
+
+  // ---- paths
+  QString GetFolderPath(const TItem *Node) const;
+  QString GetFileSystemPath(const TItem *Node) const;
+  const std::vector<TDriveIconItem> &DriveList() const { return FDriveList; }
+  void BuildDriveList();
+
+  // ---- from a node to the track list
+  void BuildNodeFilter(const TItem *Node, TSqlCondition &Filter, TQueryLimiter &Options, bool Recurse, bool &IsCompleteSql,
+                       const TSqlCondition &Extra) const;
+  static TSqlCondition BuildTrackListSql(const TSqlCondition &Filter, bool IsCompleteSql);
+  // The tree's change event: the node's tracks go to the track list.
+  void NodeChanged(TItem *Node);
+  const TMusicLibraryItem &SelectionItem() const { return FSelectionItem; }
+
+  // ---- snapshot and locate
+  void StoreTreeState();
+  void RestoreTreeState();
+  TItem *FindStoredNode(const TMusicLibraryNode &Node, const QString &ParentCaption) const;
+  void LocateText(int Code, const QString &Text);
+  void LocateYear(int Code, const QString &Text);
+  void LocateGenre(const QString &Text);
+  void LocateFolder(const QString &Path);
+  void LocateFileSystemPath(const QString &Path);
+
+  // ---- commands and menus
+  QAction *FindAction(const QString &Name) const;
+  QMenu *GetPopupMenuForKind(int Code) const;
+  QMenu *PopupMenu(const QString &Name) const;
+  void UpdateNodeActions();
+  void UpdateSubmenus(int Code);
+  // A right click on a node: its menu, without moving the selection; the menu is shown unless
+  // Show is off (tests).
+  QMenu *ContextClick(TItem *Node, bool Show = true);
+  void MoveFolderInDatabase(const QString &Source, const QString &Destination);
+
+  // ---- drag and drop
+  enum TDragSource { dsTree, dsFileList, dsTracks };
+  // The effect a drop of Source onto Target would have: Qt::IgnoreAction when refused.
+  Qt::DropAction DragOverEffect(TDragSource Source, const TItem *From, const TItem *Target, bool Control) const;
+  void DropOnNode(TDragSource Source, TItem *From, TItem *Target, Qt::DropAction Effect);
+
+  void RefreshAction();
+  bool IsRefreshing() const { return FRefreshing; }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+  void buildActions();
+  void buildMenus();
+  void fillNode(TItem &Node);
+  void fillFieldLevel(TItem &Node);
+  void fillDrives(TItem &Node, quint8 Code);
+  void fillSubfolders(TItem &Node);
+  void fillCategories(TItem &Node);
+  void fillDateAddedLevel(TItem &Node, quint8 Code);
+  void fillPlayHistoryLevel(TItem &Node, quint8 Code);
+  void fillDuplicateFinders(TItem &Node);
+  void fillMissingInformationNodes(TItem &Node);
+  void fillArtistRelationLevel(TItem &Node, quint8 Code);
+  void addGenresWithoutCategoryNode(TItem &Root);
+  void fillGenresWithoutCategory(TItem &Node);
+  void fillFileSystemRoots(TItem &Node);
+  void fillFileSystemFolders(TItem &Node);
+  void notifyFocusedItem();
+  void fire(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
+  bool treeHasFocusNode() const;
+  void runOnNodeTracks(const QString &Command);
+  void enqueueNode(const TItem *Node, bool Play, bool AfterCurrent, const TSqlCondition &Extra, bool Recurse);
+  int contextLibraryId() const;
+  int contextVolumeId() const;
+  void showError(const std::exception &Error);
+
+  // commands
+  void renameFolder();
+  void moveFolder();
+  void pathDelete();
+  void exploreFolder();
+  void copyFolder(bool Disk);
+  void recurseFolder();
+  void recurseLibVol();
+  void deleteLibVol();
+  void libVolSynchronize();
+  void addToDatabaseLibVol();
+  void newCategory();
+  void editCategory();
+  void deleteCategory();
+  void deleteHistory(TItem *Node);
+  void fbNewFolder();
+  void fbRenameFolder();
+  void fbRemoveFolder();
+  void fbMoveFolder();
+  void assignValueToSelection(quint8 Kind, const TItem *Target);
+  bool askText(const QString &Caption, const QString &Prompt, QString &Value);
+  QString askFolder(const QString &Start);
+
+  TServices FServices;
+  QTreeView *FTree = nullptr;
+  TMusicLibraryTreeModel *FModel = nullptr;
+  QToolBar *FToolbar = nullptr;
+  QHash<QString, QAction *> FActions;
+  QHash<QString, QMenu *> FMenus;
+  QHash<QString, QMenu *> FSubmenus;
+  std::unique_ptr<TQueryFieldDataController> FQueryFields;
+  std::vector<TStoredNodeClass> FStoredNodes;
+  std::vector<TDriveIconItem> FDriveList;
+  // The folders of the disk branch's first level, until the next rebuild.
+  QHash<const TItem *, QString> FDiskRoots;
+  TMusicLibraryItem FSelectionItem;
+  TSqlCondition FFilter;
+
+  bool FFirstActivationDone = false;
+  bool FRefreshing = false;
+  bool FRestoring = false;
+  bool FFirstRebuild = true;
+  bool FPopupPending = false;
+  bool FSelectionShown = false;
+  bool FAutoRecurse = true;
+  bool FDropInProgress = false;
+  bool FDraggingFromTree = false;
+  // Nodes are remembered by pointer only until the next rebuild, which clears them.
+  TItem *FRightClickedNode = nullptr;
+  TItem *FLastShownNode = nullptr;
+  TItem *FDraggedNode = nullptr;
+  TItem *FDropTargetNode = nullptr;
+};

@@ -1,0 +1,190 @@
+#include "MusicLibraryFixture.h"
+
+#include "core/LumoraSessionUnit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using TItem = TCustomBrowserViewFrame::TItem;
+
+// Commands on a real folder tree below the test's folder, on the file database.
+class MusicLibraryCommands : public MusicLibraryFixture
+{
+protected:
+  void SetUp() override
+  {
+    MusicLibraryFixture::SetUp();
+    Root = QDir::cleanPath(Folder + "/tree/music");
+    for (const char *file : {"Rock/a.mp3", "Rock/Live/Rock/b.mp3", "Rock2/c.mp3", "Jazz/d.mp3", "Jazz/unlisted.txt"})
+      lumora::test::WriteFile(Root + "/" + file, QByteArray("data"));
+    for (const char *file : {"Rock/a.mp3", "Rock/Live/Rock/b.mp3", "Rock2/c.mp3", "Jazz/d.mp3"}) {
+      const QFileInfo info(Root + "/" + file);
+      Tree << AddTrack(info.path(), info.fileName(), -1, {{"artist", "Tree"}, {"title", info.fileName()}});
+    }
+    Lumora->AddVolumePath(VolumeId, Root);
+    Lumora->IsOffline = [] { return TLumoraSession::GetSession()->OfflineMode(); };
+    ListOwnerAction = new QAction(&ListOwner);
+    QObject::connect(ListOwnerAction, &QAction::triggered, &ListOwner, [this] { ++WizardRuns; });
+    auto services = Services();
+    services.ListAction = [this](const QString &Name) { return Name == "AddFilesWizardAction" ? ListOwnerAction : nullptr; };
+    View = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
+  }
+  TItem *Folder_(const QString &Path)
+  {
+    View->LocateFolder(Path);
+    TItem *node = View->FocusedNode();
+    return node && View->GetFolderPath(node) == Path ? node : nullptr;
+  }
+  void Run(TItem *Node, const char *Action)
+  {
+    View->ContextClick(Node, false);
+    View->FindAction(QLatin1String(Action))->trigger();
+  }
+  QString PathOf(int Id) { return Value("SELECT path FROM tblDetail WHERE Detail_ID = ?", {Id}).toString(); }
+  QString Trash(const QString &Name) const { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/" + Name; }
+
+  QString Root;
+  QList<int> Tree;
+  QObject ListOwner;
+  QAction *ListOwnerAction = nullptr;
+  int WizardRuns = 0;
+};
+
+} // namespace
+
+TEST_P(MusicLibraryCommands, RenamingAFolderRewritesItsPathsOnlyAndNeverReplaces)
+{
+  TItem *rock = Folder_(Root + "/Rock");
+  ASSERT_TRUE(rock);
+  Answers << "Rock2";
+  Run(rock, "RenameFolderAction");
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3")) << "a name that exists is refused";
+  EXPECT_EQ(PathOf(Tree[0]), Root + "/Rock");
+  EXPECT_FALSE(Messages.Asked().isEmpty());
+
+  Answers << "Stone";
+  Run(Folder_(Root + "/Rock"), "RenameFolderAction");
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Stone/Live/Rock/b.mp3"));
+  EXPECT_EQ(PathOf(Tree[0]), Root + "/Stone");
+  EXPECT_EQ(PathOf(Tree[1]), Root + "/Stone/Live/Rock") << "the old name further down stays";
+  EXPECT_EQ(PathOf(Tree[2]), Root + "/Rock2");
+}
+
+TEST_P(MusicLibraryCommands, MovingAFolderOutsideTheRootsAddsARootAndUpdatesTheQueue)
+{
+  const QString elsewhere = QDir::cleanPath(Folder + "/elsewhere");
+  QDir().mkpath(elsewhere);
+  TPLSEntryItem entry;
+  entry.FileName = Root + "/Rock2/c.mp3";
+  Playlists.Queue.Entries.push_back(entry);
+  Answers << elsewhere;
+  Run(Folder_(Root + "/Rock2"), "MoveFolderAction");
+  EXPECT_TRUE(QFileInfo::exists(elsewhere + "/Rock2/c.mp3"));
+  EXPECT_EQ(PathOf(Tree[2]), elsewhere + "/Rock2");
+  EXPECT_EQ(Playlists.Queue.Entries[0].FileName, elsewhere + "/Rock2/c.mp3");
+  QStringList roots;
+  Lumora->GetVolumePaths(roots, VolumeId);
+  EXPECT_TRUE(roots.contains(elsewhere + "/Rock2/")) << roots.join(", ").toStdString();
+}
+
+TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
+{
+  Run(Folder_(Root + "/Rock"), "PathDeleteAction");
+  EXPECT_EQ(RemoveCounts, QList<int>{2});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?", {Root + "/Rock", Root + "/Rock/%"}), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE Detail_ID = ?", {Tree[2]}), 1);
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3")) << "database only keeps every file";
+
+  RemoveDatabaseOnly = false;
+  RemoveEverything = true;
+  Run(Folder_(Root + "/Jazz"), "PathDeleteAction");
+  EXPECT_FALSE(QFileInfo::exists(Root + "/Jazz"));
+  EXPECT_TRUE(QFileInfo::exists(Trash("Jazz") + "/unlisted.txt")) << "the unlisted file went with the folder";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE Detail_ID = ?", {Tree[3]}), 0);
+}
+
+TEST_P(MusicLibraryCommands, CategoriesLibrariesAndVolumes)
+{
+  Messages.SetAnswers({mrYes});
+  Run(Node(85, {"Favourites"}), "DeleteCategoryAction");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblCategories"), 0) << "the sub-category goes with its parent";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblCategory_x_Detail"), 0);
+
+  Run(Node(86, {"Vinyl"}), "LibVolSynchronizeAction");
+  EXPECT_EQ(Synchronized, (QList<int>{Shelf, EmptyShelf})) << "a library is synchronised by its volumes";
+  Run(Node(86, {"Vinyl"}), "AddToDBLibVolAction");
+  EXPECT_EQ(L2Global()->Settings().GetActiveAddVolumeID(), -1);
+  Run(Node(86, {"Vinyl", "Shelf"}), "AddToDBLibVolAction");
+  EXPECT_EQ(L2Global()->Settings().GetActiveAddVolumeID(), Shelf);
+  EXPECT_EQ(WizardRuns, 2);
+}
+
+TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
+{
+  using TDrag = TCustomBrowserViewFrame::TDragSource;
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  TItem *threeStars = nullptr;
+  View->ExpandNode(Node(76));
+  for (const auto &rating : Node(76)->Children)
+    if (rating->Data.Id == TVXAClassHelper::ByteToRatingValue(153))
+      threeStars = rating.get();
+  ASSERT_TRUE(threeStars);
+  TItem *artists = Node(70);
+  TItem *beatles = Node(70, {"B", "Beatles"});
+  TItem *britpop = Node(73, {"Rock & Pop", "Britpop"});
+  TItem *pop = Node(73, {"Rock & Pop", "Britpop", "Pop"});
+  TItem *classic = Node(73, {"Rock & Pop", "Classic Rock"});
+  TItem *category = Node(73, {"Rock & Pop"});
+  const struct
+  {
+    const char *Name;
+    TDrag Source;
+    TItem *From, *Target;
+    Qt::DropAction Effect;
+  } cases[] = {
+    {"tracks on a rating", TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction},
+    {"tracks on the artists root", TDrag::dsTracks, nullptr, artists, Qt::IgnoreAction},
+    {"tracks on an artist", TDrag::dsTracks, nullptr, beatles, Qt::CopyAction},
+    {"a genre on a style", TDrag::dsTree, pop, classic, Qt::MoveAction},
+    {"a genre on a category", TDrag::dsTree, pop, category, Qt::IgnoreAction},
+    {"a style on a category", TDrag::dsTree, britpop, category, Qt::MoveAction},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(View->DragOverEffect(c.Source, c.From, c.Target, false), c.Effect) << c.Name;
+  session.SetCustomizingToolbar(true);
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsTracks, nullptr, threeStars, false), Qt::IgnoreAction) << "not while customising";
+  session.SetCustomizingToolbar(false);
+
+  session.SetOfflineMode(true);
+  DroppedIds = {Tree[0], Tree[2]};
+  DroppedFiles = {Root + "/Rock/a.mp3", Root + "/Rock2/c.mp3"};
+  View->DropOnNode(TDrag::dsTracks, nullptr, threeStars, Qt::CopyAction);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE rating = 153 AND (Detail_ID = ? OR Detail_ID = ?)", {Tree[0], Tree[2]}), 2);
+  View->DropOnNode(TDrag::dsTracks, nullptr, Node(70, {"B", "Beatles"}), Qt::CopyAction);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE artist = 'Beatles' AND (Detail_ID = ? OR Detail_ID = ?)", {Tree[0], Tree[2]}), 2);
+  session.SetOfflineMode(false);
+
+  View->DropOnNode(TDrag::dsTree, Node(73, {"Rock & Pop", "Britpop", "Pop"}), Node(73, {"Rock & Pop", "Classic Rock"}), Qt::MoveAction);
+  EXPECT_EQ(Value("SELECT tblGenreStyles.genre_style_name FROM tblGenres INNER JOIN tblGenreStyles ON tblGenres.genre_style_id = "
+                  "tblGenreStyles.genre_style_id WHERE GenreName = 'Pop'")
+              .toString(),
+            "Classic Rock");
+
+  // Disk folders: Ctrl copies on one file system, a plain drag moves.
+  L2Global()->Settings().SetFBExtraPaths(Root);
+  View->RefreshAction();
+  TItem *extra = Node(93, {Root});
+  ASSERT_TRUE(extra);
+  TItem *rock = Node(93, {Root, "Rock"});
+  TItem *jazz = Node(93, {Root, "Jazz"});
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsTree, rock, jazz, false), Qt::MoveAction);
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsTree, rock, jazz, true), Qt::CopyAction);
+  View->DropOnNode(TDrag::dsTree, rock, jazz, Qt::CopyAction);
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/Rock/a.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MusicLibraryCommands, ::testing::Values(TAdoEngine::SQLite), EngineName);

@@ -1,0 +1,146 @@
+// From generated MP3 files in two folders to the music library of the running program: the adding
+// job fills the collection, the user opens the music library, expands the artists and clicks an
+// album, right-clicks a folder and removes it from the database only.
+
+#include "CollectionTestSupport.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace lumora::test;
+
+namespace {
+
+// Two folders: "Alpha Lane" with two albums of three tracks, "Bravo Vox" with one album of four.
+void MakeFiles(const QString &Root, const QString &Scratch)
+{
+  QJsonArray tracks;
+  const struct
+  {
+    const char *Artist, *Album;
+    int Count;
+  } albums[] = {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}};
+  for (const auto &album : albums)
+    for (int i = 1; i <= album.Count; ++i)
+      tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(album.Artist), QLatin1String(album.Album)).arg(i, 2, 10, QChar('0')),
+                               QLatin1String(album.Artist), QLatin1String(album.Album),
+                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
+  MakeTaggedFiles(tracks, Scratch);
+}
+
+void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
+{
+  Tree->scrollTo(Index);
+  const QPoint at = Tree->visualRect(Index).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, Tree->viewport()->mapToGlobal(at), Button, Button, Qt::NoModifier);
+  QApplication::sendEvent(Tree->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Tree->viewport()->mapToGlobal(at), Button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Tree->viewport(), &release);
+  QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheDatabaseOnly)
+{
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  Start([](TLumoraMainForm &) {});
+  QString collection;
+  {
+    TRegLumora store;
+    collection = store.GetRecentDatabase();
+  }
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("library-e2e");
+  const QString root = scratch + "/music";
+  MakeFiles(root, scratch);
+  AddToCollection(collection, root, scratch, 10);
+  // Earlier tests of this process may have left tracks of their own in the collection.
+  const QString below = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1%'").arg(root);
+  ASSERT_EQ(Sqlite(collection, below), "10");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(library->isVisible());
+    QTreeView *tree = library->Tree();
+    TMusicLibraryTreeModel *model = library->Model();
+
+    // The user opens the artists, an initial and an artist, and clicks an album.
+    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+    ASSERT_TRUE(artists);
+    tree->expand(model->IndexOf(artists));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "A");
+    ASSERT_TRUE(initial);
+    tree->expand(model->IndexOf(initial));
+    TCustomBrowserViewFrame::TItem *artist = TCustomBrowserViewFrame::FindChild(initial, "Alpha Lane");
+    ASSERT_TRUE(artist);
+    tree->expand(model->IndexOf(artist));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *album = TCustomBrowserViewFrame::FindChild(artist, "Second Wind");
+    ASSERT_TRUE(album);
+    MouseOn(tree, model->IndexOf(album), Qt::LeftButton);
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(container.GetTotalCount(), 3);
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(container.Model()->Top(row)->Info.Text(itAlbum), "Second Wind");
+    Form.grab().save(BinaryDir() + "/music-library.png");
+
+    // A right click on a folder opens the folder menu and leaves the selection on the album.
+    TCustomBrowserViewFrame::TItem *folders = library->FindRoot(69);
+    ASSERT_TRUE(folders);
+    library->LocateFolder(root + "/Bravo Vox");
+    TCustomBrowserViewFrame::TItem *bravo = library->FocusedNode();
+    ASSERT_TRUE(bravo);
+    ASSERT_EQ(library->GetFolderPath(bravo), root + "/Bravo Vox");
+    library->SelectNode(album);
+    MouseOn(tree, model->IndexOf(bravo), Qt::RightButton);
+    QMenu *menu = library->PopupMenu("DrivesTBXPopupMenu");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(library->FocusedNode(), album);
+    menu->grab().save(BinaryDir() + "/music-library-folder-menu.png");
+    menu->close();
+
+    // "Remove..." from the database only.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      asked = true;
+      form->findChild<QRadioButton *>("DatabaseOnlyRadioButton")->setChecked(true);
+      form->grab().save(BinaryDir() + "/music-library-remove-folder.png");
+      form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    library->FindAction("PathDeleteAction")->trigger();
+    EXPECT_TRUE(asked);
+  });
+
+  EXPECT_EQ(Sqlite(collection, below), "6");
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Bravo Vox'"), "0");
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Bravo Vox/Open Air/%1.mp3").arg(i, 2, 10, QChar('0'))));
+}
