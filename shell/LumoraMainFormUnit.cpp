@@ -22,6 +22,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
@@ -573,6 +575,10 @@ void TLumoraMainForm::installOwners()
     return frameShown() && FBrowserFrame->IsInformationBrowserActive();
   };
   owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  owners.ApplyPendingJobs = [this] {
+    if (FActionModule)
+      FActionModule->PendingJobs().RunPendingJobs();
+  };
   InstallL2SelectionOwners(owners);
 }
 
@@ -594,6 +600,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserNowPlayingPageShown = nullptr;
     owners.InformationBrowserActive = nullptr;
     owners.BrowserContainer = nullptr;
+    owners.ApplyPendingJobs = nullptr;
     InstallL2SelectionOwners(owners);
   }
   delete FPlayerPanel;
@@ -798,6 +805,14 @@ void TLumoraMainForm::PendingJobTimerTimer()
 {
   if (Session().ApplyingTags() || Session().Busy())
     return;
+  if (FActionModule) {
+    // Tag changes of an interrupted write-back go first; the waiting jobs follow one per tick.
+    TTagWriteBackActions &writeBack = FActionModule->TagWriteBack();
+    if (GetJobList().HasTaggingJob() && writeBack.TagJobList().GetCount() > 0)
+      writeBack.RestartTagUpdate();
+    else
+      FActionModule->PendingJobs().RunFirstPendingJob();
+  }
   FApplyJobsButton->setEnabled(GetPendingJobList().GetCount() > 0);
 }
 
