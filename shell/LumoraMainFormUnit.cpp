@@ -517,6 +517,10 @@ void TLumoraMainForm::linkActionList()
     return active ? qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control()) : nullptr;
   };
   FActionModule->SetViews(views);
+  FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
+    if (FActionModule->CheckPartyModeAccess())
+      ShowAddMusicWizard();
+  });
 
   // The caller names the file-browser command.
   FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
@@ -614,6 +618,9 @@ TLumoraMainForm::~TLumoraMainForm()
   FDatabaseList = nullptr; // freed with the frame's views
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
+  // The running jobs work on the data modules: they end first.
+  if (FActionModule)
+    FActionModule->EndJobs();
   FDataModules.reset();
   LogMessage(QStringLiteral("Data Module"), llInfo, true);
   LogMessage(QStringLiteral("Freed AlbumDataModule"), llInfo, true);
@@ -789,6 +796,8 @@ void TLumoraMainForm::QuickGuideTimerTimer()
 void TLumoraMainForm::ShowAddMusicWizard()
 {
   TAddMusicWizardActions actions;
+  if (FActionModule)
+    actions.AddFiles = FActionModule->FindAction(QStringLiteral("AddFilesWizardAction"));
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);

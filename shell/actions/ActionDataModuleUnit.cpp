@@ -108,10 +108,15 @@ TActionDataModule::~TActionDataModule()
   if (GModule == this)
     GModule = nullptr;
   // The jobs end before the commands they report to.
-  delete FAddSync;
-  FAddSync = nullptr;
-  delete FTagWriteBack;
-  FTagWriteBack = nullptr;
+  EndJobs();
+}
+
+void TActionDataModule::EndJobs()
+{
+  if (FAddSync)
+    FAddSync->EndJobs();
+  if (FTagWriteBack)
+    FTagWriteBack->EndWriter();
 }
 
 TActionDataModule *TActionDataModule::Get() { return GModule; }

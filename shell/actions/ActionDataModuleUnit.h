@@ -136,6 +136,8 @@ public:
   TPendingJobActions &PendingJobs() const { return *FPendingJobs; }
   TCategoryActions &Categories() const { return *FCategories; }
   TTagEditorActions &TagEditors() const { return *FTagEditors; }
+  // Stops the adding and synchronising jobs and waits for them and for the tag writer.
+  void EndJobs();
   // The star ratings of "Set Rating", each setting the rating and running the command.
   QMenu *RatingMenu() const { return FRatingMenu.get(); }
 

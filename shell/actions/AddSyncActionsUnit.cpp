@@ -160,7 +160,9 @@ private:
 
 TAddSyncActions::TAddSyncActions(TActionDataModule &Module, QObject *Owner) : QObject(Owner), FModule(Module) {}
 
-TAddSyncActions::~TAddSyncActions()
+TAddSyncActions::~TAddSyncActions() { EndJobs(); }
+
+void TAddSyncActions::EndJobs()
 {
   // Neither job may report into a module that is gone.
   if (FSyncJob) {
@@ -177,6 +179,9 @@ TAddSyncActions::~TAddSyncActions()
     while (!FAddJob->wait(20))
       QCoreApplication::processEvents();
   }
+  FSyncJob.reset();
+  FAddJob.reset();
+  FReceiver.reset();
 }
 
 void TAddSyncActions::Connect()

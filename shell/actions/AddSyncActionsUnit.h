@@ -31,6 +31,8 @@ public:
   ~TAddSyncActions() override;
 
   void Connect();
+  // Stops both jobs and waits for their ends; nothing they report reaches this object any more.
+  void EndJobs();
 
   // "Add Files to Database...": the dialog, the collection of new files, the adding job.
   void AddFilesWizardAction();

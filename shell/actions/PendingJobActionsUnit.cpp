@@ -161,15 +161,6 @@ void TPendingJobActions::RunPendingJobs()
   }
 }
 
-void TPendingJobActions::ApplyTagsFromFileData(const QString &FileName, const QString &DataText, int DetailId)
-{
-  Q_UNUSED(DataText);
-  TToolFileList &jobs = FWriteBack.TagJobList();
-  jobs.Clear();
-  jobs.AddItem(QString(), FileName, true, true, true, DetailId, TL2Global::NewGUIDString());
-  FWriteBack.StartTagUpdate();
-}
-
 void TPendingJobActions::ResetPlayCounterAction()
 {
   if (!FModule.CheckPartyModeAccess() || !modules())

@@ -19,8 +19,6 @@ public:
   bool RunFirstPendingJob();
   // "Apply Jobs": every job it can write; those that fail stay listed and are reported.
   void RunPendingJobs();
-  // Hands one prepared file to the write-back.
-  void ApplyTagsFromFileData(const QString &FileName, const QString &DataText, int DetailId);
   // "Reset Play Counter" on the selected tracks.
   void ResetPlayCounterAction();
   // The play counters of one file's tags cleared through the tag writer (MPEG and ID3v2 files);

@@ -16,6 +16,7 @@
 #include "ui/ProgressFormsUnit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -52,13 +53,17 @@ void TTagWriteBackActions::SetWriterFactory(TWriterFactory Factory) { writerFact
 
 TTagWriteBackActions::TTagWriteBackActions(QObject *Owner) : QObject(Owner) {}
 
-TTagWriteBackActions::~TTagWriteBackActions()
+TTagWriteBackActions::~TTagWriteBackActions() { EndWriter(); }
+
+void TTagWriteBackActions::EndWriter()
 {
   if (FWriter) {
-    // Its progress calls wait for this thread: only the end can be awaited here.
-    FWriter->SetProgressEvent({});
-    FWriter->wait();
+    // Its progress calls wait for this thread: they are let through while it ends.
+    FWriter->disconnect(this);
+    while (!FWriter->wait(20))
+      QCoreApplication::processEvents();
     FWriter.reset();
+    TLumoraSession::GetSession()->SetApplyingTags(false);
   }
 }
 

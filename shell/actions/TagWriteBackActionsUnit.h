@@ -27,8 +27,9 @@ public:
   static void SetWriterFactory(TWriterFactory Factory);
 
   explicit TTagWriteBackActions(QObject *Owner);
-  // Waits for a writer that still runs.
   ~TTagWriteBackActions() override;
+  // Waits for a writer that still runs; its end reaches this object no more.
+  void EndWriter();
 
   // The files whose prepared tags the next write-back writes.
   TToolFileList &TagJobList() { return FTagJobList; }

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -246,7 +247,7 @@ TEST_F(JobActionsTest, RemoveFieldsClearsYearsAndTextsAndAllTagsLeavesNoTag)
   EXPECT_EQ(cleared.value("date").toString(), "");
   EXPECT_EQ(cleared.value("title").toString(), "");
   EXPECT_EQ(cleared.value("artist").toString(), "Ann Arbor") << "other fields stay";
-  EXPECT_EQ(rowValue("year", Root + "/Alpha/02.mp3"), "0");
+  EXPECT_EQ(rowValue("recyear", Root + "/Alpha/02.mp3"), "0");
   EXPECT_EQ(rowValue("title", Root + "/Alpha/02.mp3"), "");
   // The track without album is read again at once and leaves its album.
   EXPECT_EQ(ReadTag(Root + "/Alpha/01.mp3").value("album").toString(), "");
@@ -311,6 +312,8 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
         windowSeen = true;
         jobListed = GetJobList().HasAddingJob();
         form->grab().save(BinaryDir() + "/add-files-progress.png");
+        // Cancel asks first; No (the default answer) lets the job go on.
+        actions.AddSync().StopAddThreadAction();
       }
     });
     poll.start(1);
@@ -323,6 +326,8 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_TRUE(events.Codes.contains(84));
     ASSERT_NE(actions.AddSync().LastAddResult(), nullptr);
     EXPECT_EQ(actions.AddSync().LastAddResult()->AddedFiles, 2);
+    EXPECT_FALSE(actions.AddSync().LastAddResult()->Terminated);
+    EXPECT_TRUE(answers.Asked().contains(actionText(5)));
     EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
 
     // The same folder again: nothing new.
@@ -360,7 +365,7 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
 
 TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFilesSilently)
 {
-  TScriptedMessageBoxService answers({mrYes});
+  TScriptedMessageBoxService answers;
   StartProgram([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     L2Global()->Settings().SetShowSyncProgress(true);
@@ -412,7 +417,7 @@ TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCann
     const QString playing = Root + "/Alpha/01.mp3", locked = Root + "/Alpha/02.mp3";
     player.FileName = playing;
     TFileLock lock(locked);
-    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'", {0, 1}));
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha' AND tblDetail.filename LIKE '%.mp3'"));
     actions.BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 255);
     ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
     ASSERT_EQ(GetPendingJobList().GetCount(), 2);
@@ -461,7 +466,7 @@ TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterO
   QByteArray id3v2Out;
   EXPECT_EQ(RunProgram("id3v2", {"-l", Root + "/Beta/04.mp3"}, &id3v2Out), 0);
   EXPECT_TRUE(id3v2Out.contains("Fifth"));
-  EXPECT_FALSE(id3v2Out.contains("PCNT") && !id3v2Out.contains("PCNT (Play counter): 0"));
+  EXPECT_FALSE(QRegularExpression("PCNT[^\n]*[1-9]").match(QString::fromUtf8(id3v2Out)).hasMatch()) << id3v2Out.toStdString();
   EXPECT_EQ(ReadFile(Root + "/Beta/05.ogg"), oggBefore);
 }
 
