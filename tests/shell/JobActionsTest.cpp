@@ -410,6 +410,8 @@ TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCann
   TScriptedMessageBoxService answers;
   StartProgram([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
+    // The test takes the timer's steps itself.
+    Form.PendingJobTimer().stop();
     TFakePlayer player;
     InstallCurrentPlayer(&player);
     TLumoraSession::GetSession()->SetThreadedTagging(true);

@@ -170,6 +170,8 @@ inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script)
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
   session.SetClosing(false);
+  // The start's tips, update check and quick guide would open windows while a test waits.
+  TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
   TTestStartupShell shell;
   bool ran = false;
   shell.InLoop = [&](TLumoraMainForm &Form) {
