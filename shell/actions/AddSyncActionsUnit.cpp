@@ -34,6 +34,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 enum : quint8 { evFilesAdded = 84 };
@@ -186,9 +188,20 @@ void TAddSyncActions::EndJobs()
 
 void TAddSyncActions::Connect()
 {
-  FModule.SetHandler(QStringLiteral("AddFilesWizardAction"), [this] { AddFilesWizardAction(); });
+  // The boundary of the user's action: a database that fails is named, the program goes on.
+  const auto guarded = [](const std::function<void()> &Action) {
+    return [Action] {
+      try {
+        Action();
+      } catch (const std::exception &Error) {
+        LogMessage(QStringLiteral("Adding or synchronising: ") + QString::fromUtf8(Error.what()), llError);
+        MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+      }
+    };
+  };
+  FModule.SetHandler(QStringLiteral("AddFilesWizardAction"), guarded([this] { AddFilesWizardAction(); }));
   FModule.SetHandler(QStringLiteral("StopAddThreadAction"), [this] { StopAddThreadAction(); });
-  FModule.SetHandler(QStringLiteral("SynchronizeWizardAction"), [this] { SynchronizeWizardAction(); });
+  FModule.SetHandler(QStringLiteral("SynchronizeWizardAction"), guarded([this] { SynchronizeWizardAction(); }));
   FModule.SetHandler(QStringLiteral("StopSynchronizeThreadAction"), [this] { StopSynchronizeThreadAction(); });
 }
 
@@ -252,7 +265,13 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
   if (!FModule.CheckPartyModeAccess() || !modules())
     return;
   TFileVolumeList folders;
-  collectFolderVolumes(Files, VolumeMode, folders);
+  try {
+    collectFolderVolumes(Files, VolumeMode, folders);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Adding files: ") + QString::fromUtf8(Error.what()), llError);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+    return;
+  }
   if (folders.GetCount() == 0)
     return;
   TFileVolumeList files;

@@ -6,6 +6,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -126,7 +127,8 @@ void TTagWriteBackActions::ApplyTagBackupFiles()
   // The running writer may be at the same files.
   if (session().ApplyingTags() || FWriter)
     WaitForRunningWriter();
-  TAdoConnection *rows = FRowConnection ? FRowConnection() : nullptr;
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  TAdoConnection *rows = modules ? &modules->Collection().DBEConnection() : nullptr;
   for (int i = 0; i < FTagJobList.GetCount(); ++i) {
     const QString file = FTagJobList.GetFileName(i);
     if (!QFileInfo::exists(file))

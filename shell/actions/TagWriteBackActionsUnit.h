@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class TAdoConnection;
 class TThrededTagUpdateManager;
 
 // Writes the prepared tag changes of the tag-job list into the audio files: at once on the main
@@ -45,20 +44,17 @@ public:
   // Deletes the tag editor's temporary files ("te_*" in the private temporary folder).
   static void DeleteTagEditorTempFiles();
 
+  // Shows "Waiting for update" until the running writer has ended.
+  void WaitForRunningWriter();
+
   bool WriterRunning() const { return FWriter != nullptr; }
   // The file the running writer is at; empty without one.
   QString CurrentFileName() const;
   TTagProgressForm *ProgressForm() const { return FProgressForm; }
 
-  // The connection the main-thread writes update the track rows with; null: rows stay as they are.
-  void SetRowConnection(std::function<TAdoConnection *()> Connection) { FRowConnection = std::move(Connection); }
-
 signals:
   // After the end handler of a writer ran.
   void WriterFinished();
-
-  // Shows "Waiting for update" until the running writer has ended.
-  void WaitForRunningWriter();
 
 private:
   void startWriter(bool WithWindow);
@@ -69,5 +65,4 @@ private:
   std::unique_ptr<TThrededTagUpdateManager> FWriter;
   QPointer<TTagProgressForm> FProgressForm;
   bool FSuppressTagProgress = false;
-  std::function<TAdoConnection *()> FRowConnection;
 };

@@ -100,7 +100,7 @@ struct TTestTrack
 inline void MakeSources(const QString &Scratch)
 {
   const QString wav = Scratch + "/base.wav";
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
   ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Scratch + "/base.mp3"}), 0);
   ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Scratch + "/base.flac", wav}), 0);
   ASSERT_EQ(RunProgram("oggenc", {"--quiet", "-o", Scratch + "/base.ogg", wav}), 0);

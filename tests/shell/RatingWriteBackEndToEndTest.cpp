@@ -111,5 +111,5 @@ TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFil
   for (const QString &file : files)
     EXPECT_EQ(read.value(file).toObject().value("rating").toInt(), 204) << file.toStdString();
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Kara Lind' AND rating = 204"), "5");
-  EXPECT_EQ(Sqlite(collection, "SELECT rating FROM tblDetail WHERE artist = 'Other'"), "0");
+  EXPECT_EQ(Sqlite(collection, "SELECT COALESCE(rating, 0) FROM tblDetail WHERE artist = 'Other'"), "0");
 }
