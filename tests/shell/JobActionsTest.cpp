@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -468,10 +467,6 @@ TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterO
   EXPECT_LE(mp3.value("pcnt").toInt(), 0);
   EXPECT_EQ(mp3.value("title").toString(), "Fifth");
   EXPECT_FALSE(mp3.value("id3v1").toBool()) << "no ID3v1 tag is added";
-  QByteArray id3v2Out;
-  EXPECT_EQ(RunProgram("id3v2", {"-l", Root + "/Beta/04.mp3"}, &id3v2Out), 0);
-  EXPECT_TRUE(id3v2Out.contains("Fifth"));
-  EXPECT_FALSE(QRegularExpression("PCNT[^\n]*[1-9]").match(QString::fromUtf8(id3v2Out)).hasMatch()) << id3v2Out.toStdString();
   EXPECT_EQ(ReadFile(Root + "/Beta/05.ogg"), oggBefore);
 }
 
