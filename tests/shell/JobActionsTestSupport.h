@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,6 +196,17 @@ inline QString MakeCollection()
   TRegLumora store;
   return store.GetRecentDatabase();
 }
+
+// Removes a collection file when it goes out of scope, so the next test's start makes a fresh one.
+struct TCollectionRemover
+{
+  QString File;
+  ~TCollectionRemover()
+  {
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(File + QLatin1String(suffix));
+  }
+};
 
 // Lists the tracks of a filter in the database track list and selects the rows in Rows (all
 // when empty); the container.

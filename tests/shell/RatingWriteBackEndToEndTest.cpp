@@ -38,6 +38,7 @@ QAction *findEntry(QMenu *Menu, const QString &Name)
 TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFileWaitsAsAPendingJob)
 {
   const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("rating-e2e");
   const QString root = scratch + "/music";
