@@ -193,8 +193,12 @@ inline QString MakeCollection()
   InstallShellServices();
   InstallProgram();
   StartProgram([](TLumoraMainForm &) {});
-  TRegLumora store;
-  return store.GetRecentDatabase();
+  const QString file = TRegLumora().GetRecentDatabase();
+  // An earlier test in this process may have filled it: start again from an empty one.
+  for (const char *suffix : {"", "-wal", "-shm"})
+    QFile::remove(file + QLatin1String(suffix));
+  StartProgram([](TLumoraMainForm &) {});
+  return TRegLumora().GetRecentDatabase();
 }
 
 // Removes a collection file when it goes out of scope, so the next test's start makes a fresh one.
