@@ -30,9 +30,17 @@
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "audiofile/CacheHandlerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "ui/JobListUnit.h"
+#include "ui/ProgressFormsUnit.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -81,12 +89,20 @@ void InstallProgramSeams(const QStringList &Arguments)
   });
 
   TTagJobHooks tagJobs;
-  tagJobs.IsAnyFileInRunningJobs = [](const QStringList &Files) {
-    for (const QString &file : Files)
-      if (GetJobList().IsNameInJobs(file, false))
-        return true;
-    return false;
+  tagJobs.IsAnyFileInRunningJobs = [](const QStringList &Files) { return GetJobList().AreNamesInJobs(Files, false); };
+  // The subtrack wizard leaves its change sets as running jobs of kind 5.
+  tagJobs.TakeSubtrackChangeSets = [] {
+    QList<TSubtrackChangeSet> sets;
+    TJobList &jobs = GetJobList();
+    for (int i = 0; i < jobs.GetCount(); ++i)
+      if (const TJobItem item = jobs.GetItem(i); item.Kind == jkSubtrack)
+        sets.append({item.Name, item.Info});
+    jobs.DeleteKind(jkSubtrack);
+    return sets;
   };
+  tagJobs.ProgressOpen = [](int Count, int Kind) { TNewProgressForm::ShowProgressForm(Count, quint8(Kind), false, {}); };
+  tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
+  tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
   // No player is built yet: the write guard finds none to pause.
   InstallCurrentPlayer(nullptr);
@@ -162,6 +178,28 @@ TLumoraDataModules::TLumoraDataModules()
   management.AutoSortWordList = [session] { return session->AutoSortWordList(); };
   management.TempFolder = global.GetTempFolder();
   management.LogFolder = TRegLumora::GetUserDataFolder();
+  management.MoveArtistPicture = [](const QString &File, const QString &ArtistName) {
+    QString moved = File;
+    if (L2Global())
+      L2Global()->MoveToArtistPictureFolder(File, ArtistName, moved, false);
+    return moved;
+  };
+  management.MakeArtistThumbnail = [](const QString &File) {
+    QImage picture(File);
+    if (picture.isNull()) {
+      QFile original(File);
+      return original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    }
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+      .save(&buffer, "JPEG", Store() ? Store()->GetThumbnailQuality() : 40);
+    return stream;
+  };
+  management.NotifyAlbumsChanged = [] {
+    OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr); });
+  };
   FManagement = std::make_unique<TManagementDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                         std::move(management), &FCollection->AlbumRefreshList());
 
@@ -180,6 +218,8 @@ TLumoraDataModules::TLumoraDataModules()
   FInformation = std::make_unique<TMIBDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                   std::move(information));
   global.SetMIBDataModule(FInformation.get());
+  // The value writers read their files back into the track rows.
+  SetTagUpdateDataModule(FManagement.get());
   // The quick editor's cache writes the tags it holds through the management module.
   GetQuickTagEditorCache().SetManagement(FManagement.get());
   // The database lists fill on connections of their own and write playlist orders here.
@@ -218,6 +258,7 @@ TLumoraDataModules::~TLumoraDataModules()
   FPlaylists.reset();
   SetStandardDataModule(nullptr);
   FreeQuickTagEditorCache();
+  SetTagUpdateDataModule(nullptr);
   if (L2Global())
     L2Global()->SetMIBDataModule(nullptr);
   FInformation.reset();

@@ -24,6 +24,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -566,6 +568,10 @@ void TLumoraMainForm::linkActionList()
   FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
+  FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
+    if (FActionModule->CheckPartyModeAccess())
+      ShowAddMusicWizard();
+  });
 
   // The caller names the file-browser command.
   FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
@@ -624,6 +630,10 @@ void TLumoraMainForm::installOwners()
     return frameShown() && FBrowserFrame->IsInformationBrowserActive();
   };
   owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  owners.ApplyPendingJobs = [this] {
+    if (FActionModule)
+      FActionModule->PendingJobs().RunPendingJobs();
+  };
   InstallL2SelectionOwners(owners);
 }
 
@@ -645,6 +655,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserNowPlayingPageShown = nullptr;
     owners.InformationBrowserActive = nullptr;
     owners.BrowserContainer = nullptr;
+    owners.ApplyPendingJobs = nullptr;
     InstallL2SelectionOwners(owners);
   }
   delete FPlayerPanel;
@@ -658,6 +669,9 @@ TLumoraMainForm::~TLumoraMainForm()
   FDatabaseList = nullptr; // freed with the frame's views
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
+  // The running jobs work on the data modules: they end first.
+  if (FActionModule)
+    FActionModule->EndJobs();
   FDataModules.reset();
   LogMessage(QStringLiteral("Data Module"), llInfo, true);
   LogMessage(QStringLiteral("Freed AlbumDataModule"), llInfo, true);
@@ -833,6 +847,8 @@ void TLumoraMainForm::QuickGuideTimerTimer()
 void TLumoraMainForm::ShowAddMusicWizard()
 {
   TAddMusicWizardActions actions;
+  if (FActionModule)
+    actions.AddFiles = FActionModule->FindAction(QStringLiteral("AddFilesWizardAction"));
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);
@@ -849,6 +865,14 @@ void TLumoraMainForm::PendingJobTimerTimer()
 {
   if (Session().ApplyingTags() || Session().Busy())
     return;
+  if (FActionModule) {
+    // Tag changes of an interrupted write-back go first; the waiting jobs follow one per tick.
+    TTagWriteBackActions &writeBack = FActionModule->TagWriteBack();
+    if (GetJobList().HasTaggingJob() && writeBack.TagJobList().GetCount() > 0)
+      writeBack.RestartTagUpdate();
+    else
+      FActionModule->PendingJobs().RunFirstPendingJob();
+  }
   FApplyJobsButton->setEnabled(GetPendingJobList().GetCount() > 0);
 }
 

@@ -148,6 +148,8 @@ void TAddFilesManager::RunInStarterThread(const std::function<void()> &Call)
 
 void TAddFilesManager::ReportProgress()
 {
+  if (QThread::currentThread() != thread())
+    FPause.WaitWhilePaused();
   if (FProgressReceiver == nullptr)
     return;
   const TAddFilesProgress values = FProgress;

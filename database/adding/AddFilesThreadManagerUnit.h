@@ -10,6 +10,7 @@
 // while the job waits, and through the TAddFilesResult handed to it at the end: files that were
 // skipped and chunks that were rolled back are counted there, never only logged.
 
+#include "core/CooperativePauseUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/StepLogUnit.h"
@@ -142,6 +143,8 @@ public:
   void Execute();
   // Asks the job to stop between files, steps and chunks; committed rows stay.
   void Terminate() { requestInterruption(); }
+  // Held while the starter asks the user something: the job waits before its next report.
+  TCooperativePause &PauseControl() { return FPause; }
 
   const TAddFilesResult &Result() const { return FResult; }
   // The log's lines, read back from "add-log.txt" (empty while start-up logging is off).
@@ -203,6 +206,7 @@ private:
   QStringList FPictureFiles;
   TAddFilesOptions FOptions;
   IAddFilesProgress *FProgressReceiver;
+  TCooperativePause FPause;
   std::unique_ptr<TStepLog> FLog;
   std::unique_ptr<TAdoConnection> FConnection;
   std::unique_ptr<TVXAAudioFile> FAudioFile;

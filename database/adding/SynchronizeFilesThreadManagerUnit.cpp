@@ -88,7 +88,12 @@ void TSynchronizeFilesManager::SaveLog()
     file.write(FLog.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
-void TSynchronizeFilesManager::ReportProgress() { emit Progress(FProgress); }
+void TSynchronizeFilesManager::ReportProgress()
+{
+  if (QThread::currentThread() != thread())
+    FPause.WaitWhilePaused();
+  emit Progress(FProgress);
+}
 
 void TSynchronizeFilesManager::Step(int Number, int Phase, const QString &Title)
 {

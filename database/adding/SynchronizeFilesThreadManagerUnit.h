@@ -15,6 +15,7 @@
 // summary, never shown from the worker. The one question it asks (before removing many rows)
 // is put to the message-box service on the starter's thread, whose event loop must run then.
 
+#include "core/CooperativePauseUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "database/adding/SynchronizeResutlListUnit.h"
 
@@ -110,6 +111,8 @@ public:
     FTerminated = true;
     requestInterruption();
   }
+  // Held while the starter asks the user something: the worker waits before its next report.
+  TCooperativePause &PauseControl() { return FPause; }
 
   // The new files with their volume ids; read after the end.
   void GetNewFiles(TFileVolumeList &List) const;
@@ -152,6 +155,7 @@ private:
   TSynchronizeOptions FOptions;
   TAdoConnection *FConnection = nullptr;
   std::atomic<bool> FTerminated{false};
+  TCooperativePause FPause;
   bool FChanged = false;
   QSet<QString> FKnownNames;
   std::vector<TSynchronizeItem> FExisting;

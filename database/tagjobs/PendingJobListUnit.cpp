@@ -155,6 +155,18 @@ void TPendingJobList::DeleteFirstJob()
   SaveLocked();
 }
 
+bool TPendingJobList::DeleteJob(quint64 Sequence)
+{
+  std::lock_guard Guard(FLock);
+  const auto it = std::find_if(FItems.begin(), FItems.end(), [Sequence](const TPendingJobItem &Item) { return Item.Sequence == Sequence; });
+  if (it == FItems.end())
+    return false;
+  RemoveKeptFilesLocked(*it);
+  FItems.erase(it);
+  SaveLocked();
+  return true;
+}
+
 void TPendingJobList::Clear()
 {
   std::lock_guard Guard(FLock);

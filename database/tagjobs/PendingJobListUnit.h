@@ -61,6 +61,8 @@ public:
   std::optional<TPendingJobItem> GetJob(int Index) const;
   std::optional<TPendingJobItem> GetFirstJob() const;
   void DeleteFirstJob();
+  // The job of that sequence number (a job that was written); false when it is gone already.
+  bool DeleteJob(quint64 Sequence);
   void Clear();
   // Exact (case-sensitive) file name.
   int IndexOfJob(quint8 Kind, const QString &FileName, quint8 ValueKind) const;

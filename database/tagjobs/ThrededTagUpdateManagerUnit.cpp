@@ -120,7 +120,8 @@ bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QS
     RecordFailure(FileName, message, QStringLiteral("TCacheHandler"), ErrorList);
     return finish(false);
   }
-  if (TVXAAudioFile::FileTypeOfName(FileName) == aftMP4 && TVXAClassHelper::IsFileInUse(FileName)) {
+  // Another program's lock means it is writing the file too: the change waits for it.
+  if (TVXAClassHelper::IsFileInUse(FileName)) {
     busy = true;
     LogMessage(QStringLiteral("File in use, tags not applied: %1").arg(FileName), llWarning);
     return finish(false);

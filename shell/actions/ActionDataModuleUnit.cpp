@@ -8,6 +8,12 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 
@@ -19,6 +25,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,6 +99,7 @@ TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
     FindAction(QStringLiteral("TellAFriendAction"))->setVisible(false);
 
   connectOwnHandlers();
+  connectJobHandlers();
   GModule = this;
 }
 
@@ -99,6 +107,16 @@ TActionDataModule::~TActionDataModule()
 {
   if (GModule == this)
     GModule = nullptr;
+  // The jobs end before the commands they report to.
+  EndJobs();
+}
+
+void TActionDataModule::EndJobs()
+{
+  if (FAddSync)
+    FAddSync->EndJobs();
+  if (FTagWriteBack)
+    FTagWriteBack->EndWriter();
 }
 
 TActionDataModule *TActionDataModule::Get() { return GModule; }
@@ -166,6 +184,37 @@ void TActionDataModule::connectOwnHandlers()
                    [](TVXAContainer &Container) { Container.ClearSelection(); });
   selectionCommand("SelectInvertedAction", "InvertSelectionAction", "InvertSelectionAction",
                    [](TVXAContainer &Container) { Container.InvertSelection(); });
+}
+
+void TActionDataModule::connectJobHandlers()
+{
+  FTagWriteBack = new TTagWriteBackActions(this);
+  FBatchTags = std::make_unique<TBatchTagActions>(*this, *FTagWriteBack);
+  FBatchTags->Connect();
+  FAddSync = new TAddSyncActions(*this, this);
+  FAddSync->Connect();
+  FPendingJobs = std::make_unique<TPendingJobActions>(*this, *FTagWriteBack);
+  FPendingJobs->Connect();
+  FCategories = std::make_unique<TCategoryActions>(*this);
+  FCategories->Connect();
+  FTagEditors = std::make_unique<TTagEditorActions>(*this);
+  FTagEditors->Connect();
+
+  QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
+  rating->setText(QStringLiteral("Set Rating"));
+  FRatingMenu = std::make_unique<QMenu>(QStringLiteral("Set Rating"));
+  FRatingMenu->setObjectName(QStringLiteral("SetRatingMenu"));
+  // Ratings are stored as bytes: each star is 51.
+  for (int stars = 0; stars <= 5; ++stars) {
+    QAction *entry = FRatingMenu->addAction(stars == 0 ? QStringLiteral("No Rating")
+                                                       : QStringLiteral("%1 %2").arg(stars).arg(stars == 1 ? "Star" : "Stars"));
+    entry->setObjectName(QStringLiteral("SetRating%1Action").arg(stars));
+    connect(entry, &QAction::triggered, this, [this, stars] {
+      FBatchTags->SetPendingValue(TBatchTagActions::bvRating, stars * 51);
+      FindAction(QStringLiteral("SetRatingAction"))->trigger();
+    });
+  }
+  rating->setMenu(FRatingMenu.get());
 }
 
 void TActionDataModule::forwardTo(const QString &Name, const QString &Target, bool Gated)
@@ -321,8 +370,7 @@ TVXAContainer *TActionDataModule::GetBrowserContainer() const
 
 QString TActionDataModule::GetCurrentTagJobFile() const
 {
-  // The background tag writer tells its file once it is built; until then no file is written.
-  return QString();
+  return FTagWriteBack ? FTagWriteBack->CurrentFileName() : QString();
 }
 
 TActionDataModule::TDispatchTarget TActionDataModule::DispatchToActiveView(const char *NowPlayingAction,

@@ -6,9 +6,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QMenu;
 class QWidget;
+class TAddSyncActions;
+class TBatchTagActions;
+class TCategoryActions;
+class TPendingJobActions;
+class TTagEditorActions;
+class TTagWriteBackActions;
 class TLumoraAbstractBrowserSubViewFrame;
 class TVXAContainer;
 struct TInfoStruct;
@@ -121,6 +129,18 @@ public:
   // The program-wide module, while the main window exists.
   static TActionDataModule *Get();
 
+  // ---- The jobs behind the commands
+  TTagWriteBackActions &TagWriteBack() const { return *FTagWriteBack; }
+  TBatchTagActions &BatchTags() const { return *FBatchTags; }
+  TAddSyncActions &AddSync() const { return *FAddSync; }
+  TPendingJobActions &PendingJobs() const { return *FPendingJobs; }
+  TCategoryActions &Categories() const { return *FCategories; }
+  TTagEditorActions &TagEditors() const { return *FTagEditors; }
+  // Stops the adding and synchronising jobs and waits for them and for the tag writer.
+  void EndJobs();
+  // The star ratings of "Set Rating", each setting the rating and running the command.
+  QMenu *RatingMenu() const { return FRatingMenu.get(); }
+
 private:
   void connectOwnHandlers();
   void forwardTo(const QString &Name, const QString &Target, bool Gated);
@@ -128,8 +148,17 @@ private:
   void selectionCommand(const char *Name, const char *NowPlaying, const char *FileBrowser,
                         const std::function<void(TVXAContainer &)> &OnContainer);
 
+  void connectJobHandlers();
+
   QList<QAction *> FActions;
   TActionViews FViews;
+  std::unique_ptr<QMenu> FRatingMenu;
+  TTagWriteBackActions *FTagWriteBack = nullptr;
+  std::unique_ptr<TBatchTagActions> FBatchTags;
+  TAddSyncActions *FAddSync = nullptr;
+  std::unique_ptr<TPendingJobActions> FPendingJobs;
+  std::unique_ptr<TCategoryActions> FCategories;
+  std::unique_ptr<TTagEditorActions> FTagEditors;
 };
 
 // The least password form of party mode: a password field, OK and Cancel. OK is possible only

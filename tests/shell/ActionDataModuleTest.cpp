@@ -49,7 +49,7 @@ actMoveFiles|Files|Folder (Move)...|
 actDeleteFiles|Files|Remove...|
 actProperties|Files|Properties...|Ctrl+P
 actAbout|Tools|About...|
-SetRatingAction|Batch-Tools||
+SetRatingAction|Batch-Tools|Set Rating|
 actDeleteTrack|Remove Fields|Track|
 SetReleaseTypeAction|Batch-Tools||
 actExportPlaylist|Playlist|Export Playlist...|

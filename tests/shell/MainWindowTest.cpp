@@ -457,10 +457,11 @@ TEST_F(MainWindowTest, ClosingAsksAndThenCleansUp)
     return answers.isEmpty() ? mrCancel : answers.takeFirst();
   });
   int applied = 0;
-  TL2SelectionOwners owners = L2SelectionOwners();
-  owners.ApplyPendingJobs = [&] { ++applied; };
-  InstallL2SelectionOwners(owners);
   start([&](TLumoraMainForm &Form) {
+    // In place of the window's own pending-job runner.
+    TL2SelectionOwners owners = L2SelectionOwners();
+    owners.ApplyPendingJobs = [&] { ++applied; };
+    InstallL2SelectionOwners(owners);
     answers = {mrNo};
     EXPECT_FALSE(Form.close());
     EXPECT_TRUE(Form.isVisible());

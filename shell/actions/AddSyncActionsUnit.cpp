@@ -1,0 +1,620 @@
+#include "shell/actions/AddSyncActionsUnit.h"
+
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
+#include "database/adding/SynchronizeFilesThreadManagerUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "management/AddFilesDialogFormUnit.h"
+#include "management/SynchronizeFilesFormUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+enum : quint8 { evFilesAdded = 84 };
+enum : int { imgAdding = 48, imgSynchronising = 203 };
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance(); }
+TRegLumora &settings() { return L2Global()->Settings(); }
+TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+
+void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
+
+QString withSlash(const QString &Path)
+{
+  const QString clean = QDir::cleanPath(QDir(Path).absolutePath());
+  return clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
+}
+
+bool isAtOrBelow(const QString &Path, const QString &Root)
+{
+  return withSlash(Path).startsWith(withSlash(Root), Qt::CaseInsensitive);
+}
+
+// The status text of a step of the adding job.
+QString addStepText(const TAddFilesProgress &Values, bool ChunkMode)
+{
+  const int item = Values.Position, count = Values.MaxPosition;
+  switch (Values.Phase) {
+  case TAddFilesProgress::phAddingRows:
+    return ChunkMode ? Format(texts().GetActionDMString(25), {item, count, Values.FileCount})
+                     : Format(texts().GetActionDMString(26), {item, count});
+  case TAddFilesProgress::phAlbums:
+    return texts().GetActionDMString(27);
+  case TAddFilesProgress::phMatchingPictures:
+    return item != 0 || count != 0 ? Format(texts().GetActionDMString(30), {item, count}) : texts().GetActionDMString(29);
+  case TAddFilesProgress::phStoringPictures:
+    return Format(texts().GetActionDMString(31), {item, count});
+  case TAddFilesProgress::phAlbumSummaries:
+    return Format(texts().GetActionDMString(28), {item, count});
+  case TAddFilesProgress::phArtistsAndGenres:
+    return texts().GetActionDMString(46);
+  case TAddFilesProgress::phCommitting:
+    return texts().GetActionDMString(47);
+  default:
+    return QString();
+  }
+}
+
+// The status text and the step caption of a synchronisation step: texts 37 to 41 and 54, 55;
+// captions 49 to 53 and 56, 57.
+QString syncStepText(const TSynchronizeProgress &Values)
+{
+  if (Values.Phase >= 1 && Values.Phase <= 5)
+    return Format(texts().GetActionDMString(36 + Values.Phase), {Values.Position, Values.MaxPosition});
+  if (Values.Phase == 6)
+    return texts().GetActionDMString(54);
+  if (Values.Phase == 7)
+    return texts().GetActionDMString(55);
+  return QString();
+}
+
+QString syncStepCaption(const TSynchronizeProgress &Values)
+{
+  int number = 49;
+  if (Values.Phase >= 1 && Values.Phase <= 5)
+    number = 48 + Values.Phase;
+  else if (Values.Phase == 6)
+    number = 56;
+  else if (Values.Phase == 7)
+    number = 57;
+  const QString caption = texts().GetActionDMString(number);
+  if (Values.Phase == TSynchronizeProgress::phFindNew)
+    return Format(caption, {Values.Step + 1, Values.StepCount, Values.NewFileCount});
+  return Format(caption, {Values.Step + 1, Values.StepCount});
+}
+
+// The adding job's options from the settings; pictures become thumbnails as the album browser makes them.
+TAddFilesOptions addOptions()
+{
+  TAddFilesOptions options;
+  options.ChunkMode = settings().GetAddToDBChunkMode();
+  options.LookForTagPictures = settings().GetADBWLookForAPIC();
+  options.StartupLogging = settings().GetLogStartup();
+  options.OnThumbnail = [](const QString &PictureFile) {
+    QByteArray stream;
+    if (TLumoraDataModules *current = TLumoraDataModules::Get())
+      current->AlbumView().MakeAlbumThumbnail(PictureFile, stream);
+    return stream;
+  };
+  return options;
+}
+
+QStringList collectPictures(const QStringList &Folders)
+{
+  QStringList pictures;
+  TRecursiveScan scan;
+  for (const QString &folder : Folders) {
+    scan.Files.clear();
+    scan.ScanFolder(folder, TFileAddThread::PictureMasks);
+    pictures << scan.Files;
+  }
+  pictures.removeDuplicates();
+  return pictures;
+}
+
+} // namespace
+
+// The adding job's reports, on the main thread while the job waits.
+class TAddSyncActions::TProgressReceiver : public IAddFilesProgress
+{
+public:
+  explicit TProgressReceiver(TAddSyncActions &Owner) : FOwner(Owner) {}
+  void SetProgress(const TAddFilesProgress &Values) override { FOwner.onAddFilesManagerProgress(Values); }
+  void Finished(const TAddFilesResult &Result) override
+  {
+    FHeadless.Finished(Result);
+    FOwner.FLastResult = std::make_unique<TAddFilesResult>(Result);
+  }
+
+private:
+  TAddSyncActions &FOwner;
+  THeadlessAddFilesProgress FHeadless;
+};
+
+TAddSyncActions::TAddSyncActions(TActionDataModule &Module, QObject *Owner) : QObject(Owner), FModule(Module) {}
+
+TAddSyncActions::~TAddSyncActions() { EndJobs(); }
+
+void TAddSyncActions::EndJobs()
+{
+  // Neither job may report into a module that is gone.
+  if (FSyncJob) {
+    FSyncJob->disconnect(this);
+    FSyncJob->Terminate();
+    FSyncJob->PauseControl().Resume();
+    FSyncJob->wait();
+  }
+  if (FAddJob) {
+    FAddJob->disconnect(this);
+    FAddJob->Terminate();
+    FAddJob->PauseControl().Resume();
+    // Its reports wait for this thread: let them through while it ends.
+    while (!FAddJob->wait(20))
+      QCoreApplication::processEvents();
+  }
+  FSyncJob.reset();
+  FAddJob.reset();
+  FReceiver.reset();
+}
+
+void TAddSyncActions::Connect()
+{
+  // The boundary of the user's action: a database that fails is named, the program goes on.
+  const auto guarded = [](const std::function<void()> &Action) {
+    return [Action] {
+      try {
+        Action();
+      } catch (const std::exception &Error) {
+        LogMessage(QStringLiteral("Adding or synchronising: ") + QString::fromUtf8(Error.what()), llError);
+        MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+      }
+    };
+  };
+  FModule.SetHandler(QStringLiteral("AddFilesWizardAction"), guarded([this] { AddFilesWizardAction(); }));
+  FModule.SetHandler(QStringLiteral("StopAddThreadAction"), [this] { StopAddThreadAction(); });
+  FModule.SetHandler(QStringLiteral("SynchronizeWizardAction"), guarded([this] { SynchronizeWizardAction(); }));
+  FModule.SetHandler(QStringLiteral("StopSynchronizeThreadAction"), [this] { StopSynchronizeThreadAction(); });
+}
+
+bool TAddSyncActions::anyJobRefused() const
+{
+  if (!L2Global()->IsJobRunning(true, true, true, true, true) && !FAddJob && !FSyncJob)
+    return false;
+  showInformation(texts().GetActionDMString(3));
+  return true;
+}
+
+// ============================================================================ adding
+
+void TAddSyncActions::AddFilesWizardAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  FUnreadableNames = false;
+  if (anyJobRefused())
+    return;
+  TFileVolumeList folders;
+  if (!TAddFilesDialogForm::Execute(modules()->Collection(), folders, QString(), QApplication::activeWindow()) ||
+      folders.GetCount() == 0)
+    return;
+  L2Global()->SaveStatusBarTexts(0);
+  TL2Global::ShowStatusText(texts().GetActionDMString(20), 0, imgAdding);
+  TFileVolumeList files;
+  QStringList pictures, exclusions;
+  if (TStandardDatabaseDataModule *system = GetStandardDataModule())
+    system->GetPictureExcludeWords(exclusions);
+  const bool found = collectFiles(folders, files, &pictures, exclusions);
+  LogMessage(QStringLiteral("After file adding"), llInfo);
+  FSilentAdd = false;
+  if (!found) {
+    L2Global()->RestoreStatusBarTexts(0);
+    L2Global()->UpdateStatusBarCounts();
+    showInformation(FUnreadableNames ? texts().GetActionDMString(44)
+                    : FAlreadyKnown  ? texts().GetActionDMString(2)
+                                     : texts().GetActionDMString(33));
+    return;
+  }
+  LogMessage(QStringLiteral("Invoke Add"), llInfo);
+  InvokeAddFilesThread(files, pictures, false);
+}
+
+void TAddSyncActions::AddFilesFromList(const QStringList &List)
+{
+  if (!FModule.CheckPartyModeAccess() || anyJobRefused())
+    return;
+  L2Global()->SaveStatusBarTexts(0);
+  TL2Global::ShowStatusText(texts().GetActionDMString(20), 0, imgAdding);
+  TToolFileList files;
+  for (const QString &entry : List)
+    files.AddFile(entry, -1, false);
+  AddFoldersToDatabase(files, QString(), true, -1);
+}
+
+void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QString &PictureFolders, bool HideButtons,
+                                           int VolumeMode)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TFileVolumeList folders;
+  try {
+    collectFolderVolumes(Files, VolumeMode, folders);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Adding files: ") + QString::fromUtf8(Error.what()), llError);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+    return;
+  }
+  if (folders.GetCount() == 0)
+    return;
+  TFileVolumeList files;
+  if (!collectFiles(folders, files, nullptr, {})) {
+    showInformation(texts().GetActionDMString(2));
+    return;
+  }
+  // Each volume learns the folders it now holds.
+  QMap<int, QStringList> volumeFolders;
+  for (int i = 0; i < files.GetCount(); ++i) {
+    const TFileVolumeItem &item = files.GetItem(i);
+    QStringList &list = volumeFolders[item.VolumeID];
+    const QString folder = QFileInfo(item.Path).absolutePath();
+    if (!list.contains(folder))
+      list << folder;
+  }
+  for (auto it = volumeFolders.cbegin(); it != volumeFolders.cend(); ++it) {
+    QStringList sorted = it.value();
+    sorted.sort();
+    modules()->Collection().SetVolumePaths(sorted.join(QLatin1Char('\n')), it.key());
+  }
+  QStringList pictureFolders = PictureFolders.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (pictureFolders.isEmpty())
+    for (const QStringList &list : volumeFolders)
+      pictureFolders << list;
+  InvokeAddFilesThread(files, collectPictures(pictureFolders), HideButtons);
+}
+
+void TAddSyncActions::collectFolderVolumes(const TToolFileList &Files, int VolumeMode, TFileVolumeList &Result)
+{
+  Result.Clear();
+  QList<QPair<int, QString>> roots;
+  {
+    TAdoDataSet data(modules()->Collection().DBEConnection());
+    data.Open(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths"));
+    for (; !data.Eof(); data.Next())
+      roots.append(qMakePair(data.Field(0).toInt(), data.Field(1).toString()));
+  }
+  QStringList ambiguous;
+  for (int i = 0; i < Files.GetCount(); ++i) {
+    const QString entry = Files.GetFileName(i);
+    QSet<int> matches;
+    for (const auto &[volume, root] : roots)
+      if (!root.isEmpty() && (isAtOrBelow(entry, root) || isAtOrBelow(root, entry)))
+        matches.insert(volume);
+    int volume = -1;
+    if (matches.size() == 1)
+      volume = *matches.cbegin();
+    else if (matches.isEmpty())
+      volume = VolumeMode != -1 ? VolumeMode : modules()->Collection().GetAddVolumeId();
+    if (volume == -1) {
+      ambiguous << entry;
+      continue;
+    }
+    Result.Add(entry, volume, true);
+  }
+  if (!ambiguous.isEmpty()) {
+    QString text = texts().GetActionDMString(32) + QStringLiteral("\r\r");
+    for (const QString &entry : ambiguous)
+      text += entry + QStringLiteral("\r");
+    MessageDlg(text, mtError, mbOK);
+  }
+  if (Result.GetCount() == 0)
+    showInformation(texts().GetActionDMString(33));
+}
+
+bool TAddSyncActions::collectFiles(const TFileVolumeList &Folders, TFileVolumeList &Result, QStringList *Pictures,
+                                   const QStringList &Exclusions)
+{
+  TFileAddThread scan(Folders, modules()->DatabaseSession(), Result, false, Pictures, Exclusions,
+                      settings().GetAddFiletypeList());
+  TSmallProgressForm working(QApplication::activeWindow());
+  working.setObjectName(QStringLiteral("FileAddWaitForm"));
+  working.setWindowTitle(QStringLiteral("Working..."));
+  working.SetProgress(0, -1, texts().GetActionDMString(20));
+  working.StartMarquee(false);
+  connect(&scan, &TFileAddThread::Progress, &working, [&working](TFileAddProgress Values) {
+    working.SetProgress(0, -1, Format(texts().GetActionDMString(6), {Values.FoundIndex, Values.FoundCount}));
+  });
+  connect(&scan, &QThread::finished, &working, [&working] { working.done(0); }, Qt::QueuedConnection);
+  scan.start();
+  working.exec();
+  scan.wait();
+  FUnreadableNames = scan.HasSkippedNames();
+  FAlreadyKnown = scan.SomeAlreadyKnown();
+  if (!scan.ErrorText().isEmpty()) {
+    MessageDlg(scan.ErrorText(), mtError, mbOK);
+    return false;
+  }
+  return Result.GetCount() > 0;
+}
+
+void TAddSyncActions::InvokeAddFilesThread(const TFileVolumeList &Files, const QStringList &PictureFiles, bool HideButtons)
+{
+  if (!modules())
+    return;
+  LogMessage(QStringLiteral("InvokeAddFilesThread"), llBegin);
+  const TAddFilesOptions options = addOptions();
+  FReceiver = std::make_unique<TProgressReceiver>(*this);
+  std::unique_ptr<TAddFilesManager> job;
+  try {
+    job = std::make_unique<TAddFilesManager>(Files, modules()->DatabaseSession(), modules()->Management(), PictureFiles,
+                                             options, FReceiver.get());
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Adding files: ") + QString::fromUtf8(Error.what()), llError);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+    L2Global()->RestoreStatusBarTexts(0);
+    FSilentAdd = false;
+    return;
+  }
+  FChunkMode = options.ChunkMode;
+  runAddJob(std::move(job), HideButtons);
+  LogMessage(QStringLiteral("InvokeAddFilesThread"), llEnd);
+}
+
+void TAddSyncActions::runAddJob(std::unique_ptr<TAddFilesManager> Job, bool HideButtons)
+{
+  GetJobList().AddJob(jkAddingFiles, QString(), QString());
+  const bool window = !FSilentAdd && settings().GetShowAddProgress();
+  session().SetAddProgressWindowShown(window);
+  if (window) {
+    FAddForm = new TAddToDBProgressForm(QApplication::activeWindow());
+    FAddForm->SetProgress(0, 0);
+    const bool sqlServer = modules() && modules()->DatabaseSession().GetSQLServerDatabase();
+    if (sqlServer || HideButtons)
+      FAddForm->DisableHiding();
+    if (QPushButton *cancel = FAddForm->CancelButton())
+      connect(cancel, &QPushButton::clicked, this, &TAddSyncActions::StopAddThreadAction);
+  }
+  session().SetAddingFiles(true);
+  L2Global()->ShowStatusProgress(true);
+  L2Global()->SetStatusCancelHandler([this] { StopAddThreadAction(); });
+  FAddJob = std::move(Job);
+  connect(FAddJob.get(), &QThread::finished, this, &TAddSyncActions::onAddFilesDone, Qt::QueuedConnection);
+  LogMessage(QStringLiteral("Create Thread"), llInfo);
+  FAddJob->start(QThread::HighPriority);
+  if (FAddForm && FAddJob) {
+    LogMessage(QStringLiteral("Show modal"), llInfo);
+    FAddForm->exec();
+    LogMessage(QStringLiteral("After Show modal"), llInfo);
+  }
+  FSilentAdd = false;
+}
+
+void TAddSyncActions::onAddFilesManagerProgress(const TAddFilesProgress &Values)
+{
+  const QString text = addStepText(Values, FChunkMode);
+  TL2Global::ShowStatusText(text, 0, imgAdding);
+  if (session().AddProgressWindowShown() && FAddForm) {
+    FAddForm->CurrentStatusDynamicLabel()->setText(text);
+    FAddForm->ProgressBar()->setMaximum(std::max(0, Values.MaxPosition));
+    FAddForm->ProgressBar()->setValue(Values.Position);
+    if (QProgressBar *total = FAddForm->TotalProgressBar()) {
+      total->setMaximum(std::max(0, Values.FileCount));
+      total->setValue(Values.CurrentIndex);
+      if (QLabel *file = FAddForm->FFDynamicLabel())
+        file->setText(Format(texts().GetActionDMString(26), {Values.CurrentIndex + 1, total->maximum()}));
+    }
+  }
+}
+
+void TAddSyncActions::onAddFilesDone()
+{
+  if (!FAddJob)
+    return;
+  FAddJob->wait();
+  FAddJob.reset();
+  FReceiver.reset();
+  if (FAddForm) {
+    FAddForm->close();
+    FAddForm = nullptr;
+  }
+  session().SetAddProgressWindowShown(false);
+  GetJobList().RemoveJob(jkAddingFiles, QString());
+  L2Global()->RestoreStatusBarTexts(0);
+  L2Global()->ShowStatusProgress(false);
+  L2Global()->SetStatusCancelHandler({});
+  if (FLastResult && !FLastResult->Errors.isEmpty())
+    MessageDlg(QStringLiteral("Some files could not be added:\r\r") + FLastResult->Errors.mid(0, 20).join(QLatin1Char('\r')),
+               mtWarning, mbOK);
+  TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
+  session().SetAddingFiles(false);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(evFilesAdded, -1, nullptr);
+  emit AddFilesDone();
+}
+
+void TAddSyncActions::StopAddThreadAction()
+{
+  if (!FAddJob)
+    return;
+  SuspendAddThread();
+  if (MessageDlg(texts().GetActionDMString(5), mtConfirmation, mbYes | mbNo, mrNo) == mrYes && FAddJob)
+    FAddJob->Terminate();
+  ResumeAddThread();
+}
+
+void TAddSyncActions::SuspendAddThread()
+{
+  if (FAddJob)
+    FAddJob->PauseControl().Pause();
+}
+
+void TAddSyncActions::ResumeAddThread()
+{
+  if (FAddJob)
+    FAddJob->PauseControl().Resume();
+}
+
+// ============================================================================ synchronising
+
+void TAddSyncActions::SynchronizeWizardAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || anyJobRefused())
+    return;
+  const bool window = settings().GetShowSyncProgress();
+  TFileVolumeList folders;
+  if (!TSynchronizeFilesForm::Execute(modules()->Collection(), folders, false, false, QApplication::activeWindow()))
+    return;
+  startSynchronisation(folders, TSynchronizeOptions::FromSettings(settings(), true), window);
+}
+
+void TAddSyncActions::AutoScanFolders()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  if (L2Global()->IsJobRunning(true, true, true, true, true) || FAddJob || FSyncJob)
+    return;
+  LogMessage(QStringLiteral("TActionDataModule.AutoScanFolders"), llBegin);
+  TFileVolumeList folders;
+  modules()->Collection().GetAutoSyncPaths(folders);
+  LogMessage(folders.GetListText(), llInfo);
+  if (folders.GetCount() > 0) {
+    FSilentAdd = true;
+    startSynchronisation(folders, TSynchronizeOptions::FromSettings(settings(), false), false);
+  }
+  LogMessage(QStringLiteral("TActionDataModule.AutoScanFolders"), llEnd);
+}
+
+void TAddSyncActions::startSynchronisation(const TFileVolumeList &Folders, const TSynchronizeOptions &Options,
+                                           bool WithWindow)
+{
+  GetJobList().AddJob(jkSynchronizing, QString(), QString());
+  L2Global()->SaveStatusBarTexts(0);
+  L2Global()->SetStatusCancelHandler([this] { StopSynchronizeThreadAction(); });
+  L2Global()->ShowStatusProgress(true);
+  FSyncJob = std::make_unique<TSynchronizeFilesManager>(Folders, modules()->Management(), Options);
+  connect(FSyncJob.get(), &TSynchronizeFilesManager::Progress, this, &TAddSyncActions::onSynchronizeProgress,
+          Qt::QueuedConnection);
+  connect(FSyncJob.get(), &QThread::finished, this, &TAddSyncActions::onSynchronizeDone, Qt::QueuedConnection);
+  session().SetSyncProgressShown(WithWindow);
+  if (WithWindow) {
+    FSyncForm = new TSyncProgressForm(QApplication::activeWindow());
+    if (QPushButton *cancel = FSyncForm->CancelButton())
+      connect(cancel, &QPushButton::clicked, this, &TAddSyncActions::StopSynchronizeThreadAction);
+  }
+  FSyncJob->start();
+  if (FSyncForm && FSyncJob)
+    FSyncForm->exec();
+}
+
+void TAddSyncActions::onSynchronizeProgress(const TSynchronizeProgress &Values)
+{
+  // Reports sent before the pause wait until the question is answered.
+  if (!FSyncJob || FSyncJob->PauseControl().Paused())
+    return;
+  const QString text = syncStepText(Values);
+  TL2Global::ShowStatusText(text, 0, imgSynchronising);
+  if (session().SyncProgressShown() && FSyncForm) {
+    FSyncForm->CurrentStatusDynamicLabel()->setText(text);
+    FSyncForm->ProgressBar()->setMaximum(std::max(0, Values.MaxPosition));
+    FSyncForm->ProgressBar()->setValue(Values.Position);
+    if (QProgressBar *total = FSyncForm->TotalProgressBar()) {
+      total->setMaximum(Values.StepCount);
+      total->setValue(Values.Step);
+    }
+    if (QLabel *step = FSyncForm->FFDynamicLabel())
+      step->setText(syncStepCaption(Values));
+  }
+}
+
+void TAddSyncActions::onSynchronizeDone()
+{
+  if (!FSyncJob)
+    return;
+  FSyncJob->wait();
+  std::unique_ptr<TSynchronizeFilesManager> job = std::move(FSyncJob);
+  if (FSyncForm) {
+    FSyncForm->close();
+    FSyncForm = nullptr;
+  }
+  session().SetSyncProgressShown(false);
+  // Also after a cancel: a job left in the list would refuse every later start.
+  GetJobList().RemoveJob(jkSynchronizing, QString());
+  L2Global()->RestoreStatusBarTexts(0);
+  LogMessage(QStringLiteral("AfterSync: Get new files"), llInfo, true);
+  TFileVolumeList newFiles;
+  job->GetNewFiles(newFiles);
+  LogMessage(QStringLiteral("AfterSync: New files: %1").arg(newFiles.GetCount()), llInfo, true);
+  L2Global()->ShowStatusProgress(false);
+  L2Global()->SetStatusCancelHandler({});
+  const TSynchronizeSummary &summary = job->Summary();
+  if (!summary.ErrorText.isEmpty())
+    MessageDlg(QStringLiteral("The folders could not be synchronized: ") + summary.ErrorText, mtError, mbOK);
+  try {
+    modules()->Management().DeleteEmptyAlbums(false);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("AfterSync: ") + QString::fromUtf8(Error.what()), llError);
+  }
+  emit SynchronizeDone();
+  if (newFiles.GetCount() == 0 || summary.Terminated) {
+    FSilentAdd = false;
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(evFilesAdded, -1, nullptr);
+    return;
+  }
+  LogMessage(QStringLiteral("AfterSync: Find pictures to add"), llInfo);
+  const TAddFilesOptions options = addOptions();
+  FReceiver = std::make_unique<TProgressReceiver>(*this);
+  LogMessage(QStringLiteral("AfterSync: Invoke add thread"), llInfo);
+  std::unique_ptr<TAddFilesManager> adding;
+  try {
+    adding = job->CreateAddingJob(modules()->DatabaseSession(), options, FReceiver.get());
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("AfterSync: ") + QString::fromUtf8(Error.what()), llError);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+  }
+  if (!adding) {
+    FSilentAdd = false;
+    return;
+  }
+  // The new files of a synchronisation join the collection without a window of their own.
+  FSilentAdd = true;
+  FChunkMode = options.ChunkMode;
+  L2Global()->SaveStatusBarTexts(0);
+  runAddJob(std::move(adding), false);
+}
+
+void TAddSyncActions::StopSynchronizeThreadAction()
+{
+  if (!FSyncJob)
+    return;
+  FSyncJob->PauseControl().Pause();
+  if (MessageDlg(texts().GetActionDMString(7), mtConfirmation, mbYes | mbNo, mrNo) == mrYes && FSyncJob)
+    FSyncJob->Terminate();
+  if (FSyncJob)
+    FSyncJob->PauseControl().Resume();
+}

@@ -1,0 +1,276 @@
+#include "shell/actions/BatchTagActionsUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/IntegerListUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+enum : quint8 { evSeveralRated = 60, evRefresh = 83, evAlbumsChanged = 131 };
+enum : int { msNothingSelected = 63 };
+
+void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
+}
+
+TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+
+// What a value command does besides preparing the value.
+struct TValueCommand
+{
+  const char *Action;
+  TBatchTagActions::TValue Value;
+  quint8 Kind;
+  bool CollectAlbums;
+  void (TLumoraDataModule::*Offline)(const TToolFileList &, int);
+  bool Refresh;
+};
+constexpr TValueCommand kValueCommands[] = {
+  {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles, true},
+  {"SetReleaseTypeAction", TBatchTagActions::bvReleaseType, tvkReleaseType, true,
+   &TLumoraDataModule::SetReleaseTypeForFiles, false},
+  {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles, false},
+  {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles, true},
+};
+
+// The "Remove Fields" commands and the field each clears.
+struct TClearCommand
+{
+  const char *Action;
+  quint8 Field;
+};
+constexpr TClearCommand kClearCommands[] = {
+  {"actDeleteGenre", tvkGenre},          {"actDeleteArtist", tvkArtist},        {"actDeleteAlbum", tvkAlbum},
+  {"actDeleteTitle", tvkTitle},          {"actDeleteComment", tvkClearComments}, {"actDeleteRelYear", tvkReleaseYear},
+  {"actDeleteRecYear", tvkRecordingYear2}, {"actDeleteTrack", tvkClearTrack},   {"actDeleteCD", tvkClearDisc},
+};
+
+// The tag-removal commands, flags in the order ID3v2, APEv2, WMA/ASF, Vorbis comments,
+// Lyrics3v2, ID3v1.
+struct TDeleteCommand
+{
+  const char *Action;
+  bool Tags[6];
+};
+constexpr TDeleteCommand kDeleteCommands[] = {
+  {"actDeleteID32", {true, false, false, false, false, false}},
+  {"actDeleteAPE2", {false, true, false, false, false, false}},
+  {"actDeleteWMA", {false, false, true, false, false, false}},
+  {"actDeleteOgg", {false, false, false, true, false, false}},
+  {"actDeleteL3", {false, false, false, false, true, false}},
+  {"actDeleteID31", {false, false, false, false, false, true}},
+  {"actDeleteAllTags", {true, true, true, true, true, true}},
+};
+
+// The existing selected files; misc text 63 when there are none, unless WMA files were left out.
+QStringList selectedExistingFiles(TVXAContainer *Container)
+{
+  QStringList files;
+  if (!Container)
+    return files;
+  std::vector<TFileItem> items;
+  const bool skipped = Container->GetSelectedFileItems(items);
+  for (const TFileItem &item : items)
+    if (item.Exists)
+      files << item.FileName;
+  if (files.isEmpty() && !skipped)
+    MessageDlg(GetMiscString(msNothingSelected), mtInformation, mbOK);
+  return files;
+}
+
+QString folderOf(const QString &File) { return QFileInfo(File).absolutePath(); }
+
+} // namespace
+
+TBatchTagActions::TBatchTagActions(TActionDataModule &Module, TTagWriteBackActions &WriteBack)
+  : FModule(Module), FWriteBack(WriteBack)
+{
+}
+
+void TBatchTagActions::Connect()
+{
+  for (const TValueCommand &command : kValueCommands)
+    FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
+      SetValueOfSelection(command.Value, FValues[command.Value]);
+    });
+  for (const TClearCommand &command : kClearCommands)
+    FModule.SetHandler(QLatin1String(command.Action), [this, &command] { ClearFieldOfSelection(command.Field); });
+  for (const TDeleteCommand &command : kDeleteCommands)
+    FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
+      const bool *t = command.Tags;
+      DeleteTagsOfSelection(t[0], t[1], t[2], t[3], t[4], t[5]);
+    });
+}
+
+void TBatchTagActions::SetValueOfSelection(TValue Kind, int Value)
+{
+  const TValueCommand &command = kValueCommands[Kind];
+  if (!FModule.CheckPartyModeAccess() || !L2Global() || !modules())
+    return;
+  if (!L2Global()->EnsureFilesSelected(true, true, true, true))
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  if (container)
+    container->GetSelectedToolFiles(jobs, false);
+  else
+    jobs.Clear();
+  if (jobs.GetCount() == 0)
+    return;
+  TIntegerList albums;
+  if (command.CollectAlbums)
+    L2Global()->CollectSelectedAlbumIds(albums);
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  try {
+    if (session.OfflineMode())
+      (modules()->Collection().*command.Offline)(jobs, Value);
+    else
+      TTagUpdateManagerEx::SetValueForFileList(jobs, Value, command.Kind, true);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Setting a value of the selection: ") + QString::fromUtf8(Error.what()), llError);
+    MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
+    jobs.Clear();
+    return;
+  }
+  if (command.Refresh)
+    fireBrowserEvent(evRefresh);
+  if (Kind == bvRating) {
+    session.SetLastRating(Value);
+    fireBrowserEvent(evSeveralRated, jobs.GetFileNamesText());
+    session.SetLastRating(-1);
+  } else if (command.CollectAlbums) {
+    UpdateAlbumSummaries(albums);
+  }
+  FWriteBack.StartTagUpdate();
+}
+
+void TBatchTagActions::ClearFieldOfSelection(quint8 FieldCode)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  const QStringList files = selectedExistingFiles(FModule.GetBrowserContainer());
+  if (files.isEmpty())
+    return;
+  TTagUpdateManager::ClearValueForFiles(files, FieldCode);
+  if (FieldCode == tvkAlbum)
+    RereadFilesIntoDatabase(files);
+  fireBrowserEvent(evRefresh);
+  modules()->Management().DeleteEmptyAlbums(false);
+}
+
+void TBatchTagActions::DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, bool Vorbis, bool Lyrics3, bool ID3v1)
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  const QStringList files = selectedExistingFiles(FModule.GetBrowserContainer());
+  QStringList failed;
+  for (const QString &file : files) {
+    try {
+      TVXAAudioFile::RemoveTagsFromFile(file, ID3v2, ID3v1, Lyrics3, APEv2, Vorbis);
+      if (WMA && TVXAAudioFile::FileTypeOfName(file) == aftWMA)
+        TVXAAudioFile::RemoveWMAAttributes(file);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Removing tags of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+      failed << file + QStringLiteral(": ") + QString::fromUtf8(Error.what());
+    }
+  }
+  if (!failed.isEmpty())
+    MessageDlg(QStringLiteral("The tags of these files could not be removed:\r\r") + failed.join(QLatin1Char('\r')), mtError,
+               mbOK);
+  fireBrowserEvent(evRefresh);
+}
+
+void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, const QList<int> &DetailIds,
+                                        const QList<int> &PreviousAlbumIds)
+{
+  if (!modules())
+    return;
+  TLumoraDataModule &collection = modules()->Collection();
+  TManagementDataModule &management = modules()->Management();
+  TAdoConnection &db = collection.DBEConnection();
+  QString album = management.GetAlbumName(AlbumId);
+  if (album == GetMiscString(140))
+    album.clear();
+  const QString albumFolder =
+    db.ExecuteScalar(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE album_id=?"), {AlbumId}).toString();
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  jobs.Clear();
+  for (qsizetype i = 0; i < Files.size(); ++i) {
+    const QString file = Files.at(i);
+    const int detail = DetailIds.value(i, -1);
+    if (!TL2Global::IsSameNameExceptNumber(folderOf(file), albumFolder, false)) {
+      const QVariant volume =
+        db.ExecuteScalar(QStringLiteral("SELECT DISTINCT tblDetail.Volume_ID FROM tblDetail WHERE (tblDetail.path=?)"), {albumFolder});
+      if (!volume.isValid()) {
+        MessageDlg(TLumoraTranslationEngine::GetInstance().GetActionDMString(1), mtError, mbOK);
+        continue;
+      }
+      const QString target = QDir(albumFolder).filePath(QFileInfo(file).fileName());
+      if (!LumoraFileOps::MoveNoReplace(file, target)) {
+        // The file stays where it is with its tags and its row: file and row keep agreeing.
+        MessageDlg(QStringLiteral("The file could not be moved, try to change the filename and try again."), mtError, mbOK);
+        continue;
+      }
+      db.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"), {albumFolder, volume, detail});
+      jobs.AddItem(file, target, false, true, true, detail, TVXAClassHelper::NewGUIDString());
+    } else {
+      jobs.AddItem(QString(), file, false, true, true, detail, TVXAClassHelper::NewGUIDString());
+    }
+    db.Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE detail_id=?"), {AlbumId, detail});
+  }
+  TTagUpdateManagerEx::SetValueForFileList(jobs, album, tvkAlbum, true);
+  fireBrowserEvent(evRefresh);
+  management.UpdateAlbumSummary(AlbumId);
+  management.DeleteEmptyAlbums(false);
+  for (int previous : PreviousAlbumIds)
+    management.UpdateAlbumSummary(previous);
+  FWriteBack.StartTagUpdate();
+}
+
+void TBatchTagActions::RereadFilesIntoDatabase(const QStringList &Files)
+{
+  if (!modules())
+    return;
+  TManagementDataModule &management = modules()->Management();
+  for (const QString &file : Files) {
+    QString error;
+    management.DBUpdateMP3DetailByFilename(file, error);
+    if (!error.isEmpty())
+      LogMessage(QStringLiteral("Reading %1 again: %2").arg(file, error), llError);
+  }
+  management.UpdateArtistsAndGenres(false);
+  modules()->AlbumDetailUpdate().RegroupAlbums(Files, false);
+}
+
+void TBatchTagActions::UpdateAlbumSummaries(const TIntegerList &AlbumIds)
+{
+  if (!modules())
+    return;
+  for (int i = 0; i < AlbumIds.GetCount(); ++i)
+    modules()->Management().UpdateAlbumSummary(AlbumIds.Get(i));
+  if (L2Global() && L2Global()->GetActiveBrowserSubView() == 1)
+    fireBrowserEvent(evAlbumsChanged);
+}

@@ -1,0 +1,111 @@
+#include "shell/actions/CategoryActionsUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/IntegerListUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "management/AddToCategoryFormUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+enum : quint8 { evRefresh = 83 };
+
+TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+
+void refresh() { NotifyLumoraEvent<TLumoraBrowserEventManager>(evRefresh, -1, nullptr); }
+
+} // namespace
+
+TCategoryActions::TCategoryActions(TActionDataModule &Module) : FModule(Module) {}
+
+void TCategoryActions::Connect()
+{
+  FModule.SetHandler(QStringLiteral("AddToCategoryAction"), [this] { AddToCategoryAction(); });
+  FModule.SetHandler(QStringLiteral("RemoveFromCategoryAction"), [this] { RemoveFromCategoryAction(); });
+  FModule.SetHandler(QStringLiteral("LoadAlbumPictureFromTagsAction"), [this] {
+    const TInfoStruct *track = FModule.GetFocusedTrackItem();
+    if (!track || track->AlbumID <= 0 || !modules())
+      return;
+    TToolFileList files;
+    modules()->Collection().GetAlbumFiles(track->AlbumID, files, true);
+    QStringList names;
+    for (int i = 0; i < files.GetCount(); ++i)
+      names << files.GetFileName(i);
+    if (SetAlbumPictureFromFiles(names, track->AlbumID))
+      refresh();
+  });
+}
+
+void TCategoryActions::AddToCategoryAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container)
+    return;
+  TLumoraDataModule &collection = modules()->Collection();
+  int category = -1;
+  if (TAddToCategoryForm::Execute(collection.DBEConnection(), category, QApplication::activeWindow()) != 1)
+    return;
+  TIntegerList ids;
+  container->GetSelectedDetailIDs(ids);
+  for (int i = 0; i < ids.GetCount(); ++i)
+    if (ids.Get(i) > 0)
+      collection.AddTrackToCategory(category, ids.Get(i));
+  refresh();
+}
+
+void TCategoryActions::RemoveFromCategoryAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || !L2Global())
+    return;
+  const int category = L2Global()->GetCurrentCategoryId();
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (category == -1 || !container)
+    return;
+  TIntegerList ids;
+  container->GetSelectedDetailIDs(ids);
+  for (int i = 0; i < ids.GetCount(); ++i)
+    modules()->Collection().RemoveTrackFromCategory(category, ids.Get(i));
+  refresh();
+}
+
+bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId)
+{
+  if (!FModule.CheckPartyModeAccess() || Files.isEmpty() || !modules())
+    return false;
+  QString picture;
+  for (const QString &file : Files) {
+    try {
+      TVXAAudioFile audio;
+      if (!audio.LoadFromFile(file))
+        continue;
+      picture = audio.SaveCoverToTempFile();
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Reading the cover of %1: %2").arg(file, QString::fromUtf8(Error.what())), llWarning);
+    }
+    if (!picture.isEmpty() && QFileInfo::exists(picture))
+      break;
+    picture.clear();
+  }
+  if (picture.isEmpty())
+    return false;
+  bool stored = false;
+  if (AlbumId != -1)
+    stored = modules()->AlbumView().SetAlbumPictureFromFile(modules()->Collection().DBEConnection(), picture, AlbumId, true);
+  QFile::remove(picture);
+  return stored;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+
+class TActionDataModule;
+
+// Small edits of the selected tracks' rows: user categories and the album picture found in the
+// tags of an album's files.
+class TCategoryActions
+{
+public:
+  explicit TCategoryActions(TActionDataModule &Module);
+
+  void Connect();
+
+  // "Category (Add)...": the chosen category gets every selected track.
+  void AddToCategoryAction();
+  // "No Category (Remove)": the selected tracks leave the category node selected in the music
+  // library; nothing outside a category node.
+  void RemoveFromCategoryAction();
+  // The first file with a cover gives the album its picture; no temporary file stays behind.
+  // True when the album got one.
+  bool SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId);
+
+private:
+  TActionDataModule &FModule;
+};

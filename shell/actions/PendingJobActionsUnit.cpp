@@ -1,0 +1,219 @@
+#include "shell/actions/PendingJobActionsUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "browser/tracklist/TrackListModelUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2SelectionServicesUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/history/PCNTUpdateThreadUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tags/TagLibrarySettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeView>
+
+namespace {
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+
+QString playingFile()
+{
+  TPlayerGuardView *player = GetCurrentPlayer();
+  return player ? player->GetFileName() : QString();
+}
+
+TAdoConnectionInfo connectionInfo()
+{
+  return modules() ? modules()->DatabaseSession().GetConnectionInfo() : TAdoConnectionInfo();
+}
+
+// Copies a kept tag file to the name the tag-job list gives the item; an empty source is none.
+void copyTagFile(const QString &Source, const QString &Target)
+{
+  QFile::remove(Target);
+  if (!Source.isEmpty() && QFileInfo::exists(Source))
+    QFile::copy(Source, Target);
+}
+
+} // namespace
+
+TPendingJobActions::TPendingJobActions(TActionDataModule &Module, TTagWriteBackActions &WriteBack)
+  : FModule(Module), FWriteBack(WriteBack)
+{
+}
+
+void TPendingJobActions::Connect()
+{
+  FModule.SetHandler(QStringLiteral("ResetPlayCounterAction"), [this] { ResetPlayCounterAction(); });
+}
+
+bool TPendingJobActions::RunFirstPendingJob()
+{
+  TPendingJobList &list = GetPendingJobList();
+  const std::optional<TPendingJobItem> job = list.GetFirstJob();
+  if (!job)
+    return false;
+  const QString file = job->FileName.section(QLatin1Char('\n'), 0, 0).trimmed();
+  // The timer tries again at its next tick.
+  if (file == playingFile() || LumoraFileOps::IsFileInUse(file))
+    return false;
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  switch (job->Kind) {
+  case pjkApplyTags: {
+    session().SetBusy(true);
+    jobs.Clear();
+    jobs.AddItem(QString(), job->FileName, job->KeepExistingFields != 0, true, true, job->DetailID,
+                 TL2Global::NewGUIDString());
+    // The list removes its kept copies with the job.
+    copyTagFile(job->ID3v2TagFile, jobs.GetID3v2BackupFile(0));
+    copyTagFile(job->ID3v1TagFile, jobs.GetID3v1BackupFile(0));
+    copyTagFile(job->Lyrics3TagFile, jobs.GetLyrics3BackupFile(0));
+    break;
+  }
+  case pjkUpdateValue:
+    session().SetBusy(true);
+    jobs.Clear();
+    for (const QString &name : job->FileName.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      jobs.AddFile(name.trimmed(), job->DetailID, false);
+    TTagUpdateManagerEx::SetValueForFileList(jobs, job->Value, job->ValueKind, false);
+    break;
+  case pjkUpdatePCNT: {
+    session().SetBusy(true);
+    auto *writer = new TPCNTUpdater(file, job->DetailID, L2Global()->GetTempFolder(), connectionInfo(),
+                                    TagLibrarySettings().OverrideReadonly());
+    QObject::connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+    writer->start();
+    list.DeleteJob(job->Sequence);
+    session().SetBusy(false);
+    return true;
+  }
+  default:
+    list.DeleteJob(job->Sequence);
+    return true;
+  }
+  list.DeleteJob(job->Sequence);
+  session().SetBusy(false);
+  FWriteBack.SuppressTagProgress();
+  FWriteBack.StartTagUpdate();
+  return true;
+}
+
+void TPendingJobActions::RunPendingJobs()
+{
+  TPendingJobList &list = GetPendingJobList();
+  if (list.GetCount() == 0 || !modules())
+    return;
+  // The background writer may be at the same files.
+  if (session().ApplyingTags() || FWriteBack.WriterRunning())
+    FWriteBack.WaitForRunningWriter();
+  std::vector<TPendingJobItem> jobs;
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (std::optional<TPendingJobItem> job = list.GetJob(i))
+      jobs.push_back(*job);
+  const bool overrideReadOnly = TagLibrarySettings().OverrideReadonly();
+  TLumoraDataModule &collection = modules()->Collection();
+  for (const TPendingJobItem &job : jobs) {
+    bool written = false;
+    try {
+      switch (job.Kind) {
+      case pjkApplyTags:
+        written = TThrededTagUpdateManager::ApplyTagsToFile(job.FileName, job.ID3v2TagFile, job.ID3v1TagFile,
+                                                            job.Lyrics3TagFile, job.DetailID, overrideReadOnly,
+                                                            &collection.DBEConnection(), job.KeepExistingFields != 0,
+                                                            true, nullptr);
+        break;
+      case pjkUpdateValue:
+        written = TTagUpdateManager::SetValueForFiles(job.FileName.split(QLatin1Char('\n'), Qt::SkipEmptyParts), job.Value,
+                                                      job.ValueKind, true, false, true);
+        break;
+      case pjkUpdatePCNT:
+        written = TPCNTUpdater::UpdateFile(job.FileName, collection, connectionInfo(), L2Global()->GetTempFolder(),
+                                           overrideReadOnly);
+        break;
+      default:
+        written = true; // a kind no writer knows can never be written
+      }
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Pending job of %1: %2").arg(job.FileName, QString::fromUtf8(Error.what())), llError);
+    }
+    if (written) {
+      list.DeleteJob(job.Sequence);
+    } else {
+      // The job stays for a later try; the user is told which file it is.
+      MessageDlg(Format(GetMiscString(381), {job.FileName}), mtError, mbOK);
+    }
+  }
+}
+
+void TPendingJobActions::ResetPlayCounterAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container)
+    return;
+  TLumoraDataModule &collection = modules()->Collection();
+  for (TTrackNode *node : container->SelectedNodes()) {
+    const QString file = TVXAContainer::GetNodeFileName(node);
+    const int id = node->Info.DetailID;
+    try {
+      if (id != -1) {
+        collection.ResetPlayCounter(id);
+        node->Info.PlayCounter = 0;
+        node->Info.LastPlayed = 0;
+      }
+      if (QFileInfo::exists(file))
+        ResetPlayCountersInFile(file, id);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Resetting the play counter of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+      MessageDlg(file + QStringLiteral(": ") + QString::fromUtf8(Error.what()), mtError, mbOK);
+    }
+  }
+  container->RefreshSelected();
+  if (QTreeView *view = container->GetTree())
+    view->viewport()->update();
+}
+
+bool TPendingJobActions::ResetPlayCountersInFile(const QString &FileName, int DetailId)
+{
+  TVXAAudioFile audio;
+  if (!audio.LoadFromFile(FileName) || !audio.UsesID3v2Tag())
+    return false;
+  audio.ResetPlayCounter();
+  TL2Global &global = *L2Global();
+  const QString id3v2 = global.GetTempID3v2BackupFile();
+  audio.SaveID3v2TagToFile(id3v2);
+  const TTagPresence tags = audio.GetExistingTags();
+  QString id3v1, lyrics3;
+  if (tags.ID3v1) {
+    id3v1 = global.GetTempID3v1BackupFile();
+    audio.SaveID3v1TagToFile(id3v1, false, false);
+  }
+  if (tags.Lyrics3) {
+    lyrics3 = global.GetTempLyrics3BackupFile();
+    audio.SaveLyrics3TagToFile(lyrics3);
+  }
+  const bool written = TThrededTagUpdateManager::ApplyTagsToFile(FileName, id3v2, id3v1, lyrics3, DetailId,
+                                                                 TagLibrarySettings().OverrideReadonly(), nullptr, false,
+                                                                 true, nullptr);
+  for (const QString &temp : {id3v2, id3v1, lyrics3})
+    if (!temp.isEmpty())
+      QFile::remove(temp);
+  return written;
+}

@@ -1,0 +1,574 @@
+// The jobs behind the action list, run in the program on a collection the adding job filled from
+// generated files: tag write-back, value and removal commands, adding and synchronising folders,
+// pending jobs. Files are checked with mutagen, rows with sqlite3.
+
+#include "JobActionsTestSupport.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "management/AddFilesDialogFormUnit.h"
+#include "management/AddToCategoryFormUnit.h"
+#include "management/FolderTreeBinding.h"
+#include "management/SynchronizeFilesFormUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <mutex>
+
+using namespace lumora::test;
+
+namespace {
+
+QString actionText(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString("ActionDM", Index); }
+
+// Records the file lists it was given; waits for Release before it ends when Hold is set.
+class TRecordingWriter : public TThrededTagUpdateManager
+{
+public:
+  TRecordingWriter(const TToolFileList &List, std::vector<QStringList> &Written, std::atomic<bool> &Hold)
+    : TThrededTagUpdateManager(List, true, false, std::nullopt), FWritten(Written), FHold(Hold)
+  {
+  }
+
+protected:
+  void run() override
+  {
+    while (FHold.load())
+      QThread::msleep(5);
+    QStringList files;
+    for (int i = 0; i < FileList().GetCount(); ++i)
+      files << FileList().GetFileName(i);
+    FWritten.push_back(files);
+  }
+
+private:
+  std::vector<QStringList> &FWritten;
+  std::atomic<bool> &FHold;
+};
+
+class TFakePlayer : public TPlayerGuardView
+{
+public:
+  QString FileName;
+  QString GetFileName() const override { return FileName; }
+  bool IsPlaying() const override { return !FileName.isEmpty(); }
+  void Stop() override {}
+  void SuspendPlayback() override {}
+  void ResumePlayback(bool, const QString &) override {}
+  bool IsSuspended() const override { return false; }
+};
+
+// Every browser event of the program while it exists.
+class TBrowserEvents : public ILumoraEventListener
+{
+public:
+  TBrowserEvents() { TLumoraBrowserEventManager::Get()->AddListener(this); }
+  ~TBrowserEvents() override { TLumoraBrowserEventManager::Get()->RemoveListener(GetListenerName()); }
+  QString GetListenerName() const override { return QStringLiteral("job test events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
+  {
+    Codes << Code;
+    Values << Value;
+  }
+  QVariant ValueOf(int Code) const { return Values.value(Codes.indexOf(Code)); }
+  QList<int> Codes;
+  QVariantList Values;
+};
+
+class JobActionsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Collection = MakeCollection();
+    ASSERT_TRUE(QFileInfo::exists(Collection));
+    Scratch = MakeTempDir("job-actions");
+    Root = Scratch + "/music";
+    MakeSources(Scratch);
+    MakeTracks(Scratch, {
+                          {Root + "/Alpha/01.mp3", "Ann Arbor", "Alpha", "First", "1", "2001"},
+                          {Root + "/Alpha/02.mp3", "Ann Arbor", "Alpha", "Second", "2", "2001"},
+                          {Root + "/Alpha/03.flac", "Ann Arbor", "Alpha", "Third", "3", "2001"},
+                          {Root + "/Beta/01.mp3", "Bo Berg", "Beta", "Fourth", "1", "2002"},
+                          {Root + "/Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
+                          {Root + "/Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
+                        });
+    AddToCollection(Collection, Root, Scratch);
+    ASSERT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail"), "6");
+  }
+  void TearDown() override
+  {
+    TTagWriteBackActions::SetWriterFactory({});
+    TTagEditorActions::SetRunnerFactory({});
+    GetPendingJobList().Clear();
+    GetJobList().Clear();
+    // The next test's start makes a fresh collection.
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(Collection + QLatin1String(suffix));
+  }
+
+  static TActionDataModule &module(TLumoraMainForm &Form) { return *Form.ActionDataModule(); }
+  QString rowValue(const QString &Column, const QString &File)
+  {
+    const QFileInfo info(File);
+    return Sqlite(Collection, QStringLiteral("SELECT %1 FROM tblDetail WHERE path = '%2' AND filename = '%3'")
+                                .arg(Column, info.absolutePath(), info.fileName()));
+  }
+
+  QString Collection, Scratch, Root;
+};
+
+} // namespace
+
+TEST_F(JobActionsTest, RatingWrittenInTheMainThreadIsInFilesAndRowsBeforeTheCommandReturns)
+{
+  TScriptedMessageBoxService answers;
+  StartProgram([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    TBrowserEvents events;
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    module(Form).BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 153);
+    EXPECT_FALSE(GetJobList().HasTaggingJob());
+    EXPECT_TRUE(module(Form).TagWriteBack().TagJobList().GetCount() == 0);
+    ASSERT_TRUE(events.Codes.contains(60));
+    EXPECT_TRUE(events.ValueOf(60).toString().contains(Root + "/Alpha/02.mp3"));
+    EXPECT_EQ(TLumoraSession::GetSession()->LastRating(), -1);
+  });
+  for (const char *file : {"/Alpha/01.mp3", "/Alpha/02.mp3"}) {
+    EXPECT_EQ(ReadTag(Root + file).value("rating").toInt(), 153) << file;
+    EXPECT_EQ(rowValue("rating", Root + file), "153") << file;
+  }
+  EXPECT_EQ(ReadTag(Root + "/Alpha/03.flac").value("rating").toInt(), 153);
+  EXPECT_NE(rowValue("rating", Root + "/Beta/01.mp3"), "153") << "not selected";
+}
+
+TEST_F(JobActionsTest, ASecondWriteBackWaitsForTheRunningWriterAndThenWritesItsOwnList)
+{
+  TScriptedMessageBoxService answers;
+  std::vector<QStringList> written;
+  std::atomic<bool> hold{true};
+  TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
+    return new TRecordingWriter(List, written, hold);
+  });
+  StartProgram([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    L2Global()->Settings().SetShowTagProgress(false);
+    TTagWriteBackActions &writeBack = module(Form).TagWriteBack();
+    TToolFileList first, second;
+    first.AddFile(Root + "/Alpha/01.mp3", -1, false);
+    first.AddFile(Root + "/Alpha/02.mp3", -1, false);
+    second.AddFile(Root + "/Beta/01.mp3", -1, false);
+    writeBack.StartTagUpdateForList(first);
+    // No window: the command returns while the writer runs, its files listed as running jobs.
+    EXPECT_TRUE(writeBack.WriterRunning());
+    EXPECT_EQ(writeBack.ProgressForm(), nullptr);
+    EXPECT_TRUE(GetJobList().IsNameInJobs(Root + "/Alpha/01.mp3", false));
+    EXPECT_TRUE(GetJobList().IsNameInJobs(Root + "/Alpha/02.mp3", false));
+
+    QString waitCaption, waitStatus;
+    QTimer::singleShot(300, [&] {
+      if (QWidget *form = QApplication::activeModalWidget()) {
+        waitCaption = form->windowTitle();
+        form->grab().save(BinaryDir() + "/tag-update-wait.png");
+        if (auto *status = qobject_cast<TWorkerProgressForm *>(form))
+          waitStatus = status->CurrentStatusDynamicLabel()->text();
+      }
+      hold = false;
+    });
+    writeBack.StartTagUpdateForList(second);
+    EXPECT_EQ(waitCaption, "Waiting for update");
+    EXPECT_TRUE(waitStatus.startsWith("Processing item ")) << waitStatus.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !writeBack.WriterRunning(); }));
+    EXPECT_FALSE(GetJobList().HasTaggingJob());
+    EXPECT_EQ(writeBack.TagJobList().GetCount(), 0);
+  });
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0], QStringList({Root + "/Alpha/01.mp3", Root + "/Alpha/02.mp3"}));
+  EXPECT_EQ(written[1], QStringList({Root + "/Beta/01.mp3"}));
+}
+
+TEST_F(JobActionsTest, OfflineTheRatingChangesOnlyTheRowsAndNoWriterStarts)
+{
+  TScriptedMessageBoxService answers;
+  bool writerMade = false;
+  TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
+    writerMade = true;
+    return new TThrededTagUpdateManager(List, true, false, std::nullopt);
+  });
+  StartProgram([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    TLumoraSession::GetSession()->SetOfflineMode(true);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+    module(Form).BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 102);
+    EXPECT_FALSE(module(Form).TagWriteBack().WriterRunning());
+    TLumoraSession::GetSession()->SetOfflineMode(false);
+  });
+  EXPECT_FALSE(writerMade);
+  EXPECT_EQ(rowValue("rating", Root + "/Beta/04.mp3"), "102");
+  EXPECT_EQ(ReadTag(Root + "/Beta/04.mp3").value("rating").toInt(), -1) << "the file stays as it was";
+}
+
+TEST_F(JobActionsTest, RemoveFieldsClearsYearsAndTextsAndAllTagsLeavesNoTag)
+{
+  TScriptedMessageBoxService answers;
+  const QString firstAlbum = rowValue("album_id", Root + "/Alpha/01.mp3");
+  StartProgram([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename = '02.mp3'"));
+    actions.FindAction("actDeleteRecYear")->trigger();
+    actions.FindAction("actDeleteTitle")->trigger();
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha' AND tblDetail.filename = '01.mp3'"));
+    actions.FindAction("actDeleteAlbum")->trigger();
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta' AND tblDetail.filename = '04.mp3'"));
+    actions.FindAction("actDeleteAllTags")->trigger();
+  });
+  const QJsonObject cleared = ReadTag(Root + "/Alpha/02.mp3");
+  EXPECT_EQ(cleared.value("date").toString(), "");
+  EXPECT_EQ(cleared.value("title").toString(), "");
+  EXPECT_EQ(cleared.value("artist").toString(), "Ann Arbor") << "other fields stay";
+  EXPECT_EQ(rowValue("recyear", Root + "/Alpha/02.mp3"), "0");
+  EXPECT_EQ(rowValue("title", Root + "/Alpha/02.mp3"), "");
+  // The track without album is read again at once and leaves its album.
+  EXPECT_EQ(ReadTag(Root + "/Alpha/01.mp3").value("album").toString(), "");
+  EXPECT_EQ(rowValue("album", Root + "/Alpha/01.mp3"), "");
+  EXPECT_NE(rowValue("album_id", Root + "/Alpha/01.mp3"), firstAlbum);
+  const QJsonObject none = ReadTag(Root + "/Beta/04.mp3");
+  EXPECT_FALSE(none.value("id3v2").toBool());
+  EXPECT_FALSE(none.value("id3v1").toBool());
+  EXPECT_TRUE(ReadTag(Root + "/Beta/01.mp3").value("id3v2").toBool()) << "not selected";
+}
+
+TEST_F(JobActionsTest, MovingToAnAlbumMovesTheFilesAndAMoveTheFileSystemRefusesChangesNothing)
+{
+  TScriptedMessageBoxService answers;
+  const int alpha = rowValue("album_id", Root + "/Alpha/01.mp3").toInt();
+  const int beta = rowValue("album_id", Root + "/Beta/04.mp3").toInt();
+  StartProgram([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    const QStringList files{Root + "/Beta/04.mp3", Root + "/Beta/01.mp3"};
+    const QList<int> ids{rowValue("detail_id", files[0]).toInt(), rowValue("detail_id", files[1]).toInt()};
+    module(Form).BatchTags().MoveFilesToAlbum(alpha, files, ids, {beta});
+  });
+  ASSERT_TRUE(QFileInfo::exists(Root + "/Alpha/04.mp3"));
+  EXPECT_FALSE(QFileInfo::exists(Root + "/Beta/04.mp3"));
+  EXPECT_EQ(rowValue("album_id", Root + "/Alpha/04.mp3"), QString::number(alpha));
+  EXPECT_EQ(ReadTag(Root + "/Alpha/04.mp3").value("album").toString(), "Alpha");
+  // "Alpha/01.mp3" exists: the second file stays where it was, with its album tag and row.
+  EXPECT_TRUE(answers.Asked().contains("The file could not be moved, try to change the filename and try again."));
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Beta/01.mp3"));
+  EXPECT_EQ(ReadTag(Root + "/Beta/01.mp3").value("album").toString(), "Beta");
+  EXPECT_EQ(rowValue("album_id", Root + "/Beta/01.mp3"), QString::number(beta));
+  EXPECT_EQ(ReadTag(Root + "/Alpha/01.mp3").value("title").toString(), "First") << "the file in the way is untouched";
+}
+
+TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBalloon)
+{
+  TScriptedMessageBoxService answers;
+  MakeTracks(Scratch, {{Scratch + "/new/Gamma/01.mp3", "Cy Cole", "Gamma", "New one", "1", "2003"},
+                       {Scratch + "/new/Gamma/02.mp3", "Cy Cole", "Gamma", "New two", "2", "2003"}});
+  StartProgram([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TBrowserEvents events;
+    L2Global()->Settings().SetShowAddProgress(true);
+    // Any running job refuses the start before the dialog opens.
+    GetJobList().AddJob(jkSynchronizing, QString(), QString());
+    actions.FindAction("AddFilesWizardAction")->trigger();
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Asked().last(), actionText(3));
+    GetJobList().RemoveJob(jkSynchronizing, QString());
+
+    bool windowSeen = false, jobListed = false;
+    const auto chooseNewFolder = [&] {
+      auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->SetInitialFolder(Scratch + "/new");
+      dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+    };
+    QTimer::singleShot(0, chooseNewFolder);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (TAddToDBProgressForm *form = actions.AddSync().AddProgressForm(); form && form->isVisible() && !windowSeen) {
+        windowSeen = true;
+        jobListed = GetJobList().HasAddingJob();
+        form->grab().save(BinaryDir() + "/add-files-progress.png");
+        // Cancel asks first; No (the default answer) lets the job go on.
+        actions.AddSync().StopAddThreadAction();
+      }
+    });
+    poll.start(1);
+    actions.FindAction("AddFilesWizardAction")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
+    poll.stop();
+    EXPECT_TRUE(windowSeen);
+    EXPECT_TRUE(jobListed);
+    EXPECT_FALSE(GetJobList().HasAddingJob());
+    EXPECT_TRUE(events.Codes.contains(84));
+    ASSERT_NE(actions.AddSync().LastAddResult(), nullptr);
+    EXPECT_EQ(actions.AddSync().LastAddResult()->AddedFiles, 2);
+    EXPECT_FALSE(actions.AddSync().LastAddResult()->Terminated);
+    EXPECT_TRUE(answers.Asked().contains(actionText(5)));
+    EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
+
+    // The same folder again: nothing new.
+    QTimer::singleShot(0, chooseNewFolder);
+    actions.FindAction("AddFilesWizardAction")->trigger();
+    EXPECT_EQ(answers.Asked().last(), actionText(2));
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Gamma'"), "2");
+}
+
+TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
+{
+  TScriptedMessageBoxService answers;
+  MakeTracks(Scratch, {{Scratch + "/two/One/01.mp3", "Di Dahl", "Delta", "One", "1", "2004"},
+                       {Root + "/Epsilon/01.mp3", "Ed Eng", "Epsilon", "Two", "1", "2004"}});
+  // A second volume whose root holds the folder the first volume's root lies in.
+  Sqlite(Collection, "INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (77, (SELECT MIN(Library_ID) FROM tblVolumes), 'Other')");
+  Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (77, '%1')").arg(Scratch));
+  StartProgram([&](TLumoraMainForm &Form) {
+    TAddSyncActions &adding = module(Form).AddSync();
+    TToolFileList entries;
+    entries.AddFile(Root + "/Epsilon", -1, false);
+    entries.AddFile(Scratch + "/two", -1, false);
+    adding.AddFoldersToDatabase(entries, QString(), true, -1);
+    ASSERT_TRUE(WaitUntil([&] { return !adding.AddJobRunning(); }));
+  });
+  ASSERT_FALSE(answers.Asked().isEmpty());
+  const QString named = answers.Asked().first();
+  EXPECT_TRUE(named.startsWith(actionText(32))) << named.toStdString();
+  EXPECT_TRUE(named.contains(Root + "/Epsilon"));
+  EXPECT_FALSE(named.contains(Scratch + "/two"));
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Delta'"), "1");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Epsilon'"), "0");
+}
+
+TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFilesSilently)
+{
+  TScriptedMessageBoxService answers;
+  StartProgram([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    L2Global()->Settings().SetShowSyncProgress(true);
+    QFile::remove(Root + "/Beta/01.mp3");
+    QFile::remove(Root + "/Beta/04.mp3");
+    QFile::remove(Root + "/Beta/05.ogg");
+    MakeTracks(Scratch, {{Root + "/Zeta/01.mp3", "Zo Zane", "Zeta", "Late", "1", "2005"}});
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TSynchronizeFilesForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      QTreeWidgetItem *root = form->Binding()->FindItem(Root);
+      ASSERT_NE(root, nullptr);
+      root->setCheckState(0, Qt::Checked);
+      form->accept();
+    });
+    bool windowSeen = false, jobListed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (TSyncProgressForm *form = actions.AddSync().SyncProgressForm(); form && form->isVisible() && !windowSeen) {
+        windowSeen = true;
+        jobListed = GetJobList().HasSyncJob();
+        form->grab().save(BinaryDir() + "/synchronize-progress.png");
+      }
+    });
+    poll.start(1);
+    actions.FindAction("SynchronizeWizardAction")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().SyncJobRunning() && !actions.AddSync().AddJobRunning(); }));
+    poll.stop();
+    EXPECT_TRUE(windowSeen);
+    EXPECT_TRUE(jobListed);
+    EXPECT_FALSE(GetJobList().HasSyncJob());
+    EXPECT_FALSE(GetJobList().HasAddingJob());
+    EXPECT_EQ(actions.AddSync().AddProgressForm(), nullptr) << "new files join without a window";
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Beta'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Zeta'"), "1");
+}
+
+TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCannotBeWritten)
+{
+  TScriptedMessageBoxService answers;
+  StartProgram([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    // The test takes the timer's steps itself.
+    Form.PendingJobTimer().stop();
+    TFakePlayer player;
+    InstallCurrentPlayer(&player);
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    L2Global()->Settings().SetShowTagProgress(false);
+    const QString playing = Root + "/Alpha/01.mp3", locked = Root + "/Alpha/02.mp3";
+    player.FileName = playing;
+    TFileLock lock(locked);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha' AND tblDetail.filename LIKE '%.mp3'"));
+    actions.BatchTags().SetValueOfSelection(TBatchTagActions::bvRating, 255);
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    ASSERT_EQ(GetPendingJobList().GetCount(), 2);
+    EXPECT_EQ(ReadTag(playing).value("rating").toInt(), -1);
+
+    // Both files busy: the timer's tick takes no job.
+    EXPECT_FALSE(actions.PendingJobs().RunFirstPendingJob());
+    player.FileName.clear();
+    EXPECT_TRUE(actions.PendingJobs().RunFirstPendingJob()) << "free now: the playing file's job";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    EXPECT_EQ(ReadTag(playing).value("rating").toInt(), 255);
+    EXPECT_EQ(GetPendingJobList().GetCount(), 1);
+
+    // "Apply Jobs" cannot write the locked file: it says so and keeps the job.
+    actions.PendingJobs().RunPendingJobs();
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_TRUE(answers.Asked().last().contains(locked)) << answers.Asked().last().toStdString();
+    EXPECT_EQ(GetPendingJobList().GetCount(), 1);
+    lock.Release();
+    Form.PendingJobTimerTimer();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    EXPECT_EQ(GetPendingJobList().GetCount(), 0);
+    InstallCurrentPlayer(nullptr);
+  });
+  EXPECT_EQ(ReadTag(Root + "/Alpha/02.mp3").value("rating").toInt(), 255);
+}
+
+TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterOnly)
+{
+  TScriptedMessageBoxService answers;
+  Sqlite(Collection, "UPDATE tblDetail SET PlayCounter = 9, LastPlayed = 45000");
+  Sqlite(Collection, "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 45000 FROM tblDetail");
+  const QByteArray oggBefore = ReadFile(Root + "/Beta/05.ogg");
+  StartProgram([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+    module(Form).FindAction("ResetPlayCounterAction")->trigger();
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT SUM(PlayCounter) FROM tblDetail WHERE album = 'Beta'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta' AND LastPlayed IS NOT NULL"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblHistory h JOIN tblDetail d ON d.detail_id = h.detail_id WHERE d.album = 'Beta'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblHistory"), "3") << "other tracks keep their history";
+  const QJsonObject mp3 = ReadTag(Root + "/Beta/04.mp3");
+  EXPECT_LE(mp3.value("pcnt").toInt(), 0);
+  EXPECT_EQ(mp3.value("title").toString(), "Fifth");
+  EXPECT_FALSE(mp3.value("id3v1").toBool()) << "no ID3v1 tag is added";
+  EXPECT_EQ(ReadFile(Root + "/Beta/05.ogg"), oggBefore);
+}
+
+namespace {
+
+// Stands for the tag tools' action manager: records the script it loads and the files it runs on.
+class TRecordingRunner : public IActionScriptRunner
+{
+public:
+  TRecordingRunner(QStringList &Loaded, QStringList &Ran) : FLoaded(Loaded), FRan(Ran) {}
+  void LoadFromFile(const QString &FileName) override
+  {
+    FLoaded << FileName;
+    Script = ReadFile(FileName);
+  }
+  void ExecuteOnFiles(const QString &FileNamesText) override { FRan << FileNamesText; }
+  static inline QByteArray Script;
+
+private:
+  QStringList &FLoaded;
+  QStringList &FRan;
+};
+
+} // namespace
+
+TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelectedTracks)
+{
+  TScriptedMessageBoxService answers;
+  QStringList loaded, ran;
+  TTagEditorActions::SetRunnerFactory([&] { return std::make_unique<TRecordingRunner>(loaded, ran); });
+  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, 0, 'Favourites')");
+  StartProgram([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TBrowserEvents events;
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    actions.FindAction("SwitchArtistTitleAction")->trigger();
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0], L2Global()->GetTempFolder() + "~acm.xml");
+    QByteArray err;
+    EXPECT_EQ(RunProgram("xmllint", {"--noout", loaded[0]}, nullptr, &err), 0) << err.toStdString();
+    const QByteArray &script = TRecordingRunner::Script;
+    EXPECT_TRUE(script.contains("<template id=\"#Lumora2_action_file\" name=\"Artist - Title\" version=\"1.0\">\r\n"));
+    EXPECT_TRUE(script.contains("<Action type=\"6\">\r\n  <Param1 value=\"\"/>\r\n  <Param2 value=\"\"/>\r\n"
+                                "  <TagField1 value=\"1\"/>\r\n  <TagField2 value=\"2\"/>\r\n  <DeleteTagField value=\"0\"/>\r\n"
+                                "  <DeleteType value=\"0\"/>\r\n  <ExecToolType value=\"203\"/>\r\n</Action>"));
+    ASSERT_EQ(ran.size(), 1);
+    EXPECT_EQ(ran[0].split("\r\n").size(), 3);
+    EXPECT_TRUE(ran[0].contains(Root + "/Alpha/03.flac"));
+    EXPECT_TRUE(events.Codes.contains(83));
+
+    // With a job running the script is refused.
+    GetJobList().AddJob(jkAddingFiles, QString(), QString());
+    actions.FindAction("CopyID3v1ToID3v2Action")->trigger();
+    GetJobList().RemoveJob(jkAddingFiles, QString());
+    EXPECT_EQ(answers.Asked().last(), actionText(3));
+    EXPECT_EQ(ran.size(), 1);
+
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TAddToCategoryForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->CategoryList()->setCurrentRow(0);
+      form->grab().save(BinaryDir() + "/add-to-category.png");
+      form->accept();
+    });
+    events.Codes.clear();
+    actions.FindAction("AddToCategoryAction")->trigger();
+    EXPECT_TRUE(events.Codes.contains(83));
+    // No category node is selected in the music library: nothing is taken out.
+    actions.FindAction("RemoveFromCategoryAction")->trigger();
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblCategory_x_Detail WHERE Category_ID = 5"), "3");
+}
+
+TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNoTemporaryFile)
+{
+  TScriptedMessageBoxService answers;
+  const QString cover = Scratch + "/cover.png";
+  {
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(cover));
+  }
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                        "t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=open(sys.argv[2], 'rb').read()))\n"
+                        "t.save(sys.argv[1], v2_version=3, v1=0)\n",
+                        Root + "/Beta/04.mp3", cover},
+                       nullptr, &err),
+            0)
+    << err.toStdString();
+  const int beta = rowValue("album_id", Root + "/Beta/04.mp3").toInt();
+  const int alpha = rowValue("album_id", Root + "/Alpha/01.mp3").toInt();
+  StartProgram([&](TLumoraMainForm &Form) {
+    TCategoryActions &categories = module(Form).Categories();
+    const QString temp = L2Global()->GetTempFolder();
+    const QStringList before = QDir(temp).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(categories.SetAlbumPictureFromFiles({Root + "/Alpha/01.mp3", Root + "/Alpha/02.mp3"}, alpha));
+    EXPECT_TRUE(categories.SetAlbumPictureFromFiles({Root + "/Beta/01.mp3", Root + "/Beta/04.mp3"}, beta));
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), before);
+  });
+  EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NOT NULL AND length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = %1").arg(beta)), "1");
+  EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NULL OR length(AlbumPicture) = 0 FROM tblAlbums WHERE Album_ID = %1").arg(alpha)), "1");
+}

@@ -1,0 +1,268 @@
+#pragma once
+
+// A collection filled by the program's adding job from generated, tagged audio files, and the
+// running program listing and selecting its tracks: the stage of the job commands' tests.
+
+#include "StartupTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/StartupManagerUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/FileAddThreadUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTreeView>
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace lumora::test {
+
+// Makes the files of argv[2], a JSON list of [file, artist, album, title, track, year], from the
+// MP3 argv[1] (".mp3"), the FLAC argv[3] (".flac") or the Ogg argv[4] (".ogg"), tagged by mutagen.
+inline const char kMakeTaggedFiles[] = R"PY(
+import sys, json, shutil, os
+from mutagen.id3 import ID3, TPE1, TALB, TIT2, TRCK, TDRC, PCNT
+from mutagen.flac import FLAC
+from mutagen.oggvorbis import OggVorbis
+for f, artist, album, title, track, year in json.loads(sys.argv[2]):
+    os.makedirs(os.path.dirname(f), exist_ok=True)
+    if f.endswith('.mp3'):
+        shutil.copyfile(sys.argv[1], f)
+        tag = ID3()
+        for frame, text in ((TPE1, artist), (TALB, album), (TIT2, title), (TRCK, track), (TDRC, year)):
+            tag.add(frame(encoding=3, text=text))
+        tag.add(PCNT(count=7))
+        tag.save(f, v2_version=3, v1=0)
+    else:
+        shutil.copyfile(sys.argv[3] if f.endswith('.flac') else sys.argv[4], f)
+        tag = FLAC(f) if f.endswith('.flac') else OggVorbis(f)
+        tag.update({'artist': artist, 'album': album, 'title': title, 'tracknumber': track, 'date': year})
+        tag.save()
+)PY";
+
+// The tags mutagen reads: artist, album, title, date, the POPM rating (-1 without one), the
+// play counter (-1 without one) and the tag types present.
+inline const char kReadTags[] = R"PY(
+import sys, json
+import mutagen
+from mutagen.id3 import ID3, ID3NoHeaderError
+out = {}
+for f in sys.argv[1:]:
+    r = {'rating': -1, 'pcnt': -1, 'id3v2': False, 'id3v1': False}
+    if f.endswith('.mp3'):
+        try:
+            t = ID3(f)
+            r['id3v2'] = True
+            p = t.getall('POPM')
+            r['rating'] = max(x.rating for x in p) if p else -1
+            c = t.getall('PCNT')
+            r['pcnt'] = c[0].count if c else -1
+            for key, frame in (('artist', 'TPE1'), ('album', 'TALB'), ('title', 'TIT2'), ('date', 'TDRC')):
+                r[key] = str(t[frame].text[0]) if frame in t and t[frame].text and str(t[frame].text[0]) else ''
+        except ID3NoHeaderError:
+            pass
+        with open(f, 'rb') as h:
+            h.seek(-128, 2)
+            r['id3v1'] = h.read(3) == b'TAG'
+    else:
+        t = mutagen.File(f)
+        tags = t.tags or {}
+        for key in ('artist', 'album', 'title', 'date'):
+            r[key] = tags.get(key, [''])[0]
+        r['rating'] = int(tags.get('l2_rating', ['-1'])[0])
+        r['vorbis'] = bool(t.tags)
+    out[f] = r
+print(json.dumps(out))
+)PY";
+
+struct TTestTrack
+{
+  QString File, Artist, Album, Title, Track, Year;
+};
+
+// The three source files the tracks are copies of, made once per scratch folder.
+inline void MakeSources(const QString &Scratch)
+{
+  const QString wav = Scratch + "/base.wav";
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Scratch + "/base.mp3"}), 0);
+  ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Scratch + "/base.flac", wav}), 0);
+  ASSERT_EQ(RunProgram("oggenc", {"--quiet", "-o", Scratch + "/base.ogg", wav}), 0);
+}
+
+inline void MakeTracks(const QString &Scratch, const QList<TTestTrack> &Tracks)
+{
+  QJsonArray list;
+  for (const TTestTrack &t : Tracks)
+    list.append(QJsonArray{t.File, t.Artist, t.Album, t.Title, t.Track, t.Year});
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", QString::fromUtf8(kMakeTaggedFiles), Scratch + "/base.mp3",
+                        QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)), Scratch + "/base.flac",
+                        Scratch + "/base.ogg"},
+                       nullptr, &err),
+            0)
+    << err.toStdString();
+}
+
+inline QJsonObject ReadTags(const QStringList &Files)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromUtf8(kReadTags)} + Files, &out, &err), 0)
+    << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+inline QJsonObject ReadTag(const QString &File) { return ReadTags({File}).value(File).toObject(); }
+
+// The program's adding job puts every file below Root into the collection file.
+inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = Collection;
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(info);
+  TAdoConnection main(info);
+  TManagementHooks hooks;
+  hooks.TempFolder = Scratch + "/";
+  TManagementDataModule module(main, session, hooks);
+  const int volume = main.ExecuteScalar("SELECT MIN(Volume_ID) FROM tblVolumes").toInt();
+  TFileVolumeList folders, files;
+  folders.Add(Root, volume, true);
+  main.Execute("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)", {volume, Root});
+  QStringList pictures;
+  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;*.flac;*.ogg").Execute();
+  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec();
+}
+
+inline QString Sqlite(const QString &Collection, const QString &Sql)
+{
+  QByteArray out;
+  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
+  return QString::fromUtf8(out).trimmed();
+}
+
+inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script)
+{
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  session.SetMainFormBuilt(false);
+  session.SetMainFormActivated(false);
+  session.SetStartingUp(true);
+  session.SetClosing(false);
+  // The start's tips, update check and quick guide would open windows while a test waits.
+  TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
+  TTestStartupShell shell;
+  bool ran = false;
+  shell.InLoop = [&](TLumoraMainForm &Form) {
+    if (!TLumoraSession::GetSession()->MainFormActivated())
+      Form.FormActivate();
+    QCoreApplication::processEvents();
+    ran = true;
+    Script(Form);
+  };
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_TRUE(ran) << "the main window was not shown";
+}
+
+// The program's first start makes the collection database; its file name.
+inline QString MakeCollection()
+{
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  StartProgram([](TLumoraMainForm &) {});
+  const QString file = TRegLumora().GetRecentDatabase();
+  // An earlier test in this process may have filled it: start again from an empty one.
+  for (const char *suffix : {"", "-wal", "-shm"})
+    QFile::remove(file + QLatin1String(suffix));
+  StartProgram([](TLumoraMainForm &) {});
+  return TRegLumora().GetRecentDatabase();
+}
+
+// Removes a collection file when it goes out of scope, so the next test's start makes a fresh one.
+struct TCollectionRemover
+{
+  QString File;
+  ~TCollectionRemover()
+  {
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(File + QLatin1String(suffix));
+  }
+};
+
+// Lists the tracks of a filter in the database track list and selects the rows in Rows (all
+// when empty); the container.
+inline TVXADBEContainer *ListAndSelect(TLumoraMainForm &Form, const QString &Filter, const QList<int> &Rows = {})
+{
+  TDatabaseBrowserFileListView *list = Form.DatabaseList();
+  if (!list)
+    return nullptr;
+  // The fill's progress window shows while the list fills.
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(160, Filter, nullptr);
+  TVXADBEContainer &container = *list->Container();
+  container.WaitForFill();
+  QCoreApplication::processEvents();
+  list->Tree()->setFocus();
+  QItemSelectionModel *selection = list->Tree()->selectionModel();
+  selection->clearSelection();
+  for (int row = 0; row < container.GetTotalCount(); ++row)
+    if (Rows.isEmpty() || Rows.contains(row))
+      selection->select(container.Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QCoreApplication::processEvents();
+  return &container;
+}
+
+// Holds a whole-file lock as another program writing the file would.
+class TFileLock
+{
+public:
+  explicit TFileLock(const QString &File) : FFd(::open(File.toLocal8Bit().constData(), O_RDWR))
+  {
+    EXPECT_GE(FFd, 0);
+    EXPECT_EQ(::flock(FFd, LOCK_EX), 0);
+  }
+  ~TFileLock() { Release(); }
+  void Release()
+  {
+    if (FFd >= 0)
+      ::close(FFd);
+    FFd = -1;
+  }
+
+private:
+  int FFd;
+};
+
+// Runs the event loop until Done holds or the time is up; whether Done holds.
+inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < Milliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+} // namespace lumora::test
