@@ -163,7 +163,6 @@ constexpr char kSelectList[] =
   "tblVolumes.VolumeName AS Volume, tblVolumes.Volume_ID AS VolumeID";
 
 constexpr char kFirstArtist[] = "tblArtist_x_Detail.OrderNumber=1";
-constexpr char kNoAlbumImage[] = "no_album_image.gif";
 
 // Tag pictures by item type: the picture of a set Tags value ("Bits" lists bit masks in the order
 // the pictures are written for the MPEG family).

@@ -55,7 +55,6 @@ constexpr TFormatIcon kFormatIcons[] = {
 
 constexpr char kCommandOpen[] = "<!-- {";
 constexpr char kCommandClose[] = "} -->";
-constexpr char kNoAlbumImage[] = "no_album_image.gif";
 
 template <size_t N>
 quint8 codeOf(const char *const (&Names)[N], const QString &Name)

@@ -18,6 +18,9 @@
 
 class QWidget;
 
+// The resource shown for an album without a picture.
+inline constexpr char kNoAlbumImage[] = "no_album_image.gif";
+
 // Command kinds of the node tree; 0 is a text or field node.
 enum TReportNodeKind : quint8 {
   rnkText = 0,

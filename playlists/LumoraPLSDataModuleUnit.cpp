@@ -28,7 +28,6 @@ namespace {
 const QString kUnsupported =
   QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
 
-bool FileExists(const QString &FileName) { return !FileName.isEmpty() && QFileInfo(FileName).isFile(); }
 
 int BpmOf(const QVariant &Value)
 {
@@ -311,7 +310,7 @@ int TLumoraPLSDataModule::EnqueueContainerFiles(const IQueueRowSource &Container
     if (outsideMode()) {
       IOutsidePlayerList &outside = *GetOutsidePlayerList();
       const int position = outside.GetPlaylistLength();
-      if (!FileExists(file))
+      if (!QueueFileExists(file))
         continue;
       outside.EnqueueFile(file);
       if (isStart && start == -1)
@@ -385,7 +384,7 @@ int TLumoraPLSDataModule::EnqueueTrack(int DetailId, bool &Exists, bool Notify, 
   int start = p;
   TTrack track;
   readTrack(DetailId, track);
-  Exists = FileExists(track.FileName);
+  Exists = QueueFileExists(track.FileName);
   if (!Exists)
     return -1;
   if (outsideMode()) {
@@ -412,7 +411,7 @@ int TLumoraPLSDataModule::InsertTracks(const TIntegerList &DetailIds, int AfterI
   for (int i = 0; i < DetailIds.GetCount(); ++i) {
     const int id = DetailIds.Get(i);
     readTrack(id, track);
-    if (!FileExists(track.FileName))
+    if (!QueueFileExists(track.FileName))
       continue;
     if (outsideMode()) {
       IOutsidePlayerList &outside = *GetOutsidePlayerList();
@@ -440,7 +439,7 @@ int TLumoraPLSDataModule::InsertTrackAfter(int DetailId, int AfterIndex)
 {
   TTrack track;
   readTrack(DetailId, track);
-  if (!FileExists(track.FileName))
+  if (!QueueFileExists(track.FileName))
     return -1;
   const int p = insertPosition(AfterIndex);
   if (!playerAccepts(track.FileName)) {
@@ -494,7 +493,7 @@ int TLumoraPLSDataModule::EnqueueAlbum(int AlbumId, int InsertIndex)
   int k = 0;
   for (; !data.Eof(); data.Next()) {
     const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
-    if (!FileExists(file))
+    if (!QueueFileExists(file))
       continue;
     const int index = putFullTrackRow(InsertIndex == -1 ? -1 : InsertIndex + k, data, file);
     if (start == -1)
@@ -522,7 +521,7 @@ int TLumoraPLSDataModule::LoadPlaylistToNowPlaying(int PlaylistId, bool InsertAf
   for (; !data.Eof(); data.Next()) {
     const QString file = TrackFileName(data.Field(1).toString(), data.Field(2).toString());
     if (outside) {
-      if (FileExists(file))
+      if (QueueFileExists(file))
         GetOutsidePlayerList()->EnqueueFile(file);
       continue;
     }
@@ -572,7 +571,7 @@ int TLumoraPLSDataModule::EnqueueQueryResult(const TSqlCondition &Sql, const TQu
   int k = 0;
   for (; !data.Eof(); data.Next()) {
     const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
-    if (onlyMissing && FileExists(file))
+    if (onlyMissing && QueueFileExists(file))
       continue;
     const int index = putFullTrackRow(p == -1 ? -1 : p + k, data, file);
     if (start == -1)

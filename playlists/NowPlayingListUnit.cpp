@@ -13,9 +13,9 @@ namespace {
 
 IOutsidePlayerList *GOutsideList = nullptr;
 
-bool FileExists(const QString &FileName) { return !FileName.isEmpty() && QFileInfo(FileName).isFile(); }
-
 } // namespace
+
+bool QueueFileExists(const QString &FileName) { return !FileName.isEmpty() && QFileInfo(FileName).isFile(); }
 
 IOutsidePlayerList *GetOutsidePlayerList() { return GOutsideList; }
 void InstallOutsidePlayerList(IOutsidePlayerList *List) { GOutsideList = List; }
@@ -35,7 +35,7 @@ void TPLSEntryItem::Refresh(bool FromDatabase, const TTrackReader &Reader)
     Available = true;
     return;
   }
-  Available = FileExists(FileName);
+  Available = QueueFileExists(FileName);
   if (DetailId == -1 || !FromDatabase || !Reader)
     return;
   TTrackTexts texts;
@@ -76,7 +76,7 @@ std::unique_ptr<TPLSEntryItem> TNowPlayingList::makeEntry(int DetailId, const QS
   entry->Genre = Genre;
   entry->Title = Title.isEmpty() ? FileName.mid(FileName.lastIndexOf(QLatin1Char('/')) + 1) : Title;
   entry->EntryId = TVXAClassHelper::NewGUIDString();
-  entry->Available = IsStreamAddress(FileName) || FileExists(FileName);
+  entry->Available = IsStreamAddress(FileName) || QueueFileExists(FileName);
   return entry;
 }
 
@@ -149,7 +149,7 @@ int TNowPlayingList::scan(int Step)
     TPLSEntryItem &entry = *FEntries[size_t(p)];
     if (!entry.Available)
       continue;
-    if (IsStreamAddress(entry.FileName) || FileExists(entry.FileName))
+    if (IsStreamAddress(entry.FileName) || QueueFileExists(entry.FileName))
       return p;
     entry.Available = false;
   }

@@ -161,5 +161,8 @@ void InstallOutsidePlayerList(IOutsidePlayerList *List);
 // Whether the outside player's list is the queue: the session's Winamp-mode flag with one installed.
 bool OutsidePlayerMode(const TLumoraSession &Session);
 
+// Whether a queue entry's file is there to be played: a name, and a regular file by it.
+bool QueueFileExists(const QString &FileName);
+
 // The process-wide generator of the shuffles, seeded from the clock on first use.
 std::mt19937 &PlaylistRandomGenerator();

@@ -513,7 +513,7 @@ void TLumoraMainForm::createMusicLibrary()
   TCustomBrowserViewFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.Management = &FDataModules->Management();
-  services.Playlists = &FDataModules->Playlists();
+  services.Playlists = FDataModules->Playlists();
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   const auto selectedNodes = [this] {
     return FDatabaseList ? FDatabaseList->Container()->SelectedNodes() : QList<TTrackNode *>();

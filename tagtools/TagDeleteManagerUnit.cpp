@@ -4,7 +4,6 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
-#include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
@@ -61,7 +60,7 @@ bool TTagDeleteManager::DeleteWMATags(const QString &FileName)
 {
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true)) {
-    MessageDlg(Format(GetMiscString(73), {FileName}), mtInformation, mbOK);
+    MessageDlg(Format(TLumoraTranslationEngine::GetInstance().GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
   TVXAAudioFile::RemoveWMAAttributes(FileName);
@@ -72,7 +71,7 @@ bool TTagDeleteManager::DeleteVorbisComments(const QString &FileName)
 {
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true)) {
-    MessageDlg(Format(GetMiscString(73), {FileName}), mtInformation, mbOK);
+    MessageDlg(Format(TLumoraTranslationEngine::GetInstance().GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
   TVXAAudioFile file(false, !compatibleMode());
@@ -134,7 +133,7 @@ void TTagDeleteManager::DeleteTagsFromSelection(const QStringList &SelectedFiles
     if (QFileInfo::exists(file))
       files << file;
   if (files.size() < SelectedFiles.size())
-    MessageDlg(GetMiscString(files.isEmpty() ? 66 : 65), mtInformation, mbOK);
+    MessageDlg(TLumoraTranslationEngine::GetInstance().GetMiscString(files.isEmpty() ? 66 : 65), mtInformation, mbOK);
   if (files.isEmpty())
     return;
   TTagDeleteManager manager(Management);

@@ -147,7 +147,7 @@ void addASFAttributes(TTagExaminerFrame &Frame, QStandardItem *Group, const QStr
         Frame.AddProperty(Group, described(a.Name, a.Picture->Description), binarySize(a.Picture->GetDataSize()), tekBinary,
                           pictureLine(a.Picture->MIMEType, a.Picture->PictureType));
       else
-        Frame.AddProperty(Group, a.Name, GetMiscString(222), tekBinary);
+        Frame.AddProperty(Group, a.Name, TLumoraTranslationEngine::GetInstance().GetMiscString(222), tekBinary);
       break;
     case wdtBoolean: Frame.AddProperty(Group, a.Name, a.BoolValue ? QStringLiteral("Yes") : QStringLiteral("No"), tekValue); break;
     case wdtLarge: Frame.AddProperty(Group, a.Name, QString::number(quint64(a.LargeValue)), tekValue); break;
@@ -412,7 +412,7 @@ void TTagExaminerForm::LoadFiles(const QString &First, const QString &Second)
 
 void TTagExaminerForm::OpenFile(TTagExaminerFrame *Frame)
 {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(), GetMiscString(98));
+  const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Frame->FileName()).path(), TLumoraTranslationEngine::GetInstance().GetMiscString(98));
   if (file.isEmpty())
     return;
   try {
@@ -431,7 +431,7 @@ QStringList TTagExaminerForm::ExportTagsTo(const QString &FileName, const QStrin
   file.LoadFromFile(FileName);
   const TTagPresence tags = file.GetExistingTags();
   if (!tags.ID3v2 && !tags.ID3v1 && !tags.Lyrics3 && !tags.APEv2) {
-    MessageDlg(GetMiscString(269), mtInformation, mbOK);
+    MessageDlg(TLumoraTranslationEngine::GetInstance().GetMiscString(269), mtInformation, mbOK);
     return {};
   }
   const QString base = QDir(Folder).absoluteFilePath(QFileInfo(FileName).completeBaseName());

@@ -92,7 +92,7 @@ public:
 
 TCustomBrowserViewFrame::TCustomBrowserViewFrame(TServices Services) : FServices(std::move(Services))
 {
-  LogMessage(QStringLiteral("TCustomBrowserViewFrame.CreateAndRegister"), llStart);
+  LogMessage(QStringLiteral("TCustomBrowserViewFrame.CreateAndRegister"), llBegin);
   setObjectName(QStringLiteral("TCustomBrowserViewFrame"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -412,7 +412,7 @@ void TCustomBrowserViewFrame::buildMenus()
 
 void TCustomBrowserViewFrame::UpdateSettings()
 {
-  LogMessage(QStringLiteral("UpdateSettings"), llStart);
+  LogMessage(QStringLiteral("UpdateSettings"), llBegin);
   RefreshAction();
   FAutoRecurse = cbSettings().GetAutoRecurseCV();
   FTree->setRootIsDecorated(true);

@@ -79,12 +79,12 @@ TEST_P(MusicLibraryCommands, MovingAFolderOutsideTheRootsAddsARootAndUpdatesTheQ
   QDir().mkpath(elsewhere);
   TPLSEntryItem entry;
   entry.FileName = Root + "/Rock2/c.mp3";
-  Playlists.Queue.Entries.push_back(entry);
+  Playlists.Queue.AddEntryCopy(entry);
   Answers << elsewhere;
   Run(Folder_(Root + "/Rock2"), "MoveFolderAction");
   EXPECT_TRUE(QFileInfo::exists(elsewhere + "/Rock2/c.mp3"));
   EXPECT_EQ(PathOf(Tree[2]), elsewhere + "/Rock2");
-  EXPECT_EQ(Playlists.Queue.Entries[0].FileName, elsewhere + "/Rock2/c.mp3");
+  EXPECT_EQ(Playlists.Queue.GetEntry(0).FileName, elsewhere + "/Rock2/c.mp3");
   QStringList roots;
   Lumora->GetVolumePaths(roots, VolumeId);
   EXPECT_TRUE(roots.contains(elsewhere + "/Rock2/")) << roots.join(", ").toStdString();
