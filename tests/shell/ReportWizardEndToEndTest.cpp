@@ -2,16 +2,10 @@
 // program's "Report Wizard (Database)" searches "genre is Rock", previews the sample HTML template
 // and saves the report, whose tracks and pictures are those the database holds for that search.
 
-#include "StartupTestSupport.h"
-#include "TestEnvironment.h"
+#include "CollectionTestSupport.h"
 
 #include "core/L2GlobalUnit.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/adding/AddFilesThreadManagerUnit.h"
-#include "database/adding/FileAddThreadUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
 #include "management/ReportWizardUnit.h"
-#include "platform/AdoConnection.h"
 #include "playlists/QueryBuilderFrameUnit.h"
 #include "playlists/QueryControllerUnit.h"
 #include "playlists/QueryPanelUnit.h"
@@ -35,7 +29,7 @@ namespace {
 
 // Copies one small MP3 to every target and tags it with mutagen, the album's cover included:
 // argv[1] the source MP3, argv[2] a JSON list of [file, artist, album, title, track, genre].
-const char kTagScript[] = R"PY(
+const char kCoverTagScript[] = R"PY(
 import sys, json, shutil, os
 from mutagen.id3 import ID3, TPE1, TALB, TIT2, TRCK, TCON, APIC
 for f, artist, album, title, track, genre in json.loads(sys.argv[2]):
@@ -76,62 +70,11 @@ void MakeFiles(const QString &Root, const QString &Scratch)
   }
   QByteArray err;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
-                       {"-c", QString::fromUtf8(kTagScript), mp3,
+                       {"-c", QString::fromUtf8(kCoverTagScript), mp3,
                         QString::fromUtf8(QJsonDocument(tracks).toJson(QJsonDocument::Compact)), Scratch},
                        nullptr, &err),
             0)
     << err.toStdString();
-}
-
-void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = Collection;
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
-  TAdoConnection main(info);
-  TManagementHooks hooks;
-  hooks.TempFolder = Scratch + "/";
-  TManagementDataModule module(main, session, hooks);
-  const int volume = main.ExecuteScalar("SELECT MIN(Volume_ID) FROM tblVolumes").toInt();
-  TFileVolumeList folders, files;
-  folders.Add(Root, volume, true);
-  QStringList pictures;
-  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;").Execute();
-  ASSERT_EQ(files.GetCount(), int(std::size(kTunes)));
-  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
-  QEventLoop loop;
-  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
-  job.start();
-  loop.exec();
-}
-
-QString Sqlite(const QString &Collection, const QString &Sql)
-{
-  QByteArray out;
-  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
-  return QString::fromUtf8(out).trimmed();
-}
-
-void Start(const std::function<void(TLumoraMainForm &)> &Script)
-{
-  TLumoraSession &session = *TLumoraSession::GetSession();
-  session.SetMainFormBuilt(false);
-  session.SetMainFormActivated(false);
-  session.SetStartingUp(true);
-  session.SetClosing(false);
-  TTestStartupShell shell;
-  bool ran = false;
-  shell.InLoop = [&](TLumoraMainForm &Form) {
-    if (!TLumoraSession::GetSession()->MainFormActivated())
-      Form.FormActivate();
-    QCoreApplication::processEvents();
-    ran = true;
-    Script(Form);
-  };
-  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
-  EXPECT_TRUE(ran) << "the main window was not shown";
 }
 
 // Runs Step once the next modal window is up.
@@ -168,7 +111,7 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   const QString scratch = MakeTempDir("report-e2e");
   const QString root = scratch + "/music";
   MakeFiles(root, scratch);
-  AddToCollection(collection, root, scratch);
+  AddToCollection(collection, root, scratch, int(std::size(kTunes)));
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE genre = 'Rock'"), "4");
   // The albums' pictures, as the cover manager stores them.
   Sqlite(collection, QStringLiteral("UPDATE tblAlbums SET AlbumPicture = readfile('%1/' || AlbumName || '.png')").arg(scratch));
