@@ -6,10 +6,13 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -47,7 +50,60 @@ QString FixtureFolder()
   return folder;
 }
 
+// One checker answers every question of the test process: starting python and mutagen again for
+// each file cost more than the checks themselves. It ends with the last test.
+class TPeerChecker : public ::testing::Environment
+{
+public:
+  QJsonObject Ask(const QStringList &Files, bool Decode)
+  {
+    if (FProcess.state() == QProcess::NotRunning) {
+      FProcess.start(QStringLiteral("/usr/bin/python3"),
+                     {lumora::test::FixturePath(QStringLiteral("audiofile/check_saves.py")), QStringLiteral("--serve")});
+      if (!FProcess.waitForStarted(10000)) {
+        ADD_FAILURE() << "the mutagen checker did not start: " << FProcess.errorString().toStdString();
+        return {};
+      }
+    }
+    const QJsonObject request{{QStringLiteral("files"), QJsonArray::fromStringList(Files)}, {QStringLiteral("decode"), Decode}};
+    FProcess.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    QDeadlineTimer deadline(110000);
+    while (!FProcess.canReadLine() && FProcess.state() == QProcess::Running && !deadline.hasExpired())
+      FProcess.waitForReadyRead(1000);
+    if (!FProcess.canReadLine()) {
+      ADD_FAILURE() << "the mutagen checker gave no answer: " << FProcess.readAllStandardError().toStdString();
+      TearDown();
+      return {};
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(FProcess.readLine()).object();
+    EXPECT_FALSE(answer.contains(QStringLiteral("checker_error")))
+        << answer.value(QStringLiteral("checker_error")).toString().toStdString();
+    return answer;
+  }
+
+  void TearDown() override
+  {
+    if (FProcess.state() == QProcess::NotRunning)
+      return;
+    FProcess.closeWriteChannel();
+    if (!FProcess.waitForFinished(10000)) {
+      FProcess.kill();
+      FProcess.waitForFinished();
+    }
+  }
+
+private:
+  QProcess FProcess;
+};
+
 } // namespace
+
+QJsonObject PeerChecks(const QStringList &Files, bool Decode)
+{
+  // GoogleTest owns the checker and ends it after the last test, while the application still stands.
+  static TPeerChecker *checker = static_cast<TPeerChecker *>(::testing::AddGlobalTestEnvironment(new TPeerChecker));
+  return checker->Ask(Files, Decode);
+}
 
 QString Fixture(const QString &Name) { return FixtureFolder() + QLatin1Char('/') + Name; }
 
@@ -70,15 +126,7 @@ QJsonObject RunProbe(const QStringList &Arguments)
   return rc == 0 ? QJsonDocument::fromJson(out).object() : QJsonObject();
 }
 
-QJsonObject Mutagen(const QStringList &Files)
-{
-  QByteArray out, err;
-  const int rc = lumora::test::RunProgram(
-      QStringLiteral("/usr/bin/python3"),
-      QStringList{lumora::test::FixturePath(QStringLiteral("audiofile/read_tags.py"))} + Files, &out, &err);
-  EXPECT_EQ(rc, 0) << err.constData();
-  return QJsonDocument::fromJson(out).object();
-}
+QJsonObject Mutagen(const QStringList &Files) { return PeerChecks(Files, false); }
 
 bool DecodesCleanly(const QString &FileName)
 {

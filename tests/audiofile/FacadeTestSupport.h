@@ -23,6 +23,9 @@ QString CopyToTemp(const QString &FileName);
 QJsonObject RunProbe(const QStringList &Arguments);
 // What python3-mutagen reads from the files, keyed by file name.
 QJsonObject Mutagen(const QStringList &Files);
+// What mutagen reads from each file, and with Decode the MD5 of the audio ffmpeg decodes from it
+// (check_saves.py), keyed by file name.
+QJsonObject PeerChecks(const QStringList &Files, bool Decode);
 // ffmpeg decodes the whole file without an error message.
 bool DecodesCleanly(const QString &FileName);
 

@@ -8,7 +8,6 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -34,19 +33,6 @@ const TValues Rounds[] = {
     {QStringLiteral("Zw\u00F6lf \U0001F3B5 \u4E8C"), QStringLiteral("K\u00FCnstler \u03B1"),
      QStringLiteral("\u00C5lbum \U00010348"), 12},
 };
-
-// What mutagen and ffmpeg make of the files, keyed by file name.
-QJsonObject Peers(QStringList Files, bool Decode)
-{
-  if (!Decode)
-    Files.prepend(QStringLiteral("--no-decode"));
-  QByteArray out, err;
-  const int rc = lumora::test::RunProgram(
-      QStringLiteral("/usr/bin/python3"),
-      QStringList{lumora::test::FixturePath(QStringLiteral("audiofile/check_saves.py"))} + Files, &out, &err, 110000);
-  EXPECT_EQ(rc, 0) << err.constData();
-  return QJsonDocument::fromJson(out).object();
-}
 
 bool Writable(TAudioFileType Type)
 {
@@ -108,7 +94,7 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       std::cout << "refused: " << qPrintable(file) << ": " << qPrintable(why) << "\n";
     return;
   }
-  const QJsonObject before = Peers(files, true);
+  const QJsonObject before = PeerChecks(files, true);
 
   for (const TValues &values : Rounds) {
     // The audio is decoded after the last save: each save copies it as it stands.
@@ -138,7 +124,7 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       EXPECT_EQ(reread.GetTrackNumber(), values.Track);
       saved.append(name);
     }
-    const QJsonObject after = Peers(saved, last);
+    const QJsonObject after = PeerChecks(saved, last);
     for (const QString &name : saved) {
       SCOPED_TRACE(qPrintable(name));
       const QJsonObject was = before.value(name).toObject();
