@@ -28,6 +28,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -162,10 +164,24 @@ bool TMLWChooseDataPageFrame::AddEntry(const TMLWEntry &Entry)
 
 void TMLWChooseDataPageFrame::RemoveSelected()
 {
-  for (QTreeWidgetItem *item : FList->selectedItems()) {
-    const int index = FList->indexOfTopLevelItem(item);
-    FEntries.erase(FEntries.begin() + index);
-    delete item;
+  // The list is taken out and put back whole: removed one by one, every removal had the view and
+  // the selection handler walk all the entries again, which took many seconds for a few thousand.
+  const QList<QTreeWidgetItem *> selected = FList->selectedItems();
+  const QSet<QTreeWidgetItem *> removed(selected.begin(), selected.end());
+  {
+    const QSignalBlocker quiet(FList);
+    const QList<QTreeWidgetItem *> items = FList->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem *> keptItems;
+    std::vector<TMLWEntry> keptEntries;
+    for (qsizetype i = 0; i < items.size(); ++i)
+      if (removed.contains(items[i])) {
+        delete items[i];
+      } else {
+        keptItems.append(items[i]);
+        keptEntries.push_back(FEntries[size_t(i)]);
+      }
+    FEntries = std::move(keptEntries);
+    FList->addTopLevelItems(keptItems);
   }
   FRemove->setEnabled(false);
   if (FEntries.empty()) {

@@ -120,6 +120,25 @@ TEST_F(ReportWizard, TheFileListKeepsFiveThousandEntriesAndFallsBackToTheDatabas
   EXPECT_FALSE(page.SelectionRadio()->isEnabled());
 }
 
+TEST_F(ReportWizard, RemovingSomeEntriesKeepsTheOthersInTheirOrder)
+{
+  auto wizard = Wizard(false, false, 4);
+  TMLWChooseDataPageFrame &page = *wizard->ChoosePage();
+  page.List()->topLevelItem(1)->setSelected(true);
+  page.List()->topLevelItem(2)->setSelected(true);
+  page.RemoveButton()->click();
+  EXPECT_EQ(page.EntryCount(), 2);
+  ASSERT_EQ(page.List()->topLevelItemCount(), 2);
+  EXPECT_EQ(page.List()->topLevelItem(0)->text(0), QStringLiteral("0.mp3"));
+  EXPECT_EQ(page.List()->topLevelItem(1)->text(0), QStringLiteral("3.mp3"));
+  EXPECT_EQ(page.GetIdList(), QStringLiteral("%1,%2").arg(Ids[0]).arg(Ids[1]));
+  EXPECT_FALSE(page.RemoveButton()->isEnabled());
+  EXPECT_TRUE(page.SelectionRadio()->isChecked());
+
+  page.List()->topLevelItem(1)->setSelected(true);
+  EXPECT_TRUE(page.RemoveButton()->isEnabled()); // the kept entries still answer the selection
+}
+
 TEST_F(ReportWizard, AnEmptySelectionRunsNoQueryAndSaysSo)
 {
   TScriptedMessageBoxService messages;
