@@ -92,6 +92,8 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerM
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
   session.SetClosing(false);
+  // The start's tips, update check and quick guide would open windows while a test waits.
+  TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
   TTestStartupShell shell;
   shell.PlayerFactory = std::move(PlayerFactory);
   bool ran = false;
