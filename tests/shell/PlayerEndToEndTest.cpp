@@ -1,8 +1,8 @@
 // The built-in player in the running program: two tracks of the collection, selected in the track
 // list and double-clicked, play one after the other through the player the main window made
-// (into a WAV file on a test clock), the queue follows the switch, Stop leaves the queue where it
-// is, each play reaches the history and the play counter, and the player stops after the last
-// track.
+// (into a WAV file on a test clock), the queue follows the player's switches, Previous and Next, Stop
+// leaves the queue where it is, each play reaches the history and the play counter, and the
+// player stops after the last track.
 
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
@@ -123,8 +123,21 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
       EXPECT_TRUE(player->IsPlaying());
       EXPECT_EQ(player->GetFileName(), order[1]);
 
+      // Previous fades back to the first track and the queue goes back with it.
+      clock.Advance(1000);
+      actions.FindAction("PreviousAction")->trigger();
+      clock.Advance(7000);
+      EXPECT_EQ(player->GetFileName(), order[0]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 0);
+
+      // Next fades forward again, long before the first track's half: that hearing does not count.
+      actions.FindAction("NextAction")->trigger();
+      clock.Advance(7000);
+      EXPECT_EQ(player->GetFileName(), order[1]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+
       // The last track plays out and the player stops.
-      clock.Advance(21000);
+      clock.Advance(15000);
       EXPECT_FALSE(player->IsPlaying());
       EXPECT_EQ(queue.GetCurrentIndex(), -1);
       EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "2"; }));
@@ -132,7 +145,9 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
     factory);
 
   ASSERT_EQ(order.size(), 2);
-  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE PlayCounter = 1"), "2");
+  const QString counted = "SELECT PlayCounter FROM tblDetail WHERE filename = '%1'";
+  EXPECT_EQ(Sqlite(collection, counted.arg(QFileInfo(order[0]).fileName())), "1");
+  EXPECT_EQ(Sqlite(collection, counted.arg(QFileInfo(order[1]).fileName())), "1");
   const std::vector<short> samples = ReadWavLeft(wav);
   ASSERT_GT(samples.size(), size_t(30 * kRate));
   const double first = tones.value(order[0]), second = tones.value(order[1]);
@@ -141,6 +156,6 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
   EXPECT_LT(ToneLevel(samples, 2 * kRate, kRate / 2, second), 300);
   EXPECT_GT(ToneLevel(samples, 13 * kRate, kRate / 2, first), 800);
   EXPECT_GT(ToneLevel(samples, 13 * kRate, kRate / 2, second), 800);
-  EXPECT_LT(ToneLevel(samples, 20 * kRate, kRate / 2, first), 300);
-  EXPECT_GT(ToneLevel(samples, 20 * kRate, kRate / 2, second), 4000);
+  EXPECT_LT(ToneLevel(samples, 17 * kRate + kRate / 5, kRate / 4, first), 300);
+  EXPECT_GT(ToneLevel(samples, 17 * kRate + kRate / 5, kRate / 4, second), 4000);
 }
