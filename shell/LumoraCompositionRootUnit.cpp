@@ -104,7 +104,7 @@ void InstallProgramSeams(const QStringList &Arguments)
   tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
   tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
-  // No player is built yet: the write guard finds none to pause.
+  // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 }
 

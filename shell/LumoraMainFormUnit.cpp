@@ -23,6 +23,7 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
+#include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -231,8 +232,15 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createDatabaseList();
   createMusicLibrary();
   linkActionList();
-  if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")))
+  if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
+    QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
+    equalizer->setObjectName(QStringLiteral("EqualizerAction"));
+    connect(equalizer, &QAction::triggered, this, [] {
+      if (TPlayerHost *host = TPlayerHost::Get())
+        host->ShowEqualizer();
+    });
     player->addMenu(FSystemMenu);
+  }
   connect(FBrowserFrame, &TLumoraBrowserViewFrame::NavigationViewChanged, this,
           [this](int Number) { showInformationBrowserBar(Number == 5); });
   Splash(7);
@@ -658,6 +666,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.ApplyPendingJobs = nullptr;
     InstallL2SelectionOwners(owners);
   }
+  FPlayerHost.reset();
   delete FPlayerPanel;
   FPlayerPanel = nullptr;
   LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
@@ -775,7 +784,8 @@ void TLumoraMainForm::FormActivate()
   if (FFirstActivatePending && L2Global()) {
     FFirstActivatePending = false;
     FActivated = true;
-    // No player is built yet: the program runs with none.
+    LogMessage(QStringLiteral("Create Player"), llInfo, true);
+    FPlayerHost = std::make_unique<TPlayerHost>(this);
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);

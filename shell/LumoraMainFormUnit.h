@@ -26,6 +26,7 @@ class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TMarqueeBar;
+class TPlayerHost;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
@@ -152,6 +153,7 @@ private:
   std::unique_ptr<TResourceDataModule> FResources;
   std::unique_ptr<TLumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
+  std::unique_ptr<TPlayerHost> FPlayerHost;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;

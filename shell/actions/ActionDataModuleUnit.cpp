@@ -12,6 +12,7 @@
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -199,6 +200,8 @@ void TActionDataModule::connectJobHandlers()
   FCategories->Connect();
   FTagEditors = std::make_unique<TTagEditorActions>(*this);
   FTagEditors->Connect();
+  FPlayer = std::make_unique<TPlayerActions>(*this);
+  FPlayer->Connect();
 
   QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
   rating->setText(QStringLiteral("Set Rating"));

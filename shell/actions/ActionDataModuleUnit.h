@@ -15,6 +15,7 @@ class TAddSyncActions;
 class TBatchTagActions;
 class TCategoryActions;
 class TPendingJobActions;
+class TPlayerActions;
 class TTagEditorActions;
 class TTagWriteBackActions;
 class TLumoraAbstractBrowserSubViewFrame;
@@ -136,6 +137,7 @@ public:
   TPendingJobActions &PendingJobs() const { return *FPendingJobs; }
   TCategoryActions &Categories() const { return *FCategories; }
   TTagEditorActions &TagEditors() const { return *FTagEditors; }
+  TPlayerActions &PlayerCommands() const { return *FPlayer; }
   // Stops the adding and synchronising jobs and waits for them and for the tag writer.
   void EndJobs();
   // The star ratings of "Set Rating", each setting the rating and running the command.
@@ -159,6 +161,7 @@ private:
   std::unique_ptr<TPendingJobActions> FPendingJobs;
   std::unique_ptr<TCategoryActions> FCategories;
   std::unique_ptr<TTagEditorActions> FTagEditors;
+  std::unique_ptr<TPlayerActions> FPlayer;
 };
 
 // The least password form of party mode: a password field, OK and Cancel. OK is possible only

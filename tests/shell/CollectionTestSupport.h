@@ -84,14 +84,18 @@ inline QString Sqlite(const QString &Collection, const QString &Sql)
   return QString::fromUtf8(out).trimmed();
 }
 
-inline void Start(const std::function<void(TLumoraMainForm &)> &Script)
+// PlayerFactory: the players the main window makes (unset: a silent built-in player).
+inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerManager::TPlayerFactory PlayerFactory = {})
 {
   TLumoraSession &session = *TLumoraSession::GetSession();
   session.SetMainFormBuilt(false);
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
   session.SetClosing(false);
+  // The start's tips, update check and quick guide would open windows while a test waits.
+  TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
   TTestStartupShell shell;
+  shell.PlayerFactory = std::move(PlayerFactory);
   bool ran = false;
   shell.InLoop = [&](TLumoraMainForm &Form) {
     if (!TLumoraSession::GetSession()->MainFormActivated())

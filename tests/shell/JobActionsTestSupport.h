@@ -164,7 +164,9 @@ inline QString Sqlite(const QString &Collection, const QString &Sql)
   return QString::fromUtf8(out).trimmed();
 }
 
-inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script)
+// PlayerFactory: the players the main window makes (unset: a silent built-in player).
+inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script,
+                         TPlayerManager::TPlayerFactory PlayerFactory = {})
 {
   TLumoraSession &session = *TLumoraSession::GetSession();
   session.SetMainFormBuilt(false);
@@ -174,6 +176,7 @@ inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script)
   // The start's tips, update check and quick guide would open windows while a test waits.
   TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
   TTestStartupShell shell;
+  shell.PlayerFactory = std::move(PlayerFactory);
   bool ran = false;
   shell.InLoop = [&](TLumoraMainForm &Form) {
     if (!TLumoraSession::GetSession()->MainFormActivated())

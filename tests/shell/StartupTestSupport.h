@@ -5,8 +5,11 @@
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/Registry.h"
+#include "player/BassPlayerUnit.h"
+#include "player/engine/PlayerClockUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "shell/PlayerHostUnit.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,6 +24,16 @@
 
 namespace lumora::test {
 
+// The built-in player of the tests' program: it plays in real time into nothing, never into a
+// sound device.
+inline std::unique_ptr<TAbstractPlayer> MakeSilentPlayer(int PlayerType)
+{
+  if (PlayerType != 1)
+    return nullptr;
+  return std::make_unique<TBassPlayer>(
+    nullptr, std::make_unique<TGstAudioOutput>(DefaultPlayerClock(), QStringLiteral("fakesink sync=true"), 200));
+}
+
 // The start-up windows without the pauses a person needs, ending the message loop at once.
 class TTestStartupShell : public TLumoraStartupShell
 {
@@ -31,6 +44,7 @@ public:
   {
     if (FailInMainWindow)
       throw std::runtime_error("broken start");
+    TPlayerHost::SetPlayerFactory(PlayerFactory ? PlayerFactory : MakeSilentPlayer);
     TLumoraStartupShell::CreateMainWindow();
     MainWindowCreated = true;
   }
@@ -51,6 +65,8 @@ public:
 
   // Runs inside the message loop with the shown main window, before the loop ends.
   std::function<void(TLumoraMainForm &)> InLoop;
+  // The players the main window makes; unset: MakeSilentPlayer.
+  TPlayerManager::TPlayerFactory PlayerFactory;
   bool FailInMainWindow = false;
   bool MainWindowCreated = false;
   bool WindowVisibleInLoop = false;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "player/PlayerManagerUnit.h"
+
+#include <memory>
+
+class QWidget;
+class TBassPlayer;
+
+// The main window's side of the player: it makes the current player when the window is first
+// activated, moves the play queue on when the player has switched tracks by itself, records a
+// play at the played point, and stops the player when the window goes.
+class TPlayerHost : public ILumoraEventListener
+{
+public:
+  explicit TPlayerHost(QWidget *MainWindow);
+  ~TPlayerHost() override;
+  TPlayerHost(const TPlayerHost &) = delete;
+  TPlayerHost &operator=(const TPlayerHost &) = delete;
+
+  TAbstractPlayer *Player() const { return FManager->Player(); }
+  // The built-in player, when it is the current one.
+  TBassPlayer *BuiltInPlayer() const;
+  // The cross-fade settings of the Preferences reach the built-in player.
+  void ApplySettings();
+  // "Player Type" changed: the old player stops and the configured one takes its place.
+  void RecreatePlayer();
+  // The equalizer window of the built-in player; nothing for another player.
+  void ShowEqualizer();
+
+  QString GetListenerName() const override { return QStringLiteral("PlayerHost"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
+
+  // The host of the running main window; nullptr when there is none.
+  static TPlayerHost *Get();
+  // The players the hosts make from now on; unset: the one "Player Type" names. Tests give
+  // players that write into a file instead of the sound device.
+  static void SetPlayerFactory(TPlayerManager::TPlayerFactory Factory);
+
+private:
+  void trackEnded();
+
+  QWidget *FMainWindow;
+  std::unique_ptr<TPlayerManager> FManager;
+};

@@ -1,0 +1,191 @@
+#include "shell/actions/PlayerActionsUnit.h"
+
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QAction>
+
+namespace {
+
+enum : quint8 { aePlayEnd = 38, beQueueChanged = 53 };
+
+void queueChanged(int Index = -1) { NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, Index, nullptr); }
+
+TPLSDataModule *queue() { return GetPLSDataModule(); }
+
+// The built-in player while it plays with the cross-fader on: it moves between tracks itself.
+TBassPlayer *crossfadingPlayer(TAbstractPlayer *Player)
+{
+  auto *builtIn = dynamic_cast<TBassPlayer *>(Player);
+  return builtIn && builtIn->UseCrossfader ? builtIn : nullptr;
+}
+
+} // namespace
+
+TPlayerActions::TPlayerActions(TActionDataModule &Module) : FModule(Module) {}
+
+TAbstractPlayer *TPlayerActions::player() const
+{
+  return dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
+}
+
+void TPlayerActions::Connect()
+{
+  auto gated = [this](const char *Name, void (TPlayerActions::*Command)()) {
+    FModule.SetHandler(QLatin1String(Name), [this, Command] {
+      if (FModule.CheckPartyModeAccess())
+        (this->*Command)();
+    });
+  };
+  gated("PlayAction", &TPlayerActions::Play);
+  gated("StopAction", &TPlayerActions::Stop);
+  gated("NextAction", &TPlayerActions::Next);
+  gated("PreviousAction", &TPlayerActions::Previous);
+  gated("PlayFileListAction", &TPlayerActions::EnqueueAndPlay);
+  FModule.SetHandler(QStringLiteral("PauseAction"), [this] {
+    if (!FModule.CheckPartyModeAccess())
+      return;
+    if (TAbstractPlayer *current = player())
+      current->TogglePause();
+    queueChanged();
+  });
+  // Seeking and the volume, in the steps the commands name.
+  struct TStep
+  {
+    const char *Name;
+    bool Gated;
+    void (*Apply)(TAbstractPlayer &Player);
+  };
+  static constexpr TStep kSteps[] = {
+    {"ForwardAction", true,
+     [](TAbstractPlayer &P) {
+       if (P.IsPlaying() && P.GetPosition() + 5 < P.GetLength())
+         P.SetPosition(P.GetPosition() + 5);
+     }},
+    {"RewindAction", true,
+     [](TAbstractPlayer &P) {
+       if (P.IsPlaying())
+         P.SetPosition(qMax(0, P.GetPosition() - 5));
+     }},
+    {"VolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(qMin(255, P.GetVolume() + 8)); }},
+    {"VolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 9 ? 0 : P.GetVolume() - 8); }},
+  };
+  for (const TStep &step : kSteps)
+    FModule.SetHandler(QLatin1String(step.Name), [this, &step] {
+      if (step.Gated && !FModule.CheckPartyModeAccess())
+        return;
+      if (TAbstractPlayer *current = player())
+        step.Apply(*current);
+    });
+
+  FModule.SetHandler(QStringLiteral("EnqueueAction"), [this] {
+    TVXAContainer *container = FModule.GetBrowserContainer();
+    if (container && queue() && queue()->EnqueueContainerFiles(*container, true, false, nullptr) != -1)
+      queueChanged();
+  });
+  FModule.SetHandler(QStringLiteral("PlayNextAction"), [this] {
+    TVXAContainer *container = FModule.GetBrowserContainer();
+    if (FModule.CheckPartyModeAccess() && container && queue())
+      queue()->InsertContainerSelection(*container, -1, false);
+  });
+}
+
+void TPlayerActions::Play()
+{
+  TAbstractPlayer *current = player();
+  if (current && current->IsPaused() && !FAdvancing)
+    current->TogglePause();
+  else if (queue())
+    queue()->PlayCurrentEntry(false);
+  queueChanged();
+}
+
+void TPlayerActions::Stop()
+{
+  if (TL2Global *global = L2Global()) {
+    global->SavePlayerLog();
+    global->ResetPlayerLog();
+  }
+  if (TAbstractPlayer *current = player()) {
+    current->SetStoppedByUser(true);
+    current->Stop();
+  }
+  queueChanged();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(aePlayEnd, -1, nullptr);
+}
+
+void TPlayerActions::Next()
+{
+  TPLSDataModule *list = queue();
+  if (!list)
+    return;
+  TAbstractPlayer *current = player();
+  if (TBassPlayer *builtIn = crossfadingPlayer(current)) {
+    if (builtIn->Crossfading)
+      return;
+    if (builtIn->IsPlaying()) {
+      builtIn->SwitchDirection = 1;
+      builtIn->PreloadNextTrack(list->GetNowPlayingList().GetNextFileName());
+    } else {
+      FAdvancing = true;
+      list->GetNowPlayingList().MoveNext();
+      Play();
+      FAdvancing = false;
+    }
+    return;
+  }
+  if (current && current->StoppedByUser) {
+    // After a stop by the user the queue does not go on by itself.
+    current->SetStoppedByUser(false);
+    current->Stop();
+    return;
+  }
+  list->GetNowPlayingList().MoveNext();
+  list->PlayCurrentEntry(true);
+  queueChanged(list->GetNowPlayingList().GetCurrentIndex());
+}
+
+void TPlayerActions::Previous()
+{
+  TPLSDataModule *list = queue();
+  if (!list)
+    return;
+  if (TBassPlayer *builtIn = crossfadingPlayer(player())) {
+    if (builtIn->Crossfading)
+      return;
+    if (builtIn->IsPlaying()) {
+      builtIn->SwitchDirection = 2;
+      builtIn->PreloadNextTrack(list->GetNowPlayingList().GetPreviousFileName());
+    } else {
+      list->GetNowPlayingList().MovePrevious();
+      Play();
+    }
+    return;
+  }
+  list->GetNowPlayingList().MovePrevious();
+  list->PlayCurrentEntry(true);
+  queueChanged();
+}
+
+void TPlayerActions::EnqueueAndPlay()
+{
+  TPLSDataModule *list = queue();
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!list || !container)
+    return;
+  if (L2Global() && L2Global()->Settings().GetClearPlaylistOnPlay())
+    list->ClearNowPlaying();
+  const bool fromActivated = !TLumoraSession::GetSession()->ActivatedFileNode().isEmpty();
+  const int start = list->InsertContainerSelection(*container, -1, fromActivated);
+  if (start == -1)
+    return;
+  list->PlayEntryAt(start);
+  queueChanged();
+}

@@ -1,0 +1,161 @@
+// The built-in player in the running program: two tracks of the collection, selected in the track
+// list and double-clicked, play one after the other through the player the main window made
+// (into a WAV file on a test clock), the queue follows the player's switches, Previous and Next, Stop
+// leaves the queue where it is, each play reaches the history and the play counter, and the
+// player stops after the last track.
+
+#include "JobActionsTestSupport.h"
+#include "PlayerTestSupport.h"
+
+#include "core/L2GlobalUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/EqualizerFormUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace lumora::test;
+using namespace player_test;
+
+namespace {
+
+constexpr long kRate = 44100;
+
+// One FLAC track of Seconds at Frequency below Root, tagged for the collection.
+QString makeTrack(const QString &Scratch, const QString &Root, const QString &Name, double Frequency, int Number)
+{
+  const QString folder = Scratch + "/" + Name;
+  QDir().mkpath(folder);
+  QFile::copy(ToneFile("e2e-" + Name, Frequency, 0.25, 20), folder + "/base.flac");
+  const QString file = Root + QStringLiteral("/Aster Vale/%1.flac").arg(Number, 2, 10, QChar('0'));
+  MakeTracks(folder, {{file, "Aster Vale", "First Light", Name, QString::number(Number), "2006"}});
+  return file;
+}
+
+} // namespace
+
+TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("player-e2e");
+  const QString root = scratch + "/music";
+  const QMap<QString, double> tones{{makeTrack(scratch, root, "Morning", 440, 1), 440},
+                                    {makeTrack(scratch, root, "Evening", 1000, 2), 1000}};
+  AddToCollection(collection, root, scratch);
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(true);
+    settings.SetBASSCrossfadeInterval(6);
+    settings.SetBASSCrossfadeStart(10);
+    settings.SetEqualizer(false);
+    settings.SetDoubleClickAction(2);
+  }
+  TVirtualPlayerClock clock;
+  const QString wav = BinaryDir() + "/player-e2e.wav";
+  QFile::remove(wav);
+  auto factory = [&](int Type) -> std::unique_ptr<TAbstractPlayer> {
+    if (Type != 1)
+      return nullptr;
+    return std::make_unique<TBassPlayer>(
+      &clock, std::make_unique<TGstAudioOutput>(clock, "wavenc ! filesink location=\"" + wav + "\"", 500));
+  };
+
+  QStringList order;
+  StartProgram(
+    [&](TLumoraMainForm &Form) {
+      Form.resize(1280, 800);
+      TPlayerHost *host = TPlayerHost::Get();
+      ASSERT_TRUE(host);
+      TBassPlayer *player = host->BuiltInPlayer();
+      ASSERT_TRUE(player) << "\"Player Type\" 1 is the built-in player";
+      EXPECT_EQ(L2Global()->GetPlayer(), player);
+      player->SetVolume(255);
+      TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Aster Vale'");
+      ASSERT_TRUE(container);
+      ASSERT_EQ(container->GetSelectedCount(), 2);
+
+      QTreeView *tree = Form.DatabaseList()->Tree();
+      emit tree->doubleClicked(container->Model()->index(0, 0));
+      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      ASSERT_EQ(queue.GetCount(), 2);
+      order = {queue.GetEntry(0).FileName, queue.GetEntry(1).FileName};
+      EXPECT_EQ(queue.GetCurrentIndex(), 0);
+      EXPECT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), order[0]);
+      clock.Advance(3000);
+      Form.grab().save(BinaryDir() + "/player-main-window.png");
+
+      // The Player menu holds the transport commands, now enabled, and the equalizer.
+      for (const char *name : {"PlayAction", "PauseAction", "StopAction", "NextAction", "PreviousAction"})
+        EXPECT_TRUE(Form.ActionDataModule()->FindAction(QLatin1String(name))->isEnabled()) << name;
+      auto *menu = Form.findChild<QMenu *>("PlayerMenu");
+      ASSERT_TRUE(menu);
+      QStringList entries;
+      for (QAction *entry : menu->actions())
+        entries << entry->objectName();
+      EXPECT_TRUE(entries.contains("EqualizerAction"));
+      EXPECT_TRUE(entries.contains("PlayFileListAction"));
+      menu->adjustSize();
+      menu->grab().save(BinaryDir() + "/player-menu.png");
+
+      // Preloaded 10 s before the end and faded over 6 s: the second track is current at 16 s.
+      clock.Advance(14000);
+      EXPECT_EQ(player->GetFileName(), order[1]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1) << "the queue follows the player's own switch";
+      // The first play was recorded at its half.
+      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "1"; }));
+
+      // Stop and Play from the Player menu: the queue stays where it was and the track starts again.
+      TActionDataModule &actions = *Form.ActionDataModule();
+      actions.FindAction("StopAction")->trigger();
+      EXPECT_FALSE(player->IsPlaying());
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+      actions.FindAction("PlayAction")->trigger();
+      EXPECT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), order[1]);
+
+      // Previous fades back to the first track and the queue goes back with it.
+      clock.Advance(1000);
+      actions.FindAction("PreviousAction")->trigger();
+      clock.Advance(7000);
+      EXPECT_EQ(player->GetFileName(), order[0]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 0);
+
+      // Next fades forward again, long before the first track's half: that hearing does not count.
+      actions.FindAction("NextAction")->trigger();
+      clock.Advance(7000);
+      EXPECT_EQ(player->GetFileName(), order[1]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+
+      // The last track plays out and the player stops.
+      clock.Advance(15000);
+      EXPECT_FALSE(player->IsPlaying());
+      EXPECT_EQ(queue.GetCurrentIndex(), -1);
+      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory") == "2"; }));
+    },
+    factory);
+
+  ASSERT_EQ(order.size(), 2);
+  const QString counted = "SELECT PlayCounter FROM tblDetail WHERE filename = '%1'";
+  EXPECT_EQ(Sqlite(collection, counted.arg(QFileInfo(order[0]).fileName())), "1");
+  EXPECT_EQ(Sqlite(collection, counted.arg(QFileInfo(order[1]).fileName())), "1");
+  const std::vector<short> samples = ReadWavLeft(wav);
+  ASSERT_GT(samples.size(), size_t(30 * kRate));
+  const double first = tones.value(order[0]), second = tones.value(order[1]);
+  // Alone, together during the fade, then the second alone.
+  EXPECT_GT(ToneLevel(samples, 2 * kRate, kRate / 2, first), 4000);
+  EXPECT_LT(ToneLevel(samples, 2 * kRate, kRate / 2, second), 300);
+  EXPECT_GT(ToneLevel(samples, 13 * kRate, kRate / 2, first), 800);
+  EXPECT_GT(ToneLevel(samples, 13 * kRate, kRate / 2, second), 800);
+  EXPECT_LT(ToneLevel(samples, 17 * kRate + kRate / 5, kRate / 4, first), 300);
+  EXPECT_GT(ToneLevel(samples, 17 * kRate + kRate / 5, kRate / 4, second), 4000);
+}
