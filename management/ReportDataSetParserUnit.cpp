@@ -387,14 +387,37 @@ void TReportRowSet::SetFilter(std::vector<TFilterItem> Filter)
   FFilter = std::move(Filter);
   FView.clear();
   const std::vector<QVariantList> &rows = *FRows;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const bool match = std::all_of(FFilter.begin(), FFilter.end(), [&](const TFilterItem &Item) {
-      return rows[i].value(Item.Column).toString().compare(Item.Value, Qt::CaseInsensitive) == 0;
-    });
-    if (match)
-      FView.push_back(int(i));
+  if (FFilter.empty()) {
+    FView.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      FView[i] = int(i);
+  } else {
+    // The newest item is the innermost group's; its bucket holds the candidates.
+    const TFilterItem &last = FFilter.back();
+    for (const int i : rowsWithValue(last.Column, last.Value)) {
+      const bool match = std::all_of(FFilter.begin(), FFilter.end() - 1, [&](const TFilterItem &Item) {
+        return rows[size_t(i)].value(Item.Column).toString().compare(Item.Value, Qt::CaseInsensitive) == 0;
+      });
+      if (match)
+        FView.push_back(i);
+    }
   }
   FPosition = 0;
+}
+
+const std::vector<int> &TReportRowSet::rowsWithValue(int Column, const QString &Value) const
+{
+  auto index = FValueIndexes->find(Column);
+  if (index == FValueIndexes->end()) {
+    TValueIndex buckets;
+    const std::vector<QVariantList> &rows = *FRows;
+    for (size_t i = 0; i < rows.size(); ++i)
+      buckets[rows[i].value(Column).toString().toCaseFolded()].push_back(int(i));
+    index = FValueIndexes->insert(Column, std::move(buckets));
+  }
+  static const std::vector<int> none;
+  const auto bucket = index->constFind(Value.toCaseFolded());
+  return bucket == index->constEnd() ? none : *bucket;
 }
 
 std::unique_ptr<TReportRowSet> TReportRowSet::Clone() const
@@ -402,6 +425,7 @@ std::unique_ptr<TReportRowSet> TReportRowSet::Clone() const
   std::unique_ptr<TReportRowSet> clone(new TReportRowSet);
   clone->FColumns = FColumns;
   clone->FRows = FRows;
+  clone->FValueIndexes = FValueIndexes;
   clone->FView.resize(FRows->size());
   for (size_t i = 0; i < FRows->size(); ++i)
     clone->FView[i] = int(i);

@@ -110,8 +110,15 @@ public:
 private:
   TReportRowSet() = default;
 
+  // The rows of each value of a column (case-folded text), in the rows' order; made when a filter
+  // first asks for the column and shared by the clones, so that a filter takes its rows from one
+  // bucket instead of reading every row again.
+  using TValueIndex = QHash<QString, std::vector<int>>;
+  const std::vector<int> &rowsWithValue(int Column, const QString &Value) const;
+
   std::shared_ptr<const TReportColumns> FColumns;
   std::shared_ptr<const std::vector<QVariantList>> FRows;
+  std::shared_ptr<QHash<int, TValueIndex>> FValueIndexes = std::make_shared<QHash<int, TValueIndex>>();
   std::vector<int> FView;
   std::vector<TFilterItem> FFilter;
   qsizetype FPosition = 0;

@@ -230,10 +230,11 @@ TLumoraDataModules::TLumoraDataModules()
   GModules = this;
 }
 
-void TLumoraDataModules::CreatePlaylists(bool LoadRecent)
+void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString()> TaggedFileName)
 {
   TPLSDataModuleHooks hooks;
   hooks.UserDataFolder = TRegLumora::GetUserDataFolder();
+  hooks.TaggedFileName = std::move(TaggedFileName);
   hooks.ClearPlaylistOnPlay = [] { return Store() && Store()->GetClearPlaylistOnPlay(); };
   hooks.MiscString = [](int Index) { return GetMiscString(Index); };
   hooks.LastLibrary = [] { return Store() ? Store()->GetADBWLastLibrary() : QString(); };

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TAlbumViewDataModule;
@@ -47,8 +48,9 @@ public:
   // The album browser's data: thumbnails and the pictures the plug-ins' answers store.
   TAlbumViewDataModule &AlbumView() { return *FAlbumView; }
   // The playlists and the play queue, made once the collection database is open (LoadRecent:
-  // restore the queue of the last run); nullptr before.
-  void CreatePlaylists(bool LoadRecent);
+  // restore the queue of the last run); nullptr before. TaggedFileName: the file the background tag
+  // writer is at, which the queue will not play.
+  void CreatePlaylists(bool LoadRecent, std::function<QString()> TaggedFileName);
   TPLSDataModule *Playlists() { return FPlaylists.get(); }
   // The settings the database layer reads the active database's login from.
   IDatabaseSettings &DatabaseSettings();

@@ -312,7 +312,9 @@ bool TLumoraMainForm::createDataModules()
   }
   // The queue of the last run does not belong to a database made new at this start.
   try {
-    FDataModules->CreatePlaylists(!Session().NewDatabaseCreated());
+    FDataModules->CreatePlaylists(!Session().NewDatabaseCreated(), [this] {
+      return FActionModule ? FActionModule->GetCurrentTagJobFile() : QString();
+    });
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }

@@ -5,7 +5,7 @@
 // /dev/null, with the slowest statement of each collection page and the query plans of the artist
 // page that scan tblDetail.
 //
-//   bench_infobrowser [TRACKS]
+//   bench_infobrowser [TRACKS] [rendered]   rendered: only the rendered pages (worker, transform)
 
 #include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
@@ -373,6 +373,7 @@ int main(int argc, char *argv[])
 {
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::max(10000, QString::fromLatin1(argv[1]).toInt()) : 200000;
+  const bool renderedOnly = argc > 2 && qstrcmp(argv[2], "rendered") == 0;
   QTemporaryDir dir;
   const QString pictures = dir.filePath(QStringLiteral("pictures"));
   QDir().mkpath(pictures);
@@ -386,8 +387,10 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    Measure("SQLite", c, info.FileName, pictures);
-    MeasureCollectionPages("SQLite", c, info.FileName, pictures);
+    if (!renderedOnly) {
+      Measure("SQLite", c, info.FileName, pictures);
+      MeasureCollectionPages("SQLite", c, info.FileName, pictures);
+    }
     MeasureRenderedPages("SQLite", c, pictures);
   }
   if (const std::optional<TAdoConnectionInfo> server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
@@ -398,8 +401,10 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("MariaDB  %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    Measure("MariaDB", c, QString(), pictures);
-    MeasureCollectionPages("MariaDB", c, QString(), pictures);
+    if (!renderedOnly) {
+      Measure("MariaDB", c, QString(), pictures);
+      MeasureCollectionPages("MariaDB", c, QString(), pictures);
+    }
     MeasureRenderedPages("MariaDB", c, pictures);
     c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }

@@ -139,6 +139,8 @@ int main(int argc, char **argv)
   Report("SaveRecentPlaylist, 10,000 entries", BestMs([] {}, [&] { plays.SaveRecentPlaylist(); }), 100);
   const QString recent = plays.GetRecentPlaylistFileName();
   Report("LoadRecentPlaylist, 10,000 entries", BestMs([&] { queue.Clear(); }, [&] { plays.LoadRecentPlaylist(); }), 150);
+  std::printf("%-44s %9.1f ms\n", "    of which reading the file",
+              BestMs([] {}, [&] { TLumoraPlaylistFile read; read.LoadFromFile(plays.GetRecentPlaylistFileName()); }));
   const double xmllint = BestMs([] {}, [&] {
     QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), recent});
   });

@@ -349,13 +349,13 @@ void TVXADBEContainer::BuildAlbumList()
 
 void TVXADBEContainer::WritePlaylistOrder()
 {
-  if (!FPlaylistMode || !Services().Management)
+  if (!FPlaylistMode || FPlaylistId < 0 || !Services().Management)
     return;
   QList<QPair<qint32, int>> order;
   for (int i = 0; i < FModel->TopCount(); ++i)
     order.append({FModel->Top(i)->Info.DetailID, i});
   try {
-    Services().Management->SetPlaylistOrder(order);
+    Services().Management->SetPlaylistOrder(FPlaylistId, order);
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("The playlist order could not be written: ") + QString::fromUtf8(error.what()), 6, false);
   }

@@ -91,6 +91,9 @@ public:
   virtual void AfterSort() {}
   virtual void SetPlaylistMode(bool Value) { FPlaylistMode = Value; }
   bool PlaylistMode() const { return FPlaylistMode; }
+  // The database playlist the list shows in playlist mode; -1 none (its order is then not written).
+  void SetPlaylistId(int Id) { FPlaylistId = Id; }
+  int PlaylistId() const { return FPlaylistId; }
   virtual void CreateWithParamsFile(bool AutoFitColumns, bool Italicize, const QString &ColumnFile);
   virtual void SaveColumns(const QString &FileName = QString(), const QString &Description = QString());
   virtual void CreateColumnsFromFile(const QString &FileName, QMenu *ColumnMenu = nullptr);
@@ -235,6 +238,7 @@ protected:
   QString FDescription;
   bool FColumnsChanged = false;
   bool FPlaylistMode = false;
+  int FPlaylistId = -1;
   bool FAutoFitColumns = false;
   bool FPlayedColumnVisible = false;
   TColumnSortItem FSortLevels[3];

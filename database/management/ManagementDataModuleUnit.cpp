@@ -429,15 +429,19 @@ void TManagementDataModule::DeleteOrphanedSubtracks()
 
 // ============================================================================ playlists
 
-void TManagementDataModule::SetPlaylistOrder(int DetailId, int Index) { SetPlaylistOrder({{DetailId, Index}}); }
+void TManagementDataModule::SetPlaylistOrder(int PlaylistId, int DetailId, int Index)
+{
+  SetPlaylistOrder(PlaylistId, {{DetailId, Index}});
+}
 
-void TManagementDataModule::SetPlaylistOrder(const QList<QPair<qint32, int>> &Order)
+void TManagementDataModule::SetPlaylistOrder(int PlaylistId, const QList<QPair<qint32, int>> &Order)
 {
   const TGuard guard(FLock);
   TAdoConnection &connection = Connection();
   TAdoTransaction transaction(connection);
   for (const auto &[detailId, index] : Order)
-    connection.Execute(QStringLiteral("UPDATE tblEntries SET order_id=? WHERE detail_id=?"), {index, detailId});
+    connection.Execute(QStringLiteral("UPDATE tblEntries SET order_id=? WHERE playlist_id=? AND detail_id=?"),
+                       {index, PlaylistId, detailId});
   transaction.Commit();
 }
 

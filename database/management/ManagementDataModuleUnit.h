@@ -101,10 +101,11 @@ public:
   void DeleteOrphanedSubtracks();
 
   // ---- Playlists
-  // The order of a track's playlist entries ("UPDATE tblEntries SET order_id=? WHERE detail_id=?").
-  void SetPlaylistOrder(int DetailId, int Index);
+  // The order of a track's entries in one playlist; the track's entries in other playlists keep
+  // theirs.
+  void SetPlaylistOrder(int PlaylistId, int DetailId, int Index);
   // Many at once, in one transaction: (detail id, index) in the list's order.
-  void SetPlaylistOrder(const QList<QPair<qint32, int>> &Order);
+  void SetPlaylistOrder(int PlaylistId, const QList<QPair<qint32, int>> &Order);
 
   void QueueArtistUpdate(const QString &ArtistName);
   void ClearArtistQueue();

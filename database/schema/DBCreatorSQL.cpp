@@ -244,6 +244,8 @@ const TIndexDef kNamedIndexes[] = {
   {"idx_tblDetail_album_artist_sort_order", "tblDetail", "AlbumArtistSortOrder"},
   {"idx_tblArtist_x_Detail_artist", "tblArtist_x_Detail", "artist"},
   {"idx_tblArtist_x_Detail_artist_sortorder", "tblArtist_x_Detail", "ArtistSortOrder"},
+  // Covers the play charts' join of the history with the tracks, which filters on the date.
+  {"idx_tblHistory_detail_played", "tblHistory", "Detail_ID, PlayedDate"},
 };
 
 // Folder paths on Linux exceed 255 characters; 700 keeps an index within the servers' key limits.

@@ -232,6 +232,12 @@ QString TThrededTagUpdateManager::CurrentFileName() const
   return FCurrentFileName;
 }
 
+void TThrededTagUpdateManager::SetCurrentFileName(const QString &FileName)
+{
+  QMutexLocker lock(&FNameLock);
+  FCurrentFileName = FileName;
+}
+
 void TThrededTagUpdateManager::run()
 {
   std::unique_ptr<TAdoConnection> connection;
@@ -247,10 +253,7 @@ void TThrededTagUpdateManager::run()
   FTotalCount = FFileList->GetCount();
   for (int i = 0; i < FFileList->GetCount(); ++i) {
     FCurrentIndex = i;
-    {
-      QMutexLocker lock(&FNameLock);
-      FCurrentFileName = FFileList->GetFileName(i);
-    }
+    SetCurrentFileName(FFileList->GetFileName(i));
     if (FFileList->GetExists(i))
       ApplyItem(i, connection.get());
     if (FOnProgress)

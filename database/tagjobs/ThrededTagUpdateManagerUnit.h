@@ -71,6 +71,7 @@ public:
 
 protected:
   void run() override;
+  void SetCurrentFileName(const QString &FileName);
 
 private:
   void ApplyItem(int Index, TAdoConnection *Command);

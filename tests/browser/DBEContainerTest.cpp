@@ -411,36 +411,49 @@ TEST_P(DBEContainer, StatementThatFailsLeavesTheListAndItsMenuUsable)
   EXPECT_EQ(Fill(Standard()).size(), 40);
 }
 
-TEST_P(DBEContainer, HeaderSortInPlaylistModeWritesTheEntryOrder)
+TEST_P(DBEContainer, HeaderSortInPlaylistModeWritesTheEntryOrderOfThatPlaylistOnly)
 {
-  const int playlist = static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylists (Name) VALUES ('p')"), {},
-                                                              QStringLiteral("tblPlaylists")));
-  for (int i = 0; i < 5; ++i)
+  // The same five tracks in two playlists; the other holds them in reverse.
+  auto makePlaylist = [&](const QString &Name) {
+    return static_cast<int>(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblPlaylists (Name) VALUES (?)"), {Name},
+                                                  QStringLiteral("tblPlaylists")));
+  };
+  const int playlist = makePlaylist(QStringLiteral("p")), other = makePlaylist(QStringLiteral("q"));
+  for (int i = 0; i < 5; ++i) {
     Main->Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES (?, ?, ?)"),
                   {playlist, Tracks[size_t(i)].Id, i});
+    Main->Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES (?, ?, ?)"),
+                  {other, Tracks[size_t(i)].Id, 4 - i});
+  }
+  auto stored = [&](int Playlist) {
+    QList<int> ids;
+    const QString sql = QStringLiteral("SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = %1 ORDER BY Order_ID").arg(Playlist);
+    if (GetParam() == TAdoEngine::SQLite) {
+      QByteArray out;
+      EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, sql}, &out), 0);
+      for (const QByteArray &line : out.trimmed().split('\n'))
+        ids << line.toInt();
+    } else {
+      TAdoDataSet data(*Main);
+      for (data.Open(sql); !data.Eof(); data.Next())
+        ids << data.Field(0).toInt();
+    }
+    return ids;
+  };
+  const QList<int> otherBefore = stored(other);
   Fill(TVXADBEContainer::TrackSelect(QStringLiteral("tblDetail.detail_id IN (SELECT Detail_ID FROM tblEntries)")) +
        QStringLiteral(" ORDER BY tblDetail.detail_id"));
   Container->SetPlaylistMode(true);
+  // Without the playlist it shows, a sort writes no order at all.
   Container->TreeHeaderClick(Container->IndexOfColumn(QStringLiteral("cn_title")));
+  EXPECT_EQ(stored(playlist), QList<int>({Tracks[0].Id, Tracks[1].Id, Tracks[2].Id, Tracks[3].Id, Tracks[4].Id}));
+  Container->SetPlaylistId(playlist);
   Container->TreeHeaderClick(Container->IndexOfColumn(QStringLiteral("cn_title")));
   const QList<int> shown = Ids();
   ASSERT_EQ(shown.size(), 5);
   ASSERT_NE(shown.first(), Tracks[0].Id) << "the sort changed the order";
-  QList<int> stored;
-  if (GetParam() == TAdoEngine::SQLite) {
-    QByteArray out;
-    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName,
-                                                                    QStringLiteral("SELECT Detail_ID FROM tblEntries ORDER BY Order_ID")},
-                                       &out),
-              0);
-    for (const QByteArray &line : out.trimmed().split('\n'))
-      stored << line.toInt();
-  } else {
-    TAdoDataSet data(*Main);
-    for (data.Open(QStringLiteral("SELECT Detail_ID FROM tblEntries ORDER BY Order_ID")); !data.Eof(); data.Next())
-      stored << data.Field(0).toInt();
-  }
-  EXPECT_EQ(stored, shown);
+  EXPECT_EQ(stored(playlist), shown);
+  EXPECT_EQ(stored(other), otherBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DBEContainer, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL));

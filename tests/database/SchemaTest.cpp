@@ -134,9 +134,9 @@ TEST(CollectionSchema, ForeignKeysAndRules)
   for (const TTableDef &table : TDBCreatorSQL::Tables())
     total += db.Count(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?)"), {QLatin1String(table.Name)});
   EXPECT_EQ(total, 23);
-  // Indexes: 22 on foreign keys and 33 named.
+  // Indexes: 22 on foreign keys and 34 named (the last covers the play history by track and date).
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx!_FK!_%' ESCAPE '!'")), 22);
-  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 55);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 56);
 }
 
 TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
@@ -221,9 +221,9 @@ TEST(CollectionSchema, StatementsOfEveryEngine)
                            "ON UPDATE CASCADE)"));
   EXPECT_TRUE(TDBCreatorSQL::GetCreateTableSQL(5, QStringLiteral("tmp")).isEmpty());
   // MySQL gets no foreign-key indexes unless forced, and then under the bare names.
-  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 33);
+  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 34);
   const QStringList forced = TDBCreatorSQL::GetCreateIndexSQL(3, true);
-  EXPECT_EQ(forced.size(), 55);
+  EXPECT_EQ(forced.size(), 56);
   EXPECT_EQ(forced.first(), QStringLiteral("CREATE INDEX FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
   EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(2, false).first(), QStringLiteral("CREATE INDEX idx_FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
 }

@@ -15,6 +15,7 @@
 #include "management/FolderTreeBinding.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
+#include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -56,6 +57,8 @@ public:
 protected:
   void run() override
   {
+    if (FileList().GetCount() > 0)
+      SetCurrentFileName(FileList().GetFileName(0));
     while (FHold.load())
       QThread::msleep(5);
     QStringList files;
@@ -75,6 +78,8 @@ public:
   QString FileName;
   QString GetFileName() const override { return FileName; }
   bool IsPlaying() const override { return !FileName.isEmpty(); }
+  bool CanPlay(const QString &) const override { return true; }
+  void Play(const QString &File) override { FileName = File; }
   void Stop() override {}
   void SuspendPlayback() override {}
   void ResumePlayback(bool, const QString &) override {}
@@ -208,6 +213,49 @@ TEST_F(JobActionsTest, ASecondWriteBackWaitsForTheRunningWriterAndThenWritesItsO
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[0], QStringList({Root + "/Alpha/01.mp3", Root + "/Alpha/02.mp3"}));
   EXPECT_EQ(written[1], QStringList({Root + "/Beta/01.mp3"}));
+}
+
+TEST_F(JobActionsTest, TheQueueDoesNotPlayTheFileTheTagWriterIsWriting)
+{
+  TScriptedMessageBoxService answers;
+  std::vector<QStringList> written;
+  std::atomic<bool> hold{true};
+  TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
+    return new TRecordingWriter(List, written, hold);
+  });
+  StartProgram([&](TLumoraMainForm &Form) {
+    TFakePlayer player;
+    InstallCurrentPlayer(&player);
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    L2Global()->Settings().SetShowTagProgress(false);
+    const QString busy = Root + "/Alpha/01.mp3";
+    TTagWriteBackActions &writeBack = module(Form).TagWriteBack();
+    TToolFileList list;
+    list.AddFile(busy, -1, false);
+    writeBack.StartTagUpdateForList(list);
+    ASSERT_TRUE(WaitUntil([&] { return writeBack.CurrentFileName() == busy; }));
+
+    TPLSDataModule *playlists = GetPLSDataModule();
+    ASSERT_TRUE(playlists);
+    bool exists = false;
+    const int index = playlists->EnqueueTrack(rowValue("detail_id", busy).toInt(), exists, false, false);
+    ASSERT_GE(index, 0);
+    playlists->GetNowPlayingList().SetCurrentIndex(index);
+    TBrowserEvents events;
+    playlists->PlayCurrentEntry(false);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0], GetMiscString(344));
+    EXPECT_FALSE(events.Codes.contains(54));
+    EXPECT_TRUE(player.FileName.isEmpty());
+
+    hold = false;
+    ASSERT_TRUE(WaitUntil([&] { return !writeBack.WriterRunning(); }));
+    playlists->PlayCurrentEntry(false);
+    EXPECT_EQ(player.FileName, busy) << "written: the file plays";
+    EXPECT_TRUE(events.Codes.contains(54));
+    EXPECT_EQ(answers.Asked().size(), 1);
+    InstallCurrentPlayer(nullptr);
+  });
 }
 
 TEST_F(JobActionsTest, OfflineTheRatingChangesOnlyTheRowsAndNoWriterStarts)
