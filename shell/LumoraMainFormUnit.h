@@ -22,6 +22,7 @@ class TActionDataModule;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
 class TCustomBrowserViewFrame;
+class TSimpleSearchBrowserViewFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -99,6 +100,7 @@ public:
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
+  TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
@@ -133,6 +135,7 @@ private:
   void linkActionList();
   void createDatabaseList();
   void createMusicLibrary();
+  void createSimpleSearch();
   bool databaseListShown() const;
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
@@ -156,6 +159,7 @@ private:
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
+  TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
