@@ -211,6 +211,18 @@ TEST_P(SimpleSearch, AnEmptyWordOrAnUnknownSimilarArtistFiresNothing)
   Form(F::sfSimilarArtists, QStringLiteral("ABBA"));
   Search->Search();
   EXPECT_EQ(Listed(), IdsAt({2, 4}));
+
+  // The music library's artist menu asks the same from the artist's node.
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evClearList, -1, nullptr);
+  Form(F::sfAllFields, QString());
+  MakeView();
+  TCustomBrowserViewFrame::TItem *abbaNode = Node(70, {"A", "ABBA"});
+  ASSERT_TRUE(abbaNode);
+  View->SelectNode(abbaNode);
+  View->FindAction(QStringLiteral("SeachForSimilarArtistsAction"))->trigger();
+  EXPECT_EQ(Search->CheckedField(), F::sfSimilarArtists);
+  EXPECT_EQ(Search->SearchWordEdit()->text(), "ABBA");
+  EXPECT_EQ(Listed(), IdsAt({2, 4}));
 }
 
 TEST_P(SimpleSearch, FindSameConditionsShareTheValueAndTheToolBarMatchesTheBeginning)
