@@ -17,6 +17,8 @@ enum : quint8 {
   evRefresh = 83,
   evCountsChanged1 = 85,
   evCountsChanged2 = 86,
+  // A find-more-from-the-same request: the value is its track condition, the sender the request.
+  evFindMoreFromSame = 86,
   evPlayData = 97,
   evOpenInformationBrowser = 100,
   evThumbnailsFilled = 106,
@@ -25,6 +27,8 @@ enum : quint8 {
   evShowThumbnails = 109,
   evShowFileBrowser = 110,
   evClearList = 115,
+  evQuickFilterCollapsed = 116,
+  evQuickFilterClosed = 117,
   evQuickFilter = 118,
   evQuickFilterOff = 119,
   evLoadAlbum = 121,
@@ -36,5 +40,6 @@ enum : quint8 {
   evShowNodeTracks = 144,
   evLoadCondition = 160,
   evLoadWhere = 161,
+  evRunQuery = 162,
 };
 } // namespace BrowserEvent

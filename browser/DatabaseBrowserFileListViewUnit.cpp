@@ -335,6 +335,15 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
       QuietLoad = false;
     }
     break;
+  case BrowserEvent::evRunQuery:
+    // A saved query: the query model built its conditions from its own field table.
+    if (const auto *query = dynamic_cast<const TExecQueryObject *>(Sender)) {
+      LoadTracks(TSqlCondition(query->TrackCondition));
+      if (!query->SubtrackCondition.isEmpty() && !FContainer->IsFilling())
+        LoadTracksWhere(TSqlCondition(query->SubtrackCondition));
+      UpdateSelectionInfo();
+    }
+    break;
   case BrowserEvent::evLoadWhere:
     LoadTracksWhere(Value.typeId() == QMetaType::QString ? TSqlCondition(value) : Value.value<TSqlCondition>());
     UpdateSelectionInfo();

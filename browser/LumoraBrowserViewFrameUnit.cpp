@@ -1,6 +1,8 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 
 #include "browser/BrowserEventCodes.h"
+#include "browser/BrowserSearchToolbarUnit.h"
+#include "browser/filters/QuickFilterFrameUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -9,6 +11,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
+#include "ui/FeCapPnl.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/IECheckerUnit.h"
 #include "ui/JzNavBar.h"
@@ -47,6 +50,17 @@ constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] =
 
 // The navigation pane's pages and tabs, in tab order: the active-view number of each.
 constexpr int kNumberOfTab[kBrowserNavigationViewCount] = {2, 6, 1, 5, 4, 3};
+
+// The function keys of the views, one table for the whole window (F3 search, F5 refresh).
+constexpr struct
+{
+  int Number;
+  const char *Keys;
+} kViewShortcuts[] = {{2, "F8"}, {6, "F9"}, {1, "F10"}, {5, "F11"}, {4, "F12"}, {3, "F3"}};
+
+// Application event 17 brings the search view to the front.
+constexpr quint8 kShowSearchPage = 17;
+constexpr int kSearchView = 3;
 
 // The right side bar's views by tab.
 const char *const kRightViews[] = {"EAR", "Summary", "Quick Edit", "Now Playing"};
@@ -95,6 +109,8 @@ const TBrowserNavigationView *FindBrowserNavigationView(int Number)
 }
 
 // ============================================================================ construction
+
+TLumoraBrowserViewFrame::TLumoraBrowserViewFrame() : TLumoraBrowserViewFrame(THooks()) {}
 
 TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks) : FHooks(std::move(Hooks))
 {
@@ -181,6 +197,8 @@ void TLumoraBrowserViewFrame::buildActions()
     const int number = view.Number;
     connect(action, &QAction::triggered, this, [this, number] { switchNavigationView(number); });
   }
+  for (const auto &keys : kViewShortcuts)
+    FindAction(QLatin1String(FindBrowserNavigationView(keys.Number)->ActionName))->setShortcut(QKeySequence(QLatin1String(keys.Keys)));
   add("BottomBarAction", QStringLiteral("Active Playlist"), nullptr, true);
   connect(FindAction(QStringLiteral("BottomBarAction")), &QAction::toggled, this, [this](bool On) {
     if (FBottomDock)
@@ -193,7 +211,7 @@ void TLumoraBrowserViewFrame::buildActions()
   add("AlbumViewFilterAction", QStringLiteral("Album Filter"), nullptr, true);
   add("CustomViewFilterAction", QStringLiteral("Library Filter"), nullptr, true);
   add("ArtistBrowserFilterAction", QStringLiteral("Artist Filter"), nullptr, true);
-  add("RefreshAction", QStringLiteral("Refresh"), "view-refresh");
+  add("RefreshAction", QStringLiteral("Refresh"), "view-refresh")->setShortcut(QKeySequence(Qt::Key_F5));
   connect(FindAction(QStringLiteral("RefreshAction")), &QAction::triggered, this, [this] {
     // The views that are not shown reload when they are shown next.
     for (TLumoraAbstractBrowserSubViewFrame *view : FViews)
@@ -260,14 +278,8 @@ void TLumoraBrowserViewFrame::buildLayout()
     FCommandToolbar->addAction(ViewAction(kNumberOfTab[tab]));
   FInner->addToolBar(Qt::TopToolBarArea, FCommandToolbar);
 
-  FSearchToolbar = new QToolBar(QStringLiteral("Search"), FInner);
-  FSearchToolbar->setObjectName(QStringLiteral("SearchSpTBXToolbar"));
-  auto *search = new QLineEdit(FSearchToolbar);
-  search->setObjectName(QStringLiteral("SearchEdit"));
-  search->setPlaceholderText(QStringLiteral("Search the collection"));
-  search->setClearButtonEnabled(true);
-  search->setMaximumWidth(260);
-  FSearchToolbar->addWidget(search);
+  FSearchToolbar = new TBrowserSearchToolbar(FInner);
+  FSearchToolbar->SetHooks({FHooks.Collection, [this] { return GetActiveSubViewNumber(); }, FHooks.SearchInformationBrowser});
   FInner->addToolBar(Qt::TopToolBarArea, FSearchToolbar);
 
   // ---- the centre: navigation tabs, quick filter, track-list tabs and the track list
@@ -289,6 +301,13 @@ void TLumoraBrowserViewFrame::buildLayout()
   FFileFilterPanel->setFixedHeight(Settings().GetTrackFilterCollapsed() ? 23 : 89);
   FFileFilterPanel->setVisible(false);
   centreLayout->addWidget(FFileFilterPanel);
+  FQuickFilter = new TQuickFilterFrame(FFileFilterPanel);
+  FQuickFilter->SetHostPanel(FFileFilterPanel);
+  FQuickFilter->CaptionPanel()->SetCollapsed(Settings().GetTrackFilterCollapsed());
+  connect(FindAction(QStringLiteral("ToggleQuickFilterAction")), &QAction::toggled, this, [this](bool On) {
+    Settings().SetFilterView(On);
+    FFileFilterPanel->setVisible(On && !IsInformationBrowserActive());
+  });
   FFileListEmbedPanel = new QWidget(centre);
   FFileListEmbedPanel->setObjectName(QStringLiteral("FileListEmbedPanel"));
   auto *listLayout = new QVBoxLayout(FFileListEmbedPanel);
@@ -734,6 +753,7 @@ void TLumoraBrowserViewFrame::viewChanged()
   const QString name = FNavigationViews.GetActiveViewName();
   const bool mib = name == QLatin1String("MIB");
   FTabEmbedPanel->setVisible(!mib);
+  FSearchToolbar->SetInformationBrowserMenu(mib);
   if (mib && (IsSummaryShown() || FRightSidebarViews.GetActiveViewName() == QLatin1String("Quick Edit")))
     FRightTabSet->setCurrentIndex(0);
   FRightTabSet->setTabVisible(1, !mib);
@@ -911,7 +931,7 @@ void TLumoraBrowserViewFrame::ApplyStyleChange()
 
 // ============================================================================ events
 
-void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &, TLumoraEventObject *)
+void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
   switch (Code) {
   case BrowserEvent::evThemeChanged:
@@ -934,6 +954,13 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &, TLumora
     break;
   case BrowserEvent::evShowFileBrowser:
     showFileBrowser();
+    break;
+  case BrowserEvent::evQuickFilterCollapsed:
+    Settings().SetTrackFilterCollapsed(Value.toBool());
+    FFileFilterPanel->setFixedHeight(Value.toBool() ? 23 : 89);
+    break;
+  case BrowserEvent::evQuickFilterClosed:
+    FindAction(QStringLiteral("ToggleQuickFilterAction"))->setChecked(false);
     break;
   default:
     break;
@@ -960,6 +987,10 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
   case 125:
   case 132:
     FireBrowserEvent(Code, Value, Sender);
+    break;
+  case kShowSearchPage:
+    if (GetActiveSubViewNumber() != kSearchView && ViewAction(kSearchView)->isEnabled())
+      ViewAction(kSearchView)->trigger();
     break;
   default:
     break;

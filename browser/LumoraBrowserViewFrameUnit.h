@@ -16,6 +16,9 @@ class QTabBar;
 class QToolBar;
 class TJzNavPage;
 class TJzNavPane;
+class TBrowserSearchToolbar;
+class TQuickFilterFrame;
+class TLumoraDataModule;
 
 // The six navigation views: their view names, the numbers commands know them by and their
 // settings.
@@ -58,9 +61,14 @@ public:
     std::function<TLumoraEventObject *()> FocusedAlbumItem;
     // Shows the information message of the HTML engine check.
     std::function<void(const QString &Text)> ShowInformation;
+    // The collection the search tool bar looks similar artists up in.
+    TLumoraDataModule *Collection = nullptr;
+    // The information browser's start page searches for a text of that kind.
+    std::function<void(int Kind, const QString &Text)> SearchInformationBrowser;
   };
 
-  explicit TLumoraBrowserViewFrame(THooks Hooks = {});
+  TLumoraBrowserViewFrame();
+  explicit TLumoraBrowserViewFrame(THooks Hooks);
   ~TLumoraBrowserViewFrame() override;
 
   QString GetListenerName() const override { return FListenerID; }
@@ -111,6 +119,8 @@ public:
   const QList<TLumoraAbstractBrowserSubViewFrame *> &Views() const { return FViews; }
   TJzNavPane *NavPane() const { return FNavPane; }
   QTabBar *ViewsTabSet() const { return FViewsTabSet; }
+  TBrowserSearchToolbar *SearchToolbar() const { return FSearchToolbar; }
+  TQuickFilterFrame *QuickFilter() const { return FQuickFilter; }
   QTabBar *FileListTabSet() const { return FFileListTabSet; }
   QTabBar *RightTabSet() const { return FRightTabSet; }
   QDockWidget *LeftSidebar() const { return FLeftDock; }
@@ -161,12 +171,13 @@ private:
   QMainWindow *FInner = nullptr;
   QToolBar *FMainMenuToolbar = nullptr;
   QToolBar *FCommandToolbar = nullptr;
-  QToolBar *FSearchToolbar = nullptr;
+  TBrowserSearchToolbar *FSearchToolbar = nullptr;
   QTabBar *FViewsTabSet = nullptr;
   QDockWidget *FLeftDock = nullptr;
   TJzNavPane *FNavPane = nullptr;
   QWidget *FNavigationEmbedPanel = nullptr;
   QWidget *FFileFilterPanel = nullptr;
+  TQuickFilterFrame *FQuickFilter = nullptr;
   QWidget *FFileListEmbedPanel = nullptr;
   QWidget *FTabEmbedPanel = nullptr;
   QTabBar *FFileListTabSet = nullptr;

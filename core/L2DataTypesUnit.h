@@ -217,7 +217,7 @@ struct TSubtrack
 
 // A saved query ready to run: the conditions as the query controller built them, the readable
 // text and the limiter. Running them is the query layer's job, which checks what it runs.
-struct TExecQueryObject
+struct TExecQueryObject : TLumoraEventObject
 {
   QString TrackCondition;
   QString SubtrackCondition;

@@ -29,6 +29,7 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "ui/DSAMsgUnit.h"
@@ -222,6 +223,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   LogMessage(QStringLiteral("Create TLumoraBrowserViewFrame"), llInfo, true);
 
   TLumoraBrowserViewFrame::THooks hooks;
+  hooks.Collection = &FDataModules->Collection();
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
@@ -231,6 +233,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createDatabaseList();
   createMusicLibrary();
+  createSimpleSearch();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
@@ -543,6 +546,20 @@ void TLumoraMainForm::createMusicLibrary()
   FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
   host->SetCaption(FMusicLibrary->GetViewCaption());
   host->SetContent(FMusicLibrary);
+}
+
+void TLumoraMainForm::createSimpleSearch()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("SimpleSearch")));
+  if (!host)
+    return;
+  TSimpleSearchBrowserViewFrame::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.LastFillCancelled = [this] { return FDatabaseList && FDatabaseList->Container()->FillCancelled(); };
+  FSimpleSearch = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
+  host->SetCaption(FSimpleSearch->GetViewCaption());
+  host->SetContent(FSimpleSearch);
 }
 
 bool TLumoraMainForm::databaseListShown() const

@@ -22,6 +22,7 @@ class TActionDataModule;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
 class TCustomBrowserViewFrame;
+class TSimpleSearchBrowserViewFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -100,6 +101,7 @@ public:
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
+  TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
@@ -134,6 +136,7 @@ private:
   void linkActionList();
   void createDatabaseList();
   void createMusicLibrary();
+  void createSimpleSearch();
   bool databaseListShown() const;
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
@@ -158,6 +161,7 @@ private:
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
+  TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;

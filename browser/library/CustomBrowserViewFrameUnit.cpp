@@ -1,5 +1,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
+#include "browser/BrowserEventCodes.h"
+#include "browser/search/FindSameQueryUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -238,6 +240,7 @@ void TCustomBrowserViewFrame::buildActions()
     {"MLOptionsAction", "Music Library Options...", nullptr},
     {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", nullptr},
     {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", nullptr},
+    {"SeachForSimilarArtistsAction", "Search for Similiar Artists", nullptr},
   };
   for (const TActionDef &def : kActions) {
     auto *action = new QAction(QString::fromLatin1(def.Caption), this);
@@ -321,7 +324,24 @@ void TCustomBrowserViewFrame::buildActions()
       fire(132, node->Data.Id);
     }
   });
+  guarded("SeachForSimilarArtistsAction", [this] { FindMoreFromSame(fsSimilarArtists); });
   FActions.value(QStringLiteral("RecurseCategoryAction"))->setEnabled(false);
+}
+
+void TCustomBrowserViewFrame::FindMoreFromSame(int Kind)
+{
+  const TItem *node = ContextNode();
+  if (!node)
+    return;
+  // The node's own value, compared whole: an artist node finds that artist, not every name that
+  // begins with it.
+  const TSqlCondition condition = BuildFindSameCondition(Kind, node->Data.Caption, fmEqual, FServices.Collection);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  session->SetSearchRunning(true);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(17, -1, nullptr);
+  TFindMoreFromSameHelper request(Kind, node->Data.Caption);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+  session->SetSearchRunning(false);
 }
 
 void TCustomBrowserViewFrame::buildMenus()
@@ -356,7 +376,7 @@ void TCustomBrowserViewFrame::buildMenus()
     {"CategoriesTBXPopupMenu", {"MLOptionsAction", "", "NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction", ""}, true},
     {"CustomTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
     {"GenericTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-    {"ArtistTBXPopupMenu", {"BrowseArtistInArtistBrowserAction", ""}, true},
+    {"ArtistTBXPopupMenu", {"BrowseArtistInArtistBrowserAction", "SeachForSimilarArtistsAction", ""}, true},
     {"AlbumTBXPopupMenu", {"BrowseAlbumInAlbumBrowserAction", ""}, true},
     {"GenreTBXPopupMenu", {}, true},
     {"PublisherTBXPopupMenu", {}, true},

@@ -139,6 +139,8 @@ public:
   void LocateText(int Code, const QString &Text);
   void LocateYear(int Code, const QString &Text);
   void LocateGenre(const QString &Text);
+  // Shows the search view with the tracks that share the context node's value (a find-same kind).
+  void FindMoreFromSame(int Kind);
   void LocateFolder(const QString &Path);
   void LocateFileSystemPath(const QString &Path);
 

@@ -11,6 +11,7 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
@@ -198,6 +199,8 @@ void TActionDataModule::connectJobHandlers()
   FPendingJobs->Connect();
   FCategories = std::make_unique<TCategoryActions>(*this);
   FCategories->Connect();
+  FFindSame = std::make_unique<TFindSameActions>(*this);
+  FFindSame->Connect();
   FTagEditors = std::make_unique<TTagEditorActions>(*this);
   FTagEditors->Connect();
   FPlayer = std::make_unique<TPlayerActions>(*this);

@@ -14,6 +14,7 @@ class QWidget;
 class TAddSyncActions;
 class TBatchTagActions;
 class TCategoryActions;
+class TFindSameActions;
 class TPendingJobActions;
 class TPlayerActions;
 class TTagEditorActions;
@@ -160,6 +161,7 @@ private:
   TAddSyncActions *FAddSync = nullptr;
   std::unique_ptr<TPendingJobActions> FPendingJobs;
   std::unique_ptr<TCategoryActions> FCategories;
+  std::unique_ptr<TFindSameActions> FFindSame;
   std::unique_ptr<TTagEditorActions> FTagEditors;
   std::unique_ptr<TPlayerActions> FPlayer;
 };

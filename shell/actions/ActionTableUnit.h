@@ -207,7 +207,7 @@ inline constexpr TActionEntry kActionTable[] = {
   {"FindPathInMLAction", "Browse in Music Library", "Browse Folder in Music Library", "", hoBrowseAndView, false},
   {"FindArtistInMLAction", "Browse in Music Library", "Browse Artist in Music Library", "", hoBrowseAndView, false},
   {"FindAlbumInMLAction", "Browse in Music Library", "Browse Album in Music Library", "", hoBrowseAndView, false},
-  {"FindTitleInBMLAction", "Browse in Music Library", "Browse Title in Music Information Browser", "", hoBrowseAndView, false},
+  {"FindTitleInBMLAction", "Browse in Music Library", "Browse Title in Music Library", "", hoBrowseAndView, false},
   {"FindPublisherInMLAction", "Browse in Music Library", "Browse Publisher in Music Library", "", hoBrowseAndView, false},
   {"FindRecYearInMLAction", "Browse in Music Library", "Browse Recording Year in Music Library", "", hoBrowseAndView, false},
   {"FindRelYearInMLAction", "Browse in Music Library", "Browse Release Year in Music Library", "", hoBrowseAndView, false},

@@ -195,7 +195,7 @@ BrowseArtistInArtistBrowserAction|Browse|Browse Artist in Artist Browser|
 FindPathInMLAction|Browse in Music Library|Browse Folder in Music Library|
 FindArtistInMLAction|Browse in Music Library|Browse Artist in Music Library|
 FindAlbumInMLAction|Browse in Music Library|Browse Album in Music Library|
-FindTitleInBMLAction|Browse in Music Library|Browse Title in Music Information Browser|
+FindTitleInBMLAction|Browse in Music Library|Browse Title in Music Library|
 FindPublisherInMLAction|Browse in Music Library|Browse Publisher in Music Library|
 FindRecYearInMLAction|Browse in Music Library|Browse Recording Year in Music Library|
 FindRelYearInMLAction|Browse in Music Library|Browse Release Year in Music Library|

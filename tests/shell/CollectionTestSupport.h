@@ -108,4 +108,15 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerM
   EXPECT_TRUE(ran) << "the main window was not shown";
 }
 
+// The program started once from a fresh state, which makes its collection database: the file.
+inline QString StartedCollection()
+{
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  Start([](TLumoraMainForm &) {});
+  TRegLumora store;
+  return store.GetRecentDatabase();
+}
+
 } // namespace lumora::test

@@ -59,15 +59,7 @@ void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
 
 TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheDatabaseOnly)
 {
-  ResetProgramState();
-  InstallShellServices();
-  InstallProgram();
-  Start([](TLumoraMainForm &) {});
-  QString collection;
-  {
-    TRegLumora store;
-    collection = store.GetRecentDatabase();
-  }
+  const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("library-e2e");
   const QString root = scratch + "/music";

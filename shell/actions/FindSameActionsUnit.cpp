@@ -1,0 +1,85 @@
+#include "shell/actions/FindSameActionsUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/search/FindSameQueryUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+namespace {
+
+constexpr quint8 kShowSearchPage = 17;
+
+struct TFindSameEntry
+{
+  const char *Action;
+  int Kind;
+  bool EmptyStops; // an empty value does nothing; else it is searched (a year 0, an empty title)
+};
+
+constexpr TFindSameEntry kFindSame[] = {
+  {"FindMoreFromArtistAction", fsArtist, true},         {"FindSimiliarArtistsAction", fsSimilarArtists, true},
+  {"FindMoreFromSameAlbumAction", fsAlbum, true},       {"FindMoreFromSameGenreAction", fsGenre, true},
+  {"FindMoreFromSameFolderAction", fsFolder, true},     {"FindMoreFromSameRecYearAction", fsRecordingYear, false},
+  {"FindMoreFromSameRelYearAction", fsReleaseYear, false}, {"FindMoreFromSameTitleAction", fsTitle, false},
+};
+
+QString ValueOf(const TInfoStruct &Track, int Kind)
+{
+  switch (Kind) {
+  case fsArtist:
+  case fsSimilarArtists:
+    return Track.Text(itArtist);
+  case fsAlbum:
+    return Track.Text(itAlbum);
+  case fsGenre:
+    return Track.Text(itGenre);
+  case fsFolder:
+    return Track.Text(itPath);
+  case fsRecordingYear:
+    return QString::number(Track.RecYear);
+  case fsReleaseYear:
+    return QString::number(Track.RelYear);
+  case fsTitle:
+    return Track.Text(itTitle);
+  default:
+    return {};
+  }
+}
+
+} // namespace
+
+TFindSameActions::TFindSameActions(TActionDataModule &Module) : FModule(Module) {}
+
+void TFindSameActions::Connect()
+{
+  for (const TFindSameEntry &entry : kFindSame) {
+    const int kind = entry.Kind;
+    FModule.SetHandler(QLatin1String(entry.Action), [this, kind] {
+      try {
+        FindSame(kind);
+      } catch (const std::exception &error) {
+        MessageDlg(QStringLiteral("The search failed: ") + QString::fromUtf8(error.what()), mtError, mbOK);
+      }
+    });
+  }
+}
+
+void TFindSameActions::FindSame(int Kind)
+{
+  const TInfoStruct *track = FModule.GetFocusedTrackItem();
+  if (!track)
+    return;
+  const QString value = ValueOf(*track, Kind);
+  for (const TFindSameEntry &entry : kFindSame)
+    if (entry.Kind == Kind && entry.EmptyStops && value.isEmpty())
+      return;
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  const TSqlCondition condition = BuildFindSameCondition(Kind, value, fmEqual, modules ? &modules->Collection() : nullptr);
+  TFindMoreFromSameHelper request(Kind, value);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(kShowSearchPage, -1, nullptr);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class TActionDataModule;
+
+// "Search for Artist" and its siblings: every track of the collection that shares one value with
+// the first selected track, shown by the search view.
+class TFindSameActions
+{
+public:
+  explicit TFindSameActions(TActionDataModule &Module);
+
+  void Connect();
+  // The request of that kind for the first selected track; nothing without a selection or, for
+  // the text kinds that need one, without a value.
+  void FindSame(int Kind);
+
+private:
+  TActionDataModule &FModule;
+};
