@@ -44,6 +44,16 @@ qint32 TVXAAbstractFile::DosDateTimeOfSeconds(qint64 Seconds)
   return qint32(Date << 16 | Time);
 }
 
+QDateTime TVXAAbstractFile::CurrentLocalTime()
+{
+  const QDateTime utc = QDateTime::currentDateTimeUtc();
+  const time_t moment = time_t(utc.toSecsSinceEpoch());
+  struct tm local {};
+  if (::localtime_r(&moment, &local) == nullptr)
+    return QDateTime::currentDateTime();
+  return utc.toOffsetFromUtc(int(local.tm_gmtoff));
+}
+
 qint32 TVXAAbstractFile::DosDateTimeOf(const QDateTime &Moment)
 {
   const QDateTime T = Moment.toLocalTime();

@@ -28,6 +28,8 @@ public:
   // The same for seconds since the epoch, converted by the C library, which reads the time zone
   // once per process (QDateTime looks at it again at every conversion).
   static qint32 DosDateTimeOfSeconds(qint64 Seconds);
+  // Now, by the same conversion: the local wall clock as date() and time(), the zone's offset from UTC.
+  static QDateTime CurrentLocalTime();
 
   QString FileName;
   QString Format;

@@ -80,9 +80,11 @@ struct TWalk
       return;
     Entered.insert({device, inode});
     QList<TFolderEntry> entries;
-    if (!ReadFolderEntries(Path, entries))
-      return;
     const QString prefix = WithSlash(Path);
+    // Files that no mask takes, or that the caller knows, need not be looked at.
+    const auto leaveOut = [&](const QString &Name) { return !Masks.Matches(Name) || (Skip && Skip(prefix + Name)); };
+    if (!ReadFolderEntries(Path, entries, leaveOut))
+      return;
     QList<std::pair<QString, QString>> files; // name, full name
     QStringList folders;
     for (const TFolderEntry &e : entries) {

@@ -10,7 +10,7 @@
 
 namespace LumoraFolderEntries {
 
-bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries)
+bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries, const std::function<bool(const QString &Name)> &LeaveOut)
 {
   Entries.clear();
   DIR *dir = opendir(QFile::encodeName(Folder).constData());
@@ -30,6 +30,8 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries)
       item.Name = QFile::decodeName(bytes);
       item.Representable = QFile::encodeName(item.Name) == bytes;
     }
+    if (LeaveOut && entry->d_type == DT_REG && item.Representable && LeaveOut(item.Name))
+      continue;
     struct stat st = {};
     if (fstatat(fd, entry->d_name, &st, 0) == 0) {
       if (S_ISREG(st.st_mode))

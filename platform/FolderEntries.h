@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace LumoraFolderEntries {
 
 enum class TEntryKind : quint8 {
@@ -27,7 +29,11 @@ struct TFolderEntry
 };
 
 // The entries of Folder without "." and ".."; false (and no entries) when it cannot be read.
-bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries);
+// Regular files (as the folder itself records them) with a decodable name for which LeaveOut
+// answers true are neither looked at nor listed: a walk that knows most of its files pays no
+// system call for them.
+bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries,
+                       const std::function<bool(const QString &Name)> &LeaveOut = {});
 
 // The identity of a folder; false when it cannot be read.
 bool FolderIdentity(const QString &Folder, quint64 &Device, quint64 &Inode);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -79,9 +80,15 @@ int main(int argc, char **argv)
   options.RemoveUnavailable = true;
   options.LogFolder = temp.path();
   TSynchronizeFilesManager worker(chosen, module, options);
+  timespec cpuStart{}, cpuEnd{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
   timer.start();
   worker.Execute();
   Report("synchronisation, nothing changed", timer.nsecsElapsed() / 1e6, files);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+  // On a shared machine the wall clock says little about our own cost.
+  std::printf("synchronisation CPU time: %.2f s\n",
+              double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9);
   TFileVolumeList found;
   worker.GetNewFiles(found);
   if (worker.Results().GetCount() != 0 || found.GetCount() != 0 || !worker.Summary().Committed)

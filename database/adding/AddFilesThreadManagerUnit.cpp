@@ -410,7 +410,7 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
   } else {
     WriteCustomItemColumns(Row, Index);
   }
-  Row.Set("AddedDate", QDateTime::currentDateTime());
+  Row.Set("AddedDate", TVXAAbstractFile::CurrentLocalTime());
   Row.Set("PlayCounter", static_cast<qint64>(f.GetPlayCounter()));
 
   // Texts that hold a NUL are stored up to it (rare: a copy of the few columns concerned).

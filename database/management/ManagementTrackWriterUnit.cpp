@@ -136,8 +136,9 @@ void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFi
     Columns.Append(Column, Value.typeId() == QMetaType::QString ? QVariant(NotNullText(Value.toString())) : Value);
   };
 
-  const bool exists = !FileName.isEmpty() && QFileInfo::exists(FileName);
   const TVXAAbstractFile &reader = AudioFile.GetStreamInfo();
+  // The file the reader has just read needs no second look.
+  const bool exists = !FileName.isEmpty() && (reader.FileName == FileName || QFileInfo::exists(FileName));
   const int format = AudioFile.FileType;
   const bool tagFile = format == aftUnknown || format == aftID3v2TagFile || format == aftLyrics3TagFile;
   Log.Add(QStringLiteral("U1"));

@@ -642,6 +642,11 @@ void TVXAID3v2AttachedPictureField::Clear()
 
 void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData)
 {
+  TakeData(AData);
+}
+
+void TVXAID3v2AttachedPictureField::TakeData(QByteArray AData)
+{
   Clear();
   if (AData.isEmpty())
     return;
@@ -669,9 +674,15 @@ void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData)
   const int T = C.Byte();
   PictureType = (T < 0 || T > 20) ? 0 : quint8(T);
   Description = H::TrimText(C.Terminated(Encoding));
-  const QByteArray Rest = C.Rest();
-  if (Rest.size() > 2) {
-    Data = Repaired ? ID3v2Deunsynchronise(Rest) : Rest;
+  const qsizetype From = C.Pos;
+  if (AData.size() - From > 2) {
+    if (Repaired) {
+      Data = ID3v2Deunsynchronise(AData.mid(From));
+    } else {
+      // Removing the head of an unshared array only moves its start: the image is not copied.
+      Data = std::move(AData);
+      Data.remove(0, From);
+    }
     const QString Ext = GetExtension();
     if (Ext == QLatin1String("jpg") && Data.startsWith("BM"))
       SetMIMEFromExtension(QStringLiteral("bmp"));

@@ -186,6 +186,8 @@ public:
   QString ClassName() const override { return QStringLiteral("TVXAID3v2AttachedPictureField"); }
   QByteArray BuildData(TID3v2Options Options) const override;
   void ReadData(const QByteArray &AData) override;
+  // The same, keeping AData's own buffer for the image when nothing else shares it.
+  void TakeData(QByteArray AData);
   // The version 2.2 layout ("PIC").
   void ReadDataV22(const QByteArray &AData);
 

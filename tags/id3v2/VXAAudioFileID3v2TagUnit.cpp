@@ -95,8 +95,11 @@ void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString
     Options &= ~id3V24Sizes;
 
   // The frames are read from a copy of the tag alone, so that no frame reaches past the tag.
-  QByteArray TagBytes(10, '\0');
-  TagBytes += H::ReadBytes(Stream, Header.Size);
+  // Read straight behind the ten header bytes: one allocation for the whole tag, cover included.
+  const qint64 Want = std::min(Header.Size, H::Remaining(Stream));
+  QByteArray TagBytes(10 + std::max<qint64>(0, Want), '\0');
+  const qint64 Got = Want > 0 ? Stream.read(TagBytes.data() + 10, Want) : 0;
+  TagBytes.truncate(10 + std::max<qint64>(0, Got));
   if (Header.Unsynchronisation && VersionMajor < 4)
     TagBytes = TagBytes.left(10) + ID3v2Deunsynchronise(TagBytes.mid(10));
   QBuffer Buf(&TagBytes);
@@ -226,7 +229,10 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
         continue;
       }
       auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
-      Load(P);
+      // The picture takes over the frame's bytes instead of copying the image out of them.
+      P->Position = DataStart;
+      P->TakeData(Payload());
+      P->Size = Hd.Size;
       if (P->Exists()) {
         Fields << P;
         It->AddPicture(P);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 class TTestReader : public TVXAAbstractFile
@@ -62,6 +64,32 @@ TEST(AbstractFile, SizeAndDurationTexts)
   EXPECT_EQ(TVXAAbstractFile::SizeText(5000 * MiB), "4.88 GB"); // sizes past 4 GiB stay right
   EXPECT_EQ(TVXAAbstractFile::DurationText(59), "00:59");
   EXPECT_EQ(TVXAAbstractFile::DurationText(0), "00:00");
+}
+
+TEST(AbstractFile, CurrentLocalTimeIsTheWallClockOfTheZone)
+{
+  const QByteArray saved = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  for (const char *zone : {"UTC", "Europe/Berlin", "America/St_Johns"}) {
+    SCOPED_TRACE(zone);
+    qputenv("TZ", zone);
+    ::tzset();
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = TVXAAbstractFile::CurrentLocalTime();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+    EXPECT_EQ(now.offsetFromUtc(), after.offsetFromUtc());
+    // The date and time fields are what the collection stores.
+    const QDateTime wall(now.date(), now.time(), Qt::UTC);
+    EXPECT_LE(QDateTime(before.date(), before.time(), Qt::UTC), wall);
+    EXPECT_LE(wall, QDateTime(after.date(), after.time(), Qt::UTC));
+  }
+  if (hadZone)
+    qputenv("TZ", saved);
+  else
+    qunsetenv("TZ");
+  ::tzset();
 }
 
 // The C library's conversion, which the readers and the synchronisation use, agrees with

@@ -277,10 +277,18 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
     thumbnailThread = QThread::currentThread();
     return QByteArray("THUMB:") + QFileInfo(File).fileName().toUtf8();
   };
+  // The added date is the local wall clock, to the second (the server keeps no fractions).
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
+  const QDateTime after = QDateTime::currentDateTime().addSecs(1);
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(result.AddedFiles, 8);
   EXPECT_EQ(thumbnailThread, QThread::currentThread());
+  for (const char *bound : {"Min", "Max"}) {
+    const QDateTime added = AdoValueToDateTime(Value(QStringLiteral("SELECT %1(AddedDate) FROM tblDetail").arg(QLatin1String(bound))));
+    EXPECT_LE(before, added) << bound;
+    EXPECT_LE(added, after) << bound;
+  }
 
   EXPECT_EQ(Rows(), QStringList({"/Artist/Album/CD1/Track 1.mp3|CD1-1|Album|vol|0", "/Artist/Album/CD1/Track 10.mp3|CD1-10|Album|vol|0",
                                  "/Artist/Album/CD1/Track 2.mp3|CD1-2|Album|vol|0", "/Artist/Album/CD2/Track 1.mp3|CD2-1|Album|vol|0",

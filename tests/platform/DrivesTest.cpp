@@ -114,5 +114,15 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
   // A link is followed: it leads to the same folder as "sub".
   EXPECT_EQ(byName.value(QStringLiteral("linked")).Kind, TEntryKind::Folder);
   EXPECT_EQ(byName.value(QStringLiteral("linked")).Inode, byName.value(QStringLiteral("sub")).Inode);
+
+  // Only decodable regular files are offered for leaving out; the rest are listed as before.
+  QStringList asked;
+  ASSERT_TRUE(LumoraFolderEntries::ReadFolderEntries(folder, entries, [&](const QString &Name) {
+    asked << Name;
+    return true;
+  }));
+  EXPECT_EQ(asked, QStringList{QStringLiteral("song.mp3")});
+  EXPECT_EQ(entries.size(), 5);
+  EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(), [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
 }
