@@ -133,7 +133,9 @@ inline QString MakeCollection()
   InstallProgram();
   Start([](TLumoraMainForm &) {});
   const QString file = TRegLumora().GetRecentDatabase();
-  // An earlier test in this process may have filled it: start again from an empty one.
+  if (Sqlite(file, "SELECT COUNT(*) FROM tblDetail") == "0")
+    return file;
+  // An earlier test in this process filled it: start again from an empty one.
   for (const char *suffix : {"", "-wal", "-shm"})
     QFile::remove(file + QLatin1String(suffix));
   Start([](TLumoraMainForm &) {});
