@@ -175,7 +175,8 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(FContextMenu, {"AddFilesWizardAction"});
   QMenu *tags = FContextMenu->addMenu(QStringLiteral("Tags"));
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
-                 "TagExporterAction", "TagExaminerAction", "SetRatingAction"});
+                 "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
+                 "actSetQuality", "ActionScriptMenuAction"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});

@@ -25,7 +25,9 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
@@ -167,6 +169,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   connect(&FQuickGuideTimer, &QTimer::timeout, this, &TLumoraMainForm::QuickGuideTimerTimer);
   FIdleTimer.setInterval(kIdleTimerInterval);
   connect(&FIdleTimer, &QTimer::timeout, this, &TLumoraMainForm::IdleTimerTimer);
+  // Every key and mouse press counts as the user's input for the idle work.
+  qApp->installEventFilter(this);
   FPendingJobTimer.setInterval(kPendingJobTimerInterval);
   connect(&FPendingJobTimer, &QTimer::timeout, this, &TLumoraMainForm::PendingJobTimerTimer);
   FTitleScrollTimer.setInterval(kTitleScrollInterval);
@@ -633,6 +637,10 @@ void TLumoraMainForm::linkActionList()
       menu->addActions(actions);
     }
   }
+  if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
+    tools->addSeparator();
+    tools->addMenu(FActionModule->TagEditors().ActionScriptMenu());
+  }
   if (QMenu *file = FBrowserFrame->MainMenu(QStringLiteral("FileMenu"))) {
     file->addSeparator();
     file->addAction(FActionModule->FindAction(QStringLiteral("actSettings")));
@@ -886,8 +894,32 @@ void TLumoraMainForm::ShowAddMusicWizard()
 
 void TLumoraMainForm::IdleTimerTimer()
 {
-  // The watched folders' synchronisation joins here; until then the idle tick only keeps time.
-  Q_UNUSED(now());
+  TLumoraSession &session = Session();
+  if (session.Busy() || session.Closing())
+    return;
+  // The watched folders are synchronised once the user has been idle for the chosen minutes.
+  if (session.UseAutoSync() && session.AutoSyncInterval() > 0) {
+    const QDateTime due = FLastUserInput.addSecs(qint64(session.AutoSyncInterval()) * 60);
+    LogMessage(QStringLiteral("IdleAutoSyncCheck: d: %1, dn: %2").arg(due.toString(Qt::ISODate), now().toString(Qt::ISODate)),
+               llInfo, true);
+    if (now() > due) {
+      FLastUserInput = now();
+      LogMessage(QStringLiteral("PerformAutoSync"), llInfo, true);
+      if (FActionModule && !L2Global()->IsJobRunning(true, true, true, true, true))
+        FActionModule->AddSync().AutoScanFolders();
+    }
+  }
+}
+
+bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  switch (Event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::MouseButtonPress:
+  case QEvent::Wheel: FLastUserInput = now(); break;
+  default: break;
+  }
+  return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TLumoraMainForm::PendingJobTimerTimer()

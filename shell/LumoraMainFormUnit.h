@@ -93,6 +93,9 @@ public:
   // Applies Preferences "Theme" and tells the views.
   void ApplyTheme();
 
+  // Key and mouse presses anywhere in the program are the user's last input.
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
   // The timers' handlers.
   void QuickGuideTimerTimer();
   void IdleTimerTimer();

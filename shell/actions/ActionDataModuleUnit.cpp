@@ -4,10 +4,12 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "core/L2ValueListsUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
@@ -31,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace ActionHelpers;
+
 namespace {
 
 TActionDataModule *GModule = nullptr;
@@ -41,16 +45,9 @@ TPartyModePasswordRequest &passwordRequest()
   return request;
 }
 
-enum : quint8 { evShowDetails = 108, evShowThumbnails = 109, evShowFileBrowser = 110 };
 enum : int { kAddingRunning = 4, kJobRunning = 3, kTagWriterRunning = 382 };
 
 const char *const kCategoryProperty = "lumoraCategory";
-
-void fireBrowserEvent(quint8 Code) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, -1, nullptr); }
-
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
-
-void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
 
 // Icons of the commands the window shows in its tool bars.
 struct TActionIcon
@@ -138,6 +135,9 @@ QAction *TActionDataModule::FindAction(const QString &Name) const
   for (QAction *action : FActions)
     if (action->objectName() == Name)
       return action;
+  // The script menu stands in the views' menus like a command.
+  if (FTagEditors && FTagEditors->ActionScriptMenu() && Name == FTagEditors->ActionScriptMenu()->menuAction()->objectName())
+    return FTagEditors->ActionScriptMenu()->menuAction();
   return nullptr;
 }
 
@@ -221,6 +221,35 @@ void TActionDataModule::connectJobHandlers()
     });
   }
   rating->setMenu(FRatingMenu.get());
+
+  // Release type and quality: one entry per coded value, the code being the entry's place.
+  struct TValueMenu
+  {
+    const char *Action, *Caption, *Menu;
+    TBatchTagActions::TValue Value;
+    QString (*List)();
+  };
+  const TValueMenu valueMenus[] = {
+    {"SetReleaseTypeAction", "Set Release Type", "SetReleaseTypeMenu", TBatchTagActions::bvReleaseType,
+     &TReleaseTypeFields::GetListText},
+    {"actSetQuality", "Set Quality", "SetQualityMenu", TBatchTagActions::bvQuality, &TQualityTypeFields::GetListText},
+  };
+  for (const TValueMenu &entry : valueMenus) {
+    QAction *action = FindAction(QLatin1String(entry.Action));
+    action->setText(QLatin1String(entry.Caption));
+    auto &menu = FValueMenus.emplace_back(std::make_unique<QMenu>(QLatin1String(entry.Caption)));
+    menu->setObjectName(QLatin1String(entry.Menu));
+    const QStringList captions = entry.List().split(QStringLiteral("\r\n"));
+    for (qsizetype code = 0; code < captions.size(); ++code) {
+      QAction *item = menu->addAction(captions.at(code).isEmpty() ? QStringLiteral("None") : captions.at(code));
+      item->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(entry.Menu)).arg(code));
+      connect(item, &QAction::triggered, this, [this, action, value = entry.Value, code] {
+        FBatchTags->SetPendingValue(value, int(code));
+        action->trigger();
+      });
+    }
+    action->setMenu(menu.get());
+  }
 }
 
 void TActionDataModule::forwardTo(const QString &Name, const QString &Target, bool Gated)
@@ -352,6 +381,14 @@ const TInfoStruct *TActionDataModule::GetFocusedTrackItem() const
   if (!item && container->Model()->TopCount() > 0)
     item = &container->Model()->Top(0)->Info;
   return item;
+}
+
+QStringList TActionDataModule::GetSelectedFiles(bool OnlyExisting) const
+{
+  QStringList files;
+  if (TVXAContainer *container = GetBrowserContainer())
+    container->GetSelectedFiles(files, OnlyExisting, false);
+  return files;
 }
 
 IActionSubView *TActionDataModule::GetFileBrowserFrame() const

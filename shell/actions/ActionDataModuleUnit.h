@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -121,6 +123,8 @@ public:
   IActionSubView *GetNowPlayingFrame() const;
   IActionSubView *GetThumbnailBrowserFileList() const;
   TVXAContainer *GetBrowserContainer() const;
+  // The file names of the browser container's selected rows; none without a container.
+  QStringList GetSelectedFiles(bool OnlyExisting) const;
   QString GetCurrentTagJobFile() const;
   // Runs the own command of the special view that is active (now-playing frame with entries, file
   // browser, thumbnail list, in this order; a null name skips that view) and tells where the
@@ -156,6 +160,7 @@ private:
   QList<QAction *> FActions;
   TActionViews FViews;
   std::unique_ptr<QMenu> FRatingMenu;
+  std::vector<std::unique_ptr<QMenu>> FValueMenus;
   TTagWriteBackActions *FTagWriteBack = nullptr;
   std::unique_ptr<TBatchTagActions> FBatchTags;
   TAddSyncActions *FAddSync = nullptr;

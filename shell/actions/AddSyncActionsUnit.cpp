@@ -22,6 +22,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -36,17 +37,11 @@
 
 #include <functional>
 
+using namespace ActionHelpers;
+
 namespace {
 
-enum : quint8 { evFilesAdded = 84 };
 enum : int { imgAdding = 48, imgSynchronising = 203 };
-
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
-TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance(); }
-TRegLumora &settings() { return L2Global()->Settings(); }
-TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
-
-void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
 
 QString withSlash(const QString &Path)
 {
@@ -454,7 +449,7 @@ void TAddSyncActions::onAddFilesDone()
                mtWarning, mbOK);
   TL2Global::ShowInfoPopup(texts().GetActionDMString(12), texts().GetActionDMString(13));
   session().SetAddingFiles(false);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(evFilesAdded, -1, nullptr);
+  fireBrowserEvent(evFilesAdded);
   emit AddFilesDone();
 }
 
@@ -583,7 +578,7 @@ void TAddSyncActions::onSynchronizeDone()
   emit SynchronizeDone();
   if (newFiles.GetCount() == 0 || summary.Terminated) {
     FSilentAdd = false;
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(evFilesAdded, -1, nullptr);
+    fireBrowserEvent(evFilesAdded);
     return;
   }
   LogMessage(QStringLiteral("AfterSync: Find pictures to add"), llInfo);

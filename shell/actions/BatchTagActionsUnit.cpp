@@ -1,6 +1,7 @@
 #include "shell/actions/BatchTagActionsUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -19,24 +20,21 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/TagDeleteManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
+using namespace ActionHelpers;
+
 namespace {
 
-enum : quint8 { evSeveralRated = 60, evRefresh = 83, evAlbumsChanged = 131 };
 enum : int { msNothingSelected = 63 };
-
-void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
-{
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
-}
-
-TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
 
 // What a value command does besides preparing the value.
 struct TValueCommand
@@ -97,7 +95,7 @@ QStringList selectedExistingFiles(TVXAContainer *Container)
     if (item.Exists)
       files << item.FileName;
   if (files.isEmpty() && !skipped)
-    MessageDlg(GetMiscString(msNothingSelected), mtInformation, mbOK);
+    showInformation(GetMiscString(msNothingSelected));
   return files;
 }
 
@@ -118,6 +116,7 @@ void TBatchTagActions::Connect()
     });
   for (const TClearCommand &command : kClearCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] { ClearFieldOfSelection(command.Field); });
+  FModule.SetHandler(QStringLiteral("MoveToAlbumAction"), [this] { MoveToAlbumAction(); });
   for (const TDeleteCommand &command : kDeleteCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
       const bool *t = command.Tags;
@@ -185,22 +184,59 @@ void TBatchTagActions::DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, b
 {
   if (!FModule.CheckPartyModeAccess())
     return;
-  const QStringList files = selectedExistingFiles(FModule.GetBrowserContainer());
-  QStringList failed;
-  for (const QString &file : files) {
-    try {
-      TVXAAudioFile::RemoveTagsFromFile(file, ID3v2, ID3v1, Lyrics3, APEv2, Vorbis);
-      if (WMA && TVXAAudioFile::FileTypeOfName(file) == aftWMA)
-        TVXAAudioFile::RemoveWMAAttributes(file);
-    } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("Removing tags of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
-      failed << file + QStringLiteral(": ") + QString::fromUtf8(Error.what());
-    }
-  }
-  if (!failed.isEmpty())
-    MessageDlg(QStringLiteral("The tags of these files could not be removed:\r\r") + failed.join(QLatin1Char('\r')), mtError,
-               mbOK);
+  if (!FModule.GetBrowserContainer())
+    return;
+  const TTagDeleteChoices choices{ID3v2, APEv2, WMA, Vorbis, Lyrics3, ID3v1};
+  TTagDeleteManager::DeleteTagsFromSelection(FModule.GetSelectedFiles(false), choices,
+                                             modules() ? &modules()->Management() : nullptr);
   fireBrowserEvent(evRefresh);
+}
+
+void TBatchTagActions::MoveToAlbumAction()
+{
+  if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding | TActionDataModule::gdTagWriter |
+                         TActionDataModule::gdSelection) ||
+      !modules())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container || selectedExistingFiles(container).isEmpty())
+    return;
+  QString ids;
+  container->GetSelectedDetailIDsText(ids);
+  QList<int> albums;
+  modules()->Management().GetAlbumIdsOfTracks(ids, albums);
+  int album = -1;
+  if (TSelectAlbumBaseForm::Execute(modules()->Collection().DBEConnection(), album, albums, QApplication::activeWindow()))
+    AddSelectionToAlbum(album);
+}
+
+void TBatchTagActions::AddSelectionToAlbum(int AlbumId)
+{
+  if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding | TActionDataModule::gdTagWriter) ||
+      !modules())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container)
+    return;
+  std::vector<TFileItem> items;
+  const bool skipped = container->GetSelectedFileItems(items);
+  QStringList files;
+  QList<int> details;
+  for (const TFileItem &item : items)
+    if (item.Exists) {
+      files << item.FileName;
+      details << item.DetailID;
+    }
+  if (files.isEmpty()) {
+    if (!skipped)
+      showInformation(GetMiscString(msNothingSelected));
+    return;
+  }
+  QString ids;
+  container->GetSelectedDetailIDsText(ids);
+  QList<int> previous;
+  modules()->Management().GetAlbumIdsOfTracks(ids, previous);
+  MoveFilesToAlbum(AlbumId, files, details, previous);
 }
 
 void TBatchTagActions::MoveFilesToAlbum(int AlbumId, const QStringList &Files, const QList<int> &DetailIds,

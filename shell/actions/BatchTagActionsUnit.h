@@ -30,6 +30,10 @@ public:
   void ClearFieldOfSelection(quint8 FieldCode);
   // Removes the tag types from the selected files in one pass.
   void DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, bool Vorbis, bool Lyrics3, bool ID3v1);
+  // "Existing Album (Move)...": the album chooser with the selection's albums highlighted, then
+  // AddSelectionToAlbum with the chosen one.
+  void MoveToAlbumAction();
+  void AddSelectionToAlbum(int AlbumId);
   // Moves the files into the folder of the album's tracks and gives them the album; a file the
   // file system refuses to move keeps its place, its tags and its row.
   void MoveFilesToAlbum(int AlbumId, const QStringList &Files, const QList<int> &DetailIds, const QList<int> &PreviousAlbumIds);

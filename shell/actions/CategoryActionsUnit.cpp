@@ -14,20 +14,13 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-enum : quint8 { evRefresh = 83 };
-
-TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
-
-void refresh() { NotifyLumoraEvent<TLumoraBrowserEventManager>(evRefresh, -1, nullptr); }
-
-} // namespace
+using namespace ActionHelpers;
 
 TCategoryActions::TCategoryActions(TActionDataModule &Module) : FModule(Module) {}
 
@@ -45,7 +38,7 @@ void TCategoryActions::Connect()
     for (int i = 0; i < files.GetCount(); ++i)
       names << files.GetFileName(i);
     if (SetAlbumPictureFromFiles(names, track->AlbumID))
-      refresh();
+      fireBrowserEvent(evRefresh);
   });
 }
 
@@ -65,7 +58,7 @@ void TCategoryActions::AddToCategoryAction()
   for (int i = 0; i < ids.GetCount(); ++i)
     if (ids.Get(i) > 0)
       collection.AddTrackToCategory(category, ids.Get(i));
-  refresh();
+  fireBrowserEvent(evRefresh);
 }
 
 void TCategoryActions::RemoveFromCategoryAction()
@@ -80,7 +73,7 @@ void TCategoryActions::RemoveFromCategoryAction()
   container->GetSelectedDetailIDs(ids);
   for (int i = 0; i < ids.GetCount(); ++i)
     modules()->Collection().RemoveTrackFromCategory(category, ids.Get(i));
-  refresh();
+  fireBrowserEvent(evRefresh);
 }
 
 bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId)

@@ -20,6 +20,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tags/TagLibrarySettings.h"
 
@@ -27,10 +28,9 @@
 #include <QFileInfo>
 #include <QTreeView>
 
-namespace {
+using namespace ActionHelpers;
 
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
-TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+namespace {
 
 QString playingFile()
 {

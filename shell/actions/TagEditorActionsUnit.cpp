@@ -2,21 +2,30 @@
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
-#include "core/LumoraEventManagersUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
+#include "tagtools/FilePropertiesFormUnit.h"
+#include "tagtools/TagActionModelUnit.h"
+#include "tagtools/TagAdjustFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
-#include <QFile>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+
+using namespace ActionHelpers;
 
 namespace {
 
-enum : quint8 { evRefresh = 83 };
+enum : int { adFilesBeingAdded = 4, adJobRunning = 3, adNoTrackSelected = 35 };
 
 TTagEditorActions::TRunnerFactory &runnerFactory()
 {
@@ -24,27 +33,54 @@ TTagEditorActions::TRunnerFactory &runnerFactory()
   return factory;
 }
 
-// One built-in script of one action, and the command that runs it.
+// The tag tools' action manager; its failures are its own messages.
+class TToolsScriptRunner : public IActionScriptRunner
+{
+public:
+  void LoadFromFile(const QString &FileName) override
+  {
+    try {
+      FActions.LoadFromFile(FileName);
+    } catch (const EActionScriptError &Error) {
+      // The actions read before the fault stay and run.
+      LogMessage(QStringLiteral("Loading %1: %2").arg(FileName, QString::fromUtf8(Error.what())), llError);
+      MessageDlg(QStringLiteral("The action script %1 could not be read whole: %2").arg(FileName, QString::fromUtf8(Error.what())),
+                 mtError, mbOK);
+    }
+  }
+  void ExecuteOnFiles(const QString &FileNamesText) override
+  {
+    FActions.Execute(FileNamesText, modules() ? &modules()->Management() : nullptr);
+  }
+
+private:
+  TL2ActionManager FActions;
+};
+
+std::unique_ptr<IActionScriptRunner> makeRunner()
+{
+  if (runnerFactory())
+    return runnerFactory()();
+  return std::make_unique<TToolsScriptRunner>();
+}
+
+// The built-in scripts (resources of the tag tools) and the commands that run them.
 struct TBuiltInScript
 {
-  const char *Resource, *Name;
-  int Type;
-  const char *Param1;
-  int TagField1, TagField2, DeleteTagField, DeleteType, ExecToolType;
-  const char *Action;
+  const char *Resource, *Action;
 };
 constexpr TBuiltInScript kBuiltInScripts[] = {
-  {"COPY1TO2", "copy1to2", 8, "Overwrite", 239, 232, 1, 255, 255, "CopyID3v1ToID3v2Action"},
-  {"COPY2TO1", "copy2to1", 7, "", 239, 232, 1, 255, 255, "CopyID3v2ToID3v1Action"},
-  {"S_COMMENT_REMIX", "comment-remix", 6, "", 39, 6, 1, 255, 255, "SwitchCommentRemixAction"},
-  {"S_COMMENT_TITLE", "comment-title", 6, "", 39, 2, 1, 255, 255, "SwitchCommentTitleAction"},
-  {"S_RECY_RELY", "s_recy_rely", 6, "", 41, 42, 0, 16, 205, "SwitchRecYearRelYearAction"},
-  {"S_ALBUM_ALBUMSUBTITLE", "Album - Albumsubtitle", 6, "", 4, 5, 1, 255, 255, "SwitchAlbumAlbumsubtitleAction"},
-  {"S_ARTIST_ALBUM", "artist-album", 6, "", 1, 4, 1, 255, 255, "SwitchArtistAlbumAction"},
-  {"S_ARTIST_TITLE", "Artist - Title", 6, "", 1, 2, 0, 0, 203, "SwitchArtistTitleAction"},
-  {"S_TITLE_ALBUM", "title-album", 6, "", 2, 4, 1, 255, 255, "SwitchTitleAlbumAction"},
-  {"S_TITLE_REMIX", "title-remix", 6, "", 2, 6, 1, 255, 255, "SwitchTitleRemixAction"},
-  {"S_TITLE_SUBTITLE", "title-subtitle", 6, "", 2, 3, 1, 255, 255, "SwitchTitleSubtitleAction"},
+  {"COPY1TO2", "CopyID3v1ToID3v2Action"},
+  {"COPY2TO1", "CopyID3v2ToID3v1Action"},
+  {"S_COMMENT_REMIX", "SwitchCommentRemixAction"},
+  {"S_COMMENT_TITLE", "SwitchCommentTitleAction"},
+  {"S_RECY_RELY", "SwitchRecYearRelYearAction"},
+  {"S_ALBUM_ALBUMSUBTITLE", "SwitchAlbumAlbumsubtitleAction"},
+  {"S_ARTIST_ALBUM", "SwitchArtistAlbumAction"},
+  {"S_ARTIST_TITLE", "SwitchArtistTitleAction"},
+  {"S_TITLE_ALBUM", "SwitchTitleAlbumAction"},
+  {"S_TITLE_REMIX", "SwitchTitleRemixAction"},
+  {"S_TITLE_SUBTITLE", "SwitchTitleSubtitleAction"},
 };
 
 const TBuiltInScript *findScript(const QString &ResourceName)
@@ -55,58 +91,62 @@ const TBuiltInScript *findScript(const QString &ResourceName)
   return nullptr;
 }
 
+QWidget *dialogParent() { return QApplication::activeWindow(); }
+
 } // namespace
 
 void TTagEditorActions::SetRunnerFactory(TRunnerFactory Factory) { runnerFactory() = std::move(Factory); }
 
 TTagEditorActions::TTagEditorActions(TActionDataModule &Module) : FModule(Module) {}
 
+TTagEditorActions::~TTagEditorActions() = default;
+
 void TTagEditorActions::Connect()
 {
-  if (!runnerFactory())
-    return; // the action manager is not there: the script commands stay disabled
   FModule.SetHandler(QStringLiteral("ExecActionScriptAction"), [this] { ExecActionScriptAction(); });
+  FModule.SetHandler(QStringLiteral("AdjustTagsAction"), [this] { AdjustTagsAction(); });
+  FModule.SetHandler(QStringLiteral("TagExaminerAction"), [this] { TagExaminerAction(); });
+  FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });
   for (const TBuiltInScript &script : kBuiltInScripts)
     FModule.SetHandler(QLatin1String(script.Action), [this, &script] {
       RunBuiltInActionScript(QString::fromLatin1(script.Resource).toLower());
     });
+  FScriptMenu = std::make_unique<QMenu>(QStringLiteral("Action Scripts"));
+  FScriptMenu->setObjectName(QStringLiteral("ActionScriptMenu"));
+  FScriptMenu->menuAction()->setObjectName(QStringLiteral("ActionScriptMenuAction"));
+  QObject::connect(FScriptMenu.get(), &QMenu::aboutToShow, FScriptMenu.get(), [this] { FillActionScriptMenu(); });
+  FillActionScriptMenu();
 }
 
-QString TTagEditorActions::BuiltInScript(const QString &ResourceName)
+void TTagEditorActions::FillActionScriptMenu()
 {
-  const TBuiltInScript *script = findScript(ResourceName);
-  if (!script)
-    return QString();
-  // The action manager's own file layout: CR LF lines, ASCII only, empty elements closed at once.
-  const auto value = [](const char *Name, const QString &Value) {
-    return QStringLiteral("  <%1 value=\"%2\"/>\r\n").arg(QLatin1String(Name), Value);
-  };
-  QString text = QStringLiteral("<?xml version=\"1.0\"?>\r\n<template id=\"#Lumora2_action_file\" name=\"%1\" version=\"1.0\">\r\n"
-                                "<Actions>\r\n<Action type=\"%2\">\r\n")
-                   .arg(QLatin1String(script->Name))
-                   .arg(script->Type);
-  text += value("Param1", QLatin1String(script->Param1)) + value("Param2", QString()) +
-          value("TagField1", QString::number(script->TagField1)) + value("TagField2", QString::number(script->TagField2)) +
-          value("DeleteTagField", QString::number(script->DeleteTagField)) +
-          value("DeleteType", QString::number(script->DeleteType)) + value("ExecToolType", QString::number(script->ExecToolType));
-  text += QStringLiteral("</Action>\r\n</Actions>\r\n</template>\r\n");
-  return text;
+  GetActionManager().Refresh();
+  FScriptMenu->clear();
+  FScriptMenu->addAction(FModule.FindAction(QStringLiteral("AdjustTagsAction")));
+  FScriptMenu->addSeparator();
+  const TActionManager &scripts = GetActionManager();
+  for (int i = 0; i < scripts.GetCount(); ++i) {
+    const TActionManagerItem item = scripts.GetItem(i);
+    QAction *entry = FScriptMenu->addAction(QString(item.Caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    entry->setObjectName(QStringLiteral("ActionScriptItem%1").arg(i));
+    entry->setToolTip(item.FileName);
+    QObject::connect(entry, &QAction::triggered, FScriptMenu.get(),
+                     [this, file = item.FileName] { RunActionScriptItem(file); });
+  }
 }
 
 bool TTagEditorActions::RunBuiltInActionScript(const QString &ResourceName)
 {
   if (!FModule.CheckPartyModeAccess() || !L2Global())
     return false;
-  const QString text = BuiltInScript(ResourceName);
-  if (text.isEmpty())
+  const TBuiltInScript *script = findScript(ResourceName);
+  if (!script)
     return false;
   // The temporary folder is the program's own (mode 0700): the fixed name cannot be taken over.
   const QString file = L2Global()->GetTempFolder() + QStringLiteral("~acm.xml");
-  LumoraFileOps::TFileReplacement replacement(file);
-  QString error;
-  if (!replacement.Open(&error) || replacement.File().write(text.toLatin1()) < 0 || !replacement.Commit(&error)) {
-    LogMessage(QStringLiteral("Writing %1: %2").arg(file, error), llError);
-    MessageDlg(QStringLiteral("The action script %1 could not be written: %2").arg(file, error), mtError, mbOK);
+  if (!LumoraFileOps::ReplaceFileContents(file, BuiltinActionScriptText(QLatin1String(script->Resource)))) {
+    LogMessage(QStringLiteral("Writing %1 failed").arg(file), llError);
+    MessageDlg(QStringLiteral("The action script %1 could not be written.").arg(file), mtError, mbOK);
     return false;
   }
   FActionScriptFile = file;
@@ -117,23 +157,77 @@ bool TTagEditorActions::RunBuiltInActionScript(const QString &ResourceName)
 
 void TTagEditorActions::ExecActionScriptAction()
 {
-  if (!FModule.CheckPartyModeAccess() || !L2Global() || !runnerFactory())
+  if (!FModule.CheckPartyModeAccess() || !L2Global())
     return;
   if (L2Global()->IsJobRunning(true, false, false, false, false)) {
-    MessageDlg(TLumoraTranslationEngine::GetInstance().GetActionDMString(3), mtInformation, mbOK);
+    showInformation(texts().GetActionDMString(adJobRunning));
     return;
   }
-  std::unique_ptr<IActionScriptRunner> runner = runnerFactory()();
+  std::unique_ptr<IActionScriptRunner> runner = makeRunner();
   if (!runner || !L2Global()->EnsureFilesSelected(true, true, true, true))
     return;
   runner->LoadFromFile(FActionScriptFile);
-  QStringList files;
-  if (TVXAContainer *container = FModule.GetBrowserContainer())
-    container->GetSelectedFiles(files, true, false);
+  const QStringList files = FModule.GetSelectedFiles(true);
   if (files.isEmpty())
     return;
   runner->ExecuteOnFiles(files.join(QStringLiteral("\r\n")));
-  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
-    modules->AlbumDetailUpdate().RegroupAlbums(files, false);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(evRefresh, -1, nullptr);
+  if (modules())
+    modules()->AlbumDetailUpdate().RegroupAlbums(files, false);
+  fireBrowserEvent(evRefresh);
+}
+
+void TTagEditorActions::AdjustTagsAction()
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  QString script;
+  if (TTagAdjustForm::Execute(script, dialogParent()) == mrOk && !script.isEmpty()) {
+    FActionScriptFile = script;
+    if (QAction *run = FModule.FindAction(QStringLiteral("ExecActionScriptAction")))
+      run->trigger();
+  }
+  // Saving in the dialog may have changed the list of saved scripts.
+  fireBrowserEvent(evScriptsChanged);
+}
+
+void TTagEditorActions::RunActionScriptItem(const QString &ScriptFile)
+{
+  if (!FModule.CheckPartyModeAccess() || !L2Global())
+    return;
+  if (L2Global()->IsJobRunning(false, true, false, false, false)) {
+    showInformation(texts().GetActionDMString(adFilesBeingAdded));
+    return;
+  }
+  FActionScriptFile = ScriptFile;
+  if (QAction *run = FModule.FindAction(QStringLiteral("ExecActionScriptAction")))
+    run->trigger();
+}
+
+void TTagEditorActions::TagExaminerAction()
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  if (FModule.DispatchToActiveView("TagExaminerAction", "TagExaminerAction", nullptr) != TActionDataModule::dtBrowserContainer)
+    return;
+  const QStringList files = FModule.GetSelectedFiles(false);
+  if (files.isEmpty())
+    return;
+  TTagExaminerForm::Execute(files.at(0), files.value(1));
+}
+
+void TTagEditorActions::PropertiesAction()
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  if (FModule.DispatchToActiveView("PropertiesAction", "PropertiesAction", nullptr) != TActionDataModule::dtBrowserContainer)
+    return;
+  const TInfoStruct *track = FModule.GetFocusedTrackItem();
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!track || !container || !container->GetFirstSelectedNode()) {
+    showInformation(texts().GetActionDMString(adNoTrackSelected));
+    return;
+  }
+  const QString file = track->Text(itPath) + QLatin1Char('/') + track->Text(itFileName);
+  if (QFileInfo::exists(file))
+    TFilePropertiesForm::Execute(file, modules() ? &modules()->Collection() : nullptr);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class TActionDataModule;
 
 // What the commands need of the tag tools' action manager: load a script file, run it over files
@@ -18,15 +19,17 @@ public:
 };
 
 // The action-script commands: the eleven built-in scripts (copy between ID3 versions, swap two
-// fields) and the script file last chosen, run over the existing selected files.
+// fields), the saved scripts of the script menu and the script last chosen, run over the existing
+// selected files; the "Action Manager", the tag examiner and the file properties.
 class TTagEditorActions
 {
 public:
-  // Makes the action manager; while none is installed the script commands stay disabled.
+  // Makes the action manager; unset: the tag tools' own.
   using TRunnerFactory = std::function<std::unique_ptr<IActionScriptRunner>()>;
   static void SetRunnerFactory(TRunnerFactory Factory);
 
   explicit TTagEditorActions(TActionDataModule &Module);
+  ~TTagEditorActions();
 
   void Connect();
 
@@ -34,8 +37,17 @@ public:
   // temporary folder and runs it; false for an unknown name.
   bool RunBuiltInActionScript(const QString &ResourceName);
   void ExecActionScriptAction();
-  // The text of a built-in script; empty for an unknown name.
-  static QString BuiltInScript(const QString &ResourceName);
+  // "Edit Actions...": the "Action Manager"; its "Run" runs the list on the selection.
+  void AdjustTagsAction();
+  // A saved script of the script menu.
+  void RunActionScriptItem(const QString &ScriptFile);
+  // The first one or two selected files side by side.
+  void TagExaminerAction();
+  void PropertiesAction();
+
+  // "Edit Actions...", a separator and the saved scripts, filled each time it opens.
+  QMenu *ActionScriptMenu() const { return FScriptMenu.get(); }
+  void FillActionScriptMenu();
 
   QString ActionScriptFile() const { return FActionScriptFile; }
   void SetActionScriptFile(const QString &FileName) { FActionScriptFile = FileName; }
@@ -43,4 +55,5 @@ public:
 private:
   TActionDataModule &FModule;
   QString FActionScriptFile;
+  std::unique_ptr<QMenu> FScriptMenu;
 };

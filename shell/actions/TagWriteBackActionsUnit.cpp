@@ -10,6 +10,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/JobListUnit.h"
@@ -24,13 +25,11 @@
 #include <QLabel>
 #include <QProgressBar>
 
+using namespace ActionHelpers;
+
 namespace {
 
-enum : quint8 { evTagsWritten = 101 };
 enum : int { imgApplyingTags = 67 };
-
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
-TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance(); }
 
 TTagWriteBackActions::TWriterFactory &writerFactory()
 {
@@ -223,7 +222,7 @@ void TTagWriteBackActions::onTagThreadUpdateDone()
   }
   if (!session().TagEditorOpen())
     DeleteTagEditorTempFiles();
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(evTagsWritten, -1, nullptr);
+  fireBrowserEvent(evTagsWritten);
   L2Global()->UpdateStatusBarCounts();
   emit WriterFinished();
 }

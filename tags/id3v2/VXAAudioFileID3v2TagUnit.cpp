@@ -17,6 +17,10 @@ const QString KLumoraMM = QStringLiteral("Lumora Music Manager");
 
 bool IdIs(const QString &Id, const char *S) { return Id == QLatin1String(S); }
 
+// Frame ids are stored in capitals: four bytes of frame data that only spell one in other letters
+// ("user@example.org" in a POPM frame) are data, not the next frame's header.
+bool IsStoredFrameId(const QString &Text) { return Text == Text.toUpper() && TID3v2TagHelper::IsKnownFrameId(Text); }
+
 } // namespace
 
 TVXAAudioFileID3v2TagClass::TVXAAudioFileID3v2TagClass() : TVXAAbstractTagClass(true)
@@ -183,12 +187,12 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
         Buf.seek(DataStart);
       }
     }
-    if (TID3v2TagHelper::IsKnownFrameId(Hd.SizeText)) {
+    if (IsStoredFrameId(Hd.SizeText)) {
       // The previous frame's size was 4 bytes short: its last bytes were read as this id.
       Buf.seek(std::max(HeaderStart + 4, DataStart - 6));
       continue;
     }
-    if (Hd.Size > 0 && TID3v2TagHelper::IsKnownFrameId(QString::fromLatin1(Buf.peek(4)))) {
+    if (Hd.Size > 0 && IsStoredFrameId(QString::fromLatin1(Buf.peek(4)))) {
       continue; // an empty frame followed directly by the next header
     }
     if (Hd.Compressed || Hd.Encrypted) {

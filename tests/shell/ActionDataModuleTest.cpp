@@ -51,7 +51,7 @@ actProperties|Files|Properties...|Ctrl+P
 actAbout|Tools|About...|
 SetRatingAction|Batch-Tools|Set Rating|
 actDeleteTrack|Remove Fields|Track|
-SetReleaseTypeAction|Batch-Tools||
+SetReleaseTypeAction|Batch-Tools|Set Release Type|
 actExportPlaylist|Playlist|Export Playlist...|
 actConfigureColumns|Columns|Change Columns...|
 actLoadColumns|Columns|Load Columns...|
@@ -75,7 +75,7 @@ actDeleteComment|Remove Fields|Comment|
 actDeleteGenre|Remove Fields|Genre|
 actDeleteRecYear|Remove Fields|Recording Year|
 actDeleteRelYear|Remove Fields|Release Year|
-actSetQuality|Batch-Tools||
+actSetQuality|Batch-Tools|Set Quality|
 DatabaseManagementAction|DBE Tools|Management...|Ctrl+D
 SFVManagerAction|Files|SFV Checker...|
 MoveUpAction|File Lists|Move Up|

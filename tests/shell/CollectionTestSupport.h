@@ -52,8 +52,10 @@ inline void MakeTaggedFiles(const QJsonArray &Tracks, const QString &Scratch)
     << err.toStdString();
 }
 
-// The adding job of the program fills the collection file with the Expected files below Root.
-inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch, int Expected)
+// The adding job of the program fills the collection file with the files of Masks below Root, in
+// the first volume; Expected of them unless it is -1.
+inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch, int Expected = -1,
+                            const QString &Masks = "*.mp3;")
 {
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
@@ -68,8 +70,10 @@ inline void AddToCollection(const QString &Collection, const QString &Root, cons
   TFileVolumeList folders, files;
   folders.Add(Root, volume, true);
   QStringList pictures;
-  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;").Execute();
-  ASSERT_EQ(files.GetCount(), Expected);
+  TFileAddThread(folders, session, files, false, &pictures, {}, Masks).Execute();
+  if (Expected >= 0) {
+    ASSERT_EQ(files.GetCount(), Expected);
+  }
   TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
   QEventLoop loop;
   QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);

@@ -5,6 +5,7 @@
 #include "JobActionsTestSupport.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
@@ -24,12 +25,17 @@
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/FilePropertiesFormUnit.h"
+#include "tagtools/TagActionModelUnit.h"
+#include "tagtools/TagAdjustFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLabel>
 #include <QMenu>
@@ -106,7 +112,8 @@ public:
 class JobActionsTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
+  // The collection and its files are made once; every test starts from a copy of them.
+  static void SetUpTestSuite()
   {
     Collection = MakeCollection();
     ASSERT_TRUE(QFileInfo::exists(Collection));
@@ -121,7 +128,30 @@ protected:
                           {Root + "/Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
                           {Root + "/Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
                         });
-    AddToCollection(Collection, Root, Scratch);
+    AddToCollection(Collection, Root, Scratch, 6, "*.mp3;*.flac;*.ogg");
+    // The folder is one of the volume's folders, as the add dialog leaves it.
+    Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(Root));
+    ASSERT_EQ(RunProgram("cp", {"-a", Root, Scratch + "/pristine-music"}), 0);
+    ASSERT_TRUE(QFile::copy(Collection, Scratch + "/pristine.db"));
+  }
+  static void TearDownTestSuite()
+  {
+    // The next suite's start makes a fresh collection.
+    removeCollection();
+  }
+  void SetUp() override
+  {
+    ASSERT_TRUE(QFileInfo::exists(Scratch + "/pristine.db")) << "the suite's collection was not made";
+    for (const QFileInfo &entry : QDir(Scratch).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+      if (!entry.fileName().startsWith("base.") && !entry.fileName().startsWith("pristine")) {
+        if (entry.isDir())
+          QDir(entry.filePath()).removeRecursively();
+        else
+          QFile::remove(entry.filePath());
+      }
+    ASSERT_EQ(RunProgram("cp", {"-a", Scratch + "/pristine-music", Root}), 0);
+    removeCollection();
+    ASSERT_TRUE(QFile::copy(Scratch + "/pristine.db", Collection));
     ASSERT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail"), "6");
   }
   void TearDown() override
@@ -130,7 +160,9 @@ protected:
     TTagEditorActions::SetRunnerFactory({});
     GetPendingJobList().Clear();
     GetJobList().Clear();
-    // The next test's start makes a fresh collection.
+  }
+  static void removeCollection()
+  {
     for (const char *suffix : {"", "-wal", "-shm"})
       QFile::remove(Collection + QLatin1String(suffix));
   }
@@ -143,7 +175,7 @@ protected:
                                 .arg(Column, info.absolutePath(), info.fileName()));
   }
 
-  QString Collection, Scratch, Root;
+  static inline QString Collection, Scratch, Root;
 };
 
 } // namespace
@@ -151,7 +183,7 @@ protected:
 TEST_F(JobActionsTest, RatingWrittenInTheMainThreadIsInFilesAndRowsBeforeTheCommandReturns)
 {
   TScriptedMessageBoxService answers;
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(false);
     TBrowserEvents events;
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
@@ -178,7 +210,7 @@ TEST_F(JobActionsTest, ASecondWriteBackWaitsForTheRunningWriterAndThenWritesItsO
   TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
     return new TRecordingWriter(List, written, hold);
   });
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
     L2Global()->Settings().SetShowTagProgress(false);
     TTagWriteBackActions &writeBack = module(Form).TagWriteBack();
@@ -223,7 +255,7 @@ TEST_F(JobActionsTest, TheQueueDoesNotPlayTheFileTheTagWriterIsWriting)
   TTagWriteBackActions::SetWriterFactory([&](const TToolFileList &List, bool) {
     return new TRecordingWriter(List, written, hold);
   });
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TFakePlayer player;
     InstallCurrentPlayer(&player);
     TLumoraSession::GetSession()->SetThreadedTagging(true);
@@ -266,7 +298,7 @@ TEST_F(JobActionsTest, OfflineTheRatingChangesOnlyTheRowsAndNoWriterStarts)
     writerMade = true;
     return new TThrededTagUpdateManager(List, true, false, std::nullopt);
   });
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
     TLumoraSession::GetSession()->SetOfflineMode(true);
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
@@ -283,7 +315,7 @@ TEST_F(JobActionsTest, RemoveFieldsClearsYearsAndTextsAndAllTagsLeavesNoTag)
 {
   TScriptedMessageBoxService answers;
   const QString firstAlbum = rowValue("album_id", Root + "/Alpha/01.mp3");
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename = '02.mp3'"));
     actions.FindAction("actDeleteRecYear")->trigger();
@@ -314,11 +346,32 @@ TEST_F(JobActionsTest, MovingToAnAlbumMovesTheFilesAndAMoveTheFileSystemRefusesC
   TScriptedMessageBoxService answers;
   const int alpha = rowValue("album_id", Root + "/Alpha/01.mp3").toInt();
   const int beta = rowValue("album_id", Root + "/Beta/04.mp3").toInt();
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(false);
-    const QStringList files{Root + "/Beta/04.mp3", Root + "/Beta/01.mp3"};
-    const QList<int> ids{rowValue("detail_id", files[0]).toInt(), rowValue("detail_id", files[1]).toInt()};
-    module(Form).BatchTags().MoveFilesToAlbum(alpha, files, ids, {beta});
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta' AND tblDetail.filename LIKE '%.mp3'"));
+    QStringList listed, highlighted;
+    QTimer::singleShot(0, [&] {
+      auto *chooser = qobject_cast<TSelectAlbumBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(chooser, nullptr);
+      EXPECT_FALSE(chooser->OKButton()->isEnabled());
+      for (int row = 0; row < chooser->VST()->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = chooser->VST()->topLevelItem(row);
+        listed << item->text(1);
+        if (item->background(1).style() != Qt::NoBrush)
+          highlighted << item->text(1);
+      }
+      chooser->grab().save(BinaryDir() + "/move-tracks-to-album.png");
+      // The filter matches inside the name.
+      chooser->FilterEdit()->setText("lph");
+      chooser->ApplyFilter();
+      ASSERT_EQ(chooser->VST()->topLevelItemCount(), 1);
+      chooser->VST()->topLevelItem(0)->setSelected(true);
+      EXPECT_TRUE(chooser->OKButton()->isEnabled());
+      chooser->OKButton()->click();
+    });
+    module(Form).FindAction("MoveToAlbumAction")->trigger();
+    EXPECT_EQ(listed, (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(highlighted, QStringList{"Beta"});
   });
   ASSERT_TRUE(QFileInfo::exists(Root + "/Alpha/04.mp3"));
   EXPECT_FALSE(QFileInfo::exists(Root + "/Beta/04.mp3"));
@@ -337,7 +390,7 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
   TScriptedMessageBoxService answers;
   MakeTracks(Scratch, {{Scratch + "/new/Gamma/01.mp3", "Cy Cole", "Gamma", "New one", "1", "2003"},
                        {Scratch + "/new/Gamma/02.mp3", "Cy Cole", "Gamma", "New two", "2", "2003"}});
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     TBrowserEvents events;
     L2Global()->Settings().SetShowAddProgress(true);
@@ -396,7 +449,7 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
   // A second volume whose root holds the folder the first volume's root lies in.
   Sqlite(Collection, "INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (77, (SELECT MIN(Library_ID) FROM tblVolumes), 'Other')");
   Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (77, '%1')").arg(Scratch));
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TAddSyncActions &adding = module(Form).AddSync();
     TToolFileList entries;
     entries.AddFile(Root + "/Epsilon", -1, false);
@@ -416,7 +469,7 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
 TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFilesSilently)
 {
   TScriptedMessageBoxService answers;
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     L2Global()->Settings().SetShowSyncProgress(true);
     QFile::remove(Root + "/Beta/01.mp3");
@@ -455,10 +508,44 @@ TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFi
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Zeta'"), "1");
 }
 
+TEST_F(JobActionsTest, TheIdleTimerSynchronisesTheWatchedFoldersOnceTheUserIsIdleWithoutAWindow)
+{
+  TScriptedMessageBoxService answers;
+  Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  QDateTime clock;
+  TLumoraMainForm::SetClock([&] { return clock; });
+  clock = QDateTime::currentDateTime();
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TLumoraSession::GetSession()->SetUseAutoSync(true);
+    TLumoraSession::GetSession()->SetAutoSyncInterval(5);
+    MakeTracks(Scratch, {{Root + "/Zeta/01.mp3", "Zo Zane", "Zeta", "Late", "1", "2005"}});
+    // The track list's first fill keeps the program busy, and a busy program has no idle work.
+    ASSERT_TRUE(WaitUntil([] { return !TLumoraSession::GetSession()->Busy(); }));
+    // The start's last step starts the idle timer.
+    Form.QuickGuideTimerTimer();
+    ASSERT_EQ(Form.LastUserInput(), clock);
+    clock = clock.addSecs(4 * 60);
+    Form.IdleTimerTimer();
+    EXPECT_FALSE(actions.AddSync().SyncJobRunning()) << "the user was idle for less than the interval";
+    clock = Form.LastUserInput().addSecs(5 * 60 + 1);
+    Form.IdleTimerTimer();
+    EXPECT_TRUE(actions.AddSync().SyncJobRunning());
+    EXPECT_EQ(Form.LastUserInput(), clock);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().SyncJobRunning() && !actions.AddSync().AddJobRunning(); }));
+    EXPECT_EQ(actions.AddSync().SyncProgressForm(), nullptr);
+    EXPECT_EQ(actions.AddSync().AddProgressForm(), nullptr);
+  });
+  TLumoraMainForm::SetClock({});
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Zeta'"), "1");
+}
+
 TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCannotBeWritten)
 {
   TScriptedMessageBoxService answers;
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     // The test takes the timer's steps itself.
     Form.PendingJobTimer().stop();
@@ -503,7 +590,7 @@ TEST_F(JobActionsTest, ResettingPlayCountersClearsRowsHistoryAndTheID3v2CounterO
   Sqlite(Collection, "UPDATE tblDetail SET PlayCounter = 9, LastPlayed = 45000");
   Sqlite(Collection, "INSERT INTO tblHistory (detail_id, PlayedDate) SELECT detail_id, 45000 FROM tblDetail");
   const QByteArray oggBefore = ReadFile(Root + "/Beta/05.ogg");
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
     module(Form).FindAction("ResetPlayCounterAction")->trigger();
   });
@@ -546,7 +633,7 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
   QStringList loaded, ran;
   TTagEditorActions::SetRunnerFactory([&] { return std::make_unique<TRecordingRunner>(loaded, ran); });
   Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, 0, 'Favourites')");
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     TBrowserEvents events;
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
@@ -588,6 +675,91 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblCategory_x_Detail WHERE Category_ID = 5"), "3");
 }
 
+TEST_F(JobActionsTest, TheTagToolsRunFromTheActionListOnTheSelection)
+{
+  TScriptedMessageBoxService answers;
+  const QString first = Root + "/Beta/01.mp3", second = Root + "/Beta/04.mp3";
+  TTagActionObject swap;
+  swap.ActionType = tatSwitch;
+  swap.TagField1 = kTagFieldArtist;
+  swap.TagField2 = kTagFieldTitle;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    const QString scripts = L2Global()->GetActionManagerTemplateFolder();
+    TL2ActionManager saved;
+    saved.AddAction(swap);
+    ASSERT_TRUE(QDir().mkpath(scripts));
+    saved.SaveToFile(scripts + "swap.xml", "Swap & back");
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+
+    // "Edit Actions..." runs the list of the "Action Manager" on the selection.
+    QTimer::singleShot(0, [&] {
+      auto *manager = qobject_cast<TTagAdjustForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(manager, nullptr);
+      manager->Actions().AddAction(swap);
+      manager->UpdateActions();
+      manager->grab().save(BinaryDir() + "/edit-actions.png");
+      manager->OKButton()->click();
+    });
+    actions.FindAction("AdjustTagsAction")->trigger();
+    EXPECT_EQ(ReadTag(first).value("artist").toString(), "Fourth");
+    EXPECT_EQ(ReadTag(Root + "/Beta/05.ogg").value("title").toString(), "Bo Berg");
+
+    // The script menu offers the saved script, "&" shown as itself, and runs it.
+    QMenu *menu = actions.FindAction("ActionScriptMenuAction")->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction *item = nullptr;
+    for (QAction *entry : menu->actions())
+      if (entry->text() == "Swap && back")
+        item = entry;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(menu->actions().first(), actions.FindAction("AdjustTagsAction"));
+    item->trigger();
+    EXPECT_EQ(ReadTag(first).value("artist").toString(), "Bo Berg");
+
+    // The examiner shows the first two selected files side by side, the properties the first.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta' AND tblDetail.filename LIKE '%.mp3'"));
+    QStringList examined;
+    QTimer::singleShot(0, [&] {
+      auto *examiner = qobject_cast<TTagExaminerForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(examiner, nullptr);
+      examined << examiner->TagExaminerFrame1()->GroupRows("Audio Properties") << examiner->TagExaminerFrame2()->GroupRows("Audio Properties");
+      examiner->grab().save(BinaryDir() + "/examine-tags-action.png");
+      examiner->reject();
+    });
+    actions.FindAction("TagExaminerAction")->trigger();
+    EXPECT_TRUE(examined.contains("Filename | 01.mp3 | ")) << examined.join('\n').toStdString();
+    EXPECT_TRUE(examined.contains("Filename | 04.mp3 | ")) << examined.join('\n').toStdString();
+    QString inLibrary;
+    QTimer::singleShot(0, [&] {
+      auto *properties = qobject_cast<TFilePropertiesForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(properties, nullptr);
+      inLibrary = properties->LabelText("ExistsInDBLabel");
+      properties->grab().save(BinaryDir() + "/properties-action.png");
+      properties->reject();
+    });
+    actions.FindAction("actProperties")->trigger();
+    EXPECT_EQ(inLibrary, "Yes");
+
+    // The release-type and quality submenus set the value of their entry.
+    TLumoraSession::GetSession()->SetOfflineMode(true);
+    actions.FindAction("SetReleaseTypeAction")->menu()->actions().at(2)->trigger();
+    actions.FindAction("actSetQuality")->menu()->actions().at(3)->trigger();
+    TLumoraSession::GetSession()->SetOfflineMode(false);
+
+    // "ID3v2" goes through the tag deletion, which reads the row again.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta' AND tblDetail.filename = '04.mp3'"));
+    actions.FindAction("actDeleteID32")->trigger();
+  });
+  EXPECT_EQ(rowValue("artist || '|' || title", first), "Bo Berg|Fourth");
+  EXPECT_EQ(rowValue("artist", Root + "/Beta/05.ogg"), "Bo Berg");
+  EXPECT_EQ(rowValue("releasetype || '|' || quality", first), "2|3");
+  EXPECT_FALSE(ReadTag(second).value("id3v2").toBool());
+  EXPECT_EQ(rowValue("title", second), "") << "the row is read again from the file";
+}
+
 TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNoTemporaryFile)
 {
   TScriptedMessageBoxService answers;
@@ -609,7 +781,7 @@ TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNo
     << err.toStdString();
   const int beta = rowValue("album_id", Root + "/Beta/04.mp3").toInt();
   const int alpha = rowValue("album_id", Root + "/Alpha/01.mp3").toInt();
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TCategoryActions &categories = module(Form).Categories();
     const QString temp = L2Global()->GetTempFolder();
     const QStringList before = QDir(temp).entryList(QDir::Files | QDir::Hidden);

@@ -3,21 +3,14 @@
 // A collection filled by the program's adding job from generated, tagged audio files, and the
 // running program listing and selecting its tracks: the stage of the job commands' tests.
 
-#include "StartupTestSupport.h"
-#include "TestEnvironment.h"
+#include "CollectionTestSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/StartupManagerUnit.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/adding/AddFilesThreadManagerUnit.h"
-#include "database/adding/FileAddThreadUnit.h"
-#include "database/management/ManagementDataModuleUnit.h"
-#include "platform/AdoConnection.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,75 +125,20 @@ inline QJsonObject ReadTags(const QStringList &Files)
 
 inline QJsonObject ReadTag(const QString &File) { return ReadTags({File}).value(File).toObject(); }
 
-// The program's adding job puts every file below Root into the collection file.
-inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch)
-{
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = Collection;
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
-  TAdoConnection main(info);
-  TManagementHooks hooks;
-  hooks.TempFolder = Scratch + "/";
-  TManagementDataModule module(main, session, hooks);
-  const int volume = main.ExecuteScalar("SELECT MIN(Volume_ID) FROM tblVolumes").toInt();
-  TFileVolumeList folders, files;
-  folders.Add(Root, volume, true);
-  main.Execute("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)", {volume, Root});
-  QStringList pictures;
-  TFileAddThread(folders, session, files, false, &pictures, {}, "*.mp3;*.flac;*.ogg").Execute();
-  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
-  QEventLoop loop;
-  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
-  job.start();
-  loop.exec();
-}
-
-inline QString Sqlite(const QString &Collection, const QString &Sql)
-{
-  QByteArray out;
-  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
-  return QString::fromUtf8(out).trimmed();
-}
-
-// PlayerFactory: the players the main window makes (unset: a silent built-in player).
-inline void StartProgram(const std::function<void(TLumoraMainForm &)> &Script,
-                         TPlayerManager::TPlayerFactory PlayerFactory = {})
-{
-  TLumoraSession &session = *TLumoraSession::GetSession();
-  session.SetMainFormBuilt(false);
-  session.SetMainFormActivated(false);
-  session.SetStartingUp(true);
-  session.SetClosing(false);
-  // The start's tips, update check and quick guide would open windows while a test waits.
-  TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
-  TTestStartupShell shell;
-  shell.PlayerFactory = std::move(PlayerFactory);
-  bool ran = false;
-  shell.InLoop = [&](TLumoraMainForm &Form) {
-    if (!TLumoraSession::GetSession()->MainFormActivated())
-      Form.FormActivate();
-    QCoreApplication::processEvents();
-    ran = true;
-    Script(Form);
-  };
-  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
-  EXPECT_TRUE(ran) << "the main window was not shown";
-}
-
 // The program's first start makes the collection database; its file name.
 inline QString MakeCollection()
 {
   ResetProgramState();
   InstallShellServices();
   InstallProgram();
-  StartProgram([](TLumoraMainForm &) {});
+  Start([](TLumoraMainForm &) {});
   const QString file = TRegLumora().GetRecentDatabase();
-  // An earlier test in this process may have filled it: start again from an empty one.
+  if (Sqlite(file, "SELECT COUNT(*) FROM tblDetail") == "0")
+    return file;
+  // An earlier test in this process filled it: start again from an empty one.
   for (const char *suffix : {"", "-wal", "-shm"})
     QFile::remove(file + QLatin1String(suffix));
-  StartProgram([](TLumoraMainForm &) {});
+  Start([](TLumoraMainForm &) {});
   return TRegLumora().GetRecentDatabase();
 }
 

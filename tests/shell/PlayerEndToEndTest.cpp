@@ -47,7 +47,7 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
   const QString root = scratch + "/music";
   const QMap<QString, double> tones{{makeTrack(scratch, root, "Morning", 440, 1), 440},
                                     {makeTrack(scratch, root, "Evening", 1000, 2), 1000}};
-  AddToCollection(collection, root, scratch);
+  AddToCollection(collection, root, scratch, 2, "*.flac;");
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
 
   {
@@ -70,7 +70,7 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
   };
 
   QStringList order;
-  StartProgram(
+  Start(
     [&](TLumoraMainForm &Form) {
       Form.resize(1280, 800);
       TPlayerHost *host = TPlayerHost::Get();

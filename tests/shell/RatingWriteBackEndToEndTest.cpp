@@ -56,7 +56,7 @@ TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFil
 
   TScriptedMessageBoxService answers;
   const QString locked = files.at(2);
-  StartProgram([&](TLumoraMainForm &Form) {
+  Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
     L2Global()->Settings().SetShowTagProgress(true);
     Form.resize(1280, 800);

@@ -63,6 +63,8 @@ TEST(ID3v2Reader, TolerantCases)
        Tag(Title + QByteArray("QQQQ\x7f\0\0\0\0\0", 10) + Artist), {"TIT2=Title", "TPE1=Artist"}},
       {"frame larger than the tag", Tag(Title + Frame("TPE1", QByteArray("\0Art", 4), 3, 5000)), {"TIT2=Title", "TPE1=Art"}},
       {"empty frame before the next header", Tag(Frame("TALB", {}, 3, 0) + Title), {"TALB=", "TIT2=Title"}},
+      {"frame data spelling a frame id in small letters",
+       Tag(Title + Frame("POPM", QByteArray("user@example.org\0\xc4", 18)) + Artist), {"TIT2=Title", "TPE1=Artist"}},
       {"version 2.4 multi-value and sync-safe sizes",
        Tag(Frame("TPE1", QByteArray("\3A\0B", 4), 4) + Frame("TIT2", QByteArray(1, 3) + QByteArray(200, 'x'), 4), 4),
        {"TPE1=A|B", "TIT2=" + QString(200, 'x')}},

@@ -63,7 +63,7 @@ TEST_F(TagExaminer, ListsEveryTagInOrderWithSortedRows)
             (QStringList{QStringLiteral("Audio Properties"), QStringLiteral("ID3v1"), QStringLiteral("ID3v2.3.0"), QStringLiteral("APEv2")}));
   EXPECT_EQ(first.TopVXAGradientPanel()->text(), QStringLiteral("  three.mp3"));
   const QStringList id3v2 = first.GroupRows(QStringLiteral("ID3v2.3.0"));
-  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("TIT2 | Alpha | "),
+  EXPECT_EQ(id3v2, (QStringList{QStringLiteral("POPM (email: user@example.org) | 196 | "), QStringLiteral("TIT2 | Alpha | "),
                                 QStringLiteral("TPE1 | Zed | "), QStringLiteral("TXXX (Description: a) | b | "),
                                 QStringLiteral("TYER | 2004 | ")}));
   QStringList sorted = first.GroupRows(QStringLiteral("APEv2"));

@@ -1,0 +1,107 @@
+#pragma once
+
+// The tag-writing benchmarks' corpus: MP3 files of 17 seconds with an ID3v2.4 tag holding a 30 KB
+// cover and an ID3v1 tag, made once into a folder (needs sox and lame), fresh copies of it for each
+// pass, and the facade's two-stage save every pass is compared with.
+
+#include "audiofile/VXAAudioFileUnit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <functional>
+
+namespace benchcorpus {
+
+inline bool Run(const QString &Program, const QStringList &Arguments)
+{
+  QProcess p;
+  p.start(Program, Arguments);
+  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+inline QByteArray Cover()
+{
+  QByteArray data(30 * 1024, '\0');
+  QRandomGenerator gen(7);
+  for (char &c : data)
+    c = char(gen.bounded(256));
+  return QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000") + data + QByteArray::fromHex("ffd9");
+}
+
+// Count files in Folder/corpus; the ones already there are kept.
+inline QStringList MakeCorpus(const QString &Folder, int Count)
+{
+  QDir().mkpath(Folder + QStringLiteral("/corpus"));
+  const QString wav = Folder + QStringLiteral("/base.wav");
+  const QString seed = Folder + QStringLiteral("/seed.mp3");
+  if (!QFile::exists(seed) &&
+      !(Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                                    QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("17"), QStringLiteral("sine"),
+                                    QStringLiteral("440")}) &&
+        Run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, seed})))
+    qFatal("sox or lame failed");
+  const QByteArray cover = Cover();
+  QStringList files;
+  for (int i = 0; i < Count; ++i) {
+    const QString name = Folder + QStringLiteral("/corpus/%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+    files << name;
+    if (QFile::exists(name))
+      continue;
+    QFile::copy(seed, name);
+    TVXAAudioFile file;
+    file.LoadFromFile(name);
+    file.SetArtist(QStringLiteral("Artist %1").arg(i % 300));
+    file.SetTitle(QStringLiteral("Title %1").arg(i));
+    file.SetAlbum(QStringLiteral("Album %1").arg(i % 200));
+    file.SetID3v2Picture(3, QString(), QStringLiteral("image/jpeg"), cover);
+    file.SaveToFile();
+    TVXAAudioFile saved;
+    saved.LoadFromFile(name);
+    const QString id3v1 = Folder + QStringLiteral("/v1.tmp");
+    saved.SaveID3v1TagToFile(id3v1, false, false);
+    saved.WriteTagFilesIntoFile(name, QString(), id3v1, QString());
+  }
+  return files;
+}
+
+// Copies of the files in a new Folder, read once so the page cache is warm.
+inline QStringList FreshCopies(const QStringList &Files, const QString &Folder)
+{
+  QDir(Folder).removeRecursively();
+  QDir().mkpath(Folder);
+  QStringList copies;
+  for (const QString &file : Files) {
+    copies << Folder + QLatin1Char('/') + QFileInfo(file).fileName();
+    QFile::copy(file, copies.last());
+    QFile copy(copies.last());
+    if (copy.open(QIODevice::ReadOnly))
+      copy.readAll();
+  }
+  return copies;
+}
+
+inline double FilesPerSecond(const QStringList &Files, const std::function<void(const QStringList &)> &Work)
+{
+  QElapsedTimer timer;
+  timer.start();
+  Work(Files);
+  return Files.size() * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+// The facade's two-stage save of one changed title in every file.
+inline void SaveEachFile(const QStringList &Files)
+{
+  for (const QString &name : Files) {
+    TVXAAudioFile file;
+    file.LoadFromFile(name);
+    file.SetTitle(file.GetArtist());
+    file.SaveToFile();
+  }
+}
+
+} // namespace benchcorpus

@@ -1,0 +1,75 @@
+// Sets the rating of generated MP3 files (17 seconds, ID3v2.4 with a 30 KB cover, and an ID3v1
+// tag) in one action as the rating command does it: the change set of every file is prepared on
+// the main thread, then the background writer writes them. Times it from the action to the last
+// file written and measures the main thread's longest stall (the longest time between two ticks of
+// a 1 ms timer); beside it the facade's two-stage save of the same files. Each pass works on fresh
+// copies, with a warm page cache.
+//
+//   bench_writeback [FOLDER] [COUNT]
+//     FOLDER defaults to $TMPDIR/lumora-bench-writeback; COUNT to 2000. Needs sox and lame.
+// Measure with a Release build; the library rows are left out (no database), as in bench_facade.
+
+#include "bench/BenchMp3Corpus.h"
+#include "core/L2GlobalUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace benchcorpus;
+
+int main(int argc, char **argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("bench_writeback")});
+  const QStringList args = app.arguments();
+  const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-writeback"));
+  const QStringList corpus = MakeCorpus(folder, args.value(2, QStringLiteral("2000")).toInt());
+  const QString work = folder + QStringLiteral("/work");
+
+  const double save = FilesPerSecond(FreshCopies(corpus, work), SaveEachFile);
+
+  const QStringList files = FreshCopies(corpus, work);
+  TToolFileList jobs;
+  for (const QString &file : files)
+    jobs.AddFile(file, -1, false);
+  QElapsedTimer clock, sinceTick;
+  qint64 longestStall = 0, prepared = 0;
+  QTimer ticks;
+  ticks.setInterval(1);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    longestStall = std::max(longestStall, sinceTick.restart());
+  });
+  std::unique_ptr<TThrededTagUpdateManager> writer;
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    clock.start();
+    sinceTick.start();
+    ticks.start();
+    TTagUpdateManagerEx::SetValueForFileList(jobs, 204, tvkRating, true);
+    prepared = clock.elapsed();
+    writer = std::make_unique<TThrededTagUpdateManager>(jobs, true, false, std::nullopt);
+    QObject::connect(writer.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    writer->start();
+  });
+  loop.exec();
+  const qint64 total = clock.elapsed();
+  ticks.stop();
+  const int failed = int(writer->ErrorList().size());
+  writer.reset();
+
+  const double written = files.size() * 1000.0 / std::max<qint64>(1, total);
+  std::printf("two-stage save        %7.0f files/s\n", save);
+  std::printf("rating write-back     %7.0f files/s  ratio to the save %.2f  (%d failed)\n", written, save / written, failed);
+  std::printf("  change sets ready after %lld ms of %lld ms\n", static_cast<long long>(prepared), static_cast<long long>(total));
+  std::printf("  longest main-thread stall %lld ms\n", static_cast<long long>(longestStall));
+  QDir(work).removeRecursively();
+  return 0;
+}
