@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/LumoraEventManagersUnit.h"
+
 #include <QtGlobal>
+#include <QVariant>
 
 // Codes of the browser and application events that the browser views fire or answer, in one place
 // so that every view means the same event by the same name.
 namespace BrowserEvent {
 enum : quint8 {
+  evShowSearchPage = 17, // an application event: the main window shows the search view
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
@@ -43,3 +47,9 @@ enum : quint8 {
   evRunQuery = 162,
 };
 } // namespace BrowserEvent
+
+// The one way the views fire a browser event.
+inline void FireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
+}

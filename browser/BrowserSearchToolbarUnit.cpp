@@ -47,7 +47,6 @@ constexpr TKindItem kInformationBrowserKinds[] = {
   {"MIBSCountryTBXItem", "Country", fsCountry},
 };
 constexpr int kInformationBrowserView = 5;
-constexpr quint8 kShowSearchPage = 17;
 
 QActionGroup *FillKinds(QMenu *Menu, const TKindItem *Items, size_t Count)
 {
@@ -141,7 +140,7 @@ void TBrowserSearchToolbar::Go()
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetSearchRunning(true);
   try {
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(kShowSearchPage, -1, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowSearchPage, -1, nullptr);
     const int kind = DatabaseKind();
     const TSqlCondition condition =
       kind == fsAllFields

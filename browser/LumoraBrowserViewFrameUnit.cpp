@@ -59,7 +59,6 @@ constexpr struct
 } kViewShortcuts[] = {{2, "F8"}, {6, "F9"}, {1, "F10"}, {5, "F11"}, {4, "F12"}, {3, "F3"}};
 
 // Application event 17 brings the search view to the front.
-constexpr quint8 kShowSearchPage = 17;
 constexpr int kSearchView = 3;
 
 // The right side bar's views by tab.
@@ -92,11 +91,6 @@ void Splash(int Index)
 {
   if (TL2Global *global = L2Global())
     global->SetSplashStatus(GetStartupString(Index));
-}
-
-void FireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
-{
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
 }
 
 } // namespace
@@ -988,7 +982,7 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
   case 132:
     FireBrowserEvent(Code, Value, Sender);
     break;
-  case kShowSearchPage:
+  case BrowserEvent::evShowSearchPage:
     if (GetActiveSubViewNumber() != kSearchView && ViewAction(kSearchView)->isEnabled())
       ViewAction(kSearchView)->trigger();
     break;

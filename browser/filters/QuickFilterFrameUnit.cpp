@@ -12,12 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void FireBrowserEvent(quint8 Code, const QVariant &Value) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr); }
-
-} // namespace
-
 TQuickFilterFrame::TQuickFilterFrame(QWidget *Parent) : QWidget(Parent)
 {
   setObjectName(QStringLiteral("QuickFilterFrame"));

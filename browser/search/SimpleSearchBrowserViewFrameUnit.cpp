@@ -96,11 +96,6 @@ constexpr TRangeRow kRanges[] = {
 };
 static_assert(std::size(kRanges) == TSimpleSearchBrowserViewFrame::rgRangeCount);
 
-void FireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
-{
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
-}
-
 QVariant ConditionValue(const TSqlCondition &Condition) { return QVariant::fromValue(Condition); }
 
 int YearOf(const QString &Word)
