@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -145,6 +147,15 @@ qint64 TGstAudioOutput::FramesWanted()
   return qMax<qint64>(0, static_cast<qint64>(F->BufferMs) * kEngineRate / 1000 - queued);
 }
 
+qint64 TGstAudioOutput::PieceFrames() const
+{
+  // Nothing plays a virtual clock's output in real time: the largest pieces. A sound device gets a
+  // quarter of its buffer at a time, so at least three quarters stay queued between two pieces.
+  if (F->Clock.IsVirtual())
+    return kOutputPieceFrames;
+  return std::clamp<qint64>(static_cast<qint64>(F->BufferMs) * kEngineRate / 4000, 1, kOutputPieceFrames);
+}
+
 void PushEngineSamples(void *AppSrc, const qint16 *Samples, qint64 Frames, qint64 &Written)
 {
   if (!AppSrc || Frames <= 0)
@@ -248,8 +259,10 @@ TAudioEngine::~TAudioEngine()
   if (FPumpId)
     FClock.RemoveAudioPump(FPumpId);
   FDecks.clear();
-  if (FOutput && FInitialized)
+  if (FOutput && FInitialized) {
+    flushOutput();
     FOutput->Close();
+  }
 }
 
 bool TAudioEngine::GStreamerAvailable() { return InitGst(); }
@@ -604,11 +617,23 @@ void TAudioEngine::render(qint64 Frames)
   const std::size_t done = FOut.size();
   FOut.resize(done + samples);
   qint16 *out = FOut.data() + done;
-  for (std::size_t i = 0; i < samples; ++i)
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // ClampMix eight samples at a time: the conversion rounds as the scalar one does.
+  const __m128 scale = _mm_set1_ps(global);
+  const __m128 low = _mm_set1_ps(-32768.0F);
+  const __m128 high = _mm_set1_ps(32767.0F);
+  auto round = [&](std::size_t At) {
+    return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(FMix.data() + At), scale), low), high));
+  };
+  for (; i + 8 <= samples; i += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packs_epi32(round(i), round(i + 4)));
+#endif
+  for (; i < samples; ++i)
     out[i] = ClampMix(FMix[i] * global);
   if (FTap)
     FTap(out, Frames);
-  if (static_cast<qint64>(FOut.size()) >= kOutputPieceFrames * kEngineChannels)
+  if (static_cast<qint64>(FOut.size()) >= FOutput->PieceFrames() * kEngineChannels)
     flushOutput();
 }
 
@@ -636,7 +661,8 @@ void TAudioEngine::Pump()
   for (auto &[id, d] : FDecks)
     pollBus(*d);
   dispatch();
-  qint64 wanted = FOutput->FramesWanted();
+  // What is kept back for the next piece counts as handed over.
+  qint64 wanted = FOutput->FramesWanted() - static_cast<qint64>(FOut.size()) / kEngineChannels;
   while (wanted > 0) {
     const qint64 block = qMin(wanted, kBlockFrames);
     // A deck that has run out ends exactly here, so what its end notice starts follows at once.
@@ -672,6 +698,5 @@ void TAudioEngine::Pump()
     wanted -= frames;
     dispatch();
   }
-  flushOutput();
   FPumping = false;
 }

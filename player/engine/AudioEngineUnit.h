@@ -31,6 +31,9 @@ public:
   virtual bool Open(QString *Error) = 0;
   // Frames the output takes now.
   virtual qint64 FramesWanted() = 0;
+  // Frames worth handing over at once: mixed audio is kept back until this much is ready, so the
+  // output's thread wakes once per piece instead of once per render step.
+  virtual qint64 PieceFrames() const = 0;
   virtual void Write(const qint16 *Samples, qint64 Frames) = 0;
   // Drains what was written (a WAV file gets its header) and closes.
   virtual void Close() = 0;
@@ -47,6 +50,7 @@ public:
 
   bool Open(QString *Error) override;
   qint64 FramesWanted() override;
+  qint64 PieceFrames() const override;
   void Write(const qint16 *Samples, qint64 Frames) override;
   void Close() override;
 

@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMORA_EQ_WAVEFRONT 1
+#endif
 
 namespace {
 
@@ -45,7 +49,27 @@ struct TBiquad
 
 void ApplyGainStage(qint16 *Samples, std::size_t Count, double Factor)
 {
-  for (std::size_t i = 0; i < Count; ++i)
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Eight samples at a time with the scalar steps: the product in double, clamped, rounded by the
+  // conversion instruction; packing with saturation changes nothing after the clamp.
+  const __m128d factor = _mm_set1_pd(Factor);
+  const __m128d low = _mm_set1_pd(-32768.0);
+  const __m128d high = _mm_set1_pd(32767.0);
+  auto scale = [&](__m128i Pair) {
+    const __m128d product = _mm_mul_pd(_mm_cvtepi32_pd(Pair), factor);
+    return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(product, low), high));
+  };
+  for (; i + 8 <= Count; i += 8) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Samples + i));
+    const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(in, in), 16);
+    const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(in, in), 16);
+    const __m128i lo32 = _mm_unpacklo_epi64(scale(lo), scale(_mm_srli_si128(lo, 8)));
+    const __m128i hi32 = _mm_unpacklo_epi64(scale(hi), scale(_mm_srli_si128(hi, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(Samples + i), _mm_packs_epi32(lo32, hi32));
+  }
+#endif
+  for (; i < Count; ++i)
     Samples[i] = ClampSample(Samples[i] * Factor);
 }
 
@@ -57,6 +81,12 @@ void TPeakingEqualizer::SetGain(int Band, float GainDb)
     return;
   TFilter &f = FBands[static_cast<std::size_t>(Band)];
   f.GainDb = GainDb;
+  if (GainDb == 0.0F) {
+    // Exactly the identity: the filter passes its input through to the last bit.
+    f.B0 = 1;
+    f.B1 = f.B2 = f.A1 = f.A2 = 0;
+    return;
+  }
   // Peaking filter of the audio-EQ cookbook, bandwidth in octaves (semitones / 12).
   const TEqualizerBand &band = kEqualizerBands[static_cast<std::size_t>(Band)];
   const double a = std::pow(10.0, GainDb / 40.0);
@@ -107,6 +137,134 @@ template <typename Filter> void Store(const TBiquad &B, Filter &F)
 
 } // namespace
 
+namespace {
+
+void SamplesToWork(const qint16 *Samples, double *Work, std::size_t Count)
+{
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= Count; i += 8) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Samples + i));
+    const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(in, in), 16);
+    const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(in, in), 16);
+    _mm_storeu_pd(Work + i, _mm_cvtepi32_pd(lo));
+    _mm_storeu_pd(Work + i + 2, _mm_cvtepi32_pd(_mm_srli_si128(lo, 8)));
+    _mm_storeu_pd(Work + i + 4, _mm_cvtepi32_pd(hi));
+    _mm_storeu_pd(Work + i + 6, _mm_cvtepi32_pd(_mm_srli_si128(hi, 8)));
+  }
+#endif
+  for (; i < Count; ++i)
+    Work[i] = Samples[i];
+}
+
+// ClampSample on every value, eight at a time where the instructions allow.
+void WorkToSamples(const double *Work, qint16 *Samples, std::size_t Count)
+{
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128d low = _mm_set1_pd(-32768.0);
+  const __m128d high = _mm_set1_pd(32767.0);
+  auto round = [&](std::size_t At) {
+    return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(_mm_loadu_pd(Work + At), low), high));
+  };
+  for (; i + 8 <= Count; i += 8) {
+    const __m128i lo = _mm_unpacklo_epi64(round(i), round(i + 2));
+    const __m128i hi = _mm_unpacklo_epi64(round(i + 4), round(i + 6));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(Samples + i), _mm_packs_epi32(lo, hi));
+  }
+#endif
+  for (; i < Count; ++i)
+    Samples[i] = ClampSample(Work[i]);
+}
+
+// One band over the frames [From, To) of the block, in place.
+template <typename Filter> void FilterRange(Filter &F, double *Work, std::size_t From, std::size_t To)
+{
+  auto *work = reinterpret_cast<TStereo *>(Work);
+  TBiquad b = Load(F);
+  for (std::size_t i = From; i < To; ++i)
+    work[i] = b.Step(work[i]);
+  Store(b, F);
+}
+
+#if defined(LUMORA_EQ_WAVEFRONT)
+// All ten bands at once, as a wavefront: at step t band k filters frame t - k, taking what band
+// k - 1 made of that frame one step earlier, so the ten feedback chains are independent within a
+// step and run side by side, two bands (four lanes) to a vector. The frames before the front is
+// full and after it has passed the last input are filtered band by band. Every band does the
+// scalar sums in the scalar order on what the band before it made of the same frame, so the result
+// is identical to filtering band after band.
+template <typename Filter>
+__attribute__((target("avx"))) void FilterWavefront(Filter *Bands, double *Work, std::size_t Frames)
+{
+  constexpr int kGroups = kEqualizerBandCount / 2;
+  constexpr std::size_t kLag = kEqualizerBandCount - 1;
+  for (std::size_t k = 0; k < kLag; ++k)
+    FilterRange(Bands[k], Work, 0, kLag - k);
+
+  __m256d b0[kGroups], b1[kGroups], b2[kGroups], a1[kGroups], a2[kGroups];
+  __m256d x1[kGroups], x2[kGroups], y1[kGroups], y2[kGroups];
+  for (int g = 0; g < kGroups; ++g) {
+    const Filter &p = Bands[2 * g];
+    const Filter &q = Bands[2 * g + 1];
+    b0[g] = _mm256_setr_pd(p.B0, p.B0, q.B0, q.B0);
+    b1[g] = _mm256_setr_pd(p.B1, p.B1, q.B1, q.B1);
+    b2[g] = _mm256_setr_pd(p.B2, p.B2, q.B2, q.B2);
+    a1[g] = _mm256_setr_pd(p.A1, p.A1, q.A1, q.A1);
+    a2[g] = _mm256_setr_pd(p.A2, p.A2, q.A2, q.A2);
+    x1[g] = _mm256_setr_pd(p.X1[0], p.X1[1], q.X1[0], q.X1[1]);
+    x2[g] = _mm256_setr_pd(p.X2[0], p.X2[1], q.X2[0], q.X2[1]);
+    y1[g] = _mm256_setr_pd(p.Y1[0], p.Y1[1], q.Y1[0], q.Y1[1]);
+    y2[g] = _mm256_setr_pd(p.Y2[0], p.Y2[1], q.Y2[0], q.Y2[1]);
+  }
+  for (std::size_t t = kLag; t < Frames; ++t) {
+    const __m128d in = _mm_loadu_pd(Work + 2 * t);
+    // Last group first: each takes the outputs of the step before, which the groups after it
+    // have already used.
+    for (int g = kGroups - 1; g >= 0; --g) {
+      const __m256d x = g == 0 ? _mm256_permute2f128_pd(_mm256_castpd128_pd256(in), y1[0], 0x20)
+                               : _mm256_permute2f128_pd(y1[g - 1], y1[g], 0x21);
+      __m256d y = _mm256_add_pd(_mm256_mul_pd(b0[g], x), _mm256_mul_pd(b1[g], x1[g]));
+      y = _mm256_add_pd(y, _mm256_mul_pd(b2[g], x2[g]));
+      y = _mm256_sub_pd(y, _mm256_mul_pd(a1[g], y1[g]));
+      y = _mm256_sub_pd(y, _mm256_mul_pd(a2[g], y2[g]));
+      x2[g] = x1[g];
+      x1[g] = x;
+      y2[g] = y1[g];
+      y1[g] = y;
+    }
+    _mm_storeu_pd(Work + 2 * (t - kLag), _mm256_extractf128_pd(y1[kGroups - 1], 1));
+  }
+  for (int g = 0; g < kGroups; ++g) {
+    alignas(32) double v[4][4];
+    _mm256_store_pd(v[0], x1[g]);
+    _mm256_store_pd(v[1], x2[g]);
+    _mm256_store_pd(v[2], y1[g]);
+    _mm256_store_pd(v[3], y2[g]);
+    for (int half = 0; half < 2; ++half) {
+      Filter &f = Bands[2 * g + half];
+      for (int c = 0; c < 2; ++c) {
+        f.X1[c] = v[0][2 * half + c];
+        f.X2[c] = v[1][2 * half + c];
+        f.Y1[c] = v[2][2 * half + c];
+        f.Y2[c] = v[3][2 * half + c];
+      }
+      // Band k's last output, of frame Frames - 1 - k, is what band k + 1 starts the rest with.
+      const std::size_t k = static_cast<std::size_t>(2 * g + half);
+      if (k < kLag) {
+        Work[2 * (Frames - 1 - k)] = v[2][2 * half];
+        Work[2 * (Frames - 1 - k) + 1] = v[2][2 * half + 1];
+      }
+    }
+  }
+  _mm256_zeroupper();
+  for (std::size_t k = 1; k <= kLag; ++k)
+    FilterRange(Bands[k], Work, Frames - k, Frames);
+}
+#endif
+
+} // namespace
+
 void TPeakingEqualizer::FilterPair(TFilter &First, TFilter &Second, void *Block, std::size_t Frames, bool FirstOnly)
 {
   auto *work = static_cast<TStereo *>(Block);
@@ -138,16 +296,23 @@ void TPeakingEqualizer::Process(qint16 *Samples, std::size_t Frames)
     any = any || f.GainDb != 0.0F;
   if (!any)
     return;
+  const std::size_t count = Frames * 2;
+  FWork.resize(count);
+  SamplesToWork(Samples, FWork.data(), count);
+  double *work = FWork.data();
+#if defined(LUMORA_EQ_WAVEFRONT)
+  static const bool wavefront = __builtin_cpu_supports("avx");
+  if (wavefront && Frames > kEqualizerBandCount) {
+    FilterWavefront(FBands.data(), work, Frames);
+    WorkToSamples(work, Samples, count);
+    return;
+  }
+#endif
   // Bands two at a time over the whole block, both channels of a frame in one vector: the second
   // band of a pair filters frame i - 1 while the first filters frame i, so the two feedback chains
   // run side by side. Each band still sees exactly what the bands before it made of its own
   // samples, with the same sums in the same order, so the result is identical to filtering sample
   // by sample.
-  const std::size_t count = Frames * 2;
-  FWork.resize(count);
-  for (std::size_t i = 0; i < count; ++i)
-    FWork[i] = Samples[i];
-  double *work = FWork.data();
   TFilter *pending = nullptr;
   for (TFilter &f : FBands) {
     if (f.GainDb == 0.0F)
@@ -161,6 +326,5 @@ void TPeakingEqualizer::Process(qint16 *Samples, std::size_t Frames)
   }
   if (pending)
     FilterPair(*pending, *pending, work, Frames, true);
-  for (std::size_t i = 0; i < count; ++i)
-    Samples[i] = ClampSample(work[i]);
+  WorkToSamples(work, Samples, count);
 }
