@@ -4,6 +4,7 @@
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
+#include <gst/audio/audio.h>
 #include <gst/gst.h>
 
 #include <QFileInfo>
@@ -23,6 +24,9 @@ constexpr qint64 kBlockFrames = 441;
 // A stream deck that has had no data for this long reports itself stalled.
 constexpr qint64 kStalledFrames = 5 * kEngineRate;
 const char *const kEngineCaps = "audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved";
+// A deck takes the channels one after the other as well (as the MP3 decoder makes them) and
+// interleaves them while it copies them anyway, in place of a conversion pass in the pipeline.
+const char *const kDeckCaps = "audio/x-raw,format=S16LE,rate=44100,channels=2,layout={interleaved,non-interleaved}";
 
 bool InitGst()
 {
@@ -303,7 +307,7 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
   }
   const QString description = QStringLiteral("uridecodebin name=dec ! audioconvert ! audioresample ! %1 ! "
                                              "appsink name=sink sync=false max-buffers=16 drop=false")
-                                  .arg(QString::fromLatin1(kEngineCaps));
+                                  .arg(QString::fromLatin1(kDeckCaps));
   GError *error = nullptr;
   GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
   if (!pipeline || error) {
@@ -544,6 +548,17 @@ bool TAudioEngine::fill(TDeck &D, qint64 Frames)
     if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
       const auto *samples = reinterpret_cast<const qint16 *>(map.data);
       qint64 frames = static_cast<qint64>(map.size) / kEngineBytesPerFrame;
+      // Channels one after the other: the audio meta says where each starts.
+      const GstAudioMeta *planes = gst_buffer_get_audio_meta(buffer);
+      if (planes && planes->info.layout != GST_AUDIO_LAYOUT_NON_INTERLEAVED)
+        planes = nullptr;
+      if (planes) {
+        frames = static_cast<qint64>(planes->samples);
+        if (planes->info.channels != kEngineChannels ||
+            static_cast<qint64>(planes->offsets[1]) + frames * 2 > static_cast<qint64>(map.size) ||
+            static_cast<qint64>(planes->offsets[0]) + frames * 2 > static_cast<qint64>(map.size))
+          frames = 0;
+      }
       qint64 skip = 0;
       if (D.SkipUntilNs >= 0) {
         if (GST_BUFFER_PTS_IS_VALID(buffer) && static_cast<qint64>(GST_BUFFER_PTS(buffer)) < D.SkipUntilNs)
@@ -552,7 +567,20 @@ bool TAudioEngine::fill(TDeck &D, qint64 Frames)
         if (skip < frames)
           D.SkipUntilNs = -1;
       }
-      D.Fifo.insert(D.Fifo.end(), samples + skip * kEngineChannels, samples + frames * kEngineChannels);
+      if (!planes) {
+        D.Fifo.insert(D.Fifo.end(), samples + skip * kEngineChannels, samples + frames * kEngineChannels);
+      } else if (frames > skip) {
+        const auto *left = reinterpret_cast<const qint16 *>(map.data + planes->offsets[0]) + skip;
+        const auto *right = reinterpret_cast<const qint16 *>(map.data + planes->offsets[1]) + skip;
+        const std::size_t at = D.Fifo.size();
+        const auto count = static_cast<std::size_t>(frames - skip);
+        D.Fifo.resize(at + count * kEngineChannels);
+        qint16 *out = D.Fifo.data() + at;
+        for (std::size_t i = 0; i < count; ++i) {
+          out[2 * i] = left[i];
+          out[2 * i + 1] = right[i];
+        }
+      }
       gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(sample);

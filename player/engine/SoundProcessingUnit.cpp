@@ -30,17 +30,17 @@ qint16 ClampSample(double Value)
 // so the results are the same to the last bit.
 using TStereo = double __attribute__((vector_size(16), may_alias));
 
+// One band in transposed direct form II: two state values a channel, and the output feeds back
+// through one product and one difference.
 struct TBiquad
 {
-  TStereo B0, B1, B2, A1, A2, X1, X2, Y1, Y2;
+  TStereo B0, B1, B2, A1, A2, S1, S2;
 
   TStereo Step(TStereo X)
   {
-    const TStereo y = B0 * X + B1 * X1 + B2 * X2 - A1 * Y1 - A2 * Y2;
-    X2 = X1;
-    X1 = X;
-    Y2 = Y1;
-    Y1 = y;
+    const TStereo y = B0 * X + S1;
+    S1 = (B1 * X + S2) - A1 * y;
+    S2 = B2 * X - A2 * y;
     return y;
   }
 };
@@ -82,9 +82,12 @@ void TPeakingEqualizer::SetGain(int Band, float GainDb)
   TFilter &f = FBands[static_cast<std::size_t>(Band)];
   f.GainDb = GainDb;
   if (GainDb == 0.0F) {
-    // Exactly the identity: the filter passes its input through to the last bit.
+    // Exactly the identity, from an empty state: the band passes its input through to the last
+    // bit, whether it is filtered or left out.
     f.B0 = 1;
     f.B1 = f.B2 = f.A1 = f.A2 = 0;
+    for (int c = 0; c < 2; ++c)
+      f.S1[c] = f.S2[c] = 0;
     return;
   }
   // Peaking filter of the audio-EQ cookbook, bandwidth in octaves (semitones / 12).
@@ -105,7 +108,7 @@ void TPeakingEqualizer::Reset()
 {
   for (TFilter &f : FBands)
     for (int c = 0; c < 2; ++c)
-      f.X1[c] = f.X2[c] = f.Y1[c] = f.Y2[c] = 0;
+      f.S1[c] = f.S2[c] = 0;
 }
 
 namespace {
@@ -118,20 +121,16 @@ template <typename Filter> TBiquad Load(const Filter &F)
   b.B2 = TStereo{F.B2, F.B2};
   b.A1 = TStereo{F.A1, F.A1};
   b.A2 = TStereo{F.A2, F.A2};
-  b.X1 = TStereo{F.X1[0], F.X1[1]};
-  b.X2 = TStereo{F.X2[0], F.X2[1]};
-  b.Y1 = TStereo{F.Y1[0], F.Y1[1]};
-  b.Y2 = TStereo{F.Y2[0], F.Y2[1]};
+  b.S1 = TStereo{F.S1[0], F.S1[1]};
+  b.S2 = TStereo{F.S2[0], F.S2[1]};
   return b;
 }
 
 template <typename Filter> void Store(const TBiquad &B, Filter &F)
 {
   for (int c = 0; c < 2; ++c) {
-    F.X1[c] = B.X1[c];
-    F.X2[c] = B.X2[c];
-    F.Y1[c] = B.Y1[c];
-    F.Y2[c] = B.Y2[c];
+    F.S1[c] = B.S1[c];
+    F.S2[c] = B.S2[c];
   }
 }
 
@@ -202,8 +201,10 @@ __attribute__((target("avx"))) void FilterWavefront(Filter *Bands, double *Work,
   for (std::size_t k = 0; k < kLag; ++k)
     FilterRange(Bands[k], Work, 0, kLag - k);
 
+  // Each band's last output, the next band's input: band k made frame 8 - k last.
   __m256d b0[kGroups], b1[kGroups], b2[kGroups], a1[kGroups], a2[kGroups];
-  __m256d x1[kGroups], x2[kGroups], y1[kGroups], y2[kGroups];
+  __m256d s1[kGroups], s2[kGroups], out[kGroups];
+  auto last = [&](std::size_t Band, int Channel) { return Band < kLag ? Work[2 * (kLag - 1 - Band) + Channel] : 0.0; };
   for (int g = 0; g < kGroups; ++g) {
     const Filter &p = Bands[2 * g];
     const Filter &q = Bands[2 * g + 1];
@@ -212,45 +213,38 @@ __attribute__((target("avx"))) void FilterWavefront(Filter *Bands, double *Work,
     b2[g] = _mm256_setr_pd(p.B2, p.B2, q.B2, q.B2);
     a1[g] = _mm256_setr_pd(p.A1, p.A1, q.A1, q.A1);
     a2[g] = _mm256_setr_pd(p.A2, p.A2, q.A2, q.A2);
-    x1[g] = _mm256_setr_pd(p.X1[0], p.X1[1], q.X1[0], q.X1[1]);
-    x2[g] = _mm256_setr_pd(p.X2[0], p.X2[1], q.X2[0], q.X2[1]);
-    y1[g] = _mm256_setr_pd(p.Y1[0], p.Y1[1], q.Y1[0], q.Y1[1]);
-    y2[g] = _mm256_setr_pd(p.Y2[0], p.Y2[1], q.Y2[0], q.Y2[1]);
+    s1[g] = _mm256_setr_pd(p.S1[0], p.S1[1], q.S1[0], q.S1[1]);
+    s2[g] = _mm256_setr_pd(p.S2[0], p.S2[1], q.S2[0], q.S2[1]);
+    const auto k = static_cast<std::size_t>(2 * g);
+    out[g] = _mm256_setr_pd(last(k, 0), last(k, 1), last(k + 1, 0), last(k + 1, 1));
   }
   for (std::size_t t = kLag; t < Frames; ++t) {
     const __m128d in = _mm_loadu_pd(Work + 2 * t);
     // Last group first: each takes the outputs of the step before, which the groups after it
     // have already used.
     for (int g = kGroups - 1; g >= 0; --g) {
-      const __m256d x = g == 0 ? _mm256_permute2f128_pd(_mm256_castpd128_pd256(in), y1[0], 0x20)
-                               : _mm256_permute2f128_pd(y1[g - 1], y1[g], 0x21);
-      __m256d y = _mm256_add_pd(_mm256_mul_pd(b0[g], x), _mm256_mul_pd(b1[g], x1[g]));
-      y = _mm256_add_pd(y, _mm256_mul_pd(b2[g], x2[g]));
-      y = _mm256_sub_pd(y, _mm256_mul_pd(a1[g], y1[g]));
-      y = _mm256_sub_pd(y, _mm256_mul_pd(a2[g], y2[g]));
-      x2[g] = x1[g];
-      x1[g] = x;
-      y2[g] = y1[g];
-      y1[g] = y;
+      const __m256d x = g == 0 ? _mm256_permute2f128_pd(_mm256_castpd128_pd256(in), out[0], 0x20)
+                               : _mm256_permute2f128_pd(out[g - 1], out[g], 0x21);
+      const __m256d y = _mm256_add_pd(_mm256_mul_pd(b0[g], x), s1[g]);
+      s1[g] = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(b1[g], x), s2[g]), _mm256_mul_pd(a1[g], y));
+      s2[g] = _mm256_sub_pd(_mm256_mul_pd(b2[g], x), _mm256_mul_pd(a2[g], y));
+      out[g] = y;
     }
-    _mm_storeu_pd(Work + 2 * (t - kLag), _mm256_extractf128_pd(y1[kGroups - 1], 1));
+    _mm_storeu_pd(Work + 2 * (t - kLag), _mm256_extractf128_pd(out[kGroups - 1], 1));
   }
   for (int g = 0; g < kGroups; ++g) {
-    alignas(32) double v[4][4];
-    _mm256_store_pd(v[0], x1[g]);
-    _mm256_store_pd(v[1], x2[g]);
-    _mm256_store_pd(v[2], y1[g]);
-    _mm256_store_pd(v[3], y2[g]);
+    alignas(32) double v[3][4];
+    _mm256_store_pd(v[0], s1[g]);
+    _mm256_store_pd(v[1], s2[g]);
+    _mm256_store_pd(v[2], out[g]);
     for (int half = 0; half < 2; ++half) {
       Filter &f = Bands[2 * g + half];
       for (int c = 0; c < 2; ++c) {
-        f.X1[c] = v[0][2 * half + c];
-        f.X2[c] = v[1][2 * half + c];
-        f.Y1[c] = v[2][2 * half + c];
-        f.Y2[c] = v[3][2 * half + c];
+        f.S1[c] = v[0][2 * half + c];
+        f.S2[c] = v[1][2 * half + c];
       }
       // Band k's last output, of frame Frames - 1 - k, is what band k + 1 starts the rest with.
-      const std::size_t k = static_cast<std::size_t>(2 * g + half);
+      const auto k = static_cast<std::size_t>(2 * g + half);
       if (k < kLag) {
         Work[2 * (Frames - 1 - k)] = v[2][2 * half];
         Work[2 * (Frames - 1 - k) + 1] = v[2][2 * half + 1];

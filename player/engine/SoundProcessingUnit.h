@@ -38,7 +38,8 @@ private:
   {
     float GainDb = 0;
     double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
-    double X1[2] = {0, 0}, X2[2] = {0, 0}, Y1[2] = {0, 0}, Y2[2] = {0, 0};
+    // Transposed direct form II: two state values a channel.
+    double S1[2] = {0, 0}, S2[2] = {0, 0};
   };
   // Runs Second on what First makes of the block, both in one pass (First alone with FirstOnly).
   static void FilterPair(TFilter &First, TFilter &Second, void *Block, std::size_t Frames, bool FirstOnly = false);
