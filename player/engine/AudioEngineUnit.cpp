@@ -10,7 +10,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -218,11 +221,124 @@ QString TGstAudioOutput::SinkForDevice(int Device)
 
 // ---- Decks
 
+namespace {
+
+// A deck's streaming thread stops decoding when this much waits for the mixer; the mixer takes
+// all of it at once, so the two threads meet about once per piece instead of once per buffer.
+constexpr qint64 kInboxFullFrames = 16384;
+// The mixer, waiting for a file's audio, lets the decoder make this much before it looks again.
+constexpr qint64 kInboxWakeFrames = 4096;
+
+// Decoded audio on its way from a deck's streaming thread to the mixer on the main thread.
+struct TDeckInbox
+{
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<qint16> Samples; // interleaved
+  // Frames before this stream time are dropped (the rest of a block before an accurate seek).
+  qint64 SkipUntilNs = -1;
+  bool Eos = false;
+  // A seek or the end of the deck is under way: what arrives is dropped and nothing waits.
+  bool Dropping = false;
+  bool DecoderWaiting = false;
+  // Frames the mixer waits for; 0 when it does not wait.
+  qint64 MixerWants = 0;
+
+  qint64 Frames() const { return static_cast<qint64>(Samples.size()) / kEngineChannels; }
+
+  // Appends one decoded buffer (interleaved or one channel after the other).
+  void Add(GstBuffer *Buffer)
+  {
+    GstMapInfo map;
+    if (!gst_buffer_map(Buffer, &map, GST_MAP_READ))
+      return;
+    const auto *samples = reinterpret_cast<const qint16 *>(map.data);
+    qint64 frames = static_cast<qint64>(map.size) / kEngineBytesPerFrame;
+    // Channels one after the other: the audio meta says where each starts.
+    const GstAudioMeta *planes = gst_buffer_get_audio_meta(Buffer);
+    if (planes && planes->info.layout != GST_AUDIO_LAYOUT_NON_INTERLEAVED)
+      planes = nullptr;
+    if (planes) {
+      frames = static_cast<qint64>(planes->samples);
+      if (planes->info.channels != kEngineChannels ||
+          static_cast<qint64>(planes->offsets[1]) + frames * 2 > static_cast<qint64>(map.size) ||
+          static_cast<qint64>(planes->offsets[0]) + frames * 2 > static_cast<qint64>(map.size))
+        frames = 0;
+    }
+    std::unique_lock<std::mutex> lock(Lock);
+    while (!Dropping && Frames() >= kInboxFullFrames) {
+      DecoderWaiting = true;
+      Changed.wait(lock);
+    }
+    DecoderWaiting = false;
+    if (!Dropping) {
+      qint64 skip = 0;
+      if (SkipUntilNs >= 0) {
+        if (GST_BUFFER_PTS_IS_VALID(Buffer) && static_cast<qint64>(GST_BUFFER_PTS(Buffer)) < SkipUntilNs)
+          skip = qMin(frames, static_cast<qint64>(gst_util_uint64_scale_round(
+                                  static_cast<guint64>(SkipUntilNs) - GST_BUFFER_PTS(Buffer), kEngineRate, GST_SECOND)));
+        if (skip < frames)
+          SkipUntilNs = -1;
+      }
+      if (!planes) {
+        Samples.insert(Samples.end(), samples + skip * kEngineChannels, samples + frames * kEngineChannels);
+      } else if (frames > skip) {
+        const auto *left = reinterpret_cast<const qint16 *>(map.data + planes->offsets[0]) + skip;
+        const auto *right = reinterpret_cast<const qint16 *>(map.data + planes->offsets[1]) + skip;
+        const std::size_t at = Samples.size();
+        const auto count = static_cast<std::size_t>(frames - skip);
+        Samples.resize(at + count * kEngineChannels);
+        qint16 *out = Samples.data() + at;
+        for (std::size_t i = 0; i < count; ++i) {
+          out[2 * i] = left[i];
+          out[2 * i + 1] = right[i];
+        }
+      }
+      if (MixerWants > 0 && Frames() >= MixerWants)
+        Changed.notify_all();
+    }
+    lock.unlock();
+    gst_buffer_unmap(Buffer, &map);
+  }
+
+  void SetEos()
+  {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Eos = true;
+    Changed.notify_all();
+  }
+
+  void SetDropping(bool On)
+  {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Dropping = On;
+    Changed.notify_all();
+  }
+};
+
+GstFlowReturn InboxNewSample(GstAppSink *Sink, gpointer Inbox)
+{
+  if (GstSample *sample = gst_app_sink_pull_sample(Sink)) {
+    if (GstBuffer *buffer = gst_sample_get_buffer(sample))
+      static_cast<TDeckInbox *>(Inbox)->Add(buffer);
+    gst_sample_unref(sample);
+  }
+  return GST_FLOW_OK;
+}
+
+GstFlowReturn InboxNewPreroll(GstAppSink *, gpointer) { return GST_FLOW_OK; }
+
+void InboxEos(GstAppSink *, gpointer Inbox) { static_cast<TDeckInbox *>(Inbox)->SetEos(); }
+
+} // namespace
+
 struct TAudioEngine::TDeck
 {
   GstElement *Pipeline = nullptr;
   GstElement *Sink = nullptr;
   bool IsURL = false;
+  TDeckInbox Inbox;
+  // What the mixer has taken from the inbox; Read frames of it are played.
   std::vector<qint16> Fifo;
   std::size_t Read = 0;
   bool Eos = false;
@@ -230,7 +346,6 @@ struct TAudioEngine::TDeck
   bool AtEnd = false;
   qint64 Pos = 0;
   qint64 Len = -1;
-  qint64 SkipUntilNs = -1;
   qint64 Starved = 0;
   double Vol = 255;
   bool Sliding = false;
@@ -246,6 +361,8 @@ struct TAudioEngine::TDeck
   ~TDeck()
   {
     if (Pipeline) {
+      // A streaming thread waiting for room goes on (and drops what it has), so it can stop.
+      Inbox.SetDropping(true);
       gst_element_set_state(Pipeline, GST_STATE_NULL);
       gst_object_unref(Sink);
       gst_object_unref(Pipeline);
@@ -322,6 +439,11 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
   d->Pipeline = pipeline;
   d->Sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
   d->IsURL = IsURL;
+  GstAppSinkCallbacks callbacks{};
+  callbacks.eos = InboxEos;
+  callbacks.new_preroll = InboxNewPreroll;
+  callbacks.new_sample = InboxNewSample;
+  gst_app_sink_set_callbacks(GST_APP_SINK(d->Sink), &callbacks, &d->Inbox, nullptr);
   GstElement *dec = gst_bin_get_by_name(GST_BIN(pipeline), "dec");
   g_object_set(dec, "uri", uri.toUtf8().constData(), nullptr);
   gst_object_unref(dec);
@@ -411,15 +533,27 @@ bool TAudioEngine::SetPosition(int Deck, qint64 Frame)
   if (!d || d->IsURL || Frame < 0)
     return false;
   const auto ns = static_cast<gint64>(gst_util_uint64_scale(static_cast<guint64>(Frame), GST_SECOND, kEngineRate));
-  if (!gst_element_seek_simple(d->Pipeline, GST_FORMAT_TIME,
-                               static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns))
+  // The audio of the old position that reaches the inbox during the seek is dropped; a flushing
+  // seek returns once the streaming thread has stopped for it.
+  d->Inbox.SetDropping(true);
+  const bool sought = gst_element_seek_simple(
+      d->Pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns);
+  {
+    const std::lock_guard<std::mutex> lock(d->Inbox.Lock);
+    if (sought) {
+      d->Inbox.Samples.clear();
+      d->Inbox.Eos = false;
+      d->Inbox.SkipUntilNs = ns;
+    }
+    d->Inbox.Dropping = false;
+  }
+  if (!sought)
     return false;
   d->Fifo.clear();
   d->Read = 0;
   d->Eos = false;
   d->AtEnd = false;
   d->Pos = Frame;
-  d->SkipUntilNs = ns;
   return true;
 }
 
@@ -526,69 +660,40 @@ void TAudioEngine::pollBus(TDeck &D)
 
 bool TAudioEngine::fill(TDeck &D, qint64 Frames)
 {
-  GstAppSink *sink = GST_APP_SINK(D.Sink);
-  int waited = 0;
-  while (D.Avail() < Frames && !D.Eos) {
-    GstSample *sample = gst_app_sink_try_pull_sample(sink, D.IsURL ? 0 : 50 * GST_MSECOND);
-    if (!sample) {
-      if (gst_app_sink_is_eos(sink)) {
-        D.Eos = true;
-        break;
-      }
-      if (D.IsURL)
-        break;
-      pollBus(D);
-      // A file decoder that produces nothing for ten seconds is taken as ended.
-      if (++waited > 200)
-        D.Eos = true;
-      continue;
-    }
-    GstBuffer *buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-      const auto *samples = reinterpret_cast<const qint16 *>(map.data);
-      qint64 frames = static_cast<qint64>(map.size) / kEngineBytesPerFrame;
-      // Channels one after the other: the audio meta says where each starts.
-      const GstAudioMeta *planes = gst_buffer_get_audio_meta(buffer);
-      if (planes && planes->info.layout != GST_AUDIO_LAYOUT_NON_INTERLEAVED)
-        planes = nullptr;
-      if (planes) {
-        frames = static_cast<qint64>(planes->samples);
-        if (planes->info.channels != kEngineChannels ||
-            static_cast<qint64>(planes->offsets[1]) + frames * 2 > static_cast<qint64>(map.size) ||
-            static_cast<qint64>(planes->offsets[0]) + frames * 2 > static_cast<qint64>(map.size))
-          frames = 0;
-      }
-      qint64 skip = 0;
-      if (D.SkipUntilNs >= 0) {
-        if (GST_BUFFER_PTS_IS_VALID(buffer) && static_cast<qint64>(GST_BUFFER_PTS(buffer)) < D.SkipUntilNs)
-          skip = qMin(frames, static_cast<qint64>(gst_util_uint64_scale_round(
-                                  static_cast<guint64>(D.SkipUntilNs) - GST_BUFFER_PTS(buffer), kEngineRate, GST_SECOND)));
-        if (skip < frames)
-          D.SkipUntilNs = -1;
-      }
-      if (!planes) {
-        D.Fifo.insert(D.Fifo.end(), samples + skip * kEngineChannels, samples + frames * kEngineChannels);
-      } else if (frames > skip) {
-        const auto *left = reinterpret_cast<const qint16 *>(map.data + planes->offsets[0]) + skip;
-        const auto *right = reinterpret_cast<const qint16 *>(map.data + planes->offsets[1]) + skip;
-        const std::size_t at = D.Fifo.size();
-        const auto count = static_cast<std::size_t>(frames - skip);
-        D.Fifo.resize(at + count * kEngineChannels);
-        qint16 *out = D.Fifo.data() + at;
-        for (std::size_t i = 0; i < count; ++i) {
-          out[2 * i] = left[i];
-          out[2 * i + 1] = right[i];
-        }
-      }
-      gst_buffer_unmap(buffer, &map);
-    }
-    gst_sample_unref(sample);
-  }
+  if (D.Avail() >= Frames || D.Eos)
+    return D.Avail() >= Frames;
   if (D.Read > (1U << 16)) {
     D.Fifo.erase(D.Fifo.begin(), D.Fifo.begin() + static_cast<std::ptrdiff_t>(D.Read));
     D.Read = 0;
   }
+  TDeckInbox &inbox = D.Inbox;
+  std::unique_lock<std::mutex> lock(inbox.Lock);
+  // A file's decoder is asked for a good piece at once; a stream gives what has arrived.
+  const qint64 needed = Frames - D.Avail();
+  const qint64 wanted = D.IsURL ? 0 : qMax(needed, kInboxWakeFrames);
+  int waited = 0;
+  while (!D.IsURL && inbox.Frames() < wanted && !inbox.Eos) {
+    inbox.MixerWants = wanted;
+    if (inbox.Changed.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+      if (inbox.Frames() >= needed)
+        break;
+      lock.unlock();
+      pollBus(D);
+      lock.lock();
+      // A file decoder that produces nothing for ten seconds is taken as ended.
+      if (D.Eos || ++waited > 200) {
+        D.Eos = true;
+        break;
+      }
+    }
+  }
+  inbox.MixerWants = 0;
+  D.Fifo.insert(D.Fifo.end(), inbox.Samples.begin(), inbox.Samples.end());
+  inbox.Samples.clear();
+  if (inbox.Eos)
+    D.Eos = true;
+  if (inbox.DecoderWaiting)
+    inbox.Changed.notify_all();
   return D.Avail() >= Frames;
 }
 
