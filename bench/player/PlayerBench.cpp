@@ -4,7 +4,10 @@
 // files, and the real-time factor. Then times preloads (open to the first decoded block) of MP3,
 // FLAC, Ogg and M4A files, warm cache, best of five.
 //
-//   bench_player [FOLDER]    FOLDER defaults to $TMPDIR/lumora-bench-player; files are made there.
+//   bench_player [FOLDER] [--realtime SECONDS]
+// FOLDER defaults to $TMPDIR/lumora-bench-player; files are made there. With --realtime the MP3
+// also plays for SECONDS through the system clock into a sink that keeps time (as a user hears
+// it: the player's own timers and render steps included), beside gst-launch doing the same.
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "core/L2GlobalUnit.h"
@@ -16,8 +19,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -60,12 +65,61 @@ QString Make(const QString &Folder, const QString &Name, const QStringList &Enco
   return file;
 }
 
+// Real time: CPU seconds per minute of playing File after its first two seconds (which load the
+// decoder), from then on for Seconds.
+constexpr int kSettleSeconds = 2;
+
+void WaitSeconds(int Seconds)
+{
+  QEventLoop loop;
+  QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+double RealTimePlayerCpu(const QString &File, int Seconds)
+{
+  TSystemPlayerClock clock;
+  TBassPlayer player(&clock, std::make_unique<TGstAudioOutput>(clock, "fakesink sync=true", 500));
+  player.Initialize(nullptr);
+  player.SetVolume(255);
+  player.Play(File);
+  WaitSeconds(kSettleSeconds);
+  const double start = ProcessCpu();
+  WaitSeconds(Seconds);
+  const double cpu = ProcessCpu() - start;
+  player.Stop();
+  return cpu / Seconds * 60;
+}
+
+// gst-launch's own start and decoder loading are left out by timing a short run as well.
+double RealTimePlainCpu(const QString &File, int Seconds)
+{
+  auto run = [&](int RunSeconds) {
+    const double start = ChildrenCpu();
+    QProcess process;
+    process.start(QStringLiteral("gst-launch-1.0"),
+                  {"-q", "uridecodebin", "uri=file://" + File, "!", "audioconvert", "!", "fakesink", "sync=true"});
+    process.waitForFinished(RunSeconds * 1000);
+    process.terminate();
+    process.waitForFinished(10000);
+    return ChildrenCpu() - start;
+  };
+  const double settle = run(kSettleSeconds);
+  return (run(kSettleSeconds + Seconds) - settle) / Seconds * 60;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/lumora-bench-player";
+  QStringList args = app.arguments().mid(1);
+  int realTimeSeconds = 0;
+  if (const qsizetype at = args.indexOf("--realtime"); at >= 0 && at + 1 < args.size()) {
+    realTimeSeconds = args[at + 1].toInt();
+    args.remove(at, 2);
+  }
+  const QString folder = !args.isEmpty() ? args[0] : QDir::tempPath() + "/lumora-bench-player";
   QDir().mkpath(folder + "/home");
   // The player reads and writes its settings: keep them away from the real ones.
   qputenv("XDG_CONFIG_HOME", (folder + "/home").toUtf8());
@@ -114,6 +168,14 @@ int main(int argc, char **argv)
   std::printf("decode:   %.3f CPU s per minute of audio (gst-launch uridecodebin ! audioconvert ! fakesink)\n",
               plainCpu / plainSeconds * 60);
   std::printf("ratio:    %.2f (aim: at most 1.5)\n", (playerCpu / audioSeconds) / (plainCpu / plainSeconds));
+
+  if (realTimeSeconds > 0) {
+    served = true;
+    const double player = RealTimePlayerCpu(mp3, realTimeSeconds);
+    const double plain = RealTimePlainCpu(mp3, realTimeSeconds);
+    std::printf("real time, %d s of the MP3: player %.3f, gst-launch %.3f CPU s per minute (ratio %.2f)\n",
+                realTimeSeconds, player, plain, player / plain);
+  }
 
   TVirtualPlayerClock clock;
   TAudioEngine engine(clock, std::make_unique<TGstAudioOutput>(clock, "fakesink sync=false", 500));
