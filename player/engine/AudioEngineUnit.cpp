@@ -237,9 +237,14 @@ struct TDeckInbox
   std::vector<qint16> Samples; // interleaved
   // Frames before this stream time are dropped (the rest of a block before an accurate seek).
   qint64 SkipUntilNs = -1;
+  // The position of the seek under way: what follows its flush starts there.
+  qint64 SeekNs = -1;
   bool Eos = false;
-  // A seek or the end of the deck is under way: what arrives is dropped and nothing waits.
-  bool Dropping = false;
+  // Between the two halves of a seek's flush, or at the end of the deck: what arrives is dropped
+  // and nothing waits.
+  bool Flushing = false;
+  bool Closing = false;
+  bool Dropping() const { return Flushing || Closing; }
   bool DecoderWaiting = false;
   // Frames the mixer waits for; 0 when it does not wait.
   qint64 MixerWants = 0;
@@ -266,12 +271,12 @@ struct TDeckInbox
         frames = 0;
     }
     std::unique_lock<std::mutex> lock(Lock);
-    while (!Dropping && Frames() >= kInboxFullFrames) {
+    while (!Dropping() && Frames() >= kInboxFullFrames) {
       DecoderWaiting = true;
       Changed.wait(lock);
     }
     DecoderWaiting = false;
-    if (!Dropping) {
+    if (!Dropping()) {
       qint64 skip = 0;
       if (SkipUntilNs >= 0) {
         if (GST_BUFFER_PTS_IS_VALID(Buffer) && static_cast<qint64>(GST_BUFFER_PTS(Buffer)) < SkipUntilNs)
@@ -308,13 +313,38 @@ struct TDeckInbox
     Changed.notify_all();
   }
 
-  void SetDropping(bool On)
+  void Close()
   {
     const std::lock_guard<std::mutex> lock(Lock);
-    Dropping = On;
+    Closing = true;
+    Changed.notify_all();
+  }
+
+  // The flush of a seek passes the deck's sink: what came before it is the old position.
+  void Flush(bool Start)
+  {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Flushing = Start;
+    if (!Start) {
+      Samples.clear();
+      Eos = false;
+      SkipUntilNs = SeekNs;
+      SeekNs = -1;
+    }
     Changed.notify_all();
   }
 };
+
+GstPadProbeReturn InboxFlushProbe(GstPad *, GstPadProbeInfo *Info, gpointer Inbox)
+{
+  if (GstEvent *event = GST_PAD_PROBE_INFO_EVENT(Info)) {
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_START)
+      static_cast<TDeckInbox *>(Inbox)->Flush(true);
+    else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP)
+      static_cast<TDeckInbox *>(Inbox)->Flush(false);
+  }
+  return GST_PAD_PROBE_OK;
+}
 
 GstFlowReturn InboxNewSample(GstAppSink *Sink, gpointer Inbox)
 {
@@ -362,7 +392,7 @@ struct TAudioEngine::TDeck
   {
     if (Pipeline) {
       // A streaming thread waiting for room goes on (and drops what it has), so it can stop.
-      Inbox.SetDropping(true);
+      Inbox.Close();
       gst_element_set_state(Pipeline, GST_STATE_NULL);
       gst_object_unref(Sink);
       gst_object_unref(Pipeline);
@@ -400,7 +430,11 @@ bool TAudioEngine::Initialise(QString *Error)
   if (!FOutput->Open(Error))
     return false;
   FInitialized = true;
-  FPumpId = FClock.AddAudioPump([this] { Pump(); });
+  // Rendered often enough that the output never runs dry between two pieces: every eighth of its
+  // buffer, at most 50 ms apart (the end of a deck and what follows it are sample-exact however
+  // far apart the render steps are).
+  const auto pumpMs = static_cast<int>(std::clamp<qint64>(FOutput->PieceFrames() * 1000 / kEngineRate / 2, 5, 50));
+  FPumpId = FClock.AddAudioPump([this] { Pump(); }, pumpMs);
   return true;
 }
 
@@ -444,6 +478,10 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
   callbacks.new_preroll = InboxNewPreroll;
   callbacks.new_sample = InboxNewSample;
   gst_app_sink_set_callbacks(GST_APP_SINK(d->Sink), &callbacks, &d->Inbox, nullptr);
+  if (GstPad *pad = gst_element_get_static_pad(d->Sink, "sink")) {
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, InboxFlushProbe, &d->Inbox, nullptr);
+    gst_object_unref(pad);
+  }
   GstElement *dec = gst_bin_get_by_name(GST_BIN(pipeline), "dec");
   g_object_set(dec, "uri", uri.toUtf8().constData(), nullptr);
   gst_object_unref(dec);
@@ -532,22 +570,17 @@ bool TAudioEngine::SetPosition(int Deck, qint64 Frame)
   TDeck *d = deck(Deck);
   if (!d || d->IsURL || Frame < 0)
     return false;
-  const auto ns = static_cast<gint64>(gst_util_uint64_scale(static_cast<guint64>(Frame), GST_SECOND, kEngineRate));
-  // The audio of the old position that reaches the inbox during the seek is dropped; a flushing
-  // seek returns once the streaming thread has stopped for it.
-  d->Inbox.SetDropping(true);
-  const bool sought = gst_element_seek_simple(
-      d->Pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns);
+  // Rounded up: decoders that cut their first block at the new segment's start turn the time back
+  // into frames rounding down, and a time rounded down would start the deck a frame early.
+  const auto ns = static_cast<gint64>(gst_util_uint64_scale_ceil(static_cast<guint64>(Frame), GST_SECOND, kEngineRate));
+  // The seek's flush empties the inbox (InboxFlushProbe): the audio of the old position that
+  // reaches it until then is dropped, and what follows starts at Frame.
   {
     const std::lock_guard<std::mutex> lock(d->Inbox.Lock);
-    if (sought) {
-      d->Inbox.Samples.clear();
-      d->Inbox.Eos = false;
-      d->Inbox.SkipUntilNs = ns;
-    }
-    d->Inbox.Dropping = false;
+    d->Inbox.SeekNs = ns;
   }
-  if (!sought)
+  if (!gst_element_seek_simple(d->Pipeline, GST_FORMAT_TIME,
+                               static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns))
     return false;
   d->Fifo.clear();
   d->Read = 0;

@@ -13,7 +13,7 @@ TPlayerTimer::TPlayerTimer(TPlayerClock &Clock, int IntervalMs, std::function<vo
 
 TPlayerTimer::~TPlayerTimer() { FClock.RemoveTimer(FId); }
 
-int TPlayerClock::AddAudioPump(std::function<void()> Pump)
+int TPlayerClock::AddAudioPump(std::function<void()> Pump, int)
 {
   const int id = FNextId++;
   FPumps[id] = std::move(Pump);
@@ -81,15 +81,18 @@ bool TSystemPlayerClock::IsTimerActive(int Id) const
   return it != FTimers.end() && it->second->isActive();
 }
 
-int TSystemPlayerClock::AddAudioPump(std::function<void()> Pump)
+int TSystemPlayerClock::AddAudioPump(std::function<void()> Pump, int IntervalMs)
 {
-  const int id = TPlayerClock::AddAudioPump(std::move(Pump));
+  const int id = TPlayerClock::AddAudioPump(std::move(Pump), IntervalMs);
+  const int interval = qMax(1, IntervalMs);
   if (!FPumpTimer) {
     FPumpTimer = std::make_unique<QTimer>();
-    FPumpTimer->setInterval(5);
+    FPumpTimer->setInterval(interval);
     FPumpTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(FPumpTimer.get(), &QTimer::timeout, [this] { runPumps(); });
     FPumpTimer->start();
+  } else if (interval < FPumpTimer->interval()) {
+    FPumpTimer->setInterval(interval);
   }
   return id;
 }

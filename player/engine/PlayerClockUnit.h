@@ -28,8 +28,9 @@ public:
   virtual void SetTimerActive(int Id, bool Active) = 0;
   virtual bool IsTimerActive(int Id) const = 0;
 
-  // The audio engine's render step, called often (about every 5 ms of this clock's time).
-  virtual int AddAudioPump(std::function<void()> Pump);
+  // The audio engine's render step, called at least every IntervalMs of real time (a virtual
+  // clock calls it every few milliseconds of its own time, whatever the interval).
+  virtual int AddAudioPump(std::function<void()> Pump, int IntervalMs = 5);
   void RemoveAudioPump(int Id) { FPumps.erase(Id); }
 
   // True when time only moves when a test advances it: outputs then produce exactly the audio of
@@ -62,7 +63,8 @@ private:
   int FId;
 };
 
-// Real time: main-thread Qt timers, and an audio pump every 5 ms.
+// Real time: main-thread Qt timers, and one timer for the audio pumps at the shortest interval
+// one asked for.
 class TSystemPlayerClock : public TPlayerClock
 {
 public:
@@ -75,7 +77,7 @@ public:
   void RemoveTimer(int Id) override;
   void SetTimerActive(int Id, bool Active) override;
   bool IsTimerActive(int Id) const override;
-  int AddAudioPump(std::function<void()> Pump) override;
+  int AddAudioPump(std::function<void()> Pump, int IntervalMs = 5) override;
   bool IsVirtual() const override { return false; }
 
 private:
