@@ -1,6 +1,6 @@
 // Sets the rating of generated MP3 files (17 seconds, ID3v2.4 with a 30 KB cover, and an ID3v1
-// tag) in one action as the rating command does it: the change set of every file is prepared on
-// the main thread, then the background writer writes them. Times it from the action to the last
+// tag) in one action as the rating command does it with threaded tagging: the background writer
+// prepares each file's change set and writes it, reporting each file to the main thread. Times it from the action to the last
 // file written and measures the main thread's longest stall (the longest time between two ticks of
 // a 1 ms timer); beside it the facade's two-stage save of the same files. Each pass works on fresh
 // copies, with a warm page cache.
@@ -42,6 +42,7 @@ int main(int argc, char **argv)
     jobs.AddFile(file, -1, false);
   QElapsedTimer clock, sinceTick;
   qint64 longestStall = 0, prepared = 0;
+  int reported = 0;
   QTimer ticks;
   ticks.setInterval(1);
   QObject::connect(&ticks, &QTimer::timeout, [&] {
@@ -53,9 +54,12 @@ int main(int argc, char **argv)
     clock.start();
     sinceTick.start();
     ticks.start();
-    TTagUpdateManagerEx::SetValueForFileList(jobs, 204, tvkRating, true);
+    const TListValue value = TTagUpdateManagerEx::ListValue(204, tvkRating);
     prepared = clock.elapsed();
     writer = std::make_unique<TThrededTagUpdateManager>(jobs, true, false, std::nullopt);
+    writer->SetPrepareStep(TTagUpdateManagerEx::ListPreparation(value));
+    // Each file reaches the main thread, as the status text and the progress window take it.
+    writer->SetProgressEvent([&](TThrededTagUpdateManager &Writer) { reported = Writer.CurrentIndex() + 1; });
     QObject::connect(writer.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     writer->start();
   });
@@ -68,7 +72,8 @@ int main(int argc, char **argv)
   const double written = files.size() * 1000.0 / std::max<qint64>(1, total);
   std::printf("two-stage save        %7.0f files/s\n", save);
   std::printf("rating write-back     %7.0f files/s  ratio to the save %.2f  (%d failed)\n", written, save / written, failed);
-  std::printf("  change sets ready after %lld ms of %lld ms\n", static_cast<long long>(prepared), static_cast<long long>(total));
+  std::printf("  %d files reported to the main thread\n", reported);
+  std::printf("  writer started after %lld ms of %lld ms\n", static_cast<long long>(prepared), static_cast<long long>(total));
   std::printf("  longest main-thread stall %lld ms\n", static_cast<long long>(longestStall));
   QDir(work).removeRecursively();
   return 0;
