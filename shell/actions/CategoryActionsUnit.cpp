@@ -124,6 +124,7 @@ void TCategoryActions::ChangeDriveLetterAction()
   const QString oldMount = LumoraDrives::MountPointOfStoredFolder(QFileInfo(items.front().FileName).path());
   TVXAFolderDialog dialog;
   dialog.SetNewFolderVisible(false);
+  dialog.SetLabelCaptions({QStringLiteral("Default=Choose the folder the drive is mounted on now")});
   dialog.SetFolder(oldMount);
   if (!dialog.Execute(QApplication::activeWindow()) || dialog.Folder().isEmpty() || oldMount.isEmpty())
     return;

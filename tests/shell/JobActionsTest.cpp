@@ -829,7 +829,9 @@ TEST_F(JobActionsTest, TheHiddenDriveLetterCommandMovesTheSelectedFoldersToTheCh
     QTimer::singleShot(0, [Folder] {
       auto *form = qobject_cast<TVXAFolderDialogForm *>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), "Choose the folder the drive is mounted on now");
       ASSERT_TRUE(form->SelectFolder(Folder));
+      form->grab().save(BinaryDir() + "/change-drive-letter.png");
       form->accept();
     });
   };
