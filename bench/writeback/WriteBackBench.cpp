@@ -11,6 +11,7 @@
 // their rows on the main thread, and the writer updates each written file's row on its own
 // connection, as in the program.
 
+#include "bench/BenchCollection.h"
 #include "bench/BenchMp3Corpus.h"
 #include "core/L2GlobalUnit.h"
 #include "core/ToolFileListUnit.h"
@@ -45,12 +46,9 @@ int main(int argc, char **argv)
 
   const QStringList files = FreshCopies(corpus, work);
   QTemporaryDir temp;
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
-  CreateNewDatabase(info.FileName);
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
+  benchcollection::TBenchCollection scratch(temp.path());
+  const TAdoConnectionInfo &info = scratch.Info;
+  TMemoryDatabaseSession &session = scratch.Session;
   TMemoryDatabaseSettings settings;
   settings.UserDataFolder = temp.path() + QLatin1Char('/');
   settings.RecentDatabase = info.FileName;
