@@ -9,6 +9,7 @@
 //                                   where the tree is generated when missing and kept for the next run
 // Measure with a Release build. The timings are wall-clock times on a warm page cache.
 
+#include "bench/BenchCollection.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -166,12 +167,9 @@ int main(int argc, char **argv)
   }
 
   QTemporaryDir temp;
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
-  CreateNewDatabase(info.FileName);
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
+  benchcollection::TBenchCollection scratch(temp.path());
+  const TAdoConnectionInfo &info = scratch.Info;
+  TMemoryDatabaseSession &session = scratch.Session;
   TAdoConnection main(info);
   const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
   TFileVolumeList chosen;

@@ -4,6 +4,7 @@
 //
 //   bench_sync [FOLDERS]   default 1000
 
+#include "bench/BenchCollection.h"
 #include "audiofile/VXAAbstractFileUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -38,12 +39,9 @@ int main(int argc, char **argv)
   const int folders = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   QTemporaryDir temp;
   const QString root = temp.path() + QStringLiteral("/music");
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
-  CreateNewDatabase(info.FileName);
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
+  benchcollection::TBenchCollection scratch(temp.path());
+  const TAdoConnectionInfo &info = scratch.Info;
+  TMemoryDatabaseSession &session = scratch.Session;
   TAdoConnection main(info);
   const QVariant volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes"));
   main.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, root});

@@ -2,6 +2,7 @@
 // files (aim: under 10 s), the adding job over them (aim: at least 2,000 tracks/s), and the
 // importer's memory per track (aim: under 2 KB).
 
+#include "bench/BenchCollection.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/connection/RegLumoraDatabaseSettings.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -86,12 +87,9 @@ int main(int argc, char **argv)
   const TImportedTracks list = importer->Tracks();
   importer.reset();
 
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = temp.path() + QStringLiteral("/collection.sqlite");
-  CreateNewDatabase(info.FileName);
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
+  benchcollection::TBenchCollection scratch(temp.path());
+  const TAdoConnectionInfo &info = scratch.Info;
+  TMemoryDatabaseSession &session = scratch.Session;
   TAdoConnection main(info);
   const int volume = main.ExecuteScalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes")).toInt();
   TManagementHooks hooks;

@@ -1,5 +1,7 @@
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 
+#include "browser/album/ViewAlbumContentsFormUnit.h"
+
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -20,6 +22,7 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   setWindowTitle(QStringLiteral("Move Tracks to Album"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Move Tracks to Album"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the album that the tracks should be moved to"));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral("Select an album and click \"Details...\" to view its contents"));
   setMinimumSize(334, 302);
   resize(640, 460);
 
@@ -51,14 +54,25 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(TAdoConnection &Connection, const QLi
   FList->header()->resizeSection(1, 275);
   FList->header()->resizeSection(2, 60);
   layout->addWidget(FList, 1);
+  auto *bottom = new QHBoxLayout;
+  FDetails = new QPushButton(QStringLiteral("&Details..."), body);
+  FDetails->setObjectName(QStringLiteral("DetailsButton"));
+  FDetails->setToolTip(QStringLiteral("View  Album Contents"));
+  FDetails->setEnabled(false);
+  bottom->addWidget(FDetails);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, body);
   FOK = buttons->button(QDialogButtonBox::Ok);
   FOK->setEnabled(false);
-  layout->addWidget(buttons);
+  bottom->addWidget(buttons, 1);
+  layout->addLayout(bottom);
 
   connect(apply, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ApplyFilter);
   connect(FFilter, &QLineEdit::returnPressed, this, &TSelectAlbumBaseForm::ApplyFilter);
-  connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { FOK->setEnabled(SelectedAlbumId() != -1); });
+  connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] {
+    FOK->setEnabled(SelectedAlbumId() != -1);
+    FDetails->setEnabled(SelectedAlbumId() != -1);
+  });
+  connect(FDetails, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ViewContents);
   connect(FList, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -94,6 +108,14 @@ void TSelectAlbumBaseForm::ApplyFilter()
   }
   FList->addTopLevelItems(rows);
   FOK->setEnabled(false);
+  FDetails->setEnabled(false);
+}
+
+void TSelectAlbumBaseForm::ViewContents()
+{
+  const QTreeWidgetItem *row = FList->currentItem();
+  if (row && row->isSelected())
+    TViewAlbumContentsForm::ShowAlbumContentsOf(row->data(0, Qt::UserRole).toInt(), FConnection, this);
 }
 
 int TSelectAlbumBaseForm::SelectedAlbumId() const

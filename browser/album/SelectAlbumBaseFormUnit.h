@@ -23,6 +23,9 @@ public:
   QTreeWidget *VST() const { return FList; }
   QLineEdit *FilterEdit() const { return FFilter; }
   QPushButton *OKButton() const { return FOK; }
+  QPushButton *DetailsButton() const { return FDetails; }
+  // "View Album Contents" of the focused album.
+  void ViewContents();
   // Lists the albums again with the filter's text.
   void ApplyFilter();
   int SelectedAlbumId() const;
@@ -33,4 +36,5 @@ private:
   QTreeWidget *FList;
   QLineEdit *FFilter;
   QPushButton *FOK;
+  QPushButton *FDetails;
 };

@@ -117,6 +117,10 @@ public:
   void SetObscureForFiles(const TToolFileList &Files, int Value);
   void SetReleaseTypeForFiles(const TToolFileList &Files, int ReleaseType);
   void SetQualityForFiles(const TToolFileList &Files, int Quality);
+  // The value into the rows of every listed track (the files are written after), in one
+  // transaction: nothing changes when one row fails.
+  enum TTrackNumberColumn { tncRating, tncObscure, tncReleaseType, tncQuality };
+  void SetNumberOfTracks(const TToolFileList &Files, TTrackNumberColumn Column, int Value);
   void SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName);
   void SetRatingForFileNames(const QStringList &FileNames, int Rating);
   void SetObscureForFileNames(const QStringList &FileNames, int Value);

@@ -145,8 +145,17 @@ void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString
       data.Open(QStringLiteral("SELECT path, detail_id FROM tblDetail WHERE detail_id IN (%1)").arg(CheckedIdList(piece)));
       for (; !data.Eof(); data.Next()) {
         const QString path = data.Field(0).toString();
-        if (IsAtOrBelow(path, from))
-          moves.append({data.Field(1).toInt(), to + path.mid(from.size())});
+        // What lies below the old mount point, from its "/" on; "/" holds every stored path.
+        QString rest;
+        if (from == QLatin1String("/") && path.startsWith(QLatin1Char('/')))
+          rest = path == QLatin1String("/") ? QString() : path;
+        else if (from != QLatin1String("/") && IsAtOrBelow(path, from))
+          rest = path.mid(from.size());
+        else
+          continue;
+        const QString moved = to == QLatin1String("/") ? (rest.isEmpty() ? to : rest) : to + rest;
+        if (moved != path)
+          moves.append({data.Field(1).toInt(), moved});
       }
     }
     for (const auto &[id, path] : moves)
@@ -334,6 +343,19 @@ void TLumoraDataModule::SetQualityForFiles(const TToolFileList &Files, int Quali
   ForOfflineItems(IsOffline && IsOffline(), Files, [&](int Id) {
     DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET quality=? WHERE detail_id=?"), {Quality, Id});
   });
+}
+
+void TLumoraDataModule::SetNumberOfTracks(const TToolFileList &Files, TTrackNumberColumn Column, int Value)
+{
+  static const char *const columns[] = {"rating", "obscure", "releasetype", "quality"};
+  TAdoConnection &c = DBEConnection();
+  TAdoTransaction transaction(c);
+  TAdoCommand update(c);
+  const QString sql = QStringLiteral("UPDATE tblDetail SET %1=? WHERE detail_id=?").arg(QLatin1String(columns[Column]));
+  for (int i = 0; i < Files.GetCount(); ++i)
+    if (Files.GetDatabaseID(i) != -1)
+      update.Execute(sql, {Value, Files.GetDatabaseID(i)});
+  transaction.Commit();
 }
 
 void TLumoraDataModule::SetArtistForFiles(const TToolFileList &Files, const QString &ArtistName)

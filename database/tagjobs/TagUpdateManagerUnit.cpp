@@ -32,6 +32,7 @@ std::atomic<TManagementDataModule *> GModule{nullptr};
 struct TValueSettings {
   bool AutoSetSortOrder = true;
   bool WMASupport = false;
+  QString SortWords;
 };
 
 TValueSettings ReadSettings()
@@ -40,6 +41,7 @@ TValueSettings ReadSettings()
   if (TL2Global *global = L2Global())
     s.AutoSetSortOrder = global->Settings().GetAutoSetSortOrder();
   s.WMASupport = TLumoraSession::GetSession()->WMASupport();
+  s.SortWords = TLumoraSession::GetSession()->AutoSortWordList();
   return s;
 }
 
@@ -73,8 +75,7 @@ void SetValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool Ex, 
 {
   const QString text = Value.toString();
   const int number = Value.toInt();
-  const QString words = TLumoraSession::GetSession()->AutoSortWordList();
-  const auto sortName = [&](const QString &Name) { return TVXAClassHelper::MakeSortName(Name, words); };
+  const auto sortName = [&](const QString &Name) { return TVXAClassHelper::MakeSortName(Name, Settings.SortWords); };
   switch (Kind) {
   case tvkGenre: File.SetGenre(text); break;
   case tvkArtist:
@@ -356,6 +357,7 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
   if (FileList.GetCount() == 0)
     return;
   const TValueSettings settings = ReadSettings();
+  const TListValue value{Value, ValueKind, settings.AutoSetSortOrder, settings.SortWords};
   TManagementDataModule *module = GModule.load();
   TProgress progress(ShowProgress, FileList.GetCount(), ValueKind);
   for (int i = 0; i < FileList.GetCount(); ++i) {
@@ -363,15 +365,16 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
     const bool cd = IsCDTrack(file);
     if ((FileList.GetExists(i) || cd) && TakesKind(file, ValueKind) && (!cd || module)) {
       try {
-        TVXAAudioFile audio;
-        if (cd)
+        if (cd) {
+          TVXAAudioFile audio;
           module->LoadDatabaseTagsIntoFile(audio, FileList.GetDatabaseID(i), false);
-        else
-          audio.LoadFromFile(file);
-        PrepareValue(audio, Value, ValueKind, true, settings);
-        SaveChangeSet(audio, ValueKind, Value,
-                      {FileList.GetID3v2BackupFile(i), FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i)});
-        FileList.SetKeepExistingFields(i, audio.FileType == aftFLAC && ValueKind == tvkRating);
+          PrepareValue(audio, Value, ValueKind, true, settings);
+          SaveChangeSet(audio, ValueKind, Value,
+                        {FileList.GetID3v2BackupFile(i), FileList.GetID3v1BackupFile(i), FileList.GetLyrics3BackupFile(i)});
+          FileList.SetKeepExistingFields(i, audio.FileType == aftFLAC && ValueKind == tvkRating);
+        } else {
+          PrepareListItem(FileList, i, value);
+        }
         if (module && FileList.GetDatabaseID(i) != -1) {
           try {
             module->UpdateDetailFromTagFile(FileList.GetDatabaseID(i), FileList.GetID3v2BackupFile(i),
@@ -390,4 +393,39 @@ void TTagUpdateManagerEx::SetValueForFileList(TToolFileList &FileList, const QVa
   }
   if (module)
     module->UpdateArtistsAndGenres(false);
+}
+
+TListValue TTagUpdateManagerEx::ListValue(const QVariant &Value, quint8 ValueKind)
+{
+  const TValueSettings settings = ReadSettings();
+  return {Value, ValueKind, settings.AutoSetSortOrder, settings.SortWords};
+}
+
+bool TTagUpdateManagerEx::PreparesListItem(const TToolFileList &FileList, int Index, quint8 ValueKind)
+{
+  const QString file = FileList.GetFileName(Index);
+  return FileList.GetExists(Index) && !IsCDTrack(file) && TakesKind(file, ValueKind);
+}
+
+void TTagUpdateManagerEx::PrepareListItem(TToolFileList &FileList, int Index, const TListValue &Value)
+{
+  TValueSettings settings;
+  settings.AutoSetSortOrder = Value.AutoSetSortOrder;
+  settings.SortWords = Value.SortWords;
+  TVXAAudioFile audio;
+  audio.LoadFromFile(FileList.GetFileName(Index));
+  PrepareValue(audio, Value.Value, Value.Kind, true, settings);
+  SaveChangeSet(audio, Value.Kind, Value.Value,
+                {FileList.GetID3v2BackupFile(Index), FileList.GetID3v1BackupFile(Index), FileList.GetLyrics3BackupFile(Index)});
+  FileList.SetKeepExistingFields(Index, audio.FileType == aftFLAC && Value.Kind == tvkRating);
+}
+
+std::function<bool(TToolFileList &, int)> TTagUpdateManagerEx::ListPreparation(const TListValue &Value)
+{
+  return [Value](TToolFileList &List, int Index) {
+    if (!PreparesListItem(List, Index, Value.Kind))
+      return false;
+    PrepareListItem(List, Index, Value);
+    return true;
+  };
 }

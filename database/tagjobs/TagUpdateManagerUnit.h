@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class TManagementDataModule;
 class TToolFileList;
 class TVXAAudioFile;
@@ -61,6 +63,15 @@ public:
   static bool TakesKind(const QString &FileName, quint8 ValueKind);
 };
 
+// One value for the files of a tool-file list, with the preferences it is prepared by, read on the
+// main thread so that the change sets can be prepared on another.
+struct TListValue {
+  QVariant Value;
+  quint8 Kind = 0;
+  bool AutoSetSortOrder = true;
+  QString SortWords;
+};
+
 // Prepares the change sets of a tool-file list for one value and writes the value into the
 // library rows; the files are written afterwards by the background write-back.
 class TTagUpdateManagerEx
@@ -68,4 +79,15 @@ class TTagUpdateManagerEx
 public:
   static void SetValueForFileList(TToolFileList &FileList, const QVariant &Value, quint8 ValueKind, bool ShowProgress);
   static bool TakesKind(const QString &FileName, quint8 ValueKind);
+
+  // The value with the current preferences; call on the main thread.
+  static TListValue ListValue(const QVariant &Value, quint8 ValueKind);
+  // Whether PrepareListItem prepares anything for that item: an existing file of a type that
+  // takes the kind (CD tracks are prepared from their rows, on the main thread only).
+  static bool PreparesListItem(const TToolFileList &FileList, int Index, quint8 ValueKind);
+  // Reads the file of item Index and saves its change set for Value into the item's tag files;
+  // touches no row, so it may run on any thread. Throws when the file cannot be read.
+  static void PrepareListItem(TToolFileList &FileList, int Index, const TListValue &Value);
+  // The background writer's preparation step for Value (PreparesListItem, then PrepareListItem).
+  static std::function<bool(TToolFileList &, int)> ListPreparation(const TListValue &Value);
 };

@@ -212,6 +212,7 @@ TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &FileList
         id.chop(5);
       FFileList->InsertItem(0, QString(), sets[i].FileName, true, true, true, -1, id);
     }
+    FPreparedAhead = int(sets.size());
   }
 }
 
@@ -225,6 +226,8 @@ void TThrededTagUpdateManager::SetProgressEvent(std::function<void(TThrededTagUp
 {
   FOnProgress = std::move(Event);
 }
+
+void TThrededTagUpdateManager::SetPrepareStep(TPrepareStep Step) { FPrepare = std::move(Step); }
 
 QString TThrededTagUpdateManager::CurrentFileName() const
 {
@@ -254,11 +257,26 @@ void TThrededTagUpdateManager::run()
   for (int i = 0; i < FFileList->GetCount(); ++i) {
     FCurrentIndex = i;
     SetCurrentFileName(FFileList->GetFileName(i));
-    if (FFileList->GetExists(i))
+    if (FFileList->GetExists(i) && PrepareItem(i))
       ApplyItem(i, connection.get());
     if (FOnProgress)
       OnMainThread([this] { FOnProgress(*this); });
   }
+}
+
+bool TThrededTagUpdateManager::PrepareItem(int Index)
+{
+  if (!FPrepare || Index < FPreparedAhead)
+    return true;
+  const QString file = FFileList->GetFileName(Index);
+  try {
+    return FPrepare(*FFileList, Index);
+  } catch (const std::exception &E) {
+    const QString message = QString::fromUtf8(E.what());
+    LogMessage(QStringLiteral("Could not prepare the tags of file: %1. Message: %2").arg(file, message), llError);
+    RecordFailure(file, message, Demangled(QString::fromLatin1(typeid(E).name())), &FErrorList);
+  }
+  return false;
 }
 
 void TThrededTagUpdateManager::ApplyItem(int Index, TAdoConnection *Command)

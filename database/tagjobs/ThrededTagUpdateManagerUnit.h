@@ -61,6 +61,11 @@ public:
 
   // Runs on the main thread after each item.
   void SetProgressEvent(std::function<void(TThrededTagUpdateManager &)> Event);
+  // Runs in the thread before each item of the list (not the wizard's change sets) is written:
+  // saves the item's change set into its tag files in the thread's copy. False passes the item
+  // over; an exception lists the file in ErrorList. Set before start.
+  using TPrepareStep = std::function<bool(TToolFileList &List, int Index)>;
+  void SetPrepareStep(TPrepareStep Step);
 
   // Read after the thread has finished.
   const TSaveErrorList &ErrorList() const { return FErrorList; }
@@ -75,12 +80,15 @@ protected:
 
 private:
   void ApplyItem(int Index, TAdoConnection *Command);
+  bool PrepareItem(int Index);
 
   bool FOverrideReadOnly;
   std::optional<TAdoConnectionInfo> FConnectionInfo;
   std::unique_ptr<TToolFileList> FFileList;
   TSaveErrorList FErrorList;
   std::function<void(TThrededTagUpdateManager &)> FOnProgress;
+  TPrepareStep FPrepare;
+  int FPreparedAhead = 0;
   mutable QMutex FNameLock;
   QString FCurrentFileName;
   std::atomic<int> FCurrentIndex{0};

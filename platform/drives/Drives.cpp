@@ -79,6 +79,29 @@ QString MountPointOf(const QString &Path)
   return Cleaned(storage.rootPath());
 }
 
+QString MountPointOfStoredFolder(const QString &Folder)
+{
+  if (FindOverride(Folder) || QFileInfo::exists(Folder))
+    return MountPointOf(Folder);
+  QString current = Cleaned(Folder), missing;
+  while (!QFileInfo::exists(current)) {
+    const QString parent = QFileInfo(current).path();
+    if (parent == current)
+      return QString();
+    missing = current;
+    current = parent;
+  }
+  if (current != QLatin1String("/") && QDir(current).isEmpty())
+    return current;
+  return missing;
+}
+
+bool IsMountPoint(const QString &Folder)
+{
+  const QString clean = Cleaned(Folder);
+  return QFileInfo(clean).isDir() && MountPointOf(clean) == clean;
+}
+
 TDriveKind DriveKindOf(const QString &Path)
 {
   if (const auto o = FindOverride(Path))

@@ -24,6 +24,14 @@ bool IsPathAtOrBelow(const QString &Path, const QString &Folder);
 // trailing "/" except for "/" itself; empty when none is found.
 QString MountPointOf(const QString &Path);
 
+// The mount point a stored folder was on. While the folder is there (or a test override answers
+// for it), the mount point that holds it. A folder that is gone went with its drive: an
+// unplugged drive leaves its mount point behind as an empty folder, or takes it along, so the
+// answer is that empty folder, else the outermost missing folder. Empty when nothing exists.
+QString MountPointOfStoredFolder(const QString &Folder);
+// Whether Folder is itself a mount point (or a test override's).
+bool IsMountPoint(const QString &Folder);
+
 TDriveKind DriveKindOf(const QString &Path);
 bool IsRemovableOrOptical(const QString &Path);
 

@@ -3,6 +3,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -23,6 +24,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/DBToTagFormUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -198,6 +201,7 @@ void TAddSyncActions::Connect()
   FModule.SetHandler(QStringLiteral("StopAddThreadAction"), [this] { StopAddThreadAction(); });
   FModule.SetHandler(QStringLiteral("SynchronizeWizardAction"), guarded([this] { SynchronizeWizardAction(); }));
   FModule.SetHandler(QStringLiteral("StopSynchronizeThreadAction"), [this] { StopSynchronizeThreadAction(); });
+  FModule.SetHandler(QStringLiteral("WriteTagsFromDatabaseAction"), guarded([this] { WriteTagsFromDatabaseAction(); }));
 }
 
 bool TAddSyncActions::anyJobRefused() const
@@ -612,4 +616,22 @@ void TAddSyncActions::StopSynchronizeThreadAction()
     FSyncJob->Terminate();
   if (FSyncJob)
     FSyncJob->PauseControl().Resume();
+}
+
+void TAddSyncActions::WriteTagsFromDatabaseAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  if (session().OfflineMode()) {
+    showInformation(GetMiscString(337));
+    return;
+  }
+  TToolFileList files;
+  if (!TDBToTagForm::Execute(modules()->Management(), modules()->Collection().DBEConnection(), files,
+                             QApplication::activeWindow()) ||
+      files.GetCount() == 0)
+    return;
+  TTagWriteBackActions &writeBack = FModule.TagWriteBack();
+  writeBack.TagJobList().Assign(files, true);
+  writeBack.StartTagUpdate();
 }

@@ -31,6 +31,9 @@ public:
   ~TAddSyncActions() override;
 
   void Connect();
+  // "Synchronize Database To Files...": the folders' tracks get the database's values in their
+  // tags through the background writer; refused in offline mode.
+  void WriteTagsFromDatabaseAction();
   // Stops both jobs and waits for their ends; nothing they report reaches this object any more.
   void EndJobs();
 

@@ -44,14 +44,18 @@ struct TValueCommand
   quint8 Kind;
   bool CollectAlbums;
   void (TLumoraDataModule::*Offline)(const TToolFileList &, int);
+  TLumoraDataModule::TTrackNumberColumn Column;
   bool Refresh;
 };
 constexpr TValueCommand kValueCommands[] = {
-  {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles, true},
+  {"SetRatingAction", TBatchTagActions::bvRating, tvkRating, true, &TLumoraDataModule::SetRatingForFiles,
+   TLumoraDataModule::tncRating, true},
   {"SetReleaseTypeAction", TBatchTagActions::bvReleaseType, tvkReleaseType, true,
-   &TLumoraDataModule::SetReleaseTypeForFiles, false},
-  {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles, false},
-  {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles, true},
+   &TLumoraDataModule::SetReleaseTypeForFiles, TLumoraDataModule::tncReleaseType, false},
+  {"actSetQuality", TBatchTagActions::bvQuality, tvkQuality, false, &TLumoraDataModule::SetQualityForFiles,
+   TLumoraDataModule::tncQuality, false},
+  {"SetObscureAction", TBatchTagActions::bvObscure, tvkObscure, true, &TLumoraDataModule::SetObscureForFiles,
+   TLumoraDataModule::tncObscure, true},
 };
 
 // The "Remove Fields" commands and the field each clears.
@@ -117,6 +121,7 @@ void TBatchTagActions::Connect()
   for (const TClearCommand &command : kClearCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] { ClearFieldOfSelection(command.Field); });
   FModule.SetHandler(QStringLiteral("MoveToAlbumAction"), [this] { MoveToAlbumAction(); });
+  FModule.SetHandler(QStringLiteral("actApplyFrontCover"), [this] { ApplyFrontCoverToSelection(); });
   for (const TDeleteCommand &command : kDeleteCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
       const bool *t = command.Tags;
@@ -143,9 +148,13 @@ void TBatchTagActions::SetValueOfSelection(TValue Kind, int Value)
   if (command.CollectAlbums)
     L2Global()->CollectSelectedAlbumIds(albums);
   TLumoraSession &session = *TLumoraSession::GetSession();
+  // In the background the writer reads and prepares each file itself; the rows change at once.
+  const bool background = !session.OfflineMode() && session.ThreadedTagging();
   try {
     if (session.OfflineMode())
       (modules()->Collection().*command.Offline)(jobs, Value);
+    else if (background)
+      modules()->Collection().SetNumberOfTracks(jobs, command.Column, Value);
     else
       TTagUpdateManagerEx::SetValueForFileList(jobs, Value, command.Kind, true);
   } catch (const std::exception &Error) {
@@ -163,6 +172,65 @@ void TBatchTagActions::SetValueOfSelection(TValue Kind, int Value)
   } else if (command.CollectAlbums) {
     UpdateAlbumSummaries(albums);
   }
+  if (background)
+    FWriteBack.StartValueUpdate(TTagUpdateManagerEx::ListValue(Value, command.Kind));
+  else
+    FWriteBack.StartTagUpdate();
+}
+
+bool TBatchTagActions::fillJobsFromSelection()
+{
+  if (!FModule.CheckPartyModeAccess() || !L2Global() || !modules())
+    return false;
+  if (!L2Global()->EnsureFilesSelected(true, true, true, true))
+    return false;
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  if (TVXAContainer *container = FModule.GetBrowserContainer())
+    container->GetSelectedToolFiles(jobs, false);
+  else
+    jobs.Clear();
+  return true;
+}
+
+void TBatchTagActions::ApplyFrontCoverToSelection()
+{
+  if (!fillJobsFromSelection())
+    return;
+  if (!FFrontCoverFile.isEmpty() && QFileInfo::exists(FFrontCoverFile))
+    TTagUpdateManagerEx::SetValueForFileList(FWriteBack.TagJobList(), FFrontCoverFile, tvkFrontCover, true);
+  else
+    FWriteBack.TagJobList().Clear();
+  fireBrowserEvent(evRefresh);
+  FWriteBack.StartTagUpdate();
+}
+
+void TBatchTagActions::ApplyCoverToAlbum(int AlbumId)
+{
+  if (!modules() || FFrontCoverFile.isEmpty() || !QFileInfo::exists(FFrontCoverFile))
+    return;
+  TToolFileList album;
+  modules()->Collection().GetAlbumFiles(AlbumId, album, true);
+  TTagUpdateManagerEx::SetValueForFileList(album, FFrontCoverFile, tvkFrontCover, true);
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  for (int i = 0; i < album.GetCount(); ++i) {
+    const TFileListItemEx &item = album.GetItem(i);
+    jobs.AddItem(item.OldFileName, item.FileName, item.KeepExistingFields, item.Exists, item.Processed, item.DatabaseID,
+                 album.GetItemID(i));
+  }
+  fireBrowserEvent(evRefresh);
+}
+
+void TBatchTagActions::SetArtistOfSelection(const QString &Artist)
+{
+  if (!fillJobsFromSelection() || !FModule.RunGuards(TActionDataModule::gdAdding))
+    return;
+  TToolFileList &jobs = FWriteBack.TagJobList();
+  if (TLumoraSession::GetSession()->OfflineMode())
+    modules()->Collection().SetArtistForFiles(jobs, Artist);
+  else
+    TTagUpdateManagerEx::SetValueForFileList(jobs, Artist, tvkArtist, true);
+  fireBrowserEvent(evRefresh);
+  modules()->Management().UpdateArtistsAndGenres(false);
   FWriteBack.StartTagUpdate();
 }
 

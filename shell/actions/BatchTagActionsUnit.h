@@ -26,6 +26,17 @@ public:
   int PendingValue(TValue Kind) const { return FValues[Kind]; }
   // The selection gets the value: in offline mode the rows only, otherwise rows and files.
   void SetValueOfSelection(TValue Kind, int Value);
+  // The picture file "actApplyFrontCover" and ApplyCoverToAlbum write as the front cover (the
+  // album and thumbnail browsers set it).
+  void SetFrontCoverFile(const QString &File) { FFrontCoverFile = File; }
+  QString FrontCoverFile() const { return FFrontCoverFile; }
+  // "actApplyFrontCover": the front-cover file into the tags of the selected files.
+  void ApplyFrontCoverToSelection();
+  // Adds the album's files, prepared with the front-cover file, to the tag-job list; the caller
+  // starts the write-back after its last album.
+  void ApplyCoverToAlbum(int AlbumId);
+  // The selection gets the artist (and its sort order): in offline mode the rows only.
+  void SetArtistOfSelection(const QString &Artist);
   // Clears one field (a "Remove Fields" code) in the selected files.
   void ClearFieldOfSelection(quint8 FieldCode);
   // Removes the tag types from the selected files in one pass.
@@ -43,7 +54,11 @@ public:
   static void UpdateAlbumSummaries(const TIntegerList &AlbumIds);
 
 private:
+  // The selection into the tag-job list, after the party-mode gate and the selection check.
+  bool fillJobsFromSelection();
+
   TActionDataModule &FModule;
   TTagWriteBackActions &FWriteBack;
   int FValues[4] = {0, 0, 0, 0};
+  QString FFrontCoverFile;
 };

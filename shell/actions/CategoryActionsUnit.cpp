@@ -12,11 +12,15 @@
 #include "database/collection/DataModuleLumora.h"
 #include "management/AddToCategoryFormUnit.h"
 #include "platform/MessageBoxService.h"
+#include "platform/drives/Drives.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAFolderDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +32,7 @@ void TCategoryActions::Connect()
 {
   FModule.SetHandler(QStringLiteral("AddToCategoryAction"), [this] { AddToCategoryAction(); });
   FModule.SetHandler(QStringLiteral("RemoveFromCategoryAction"), [this] { RemoveFromCategoryAction(); });
+  FModule.SetHandler(QStringLiteral("ChangeDriveLetterAction"), [this] { ChangeDriveLetterAction(); });
   FModule.SetHandler(QStringLiteral("LoadAlbumPictureFromTagsAction"), [this] {
     const TInfoStruct *track = FModule.GetFocusedTrackItem();
     if (!track || track->AlbumID <= 0 || !modules())
@@ -101,4 +106,35 @@ bool TCategoryActions::SetAlbumPictureFromFiles(const QStringList &Files, int Al
     stored = modules()->AlbumView().SetAlbumPictureFromFile(modules()->Collection().DBEConnection(), picture, AlbumId, true);
   QFile::remove(picture);
   return stored;
+}
+
+void TCategoryActions::ChangeDriveLetterAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container || container->GetTotalCount() == 0)
+    return;
+  std::vector<TFileItem> items;
+  container->GetSelectedFileItems(items);
+  QString ids;
+  container->GetSelectedDetailIDsText(ids);
+  if (items.empty() || ids.isEmpty())
+    return;
+  const QString oldMount = LumoraDrives::MountPointOfStoredFolder(QFileInfo(items.front().FileName).path());
+  TVXAFolderDialog dialog;
+  dialog.SetNewFolderVisible(false);
+  dialog.SetLabelCaptions({QStringLiteral("Default=Choose the folder the drive is mounted on now")});
+  dialog.SetFolder(oldMount);
+  if (!dialog.Execute(QApplication::activeWindow()) || dialog.Folder().isEmpty() || oldMount.isEmpty())
+    return;
+  const QString newMount = QDir::cleanPath(dialog.Folder());
+  if (!LumoraDrives::IsMountPoint(newMount)) {
+    showInformation(texts().GetActionDMString(42));
+    return;
+  }
+  if (newMount == oldMount)
+    return;
+  modules()->Collection().ChangeDriveLetter(oldMount, newMount, ids);
+  fireBrowserEvent(evRefresh);
 }

@@ -4,8 +4,8 @@
 
 class TActionDataModule;
 
-// Small edits of the selected tracks' rows: user categories and the album picture found in the
-// tags of an album's files.
+// Small edits of the selected tracks' rows: user categories, the album picture found in the tags
+// of an album's files, and the mount point of their folders.
 class TCategoryActions
 {
 public:
@@ -21,6 +21,9 @@ public:
   // The first file with a cover gives the album its picture; no temporary file stays behind.
   // True when the album got one.
   bool SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId);
+  // "Change Drive Letter...": the selected tracks' stored folders move from the mount point the
+  // first of them was on to the chosen mount point; a folder that is no mount point is refused.
+  void ChangeDriveLetterAction();
 
 private:
   TActionDataModule &FModule;

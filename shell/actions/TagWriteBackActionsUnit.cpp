@@ -75,7 +75,11 @@ void TTagWriteBackActions::StartTagUpdateForList(const TToolFileList &List)
   StartTagUpdate();
 }
 
-void TTagWriteBackActions::StartTagUpdate()
+void TTagWriteBackActions::StartTagUpdate() { startUpdate(std::nullopt); }
+
+void TTagWriteBackActions::StartValueUpdate(const TListValue &Value) { startUpdate(Value); }
+
+void TTagWriteBackActions::startUpdate(const std::optional<TListValue> &Value)
 {
   TLumoraSession &current = session();
   if (!current.ThreadedTagging()) {
@@ -94,6 +98,7 @@ void TTagWriteBackActions::StartTagUpdate()
     WaitForRunningWriter();
     FTagJobList.Assign(waiting, false);
   }
+  FListValue = Value;
   if (current.OfflineMode() || FTagJobList.GetCount() == 0) {
     FSuppressTagProgress = false;
     return;
@@ -170,6 +175,8 @@ void TTagWriteBackActions::WaitForRunningWriter()
 void TTagWriteBackActions::startWriter(bool WithWindow)
 {
   FWriter.reset(makeWriter(FTagJobList, TagLibrarySettings().OverrideReadonly()));
+  if (FListValue)
+    FWriter->SetPrepareStep(TTagUpdateManagerEx::ListPreparation(*FListValue));
   FWriter->SetProgressEvent([this](TThrededTagUpdateManager &Writer) {
     onThreadUpdateProgress(Writer.CurrentIndex(), Writer.TotalCount(), Writer.CurrentFileName());
   });
@@ -206,6 +213,7 @@ void TTagWriteBackActions::onTagThreadUpdateDone()
   session().SetApplyingTags(false);
 
   FTagJobList.Clear();
+  FListValue.reset();
   L2Global()->RestoreStatusBarTexts(0);
   if (const int pending = GetPendingJobList().GetCount(); pending > 0)
     TL2Global::ShowInfoPopup(texts().GetActionDMString(17), texts().GetActionDMString(18) + QStringLiteral("\r") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ToolFileListUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
 
 #include "ui/ProgressFormsUnit.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TThrededTagUpdateManager;
 
@@ -36,6 +38,10 @@ public:
   void SuppressTagProgress() { FSuppressTagProgress = true; }
 
   void StartTagUpdate();
+  // Writes Value into the files of the tag-job list in the background: the writer prepares each
+  // file's change set just before writing it, so the main thread reads no file. Without threaded
+  // tagging, or in offline mode, the caller prepares the list and calls StartTagUpdate instead.
+  void StartValueUpdate(const TListValue &Value);
   void StartTagUpdateForList(const TToolFileList &List);
   // A new background writer over the tag-job list, without a window or new running jobs.
   void RestartTagUpdate();
@@ -58,10 +64,13 @@ signals:
 
 private:
   void startWriter(bool WithWindow);
+  void startUpdate(const std::optional<TListValue> &Value);
   void onThreadUpdateProgress(int Index, int Count, const QString &FileName);
   void onTagThreadUpdateDone();
 
   TToolFileList FTagJobList;
+  // The value the running writer prepares each file for (none: the list is prepared already).
+  std::optional<TListValue> FListValue;
   std::unique_ptr<TThrededTagUpdateManager> FWriter;
   QPointer<TTagProgressForm> FProgressForm;
   bool FSuppressTagProgress = false;

@@ -65,6 +65,13 @@ TEST_F(CollectionLookupsTest, FoldersAreMatchedByWholeComponents)
   EXPECT_EQ(Paths(), (QStringList{QStringLiteral("/n/Rock"), QStringLiteral("/n/Rock/Live"), QStringLiteral("/media/usb/Rock and Roll"),
                                   QStringLiteral("/media/usb/Rock_"), QStringLiteral("/m/100%_Pure"), QStringLiteral("/m/100%_Pure/CD1"),
                                   QStringLiteral("/media/usb/1000xPure")}));
+  // The root file system as the old or the new mount point.
+  Lumora->ChangeDriveLetter(QStringLiteral("/media/usb/"), QStringLiteral("/"), QStringLiteral("7"));
+  EXPECT_EQ(Paths().at(6), QStringLiteral("/1000xPure"));
+  Lumora->ChangeDriveLetter(QStringLiteral("/"), QStringLiteral("/mnt/old"), QStringLiteral("7"));
+  EXPECT_EQ(Paths().at(6), QStringLiteral("/mnt/old/1000xPure"));
+  Lumora->ChangeDriveLetter(QStringLiteral("/mnt/old/1000xPure"), QStringLiteral("/"), QStringLiteral("7"));
+  EXPECT_EQ(Paths().at(6), QStringLiteral("/"));
   EXPECT_EQ(Lumora->GetDetailIdByFileName(QStringLiteral("/n/Rock/Live/a.mp3")), 2);
   EXPECT_EQ(Lumora->GetDetailIdByFileName(QStringLiteral("/n/Rock/Live/b.mp3")), -1);
 }

@@ -14,8 +14,13 @@
 #include "core/CoreSeams.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QJsonObject>
+
+#include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -279,4 +284,55 @@ TEST_F(TagUpdateManagerTest, ToolListChangeSetsUpdateRowsThenTheFiles)
   TTagUpdateManagerEx::SetValueForFileList(list, QVariant(), tvkPlayCounter, false);
   EXPECT_FALSE(QFileInfo::exists(list.GetID3v2BackupFile(0)));
   EXPECT_TRUE(QFileInfo::exists(list.GetID3v2BackupFile(1)));
+}
+
+TEST_F(TagUpdateManagerTest, TheBackgroundWriterPreparesEachFileOffTheMainThread)
+{
+  TToolFileList list;
+  QStringList files;
+  for (const char *type : {"tagged.flac", "full.mp3", "tagged.wav", "full.mp3"}) {
+    const QString file = FacadeTest::CopyOfFixture(QString::fromLatin1(type));
+    files << file;
+    list.AddFile(file, -1, false);
+  }
+  list.AddFile(QStringLiteral("/nowhere/gone.flac"), -1, false);
+  const QString titleBefore = Title(files[1]);
+  TVXAAudioFile before;
+  before.LoadFromFile(files[3]);
+  const int ratingBefore = before.GetRating();
+  ASSERT_NE(ratingBefore, 204);
+
+  // The preferences are read here; the files only in the writer's thread.
+  const auto prepare = TTagUpdateManagerEx::ListPreparation(TTagUpdateManagerEx::ListValue(204, tvkRating));
+  QThread *const mainThread = QThread::currentThread();
+  std::atomic<int> onMain{0};
+  TThrededTagUpdateManager writer(list, true, false, std::nullopt);
+  writer.SetPrepareStep([&](TToolFileList &List, int Index) {
+    onMain += QThread::currentThread() == mainThread ? 1 : 0;
+    if (List.GetFileName(Index) == files[3])
+      throw std::runtime_error("the file went away while it was read");
+    return prepare(List, Index);
+  });
+  QEventLoop loop;
+  QObject::connect(&writer, &QThread::finished, &loop, &QEventLoop::quit);
+  writer.start();
+  loop.exec();
+
+  EXPECT_EQ(onMain.load(), 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    TVXAAudioFile file;
+    file.LoadFromFile(files[i]);
+    EXPECT_EQ(file.GetRating(), 204);
+    EXPECT_FALSE(QFileInfo::exists(writer.FileList().GetID3v2BackupFile(i))) << "written and removed";
+    EXPECT_EQ(writer.FileList().GetKeepExistingFields(i), i == 0) << "FLAC ratings keep the other fields";
+  }
+  EXPECT_EQ(Title(files[1]), titleBefore);
+  // A file that could not be prepared is named and left as it was; a missing one is passed over.
+  ASSERT_EQ(writer.ErrorList().size(), 1u);
+  EXPECT_EQ(writer.ErrorList()[0].FileName, files[3]);
+  EXPECT_EQ(writer.ErrorList()[0].ExceptionMessage, QStringLiteral("the file went away while it was read"));
+  TVXAAudioFile untouched;
+  untouched.LoadFromFile(files[3]);
+  EXPECT_EQ(untouched.GetRating(), ratingBefore);
 }

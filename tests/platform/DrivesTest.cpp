@@ -126,3 +126,29 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
   EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(), [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
 }
+
+TEST_F(DrivesTest, AStoredFolderOfAGoneDriveNamesTheMountPointItWasOn)
+{
+  const QString base = lumora::test::MakeTempDir(QStringLiteral("drives-gone"));
+  const QString realMount = MountPointOf(base);
+  // An unplugged drive that left its mount point behind as an empty folder, one that took it
+  // along, and a folder that is still there.
+  ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/left-behind")));
+  ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/still/Music")));
+  WriteFile(base + QStringLiteral("/still/Music/a.mp3"), "x");
+  const struct
+  {
+    QString Folder, Mount;
+  } cases[] = {
+    {base + QStringLiteral("/left-behind/Music/Album"), base + QStringLiteral("/left-behind")},
+    {base + QStringLiteral("/taken-along/Music/Album"), base + QStringLiteral("/taken-along")},
+    {base + QStringLiteral("/still/Music"), realMount},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(MountPointOfStoredFolder(c.Folder), c.Mount) << c.Folder.toStdString();
+  // A test override answers like a mounted drive.
+  OverrideDrive(base + QStringLiteral("/usb"), TDriveKind::Removable, true);
+  EXPECT_EQ(MountPointOfStoredFolder(base + QStringLiteral("/usb/Music")), base + QStringLiteral("/usb"));
+  EXPECT_FALSE(IsMountPoint(base + QStringLiteral("/still")));
+  EXPECT_TRUE(IsMountPoint(realMount));
+}

@@ -6,6 +6,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "browser/album/SelectAlbumBaseFormUnit.h"
+#include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
@@ -16,6 +17,7 @@
 #include "management/FolderTreeBinding.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
+#include "platform/drives/Drives.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -25,13 +27,16 @@
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/DBToTagFormUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAFolderDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
@@ -365,8 +370,24 @@ TEST_F(JobActionsTest, MovingToAnAlbumMovesTheFilesAndAMoveTheFileSystemRefusesC
       chooser->FilterEdit()->setText("lph");
       chooser->ApplyFilter();
       ASSERT_EQ(chooser->VST()->topLevelItemCount(), 1);
-      chooser->VST()->topLevelItem(0)->setSelected(true);
+      EXPECT_FALSE(chooser->DetailsButton()->isEnabled());
+      chooser->VST()->setCurrentItem(chooser->VST()->topLevelItem(0));
       EXPECT_TRUE(chooser->OKButton()->isEnabled());
+      ASSERT_TRUE(chooser->DetailsButton()->isEnabled());
+      // "Details..." shows the album's data and tracks before the choice.
+      QTimer::singleShot(0, [&] {
+        auto *contents = qobject_cast<TViewAlbumContentsForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(contents, nullptr);
+        EXPECT_EQ(contents->windowTitle(), "View Album Contents");
+        EXPECT_EQ(contents->AlbumLabel()->text(), "Alpha");
+        EXPECT_EQ(contents->VST()->topLevelItem(2)->text(1), "3");
+        ASSERT_EQ(contents->VST()->topLevelItemCount(), 3);
+        EXPECT_EQ(contents->VST()->topLevelItem(0)->text(0), Root + "/Alpha/01.mp3");
+        EXPECT_EQ(contents->VST()->topLevelItem(0)->text(3), "First");
+        contents->grab().save(BinaryDir() + "/view-album-contents.png");
+        contents->accept();
+      });
+      chooser->DetailsButton()->click();
       chooser->OKButton()->click();
     });
     module(Form).FindAction("MoveToAlbumAction")->trigger();
@@ -791,4 +812,133 @@ TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNo
   });
   EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NOT NULL AND length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = %1").arg(beta)), "1");
   EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NULL OR length(AlbumPicture) = 0 FROM tblAlbums WHERE Album_ID = %1").arg(alpha)), "1");
+}
+
+TEST_F(JobActionsTest, TheHiddenDriveLetterCommandMovesTheSelectedFoldersToTheChosenMountPoint)
+{
+  TScriptedMessageBoxService answers;
+  // The music folder stands for a drive; a second drive is mounted beside it, and a plain folder
+  // is no drive at all.
+  const QString newDrive = Scratch + "/second-drive";
+  const QString plain = Scratch + "/plain-folder";
+  ASSERT_TRUE(QDir().mkpath(newDrive + "/Alpha"));
+  ASSERT_TRUE(QDir().mkpath(plain));
+  LumoraDrives::OverrideDrive(Root, LumoraDrives::TDriveKind::Removable, true);
+  LumoraDrives::OverrideDrive(newDrive, LumoraDrives::TDriveKind::Removable, true);
+  const auto chooseFolder = [&](const QString &Folder) {
+    QTimer::singleShot(0, [Folder] {
+      auto *form = qobject_cast<TVXAFolderDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), "Choose the folder the drive is mounted on now");
+      ASSERT_TRUE(form->SelectFolder(Folder));
+      form->grab().save(BinaryDir() + "/change-drive-letter.png");
+      form->accept();
+    });
+  };
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    // Hidden: no menu shows it, so its handler is run as the hidden command would run it.
+    EXPECT_FALSE(actions.FindAction("ChangeDriveLetterAction")->isVisible());
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+
+    chooseFolder(plain);
+    actions.Categories().ChangeDriveLetterAction();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0], actionText(42));
+
+    TBrowserEvents events;
+    chooseFolder(newDrive);
+    actions.Categories().ChangeDriveLetterAction();
+    EXPECT_TRUE(events.Codes.contains(83));
+  });
+  LumoraDrives::ClearDriveOverrides();
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + newDrive + "/Alpha'"), "3");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + Root + "/Beta'"), "3") << "not selected";
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE path LIKE '" + plain + "%'"), "0");
+}
+
+TEST_F(JobActionsTest, TheFrontCoverAndTheArtistReachTheSelectedFilesAndRows)
+{
+  TScriptedMessageBoxService answers;
+  const QString cover = Scratch + "/cover.jpg";
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(cover, "JPG"));
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    TBatchTagActions &batch = module(Form).BatchTags();
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    TBrowserEvents events;
+    // Without a picture file the command writes nothing.
+    module(Form).FindAction("actApplyFrontCover")->trigger();
+    batch.SetFrontCoverFile(cover);
+    module(Form).FindAction("actApplyFrontCover")->trigger();
+    EXPECT_TRUE(events.Codes.contains(83));
+
+    batch.SetArtistOfSelection("Cy Cole");
+    // Offline only the rows change.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+    TLumoraSession::GetSession()->SetOfflineMode(true);
+    batch.SetArtistOfSelection("Di Dale");
+    TLumoraSession::GetSession()->SetOfflineMode(false);
+  });
+  const QJsonObject tags = ReadTags({Root + "/Alpha/01.mp3", Root + "/Alpha/03.flac", Root + "/Beta/01.mp3"});
+  for (const char *file : {"/Alpha/01.mp3", "/Alpha/03.flac"}) {
+    SCOPED_TRACE(file);
+    const QJsonObject tag = tags.value(Root + file).toObject();
+    EXPECT_EQ(tag.value("pictures").toInt(), 1);
+    EXPECT_EQ(tag.value("artist").toString(), "Cy Cole");
+    EXPECT_EQ(rowValue("artist", Root + file), "Cy Cole");
+  }
+  EXPECT_EQ(tags.value(Root + "/Beta/01.mp3").toObject().value("artist").toString(), "Bo Berg");
+  EXPECT_EQ(rowValue("artist", Root + "/Beta/01.mp3"), "Di Dale");
+}
+
+TEST_F(JobActionsTest, SynchronizingTheDatabaseToFilesWritesTheStoredValuesIntoTheCheckedFolders)
+{
+  TScriptedMessageBoxService answers;
+  Sqlite(Collection, "UPDATE tblDetail SET title = 'Stored Title' WHERE filename IN ('02.mp3', '04.mp3')");
+  // The dialog: the volume path as the root, its folders below it once it is opened.
+  const auto answer = [&](bool SameTimestamps, const QString &Screenshot) {
+    QTimer::singleShot(0, [=] {
+      auto *form = qobject_cast<TDBToTagForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      ASSERT_EQ(form->VST()->topLevelItemCount(), 1);
+      QTreeWidgetItem *root = form->VST()->topLevelItem(0);
+      EXPECT_EQ(form->NodePath(root), Root);
+      root->setCheckState(0, Qt::Checked);
+      root->setExpanded(true);
+      ASSERT_EQ(root->childCount(), 2);
+      EXPECT_EQ(root->child(0)->text(0), "Alpha");
+      EXPECT_EQ(root->child(1)->checkState(0), Qt::Checked) << "a checked folder's sub-folders come checked";
+      root->child(1)->setCheckState(0, Qt::Unchecked);
+      EXPECT_EQ(root->checkState(0), Qt::PartiallyChecked);
+      form->CheckTimestampCheckBox()->setChecked(SameTimestamps);
+      if (!Screenshot.isEmpty())
+        form->grab().save(BinaryDir() + "/" + Screenshot);
+      form->accept();
+    });
+  };
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    QAction *command = module(Form).FindAction("WriteTagsFromDatabaseAction");
+    ASSERT_TRUE(command->isEnabled());
+    // The stored dates are the files' own: nothing is newer in the database.
+    answer(true, QString());
+    command->trigger();
+    EXPECT_EQ(ReadTag(Root + "/Alpha/02.mp3").value("title").toString(), "Second");
+    answer(false, "synchronize-database-to-files.png");
+    command->trigger();
+
+    TLumoraSession::GetSession()->SetOfflineMode(true);
+    command->trigger();
+    TLumoraSession::GetSession()->SetOfflineMode(false);
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Asked().last(), GetMiscString(337));
+  });
+  const QJsonObject tags = ReadTags({Root + "/Alpha/01.mp3", Root + "/Alpha/02.mp3", Root + "/Beta/04.mp3"});
+  EXPECT_EQ(tags.value(Root + "/Alpha/02.mp3").toObject().value("title").toString(), "Stored Title");
+  EXPECT_EQ(tags.value(Root + "/Alpha/01.mp3").toObject().value("title").toString(), "First");
+  EXPECT_EQ(tags.value(Root + "/Alpha/01.mp3").toObject().value("artist").toString(), "Ann Arbor");
+  EXPECT_EQ(tags.value(Root + "/Beta/04.mp3").toObject().value("title").toString(), "Fifth") << "not checked";
 }

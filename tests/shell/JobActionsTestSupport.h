@@ -67,6 +67,7 @@ for f in sys.argv[1:]:
             r['rating'] = max(x.rating for x in p) if p else -1
             c = t.getall('PCNT')
             r['pcnt'] = c[0].count if c else -1
+            r['pictures'] = len(t.getall('APIC'))
             for key, frame in (('artist', 'TPE1'), ('album', 'TALB'), ('title', 'TIT2'), ('date', 'TDRC')):
                 r[key] = str(t[frame].text[0]) if frame in t and t[frame].text and str(t[frame].text[0]) else ''
         except ID3NoHeaderError:
@@ -81,6 +82,7 @@ for f in sys.argv[1:]:
             r[key] = tags.get(key, [''])[0]
         r['rating'] = int(tags.get('l2_rating', ['-1'])[0])
         r['vorbis'] = bool(t.tags)
+        r['pictures'] = len(getattr(t, 'pictures', []))
     out[f] = r
 print(json.dumps(out))
 )PY";

@@ -1,0 +1,118 @@
+#include "browser/album/ViewAlbumContentsFormUnit.h"
+
+#include "core/VXAClassHelperUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "ui/VXAHeaderPanelUnit.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ViewAlbumContentsForm {
+
+QString OrNotAvailable(const QString &Text) { return Text.trimmed().isEmpty() ? QStringLiteral("N/A") : Text; }
+
+} // namespace ViewAlbumContentsForm
+
+TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent)
+  : TDialogBaseForm(Parent, QStringLiteral("ViewAlbumContentsForm"))
+{
+  setWindowTitle(QStringLiteral("View Album Contents"));
+  TopHeaderPanel()->SetTitle(QStringLiteral("View Album Contents"));
+  setMinimumSize(420, 360);
+  resize(640, 480);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 72, 12, 12);
+  auto *top = new QHBoxLayout;
+  FPicture = new QLabel(this);
+  FPicture->setObjectName(QStringLiteral("DBImage"));
+  FPicture->setFixedSize(128, 128);
+  FPicture->setAlignment(Qt::AlignCenter);
+  FPicture->setFrameShape(QFrame::StyledPanel);
+  top->addWidget(FPicture, 0, Qt::AlignTop);
+  auto *fields = new QFormLayout;
+  const auto field = [&](const char *Caption, const char *Name) {
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(Name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fields->addRow(QLatin1String(Caption), label);
+    return label;
+  };
+  FAlbum = field("Album:", "AlbumLabel");
+  FArtist = field("Artist:", "ArtistLabel");
+  FLength = field("Time:", "LengthLabel");
+  FFiles = field("Tracks:", "FilesLabel");
+  FSubtitle = field("Subtitle:", "SubtitleLabel");
+  FYear = field("Year:", "YearLabel");
+  FDiscs = field("Discs:", "DiscsLabel");
+  top->addLayout(fields, 1);
+  layout->addLayout(top);
+  FTracks = new QTreeWidget(this);
+  FTracks->setObjectName(QStringLiteral("VST"));
+  FTracks->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Track"), QStringLiteral("Artist"), QStringLiteral("Title")});
+  FTracks->setRootIsDecorated(false);
+  FTracks->header()->resizeSection(0, 260);
+  FTracks->header()->resizeSection(1, 50);
+  layout->addWidget(FTracks, 1);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  load(Connection, AlbumId);
+  DialogCreated();
+}
+
+void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId)
+{
+  using namespace ViewAlbumContentsForm;
+  {
+    TAdoDataSet album(Connection);
+    album.Open(QStringLiteral("SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
+                              "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
+               {AlbumId});
+    if (!album.Eof()) {
+      FAlbum->setText(OrNotAvailable(album.Field(0).toString()));
+      FArtist->setText(OrNotAvailable(album.Field(1).toString()));
+      FLength->setText(TVXAClassHelper::FormatDuration(true, album.Field(2).toLongLong()));
+      FFiles->setText(OrNotAvailable(album.Field(4).toString()));
+      FSubtitle->setText(OrNotAvailable(album.Field(5).toString()));
+      const QString year = album.Field(6).toString();
+      // -1 and 0 stand for no year.
+      FYear->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : OrNotAvailable(year));
+      FDiscs->setText(OrNotAvailable(album.Field(7).toString()));
+      QPixmap picture;
+      const QByteArray data = album.Field(3).toByteArray();
+      if (!data.isEmpty() && picture.loadFromData(data))
+        FPicture->setPixmap(picture.scaled(FPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      else
+        FPicture->setText(QStringLiteral("No picture"));
+    }
+  }
+  TAdoDataSet tracks(Connection);
+  tracks.Open(QStringLiteral("SELECT path, filename, current_track, artist, title FROM tblDetail WHERE album_ID = ? "
+                             "ORDER BY current_track"),
+              {AlbumId});
+  QList<QTreeWidgetItem *> rows;
+  for (; !tracks.Eof(); tracks.Next()) {
+    const QString track = tracks.Field(2).toString();
+    auto *row = new QTreeWidgetItem({tracks.Field(0).toString() + QLatin1Char('/') + tracks.Field(1).toString(),
+                                     track == QLatin1String("-1") ? QString() : track, tracks.Field(3).toString(),
+                                     tracks.Field(4).toString()});
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    rows << row;
+  }
+  FTracks->addTopLevelItems(rows);
+}
+
+void TViewAlbumContentsForm::ShowAlbumContentsOf(int AlbumId, TAdoConnection &Connection, QWidget *Parent)
+{
+  TViewAlbumContentsForm form(Connection, AlbumId, Parent);
+  form.exec();
+}

@@ -1,0 +1,248 @@
+#include "tagtools/DBToTagFormUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/FolderSqlUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "tags/TagLibrarySettings.h"
+#include "ui/ProgressFormsUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace DBToTagForm {
+
+const char kKey[] = "DBE";
+enum : int { roleLoaded = Qt::UserRole, roleVolume = Qt::UserRole + 1, roleRoot = Qt::UserRole + 2 };
+
+QString settingsKey() { return QLatin1String(kKey); }
+
+// A check box with its explanation below it.
+QCheckBox *addOption(QVBoxLayout *Layout, QWidget *Parent, const QString &Caption, const QString &Explanation)
+{
+  auto *box = new QCheckBox(Caption, Parent);
+  Layout->addWidget(box);
+  auto *text = new QLabel(Explanation, Parent);
+  text->setWordWrap(true);
+  text->setContentsMargins(22, 0, 0, 6);
+  Layout->addWidget(text);
+  return box;
+}
+
+QTreeWidgetItem *newNode(const QString &Name, int Volume, bool Root, Qt::CheckState State)
+{
+  auto *node = new QTreeWidgetItem({Name});
+  node->setData(0, roleVolume, Volume);
+  node->setData(0, roleRoot, Root);
+  node->setData(0, roleLoaded, false);
+  node->setFlags(node->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+  node->setCheckState(0, State);
+  node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  return node;
+}
+
+} // namespace DBToTagForm
+
+using namespace DBToTagForm;
+
+TDBToTagForm::TDBToTagForm(TManagementDataModule &Management, TAdoConnection &Connection, QWidget *Parent)
+  : TDialogBaseForm(Parent, QStringLiteral("DBToTagForm")), FManagement(Management), FConnection(Connection)
+{
+  setWindowTitle(QStringLiteral("Synchronize Database Data To Files"));
+  TopHeaderPanel()->SetTitle(QStringLiteral("Synchronize Database Data To Files"));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Synchronize tags on the selected files with Database contents."));
+  setMinimumSize(420, 460);
+  resize(560, 600);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 72, 12, 12);
+  FTree = new QTreeWidget(this);
+  FTree->setObjectName(QStringLiteral("VST"));
+  FTree->setHeaderHidden(true);
+  layout->addWidget(FTree, 1);
+  FMerge = addOption(layout, this, QStringLiteral("Merge tag contents with Database data"),
+                     QStringLiteral("If selected, the database contents will be merged with the current tag contents. If not "
+                                    "selected, the current tag contents will be overwritten."));
+  FMerge->setObjectName(QStringLiteral("MergeContentsCheckBox"));
+  FID3v1 = addOption(layout, this, QStringLiteral("Store ID3 v1.1 tags"),
+                     QStringLiteral("If selected, ID3 v1.1 tags will be written (if the resuting file type supports it)."));
+  FID3v1->setObjectName(QStringLiteral("SaveID3v1CheckBox"));
+  FTimestamp = addOption(layout, this, QStringLiteral("Synchronize only files with newer database timestamps"),
+                         QStringLiteral("Select this option to only synchronize files which database timestamps are newer "
+                                        "than the timestamp on the file itself."));
+  FTimestamp->setObjectName(QStringLiteral("CheckTimestampCheckBox"));
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  if (TL2Global *global = L2Global()) {
+    TRegLumora &settings = global->Settings();
+    FMerge->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_Merge"), false));
+    FTimestamp->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_DifferingTimeStamps"), true));
+    FID3v1->setChecked(settings.ReadBoolSetting(settingsKey(), QStringLiteral("DBToTag_ID31"), true));
+  }
+  connect(FTree, &QTreeWidget::itemExpanded, this, &TDBToTagForm::ExpandNode);
+  loadVolumePaths();
+  DialogCreated();
+}
+
+TDBToTagForm::~TDBToTagForm()
+{
+  if (TL2Global *global = L2Global()) {
+    TRegLumora &settings = global->Settings();
+    settings.WriteBoolSetting(settingsKey(), QStringLiteral("DBToTag_Merge"), FMerge->isChecked());
+    settings.WriteBoolSetting(settingsKey(), QStringLiteral("DBToTag_DifferingTimeStamps"), FTimestamp->isChecked());
+    settings.WriteBoolSetting(settingsKey(), QStringLiteral("DBToTag_ID31"), FID3v1->isChecked());
+  }
+}
+
+bool TDBToTagForm::Execute(TManagementDataModule &Management, TAdoConnection &Connection, TToolFileList &Files,
+                           QWidget *Parent)
+{
+  TDBToTagForm form(Management, Connection, Parent);
+  Files.Clear();
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  form.Apply(Files);
+  return true;
+}
+
+void TDBToTagForm::loadVolumePaths()
+{
+  QStringList added;
+  TAdoDataSet data(FConnection);
+  data.Open(QStringLiteral("SELECT DISTINCT path, volume_id FROM tblVolumePaths ORDER BY path"));
+  for (; !data.Eof(); data.Next()) {
+    const QString path = FolderSql::StoredFolder(data.Field(0).toString());
+    if (path.isEmpty() || added.contains(path, Qt::CaseInsensitive))
+      continue;
+    added << path;
+    FTree->addTopLevelItem(newNode(path, data.Field(1).toInt(), true, Qt::Unchecked));
+  }
+}
+
+QString TDBToTagForm::NodePath(const QTreeWidgetItem *Node) const
+{
+  QStringList names;
+  for (const QTreeWidgetItem *n = Node; n; n = n->parent())
+    names.prepend(n->text(0));
+  QString path = names.join(QLatin1Char('/'));
+  return FolderSql::StoredFolder(path);
+}
+
+void TDBToTagForm::ExpandNode(QTreeWidgetItem *Node)
+{
+  if (!Node || Node->data(0, roleLoaded).toBool())
+    return;
+  Node->setData(0, roleLoaded, true);
+  const QString folder = NodePath(Node);
+  const int depth = int(folder == QLatin1String("/") ? 0 : folder.count(QLatin1Char('/')));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QList<QTreeWidgetItem *> children;
+  try {
+    TAdoDataSet data(FConnection);
+    // Every stored folder below the node; the name one level down is its sub-folder.
+    data.Open(QStringLiteral("SELECT DISTINCT path, MIN(volume_id) FROM tblDetail WHERE %1 GROUP BY path ORDER BY path")
+                .arg(FolderSql::BelowFolderCondition()),
+              FolderSql::BelowFolderValues(folder));
+    QString previous;
+    const Qt::CheckState state = Node->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    for (; !data.Eof(); data.Next()) {
+      const QStringList parts = data.Field(0).toString().split(QLatin1Char('/'));
+      // parts[0] is the empty text before the leading "/".
+      const QString name = parts.value(depth + 1);
+      if (name.isEmpty() || name == previous)
+        continue;
+      previous = name;
+      children << newNode(name, data.Field(1).toInt(), false, state);
+    }
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  std::sort(children.begin(), children.end(),
+            [](const QTreeWidgetItem *A, const QTreeWidgetItem *B) { return A->text(0) < B->text(0); });
+  Node->addChildren(children);
+  if (children.isEmpty())
+    Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TDBToTagForm::Apply(TToolFileList &Files)
+{
+  QStringList checked, folders;
+  // Fully checked folders only: a mixed one stands for some of its sub-folders.
+  for (QTreeWidgetItemIterator it(FTree); *it; ++it)
+    if ((*it)->checkState(0) == Qt::Checked)
+      checked << NodePath(*it) + QLatin1Char('/');
+  TVXAClassHelper::RemoveNestedFolders(checked, folders);
+  Files.Clear();
+  for (QString folder : folders)
+    collectFiles(FolderSql::StoredFolder(folder), Files);
+  if (Files.GetCount() > 0)
+    writeTagFiles(Files);
+}
+
+void TDBToTagForm::collectFiles(const QString &Folder, TToolFileList &Files)
+{
+  TAdoDataSet data(FConnection);
+  data.Open(QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
+              .arg(FolderSql::BelowFolderCondition()),
+            FolderSql::BelowFolderValues(Folder));
+  for (; !data.Eof(); data.Next()) {
+    const QString path = data.Field(2).toString();
+    if (!FolderSql::IsAtOrBelow(path, Folder))
+      continue;
+    const QString file = FolderSql::StoredFileName(path, data.Field(0).toString());
+    const qint32 stored = data.Field(1).toInt();
+    if (FTimestamp->isChecked() && stored != 0) {
+      const QFileInfo info(file);
+      if (info.exists() && TVXAClassHelper::DateTimeToFileDate(info.lastModified()) >= stored)
+        continue;
+    }
+    Files.AddFile(file, data.Field(3).toInt(), false);
+  }
+}
+
+void TDBToTagForm::writeTagFiles(TToolFileList &Files)
+{
+  TNewProgressForm::ShowProgressForm(Files.GetCount(), 2, false, {});
+  // The progress window closes on every way out, an exception included.
+  struct TCloser {
+    ~TCloser() { TNewProgressForm::CloseProgressForm(); }
+  } closer;
+  const bool merge = FMerge->isChecked(), id3v1 = FID3v1->isChecked();
+  for (int i = 0; i < Files.GetCount(); ++i) {
+    const QString file = Files.GetFileName(i);
+    TNewProgressForm::StepProgressForm(file);
+    TFileListItemEx &item = Files.GetItem(i);
+    item.Processed = QFileInfo::exists(file);
+    if (!item.Processed)
+      continue;
+    TVXAAudioFile audio(false, !TagLibrarySettings().CompatibleMode());
+    if (merge) {
+      audio.LoadFromFile(file);
+      FManagement.FillMissingTagsFromDatabase(audio, item.DatabaseID, true);
+      audio.SaveID3v2TagToFile(Files.GetID3v2BackupFile(i));
+    } else {
+      audio.FileName = file;
+      FManagement.LoadDatabaseTagsIntoFile(audio, item.DatabaseID, true, Files.GetID3v2BackupFile(i));
+    }
+    if (id3v1)
+      audio.SaveID3v1TagToFile(Files.GetID3v1BackupFile(i), false, false);
+  }
+}
