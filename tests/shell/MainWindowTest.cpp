@@ -363,6 +363,10 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     EXPECT_EQ(frame.TrackLists().GetActiveViewName(), "ThumbnailsFileList");
     EXPECT_EQ(frame.FileListTabSet()->currentIndex(), 1);
     EXPECT_EQ(shown, 1);
+    const auto enabled = [&](const char *Name) { return Form.ActionDataModule()->FindAction(Name)->isEnabled(); };
+    EXPECT_TRUE(enabled("SetRatingAction")) << "thumbnails keep the rating";
+    EXPECT_FALSE(enabled("SetReleaseTypeAction"));
+    EXPECT_FALSE(frame.FindAction("ToggleQuickFilterAction")->isEnabled());
     answerThumbnailNotice();
     NotifyLumoraEvent<TLumoraBrowserEventManager>(109, -1, nullptr);
     QCoreApplication::processEvents();
@@ -372,6 +376,14 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     EXPECT_EQ(session.ActiveFileListName(), "FBFileList");
     EXPECT_EQ(frame.TrackLists().GetActiveViewName(), "FBFileList");
     EXPECT_TRUE(frame.TabEmbedPanel()->isHidden());
+    EXPECT_FALSE(enabled("ViewDetailsAction"));
+    EXPECT_FALSE(enabled("SetRatingAction"));
+    Form.ActionDataModule()->ViewFBAction()->trigger();
+    frame.EnableDatabaseCommands();
+    EXPECT_TRUE(enabled("ViewDetailsAction"));
+    EXPECT_TRUE(enabled("SetReleaseTypeAction"));
+    EXPECT_TRUE(frame.FindAction("ToggleQuickFilterAction")->isEnabled());
+    frame.EnableFileBrowserCommands();
     Form.grab().save(BinaryDir() + "/mainwindow-album-browser.png");
   });
 }
