@@ -18,6 +18,7 @@
 #include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/QueryActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -205,6 +206,8 @@ void TActionDataModule::connectJobHandlers()
   FFindSame->Connect();
   FBrowse = std::make_unique<TBrowseActions>(*this);
   FBrowse->Connect();
+  FQueries = std::make_unique<TQueryActions>(*this);
+  FQueries->Connect();
   FTagEditors = std::make_unique<TTagEditorActions>(*this);
   FTagEditors->Connect();
   FPlayer = std::make_unique<TPlayerActions>(*this);

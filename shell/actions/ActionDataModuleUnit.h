@@ -16,6 +16,7 @@ class QWidget;
 class TAddSyncActions;
 class TBatchTagActions;
 class TBrowseActions;
+class TQueryActions;
 class TCategoryActions;
 class TFindSameActions;
 class TPendingJobActions;
@@ -172,6 +173,7 @@ private:
   std::unique_ptr<TTagEditorActions> FTagEditors;
   std::unique_ptr<TPlayerActions> FPlayer;
   std::unique_ptr<TBrowseActions> FBrowse;
+  std::unique_ptr<TQueryActions> FQueries;
 };
 
 // The least password form of party mode: a password field, OK and Cancel. OK is possible only

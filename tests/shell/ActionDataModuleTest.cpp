@@ -12,6 +12,7 @@
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/QueryActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -573,6 +575,8 @@ public:
       entry += QStringLiteral(" [%1:%2]").arg(request->Kind.toInt()).arg(request->Value.toString());
     if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
       entry += QStringLiteral(" [%1:%2]").arg(finder->Kind).arg(finder->Value);
+    if (const auto *query = dynamic_cast<const TExecQueryObject *>(Sender))
+      entry += QStringLiteral(" [%1]").arg(query->TrackCondition.trimmed());
     (*Log) << entry;
   }
   QStringList *Log = nullptr;
@@ -581,20 +585,34 @@ private:
   char FManager;
 };
 
+// Both event managers for one test, every event logged in order.
+struct TEventManagersWithLog
+{
+  TEventManagersWithLog()
+  {
+    TLumoraBrowserEventManager::Create();
+    TLumoraApplicationEventManager::Create();
+    Browser.Log = &Log;
+    Application.Log = &Log;
+    TLumoraBrowserEventManager::Get()->AddListener(&Browser);
+    TLumoraApplicationEventManager::Get()->AddListener(&Application);
+  }
+  ~TEventManagersWithLog()
+  {
+    TLumoraBrowserEventManager::Free();
+    TLumoraApplicationEventManager::Free();
+  }
+  QStringList Log;
+  TBrowseEventLog Browser{'b'}, Application{'a'};
+};
+
 TEST_F(ActionDataModule, BrowseCommandsSendTheHandedOverValueOrTheSelectedTracks)
 {
-  TLumoraBrowserEventManager::Create();
-  TLumoraApplicationEventManager::Create();
-  QStringList log;
-  TBrowseEventLog browser('b'), application('a');
-  browser.Log = &log;
-  application.Log = &log;
-  TLumoraBrowserEventManager::Get()->AddListener(&browser);
-  TLumoraApplicationEventManager::Get()->AddListener(&application);
+  TEventManagersWithLog events;
   const auto run = [&](const char *Name) {
-    log.clear();
+    events.Log.clear();
     Trigger(Name);
-    return log.join(QStringLiteral(", "));
+    return events.Log.join(QStringLiteral(", "));
   };
 
   EXPECT_EQ(run("BrowseThisArtistAction"), "") << "no track, no value: nothing";
@@ -640,8 +658,55 @@ TEST_F(ActionDataModule, BrowseCommandsSendTheHandedOverValueOrTheSelectedTracks
   EXPECT_EQ(run("BrowseAlbumInAlbumBrowserAction"), "a14, b132=12") << "the thumbnail view's album";
   Session().SetThumbnailAlbumId(-1);
 
-  TLumoraBrowserEventManager::Free();
-  TLumoraApplicationEventManager::Free();
+}
+
+TEST_F(ActionDataModule, QueryCommandsHandTheQueryToTheTrackListAndALoadedSearchBecomesTheActiveQuery)
+{
+  TEventManagersWithLog events;
+  const auto run = [&](const char *Name) {
+    events.Log.clear();
+    Trigger(Name);
+    return events.Log.join(QStringLiteral(", "));
+  };
+  const QString folder = lumora::test::MakeTempDir("saved-searches");
+  const QString search = folder + "/beat.xml";
+  const QByteArray text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                          "<template id=\"#Lumora2_advsearch\" description=\"Beat\" version=\"1\">\r\n"
+                          "<helptext content=\"Artist begins with Beat\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n"
+                          "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"Beat\" operator=\"AND\"/>\r\n"
+                          "</fields>\r\n\r\n<limiter type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n";
+  lumora::test::WriteFile(search, text);
+  bool chosen = false;
+  TQueryActions::SetChooseSearch([&](QString &FileName) {
+    FileName = search;
+    return chosen;
+  });
+  QList<bool> loads;
+  bool accept = false;
+  TQueryActions::SetRunEditor([&](QString &Condition, QString &, bool LoadActive, TQueryLimiter &, QString &Text) {
+    loads << LoadActive;
+    if (accept) {
+      Condition = QStringLiteral("(tblDetail.rating >= 204)");
+      Text = QStringLiteral("Rating");
+    }
+    return accept;
+  });
+
+  EXPECT_EQ(run("LoadQueryAction"), "") << "the chooser was cancelled";
+  chosen = true;
+  EXPECT_EQ(run("LoadQueryAction"), "b162 [(tblDetail.artist = 'Beat')]") << "no search page event for a loaded search";
+  QFile active(L2Global()->GetActiveQueryFile());
+  ASSERT_TRUE(active.open(QIODevice::ReadOnly));
+  EXPECT_EQ(active.readAll(), text);
+
+  EXPECT_EQ(run("EditActiveQueryAction"), "");
+  EXPECT_EQ(loads, QList<bool>{true}) << "Edit... opens the active query";
+  accept = true;
+  EXPECT_EQ(run("QueryBuilderAction"), "a17, b162 [(tblDetail.rating >= 204)]");
+  EXPECT_EQ(loads.last(), false);
+
+  TQueryActions::SetChooseSearch(nullptr);
+  TQueryActions::SetRunEditor(nullptr);
 }
 
 } // namespace

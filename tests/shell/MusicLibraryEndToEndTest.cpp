@@ -7,6 +7,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/filters/FilterFrameUnit.h"
+#include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -181,6 +183,17 @@ TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextS
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->isVisible());
     EXPECT_TRUE(artistsShown(library).contains("Alpha Lane"));
+
+    // The library/volume drop-down opens below its button with the collection's volumes.
+    bool dropped = false;
+    QTimer::singleShot(0, [&] {
+      TTreeDropDownForm *form = panel->TreeCombo()->DropDownForm();
+      dropped = form->isVisible() && form->Model()->rowCount() > 0;
+      form->grab().save(BinaryDir() + "/music-library-filter-volumes.png");
+      form->hide();
+    });
+    panel->TreeCombo()->DropDown();
+    EXPECT_TRUE(dropped);
 
     // Artist begins with "Bravo", Apply.
     TVXAFilterControl *control = panel->FilterControl();
