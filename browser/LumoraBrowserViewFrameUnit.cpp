@@ -52,6 +52,29 @@ constexpr TKindCommand kKindCommands[] = {
   {"actMLWizard", {1, 0, 0}},          {"ChangeDriveLetterAction", {1, 0, 0}},
 };
 
+// Off while the information browser is shown: it has its own commands for these.
+constexpr const char *kOffInInformationBrowser[] = {
+  "LocalBrowseAlbumInMIBAction", "LocalBrowseArtistInMIBAction", "LocalCoverManagerAction", "AddAlbumPicturesWizardAction",
+  "TagEditorAction", "actFRWizard", "ImportPlaylistsAction", "actExportPlaylist", "FileListTaggerAction",
+};
+// Hidden there: the track-list kinds.
+constexpr const char *kHiddenInInformationBrowser[] = {"ViewDetailsAction", "ViewThumbnailsAction"};
+
+// A command the tables turned off carries this mark, so that turning it on again never enables a
+// command that is off for another reason (no code behind it yet).
+constexpr char kOffByTable[] = "lumoraOffByTable";
+
+void SetOffByTable(QAction *Action, bool Off)
+{
+  if (Off && Action->isEnabled()) {
+    Action->setEnabled(false);
+    Action->setProperty(kOffByTable, true);
+  } else if (!Off && Action->property(kOffByTable).toBool()) {
+    Action->setEnabled(true);
+    Action->setProperty(kOffByTable, false);
+  }
+}
+
 constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] = {
   {1, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
    "AlbumBrowserJzNavPage"},
@@ -770,6 +793,7 @@ void TLumoraBrowserViewFrame::viewChanged()
   const bool mib = name == QLatin1String("MIB");
   FTabEmbedPanel->setVisible(!mib);
   FSearchToolbar->SetInformationBrowserMenu(mib);
+  enableInformationBrowserCommands(mib);
   if (mib && (IsSummaryShown() || FRightSidebarViews.GetActiveViewName() == QLatin1String("Quick Edit")))
     FRightTabSet->setCurrentIndex(0);
   FRightTabSet->setTabVisible(1, !mib);
@@ -852,26 +876,29 @@ void TLumoraBrowserViewFrame::SetTrackListKindActions(QAction *Details, QAction 
   FViewThumbnailsAction = Thumbnails;
 }
 
+QAction *TLumoraBrowserViewFrame::listOrOwnAction(const char *Name) const
+{
+  QAction *action = FindAction(QLatin1String(Name));
+  if (!action && FListAction)
+    action = FListAction(QLatin1String(Name));
+  return action;
+}
+
 void TLumoraBrowserViewFrame::enableCommandsFor(int Kind)
 {
-  // A command the table turned off carries a mark, so that turning it on again never enables a
-  // command that is off for another reason (no code behind it yet).
-  static const char *const kMark = "lumoraOffForTrackList";
-  for (const TKindCommand &entry : kKindCommands) {
-    QAction *action = FindAction(QLatin1String(entry.Name));
-    if (!action && FListAction)
-      action = FListAction(QLatin1String(entry.Name));
-    if (!action)
-      continue;
-    const int state = entry.State[Kind];
-    if (state == 0 && action->isEnabled()) {
-      action->setEnabled(false);
-      action->setProperty(kMark, true);
-    } else if (state == 1 && action->property(kMark).toBool()) {
-      action->setEnabled(true);
-      action->setProperty(kMark, false);
-    }
-  }
+  for (const TKindCommand &entry : kKindCommands)
+    if (QAction *action = listOrOwnAction(entry.Name); action && entry.State[Kind] >= 0)
+      SetOffByTable(action, entry.State[Kind] == 0);
+}
+
+void TLumoraBrowserViewFrame::enableInformationBrowserCommands(bool InformationBrowser)
+{
+  for (const char *name : kOffInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      SetOffByTable(action, InformationBrowser);
+  for (const char *name : kHiddenInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      action->setVisible(!InformationBrowser);
 }
 
 void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }

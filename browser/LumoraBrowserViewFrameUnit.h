@@ -197,6 +197,8 @@ private:
   QList<QMenu *> FMenus;
   std::function<QAction *(const QString &Name)> FListAction;
   void enableCommandsFor(int Kind);
+  void enableInformationBrowserCommands(bool InformationBrowser);
+  QAction *listOrOwnAction(const char *Name) const;
   QAction *FViewDetailsAction = nullptr;
   QAction *FViewThumbnailsAction = nullptr;
 

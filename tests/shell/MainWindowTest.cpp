@@ -297,6 +297,7 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     TRecording<TLumoraBrowserEventManager> browser;
     const char *lsb[] = {"", "AlbumBrowser LSB Size", "MediaLibrary LSB Size", "Search LSB Size",
                          "PlaylistBrowser LSB Size", "MIB LSB Size", "ArtistBrowser LSB Size"};
+    const bool renameWizard = Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled();
     for (int number : {1, 6, 4, 3, 5, 2}) {
       SCOPED_TRACE(number);
       const int left = frame.GetActiveSubViewNumber();
@@ -318,9 +319,14 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
         EXPECT_EQ(browser.Find(74)->Sender, nullptr);
       } else if (number == 5) {
         EXPECT_EQ(browser.Find(72), nullptr);
+        // The information browser has its own commands for these.
+        EXPECT_FALSE(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled());
+        EXPECT_FALSE(Form.ActionDataModule()->ViewDetailsAction()->isVisible());
         EXPECT_TRUE(Form.MIBStatusBar()->isVisible());
         EXPECT_FALSE(Form.MainStatusBar()->isVisible());
       } else {
+        EXPECT_EQ(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled(), renameWizard) << "as before the information browser";
+        EXPECT_TRUE(Form.ActionDataModule()->ViewDetailsAction()->isVisible());
         ASSERT_NE(browser.Find(72), nullptr);
         EXPECT_EQ(browser.Find(72)->Value.toInt(), -1);
       }
