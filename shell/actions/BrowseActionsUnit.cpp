@@ -6,6 +6,7 @@
 #include "core/L2TrackRecordUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -43,6 +44,16 @@ void browserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *S
 void applicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
 
 QString yearText(qint32 Year) { return QString::number(Year); }
+
+// A track of the collection: its first artist as the collection links it; else the tag's artist.
+QString firstArtistOf(const TInfoStruct &Track)
+{
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  if (Track.DetailID > 0 && modules)
+    if (const QString first = modules->Collection().GetFirstTrackArtist(Track.DetailID); !first.isEmpty())
+      return first;
+  return Track.Text(itArtist);
+}
 
 struct TLibraryFinderEntry
 {
@@ -157,7 +168,7 @@ void TBrowseActions::Connect()
   };
   static const TInformationEntry kInformation[] = {
     {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
-     [](const TInfoStruct &T) { return T.Text(itArtist); }, BA::mkArtist, BA::kMIBBrowse},
+     &BA::firstArtistOf, BA::mkArtist, BA::kMIBBrowse},
     {"BrowseThisGenreAction", &TLumoraSession::ActionGenreName, &TLumoraSession::SetActionGenreName,
      [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BA::kMIBBrowse},
     {"BrowseThisTitleAction", &TLumoraSession::BrowseTitle, &TLumoraSession::SetBrowseTitle,
