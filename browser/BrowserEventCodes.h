@@ -42,6 +42,9 @@ enum : quint8 {
   evNodeLoaded = 133,
   evLoadArtistAlbum = 136,
   evShowNodeTracks = 144,
+  // The music library's filter panel is shown or hidden.
+  evLibraryFilterShown = 145,
+  evLibraryFilterHidden = 146,
   evLoadCondition = 160,
   evLoadWhere = 161,
   evRunQuery = 162,

@@ -176,13 +176,17 @@ void TDatabaseBrowserFileListView::buildMenus()
   QMenu *tags = FContextMenu->addMenu(QStringLiteral("Tags"));
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
                  "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
-                 "actSetQuality", "ActionScriptMenuAction"});
+                 "actSetQuality", "SetObscureAction", "ActionScriptMenuAction"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
   QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
-  addList(browse, {"FindArtistInMLAction", "FindAlbumInMLAction", "BrowseArtistInArtistBrowserAction",
+  addList(browse, {"FindPathInMLAction", "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction",
+                   "FindGenreInMLAction", "FindRecYearInMLAction", "BrowseArtistInArtistBrowserAction",
                    "BrowseAlbumInAlbumBrowserAction", "FindMoreFromArtistAction", "BrowseSourceFolderAction"});
+  QMenu *information = browse->addMenu(QStringLiteral("Browse in Music Information Browser"));
+  addList(information, {"BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisTitleAction", "BrowseThisGenreAction",
+                        "BrowseThisYearAction", "BrowseThisPublisherAction"});
   QMenu *select = FContextMenu->addMenu(QStringLiteral("Select"));
   addList(select, {"SelectAllAction", "SelectNoneAction", "SelectInvertedAction", "SelectUnavailableAction"});
   QMenu *sendTo = FContextMenu->addMenu(QStringLiteral("Send To"));

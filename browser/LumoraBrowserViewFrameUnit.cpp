@@ -34,6 +34,47 @@
 
 namespace {
 
+// The commands by track-list kind: 1 enabled, 0 disabled, -1 left as it is; columns: database
+// lists, file browser, thumbnails.
+struct TKindCommand
+{
+  const char *Name;
+  signed char State[3];
+};
+constexpr TKindCommand kKindCommands[] = {
+  {"actProperties", {1, 1, 0}},        {"SortingAction", {1, 1, 0}},        {"AutoTrackAction", {1, 1, 0}},
+  {"MoveUpAction", {1, 0, 0}},         {"MoveDownAction", {1, 0, 0}},       {"ToggleQuickFilterAction", {1, 0, 0}},
+  {"ViewDetailsAction", {1, 0, 1}},    {"ViewThumbnailsAction", {1, 0, 1}}, {"actNewSTE", {1, 1, 0}},
+  {"LocalSTEAction", {1, 1, 0}},       {"actLyrics3TagEditor", {1, 0, 0}},  {"SetRatingAction", {1, 0, 1}},
+  {"SetReleaseTypeAction", {1, 0, 0}}, {"actSetQuality", {1, 0, 0}},        {"SetObscureAction", {1, 0, 0}},
+  {"LocalDeleteTagsAction", {1, 0, 0}}, {"LocalBrowseAlbumInMIBAction", {1, 0, 0}},
+  {"LocalBrowseArtistInMIBAction", {1, 0, 0}}, {"actFRWizard", {1, 1, -1}}, {"actCDBWizard", {1, 0, 1}},
+  {"actMLWizard", {1, 0, 0}},          {"ChangeDriveLetterAction", {1, 0, 0}},
+};
+
+// Off while the information browser is shown: it has its own commands for these.
+constexpr const char *kOffInInformationBrowser[] = {
+  "LocalBrowseAlbumInMIBAction", "LocalBrowseArtistInMIBAction", "LocalCoverManagerAction", "AddAlbumPicturesWizardAction",
+  "TagEditorAction", "actFRWizard", "ImportPlaylistsAction", "actExportPlaylist", "FileListTaggerAction",
+};
+// Hidden there: the track-list kinds.
+constexpr const char *kHiddenInInformationBrowser[] = {"ViewDetailsAction", "ViewThumbnailsAction"};
+
+// A command the tables turned off carries this mark, so that turning it on again never enables a
+// command that is off for another reason (no code behind it yet).
+constexpr char kOffByTable[] = "lumoraOffByTable";
+
+void SetOffByTable(QAction *Action, bool Off)
+{
+  if (Off && Action->isEnabled()) {
+    Action->setEnabled(false);
+    Action->setProperty(kOffByTable, true);
+  } else if (!Off && Action->property(kOffByTable).toBool()) {
+    Action->setEnabled(true);
+    Action->setProperty(kOffByTable, false);
+  }
+}
+
 constexpr TBrowserNavigationView kNavigationViews[kBrowserNavigationViewCount] = {
   {1, "AlbumBrowser", "TAlbumBrowserViewFrame", 2, "AlbumBrowserAction", "AlbumBrowser LSB Size", "AlbumBrowser", 154,
    "AlbumBrowserJzNavPage"},
@@ -301,6 +342,10 @@ void TLumoraBrowserViewFrame::buildLayout()
   connect(FindAction(QStringLiteral("ToggleQuickFilterAction")), &QAction::toggled, this, [this](bool On) {
     Settings().SetFilterView(On);
     FFileFilterPanel->setVisible(On && !IsInformationBrowserActive());
+  });
+  connect(FindAction(QStringLiteral("CustomViewFilterAction")), &QAction::toggled, this, [](bool On) {
+    Settings().SetCVFilter(On);
+    FireBrowserEvent(On ? BrowserEvent::evLibraryFilterShown : BrowserEvent::evLibraryFilterHidden, -1);
   });
   FFileListEmbedPanel = new QWidget(centre);
   FFileListEmbedPanel->setObjectName(QStringLiteral("FileListEmbedPanel"));
@@ -748,6 +793,7 @@ void TLumoraBrowserViewFrame::viewChanged()
   const bool mib = name == QLatin1String("MIB");
   FTabEmbedPanel->setVisible(!mib);
   FSearchToolbar->SetInformationBrowserMenu(mib);
+  enableInformationBrowserCommands(mib);
   if (mib && (IsSummaryShown() || FRightSidebarViews.GetActiveViewName() == QLatin1String("Quick Edit")))
     FRightTabSet->setCurrentIndex(0);
   FRightTabSet->setTabVisible(1, !mib);
@@ -830,12 +876,42 @@ void TLumoraBrowserViewFrame::SetTrackListKindActions(QAction *Details, QAction 
   FViewThumbnailsAction = Thumbnails;
 }
 
+QAction *TLumoraBrowserViewFrame::listOrOwnAction(const char *Name) const
+{
+  QAction *action = FindAction(QLatin1String(Name));
+  if (!action && FListAction)
+    action = FListAction(QLatin1String(Name));
+  return action;
+}
+
+void TLumoraBrowserViewFrame::enableCommandsFor(int Kind)
+{
+  for (const TKindCommand &entry : kKindCommands)
+    if (QAction *action = listOrOwnAction(entry.Name); action && entry.State[Kind] >= 0)
+      SetOffByTable(action, entry.State[Kind] == 0);
+}
+
+void TLumoraBrowserViewFrame::enableInformationBrowserCommands(bool InformationBrowser)
+{
+  for (const char *name : kOffInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      SetOffByTable(action, InformationBrowser);
+  for (const char *name : kHiddenInInformationBrowser)
+    if (QAction *action = listOrOwnAction(name))
+      action->setVisible(!InformationBrowser);
+}
+
+void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
+void TLumoraBrowserViewFrame::EnableFileBrowserCommands() { enableCommandsFor(1); }
+void TLumoraBrowserViewFrame::EnableThumbnailCommands() { enableCommandsFor(2); }
+
 void TLumoraBrowserViewFrame::showDetails()
 {
   selectTabSilently(FFileListTabSet, 0);
   FTabEmbedPanel->show();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(false);
+  EnableDatabaseCommands();
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
   FireBrowserEvent(BrowserEvent::evTrackListFilled);
 }
@@ -844,6 +920,7 @@ void TLumoraBrowserViewFrame::showThumbnails()
 {
   selectTabSilently(FFileListTabSet, 1);
   FTabEmbedPanel->show();
+  EnableThumbnailCommands();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(true);
   FTrackLists.ShowView(QStringLiteral("ThumbnailsFileList"));
@@ -858,6 +935,7 @@ void TLumoraBrowserViewFrame::showFileBrowser()
 {
   FTabEmbedPanel->hide();
   Session().SetFileBrowserActive(true);
+  EnableFileBrowserCommands();
   FTrackLists.ShowView(QStringLiteral("FBFileList"));
   Session().SetActiveFileListName(QStringLiteral("FBFileList"));
 }
@@ -873,6 +951,10 @@ void TLumoraBrowserViewFrame::RestoreViewState()
   if (FViewThumbnailsAction)
     FViewThumbnailsAction->setChecked(thumbnails);
   selectTabSilently(FFileListTabSet, thumbnails ? 1 : 0);
+  if (thumbnails)
+    EnableThumbnailCommands();
+  else
+    EnableDatabaseCommands();
   if (auto *queue = View(QStringLiteral("Now Playing")))
     queue->UpdateSettings();
 
@@ -955,6 +1037,11 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     break;
   case BrowserEvent::evQuickFilterClosed:
     FindAction(QStringLiteral("ToggleQuickFilterAction"))->setChecked(false);
+    break;
+  case BrowserEvent::evLibraryFilterShown:
+  case BrowserEvent::evLibraryFilterHidden:
+    FindAction(QStringLiteral("CustomViewFilterAction"))->setChecked(Code == BrowserEvent::evLibraryFilterShown);
+    Settings().SetCVFilter(Code == BrowserEvent::evLibraryFilterShown);
     break;
   default:
     break;

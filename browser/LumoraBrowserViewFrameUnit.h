@@ -94,6 +94,13 @@ public:
   void CompleteStartup();
   // The main window's "details" and "thumbnails" actions, run by the track-list tabs.
   void SetTrackListKindActions(QAction *Details, QAction *Thumbnails);
+  // Where the commands of the action list are found by name (for the track-list kind table).
+  void SetListActionLookup(std::function<QAction *(const QString &Name)> Lookup) { FListAction = std::move(Lookup); }
+  // The commands that suit the track list shown: a database list, the file browser, thumbnails.
+  // A command is only enabled again when this table disabled it.
+  void EnableDatabaseCommands();
+  void EnableFileBrowserCommands();
+  void EnableThumbnailCommands();
   // Re-reads the theme's colours (application event 27).
   void ApplyStyleChange();
   void RefreshRightSidebar();
@@ -188,6 +195,10 @@ private:
   QTabBar *FRightTabSet = nullptr;
   QWidget *FQTEEmbedPanel = nullptr;
   QList<QMenu *> FMenus;
+  std::function<QAction *(const QString &Name)> FListAction;
+  void enableCommandsFor(int Kind);
+  void enableInformationBrowserCommands(bool InformationBrowser);
+  QAction *listOrOwnAction(const char *Name) const;
   QAction *FViewDetailsAction = nullptr;
   QAction *FViewThumbnailsAction = nullptr;
 

@@ -66,13 +66,7 @@ void TQuickFilterFrame::SetHostPanel(QWidget *Panel)
   show();
 }
 
-TSqlCondition TQuickFilterFrame::Condition() const
-{
-  const std::unique_ptr<TAbstractQueryField> field = FFilterControl->GetQueryField();
-  if (!field || !field->IsValid())
-    return {};
-  return TSqlCondition(field->SQL(TQueryDialect::Current()));
-}
+TSqlCondition TQuickFilterFrame::Condition() const { return FFilterControl->GetCondition(); }
 
 void TQuickFilterFrame::Apply() { FireBrowserEvent(BrowserEvent::evQuickFilter, QVariant::fromValue(Condition())); }
 

@@ -388,6 +388,14 @@ void TVXAFilterControl::operatorChanged(TOperatorList List)
   }
 }
 
+TSqlCondition TVXAFilterControl::GetCondition() const
+{
+  const std::unique_ptr<TAbstractQueryField> field = GetQueryField();
+  if (!field || !field->IsValid())
+    return {};
+  return TSqlCondition(field->SQL(TQueryDialect::Current()));
+}
+
 std::unique_ptr<TAbstractQueryField> TVXAFilterControl::GetQueryField() const
 {
   const int type = GetFieldType();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseSqlHelpers.h"
 #include "playlists/QueryFieldClassesUnit.h"
 
 #include <QList>
@@ -36,6 +37,8 @@ public:
   int GetFieldType() const;
   // A new condition for the current choice; nullptr without a field or for a kind without editors.
   std::unique_ptr<TAbstractQueryField> GetQueryField() const;
+  // The track condition of the current choice (not over sub-tracks); empty when it gives none.
+  TSqlCondition GetCondition() const;
   void SetQueryField(const TAbstractQueryField &Field);
   // The first condition of a template file; raises std::runtime_error naming the file when the
   // file lacks the elements of a template.

@@ -148,6 +148,7 @@ TCustomBrowserViewFrame::TCustomBrowserViewFrame(TServices Services) : FServices
   LogMessage(QStringLiteral("QueryDataController"), llInfo);
   buildActions();
   buildMenus();
+  buildFilterPanel();
   try {
     UpdateSettings();
   } catch (const std::exception &error) {
@@ -195,7 +196,7 @@ void TCustomBrowserViewFrame::buildActions()
     void (TCustomBrowserViewFrame::*Handler)();
   };
   static const TActionDef kActions[] = {
-    {"ApplyFilterAction", "Apply", &TCustomBrowserViewFrame::RefreshAction},
+    {"ApplyFilterAction", "Apply", &TCustomBrowserViewFrame::ApplyFilter},
     {"ResetFilterAction", "Reset", nullptr},
     {"RefreshAction", "Refresh", &TCustomBrowserViewFrame::RefreshAction},
     {"CollapseAllAction", "Collapse All", &TCustomBrowserViewFrame::RebuildTree},
@@ -268,10 +269,7 @@ void TCustomBrowserViewFrame::buildActions()
       }
     });
   };
-  guarded("ResetFilterAction", [this] {
-    FFilter = TSqlCondition();
-    RefreshAction();
-  });
+  guarded("ResetFilterAction", [this] { ResetFilter(); });
   guarded("PlayNodeAction", [this] { enqueueNode(ContextNode(), true, true, {}, true); });
   guarded("EnqueueNextAction", [this] { enqueueNode(ContextNode(), false, true, {}, true); });
   guarded("EnqueueAction", [this] { enqueueNode(ContextNode(), false, false, {}, true); });
@@ -433,6 +431,7 @@ void TCustomBrowserViewFrame::buildMenus()
 void TCustomBrowserViewFrame::UpdateSettings()
 {
   LogMessage(QStringLiteral("UpdateSettings"), llBegin);
+  restoreFilterPanel();
   RefreshAction();
   FAutoRecurse = cbSettings().GetAutoRecurseCV();
   FTree->setRootIsDecorated(true);
@@ -523,6 +522,7 @@ void TCustomBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
   Q_UNUSED(Value);
   // Events arrive from other windows' actions; a failure here must not reach their loop.
   try {
+    handleFilterEvent(Code);
     switch (Code) {
     case mlEvLibraryRemoved:
       if (const auto *library = dynamic_cast<const TNewLibraryItem *>(Sender))

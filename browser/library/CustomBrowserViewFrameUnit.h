@@ -22,6 +22,7 @@ class TLumoraDataModule;
 class TManagementDataModule;
 class TPLSDataModule;
 class TQueryFieldDataController;
+class TFilterFrame;
 
 // One node of the tree snapshot taken before a rebuild.
 struct TStoredNodeClass
@@ -98,8 +99,13 @@ public:
   bool IsDraggedNodeRoot() const;
   void RefreshDrives();
 
-  // The filter panel's condition; until the panel is built it is set here.
+  // The condition the tree and its track lists are narrowed by (the filter panel sets it on Apply).
   void SetFilterCondition(const TSqlCondition &Filter) { FFilter = Filter; }
+  // The "Music Library Filter" panel above the tree.
+  TFilterFrame *FilterFrame() const { return FFilterFrame; }
+  // Takes the panel's condition, rebuilds the tree under it and saves it to "MediaLibrary.xml".
+  void ApplyFilter();
+  void ResetFilter();
 
   // ---- the tree
   TMusicLibraryTreeModel *Model() const { return FModel; }
@@ -169,6 +175,10 @@ protected:
 
 private:
   void buildActions();
+  void buildFilterPanel();
+  // Reads the stored filter into the panel and the panel's visibility from the settings.
+  void restoreFilterPanel();
+  void handleFilterEvent(quint8 Code);
   void buildMenus();
   void fillNode(TItem &Node);
   void fillFieldLevel(TItem &Node);
@@ -230,6 +240,7 @@ private:
   QHash<const TItem *, QString> FDiskRoots;
   TMusicLibraryItem FSelectionItem;
   TSqlCondition FFilter;
+  TFilterFrame *FFilterFrame = nullptr;
 
   bool FFirstActivationDone = false;
   bool FRefreshing = false;

@@ -388,7 +388,7 @@ void TSimpleSearchBrowserViewFrame::FillSavedSearchMenu()
   }
 }
 
-void TSimpleSearchBrowserViewFrame::RunSavedSearch(const QString &FileName)
+void TSimpleSearchBrowserViewFrame::RunQueryFile(const QString &FileName)
 {
   TQueryController controller;
   TQueryLimiter limiter;

@@ -75,7 +75,9 @@ public:
   // A LIKE pattern as the session's engine reads it: a backslash or a bracket matches itself.
   static QString EngineLikePattern(const QString &Pattern);
   // Runs the saved query of that file: it becomes the active query and goes to the track list.
-  void RunSavedSearch(const QString &FileName);
+  void RunSavedSearch(const QString &FileName) { RunQueryFile(FileName); }
+  // The same for every caller (the Load command of the action list too).
+  static void RunQueryFile(const QString &FileName);
   // The search of the form (the Search button).
   void Search();
   // Refills the saved-searches menu (also done each time it opens).

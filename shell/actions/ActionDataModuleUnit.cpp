@@ -3,6 +3,7 @@
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -12,10 +13,12 @@
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/BrowseActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
 #include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/QueryActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -201,6 +204,10 @@ void TActionDataModule::connectJobHandlers()
   FCategories->Connect();
   FFindSame = std::make_unique<TFindSameActions>(*this);
   FFindSame->Connect();
+  FBrowse = std::make_unique<TBrowseActions>(*this);
+  FBrowse->Connect();
+  FQueries = std::make_unique<TQueryActions>(*this);
+  FQueries->Connect();
   FTagEditors = std::make_unique<TTagEditorActions>(*this);
   FTagEditors->Connect();
   FPlayer = std::make_unique<TPlayerActions>(*this);
@@ -250,6 +257,25 @@ void TActionDataModule::connectJobHandlers()
     }
     action->setMenu(menu.get());
   }
+
+  // Popularity: levels 1 (very famous) to 10 (unknown), stored as the rating byte of the level.
+  static const char *const kPopularityLevels[] = {"No Popularity", "Very Famous", "Famous", "Below Famous",
+                                                  "Well Known", "Below Well Known", "Known", "Below Known",
+                                                  "Obscure", "Below Obscure", "Unknown"};
+  QAction *obscure = FindAction(QStringLiteral("SetObscureAction"));
+  obscure->setText(QStringLiteral("Set Popularity"));
+  auto &popularity = FValueMenus.emplace_back(std::make_unique<QMenu>(QStringLiteral("Set Popularity")));
+  popularity->setObjectName(QStringLiteral("SetPopularityMenu"));
+  for (int step = 1; step <= 11; ++step) {
+    const int level = step % 11; // "No Popularity" comes last
+    QAction *item = popularity->addAction(QLatin1String(kPopularityLevels[level]));
+    item->setObjectName(QStringLiteral("SetPopularityMenu%1").arg(level));
+    connect(item, &QAction::triggered, this, [this, obscure, level] {
+      FBatchTags->SetPendingValue(TBatchTagActions::bvObscure, TVXAClassHelper::RatingToByte(level));
+      obscure->trigger();
+    });
+  }
+  obscure->setMenu(popularity.get());
 }
 
 void TActionDataModule::forwardTo(const QString &Name, const QString &Target, bool Gated)

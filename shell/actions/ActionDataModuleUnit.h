@@ -15,6 +15,8 @@ class QMenu;
 class QWidget;
 class TAddSyncActions;
 class TBatchTagActions;
+class TBrowseActions;
+class TQueryActions;
 class TCategoryActions;
 class TFindSameActions;
 class TPendingJobActions;
@@ -143,6 +145,7 @@ public:
   TCategoryActions &Categories() const { return *FCategories; }
   TTagEditorActions &TagEditors() const { return *FTagEditors; }
   TPlayerActions &PlayerCommands() const { return *FPlayer; }
+  TBrowseActions &BrowseCommands() const { return *FBrowse; }
   // Stops the adding and synchronising jobs and waits for them and for the tag writer.
   void EndJobs();
   // The star ratings of "Set Rating", each setting the rating and running the command.
@@ -169,6 +172,8 @@ private:
   std::unique_ptr<TFindSameActions> FFindSame;
   std::unique_ptr<TTagEditorActions> FTagEditors;
   std::unique_ptr<TPlayerActions> FPlayer;
+  std::unique_ptr<TBrowseActions> FBrowse;
+  std::unique_ptr<TQueryActions> FQueries;
 };
 
 // The least password form of party mode: a password field, OK and Cancel. OK is possible only

@@ -1,7 +1,9 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/FormatUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -10,6 +12,7 @@
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/QueryActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -203,7 +207,7 @@ FindGenreInMLAction|Browse in Music Library|Browse Genre in Music Library|
 DeviceSyncAction|Tools|Synchronize Device...|
 ExportPlaylistsAction||Export Playlists...|
 ExportSMPsAction||Export Smart Playlists...|
-SetObscureAction|Batch-Tools|SetObscureAction|
+SetObscureAction|Batch-Tools|Set Popularity|
 RemapPathAction|DBE Tools|Remap Path...|
 CopyFilesAction|Files|Copy to Folder...|
 MoveFilesAction|Files|Move to Folder...|
@@ -553,6 +557,156 @@ TEST_F(ActionDataModule, CommandsGoToTheActiveSpecialViewBeforeTheBrowserList)
   EXPECT_EQ(Container->GetSelectedCount(), Container->GetVisibleCount());
   Trigger("SelectNoneAction");
   EXPECT_EQ(Container->GetSelectedCount(), 0);
+}
+
+// Every event of both managers in order, as "b" or "a" and the code, with the request a browse
+// command sends as its object.
+class TBrowseEventLog : public ILumoraEventListener
+{
+public:
+  explicit TBrowseEventLog(char Manager) : FManager(Manager) {}
+  QString GetListenerName() const override { return QStringLiteral("browse-events-%1").arg(FManager); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    QString entry = QStringLiteral("%1%2").arg(FManager).arg(Code);
+    if (Value.toString() != QLatin1String("-1"))
+      entry += QLatin1Char('=') + Value.toString();
+    if (const auto *request = dynamic_cast<const TBrowseMIBType *>(Sender))
+      entry += QStringLiteral(" [%1:%2]").arg(request->Kind.toInt()).arg(request->Value.toString());
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+      entry += QStringLiteral(" [%1:%2]").arg(finder->Kind).arg(finder->Value);
+    if (const auto *query = dynamic_cast<const TExecQueryObject *>(Sender))
+      entry += QStringLiteral(" [%1]").arg(query->TrackCondition.trimmed());
+    (*Log) << entry;
+  }
+  QStringList *Log = nullptr;
+
+private:
+  char FManager;
+};
+
+// Both event managers for one test, every event logged in order.
+struct TEventManagersWithLog
+{
+  TEventManagersWithLog()
+  {
+    TLumoraBrowserEventManager::Create();
+    TLumoraApplicationEventManager::Create();
+    Browser.Log = &Log;
+    Application.Log = &Log;
+    TLumoraBrowserEventManager::Get()->AddListener(&Browser);
+    TLumoraApplicationEventManager::Get()->AddListener(&Application);
+  }
+  ~TEventManagersWithLog()
+  {
+    TLumoraBrowserEventManager::Free();
+    TLumoraApplicationEventManager::Free();
+  }
+  QStringList Log;
+  TBrowseEventLog Browser{'b'}, Application{'a'};
+};
+
+TEST_F(ActionDataModule, BrowseCommandsSendTheHandedOverValueOrTheSelectedTracks)
+{
+  TEventManagersWithLog events;
+  const auto run = [&](const char *Name) {
+    events.Log.clear();
+    Trigger(Name);
+    return events.Log.join(QStringLiteral(", "));
+  };
+
+  EXPECT_EQ(run("BrowseThisArtistAction"), "") << "no track, no value: nothing";
+  TInfoStruct first;
+  first.DetailID = 1;
+  first.AlbumID = 0;
+  first.RecYear = 1990;
+  first.RelYear = 1995;
+  first.SetText(itArtist, QStringLiteral("O'Brien"));
+  first.SetText(itPath, QStringLiteral("/music/Rock"));
+  first.SetText(itPublisher, QStringLiteral("Label"));
+  TInfoStruct second = first;
+  second.DetailID = 2;
+  second.AlbumID = 7;
+  second.RecYear = 0;
+  Container->Model()->AppendRecord(first);
+  Container->Model()->AppendRecord(second);
+  Select(0);
+
+  Session().SetActionArtistName(QStringLiteral("Handed Over"));
+  EXPECT_EQ(run("BrowseThisArtistAction"), "b100, b177 [1:Handed Over]");
+  EXPECT_TRUE(Session().ActionArtistName().isEmpty());
+  EXPECT_EQ(run("BrowseThisArtistAction"), "b100, b177 [1:O'Brien]");
+  EXPECT_EQ(run("BrowseThisAlbumAction"), "b100, b177 [2:-1]") << "a track without album";
+  EXPECT_EQ(run("BrowseThisYearAction"), "b100, b168=1995 [16:1995]");
+  EXPECT_EQ(run("BrowseThisRecYearAction"), "b100, b177 [16:1990]");
+  EXPECT_EQ(run("BrowseThisPublisherAction"), "b100, b177 [8:Label]");
+  EXPECT_TRUE(Session().ActionYear().isEmpty());
+  EXPECT_EQ(run("FindPathInMLAction"), "a16, b87 [69:/music/Rock]");
+  EXPECT_EQ(run("FindRecYearInMLAction"), "a16, b87 [74:1990]");
+  EXPECT_EQ(run("FindArtistInMLAction"), "a16, b87 [70:O'Brien]");
+  EXPECT_EQ(run("BrowseAlbumInAlbumBrowserAction"), "") << "no album id";
+  EXPECT_EQ(run("BrowseArtistInArtistBrowserAction"), "a15, b125=O'Brien");
+  EXPECT_EQ(run("MIBShowYearAction"), "b100, b168=1995");
+
+  Container->ClearSelection();
+  Select(1);
+  EXPECT_EQ(run("BrowseThisAlbumAction"), "b100, b165=7");
+  EXPECT_EQ(run("BrowseAlbumInAlbumBrowserAction"), "a14, b132=7");
+  EXPECT_EQ(run("FindRecYearInMLAction"), "") << "a track without year";
+  Session().SetThumbnailMode(true);
+  Session().SetThumbnailAlbumId(12);
+  EXPECT_EQ(run("BrowseAlbumInAlbumBrowserAction"), "a14, b132=12") << "the thumbnail view's album";
+  Session().SetThumbnailAlbumId(-1);
+
+}
+
+TEST_F(ActionDataModule, QueryCommandsHandTheQueryToTheTrackListAndALoadedSearchBecomesTheActiveQuery)
+{
+  TEventManagersWithLog events;
+  const auto run = [&](const char *Name) {
+    events.Log.clear();
+    Trigger(Name);
+    return events.Log.join(QStringLiteral(", "));
+  };
+  const QString folder = lumora::test::MakeTempDir("saved-searches");
+  const QString search = folder + "/beat.xml";
+  const QByteArray text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                          "<template id=\"#Lumora2_advsearch\" description=\"Beat\" version=\"1\">\r\n"
+                          "<helptext content=\"Artist begins with Beat\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n"
+                          "<fields>\r\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"2\" value=\"Beat\" operator=\"AND\"/>\r\n"
+                          "</fields>\r\n\r\n<limiter type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"/>\r\n</template>\r\n";
+  lumora::test::WriteFile(search, text);
+  bool chosen = false;
+  TQueryActions::SetChooseSearch([&](QString &FileName) {
+    FileName = search;
+    return chosen;
+  });
+  QList<bool> loads;
+  bool accept = false;
+  TQueryActions::SetRunEditor([&](QString &Condition, QString &, bool LoadActive, TQueryLimiter &, QString &Text) {
+    loads << LoadActive;
+    if (accept) {
+      Condition = QStringLiteral("(tblDetail.rating >= 204)");
+      Text = QStringLiteral("Rating");
+    }
+    return accept;
+  });
+
+  EXPECT_EQ(run("LoadQueryAction"), "") << "the chooser was cancelled";
+  chosen = true;
+  EXPECT_EQ(run("LoadQueryAction"), "b162 [(tblDetail.artist = 'Beat')]") << "no search page event for a loaded search";
+  QFile active(L2Global()->GetActiveQueryFile());
+  ASSERT_TRUE(active.open(QIODevice::ReadOnly));
+  EXPECT_EQ(active.readAll(), text);
+
+  EXPECT_EQ(run("EditActiveQueryAction"), "");
+  EXPECT_EQ(loads, QList<bool>{true}) << "Edit... opens the active query";
+  accept = true;
+  EXPECT_EQ(run("QueryBuilderAction"), "a17, b162 [(tblDetail.rating >= 204)]");
+  EXPECT_EQ(loads.last(), false);
+
+  TQueryActions::SetChooseSearch(nullptr);
+  TQueryActions::SetRunEditor(nullptr);
 }
 
 } // namespace

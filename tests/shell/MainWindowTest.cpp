@@ -297,6 +297,7 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     TRecording<TLumoraBrowserEventManager> browser;
     const char *lsb[] = {"", "AlbumBrowser LSB Size", "MediaLibrary LSB Size", "Search LSB Size",
                          "PlaylistBrowser LSB Size", "MIB LSB Size", "ArtistBrowser LSB Size"};
+    const bool renameWizard = Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled();
     for (int number : {1, 6, 4, 3, 5, 2}) {
       SCOPED_TRACE(number);
       const int left = frame.GetActiveSubViewNumber();
@@ -318,9 +319,14 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
         EXPECT_EQ(browser.Find(74)->Sender, nullptr);
       } else if (number == 5) {
         EXPECT_EQ(browser.Find(72), nullptr);
+        // The information browser has its own commands for these.
+        EXPECT_FALSE(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled());
+        EXPECT_FALSE(Form.ActionDataModule()->ViewDetailsAction()->isVisible());
         EXPECT_TRUE(Form.MIBStatusBar()->isVisible());
         EXPECT_FALSE(Form.MainStatusBar()->isVisible());
       } else {
+        EXPECT_EQ(Form.ActionDataModule()->FindAction("actFRWizard")->isEnabled(), renameWizard) << "as before the information browser";
+        EXPECT_TRUE(Form.ActionDataModule()->ViewDetailsAction()->isVisible());
         ASSERT_NE(browser.Find(72), nullptr);
         EXPECT_EQ(browser.Find(72)->Value.toInt(), -1);
       }
@@ -363,6 +369,10 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     EXPECT_EQ(frame.TrackLists().GetActiveViewName(), "ThumbnailsFileList");
     EXPECT_EQ(frame.FileListTabSet()->currentIndex(), 1);
     EXPECT_EQ(shown, 1);
+    const auto enabled = [&](const char *Name) { return Form.ActionDataModule()->FindAction(Name)->isEnabled(); };
+    EXPECT_TRUE(enabled("SetRatingAction")) << "thumbnails keep the rating";
+    EXPECT_FALSE(enabled("SetReleaseTypeAction"));
+    EXPECT_FALSE(frame.FindAction("ToggleQuickFilterAction")->isEnabled());
     answerThumbnailNotice();
     NotifyLumoraEvent<TLumoraBrowserEventManager>(109, -1, nullptr);
     QCoreApplication::processEvents();
@@ -372,6 +382,14 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     EXPECT_EQ(session.ActiveFileListName(), "FBFileList");
     EXPECT_EQ(frame.TrackLists().GetActiveViewName(), "FBFileList");
     EXPECT_TRUE(frame.TabEmbedPanel()->isHidden());
+    EXPECT_FALSE(enabled("ViewDetailsAction"));
+    EXPECT_FALSE(enabled("SetRatingAction"));
+    Form.ActionDataModule()->ViewFBAction()->trigger();
+    frame.EnableDatabaseCommands();
+    EXPECT_TRUE(enabled("ViewDetailsAction"));
+    EXPECT_TRUE(enabled("SetReleaseTypeAction"));
+    EXPECT_TRUE(frame.FindAction("ToggleQuickFilterAction")->isEnabled());
+    frame.EnableFileBrowserCommands();
     Form.grab().save(BinaryDir() + "/mainwindow-album-browser.png");
   });
 }

@@ -6,18 +6,27 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/filters/FilterFrameUnit.h"
+#include "browser/filters/VXADropDownTreeUnit.h"
+#include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "playlists/QueryFieldDataControllerUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -135,4 +144,95 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Bravo Vox'"), "0");
   for (int i = 1; i <= 4; ++i)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Bravo Vox/Open Air/%1.mp3").arg(i, 2, 10, QChar('0'))));
+}
+
+TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextStart)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("library-filter-e2e");
+  const QString root = scratch + "/music";
+  MakeFiles(root, scratch);
+  AddToCollection(collection, root, scratch, 10);
+  const QString bravo = Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist LIKE 'Bravo%'");
+  ASSERT_EQ(bravo, "4");
+  const QString filterFile = TRegLumora::GetUserDataFolder() + "MediaLibrary.xml";
+  QFile::remove(filterFile);
+
+  // The artists below the initials of the tree, as the user sees them after opening them.
+  const auto artistsShown = [](TCustomBrowserViewFrame *Library) {
+    QStringList shown;
+    TCustomBrowserViewFrame::TItem *artists = Library->FindRoot(70);
+    if (!artists || !Library->ExpandNode(artists))
+      return shown;
+    for (const auto &initial : artists->Children)
+      if (Library->ExpandNode(initial.get()))
+        for (const auto &artist : initial->Children)
+          shown << artist->Data.Caption;
+    return shown;
+  };
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    Form.BrowserFrame()->FindAction("CustomViewFilterAction")->setChecked(true);
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    TFilterFrame *panel = library->FilterFrame();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(artistsShown(library).contains("Alpha Lane"));
+
+    // The library/volume drop-down opens below its button with the collection's volumes.
+    bool dropped = false;
+    QTimer::singleShot(0, [&] {
+      TTreeDropDownForm *form = panel->TreeCombo()->DropDownForm();
+      dropped = form->isVisible() && form->Model()->rowCount() > 0;
+      form->grab().save(BinaryDir() + "/music-library-filter-volumes.png");
+      form->hide();
+    });
+    panel->TreeCombo()->DropDown();
+    EXPECT_TRUE(dropped);
+
+    // Artist begins with "Bravo", Apply.
+    TVXAFilterControl *control = panel->FilterControl();
+    control->FieldList()->setCurrentIndex(GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
+    control->OperatorList(TVXAFilterControl::olText)->setCurrentIndex(TVXAFilterControl::OperatorEntry(TVXAFilterControl::olText, 4));
+    control->TextBox()->setText("Bravo");
+    panel->ApplyButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(artistsShown(library), QStringList{"Bravo Vox"});
+    EXPECT_TRUE(QFileInfo::exists(filterFile));
+    Form.grab().save(BinaryDir() + "/music-library-filter.png");
+  });
+
+  // The next start shows the same filter, and the artist's tracks under it.
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    TFilterFrame *panel = library->FilterFrame();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->FilterControl()->TextBox()->text(), "Bravo");
+    EXPECT_EQ(artistsShown(library), QStringList{"Bravo Vox"});
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(library->FindRoot(70), "B");
+    ASSERT_TRUE(initial);
+    TCustomBrowserViewFrame::TItem *artist = TCustomBrowserViewFrame::FindChild(initial, "Bravo Vox");
+    ASSERT_TRUE(artist);
+    library->Tree()->expand(library->Model()->IndexOf(initial));
+    MouseOn(library->Tree(), library->Model()->IndexOf(artist), Qt::LeftButton);
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QString::number(container.GetTotalCount()), bravo);
+    Form.grab().save(BinaryDir() + "/music-library-filter-restored.png");
+
+    // Reset leaves the next start without a filter.
+    panel->ResetButton()->click();
+    EXPECT_FALSE(QFileInfo::exists(filterFile));
+    Form.BrowserFrame()->FindAction("CustomViewFilterAction")->setChecked(false);
+  });
 }

@@ -1,0 +1,251 @@
+// Times the searches and filters of the browser from the search to the first batch of rows in the
+// track list. Prints one line per measurement with its aim, and sqlite3 running the same statement.
+//
+//   bench_search [TRACKS]   TRACKS generated rows (200,000 unless given)
+// Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
+// scratch server's socket (scripts/test-services start).
+
+#include "../BenchScratchServer.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/filters/VXADropDownTreeUnit.h"
+#include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DBCreatorSQL.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+#include "playlists/QueryFieldClassesUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void Report(const char *Engine, const char *What, double Value, double Sqlite, const char *Aim)
+{
+  if (Sqlite >= 0)
+    std::printf("%-8s %-40s %9.1f ms  sqlite3 %9.1f ms  (aim: %s)\n", Engine, What, Value, Sqlite, Aim);
+  else
+    std::printf("%-8s %-40s %9.1f ms  (aim: %s)\n", Engine, What, Value, Aim);
+  std::fflush(stdout);
+}
+
+// Artists of 2,000 names (one in 20 begins with "Beat"), 15,000 albums, 10 volumes.
+QList<int> Generate(TAdoConnection &Connection, int Count)
+{
+  const int library = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Library_ID) FROM tblLibraries")).toInt();
+  QList<int> volumes{Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt()};
+  TAdoTransaction transaction(Connection);
+  for (int v = 1; v < 10; ++v) {
+    Connection.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName, IconIndex) VALUES (?, ?, 0)"),
+                       {library, QStringLiteral("Volume %1").arg(v)});
+    volumes << Connection.ExecuteScalar(QStringLiteral("SELECT MAX(Volume_ID) FROM tblVolumes")).toInt();
+  }
+  static const char *const kSyllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "be", "da", "fe", "go", "ha"};
+  const int artists = 2000, albums = 15000;
+  const QString insert = QStringLiteral(
+    "INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, rating, path, filename, artist, title, album, genre, recyear, "
+    "file_timestamp, ItemType, songlength, filesize) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Rock', ?, ?, 0, ?, ?)");
+  for (int b = 0; b < albums; ++b)
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName) VALUES (?, ?)"), {b + 1, QStringLiteral("Album %1").arg(b)});
+  for (int i = 0; i < Count; ++i) {
+    const int album = int(qint64(i) * albums / Count);
+    const int artist = album * artists / albums;
+    const QString name = artist % 20 == 0 ? QStringLiteral("Beat %1").arg(artist)
+                                          : QString(QChar('A' + artist % 26)) + QLatin1String(kSyllables[artist % 13]) +
+                                              QLatin1String(kSyllables[(artist / 13) % 13]) + QStringLiteral(" %1").arg(artist);
+    const QDateTime stamp(QDate(2000 + i % 20, 1 + i % 12, 1 + i % 28), QTime(12, 0));
+    Connection.Execute(insert, {i + 1, volumes.at(album % 10), album + 1, (i * 51) % 256,
+                                QStringLiteral("/bench/Folder %1/Album %2").arg(album % 500).arg(album),
+                                QStringLiteral("%1.mp3").arg(i), name, QStringLiteral("Title %1").arg(i),
+                                QStringLiteral("Album %1").arg(album), 1970 + i % 50, TVXAClassHelper::DateTimeToFileDate(stamp),
+                                120 + i % 300, 3000000 + i % 5000000});
+  }
+  transaction.Commit();
+  return volumes;
+}
+
+// The statement with its values written in, for the sqlite3 program.
+QString Inlined(const TSqlCondition &Sql)
+{
+  QString text = Sql.Text();
+  QString out;
+  int value = 0;
+  bool quoted = false;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\''))
+      quoted = !quoted;
+    if (c == QLatin1Char('?') && !quoted && value < Sql.Values().size()) {
+      const QVariant v = Sql.Values().at(value++);
+      out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                                              : v.toString();
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+double SqliteMs(const QString &File, const TSqlCondition &Sql)
+{
+  double best = -1;
+  for (int run = 0; run < 3; ++run) {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite.start(QStringLiteral("sqlite3"), {File, Inlined(Sql) + QLatin1Char(';')});
+    if (!sqlite.waitForFinished(120000))
+      return -1;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    best = best < 0 ? ms : std::min(best, ms);
+  }
+  return best;
+}
+
+// From the condition to the first rows in the list, best of three; Rows gets the row count.
+double FirstBatchMs(TDatabaseBrowserFileListView &List, const std::function<TSqlCondition()> &Build, int &Rows)
+{
+  double best = -1;
+  for (int run = 0; run < 3; ++run) {
+    TVXADBEContainer &container = *List.Container();
+    QElapsedTimer timer;
+    timer.start();
+    const TSqlCondition condition = Build();
+    List.LoadTracks(condition);
+    while (container.Model()->rowCount() == 0 && container.IsFilling())
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    container.WaitForFill();
+    Rows = int(container.GetTotalCount());
+    best = best < 0 ? ms : std::min(best, ms);
+  }
+  return best;
+}
+
+int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
+{
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(Info);
+  TMemoryDatabaseSettings settings;
+  QList<int> volumes;
+  {
+    TAdoConnection generate(Info);
+    if (Info.Engine == TAdoEngine::MySQL) {
+      TDBCreatorSQL::CreateTables(3, generate);
+      TDBCreatorSQL::CreateIndexes(3, generate, false);
+    }
+    volumes = Generate(generate, Count);
+  }
+  settings.RecentDatabase = Info.FileName;
+  if (Info.Engine == TAdoEngine::MySQL) {
+    settings.DatabaseType = dtMySQL;
+    settings.ServerName = Info.HostName;
+    settings.UserName = Info.UserName;
+    settings.DatabaseName = Info.DatabaseName;
+  }
+  TLumoraDataModule collection(settings, session);
+  if (!collection.ConnectDBE(QString())) {
+    std::printf("%s: the collection could not be opened\n", Engine);
+    return 1;
+  }
+  const bool sqlite = Info.Engine == TAdoEngine::SQLite;
+  TLumoraSession::GetSession()->SetDatabaseType(sqlite ? 1 : 3);
+  TDBEContainerServices lists;
+  lists.ConnectionInfo = [&session] { return session.GetConnectionInfo(); };
+  TVXADBEContainer::InstallServices(lists);
+  TDatabaseBrowserFileListView::TServices listServices;
+  listServices.Collection = &collection;
+  auto *list = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, listServices);
+  list->resize(1000, 800);
+  list->show();
+  TSimpleSearchBrowserViewFrame::TServices searchServices;
+  searchServices.Collection = &collection;
+  auto *search = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, searchServices);
+  QApplication::processEvents();
+
+  const auto form = [search](TSimpleSearchBrowserViewFrame::TField Field, const char *Word) {
+    return [search, Field, Word] {
+      search->SetCheckedField(Field);
+      search->SearchWordEdit()->setText(QLatin1String(Word));
+      return search->BuildSearchClause();
+    };
+  };
+  TVXADropDownTree drop;
+  drop.HideAllVolumesEntry();
+  drop.LoadVolumes(collection.DBEConnection());
+  drop.SetCheckedVolumes(QStringLiteral("%1,%2,%3").arg(volumes.at(1)).arg(volumes.at(4)).arg(volumes.at(7)));
+
+  const struct
+  {
+    const char *What, *Aim;
+    std::function<TSqlCondition()> Build;
+  } cases[] = {
+    {"\"Artist\" search for \"Beat\"", sqlite ? "< 150" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
+    {"\"All Fields\" search for \"Beat\"", sqlite ? "< 600" : "-", form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
+    {"quick filter: rating at least 4 stars", "-", [&] {
+       // The condition the filter control hands over for rating, "at least", four stars.
+       TRatingQueryField rating;
+       rating.FieldName = QStringLiteral("tblDetail.rating");
+       rating.Op = 2;
+       rating.Value1 = 8;
+       return TSqlCondition(rating.SQL(TQueryDialect::Current()));
+     }},
+    {"volume filter: 3 of 10 volumes", "-", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
+  };
+  int result = 0;
+  for (const auto &c : cases) {
+    int rows = 0;
+    const double ms = FirstBatchMs(*list, c.Build, rows);
+    const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
+    Report(Engine, QStringLiteral("%1 (%2 rows)").arg(QLatin1String(c.What)).arg(rows).toUtf8().constData(), ms, cli, c.Aim);
+    if (rows == 0)
+      result = 1;
+  }
+  delete search;
+  delete list;
+  TVXADBEContainer::InstallServices({});
+  return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir folder;
+  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    qputenv(variable, folder.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  TLumoraBrowserEventManager::Create();
+  TLumoraApplicationEventManager::Create();
+  const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
+  CreateNewDatabase(info.FileName);
+  int result = Run("SQLite", info, count);
+  if (const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_search")))
+    result |= Run("MariaDB", *server, count);
+  TLumoraApplicationEventManager::Free();
+  TLumoraBrowserEventManager::Free();
+  FreeL2Global();
+  return result;
+}

@@ -1,0 +1,250 @@
+#include "shell/actions/BrowseActionsUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QAction>
+
+namespace BrowseActionsUnit {
+
+// Application events: show a page of the browser.
+constexpr quint8 kShowAlbumBrowser = 14;
+constexpr quint8 kShowArtistBrowser = 15;
+constexpr quint8 kShowMusicLibrary = 16;
+// Browser events.
+constexpr quint8 kLocateInLibrary = 87;
+constexpr quint8 kOpenInformationBrowser = 100;
+constexpr quint8 kArtistInArtistBrowser = 125;
+constexpr quint8 kAlbumInAlbumBrowser = 132;
+constexpr quint8 kMIBAlbum = 165;
+constexpr quint8 kMIBArtist = 166;
+constexpr quint8 kMIBGenre = 167;
+constexpr quint8 kMIBYear = 168;
+constexpr quint8 kMIBLabel = 170;
+constexpr quint8 kMIBBrowse = 177;
+// Kinds of an information-browser request.
+enum : int { mkArtist = 1, mkAlbum = 2, mkGenre = 4, mkPublisher = 8, mkYear = 16, mkTitle = 64 };
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+
+void browserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
+}
+
+void applicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+
+QString yearText(qint32 Year) { return QString::number(Year); }
+
+// A track of the collection: its first artist as the collection links it; else the tag's artist.
+QString firstArtistOf(const TInfoStruct &Track)
+{
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  if (Track.DetailID > 0 && modules)
+    if (const QString first = modules->Collection().GetFirstTrackArtist(Track.DetailID); !first.isEmpty())
+      return first;
+  return Track.Text(itArtist);
+}
+
+struct TLibraryFinderEntry
+{
+  const char *Action;
+  int Kind;
+  QString (*Value)(const TInfoStruct &);
+};
+
+const TLibraryFinderEntry kLibraryFinders[] = {
+  {"FindPathInMLAction", 69, [](const TInfoStruct &T) { return T.Text(itPath); }},
+  {"FindArtistInMLAction", 70, [](const TInfoStruct &T) { return T.Text(itArtist); }},
+  {"FindTitleInBMLAction", 72, [](const TInfoStruct &T) { return T.Text(itTitle); }},
+  {"FindGenreInMLAction", 73, [](const TInfoStruct &T) { return T.Text(itGenre); }},
+  {"FindPublisherInMLAction", 91, [](const TInfoStruct &T) { return T.Text(itPublisher); }},
+  {"FindRecYearInMLAction", 74, [](const TInfoStruct &T) { return T.RecYear > 0 ? yearText(T.RecYear) : QString(); }},
+  {"FindRelYearInMLAction", 75, [](const TInfoStruct &T) { return T.RelYear > 0 ? yearText(T.RelYear) : QString(); }},
+};
+
+} // namespace BrowseActionsUnit
+
+namespace BA = BrowseActionsUnit;
+
+TBrowseActions::TBrowseActions(TActionDataModule &Module) : FModule(Module) {}
+
+const TInfoStruct *TBrowseActions::focusedTrack() const { return FModule.GetFocusedTrackItem(); }
+
+int TBrowseActions::selectedAlbumId() const
+{
+  if (BA::session().ThumbnailMode())
+    return BA::session().ThumbnailAlbumId();
+  const TInfoStruct *track = focusedTrack();
+  return track && track->AlbumID > 0 ? track->AlbumID : -1;
+}
+
+QString TBrowseActions::selectedArtistName() const
+{
+  if (BA::session().ThumbnailMode())
+    return BA::session().ThumbnailArtistName();
+  const TInfoStruct *track = focusedTrack();
+  return track ? track->Text(itArtist) : QString();
+}
+
+void TBrowseActions::findInLibrary(int Kind, const QString &Value)
+{
+  if (Value.isEmpty())
+    return;
+  BA::applicationEvent(BA::kShowMusicLibrary);
+  TMusicLibraryFinder finder(Kind, Value);
+  BA::browserEvent(BA::kLocateInLibrary, -1, &finder);
+}
+
+void TBrowseActions::BrowseAlbumById(int AlbumId)
+{
+  if (AlbumId == -1) {
+    const TInfoStruct *track = focusedTrack();
+    AlbumId = track && track->AlbumID > 0 ? track->AlbumID : -1;
+  }
+  if (AlbumId != -1)
+    BA::browserEvent(BA::kMIBAlbum, QString::number(AlbumId));
+}
+
+void TBrowseActions::BrowseArtistByName(const QString &Name)
+{
+  QString name = Name;
+  if (name.isEmpty()) {
+    const TInfoStruct *track = focusedTrack();
+    if (!track)
+      return;
+    name = track->Text(itArtist);
+  }
+  BA::browserEvent(BA::kMIBArtist, name);
+}
+
+void TBrowseActions::Connect()
+{
+  const auto handle = [this](const char *Name, std::function<void()> Run) {
+    FModule.SetHandler(QLatin1String(Name), [Run = std::move(Run)] {
+      try {
+        Run();
+      } catch (const std::exception &error) {
+        MessageDlg(QString::fromUtf8(error.what()), mtError, mbOK);
+      }
+    });
+  };
+  auto &s = BA::session();
+
+  // Album and artist browsers.
+  handle("BrowseAlbumInAlbumBrowserAction", [this] {
+    const int album = selectedAlbumId();
+    if (album == -1)
+      return;
+    BA::applicationEvent(BA::kShowAlbumBrowser);
+    BA::browserEvent(BA::kAlbumInAlbumBrowser, album);
+  });
+  handle("BrowseArtistInArtistBrowserAction", [this] {
+    const QString artist = selectedArtistName();
+    if (artist.isEmpty())
+      return;
+    BA::applicationEvent(BA::kShowArtistBrowser);
+    BA::browserEvent(BA::kArtistInArtistBrowser, artist);
+  });
+
+  // The information browser: the session's value first, else the focused track's.
+  struct TInformationEntry
+  {
+    const char *Action;
+    QString (TLumoraSession::*Get)() const;
+    void (TLumoraSession::*Set)(const QString &);
+    QString (*TrackValue)(const TInfoStruct &);
+    int Kind;
+    quint8 Event; // 177 with the request; 168 carries the year text and the request
+  };
+  static const TInformationEntry kInformation[] = {
+    {"BrowseThisArtistAction", &TLumoraSession::ActionArtistName, &TLumoraSession::SetActionArtistName,
+     &BA::firstArtistOf, BA::mkArtist, BA::kMIBBrowse},
+    {"BrowseThisGenreAction", &TLumoraSession::ActionGenreName, &TLumoraSession::SetActionGenreName,
+     [](const TInfoStruct &T) { return T.Text(itGenre); }, BA::mkGenre, BA::kMIBBrowse},
+    {"BrowseThisTitleAction", &TLumoraSession::BrowseTitle, &TLumoraSession::SetBrowseTitle,
+     [](const TInfoStruct &T) { return T.Text(itTitle); }, BA::mkTitle, BA::kMIBBrowse},
+    {"BrowseThisPublisherAction", &TLumoraSession::ActionLabelName, &TLumoraSession::SetActionLabelName,
+     [](const TInfoStruct &T) { return T.Text(itPublisher); }, BA::mkPublisher, BA::kMIBBrowse},
+    {"BrowseThisYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
+     [](const TInfoStruct &T) { return BA::yearText(T.RelYear); }, BA::mkYear, BA::kMIBYear},
+    {"BrowseThisRecYearAction", &TLumoraSession::ActionYear, &TLumoraSession::SetActionYear,
+     [](const TInfoStruct &T) { return BA::yearText(T.RecYear); }, BA::mkYear, BA::kMIBBrowse},
+  };
+  for (const TInformationEntry &entry : kInformation)
+    handle(entry.Action, [this, &entry, &s] {
+      QString value = (s.*entry.Get)();
+      if (value.isEmpty()) {
+        const TInfoStruct *track = focusedTrack();
+        if (!track)
+          return;
+        value = entry.TrackValue(*track);
+        (s.*entry.Set)(value);
+      }
+      BA::browserEvent(BA::kOpenInformationBrowser);
+      TBrowseMIBType request(value, entry.Kind);
+      BA::browserEvent(entry.Event, entry.Event == BA::kMIBYear ? QVariant(value) : QVariant(-1), &request);
+      (s.*entry.Set)(QString());
+    });
+  handle("BrowseThisAlbumAction", [this, &s] {
+    QString id = s.ThumbnailMode() ? QString::number(s.ThumbnailAlbumId()) : s.ActionAlbumID();
+    if (id.isEmpty()) {
+      const TInfoStruct *track = focusedTrack();
+      if (!track)
+        return;
+      id = QString::number(track->AlbumID > 0 ? track->AlbumID : -1);
+      s.SetActionAlbumID(id);
+    }
+    BA::browserEvent(BA::kOpenInformationBrowser);
+    if (id != QLatin1String("-1")) {
+      BA::browserEvent(BA::kMIBAlbum, id);
+    } else {
+      TBrowseMIBType request(id, BA::mkAlbum);
+      BA::browserEvent(BA::kMIBBrowse, -1, &request);
+    }
+    s.SetActionAlbumID(QString());
+  });
+  struct TShowEntry
+  {
+    const char *Action;
+    quint8 Event;
+    QVariant (*Value)(const TInfoStruct &);
+  };
+  static const TShowEntry kShow[] = {
+    {"MIBShowArtistAction", BA::kMIBArtist, [](const TInfoStruct &T) { return QVariant(T.Text(itArtist)); }},
+    {"MIBShowAlbumAction", BA::kMIBAlbum, [](const TInfoStruct &T) { return QVariant(QString::number(T.AlbumID > 0 ? T.AlbumID : -1)); }},
+    {"MIBShowYearAction", BA::kMIBYear, [](const TInfoStruct &T) { return QVariant(T.RelYear); }},
+    {"MIBShowGenreAction", BA::kMIBGenre, [](const TInfoStruct &T) { return QVariant(T.Text(itGenre)); }},
+    {"MIBShowLabelAction", BA::kMIBLabel, [](const TInfoStruct &T) { return QVariant(T.Text(itPublisher)); }},
+  };
+  for (const TShowEntry &entry : kShow)
+    handle(entry.Action, [this, &entry] {
+      if (const TInfoStruct *track = focusedTrack()) {
+        BA::browserEvent(BA::kOpenInformationBrowser);
+        BA::browserEvent(entry.Event, entry.Value(*track));
+      }
+    });
+
+  // The music-library tree.
+  for (const BA::TLibraryFinderEntry &entry : BA::kLibraryFinders)
+    handle(entry.Action, [this, &entry] {
+      if (const TInfoStruct *track = focusedTrack())
+        findInLibrary(entry.Kind, entry.Value(*track));
+    });
+  handle("FindAlbumInMLAction", [this] {
+    const int album = selectedAlbumId();
+    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    if (album == -1 || !modules)
+      return;
+    findInLibrary(71, modules->Management().GetAlbumName(album));
+  });
+}
