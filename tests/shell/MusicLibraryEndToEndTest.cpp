@@ -123,9 +123,9 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
       auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       asked = true;
-      form->findChild<QRadioButton *>("DatabaseOnlyRadioButton")->setChecked(true);
+      form->findChild<QRadioButton *>("DBOnlyRadioButton")->setChecked(true);
       form->grab().save(BinaryDir() + "/music-library-remove-folder.png");
-      form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+      form->findChild<QPushButton *>("OKButton")->click();
     });
     library->FindAction("PathDeleteAction")->trigger();
     EXPECT_TRUE(asked);
