@@ -92,6 +92,8 @@ TEST_P(MusicLibraryCommands, MovingAFolderOutsideTheRootsAddsARootAndUpdatesTheQ
 
 TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
 {
+  // "Database only" with the folder option still ticked (the dialog keeps the tick) takes no file.
+  RemoveEverything = true;
   Run(Folder_(Root + "/Rock"), "PathDeleteAction");
   EXPECT_EQ(RemoveCounts, QList<int>{2});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?", {Root + "/Rock", Root + "/Rock/%"}), 0);
@@ -99,7 +101,6 @@ TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3")) << "database only keeps every file";
 
   RemoveDatabaseOnly = false;
-  RemoveEverything = true;
   Run(Folder_(Root + "/Jazz"), "PathDeleteAction");
   EXPECT_FALSE(QFileInfo::exists(Root + "/Jazz"));
   EXPECT_TRUE(QFileInfo::exists(Trash("Jazz") + "/unlisted.txt")) << "the unlisted file went with the folder";
