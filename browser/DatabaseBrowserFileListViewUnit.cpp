@@ -1,5 +1,7 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 
+#include "browser/dialogs/RemoveItemsFormUnit.h"
+
 #include "browser/BrowserEventCodes.h"
 #include "browser/library/MusicLibraryItemUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
@@ -65,34 +67,6 @@ void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
 }
 
 void showStatus(const QString &Text) { TL2Global::ShowStatusText(Text, 3, -1); }
-
-// The least remove question until the remove window is built: the question, the two choices, OK
-// and Cancel.
-bool askRemove(int Count, bool FilesToo, bool &DatabaseOnly)
-{
-  QDialog form(QApplication::activeWindow());
-  form.setObjectName(QStringLiteral("RemoveItemsForm"));
-  form.setWindowTitle(QStringLiteral("Remove"));
-  auto *layout = new QVBoxLayout(&form);
-  layout->addWidget(new QLabel(Count == 1 ? QStringLiteral("Remove the selected track?")
-                                          : QStringLiteral("Remove the %1 selected tracks?").arg(Count),
-                               &form));
-  auto *databaseOnly = new QRadioButton(QStringLiteral("Remove from the database only"), &form);
-  databaseOnly->setObjectName(QStringLiteral("DatabaseOnlyRadioButton"));
-  auto *withFiles = new QRadioButton(QStringLiteral("Remove from the database and move the files to the trash"), &form);
-  withFiles->setObjectName(QStringLiteral("FilesTooRadioButton"));
-  (FilesToo ? withFiles : databaseOnly)->setChecked(true);
-  layout->addWidget(databaseOnly);
-  layout->addWidget(withFiles);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  DatabaseOnly = databaseOnly->isChecked();
-  return true;
-}
 
 class TWaitCursor
 {
@@ -602,10 +576,8 @@ void TDatabaseBrowserFileListView::removeExecute()
     if (playlist == -1)
       return;
     bool unused = true;
-    const QString question = count == 1 ? QStringLiteral("Remove the selected track from the playlist?")
-                                        : QStringLiteral("Remove the %1 selected tracks from the playlist?").arg(count);
     if (!(FServices.AskRemove ? FServices.AskRemove(count, false, unused)
-                              : MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOk))
+                              : TRemoveItemsForm::ExecuteForPlaylistEntries(count, unused, this) == mrOk))
       return;
     QApplication::processEvents();
     {
@@ -621,8 +593,14 @@ void TDatabaseBrowserFileListView::removeExecute()
       L2Global()->UpdateStatusBarCounts();
     return;
   }
-  const bool ok = FServices.AskRemove ? FServices.AskRemove(count, FilesToo, databaseOnly)
-                                      : askRemove(count, FilesToo, databaseOnly);
+  bool ok = false;
+  if (FServices.AskRemove) {
+    ok = FServices.AskRemove(count, FilesToo, databaseOnly);
+  } else {
+    // In: the files go too by default; out: database only.
+    databaseOnly = FilesToo;
+    ok = TRemoveItemsForm::ExecuteForTracks(count, databaseOnly, this) == mrOk;
+  }
   if (!ok || !FServices.Collection)
     return;
   QApplication::processEvents();

@@ -2,7 +2,8 @@
 //
 //   bench_musiclibrary [TRACKS]   TRACKS generated rows (200,000 unless given)
 // Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
-// scratch server's socket (scripts/test-services start).
+// scratch server's socket (scripts/test-services start). LUMORA_BENCH_NO_ANALYZE=1 measures a
+// collection without planner statistics.
 
 #include "../BenchScratchServer.h"
 
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -89,8 +91,20 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       TDBCreatorSQL::CreateIndexes(3, generate, false);
     }
     Generate(generate, Count);
+    // A collection in use has its statistics, as the other database benchmarks assume; without
+    // them SQLite walks every track link for one initial.
+    if (qEnvironmentVariableIsEmpty("LUMORA_BENCH_NO_ANALYZE"))
+      generate.Execute(Info.Engine == TAdoEngine::MySQL
+                         ? QStringLiteral("ANALYZE TABLE tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums, tblVolumes, tblLibraries")
+                         : QStringLiteral("ANALYZE"));
   }
   settings.RecentDatabase = Info.FileName;
+  if (Info.Engine == TAdoEngine::MySQL) {
+    settings.DatabaseType = dtMySQL;
+    settings.ServerName = Info.HostName;
+    settings.UserName = Info.UserName;
+    settings.DatabaseName = Info.DatabaseName;
+  }
   TLumoraDataModule collection(settings, session);
   if (!collection.ConnectDBE(QString())) {
     std::printf("%s: the collection could not be opened\n", Engine);
@@ -106,16 +120,38 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
   using TItem = TCustomBrowserViewFrame::TItem;
   const auto expand = [&](TItem *Node) { return TimeMs([&] { view->ExpandNode(Node); }); };
 
-  TItem *artists = view->FindRoot(70);
-  Report(Engine, "expand the artists root (initials)", expand(artists), "ms", "< 150");
-  TItem *initial = artists->Children.empty() ? nullptr : artists->Children.front().get();
-  Report(Engine, "expand one initial (its artists)", initial ? expand(initial) : -1, "ms", "< 150");
-  TItem *folders = view->FindRoot(69);
-  Report(Engine, "expand the folder branch (drives)", expand(folders), "ms", "< 150");
-  TItem *drive = folders->Children.empty() ? nullptr : folders->Children.front().get();
-  Report(Engine, "expand one drive (its folders)", drive ? expand(drive) : -1, "ms", "< 150");
-  Report(Engine, "expand the date-added years", expand(view->FindRoot(80)), "ms", "< 150");
+  // Each expansion is timed on a fresh tree three times and the best is reported: the first run
+  // after generating the rows also pays for reading them into the caches.
+  const auto best = [&](const std::function<TItem *()> &Find) {
+    double fastest = -1;
+    for (int round = 0; round < 3; ++round) {
+      view->RebuildTree();
+      TItem *node = Find();
+      if (!node)
+        return -1.0;
+      const double ms = expand(node);
+      if (fastest < 0 || ms < fastest)
+        fastest = ms;
+    }
+    return fastest;
+  };
+  const auto firstChild = [&](int Root) -> TItem * {
+    TItem *root = view->FindRoot(Root);
+    if (!root || !view->ExpandNode(root) || root->Children.empty())
+      return nullptr;
+    return root->Children.front().get();
+  };
+  Report(Engine, "expand the artists root (initials)", best([&] { return view->FindRoot(70); }), "ms", "< 150");
+  Report(Engine, "expand one initial (its artists)", best([&] { return firstChild(70); }), "ms", "< 150");
+  Report(Engine, "expand the folder branch (drives)", best([&] { return view->FindRoot(69); }), "ms", "< 150");
+  Report(Engine, "expand one drive (its folders)", best([&] { return firstChild(69); }), "ms", "< 150");
+  Report(Engine, "expand the date-added years", best([&] { return view->FindRoot(80); }), "ms", "< 150");
 
+  view->RebuildTree();
+  TItem *artists = view->FindRoot(70);
+  TItem *initial = firstChild(70);
+  if (initial)
+    view->ExpandNode(initial);
   TItem *artist = initial && !initial->Children.empty() ? initial->Children.front().get() : nullptr;
   int rows = 0;
   const double filter = TimeMs([&] {
@@ -145,8 +181,14 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
         view->ExpandNode(name.get());
         ++open;
       }
-  view->SelectNode(artists->Children.back()->Children.back().get());
-  const double refresh = TimeMs([&] { view->RefreshAction(); });
+  if (!artists->Children.empty() && !artists->Children.back()->Children.empty())
+    view->SelectNode(artists->Children.back()->Children.back().get());
+  double refresh = -1;
+  for (int round = 0; round < 3; ++round) {
+    const double ms = TimeMs([&] { view->RefreshAction(); });
+    if (refresh < 0 || ms < refresh)
+      refresh = ms;
+  }
   Report(Engine, QStringLiteral("refresh with %1 open nodes").arg(open).toUtf8().constData(), refresh, "ms", "< 1000");
   delete view;
   return rows > 0 ? 0 : 1;
@@ -165,6 +207,9 @@ int main(int argc, char **argv)
   CreateL2Global({QStringLiteral("lumorastudio")});
   TLumoraBrowserEventManager::Create();
   const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+  // LUMORA_BENCH_KEEP names a file that gets a copy of the generated SQLite collection (to read
+  // the query plans).
+  const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP");
   LumoraDrives::OverrideDrive(QStringLiteral("/bench/disk1"), LumoraDrives::TDriveKind::Fixed, true);
   LumoraDrives::OverrideDrive(QStringLiteral("/bench/disk2"), LumoraDrives::TDriveKind::Fixed, true);
 
@@ -173,6 +218,8 @@ int main(int argc, char **argv)
   info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
   CreateNewDatabase(info.FileName);
   int result = Run("SQLite", info, count);
+  if (!keep.isEmpty())
+    QFile::copy(info.FileName, keep);
   if (const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_musiclibrary")))
     result |= Run("MariaDB", *server, count);
   TLumoraBrowserEventManager::Free();

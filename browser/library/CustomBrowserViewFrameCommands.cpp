@@ -3,6 +3,7 @@
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
+#include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -24,9 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -34,15 +32,13 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTreeView>
-#include <QVBoxLayout>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -80,35 +76,6 @@ bool isPlainName(const QString &Name)
 {
   const QString name = Name.trimmed();
   return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-// The least remove question for a folder until the remove window is built.
-bool askRemoveFolder(int Count, bool &DatabaseOnly, bool &RemoveAll)
-{
-  QDialog form(QApplication::activeWindow());
-  form.setObjectName(QStringLiteral("RemoveItemsForm"));
-  form.setWindowTitle(QStringLiteral("Remove"));
-  auto *layout = new QVBoxLayout(&form);
-  layout->addWidget(new QLabel(QStringLiteral("Remove the %1 tracks of this folder and its sub-folders?").arg(Count), &form));
-  auto *databaseOnly = new QRadioButton(QStringLiteral("Remove from the database only"), &form);
-  databaseOnly->setObjectName(QStringLiteral("DatabaseOnlyRadioButton"));
-  auto *withFiles = new QRadioButton(QStringLiteral("Remove from the database and move the files to the trash"), &form);
-  withFiles->setObjectName(QStringLiteral("FilesTooRadioButton"));
-  databaseOnly->setChecked(true);
-  auto *all = new QCheckBox(QStringLiteral("Move the whole folder to the trash, files not in the database included"), &form);
-  all->setObjectName(QStringLiteral("RemoveAllCheckBox"));
-  layout->addWidget(databaseOnly);
-  layout->addWidget(withFiles);
-  layout->addWidget(all);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  RemoveAll = all->isChecked();
-  DatabaseOnly = databaseOnly->isChecked() && !RemoveAll;
-  return true;
 }
 
 bool confirmed(const QString &Text) { return MessageDlg(Text, mtConfirmation, mbYes | mbNo, mrNo) == mrYes; }
@@ -246,8 +213,12 @@ void TCustomBrowserViewFrame::pathDelete()
   bool databaseOnly = true;
   bool removeAll = false;
   if (!(FServices.AskRemoveFolder ? FServices.AskRemoveFolder(count, databaseOnly, removeAll)
-                                  : askRemoveFolder(count, databaseOnly, removeAll)))
+                                  : TRemoveItemsForm::ExecuteForFolder(count, databaseOnly, removeAll, this) == mrOk))
     return;
+  // The option box keeps its tick while "database only" is chosen; the choice of the radio
+  // buttons decides, so that no file goes unless the user said so.
+  if (databaseOnly)
+    removeAll = false;
   QSet<int> albums;
   QStringList ids;
   QStringList files;
@@ -692,7 +663,7 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
     case QEvent::DragMove: {
       auto *drag = static_cast<QDragMoveEvent *>(Event);
       TItem *target = FModel->ItemOf(FTree->indexAt(drag->position().toPoint()));
-      const TDragSource source = drag->source() == FTree ? dsTree : dsTracks;
+      const TDragSource source = dragSourceOf(*drag);
       const bool ctrl = drag->modifiers().testFlag(Qt::ControlModifier);
       const Qt::DropAction effect = DragOverEffect(source, FocusedNode(), target, ctrl);
       FDropTargetNode = target;
@@ -707,7 +678,7 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
     case QEvent::Drop: {
       auto *drop = static_cast<QDropEvent *>(Event);
       TItem *target = FModel->ItemOf(FTree->indexAt(drop->position().toPoint()));
-      const TDragSource source = drop->source() == FTree ? dsTree : dsTracks;
+      const TDragSource source = dragSourceOf(*drop);
       const Qt::DropAction effect = DragOverEffect(source, FocusedNode(), target, drop->modifiers().testFlag(Qt::ControlModifier));
       if (effect != Qt::IgnoreAction) {
         try {
@@ -780,10 +751,16 @@ Qt::DropAction TCustomBrowserViewFrame::DragOverEffect(TDragSource Source, const
       return Qt::MoveAction;
     return Qt::IgnoreAction;
   }
-  case dsFileList:
-    if (target != 114)
+  case dsFileList: {
+    if (target != 114 || FDroppedFiles.isEmpty())
       return Qt::IgnoreAction;
-    return Control ? Qt::CopyAction : Qt::MoveAction;
+    if (Control)
+      return Qt::CopyAction;
+    // Files move within one file system and are copied onto another.
+    const QStorageInfo from(QFileInfo(FDroppedFiles.first()).absolutePath());
+    const QStorageInfo to(GetFileSystemPath(Target));
+    return from.rootPath() == to.rootPath() ? Qt::MoveAction : Qt::CopyAction;
+  }
   case dsTracks: {
     if (targetRoot)
       return Qt::IgnoreAction;
@@ -834,6 +811,9 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
         return;
       }
     }
+  } else if (Source == dsFileList && target == 114) {
+    dropFilesOnFolder(FDroppedFiles, GetFileSystemPath(Target), Effect);
+    TLumoraSession::GetSession()->SetFileBrowserDragging(false);
   } else if (Source == dsTracks) {
     const QStringList files = FServices.SelectedFiles ? FServices.SelectedFiles() : QStringList();
     const QList<int> ids = FServices.SelectedDetailIds ? FServices.SelectedDetailIds() : QList<int>();
@@ -906,6 +886,58 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
   }
   FDropInProgress = false;
   RefreshAction();
+}
+
+TCustomBrowserViewFrame::TDragSource TCustomBrowserViewFrame::dragSourceOf(const QDropEvent &Event)
+{
+  if (Event.source() == FTree)
+    return dsTree;
+  // Files come from the file browser, or from another program; the track lists drag tracks.
+  const bool files = TLumoraSession::GetSession()->FileBrowserDragging() || !Event.source();
+  FDroppedFiles.clear();
+  if (files && Event.mimeData())
+    for (const QUrl &url : Event.mimeData()->urls())
+      if (url.isLocalFile())
+        FDroppedFiles << QDir::cleanPath(url.toLocalFile());
+  return files ? dsFileList : dsTracks;
+}
+
+void TCustomBrowserViewFrame::SetDroppedFiles(const QStringList &Files) { FDroppedFiles = Files; }
+
+void TCustomBrowserViewFrame::dropFilesOnFolder(const QStringList &Files, const QString &Folder, Qt::DropAction Effect)
+{
+  QStringList failures;
+  for (const QString &file : Files) {
+    const QFileInfo info(file);
+    const QString target = childPath(Folder, info.fileName());
+    if (!info.exists() || info.isDir() || target == file) {
+      if (target != file)
+        failures << file;
+      continue;
+    }
+    if (Effect == Qt::CopyAction) {
+      if (!LumoraFileOps::CopyNoReplace(file, target))
+        failures << file;
+      continue;
+    }
+    // A moved file that is in the collection keeps its row: the stored name follows, and when
+    // that fails the file goes back, so that disk and database agree.
+    if (!LumoraFileOps::MoveNoReplace(file, target)) {
+      failures << file;
+      continue;
+    }
+    try {
+      if (FServices.Collection)
+        FServices.Collection->RenameFileInDatabase(file, target);
+    } catch (const std::exception &) {
+      LumoraFileOps::MoveNoReplace(target, file);
+      failures << file;
+    }
+  }
+  if (!failures.isEmpty())
+    failed(QStringLiteral("These files could not be %1 \"%2\" (a file of that name may be there already):\n")
+             .arg(Effect == Qt::CopyAction ? QStringLiteral("copied to") : QStringLiteral("moved to"), Folder) +
+           failures.join(QLatin1Char('\n')));
 }
 
 void TCustomBrowserViewFrame::assignValueToSelection(quint8 Kind, const TItem *Target)

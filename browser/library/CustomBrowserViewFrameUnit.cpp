@@ -324,6 +324,7 @@ void TCustomBrowserViewFrame::buildActions()
   });
   guarded("SeachForSimilarArtistsAction", [this] { FindMoreFromSame(fsSimilarArtists); });
   FActions.value(QStringLiteral("RecurseCategoryAction"))->setEnabled(false);
+  buildLinkActions();
 }
 
 void TCustomBrowserViewFrame::FindMoreFromSame(int Kind)
@@ -374,12 +375,13 @@ void TCustomBrowserViewFrame::buildMenus()
     {"CategoriesTBXPopupMenu", {"MLOptionsAction", "", "NewCategoryAction", "EditCategoryAction", "DeleteCategoryAction", ""}, true},
     {"CustomTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
     {"GenericTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction", ""}, true},
-    {"ArtistTBXPopupMenu", {"BrowseArtistInArtistBrowserAction", "SeachForSimilarArtistsAction", ""}, true},
-    {"AlbumTBXPopupMenu", {"BrowseAlbumInAlbumBrowserAction", ""}, true},
-    {"GenreTBXPopupMenu", {}, true},
-    {"PublisherTBXPopupMenu", {}, true},
-    {"YearTBXPopupMenu", {}, true},
-    {"RelationArtistTBXPopupMenu", {}, true},
+    {"ArtistTBXPopupMenu", {"BrowseArtistInArtistBrowserAction", "BrowseArtistInMiBAction", "SeachForSimilarArtistsAction",
+                            "FindMoreFromSameArtistAction", ""}, true},
+    {"AlbumTBXPopupMenu", {"BrowseAlbumInAlbumBrowserAction", "BrowseAlbumInMiBAction", "FindMoreFromSameAlbumAction", ""}, true},
+    {"GenreTBXPopupMenu", {"BrowseGenreInMiBAction", "FindMoreFromSameGenreAction", ""}, true},
+    {"PublisherTBXPopupMenu", {"BrowsePublisherInMiBAction", "FindMoreFromSamePublisherAction", ""}, true},
+    {"YearTBXPopupMenu", {"BrowseYearInMiBAction", "FindMoreFromSameYearAction", ""}, true},
+    {"RelationArtistTBXPopupMenu", {"BrowseArtistInMiBAction", "LocateArtistAction", ""}, true},
     {"FBTBXPopupMenu", {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "", "FBCopyFolderAction",
                         "FBMoveFolderAction", "", "FBExploreFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction", "",
                         "FBFolderPropertiesAction"}, false},

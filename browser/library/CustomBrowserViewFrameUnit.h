@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -149,6 +150,11 @@ public:
   void FindMoreFromSame(int Kind);
   void LocateFolder(const QString &Path);
   void LocateFileSystemPath(const QString &Path);
+  // The context node, a related artist, is selected among the artists of its initial below the
+  // artist relations.
+  void LocateRelatedArtist();
+  // The level dialog for the context root; the tree is rebuilt when it saved.
+  void CustomizeNode();
 
   // ---- commands and menus
   QAction *FindAction(const QString &Name) const;
@@ -166,6 +172,8 @@ public:
   // The effect a drop of Source onto Target would have: Qt::IgnoreAction when refused.
   Qt::DropAction DragOverEffect(TDragSource Source, const TItem *From, const TItem *Target, bool Control) const;
   void DropOnNode(TDragSource Source, TItem *From, TItem *Target, Qt::DropAction Effect);
+  // The files of a drag from the file browser or another program, as the drop reads them.
+  void SetDroppedFiles(const QStringList &Files);
 
   void RefreshAction();
   bool IsRefreshing() const { return FRefreshing; }
@@ -179,6 +187,7 @@ private:
   // Reads the stored filter into the panel and the panel's visibility from the settings.
   void restoreFilterPanel();
   void handleFilterEvent(quint8 Code);
+  void buildLinkActions();
   void buildMenus();
   void fillNode(TItem &Node);
   void fillFieldLevel(TItem &Node);
@@ -223,6 +232,8 @@ private:
   void fbRemoveFolder();
   void fbMoveFolder();
   void assignValueToSelection(quint8 Kind, const TItem *Target);
+  TDragSource dragSourceOf(const QDropEvent &Event);
+  void dropFilesOnFolder(const QStringList &Files, const QString &Folder, Qt::DropAction Effect);
   bool askText(const QString &Caption, const QString &Prompt, QString &Value);
   QString askFolder(const QString &Start);
 
@@ -256,4 +267,5 @@ private:
   TItem *FLastShownNode = nullptr;
   TItem *FDraggedNode = nullptr;
   TItem *FDropTargetNode = nullptr;
+  QStringList FDroppedFiles;
 };

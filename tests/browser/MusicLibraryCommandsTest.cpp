@@ -92,6 +92,8 @@ TEST_P(MusicLibraryCommands, MovingAFolderOutsideTheRootsAddsARootAndUpdatesTheQ
 
 TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
 {
+  // "Database only" with the folder option still ticked (the dialog keeps the tick) takes no file.
+  RemoveEverything = true;
   Run(Folder_(Root + "/Rock"), "PathDeleteAction");
   EXPECT_EQ(RemoveCounts, QList<int>{2});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM tblDetail WHERE path = ? OR path LIKE ?", {Root + "/Rock", Root + "/Rock/%"}), 0);
@@ -99,7 +101,6 @@ TEST_P(MusicLibraryCommands, RemovingAFolderFromTheDatabaseOrWithEverythingInIt)
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3")) << "database only keeps every file";
 
   RemoveDatabaseOnly = false;
-  RemoveEverything = true;
   Run(Folder_(Root + "/Jazz"), "PathDeleteAction");
   EXPECT_FALSE(QFileInfo::exists(Root + "/Jazz"));
   EXPECT_TRUE(QFileInfo::exists(Trash("Jazz") + "/unlisted.txt")) << "the unlisted file went with the folder";
@@ -185,6 +186,40 @@ TEST_P(MusicLibraryCommands, WhatDropsOnWhichNode)
   View->DropOnNode(TDrag::dsTree, rock, jazz, Qt::CopyAction);
   EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/Rock/a.mp3"));
   EXPECT_TRUE(QFileInfo::exists(Root + "/Rock/a.mp3"));
+}
+
+TEST_P(MusicLibraryCommands, FilesDroppedOnADiskFolderMoveWithTheirRowsAndNeverReplace)
+{
+  using TDrag = TCustomBrowserViewFrame::TDragSource;
+  L2Global()->Settings().SetFBExtraPaths(Root);
+  View->RefreshAction();
+  TItem *jazz = Node(93, {Root, "Jazz"});
+  TItem *rock2 = Node(93, {Root, "Rock2"});
+  ASSERT_TRUE(jazz && rock2);
+  TItem *album = Node(70, {"T", "Tree"});
+  View->SetDroppedFiles({Root + "/Rock2/c.mp3"});
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, false), Qt::MoveAction) << "one file system";
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, jazz, true), Qt::CopyAction);
+  EXPECT_EQ(View->DragOverEffect(TDrag::dsFileList, nullptr, album, false), Qt::IgnoreAction) << "only disk folders take files";
+
+  // A stored file moves with its row; an unlisted one just moves; a name that is there stays.
+  lumora::test::WriteFile(Root + "/Rock2/notes.txt", "n");
+  lumora::test::WriteFile(Root + "/Rock2/d.mp3", "other");
+  View->SetDroppedFiles({Root + "/Rock2/c.mp3", Root + "/Rock2/notes.txt", Root + "/Rock2/d.mp3"});
+  View->DropOnNode(TDrag::dsFileList, nullptr, jazz, Qt::MoveAction);
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/c.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/notes.txt"));
+  EXPECT_EQ(PathOf(Tree[2]), Root + "/Jazz");
+  EXPECT_EQ(lumora::test::ReadFile(Root + "/Jazz/d.mp3"), "data") << "the file there is kept";
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Rock2/d.mp3"));
+  EXPECT_FALSE(Messages.Asked().isEmpty()) << "the file left behind is named";
+
+  // A copy leaves the original and its row where they are.
+  View->SetDroppedFiles({Root + "/Jazz/c.mp3"});
+  View->DropOnNode(TDrag::dsFileList, nullptr, Node(93, {Root, "Rock2"}), Qt::CopyAction);
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Rock2/c.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Jazz/c.mp3"));
+  EXPECT_EQ(PathOf(Tree[2]), Root + "/Jazz");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicLibraryCommands, ::testing::Values(TAdoEngine::SQLite), EngineName);

@@ -17,6 +17,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
+#include "platform/drives/Drives.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -277,4 +278,38 @@ protected:
   QStringList DroppedFiles;
   QList<int> DroppedIds;
   QList<int> Synchronized;
+};
+
+// The view over the fixture collection, its stored folders on a drive of their own.
+class MusicLibraryViewFixture : public MusicLibraryFixture
+{
+protected:
+  void SetUp() override
+  {
+    MusicLibraryFixture::SetUp();
+    if (IsSkipped())
+      return;
+    LumoraDrives::OverrideDrive("/music", LumoraDrives::TDriveKind::Fixed, true);
+    MakeView();
+  }
+  void TearDown() override
+  {
+    LumoraDrives::ClearDriveOverrides();
+    MusicLibraryFixture::TearDown();
+  }
+  void SetLevels(int Root, QList<int> Levels)
+  {
+    TIntegerList list;
+    for (int level : Levels)
+      list.Add(level);
+    L2Global()->Settings().SetMusicLibraryRootLevels(quint8(Root), list);
+  }
+  QList<int> ChildIds(const TCustomBrowserViewFrame::TItem *Item)
+  {
+    QList<int> ids;
+    for (const auto &child : Item->Children)
+      ids << child->Data.Id;
+    return ids;
+  }
+  const TMusicLibraryItem &LastItem() { return Events.Items.back(); }
 };

@@ -18,38 +18,8 @@ namespace {
 
 using TItem = TCustomBrowserViewFrame::TItem;
 
-class MusicLibraryTree : public MusicLibraryFixture
+class MusicLibraryTree : public MusicLibraryViewFixture
 {
-protected:
-  void SetUp() override
-  {
-    MusicLibraryFixture::SetUp();
-    if (IsSkipped())
-      return;
-    // The stored folders live on a drive of their own.
-    LumoraDrives::OverrideDrive("/music", LumoraDrives::TDriveKind::Fixed, true);
-    MakeView();
-  }
-  void TearDown() override
-  {
-    LumoraDrives::ClearDriveOverrides();
-    MusicLibraryFixture::TearDown();
-  }
-  void SetLevels(int Root, QList<int> Levels)
-  {
-    TIntegerList list;
-    for (int level : Levels)
-      list.Add(level);
-    L2Global()->Settings().SetMusicLibraryRootLevels(quint8(Root), list);
-  }
-  QList<int> ChildIds(const TItem *Item)
-  {
-    QList<int> ids;
-    for (const auto &child : Item->Children)
-      ids << child->Data.Id;
-    return ids;
-  }
-  const TMusicLibraryItem &LastItem() { return Events.Items.back(); }
 };
 
 class MusicLibraryView : public MusicLibraryTree

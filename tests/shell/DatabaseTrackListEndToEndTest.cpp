@@ -106,10 +106,10 @@ TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTrack
       auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       asked = true;
-      EXPECT_TRUE(form->findChild<QRadioButton *>("FilesTooRadioButton")->isChecked());
-      form->findChild<QRadioButton *>("DatabaseOnlyRadioButton")->setChecked(true);
+      EXPECT_TRUE(form->findChild<QRadioButton *>("FileAndDBRadioButton")->isChecked());
+      form->findChild<QRadioButton *>("DBOnlyRadioButton")->setChecked(true);
       form->grab().save(BinaryDir() + "/remove-tracks.png");
-      form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+      form->findChild<QPushButton *>("OKButton")->click();
     });
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
     QApplication::sendEvent(list->Tree(), &key);

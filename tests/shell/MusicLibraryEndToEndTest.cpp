@@ -29,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,24 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
       EXPECT_EQ(container.Model()->Top(row)->Info.Text(itAlbum), "Second Wind");
     Form.grab().save(BinaryDir() + "/music-library.png");
 
+    // "Customize..." on the artists root shows its levels; Cancel keeps them.
+    MouseOn(tree, model->IndexOf(artists), Qt::RightButton);
+    library->PopupMenu("GenericRootTBXPopupMenu")->close();
+    bool customized = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      customized = form->objectName() == "CustomizeMLNodeForm";
+      auto *selected = form->findChild<QTreeWidget *>("VST1");
+      ASSERT_TRUE(selected);
+      EXPECT_EQ(selected->topLevelItemCount(), 3);
+      form->grab().save(BinaryDir() + "/music-library-customize-node.png");
+      form->findChild<QPushButton *>("CancelButton")->click();
+    });
+    library->FindAction("CustomizeNodeAction")->trigger();
+    EXPECT_TRUE(customized);
+    EXPECT_EQ(library->FocusedNode(), album);
+
     // A right click on a folder opens the folder menu and leaves the selection on the album.
     TCustomBrowserViewFrame::TItem *folders = library->FindRoot(69);
     ASSERT_TRUE(folders);
@@ -132,9 +151,9 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
       auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       asked = true;
-      form->findChild<QRadioButton *>("DatabaseOnlyRadioButton")->setChecked(true);
+      form->findChild<QRadioButton *>("DBOnlyRadioButton")->setChecked(true);
       form->grab().save(BinaryDir() + "/music-library-remove-folder.png");
-      form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+      form->findChild<QPushButton *>("OKButton")->click();
     });
     library->FindAction("PathDeleteAction")->trigger();
     EXPECT_TRUE(asked);
