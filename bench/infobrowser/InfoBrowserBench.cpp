@@ -6,7 +6,8 @@
 // page that scan tblDetail.
 //
 //   bench_infobrowser [TRACKS] [rendered]   rendered: only the rendered pages (worker, transform)
-//   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE.
+//   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
+//   the MariaDB database.
 
 #include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
@@ -413,7 +414,8 @@ int main(int argc, char *argv[])
       MeasureCollectionPages("MariaDB", c, QString(), pictures);
     }
     MeasureRenderedPages("MariaDB", c, pictures);
-    c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
+    if (!qEnvironmentVariableIsSet("LUMORA_BENCH_KEEP"))
+      c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }
   return 0;
 }
