@@ -221,7 +221,7 @@ void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QS
 {
   // Each section reads the whole collection; the groups run side by side, each on a connection of
   // its own, and their lines go into the page in section order. Groups of about equal work.
-  static constexpr int kGroups[][kSectionCount + 1] = {{8, -1}, {0, 1, -1}, {7, 3, 9, -1}, {6, 5, 2, 4, -1}};
+  static constexpr int kGroups[][kSectionCount + 1] = {{8, -1}, {0, -1}, {7, -1}, {6, 4, -1}, {5, 2, -1}, {1, 3, 9, -1}};
   constexpr int groupCount = int(std::size(kGroups));
   std::array<QStringList, kSectionCount> sections;
   std::array<std::exception_ptr, groupCount> failures;
