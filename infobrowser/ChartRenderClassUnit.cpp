@@ -50,9 +50,38 @@ QString TChartRenderClass::DayExpr() const
   }
 }
 
-QString TChartRenderClass::CountOrder() const
+// The plays from the start of a day on, and before the end of one, as ranges over the stored
+// date itself, so that the history's date index finds a period's plays without reading the others.
+QString TChartRenderClass::PlayedFrom() const
 {
-  return DatabaseType() == 3 ? QStringLiteral("antal") : QStringLiteral("COUNT(tblHistory.detail_id)");
+  switch (DatabaseType()) {
+  case 2: return DayExpr() + QStringLiteral(" >= ?");
+  case 3: return QStringLiteral("tblHistory.PlayedDate >= DATE_ADD('1899-12-30', INTERVAL ? DAY)");
+  default: return QStringLiteral("tblHistory.PlayedDate >= ?");
+  }
+}
+
+QString TChartRenderClass::PlayedUntil() const
+{
+  switch (DatabaseType()) {
+  case 2: return DayExpr() + QStringLiteral(" <= ?");
+  case 3: return QStringLiteral("tblHistory.PlayedDate < DATE_ADD('1899-12-30', INTERVAL ? + 1 DAY)");
+  default: return QStringLiteral("tblHistory.PlayedDate < ? + 1");
+  }
+}
+
+QString TChartRenderClass::CountOrder(const QString &Count) const
+{
+  return DatabaseType() == 3 ? QStringLiteral("antal") : Count;
+}
+
+// The plays of each track in the period, counted before any other table is read: the history's
+// indexes hold both columns, and the join then reads each played track once, not once a play.
+QString TChartRenderClass::TrackPlaysSql(const QString &Where)
+{
+  return QStringLiteral("(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1 GROUP BY "
+                        "tblHistory.detail_id) tblPlays")
+    .arg(Where);
 }
 
 TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
@@ -85,13 +114,10 @@ TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
     result.Title = Format(ChartMibText(texts.PeriodText), {locale.toString(day, QLocale::ShortFormat)});
     break;
   }
-  if (end.isValid()) {
-    result.Condition = QStringLiteral("(%1 BETWEEN ? AND ?)").arg(DayExpr());
-    result.Params = {DateToDay(start) - DateOffset, DateToDay(end) - DateOffset};
-  } else {
-    result.Condition = QStringLiteral("(%1 = ?)").arg(DayExpr());
-    result.Params = {DateToDay(start) - DateOffset};
-  }
+  if (!end.isValid())
+    end = start;
+  result.Condition = QStringLiteral("(%1 AND %2)").arg(PlayedFrom(), PlayedUntil());
+  result.Params = {DateToDay(start) - DateOffset, DateToDay(end) - DateOffset};
   return result;
 }
 
@@ -102,7 +128,7 @@ TChartPeriod TChartRenderClass::DaysPeriod(int Days) const
   if (title)
     result.Title = ChartMibText(title) + QLatin1Char(' ') + ChartMibText(kChartTexts[int(FItem)].FixedWord);
   if (Days != -1) {
-    result.Condition = QStringLiteral("(%1 >= ?)").arg(DayExpr());
+    result.Condition = QStringLiteral("(%1)").arg(PlayedFrom());
     result.Params = {DateToDay(Today) - Days - DateOffset};
   }
   return result;
@@ -121,25 +147,25 @@ QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounte
     return Top(QStringLiteral("SELECT DISTINCT TOP %1 tblDetail.artist, COUNT(tblHistory.detail_id) AS antal FROM tblDetail INNER JOIN "
                               "tblHistory ON tblDetail.detail_id = tblHistory.detail_id%2 GROUP BY tblDetail.artist ORDER BY %3 DESC, "
                               "tblDetail.artist")
-                 .arg(top, whereText(), CountOrder()));
+                 .arg(top, whereText(), CountOrder(QStringLiteral("COUNT(tblHistory.detail_id)"))));
   case TChartItem::Album:
-    where << QStringLiteral("(tblAlbums.AlbumName <> '')");
-    return Top(QStringLiteral("SELECT TOP %1 tblAlbums.album_id, tblAlbums.AlbumName, COUNT(tblHistory.detail_id) AS antal FROM (tblAlbums "
-                              "INNER JOIN tblDetail ON tblDetail.album_id = tblAlbums.album_id) INNER JOIN tblHistory ON "
-                              "tblDetail.detail_id = tblHistory.detail_id%2 GROUP BY tblAlbums.album_id, tblAlbums.AlbumName ORDER BY %3 "
-                              "DESC, tblAlbums.AlbumName, tblAlbums.album_id")
-                 .arg(top, whereText(), CountOrder()));
+    return Top(QStringLiteral("SELECT TOP %1 tblAlbums.album_id, tblAlbums.AlbumName, SUM(tblPlays.antal) AS antal FROM (%2 INNER JOIN "
+                              "tblDetail ON tblDetail.detail_id = tblPlays.detail_id) INNER JOIN tblAlbums ON tblDetail.album_id = "
+                              "tblAlbums.album_id WHERE (tblAlbums.AlbumName <> '') GROUP BY tblAlbums.album_id, tblAlbums.AlbumName "
+                              "ORDER BY %3 DESC, tblAlbums.AlbumName, tblAlbums.album_id")
+                 .arg(top, TrackPlaysSql(whereText()), CountOrder(QStringLiteral("SUM(tblPlays.antal)"))));
   case TChartItem::Track:
     if (StoredCounter)
-      return Top(QStringLiteral("SELECT DISTINCT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                                "tblDetail.remix, tblDetail.PlayCounter FROM tblDetail INNER JOIN tblHistory ON tblDetail.detail_id = "
-                                "tblHistory.detail_id ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, tblDetail.detail_id")
+      // The tracks played at least once.
+      return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+                                "tblDetail.remix, tblDetail.PlayCounter FROM tblDetail WHERE EXISTS (SELECT 1 FROM tblHistory WHERE "
+                                "tblHistory.detail_id = tblDetail.detail_id) ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, "
+                                "tblDetail.detail_id")
                    .arg(top));
     return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
-                              "COUNT(tblHistory.detail_id) AS antal FROM tblDetail INNER JOIN tblHistory ON tblDetail.detail_id = "
-                              "tblHistory.detail_id%2 GROUP BY tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
-                              "tblDetail.remix ORDER BY %3 DESC, tblDetail.artist, tblDetail.detail_id")
-                 .arg(top, whereText(), CountOrder()));
+                              "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
+                              "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")
+                 .arg(top, TrackPlaysSql(whereText())));
   }
   return QString();
 }

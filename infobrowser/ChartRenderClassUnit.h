@@ -11,7 +11,8 @@
 
 enum class TChartItem { Artist, Album, Track };
 
-// The period a chart counts: a condition over tblHistory with its bound values, or none (all time).
+// The period a chart counts: a condition over tblHistory with its bound values (first and last day,
+// or the first day alone), or none (all time).
 struct TChartPeriod
 {
   QString Condition;
@@ -41,6 +42,9 @@ public:
 
   // The day of a play in the database's day scale.
   QString DayExpr() const;
+  // Conditions on a play's date: on or after the day bound first, on or before the one bound next.
+  QString PlayedFrom() const;
+  QString PlayedUntil() const;
   TChartPeriod PeriodOf(int Date, int Period) const;
   TChartPeriod DaysPeriod(int Days) const;
   // Ranks (equal counts share the first one's) and widths (the count against the first row's,
@@ -57,7 +61,8 @@ protected:
 private:
   QString ListSql(const TChartPeriod &Period, bool StoredCounter) const;
   void WriteImages(const QStringList &Keys);
-  QString CountOrder() const;
+  QString CountOrder(const QString &Count) const;
+  static QString TrackPlaysSql(const QString &Where);
 
   TChartItem FItem;
 };

@@ -7,7 +7,12 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 TStatisticsRenderClass::TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
   : TMIBPageRenderClass(Charset, Connection, Session)
@@ -145,56 +150,108 @@ void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QStri
   FLines << QStringLiteral("</") + Element + QLatin1Char('>');
 }
 
+void TStatisticsRenderClass::WriteSection(int Section)
+{
+  switch (Section) {
+  case 0: WriteMostPlayed(); break;
+  case 1: WriteTotals(); break;
+  case 2:
+    WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
+                 QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
+                                "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
+                 0, 1);
+    break;
+  case 3: WriteRecentlyAdded(); break;
+  case 4:
+    WriteTopList(QStringLiteral("TopGenres"), QStringLiteral("Genre"),
+                 QStringLiteral("SELECT TOP 5 Count(tblDetail.genre) AS CountOfgenre, tblDetail.genre FROM tblDetail WHERE tblDetail.genre "
+                                "<> '' GROUP BY tblDetail.genre ORDER BY CountOfgenre DESC, tblDetail.genre"),
+                 0, 1);
+    break;
+  case 5: WriteTopYears(); break;
+  case 6:
+    WriteTopList(QStringLiteral("TopArtists"), QStringLiteral("Artist"),
+                 QStringLiteral("SELECT TOP 5 Count(tblArtist_x_Detail.Detail_ID) AS AntalförArtist_ID, tblArtist_x_Detail.artist FROM "
+                                "tblArtist_x_Detail WHERE tblArtist_x_Detail.artist <> '' AND tblArtist_x_Detail.artist <> 'Various "
+                                "Artists' GROUP BY tblArtist_x_Detail.artist ORDER BY AntalförArtist_ID DESC, tblArtist_x_Detail.artist"),
+                 0, 1);
+    break;
+  case 7:
+    // Only rated tracks (a rating above 0) count towards an average and the five needed.
+    WriteFavourites(QStringLiteral("FavouriteGenres"),
+                    QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
+                                   "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail WHERE tblDetail.rating > 0 "
+                                   "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
+                                   "SummaförPlayCounter DESC, tblDetail.genre"),
+                    false);
+    break;
+  case 8:
+    WriteFavourites(QStringLiteral("FavouriteArtists"),
+                    QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS "
+                                   "Medelförrating, Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
+                                   "Antalförrating FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                                   "tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0 GROUP BY tblArtist_x_Detail.artist, "
+                                   "tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
+                                   "SummaförPlayCounter DESC, tblArtist_x_Detail.artist"),
+                    true);
+    break;
+  case 9:
+    WriteTopList(QStringLiteral("TopCountries"), QStringLiteral("Country"),
+                 QStringLiteral("SELECT TOP 5 tblCountries.CountryName, Count(tblArtists.Artist_ID) AS AntalförArtist_ID FROM (tblCountries "
+                                "INNER JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID) INNER JOIN tblArtist_x_Detail ON "
+                                "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID WHERE tblCountries.CountryName <> '' GROUP BY "
+                                "tblCountries.CountryName ORDER BY AntalförArtist_ID DESC, tblCountries.CountryName"),
+                 1, 0);
+    break;
+  default: break;
+  }
+}
+
 void TStatisticsRenderClass::WriteXML(QString &Xml)
 {
   FLines.clear();
   FLines << Header() << QStringLiteral("<StatisticsData>");
-  WriteMostPlayed();
-  WriteTotals();
-  WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
-               QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
-                              "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
-               0, 1);
-  WriteRecentlyAdded();
-  WriteTopList(QStringLiteral("TopGenres"), QStringLiteral("Genre"),
-               QStringLiteral("SELECT TOP 5 Count(tblDetail.genre) AS CountOfgenre, tblDetail.genre FROM tblDetail WHERE tblDetail.genre "
-                              "<> '' GROUP BY tblDetail.genre ORDER BY CountOfgenre DESC, tblDetail.genre"),
-               0, 1);
-  WriteTopYears();
-  WriteTopList(QStringLiteral("TopArtists"), QStringLiteral("Artist"),
-               QStringLiteral("SELECT TOP 5 Count(tblArtist_x_Detail.Detail_ID) AS AntalförArtist_ID, tblArtist_x_Detail.artist FROM "
-                              "tblArtist_x_Detail WHERE tblArtist_x_Detail.artist <> '' AND tblArtist_x_Detail.artist <> 'Various "
-                              "Artists' GROUP BY tblArtist_x_Detail.artist ORDER BY AntalförArtist_ID DESC, tblArtist_x_Detail.artist"),
-               0, 1);
-  // Only rated tracks (a rating above 0) count towards an average and the five needed.
-  WriteFavourites(QStringLiteral("FavouriteGenres"),
-                  QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
-                                 "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail WHERE tblDetail.rating > 0 "
-                                 "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                 "SummaförPlayCounter DESC, tblDetail.genre"),
-                  false);
-  WriteFavourites(QStringLiteral("FavouriteArtists"),
-                  QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS "
-                                 "Medelförrating, Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
-                                 "Antalförrating FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                                 "tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0 GROUP BY tblArtist_x_Detail.artist, "
-                                 "tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                 "SummaförPlayCounter DESC, tblArtist_x_Detail.artist"),
-                  true);
-  WriteTopList(QStringLiteral("TopCountries"), QStringLiteral("Country"),
-               QStringLiteral("SELECT TOP 5 tblCountries.CountryName, Count(tblArtists.Artist_ID) AS AntalförArtist_ID FROM (tblCountries "
-                              "INNER JOIN tblArtists ON tblCountries.Country_ID = tblArtists.Country_ID) INNER JOIN tblArtist_x_Detail ON "
-                              "tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID WHERE tblCountries.CountryName <> '' GROUP BY "
-                              "tblCountries.CountryName ORDER BY AntalförArtist_ID DESC, tblCountries.CountryName"),
-               1, 0);
+  for (int section = 0; section < kSectionCount; ++section)
+    WriteSection(section);
   FLines << QStringLiteral("</StatisticsData>");
   Xml = Page();
 }
 
 void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QString &, const QString &Charset, QString &Xml)
 {
-  TStatisticsRenderClass renderer(Charset, nullptr, &Session);
-  QString xml;
-  renderer.WriteXML(xml);
-  Xml = xml;
+  // Each section reads the whole collection; the groups run side by side, each on a connection of
+  // its own, and their lines go into the page in section order. Groups of about equal work.
+  static constexpr int kGroups[][kSectionCount + 1] = {{8, -1}, {0, -1}, {7, -1}, {6, 4, -1}, {5, 2, -1}, {1, 3, 9, -1}};
+  constexpr int groupCount = int(std::size(kGroups));
+  std::array<QStringList, kSectionCount> sections;
+  std::array<std::exception_ptr, groupCount> failures;
+  QString header;
+  const auto run = [&](int Group) {
+    try {
+      TStatisticsRenderClass renderer(Charset, nullptr, &Session);
+      if (Group == 0)
+        header = renderer.Header();
+      for (const int *section = kGroups[Group]; *section >= 0; ++section) {
+        renderer.FLines.clear();
+        renderer.WriteSection(*section);
+        sections[*section] = renderer.FLines;
+      }
+    } catch (...) {
+      failures[Group] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int group = 1; group < groupCount; ++group)
+    threads.emplace_back(run, group);
+  run(0);
+  for (std::thread &thread : threads)
+    thread.join();
+  for (const std::exception_ptr &failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  QStringList lines = {header, QStringLiteral("<StatisticsData>")};
+  for (const QStringList &section : sections)
+    lines << section;
+  lines << QStringLiteral("</StatisticsData>");
+  Xml = TMIBHelper::JoinLines(lines);
 }

@@ -13,9 +13,13 @@ public:
 
   void WriteXML(QString &Xml);
   // TempFolder is accepted for the common form of the page entries; the page writes no files.
+  // The sections run side by side on connections of their own from the session.
   static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml);
 
 private:
+  // The page's sections in page order (0 the most played tracks ... 9 the countries).
+  static constexpr int kSectionCount = 10;
+  void WriteSection(int Section);
   void WriteMostPlayed();
   void WriteTotals();
   // A top list of (count, name) rows: Element holding one Child (name, items) per row, at most five.

@@ -6,6 +6,8 @@
 // page that scan tblDetail.
 //
 //   bench_infobrowser [TRACKS] [rendered]   rendered: only the rendered pages (worker, transform)
+//   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
+//   the MariaDB database.
 
 #include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
@@ -303,6 +305,12 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
               ? QStringLiteral("UPDATE tblHistory SET PlayedDate = DATE_SUB(NOW(), INTERVAL (History_ID % 400) DAY)")
               : QStringLiteral("UPDATE tblHistory SET PlayedDate = %1 - (History_ID % 400)")
                   .arg(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  // A copy of the filled collection for a look at the statements' plans in the sqlite3 shell.
+  const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP");
+  if (!keep.isEmpty() && C.Engine() == TAdoEngine::SQLite) {
+    QFile::remove(keep);
+    C.Execute(QStringLiteral("VACUUM INTO ?"), {keep});
+  }
   TMemoryDatabaseSession session;
   session.SetConnectionInfo(C.Info());
   TMIBDataModuleHooks hooks;
@@ -406,7 +414,8 @@ int main(int argc, char *argv[])
       MeasureCollectionPages("MariaDB", c, QString(), pictures);
     }
     MeasureRenderedPages("MariaDB", c, pictures);
-    c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
+    if (!qEnvironmentVariableIsSet("LUMORA_BENCH_KEEP"))
+      c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }
   return 0;
 }

@@ -244,8 +244,12 @@ const TIndexDef kNamedIndexes[] = {
   {"idx_tblDetail_album_artist_sort_order", "tblDetail", "AlbumArtistSortOrder"},
   {"idx_tblArtist_x_Detail_artist", "tblArtist_x_Detail", "artist"},
   {"idx_tblArtist_x_Detail_artist_sortorder", "tblArtist_x_Detail", "ArtistSortOrder"},
-  // Covers the play charts' join of the history with the tracks, which filters on the date.
+  // Those above make up the schema of the current version; those below came later without a
+  // version step, and a collection of this version that lacks them gets them when it is opened.
+  // The plays of a track by date (the play data of a track, the charts' counts per track over
+  // long periods), and the plays of a period by date (the charts of a day, week or month).
   {"idx_tblHistory_detail_played", "tblHistory", "Detail_ID, PlayedDate"},
+  {"idx_tblHistory_played", "tblHistory", "PlayedDate, Detail_ID"},
 };
 
 // Folder paths on Linux exceed 255 characters; 700 keeps an index within the servers' key limits.
@@ -279,6 +283,11 @@ std::span<const TIndexDef> TDBCreatorSQL::ForeignKeyIndexes()
 std::span<const TIndexDef> TDBCreatorSQL::NamedIndexes()
 {
   return kNamedIndexes;
+}
+
+std::span<const TIndexDef> TDBCreatorSQL::LaterNamedIndexes()
+{
+  return NamedIndexes().subspan(kSchemaNamedIndexCount);
 }
 
 QString TDBCreatorSQL::ColumnType(int DatabaseType, const TColumnDef &Column, const char *TableName)

@@ -66,6 +66,9 @@ public:
   static const TTableDef *FindTable(const QString &Name);
   static std::span<const TIndexDef> ForeignKeyIndexes();
   static std::span<const TIndexDef> NamedIndexes();
+  // The named indexes added after the current version's schema (the last ones of NamedIndexes).
+  static std::span<const TIndexDef> LaterNamedIndexes();
+  static constexpr std::size_t kSchemaNamedIndexCount = 33;
 
   // The engine's type text of a column (without its Extra words).
   static QString ColumnType(int DatabaseType, const TColumnDef &Column, const char *TableName = nullptr);

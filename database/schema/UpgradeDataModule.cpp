@@ -194,6 +194,37 @@ void TUpgradeDataModule::BackupDatabaseFile()
 bool TUpgradeDataModule::RunUpgradeSteps()
 {
   FLastError.clear();
+  const bool ok = RunVersionSteps();
+  if (ok)
+    AddLaterIndexes();
+  return ok;
+}
+
+void TUpgradeDataModule::AddLaterIndexes()
+{
+  try {
+    if (ReadVersion() != QLatin1String(kCurrentSchemaVersion))
+      return;
+    for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes()) {
+      const QString table = QLatin1String(index.Table);
+      const QString name = QLatin1String(index.Name);
+      if (HasIndex(table, name))
+        continue;
+      // A large history takes a moment to index.
+      if (FContext.SetSplashStatus)
+        FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
+      CreateIndex(name, table, QLatin1String(index.Column));
+    }
+  } catch (const std::exception &e) {
+    // The collection works without them, only some pages take longer.
+    const auto *ado = dynamic_cast<const EAdoError *>(&e);
+    LogMessage(QStringLiteral("Adding the later indexes: ") + (ado != nullptr ? ado->Message() : QString::fromUtf8(e.what())),
+               llWarning);
+  }
+}
+
+bool TUpgradeDataModule::RunVersionSteps()
+{
   try {
     if (ReadVersion() == QLatin1String(kCurrentSchemaVersion))
       return true;

@@ -53,7 +53,11 @@ public:
   // The default genre styles of a new database. Raises database errors.
   static void FillGenreStyles(TAdoConnection &Connection, int DatabaseType);
 
+  // The version steps, then the later indexes of a collection at the current version.
   bool RunUpgradeSteps();
+  // Creates the indexes added after the current version's schema that the collection lacks; a
+  // failure is logged and leaves the collection as it is.
+  void AddLaterIndexes();
   void RunStep(int Step);
   QString ReadVersion();
   void WriteVersion(const QString &Version);
@@ -68,6 +72,7 @@ public:
   QString LastError() const { return FLastError; }
 
 private:
+  bool RunVersionSteps();
   void Exec(const QString &Sql, const QVariantList &Params = {});
   QString AddWord() const;
   bool HasColumn(const QString &Table, const QString &Column);

@@ -102,7 +102,7 @@ TEST(MariaDb, NewDatabaseHoldsTheSchema)
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
                                     "AND DELETE_RULE = 'CASCADE'")).toInt(), 14);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                                    "AND INDEX_NAME LIKE 'idx%'")).toInt(), 34);
+                                    "AND INDEX_NAME LIKE 'idx%'")).toInt(), 35);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt(), 109);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyleMap")).toInt(), 871);
@@ -280,4 +280,9 @@ TEST(MariaDb, WholeChainRunsFromTheDataModuleAndAFailedStepIsReported)
   db.Connection->Execute(QStringLiteral("RENAME TABLE tblArtistsAway TO tblArtists"));
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(*db.Connection, 3, {}, &error)) << error.toStdString();
   EXPECT_EQ(first.ReadVersion(), QStringLiteral("2.30"));
+  // The indexes added after the version's schema come with the chain.
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                    "AND TABLE_NAME = 'tblHistory' AND INDEX_NAME IN ('idx_tblHistory_detail_played', "
+                                    "'idx_tblHistory_played')")).toInt(),
+            2);
 }

@@ -1,6 +1,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
+#include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoDataSet.h"
 
 #include "TestEnvironment.h"
@@ -134,9 +135,9 @@ TEST(CollectionSchema, ForeignKeysAndRules)
   for (const TTableDef &table : TDBCreatorSQL::Tables())
     total += db.Count(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?)"), {QLatin1String(table.Name)});
   EXPECT_EQ(total, 23);
-  // Indexes: 22 on foreign keys and 34 named (the last covers the play history by track and date).
+  // Indexes: 22 on foreign keys and 35 named (the last two cover the play history by track and by date).
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx!_FK!_%' ESCAPE '!'")), 22);
-  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 56);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 57);
 }
 
 TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
@@ -171,6 +172,46 @@ TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
   for (const char *table : {"tblVolumes", "tblVolumePaths", "tblDetail", "tblComments", "tblLyrics", "tblHistory", "tblArtist_x_Detail"})
     EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists")), 1);
+}
+
+TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpened)
+{
+  TNewDatabase db(QStringLiteral("later-indexes"));
+  TAdoConnection &c = *db.Connection;
+  const auto indexCount = [&db] {
+    return db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                   "('idx_tblHistory_detail_played', 'idx_tblHistory_played')"));
+  };
+  ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 2u);
+  EXPECT_EQ(QLatin1String(TDBCreatorSQL::LaterNamedIndexes().front().Name), QLatin1String("idx_tblHistory_detail_played"));
+  // A collection made before the history indexes, with plays in it.
+  c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_detail_played"));
+  c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
+  c.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('A')"));
+  const qint64 track = c.InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES "
+                                                        "((SELECT MIN(Volume_ID) FROM tblVolumes), 1, '/m', 'a.mp3')"),
+                                         {}, QStringLiteral("tblDetail"));
+  c.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"), {track, QDateTime::currentDateTime()});
+  ASSERT_EQ(indexCount(), 0);
+  QStringList status;
+  TUpgradeContext context;
+  context.SetSplashStatus = [&status](const QString &Text) { status << Text; };
+  QString error;
+  EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
+  EXPECT_EQ(indexCount(), 2);
+  EXPECT_FALSE(status.isEmpty());
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM tblHistory")), 1);
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
+  // Opening it again adds nothing and says nothing.
+  status.clear();
+  EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error));
+  EXPECT_TRUE(status.isEmpty());
+  EXPECT_EQ(indexCount(), 2);
+  // A collection whose history cannot be indexed still opens; the pages only take longer.
+  c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
+  c.Execute(QStringLiteral("ALTER TABLE tblHistory RENAME TO tblHistoryAway"));
+  c.Execute(QStringLiteral("CREATE VIEW tblHistory AS SELECT * FROM tblHistoryAway"));
+  EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
 }
 
 TEST(CollectionSchema, DefaultGenreStyles)
@@ -221,9 +262,9 @@ TEST(CollectionSchema, StatementsOfEveryEngine)
                            "ON UPDATE CASCADE)"));
   EXPECT_TRUE(TDBCreatorSQL::GetCreateTableSQL(5, QStringLiteral("tmp")).isEmpty());
   // MySQL gets no foreign-key indexes unless forced, and then under the bare names.
-  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 34);
+  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 35);
   const QStringList forced = TDBCreatorSQL::GetCreateIndexSQL(3, true);
-  EXPECT_EQ(forced.size(), 56);
+  EXPECT_EQ(forced.size(), 57);
   EXPECT_EQ(forced.first(), QStringLiteral("CREATE INDEX FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
   EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(2, false).first(), QStringLiteral("CREATE INDEX idx_FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
 }

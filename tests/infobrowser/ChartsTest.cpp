@@ -106,12 +106,11 @@ TEST_P(ChartsTest, ADateStandsForItsDayWeekMonthOrYear)
                          TCase{QDate(2024, 2, 15), 4, QDate(2024, 1, 1), QDate(2024, 12, 31)}}) {
     const TChartPeriod period = chart.PeriodOf(Day(c.Date), c.Period);
     EXPECT_EQ(period.Params, (QVariantList{Day(c.Start), Day(c.End)})) << c.Date.toString(Qt::ISODate).toStdString();
-    EXPECT_TRUE(period.Condition.contains(QLatin1String("BETWEEN")));
   }
   EXPECT_EQ(chart.PeriodOf(Day(QDate(2024, 2, 18)), 2).Title, QStringLiteral("Artists of week 7 (2/12/24 - 2/18/24)"));
   EXPECT_EQ(chart.PeriodOf(Day(QDate(2024, 2, 15)), 3).Title, QStringLiteral("Artists of February, 2024"));
   chart.DateOffset = 2;
-  EXPECT_EQ(chart.PeriodOf(45000, 1).Params, QVariantList{44998});
+  EXPECT_EQ(chart.PeriodOf(45000, 1).Params, (QVariantList{44998, 44998}));
 }
 
 TEST_P(ChartsTest, PeriodsCountThePlaysInsideThem)

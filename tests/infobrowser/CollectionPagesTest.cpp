@@ -257,6 +257,19 @@ TEST_P(CollectionPagesTest, TheSearchPage)
   EXPECT_EQ(Page(7, QStringLiteral("%nothing here%"), 255), head + QStringLiteral("</Search>"));
 }
 
+TEST_P(CollectionPagesTest, TheStatisticsSectionsReadSideBySideMakeThePageOfOneConnection)
+{
+  SeedPages();
+  TStatisticsRenderClass one(kCharset, Main.get());
+  QString sequential;
+  one.WriteXML(sequential);
+  EXPECT_EQ(Page(10, QString()).toStdString(), sequential.toStdString());
+  // A section that fails fails the page: there is no page with a section missing.
+  Main->Execute(QStringLiteral("ALTER TABLE tblCountries RENAME TO tblCountriesAway"));
+  EXPECT_THROW(Page(10, QString()), std::exception);
+  Main->Execute(QStringLiteral("ALTER TABLE tblCountriesAway RENAME TO tblCountries"));
+}
+
 TEST_P(CollectionPagesTest, StatisticsGenreTreeLabelCountryAndYearCases)
 {
   SeedPages();
