@@ -145,6 +145,20 @@ const char *tokenColumn(quint8 Token)
   return nullptr;
 }
 
+// The further columns a token's value is made of, beside its own column.
+struct TTokenHelperColumns
+{
+  quint8 Token;
+  const char *Columns[2];
+};
+constexpr TTokenHelperColumns kTokenHelperColumns[] = {
+  {rft_year, {"relyear", nullptr}}, {rft_track, {"total_tracks", nullptr}}, {rft_cd, {"total_cds", nullptr}},
+  {rft_format, {"filename", nullptr}}, {rft_file_date, {"file_timestamp", nullptr}}, {rft_tags, {"ItemType", "Tags"}},
+};
+// Read for every template: the track's key (album pictures, subtracks), its file (lyrics, tag
+// pictures, links) and whether it has subtracks.
+constexpr const char *kAlwaysReadColumns[] = {"Detail_ID", "path", "filename", "mixmaster"};
+
 // The tokens a subtrack block reads from the subtrack's own row.
 constexpr quint8 kSubtrackTokens[] = {
   rft_artist, rft_rel_year, rft_genre, rft_track, rft_current_track, rft_total_tracks, rft_title,
@@ -274,18 +288,33 @@ QVariantList rowOf(TAdoDataSet &DataSet)
 
 } // namespace
 
-TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit)
+TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit, const QStringList &Columns)
   : FDataSet(DataSet), FColumns(columnsOf(DataSet)), FLimit(Limit)
 {
+  for (const QString &name : Columns) {
+    const int column = FColumns->Find(name);
+    if (column >= 0 && std::find(FRead.begin(), FRead.end(), column) == FRead.end())
+      FRead.push_back(column);
+  }
+  // The dataset converts only these from its next row on; the current one it has read whole.
+  if (!Columns.isEmpty())
+    FDataSet.SetColumnsToRead(FRead.empty() ? std::vector<int>{0} : FRead);
   readRow();
 }
 
 void TReportCursor::readRow()
 {
-  if (!FDataSet.Eof() && (FLimit < 0 || FPosition < FLimit))
-    FCurrent = rowOf(FDataSet);
-  else
+  if (FDataSet.Eof() || (FLimit >= 0 && FPosition >= FLimit)) {
     FCurrent.clear();
+  } else if (FRead.empty()) {
+    FCurrent = rowOf(FDataSet);
+  } else {
+    // The list of two rows back is reused: its unread columns are null already.
+    if (FCurrent.size() != FDataSet.FieldCount())
+      FCurrent = QVariantList(FDataSet.FieldCount());
+    for (const int column : FRead)
+      FCurrent[column] = FDataSet.Field(column);
+  }
 }
 
 bool TReportCursor::Eof() const
@@ -303,7 +332,7 @@ void TReportCursor::Next()
   }
   if (Eof())
     return;
-  FPrevious = std::move(FCurrent);
+  FPrevious.swap(FCurrent);
   FHasPrevious = true;
   ++FPosition;
   if (FLimit < 0 || FPosition < FLimit)
@@ -673,17 +702,78 @@ QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
          where + QStringLiteral("   ") + orderBy + QLatin1Char(' ');
 }
 
+QStringList TMLWDBTemplateParser::ColumnsRead() const
+{
+  QStringList columns;
+  for (const char *column : kAlwaysReadColumns)
+    columns << QLatin1String(column);
+  const auto add = [&columns](const QString &Column) {
+    if (!Column.isEmpty() && !columns.contains(Column, Qt::CaseInsensitive))
+      columns << Column;
+  };
+  std::vector<const TReportNode *> pending{&Tree()};
+  while (!pending.empty()) {
+    const TReportNode *node = pending.back();
+    pending.pop_back();
+    if (node->Kind == rnkRepeatBegin)
+      add(GetLoopColumn(node->LoopField));
+    if (node->Kind == rnkText && node->FieldId != rftNone) {
+      add(GetFieldColumn(node->FieldId));
+      for (const TTokenHelperColumns &entry : kTokenHelperColumns)
+        if (entry.Token == node->FieldId)
+          for (const char *column : entry.Columns)
+            if (column)
+              add(QLatin1String(column));
+    }
+    for (const auto &child : node->Children)
+      pending.push_back(child.get());
+  }
+  return columns;
+}
+
+namespace {
+
+// A report written from the file database reads its main query through a connection of its own
+// with a small page cache, whose sort of the rows goes to temporary files: a report of any size
+// then takes a few megabytes instead of holding every sorted row in memory. Null where the report
+// reads through the program's connection: another engine (the server sorts), rows of the
+// connection's open transaction that another connection would not see, or a database that cannot
+// be opened twice.
+std::unique_ptr<TAdoConnection> reportReaderOf(TAdoConnection &Connection)
+{
+  if (Connection.Engine() != TAdoEngine::SQLite || Connection.InTransaction())
+    return nullptr;
+  TAdoConnectionInfo info = Connection.Info();
+  info.ReadOnly = true;
+  info.CreateIfMissing = false;
+  try {
+    auto reader = std::make_unique<TAdoConnection>(info);
+    reader->Execute(QStringLiteral("PRAGMA cache_size=-4096"));
+    reader->Execute(QStringLiteral("PRAGMA temp_store=FILE"));
+    return reader;
+  } catch (const EAdoError &) {
+    return nullptr;
+  }
+}
+
+} // namespace
+
 void TMLWDBTemplateParser::RenderReport(const QString &WhereClause, QString &Text)
 {
   Text.clear();
   FAlbumPictures.clear();
   FPreviewRowCount = 0;
-  TAdoDataSet dataSet(FConnection);
-  dataSet.Open(MainQuery(WhereClause));
+  const std::unique_ptr<TAdoConnection> reader = FPreviewMode ? nullptr : reportReaderOf(FConnection);
+  TAdoDataSet dataSet(reader ? *reader : FConnection);
+  QString sql = MainQuery(WhereClause);
+  // A preview sees its first rows only; the database keeps just those while it sorts.
+  if (FPreviewMode && FConnection.Engine() != TAdoEngine::SqlServer)
+    sql += QStringLiteral("LIMIT %1").arg(kPreviewRowLimit);
+  dataSet.Open(sql);
   const int limit = FPreviewMode ? kPreviewRowLimit : -1;
   std::unique_ptr<TReportRows> rows;
   if (IsLinear())
-    rows = std::make_unique<TReportCursor>(dataSet, limit);
+    rows = std::make_unique<TReportCursor>(dataSet, limit, ColumnsRead());
   else
     rows = TReportRowSet::Read(dataSet, limit);
   std::vector<TLoopItem> loopItems;

@@ -51,11 +51,12 @@ public:
 };
 
 // The rows of a query read forward once, in its order, keeping the row before the current one.
-// At most Limit rows are seen.
+// At most Limit rows are seen. With Columns named, only those columns are read from the rows (the
+// others read as null), so that a wide query costs only the columns a template shows.
 class TReportCursor : public TReportRows
 {
 public:
-  TReportCursor(TAdoDataSet &DataSet, int Limit = -1);
+  TReportCursor(TAdoDataSet &DataSet, int Limit = -1, const QStringList &Columns = {});
   bool Eof() const override;
   void Next() override;
   void Prior() override;
@@ -67,6 +68,8 @@ private:
 
   TAdoDataSet &FDataSet;
   std::shared_ptr<TReportColumns> FColumns;
+  // The columns read from each row; empty: all of them.
+  std::vector<int> FRead;
   int FLimit;
   int FPosition = 0;
   QVariantList FPrevious, FCurrent;
@@ -177,6 +180,8 @@ public:
   QString GetOrderByClause() const;
   // The statement of the main query.
   QString MainQuery(const QString &WhereClause) const;
+  // The columns of the main query that the template's loops and tokens read.
+  QStringList ColumnsRead() const;
   QString GetAlbumPicture(qint64 DetailId);
 
   static QString WithExtensionOf(const QString &FileName, const QString &TemplateFileName);

@@ -1,6 +1,8 @@
 // Times the reports. Prints one line per measurement with its aim.
 //
-//   bench_report [TRACKS]   TRACKS generated collection rows (200,000 unless given)
+//   bench_report [TRACKS [DATABASE]]
+//                    TRACKS generated collection rows (200,000 unless given); DATABASE keeps the
+//                    generated collection in that file, and a later run with the same file reuses it
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 // The peak memory of a written report is taken in a child process of its own ("--write"), beside
 // a child that only opens the collection ("--base").
@@ -138,11 +140,15 @@ int main(int argc, char **argv)
   QApplication app(argc, argv);
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
   QTemporaryDir scratch;
-  const QString db = scratch.filePath(QStringLiteral("collection.sqlite"));
+  const QString db = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.filePath(QStringLiteral("collection.sqlite"));
   QElapsedTimer timer;
   timer.start();
-  Generate(db, tracks);
-  std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks, timer.elapsed() / 1000.0);
+  if (QFileInfo::exists(db)) {
+    std::printf("reusing the collection in %s\n", qPrintable(db));
+  } else {
+    Generate(db, tracks);
+    std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks, timer.elapsed() / 1000.0);
+  }
 
   const QString linear = scratch.filePath(QStringLiteral("linear.html"));
   const QString siblings = scratch.filePath(QStringLiteral("siblings.txt"));
@@ -198,7 +204,12 @@ int main(int argc, char **argv)
     view.show();
     QEventLoop warm;
     QObject::connect(&view, &QWebEngineView::loadFinished, &warm, &QEventLoop::quit);
-    view.setHtml(QStringLiteral("<html><body>warm</body></html>"));
+    const QString warmPage = scratch.filePath(QStringLiteral("warm.html"));
+    QFile w(warmPage);
+    w.open(QIODevice::WriteOnly);
+    w.write("<html><body>warm</body></html>");
+    w.close();
+    view.load(QUrl::fromLocalFile(warmPage));
     warm.exec();
     timer.restart();
     TMLWDBTemplateParser parser(linear, connection, nullptr, folders);

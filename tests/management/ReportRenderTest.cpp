@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include "core/VXAClassHelperUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 
 #include <QRegularExpression>
@@ -93,6 +94,49 @@ TEST_P(ReportRender, SiblingLoopsSortAndFilterTheRowsThemselves)
   // genre without a value is a group like the others.
   EXPECT_EQ(text, QStringLiteral("[1 A Love Supreme][2 Ballads][3 Blue Train]3\r\n"
                                  "(1 Jazz:Blue Train;Candy;Moment's Notice;)(2 :Acknowledgement;)"));
+}
+
+TEST_P(ReportRender, ALinearReportReadsOnlyItsColumnsAndLosesNoValue)
+{
+  AddCollection();
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET total_cds = 2, current_cd = 1, relyear = 1957, rating = 204, "
+                               "Quality = 3, comment = 'mono', bitrate = 192"));
+  // Each token alone (its value may rest on columns that no other token of the template reads),
+  // inside an album and a track loop: the columns the template names give the same text as all.
+  int compared = 0;
+  for (quint8 code = 1; code < rftCount; ++code) {
+    if (code == rft_resource_dir)
+      continue;
+    const QByteArray token = TAbstractHTMLTemplateParser::FieldTokenName(code);
+    auto parser = Parser(Template(QStringLiteral("token.txt"), "<!-- {repeat_begin(a, album)} --><!-- {repeat_begin(t, track)} -->{" +
+                                                                 token + "}|<!-- {repeat_end} --><!-- {repeat_end} -->"));
+    ASSERT_TRUE(parser->IsLinear());
+    const QString sql = parser->MainQuery(QString());
+    const auto render = [&](const QStringList &Columns) {
+      TAdoDataSet rows(*Main);
+      rows.Open(sql);
+      TReportCursor cursor(rows, -1, Columns);
+      std::vector<TLoopItem> items;
+      return parser->RenderChildren(parser->Tree(), &items, cursor);
+    };
+    const QString whole = render({});
+    EXPECT_EQ(render(parser->ColumnsRead()).toStdString(), whole.toStdString()) << token.toStdString();
+    compared += whole.count(QLatin1Char('|')) == 3;
+  }
+  EXPECT_GT(compared, 60);
+}
+
+TEST_P(ReportRender, AReportWrittenInsideATransactionListsItsRows)
+{
+  AddCollection();
+  auto parser = Parser(Template(QStringLiteral("titles.txt"), "<!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->"));
+  Main->BeginTrans();
+  AddListedTrack(AddAlbum(QStringLiteral("Giant Steps")), QStringLiteral("John Coltrane"), QStringLiteral("Naima"));
+  QString file = Folder + QStringLiteral("/out/titles.txt"), text;
+  const bool written = parser->WriteReport(QString(), text, file);
+  Main->RollbackTrans();
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(ReadFile(file).contains("Naima;")) << ReadFile(file).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportRender, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL), EngineName);
