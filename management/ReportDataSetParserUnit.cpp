@@ -260,6 +260,16 @@ TReportColumns::TReportColumns(QStringList Names) : FNames(std::move(Names))
 
 int TReportColumns::Find(const QString &Name) const { return FIndex.value(Name.toLower(), -1); }
 
+int TReportColumns::Find(const char *StaticName) const
+{
+  const auto known = FStaticIndex.constFind(StaticName);
+  if (known != FStaticIndex.constEnd())
+    return *known;
+  const int column = Find(QString::fromLatin1(StaticName));
+  FStaticIndex.insert(StaticName, column);
+  return column;
+}
+
 QString TReportRows::Text(int Column) const
 {
   if (Column < 0 || Eof())
@@ -505,6 +515,8 @@ QString TAbstractHTMLDataSetTemplateParser::RenderChildren(const TReportNode &No
       text += GetCommandText(*child, Rows);
     } else if (child->FieldId != rftNone) {
       text += GetFieldValue(*child, Rows);
+    } else if (child->Lines.size() == 1) {
+      text += child->Lines.front();
     } else {
       text += child->Lines.join(QStringLiteral("\r\n"));
     }
@@ -600,7 +612,7 @@ QString TAbstractHTMLDataSetTemplateParser::filteredLoop(const TReportNode &Node
 
 QString TAbstractHTMLDataSetTemplateParser::subtrackLoop(const TReportNode &Node, TReportRows &Rows)
 {
-  if (integerOf(Rows.Text(QStringLiteral("mixmaster"))) <= 0)
+  if (integerOf(Rows.Text("mixmaster")) <= 0)
     return QString();
   resetCounter(Node.Name);
   std::unique_ptr<TReportRows> subtracks = OpenSubtracks(Rows);
@@ -829,8 +841,8 @@ bool TMLWDBTemplateParser::WriteReport(const QString &WhereClause, QString &Text
 
 QString TMLWDBTemplateParser::fileOf(TReportRows &Rows) const
 {
-  const QString path = Rows.Text(QStringLiteral("path"));
-  const QString name = Rows.Text(QStringLiteral("filename"));
+  const QString path = Rows.Text("path");
+  const QString name = Rows.Text("filename");
   return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + name : path + QLatin1Char('/') + name;
 }
 
@@ -862,8 +874,8 @@ QString TMLWDBTemplateParser::GetAlbumPicture(qint64 DetailId)
 
 QString TMLWDBTemplateParser::tagPictures(TReportRows &Rows)
 {
-  const int itemType = int(integerOf(Rows.Text(QStringLiteral("ItemType")))) & 0x7F;
-  const int tags = int(integerOf(Rows.Text(QStringLiteral("Tags"))));
+  const int itemType = int(integerOf(Rows.Text("ItemType"))) & 0x7F;
+  const int tags = int(integerOf(Rows.Text("Tags")));
   QString text;
   if (itemType == 0 || itemType == 5 || itemType == 9) {
     for (const TTagBit &bit : kMpegTagBits)
@@ -920,10 +932,10 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
     break;
   }
   const char *column = tokenColumn(Node.FieldId);
-  const QString value = column ? Rows.Text(QLatin1String(column)) : QString();
+  const QString value = column ? Rows.Text(column) : QString();
   switch (Node.FieldId) {
   case rft_year: {
-    const QString year = isNone(value) ? Rows.Text(QStringLiteral("relyear")) : value;
+    const QString year = isNone(value) ? Rows.Text("relyear") : value;
     return noneToEmpty(year);
   }
   case rft_rec_year: case rft_rel_year: case rft_current_track: case rft_total_tracks:
@@ -933,7 +945,7 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
   case rft_cd: {
     if (isNone(value))
       return QString();
-    const QString total = Rows.Text(Node.FieldId == rft_track ? QStringLiteral("total_tracks") : QStringLiteral("total_cds"));
+    const QString total = Rows.Text(Node.FieldId == rft_track ? "total_tracks" : "total_cds");
     return isNone(total) ? value : value + QLatin1Char('/') + total;
   }
   case rft_time:
@@ -951,13 +963,13 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
   case rft_quality:
     return FormatQuality(value, argument);
   case rft_format:
-    return FormatFileType(Rows.Text(QStringLiteral("filename")), argument);
+    return FormatFileType(Rows.Text("filename"), argument);
   case rft_original_image:
     return value.isEmpty() ? GetResourcePath(QLatin1String(kNoAlbumImage)) : value;
   case rft_link:
     return fileOf(Rows);
   case rft_file_date: {
-    const qint64 stamp = integerOf(Rows.Text(QStringLiteral("file_timestamp")));
+    const qint64 stamp = integerOf(Rows.Text("file_timestamp"));
     if (stamp == 0)
       return QString();
     return TVXAClassHelper::FileDateToDateTime(qint32(quint32(stamp))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -27,10 +27,13 @@ public:
   const QStringList &Names() const { return FNames; }
   // The first column of that name, -1 when there is none.
   int Find(const QString &Name) const;
+  // The same for a name of static storage (a literal or a table's text), remembered by its address.
+  int Find(const char *StaticName) const;
 
 private:
   QStringList FNames;
   QHash<QString, int> FIndex;
+  mutable QHash<const char *, int> FStaticIndex;
 };
 
 // The rows a report walks: a current row, the next one and one row back.
@@ -48,6 +51,7 @@ public:
   // The value as text; empty for a null value and for a column the rows do not have.
   QString Text(int Column) const;
   QString Text(const QString &Name) const { return Text(Columns().Find(Name)); }
+  QString Text(const char *StaticName) const { return Text(Columns().Find(StaticName)); }
 };
 
 // The rows of a query read forward once, in its order, keeping the row before the current one.

@@ -102,11 +102,21 @@ TReportFolders FoldersIn(const QString &Folder)
   return folders;
 }
 
-// The child modes: "--base DB" opens the collection only; "--write DB TEMPLATE OUT" writes a report.
+// The child modes: "--base DB" opens the collection only; "--write DB TEMPLATE OUT" writes a report;
+// "--preview DB TEMPLATE" makes the text of a preview (for a profiler; it prints the time taken).
 int Child(const QStringList &Arguments)
 {
   TAdoConnection connection(InfoOf(Arguments.at(2)));
   connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumes"));
+  if (Arguments.at(1) == QLatin1String("--preview")) {
+    QElapsedTimer timer;
+    timer.start();
+    TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr, FoldersIn(QDir::tempPath() + QStringLiteral("/bench-report")));
+    QString text;
+    parser.RenderReport(QString(), text);
+    std::printf("preview of %lld characters made in %.1f ms\n", qint64(text.size()), timer.nsecsElapsed() / 1e6);
+    return 0;
+  }
   if (Arguments.at(1) == QLatin1String("--write")) {
     TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr, FoldersIn(QFileInfo(Arguments.at(4)).path()));
     QString text, file = Arguments.at(4);
@@ -211,6 +221,11 @@ int main(int argc, char **argv)
     w.close();
     view.load(QUrl::fromLocalFile(warmPage));
     warm.exec();
+    // What a navigation to a local page costs by itself.
+    timer.restart();
+    view.load(QUrl::fromLocalFile(warmPage));
+    warm.exec();
+    Report("500-row preview: a navigation to an empty local page", timer.nsecsElapsed() / 1e6, "ms", "-");
     timer.restart();
     TMLWDBTemplateParser parser(linear, connection, nullptr, folders);
     QString text;
