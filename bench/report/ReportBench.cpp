@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -209,7 +210,9 @@ int main(int argc, char **argv)
 
   // The 500-row preview up to the finished page.
   {
+    // The wizard's own view: its profile (no scripts, local content only).
     QWebEngineView view;
+    view.setPage(new QWebEnginePage(ReportPreviewProfile(), &view));
     view.resize(800, 600);
     view.show();
     QEventLoop warm;
