@@ -307,8 +307,8 @@ TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit, const QStringList 
       FRead.push_back(column);
   }
   // The dataset converts only these from its next row on; the current one it has read whole.
-  if (!Columns.isEmpty())
-    FDataSet.SetColumnsToRead(FRead.empty() ? std::vector<int>{0} : FRead);
+  if (!FRead.empty())
+    FDataSet.SetColumnsToRead(FRead);
   readRow();
 }
 
