@@ -674,30 +674,50 @@ bool TMLWDBTemplateParser::IsSubtrackToken(quint8 FieldId) const
   return std::find(std::begin(kSubtrackTokens), std::end(kSubtrackTokens), FieldId) != std::end(kSubtrackTokens);
 }
 
+namespace {
+
+// The first loop among a level's children, which the loops of a linear template nest in.
+const TReportNode *reportFirstLoopIn(const TReportNode &Level)
+{
+  for (const auto &child : Level.Children)
+    if (child->Kind == rnkRepeatBegin)
+      return child.get();
+  return nullptr;
+}
+
+// The whole collection in album order, for a preview on the file database: the albums are walked
+// through their name index and each album's tracks through their album index, so that the first
+// rows are found without reading and sorting every track. The planner on its own starts from the
+// artist links and sorts all of them, since it does not weigh the preview's LIMIT. The same six
+// tables the main query joins for the select list and the first-artist rule, all inner joins.
+constexpr char kAlbumLedFrom[] =
+  "FROM tblAlbums CROSS JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+  "CROSS JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+  "CROSS JOIN tblArtists ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID "
+  "CROSS JOIN tblVolumes ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
+  "CROSS JOIN tblLibraries ON tblLibraries.Library_ID = tblVolumes.Library_ID";
+
+} // namespace
+
 QString TMLWDBTemplateParser::GetOrderByClause() const
 {
   if (!IsLinear())
     return QString();
   QStringList fragments;
-  const TReportNode *level = &Tree();
-  while (level) {
-    const TReportNode *repeat = nullptr;
-    for (const auto &child : level->Children)
-      if (child->Kind == rnkRepeatBegin) {
-        repeat = child.get();
-        break;
-      }
-    if (!repeat)
-      break;
+  for (const TReportNode *repeat = reportFirstLoopIn(Tree()); repeat; repeat = reportFirstLoopIn(*repeat)) {
     const QString fragment = GetLoopOrderBy(repeat->LoopField, repeat->Ascending);
     if (!fragment.isEmpty())
       fragments << fragment;
-    level = repeat;
   }
   return fragments.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + fragments.join(QStringLiteral(", "));
 }
 
 QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
+{
+  return queryOrderedBy(WhereClause, GetOrderByClause());
+}
+
+QString TMLWDBTemplateParser::queryOrderedBy(const QString &WhereClause, const QString &OrderBy) const
 {
   // The caller's condition is kept whole, so that its OR cannot take the first-artist rule apart.
   QString condition = WhereClause.trimmed();
@@ -706,12 +726,34 @@ QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
   const QString where = condition.isEmpty()
                           ? QStringLiteral("WHERE ") + QLatin1String(kFirstArtist)
                           : QStringLiteral("WHERE (") + condition + QStringLiteral(") AND ") + QLatin1String(kFirstArtist);
-  const QString orderBy = GetOrderByClause();
   QString from;
-  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + orderBy,
+  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + OrderBy,
                                        true, from);
   return QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QStringLiteral("   ") + from + QStringLiteral("   ") +
-         where + QStringLiteral("   ") + orderBy + QLatin1Char(' ');
+         where + QStringLiteral("   ") + OrderBy + QLatin1Char(' ');
+}
+
+QString TMLWDBTemplateParser::PreviewQuery(const QString &WhereClause) const
+{
+  const QString orderBy = GetOrderByClause();
+  QString sql;
+  const TReportNode *outer = reportFirstLoopIn(Tree());
+  // A condition keeps the planner's own choice: it may find few tracks through an index of its
+  // own, which a walk through every album would not.
+  if (FConnection.Engine() == TAdoEngine::SQLite && WhereClause.trimmed().isEmpty() && !orderBy.isEmpty() && outer &&
+      outer->LoopField == rlf_album)
+    // The walk reads each album's tracks in the order they were added (the album index ends in
+    // the track id), and tracks that sort alike stay in that order. Naming the track id in the
+    // ORDER BY as well would make the planner index every artist link before the first row.
+    sql = QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QLatin1Char(' ') + QLatin1String(kAlbumLedFrom) +
+          QStringLiteral(" WHERE ") + QLatin1String(kFirstArtist) + QLatin1Char(' ') + orderBy + QLatin1Char(' ');
+  else
+    // Tracks that sort alike come in the order they were added, as in the walk above.
+    sql = queryOrderedBy(WhereClause, orderBy.isEmpty() ? orderBy : orderBy + QStringLiteral(", tblDetail.Detail_ID"));
+  // The database keeps just the first rows while it sorts.
+  if (FConnection.Engine() != TAdoEngine::SqlServer)
+    sql += QStringLiteral("LIMIT %1").arg(kPreviewRowLimit);
+  return sql;
 }
 
 QStringList TMLWDBTemplateParser::ColumnsRead() const
@@ -777,11 +819,7 @@ void TMLWDBTemplateParser::RenderReport(const QString &WhereClause, QString &Tex
   FPreviewRowCount = 0;
   const std::unique_ptr<TAdoConnection> reader = FPreviewMode ? nullptr : reportReaderOf(FConnection);
   TAdoDataSet dataSet(reader ? *reader : FConnection);
-  QString sql = MainQuery(WhereClause);
-  // A preview sees its first rows only; the database keeps just those while it sorts.
-  if (FPreviewMode && FConnection.Engine() != TAdoEngine::SqlServer)
-    sql += QStringLiteral("LIMIT %1").arg(kPreviewRowLimit);
-  dataSet.Open(sql);
+  dataSet.Open(FPreviewMode ? PreviewQuery(WhereClause) : MainQuery(WhereClause));
   const int limit = FPreviewMode ? kPreviewRowLimit : -1;
   std::unique_ptr<TReportRows> rows;
   if (IsLinear())

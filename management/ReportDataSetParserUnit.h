@@ -184,6 +184,8 @@ public:
   QString GetOrderByClause() const;
   // The statement of the main query.
   QString MainQuery(const QString &WhereClause) const;
+  // The statement of a preview: the main query's first rows, ties in the order the tracks were added.
+  QString PreviewQuery(const QString &WhereClause) const;
   // The columns of the main query that the template's loops and tokens read.
   QStringList ColumnsRead() const;
   QString GetAlbumPicture(qint64 DetailId);
@@ -202,6 +204,7 @@ protected:
   bool IsSubtrackToken(quint8 FieldId) const override;
 
 private:
+  QString queryOrderedBy(const QString &WhereClause, const QString &OrderBy) const;
   QString tagPictures(TReportRows &Rows);
   QString fileOf(TReportRows &Rows) const;
 

@@ -104,7 +104,8 @@ TReportFolders FoldersIn(const QString &Folder)
 }
 
 // The child modes: "--base DB" opens the collection only; "--write DB TEMPLATE OUT" writes a report;
-// "--preview DB TEMPLATE" makes the text of a preview (for a profiler; it prints the time taken).
+// "--preview DB TEMPLATE [PAGE]" makes the text of a preview (for a profiler; it prints the time taken
+// and writes the page to PAGE if given).
 int Child(const QStringList &Arguments)
 {
   TAdoConnection connection(InfoOf(Arguments.at(2)));
@@ -116,6 +117,11 @@ int Child(const QStringList &Arguments)
     QString text;
     parser.RenderReport(QString(), text);
     std::printf("preview of %lld characters made in %.1f ms\n", qint64(text.size()), timer.nsecsElapsed() / 1e6);
+    if (Arguments.size() > 4) {
+      QFile page(Arguments.at(4));
+      if (!page.open(QIODevice::WriteOnly) || page.write(text.toUtf8()) < 0)
+        return 1;
+    }
     return 0;
   }
   if (Arguments.at(1) == QLatin1String("--write")) {

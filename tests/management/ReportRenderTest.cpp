@@ -139,6 +139,38 @@ TEST_P(ReportRender, AReportWrittenInsideATransactionListsItsRows)
   EXPECT_TRUE(ReadFile(file).contains("Naima;")) << ReadFile(file).toStdString();
 }
 
+TEST_P(ReportRender, APreviewOfTheWholeCollectionListsWhatAConditionOnEveryTrackLists)
+{
+  AddCollection();
+  // A second album of the same name, an album without a name, and two tracks of one album that
+  // sort alike (no numbers) whose artist rows were written in the other order.
+  const int second = AddAlbum(QStringLiteral("Blue Train"));
+  AddListedTrack(second, QStringLiteral("Lee Morgan"), QStringLiteral("Locomotion"), {{"current_track", 2}});
+  const int unnamed = AddAlbum(QStringLiteral(""));
+  const int first = AddListedTrack(unnamed, QStringLiteral("Lee Morgan"), QStringLiteral("Untitled A"));
+  AddListedTrack(unnamed, QStringLiteral("Lee Morgan"), QStringLiteral("Untitled B"));
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID = ?"), {first});
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                               "SELECT Artist_ID, ?, ArtistName, 1 FROM tblArtists WHERE ArtistName = 'Lee Morgan'"),
+                {first});
+  // A track whose only artist is a second artist is in neither.
+  const int unlisted = AddListedTrack(second, QStringLiteral("Lee Morgan"), QStringLiteral("Unlisted"));
+  Main->Execute(QStringLiteral("UPDATE tblArtist_x_Detail SET OrderNumber = 2 WHERE Detail_ID = ?"), {unlisted});
+
+  for (const char *direction : {"asc", "desc"}) {
+    const QByteArray text = QByteArray("<!-- {repeat_begin(a, album, ") + direction +
+                            ")} -->[{album} {album_artist}]<!-- {repeat_begin(t, track)} -->{track} {title} {artist} {time};"
+                            "<!-- {repeat_end} --><!-- {repeat_end} -->";
+    const QString whole = Preview(text);
+    EXPECT_EQ(whole.toStdString(), Preview(text, QStringLiteral("WHERE 1 = 1")).toStdString()) << direction;
+    EXPECT_LT(whole.indexOf(QStringLiteral("Untitled A")), whole.indexOf(QStringLiteral("Untitled B"))) << direction;
+    EXPECT_EQ(whole.count(QStringLiteral("[Blue Train")), 2) << whole.toStdString();
+    EXPECT_FALSE(whole.contains(QStringLiteral("Unlisted")));
+  }
+  EXPECT_EQ(Preview("<!-- {repeat_begin(a, album)} -->{album};<!-- {repeat_end} -->"),
+            QStringLiteral(";A Love Supreme;Blue Train;Blue Train;"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReportRender, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL), EngineName);
 
 class ReportFiles : public ReportFixture
