@@ -145,6 +145,20 @@ const char *tokenColumn(quint8 Token)
   return nullptr;
 }
 
+// The further columns a token's value is made of, beside its own column.
+struct TTokenHelperColumns
+{
+  quint8 Token;
+  const char *Columns[2];
+};
+constexpr TTokenHelperColumns kTokenHelperColumns[] = {
+  {rft_year, {"relyear", nullptr}}, {rft_track, {"total_tracks", nullptr}}, {rft_cd, {"total_cds", nullptr}},
+  {rft_format, {"filename", nullptr}}, {rft_file_date, {"file_timestamp", nullptr}}, {rft_tags, {"ItemType", "Tags"}},
+};
+// Read for every template: the track's key (album pictures, subtracks), its file (lyrics, tag
+// pictures, links) and whether it has subtracks.
+constexpr const char *kAlwaysReadColumns[] = {"Detail_ID", "path", "filename", "mixmaster"};
+
 // The tokens a subtrack block reads from the subtrack's own row.
 constexpr quint8 kSubtrackTokens[] = {
   rft_artist, rft_rel_year, rft_genre, rft_track, rft_current_track, rft_total_tracks, rft_title,
@@ -246,6 +260,16 @@ TReportColumns::TReportColumns(QStringList Names) : FNames(std::move(Names))
 
 int TReportColumns::Find(const QString &Name) const { return FIndex.value(Name.toLower(), -1); }
 
+int TReportColumns::Find(const char *StaticName) const
+{
+  const auto known = FStaticIndex.constFind(StaticName);
+  if (known != FStaticIndex.constEnd())
+    return *known;
+  const int column = Find(QString::fromLatin1(StaticName));
+  FStaticIndex.insert(StaticName, column);
+  return column;
+}
+
 QString TReportRows::Text(int Column) const
 {
   if (Column < 0 || Eof())
@@ -274,18 +298,33 @@ QVariantList rowOf(TAdoDataSet &DataSet)
 
 } // namespace
 
-TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit)
+TReportCursor::TReportCursor(TAdoDataSet &DataSet, int Limit, const QStringList &Columns)
   : FDataSet(DataSet), FColumns(columnsOf(DataSet)), FLimit(Limit)
 {
+  for (const QString &name : Columns) {
+    const int column = FColumns->Find(name);
+    if (column >= 0 && std::find(FRead.begin(), FRead.end(), column) == FRead.end())
+      FRead.push_back(column);
+  }
+  // The dataset converts only these from its next row on; the current one it has read whole.
+  if (!FRead.empty())
+    FDataSet.SetColumnsToRead(FRead);
   readRow();
 }
 
 void TReportCursor::readRow()
 {
-  if (!FDataSet.Eof() && (FLimit < 0 || FPosition < FLimit))
-    FCurrent = rowOf(FDataSet);
-  else
+  if (FDataSet.Eof() || (FLimit >= 0 && FPosition >= FLimit)) {
     FCurrent.clear();
+  } else if (FRead.empty()) {
+    FCurrent = rowOf(FDataSet);
+  } else {
+    // The list of two rows back is reused: its unread columns are null already.
+    if (FCurrent.size() != FDataSet.FieldCount())
+      FCurrent = QVariantList(FDataSet.FieldCount());
+    for (const int column : FRead)
+      FCurrent[column] = FDataSet.Field(column);
+  }
 }
 
 bool TReportCursor::Eof() const
@@ -303,7 +342,7 @@ void TReportCursor::Next()
   }
   if (Eof())
     return;
-  FPrevious = std::move(FCurrent);
+  FPrevious.swap(FCurrent);
   FHasPrevious = true;
   ++FPosition;
   if (FLimit < 0 || FPosition < FLimit)
@@ -476,6 +515,8 @@ QString TAbstractHTMLDataSetTemplateParser::RenderChildren(const TReportNode &No
       text += GetCommandText(*child, Rows);
     } else if (child->FieldId != rftNone) {
       text += GetFieldValue(*child, Rows);
+    } else if (child->Lines.size() == 1) {
+      text += child->Lines.front();
     } else {
       text += child->Lines.join(QStringLiteral("\r\n"));
     }
@@ -571,7 +612,7 @@ QString TAbstractHTMLDataSetTemplateParser::filteredLoop(const TReportNode &Node
 
 QString TAbstractHTMLDataSetTemplateParser::subtrackLoop(const TReportNode &Node, TReportRows &Rows)
 {
-  if (integerOf(Rows.Text(QStringLiteral("mixmaster"))) <= 0)
+  if (integerOf(Rows.Text("mixmaster")) <= 0)
     return QString();
   resetCounter(Node.Name);
   std::unique_ptr<TReportRows> subtracks = OpenSubtracks(Rows);
@@ -633,30 +674,50 @@ bool TMLWDBTemplateParser::IsSubtrackToken(quint8 FieldId) const
   return std::find(std::begin(kSubtrackTokens), std::end(kSubtrackTokens), FieldId) != std::end(kSubtrackTokens);
 }
 
+namespace {
+
+// The first loop among a level's children, which the loops of a linear template nest in.
+const TReportNode *reportFirstLoopIn(const TReportNode &Level)
+{
+  for (const auto &child : Level.Children)
+    if (child->Kind == rnkRepeatBegin)
+      return child.get();
+  return nullptr;
+}
+
+// The whole collection in album order, for a preview on the file database: the albums are walked
+// through their name index and each album's tracks through their album index, so that the first
+// rows are found without reading and sorting every track. The planner on its own starts from the
+// artist links and sorts all of them, since it does not weigh the preview's LIMIT. The same six
+// tables the main query joins for the select list and the first-artist rule, all inner joins.
+constexpr char kAlbumLedFrom[] =
+  "FROM tblAlbums CROSS JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID "
+  "CROSS JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+  "CROSS JOIN tblArtists ON tblArtists.Artist_ID = tblArtist_x_Detail.Artist_ID "
+  "CROSS JOIN tblVolumes ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
+  "CROSS JOIN tblLibraries ON tblLibraries.Library_ID = tblVolumes.Library_ID";
+
+} // namespace
+
 QString TMLWDBTemplateParser::GetOrderByClause() const
 {
   if (!IsLinear())
     return QString();
   QStringList fragments;
-  const TReportNode *level = &Tree();
-  while (level) {
-    const TReportNode *repeat = nullptr;
-    for (const auto &child : level->Children)
-      if (child->Kind == rnkRepeatBegin) {
-        repeat = child.get();
-        break;
-      }
-    if (!repeat)
-      break;
+  for (const TReportNode *repeat = reportFirstLoopIn(Tree()); repeat; repeat = reportFirstLoopIn(*repeat)) {
     const QString fragment = GetLoopOrderBy(repeat->LoopField, repeat->Ascending);
     if (!fragment.isEmpty())
       fragments << fragment;
-    level = repeat;
   }
   return fragments.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + fragments.join(QStringLiteral(", "));
 }
 
 QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
+{
+  return queryOrderedBy(WhereClause, GetOrderByClause());
+}
+
+QString TMLWDBTemplateParser::queryOrderedBy(const QString &WhereClause, const QString &OrderBy) const
 {
   // The caller's condition is kept whole, so that its OR cannot take the first-artist rule apart.
   QString condition = WhereClause.trimmed();
@@ -665,25 +726,104 @@ QString TMLWDBTemplateParser::MainQuery(const QString &WhereClause) const
   const QString where = condition.isEmpty()
                           ? QStringLiteral("WHERE ") + QLatin1String(kFirstArtist)
                           : QStringLiteral("WHERE (") + condition + QStringLiteral(") AND ") + QLatin1String(kFirstArtist);
-  const QString orderBy = GetOrderByClause();
   QString from;
-  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + orderBy,
+  TDatabaseFromHelper::BuildFromClause(where + QLatin1Char(' ') + QLatin1String(kSelectList) + QLatin1Char(' ') + OrderBy,
                                        true, from);
   return QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QStringLiteral("   ") + from + QStringLiteral("   ") +
-         where + QStringLiteral("   ") + orderBy + QLatin1Char(' ');
+         where + QStringLiteral("   ") + OrderBy + QLatin1Char(' ');
 }
+
+QString TMLWDBTemplateParser::PreviewQuery(const QString &WhereClause) const
+{
+  const QString orderBy = GetOrderByClause();
+  QString sql;
+  const TReportNode *outer = reportFirstLoopIn(Tree());
+  // A condition keeps the planner's own choice: it may find few tracks through an index of its
+  // own, which a walk through every album would not.
+  if (FConnection.Engine() == TAdoEngine::SQLite && WhereClause.trimmed().isEmpty() && !orderBy.isEmpty() && outer &&
+      outer->LoopField == rlf_album)
+    // The walk reads each album's tracks in the order they were added (the album index ends in
+    // the track id), and tracks that sort alike stay in that order. Naming the track id in the
+    // ORDER BY as well would make the planner index every artist link before the first row.
+    sql = QStringLiteral("SELECT ") + QLatin1String(kSelectList) + QLatin1Char(' ') + QLatin1String(kAlbumLedFrom) +
+          QStringLiteral(" WHERE ") + QLatin1String(kFirstArtist) + QLatin1Char(' ') + orderBy + QLatin1Char(' ');
+  else
+    // Tracks that sort alike come in the order they were added, as in the walk above.
+    sql = queryOrderedBy(WhereClause, orderBy.isEmpty() ? orderBy : orderBy + QStringLiteral(", tblDetail.Detail_ID"));
+  // The database keeps just the first rows while it sorts.
+  if (FConnection.Engine() != TAdoEngine::SqlServer)
+    sql += QStringLiteral("LIMIT %1").arg(kPreviewRowLimit);
+  return sql;
+}
+
+QStringList TMLWDBTemplateParser::ColumnsRead() const
+{
+  QStringList columns;
+  for (const char *column : kAlwaysReadColumns)
+    columns << QLatin1String(column);
+  const auto add = [&columns](const QString &Column) {
+    if (!Column.isEmpty() && !columns.contains(Column, Qt::CaseInsensitive))
+      columns << Column;
+  };
+  std::vector<const TReportNode *> pending{&Tree()};
+  while (!pending.empty()) {
+    const TReportNode *node = pending.back();
+    pending.pop_back();
+    if (node->Kind == rnkRepeatBegin)
+      add(GetLoopColumn(node->LoopField));
+    if (node->Kind == rnkText && node->FieldId != rftNone) {
+      add(GetFieldColumn(node->FieldId));
+      for (const TTokenHelperColumns &entry : kTokenHelperColumns)
+        if (entry.Token == node->FieldId)
+          for (const char *column : entry.Columns)
+            if (column)
+              add(QLatin1String(column));
+    }
+    for (const auto &child : node->Children)
+      pending.push_back(child.get());
+  }
+  return columns;
+}
+
+namespace {
+
+// A report written from the file database reads its main query through a connection of its own
+// with a small page cache, whose sort of the rows goes to temporary files: a report of any size
+// then takes a few megabytes instead of holding every sorted row in memory. Null where the report
+// reads through the program's connection: another engine (the server sorts), rows of the
+// connection's open transaction that another connection would not see, or a database that cannot
+// be opened twice.
+std::unique_ptr<TAdoConnection> reportReaderOf(TAdoConnection &Connection)
+{
+  if (Connection.Engine() != TAdoEngine::SQLite || Connection.InTransaction())
+    return nullptr;
+  TAdoConnectionInfo info = Connection.Info();
+  info.ReadOnly = true;
+  info.CreateIfMissing = false;
+  try {
+    auto reader = std::make_unique<TAdoConnection>(info);
+    reader->Execute(QStringLiteral("PRAGMA cache_size=-4096"));
+    reader->Execute(QStringLiteral("PRAGMA temp_store=FILE"));
+    return reader;
+  } catch (const EAdoError &) {
+    return nullptr;
+  }
+}
+
+} // namespace
 
 void TMLWDBTemplateParser::RenderReport(const QString &WhereClause, QString &Text)
 {
   Text.clear();
   FAlbumPictures.clear();
   FPreviewRowCount = 0;
-  TAdoDataSet dataSet(FConnection);
-  dataSet.Open(MainQuery(WhereClause));
+  const std::unique_ptr<TAdoConnection> reader = FPreviewMode ? nullptr : reportReaderOf(FConnection);
+  TAdoDataSet dataSet(reader ? *reader : FConnection);
+  dataSet.Open(FPreviewMode ? PreviewQuery(WhereClause) : MainQuery(WhereClause));
   const int limit = FPreviewMode ? kPreviewRowLimit : -1;
   std::unique_ptr<TReportRows> rows;
   if (IsLinear())
-    rows = std::make_unique<TReportCursor>(dataSet, limit);
+    rows = std::make_unique<TReportCursor>(dataSet, limit, ColumnsRead());
   else
     rows = TReportRowSet::Read(dataSet, limit);
   std::vector<TLoopItem> loopItems;
@@ -739,8 +879,8 @@ bool TMLWDBTemplateParser::WriteReport(const QString &WhereClause, QString &Text
 
 QString TMLWDBTemplateParser::fileOf(TReportRows &Rows) const
 {
-  const QString path = Rows.Text(QStringLiteral("path"));
-  const QString name = Rows.Text(QStringLiteral("filename"));
+  const QString path = Rows.Text("path");
+  const QString name = Rows.Text("filename");
   return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + name : path + QLatin1Char('/') + name;
 }
 
@@ -772,8 +912,8 @@ QString TMLWDBTemplateParser::GetAlbumPicture(qint64 DetailId)
 
 QString TMLWDBTemplateParser::tagPictures(TReportRows &Rows)
 {
-  const int itemType = int(integerOf(Rows.Text(QStringLiteral("ItemType")))) & 0x7F;
-  const int tags = int(integerOf(Rows.Text(QStringLiteral("Tags"))));
+  const int itemType = int(integerOf(Rows.Text("ItemType"))) & 0x7F;
+  const int tags = int(integerOf(Rows.Text("Tags")));
   QString text;
   if (itemType == 0 || itemType == 5 || itemType == 9) {
     for (const TTagBit &bit : kMpegTagBits)
@@ -830,10 +970,10 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
     break;
   }
   const char *column = tokenColumn(Node.FieldId);
-  const QString value = column ? Rows.Text(QLatin1String(column)) : QString();
+  const QString value = column ? Rows.Text(column) : QString();
   switch (Node.FieldId) {
   case rft_year: {
-    const QString year = isNone(value) ? Rows.Text(QStringLiteral("relyear")) : value;
+    const QString year = isNone(value) ? Rows.Text("relyear") : value;
     return noneToEmpty(year);
   }
   case rft_rec_year: case rft_rel_year: case rft_current_track: case rft_total_tracks:
@@ -843,7 +983,7 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
   case rft_cd: {
     if (isNone(value))
       return QString();
-    const QString total = Rows.Text(Node.FieldId == rft_track ? QStringLiteral("total_tracks") : QStringLiteral("total_cds"));
+    const QString total = Rows.Text(Node.FieldId == rft_track ? "total_tracks" : "total_cds");
     return isNone(total) ? value : value + QLatin1Char('/') + total;
   }
   case rft_time:
@@ -861,13 +1001,13 @@ QString TMLWDBTemplateParser::GetFieldValue(const TReportNode &Node, TReportRows
   case rft_quality:
     return FormatQuality(value, argument);
   case rft_format:
-    return FormatFileType(Rows.Text(QStringLiteral("filename")), argument);
+    return FormatFileType(Rows.Text("filename"), argument);
   case rft_original_image:
     return value.isEmpty() ? GetResourcePath(QLatin1String(kNoAlbumImage)) : value;
   case rft_link:
     return fileOf(Rows);
   case rft_file_date: {
-    const qint64 stamp = integerOf(Rows.Text(QStringLiteral("file_timestamp")));
+    const qint64 stamp = integerOf(Rows.Text("file_timestamp"));
     if (stamp == 0)
       return QString();
     return TVXAClassHelper::FileDateToDateTime(qint32(quint32(stamp))).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -27,10 +27,13 @@ public:
   const QStringList &Names() const { return FNames; }
   // The first column of that name, -1 when there is none.
   int Find(const QString &Name) const;
+  // The same for a name of static storage (a literal or a table's text), remembered by its address.
+  int Find(const char *StaticName) const;
 
 private:
   QStringList FNames;
   QHash<QString, int> FIndex;
+  mutable QHash<const char *, int> FStaticIndex;
 };
 
 // The rows a report walks: a current row, the next one and one row back.
@@ -48,14 +51,16 @@ public:
   // The value as text; empty for a null value and for a column the rows do not have.
   QString Text(int Column) const;
   QString Text(const QString &Name) const { return Text(Columns().Find(Name)); }
+  QString Text(const char *StaticName) const { return Text(Columns().Find(StaticName)); }
 };
 
 // The rows of a query read forward once, in its order, keeping the row before the current one.
-// At most Limit rows are seen.
+// At most Limit rows are seen. With Columns named, only those columns are read from the rows (the
+// others read as null), so that a wide query costs only the columns a template shows.
 class TReportCursor : public TReportRows
 {
 public:
-  TReportCursor(TAdoDataSet &DataSet, int Limit = -1);
+  TReportCursor(TAdoDataSet &DataSet, int Limit = -1, const QStringList &Columns = {});
   bool Eof() const override;
   void Next() override;
   void Prior() override;
@@ -67,6 +72,8 @@ private:
 
   TAdoDataSet &FDataSet;
   std::shared_ptr<TReportColumns> FColumns;
+  // The columns read from each row; empty: all of them.
+  std::vector<int> FRead;
   int FLimit;
   int FPosition = 0;
   QVariantList FPrevious, FCurrent;
@@ -177,6 +184,10 @@ public:
   QString GetOrderByClause() const;
   // The statement of the main query.
   QString MainQuery(const QString &WhereClause) const;
+  // The statement of a preview: the main query's first rows, ties in the order the tracks were added.
+  QString PreviewQuery(const QString &WhereClause) const;
+  // The columns of the main query that the template's loops and tokens read.
+  QStringList ColumnsRead() const;
   QString GetAlbumPicture(qint64 DetailId);
 
   static QString WithExtensionOf(const QString &FileName, const QString &TemplateFileName);
@@ -193,6 +204,7 @@ protected:
   bool IsSubtrackToken(quint8 FieldId) const override;
 
 private:
+  QString queryOrderedBy(const QString &WhereClause, const QString &OrderBy) const;
   QString tagPictures(TReportRows &Rows);
   QString fileOf(TReportRows &Rows) const;
 

@@ -480,6 +480,10 @@ QString TAbstractHTMLTemplateParser::FormatRating(const QString &Value, const QS
   bool ok = false;
   const int stored = Value.trimmed().toInt(&ok);
   const int n = ok && stored >= 0 && stored <= 255 ? TVXAClassHelper::ByteToRatingValue(quint8(stored)) : 0;
+  if (Mode.isEmpty()) {
+    // Half stars: "n.5" with the locale's decimal point.
+    return n % 2 == 0 ? QString::number(n / 2) : QString::number(n / 2) + FDecimalPoint + QLatin1Char('5');
+  }
   const QString mode = Mode.toLower();
   const QString resource = QStringLiteral("Rating/rating%1.gif").arg(n);
   if (mode == QLatin1String("image"))
@@ -489,7 +493,7 @@ QString TAbstractHTMLTemplateParser::FormatRating(const QString &Value, const QS
   if (mode == QLatin1String("description"))
     return n < FRatingFields.Count() ? FRatingFields.GetText(n) : QString();
   QString number = QString::number(n / 2.0);
-  return number.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return number.replace(QLatin1Char('.'), FDecimalPoint);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/L2ValueListsUnit.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -185,6 +186,7 @@ protected:
   TQualityTypeFields FQualityFields;
   TReleaseTypeFields FReleaseTypeFields;
   TPictureTypeList FPictureTypes;
+  const QString FDecimalPoint = QLocale().decimalPoint();
 
 private:
   void parse(const QStringList &Lines);

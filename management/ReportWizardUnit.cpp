@@ -70,9 +70,19 @@ public:
   }
 };
 
-// A profile of its own (kept in memory) for report previews: no scripts, no bridge, no remote
-// content, so that tag texts in a report cannot act in the program.
-QWebEngineProfile *previewProfile()
+// The file name with the extension; a name that has it already in another letter case keeps it.
+QString extensionWith(const QString &FileName, const QString &Extension)
+{
+  const QFileInfo info(FileName);
+  if (info.suffix().compare(Extension, Qt::CaseInsensitive) == 0)
+    return FileName;
+  const QString base = info.suffix().isEmpty() ? FileName : FileName.left(FileName.size() - info.suffix().size() - 1);
+  return base + QLatin1Char('.') + Extension;
+}
+
+} // namespace
+
+QWebEngineProfile *ReportPreviewProfile()
 {
   static QWebEngineProfile *profile = [] {
     auto *result = new QWebEngineProfile(QStringLiteral(""), qApp);
@@ -86,18 +96,6 @@ QWebEngineProfile *previewProfile()
   }();
   return profile;
 }
-
-// The file name with the extension; a name that has it already in another letter case keeps it.
-QString extensionWith(const QString &FileName, const QString &Extension)
-{
-  const QFileInfo info(FileName);
-  if (info.suffix().compare(Extension, Qt::CaseInsensitive) == 0)
-    return FileName;
-  const QString base = info.suffix().isEmpty() ? FileName : FileName.left(FileName.size() - info.suffix().size() - 1);
-  return base + QLatin1Char('.') + Extension;
-}
-
-} // namespace
 
 // ============================================================================ choose page
 
@@ -284,7 +282,7 @@ TMLWResultPageFrame::TMLWResultPageFrame(QWidget *Wizard, IMLWDialog &Dialog, TM
   FHTMLPanel->setObjectName(QStringLiteral("HTMLResultPanel"));
   FBrowser = new QWebEngineView(FHTMLPanel);
   FBrowser->setObjectName(QStringLiteral("ResultWebBrowser"));
-  FBrowser->setPage(new QWebEnginePage(previewProfile(), FBrowser));
+  FBrowser->setPage(new QWebEnginePage(ReportPreviewProfile(), FBrowser));
   auto *panelLayout = new QVBoxLayout(FHTMLPanel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(FBrowser);

@@ -20,10 +20,15 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+class QWebEngineProfile;
 class QWebEngineView;
 class TAdoConnection;
 class TQueryBuilderFrame;
 class TVXAContainer;
+
+// The browser profile of report previews (kept in memory): no scripts, no bridge, no remote
+// content, so that tag texts in a report cannot act in the program.
+QWebEngineProfile *ReportPreviewProfile();
 
 // What the result page asks of its wizard.
 class IMLWDialog

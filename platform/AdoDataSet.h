@@ -26,7 +26,7 @@ public:
   TAdoConnection &Connection() { return FConnection; }
 
   // Only these columns are converted into values on each row (the others read as null), for
-  // statements of many columns of which a pass needs a few. Empty: every column. Set before Open.
+  // statements of many columns of which a pass needs a few. Empty: every column. Set before Open (or later: from the next row).
   void SetColumnsToRead(std::vector<int> Columns) { FColumnsToRead = std::move(Columns); }
   // Runs the query and stands on its first row. Raises EAdoError.
   void Open(const QString &Sql, const QVariantList &Params = {});

@@ -1,6 +1,8 @@
 // Times the reports. Prints one line per measurement with its aim.
 //
-//   bench_report [TRACKS]   TRACKS generated collection rows (200,000 unless given)
+//   bench_report [TRACKS [DATABASE]]
+//                    TRACKS generated collection rows (200,000 unless given); DATABASE keeps the
+//                    generated collection in that file, and a later run with the same file reuses it
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 // The peak memory of a written report is taken in a child process of its own ("--write"), beside
 // a child that only opens the collection ("--base").
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -100,11 +103,27 @@ TReportFolders FoldersIn(const QString &Folder)
   return folders;
 }
 
-// The child modes: "--base DB" opens the collection only; "--write DB TEMPLATE OUT" writes a report.
+// The child modes: "--base DB" opens the collection only; "--write DB TEMPLATE OUT" writes a report;
+// "--preview DB TEMPLATE [PAGE]" makes the text of a preview (for a profiler; it prints the time taken
+// and writes the page to PAGE if given).
 int Child(const QStringList &Arguments)
 {
   TAdoConnection connection(InfoOf(Arguments.at(2)));
   connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumes"));
+  if (Arguments.at(1) == QLatin1String("--preview")) {
+    QElapsedTimer timer;
+    timer.start();
+    TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr, FoldersIn(QDir::tempPath() + QStringLiteral("/bench-report")));
+    QString text;
+    parser.RenderReport(QString(), text);
+    std::printf("preview of %lld characters made in %.1f ms\n", qint64(text.size()), timer.nsecsElapsed() / 1e6);
+    if (Arguments.size() > 4) {
+      QFile page(Arguments.at(4));
+      if (!page.open(QIODevice::WriteOnly) || page.write(text.toUtf8()) < 0)
+        return 1;
+    }
+    return 0;
+  }
   if (Arguments.at(1) == QLatin1String("--write")) {
     TMLWDBTemplateParser parser(Arguments.at(3), connection, nullptr, FoldersIn(QFileInfo(Arguments.at(4)).path()));
     QString text, file = Arguments.at(4);
@@ -138,11 +157,15 @@ int main(int argc, char **argv)
   QApplication app(argc, argv);
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
   QTemporaryDir scratch;
-  const QString db = scratch.filePath(QStringLiteral("collection.sqlite"));
+  const QString db = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.filePath(QStringLiteral("collection.sqlite"));
   QElapsedTimer timer;
   timer.start();
-  Generate(db, tracks);
-  std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks, timer.elapsed() / 1000.0);
+  if (QFileInfo::exists(db)) {
+    std::printf("reusing the collection in %s\n", qPrintable(db));
+  } else {
+    Generate(db, tracks);
+    std::printf("generated %d tracks in %.1f s (the machine is shared: figures are noisy)\n", tracks, timer.elapsed() / 1000.0);
+  }
 
   const QString linear = scratch.filePath(QStringLiteral("linear.html"));
   const QString siblings = scratch.filePath(QStringLiteral("siblings.txt"));
@@ -193,13 +216,25 @@ int main(int argc, char **argv)
 
   // The 500-row preview up to the finished page.
   {
+    // The wizard's own view: its profile (no scripts, local content only).
     QWebEngineView view;
+    view.setPage(new QWebEnginePage(ReportPreviewProfile(), &view));
     view.resize(800, 600);
     view.show();
     QEventLoop warm;
     QObject::connect(&view, &QWebEngineView::loadFinished, &warm, &QEventLoop::quit);
-    view.setHtml(QStringLiteral("<html><body>warm</body></html>"));
+    const QString warmPage = scratch.filePath(QStringLiteral("warm.html"));
+    QFile w(warmPage);
+    w.open(QIODevice::WriteOnly);
+    w.write("<html><body>warm</body></html>");
+    w.close();
+    view.load(QUrl::fromLocalFile(warmPage));
     warm.exec();
+    // What a navigation to a local page costs by itself.
+    timer.restart();
+    view.load(QUrl::fromLocalFile(warmPage));
+    warm.exec();
+    Report("500-row preview: a navigation to an empty local page", timer.nsecsElapsed() / 1e6, "ms", "-");
     timer.restart();
     TMLWDBTemplateParser parser(linear, connection, nullptr, folders);
     QString text;

@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 
 #include "core/VXAClassHelperUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 
 #include <QRegularExpression>
@@ -93,6 +94,81 @@ TEST_P(ReportRender, SiblingLoopsSortAndFilterTheRowsThemselves)
   // genre without a value is a group like the others.
   EXPECT_EQ(text, QStringLiteral("[1 A Love Supreme][2 Ballads][3 Blue Train]3\r\n"
                                  "(1 Jazz:Blue Train;Candy;Moment's Notice;)(2 :Acknowledgement;)"));
+}
+
+TEST_P(ReportRender, ALinearReportReadsOnlyItsColumnsAndLosesNoValue)
+{
+  AddCollection();
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET total_cds = 2, current_cd = 1, relyear = 1957, rating = 204, "
+                               "Quality = 3, comment = 'mono', bitrate = 192"));
+  // Each token alone (its value may rest on columns that no other token of the template reads),
+  // inside an album and a track loop: the columns the template names give the same text as all.
+  int compared = 0;
+  for (quint8 code = 1; code < rftCount; ++code) {
+    if (code == rft_resource_dir)
+      continue;
+    const QByteArray token = TAbstractHTMLTemplateParser::FieldTokenName(code);
+    auto parser = Parser(Template(QStringLiteral("token.txt"), "<!-- {repeat_begin(a, album)} --><!-- {repeat_begin(t, track)} -->{" +
+                                                                 token + "}|<!-- {repeat_end} --><!-- {repeat_end} -->"));
+    ASSERT_TRUE(parser->IsLinear());
+    const QString sql = parser->MainQuery(QString());
+    const auto render = [&](const QStringList &Columns) {
+      TAdoDataSet rows(*Main);
+      rows.Open(sql);
+      TReportCursor cursor(rows, -1, Columns);
+      std::vector<TLoopItem> items;
+      return parser->RenderChildren(parser->Tree(), &items, cursor);
+    };
+    const QString whole = render({});
+    EXPECT_EQ(render(parser->ColumnsRead()).toStdString(), whole.toStdString()) << token.toStdString();
+    compared += whole.count(QLatin1Char('|')) == 3;
+  }
+  EXPECT_GT(compared, 60);
+}
+
+TEST_P(ReportRender, AReportWrittenInsideATransactionListsItsRows)
+{
+  AddCollection();
+  auto parser = Parser(Template(QStringLiteral("titles.txt"), "<!-- {repeat_begin(t, track)} -->{title};<!-- {repeat_end} -->"));
+  Main->BeginTrans();
+  AddListedTrack(AddAlbum(QStringLiteral("Giant Steps")), QStringLiteral("John Coltrane"), QStringLiteral("Naima"));
+  QString file = Folder + QStringLiteral("/out/titles.txt"), text;
+  const bool written = parser->WriteReport(QString(), text, file);
+  Main->RollbackTrans();
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(ReadFile(file).contains("Naima;")) << ReadFile(file).toStdString();
+}
+
+TEST_P(ReportRender, APreviewOfTheWholeCollectionListsWhatAConditionOnEveryTrackLists)
+{
+  AddCollection();
+  // A second album of the same name, an album without a name, and two tracks of one album that
+  // sort alike (no numbers) whose artist rows were written in the other order.
+  const int second = AddAlbum(QStringLiteral("Blue Train"));
+  AddListedTrack(second, QStringLiteral("Lee Morgan"), QStringLiteral("Locomotion"), {{"current_track", 2}});
+  const int unnamed = AddAlbum(QStringLiteral(""));
+  const int first = AddListedTrack(unnamed, QStringLiteral("Lee Morgan"), QStringLiteral("Untitled A"));
+  AddListedTrack(unnamed, QStringLiteral("Lee Morgan"), QStringLiteral("Untitled B"));
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID = ?"), {first});
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                               "SELECT Artist_ID, ?, ArtistName, 1 FROM tblArtists WHERE ArtistName = 'Lee Morgan'"),
+                {first});
+  // A track whose only artist is a second artist is in neither.
+  const int unlisted = AddListedTrack(second, QStringLiteral("Lee Morgan"), QStringLiteral("Unlisted"));
+  Main->Execute(QStringLiteral("UPDATE tblArtist_x_Detail SET OrderNumber = 2 WHERE Detail_ID = ?"), {unlisted});
+
+  for (const char *direction : {"asc", "desc"}) {
+    const QByteArray text = QByteArray("<!-- {repeat_begin(a, album, ") + direction +
+                            ")} -->[{album} {album_artist}]<!-- {repeat_begin(t, track)} -->{track} {title} {artist} {time};"
+                            "<!-- {repeat_end} --><!-- {repeat_end} -->";
+    const QString whole = Preview(text);
+    EXPECT_EQ(whole.toStdString(), Preview(text, QStringLiteral("WHERE 1 = 1")).toStdString()) << direction;
+    EXPECT_LT(whole.indexOf(QStringLiteral("Untitled A")), whole.indexOf(QStringLiteral("Untitled B"))) << direction;
+    EXPECT_EQ(whole.count(QStringLiteral("[Blue Train")), 2) << whole.toStdString();
+    EXPECT_FALSE(whole.contains(QStringLiteral("Unlisted")));
+  }
+  EXPECT_EQ(Preview("<!-- {repeat_begin(a, album)} -->{album};<!-- {repeat_end} -->"),
+            QStringLiteral(";A Love Supreme;Blue Train;Blue Train;"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportRender, ::testing::Values(TAdoEngine::SQLite, TAdoEngine::MySQL), EngineName);
