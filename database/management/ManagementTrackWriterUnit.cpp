@@ -112,7 +112,7 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
 }
 
 int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                          const std::function<void(TTrackColumns &Columns)> &Complete)
+                                          const std::function<void(TTrackColumns &Columns)> &Complete, int *NewDetailId)
 {
   const TGuard guard(FLock);
   const QString logFile = StepLogFile("setdbdata-log.txt");
@@ -124,8 +124,22 @@ int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioF
     Complete(columns);
   const int detailId = static_cast<int>(
     Connection.InsertAndGetKey(columns.InsertStatement(QStringLiteral("tblDetail")), columns.Values(), QStringLiteral("tblDetail")));
+  if (NewDetailId != nullptr)
+    *NewDetailId = detailId;
   WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, log);
   return detailId;
+}
+
+void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int DetailId)
+{
+  const TGuard guard(FLock);
+  // The rows that hang off the track first, for the engines that check their keys.
+  for (const QString &sql : {QStringLiteral("DELETE FROM tblComments WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblLyrics WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblDetail WHERE parent_detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?")})
+    Connection.Execute(sql, {DetailId});
 }
 
 void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
