@@ -52,6 +52,9 @@ public:
   // "INSERT INTO Table (columns) VALUES (?, ...)", and the values in the same order.
   QString InsertStatement(const QString &Table) const;
   QVariantList Values() const;
+  // The columns are Names, in that order.
+  bool HasColumns(const QList<QByteArray> &Names) const;
+  QList<QByteArray> Columns() const;
 
 private:
   std::vector<std::pair<QLatin1String, QVariant>> FItems;
@@ -259,6 +262,8 @@ private:
   QStringList FArtistQueue;
   TMultipleArtists FMultipleArtists;
   TArtistBIOPictureCache FBiographyCache;
+  // The INSERT texts of new track rows by their columns: a few column sets serve a whole job.
+  std::vector<std::pair<QList<QByteArray>, QString>> FTrackInserts;
   std::list<std::shared_ptr<TBackgroundAdd>> FBackgroundJobs;
 };
 
