@@ -632,7 +632,14 @@ void TAdoConnection::BindSqlite(sqlite3_stmt *Statement, const QString &Sql, con
         break;
       default: {
         const QString text = value.toString();
-        rc = sqlite3_bind_text16(Statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        // The files hold UTF-8, and Qt's conversion is the quicker one; text with a lone surrogate
+        // keeps SQLite's own, so that it is stored as it always was.
+        if (QStringView(text).isValidUtf16()) {
+          const QByteArray utf8 = text.toUtf8();
+          rc = sqlite3_bind_text64(Statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+          rc = sqlite3_bind_text16(Statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        }
         break;
       }
       }

@@ -69,12 +69,58 @@ void TVXAAbstractValueField::SetValueFromText(const QString &AText)
   Value = Ok ? V : -1;
 }
 
+namespace VXAAudioFileAbstractTagTypes {
+
+char16_t AsciiLower(char16_t C)
+{
+  return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C;
+}
+
+// Keys are nearly always short ASCII (frame ids, field names): those compare here, character by
+// character, and only keys beyond ASCII take Qt's case folding. Folding keeps the length, so keys
+// of different lengths never match.
+template <typename TOther, typename TAt>
+bool SameKeyOf(const QString &A, const TOther &B, TAt At)
+{
+  if (A.size() != B.size())
+    return false;
+  const QChar *a = A.constData();
+  for (qsizetype i = 0; i < A.size(); ++i) {
+    const char16_t x = a[i].unicode();
+    const char16_t y = At(i);
+    if (x == y)
+      continue;
+    if (x >= 0x80 || y >= 0x80)
+      return A.compare(B, Qt::CaseInsensitive) == 0;
+    if (AsciiLower(x) != AsciiLower(y))
+      return false;
+  }
+  return true;
+}
+
+} // namespace VXAAudioFileAbstractTagTypes
+
 bool SameTagKey(const QString &A, const QString &B)
 {
-  return A.compare(B, Qt::CaseInsensitive) == 0;
+  const QChar *b = B.constData();
+  return VXAAudioFileAbstractTagTypes::SameKeyOf(A, B, [b](qsizetype i) { return b[i].unicode(); });
+}
+
+bool SameTagKey(const QString &A, QLatin1StringView B)
+{
+  const char *b = B.data();
+  return VXAAudioFileAbstractTagTypes::SameKeyOf(A, B, [b](qsizetype i) { return char16_t(uchar(b[i])); });
 }
 
 TVXAAbstractTagField *TAbstractTagIterator::FindField(const QString &Name) const
+{
+  for (TVXAAbstractTagField *F : *Fields)
+    if (SameTagKey(F->Key, Name))
+      return F;
+  return nullptr;
+}
+
+TVXAAbstractTagField *TAbstractTagIterator::FindField(QLatin1StringView Name) const
 {
   for (TVXAAbstractTagField *F : *Fields)
     if (SameTagKey(F->Key, Name))

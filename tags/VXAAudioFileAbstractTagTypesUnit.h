@@ -78,6 +78,7 @@ using TTagFieldList = QList<TVXAAbstractTagField *>;
 
 // Equal keys: full length, letter case ignored.
 bool SameTagKey(const QString &A, const QString &B);
+bool SameTagKey(const QString &A, QLatin1StringView B);
 
 class TAbstractTagIterator
 {
@@ -93,6 +94,7 @@ public:
   int Count() const { return int(Fields->size()); }
   void First() { Position = -1; }
   TVXAAbstractTagField *FindField(const QString &Name) const;
+  TVXAAbstractTagField *FindField(QLatin1StringView Name) const;
 
   // A new iterator starts before the first field, so a walk without First() misses nothing.
   int Position = -1;

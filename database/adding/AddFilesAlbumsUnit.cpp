@@ -21,7 +21,13 @@
 
 namespace {
 
-const QString kWithoutAlbum = QStringLiteral("WHERE tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL");
+// The rows still without album: the new ones. Without statistics the file database would walk them
+// by the parent index, which holds every track as NULL; the unary plus leaves it the album index.
+QString WithoutAlbumCondition(int DatabaseType)
+{
+  return DatabaseType == dtFile ? QStringLiteral("+tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL")
+                                : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL");
+}
 const QString kFolderAndNameJoin = QStringLiteral(
   "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
 
@@ -84,7 +90,8 @@ void TAddFilesManager::AddAlbumsFrom(const QString &Sql)
 void TAddFilesManager::AssignAlbumsByFolderAndName()
 {
   QString sql;
-  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblDetail"), kWithoutAlbum,
+  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblDetail"),
+                                      QStringLiteral("WHERE ") + WithoutAlbumCondition(FDatabaseType),
                                       QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_ID"), kFolderAndNameJoin, sql);
   FConnection->Execute(sql);
 }
@@ -97,8 +104,8 @@ void TAddFilesManager::JoinNumberedSiblingAlbums()
   data.Open(QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblAlbums.Album_ID, tblAlbums.AlbumName, "
                            "tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.AlbumPath FROM (tblDetail INNER JOIN tblAlbums "
                            "ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
-                           "tblAlbums.Album_ID = tblDetail_1.Album_ID ") +
-            kWithoutAlbum + QStringLiteral(" ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID"));
+                           "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE ") +
+            WithoutAlbumCondition(FDatabaseType) + QStringLiteral(" ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID"));
   QSet<int> assigned;
   QSet<int> albums;
   QList<std::pair<int, int>> updates;
@@ -249,7 +256,7 @@ void TAddFilesManager::HandleAlbums()
 
   AddAlbumsFrom(QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath, "
                                "tblAlbums.AlbumArtist FROM ") +
-                kFolderAndNameJoin + QLatin1Char(' ') + kWithoutAlbum);
+                kFolderAndNameJoin + QStringLiteral(" WHERE ") + WithoutAlbumCondition(FDatabaseType));
   if (!FAddedAlbums.empty())
     AssignAlbumsByFolderAndName();
 
@@ -259,11 +266,12 @@ void TAddFilesManager::HandleAlbums()
   static const QString insert = QStringLiteral(
     "INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) SELECT tbl1.album, tbl1.path, -1, %1 FROM "
     "(SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE tblDetail.album IS NOT NULL AND "
-    "tblDetail.path IS NOT NULL AND tblDetail.Parent_Detail_ID IS NULL AND tblDetail.Album_ID IS NULL GROUP BY "
-    "tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
+    "tblDetail.path IS NOT NULL AND %3 GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist) AS tbl1 GROUP BY "
+    "tbl1.album, tbl1.path HAVING Count(tbl1.artist) %2");
+  const QString newRows = WithoutAlbumCondition(FDatabaseType);
   FAlbumsBefore = c.ExecuteScalar(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toLongLong();
-  c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1")));
-  c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1")));
+  c.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("= 1"), newRows));
+  c.Execute(insert.arg(QStringLiteral("'Various Artists'"), QStringLiteral("> 1"), newRows));
   AssignAlbumsByFolderAndName();
 
   if (!Stopped())

@@ -18,6 +18,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace ManagementSql;
 
@@ -84,6 +89,105 @@ QString ErrorText(const std::exception &E)
 }
 
 } // namespace
+
+// Reading a file's tags is a good part of the cost of a row and needs neither the database nor the
+// job's state: a thread of its own loads the files a few ahead, in file order, while the job writes
+// the rows. Each audio-file object belongs to one thread at a time; the job hands it back when its
+// row is done, so that a handful of them serve the whole job.
+class TAddFilesReadAhead
+{
+public:
+  struct TLoaded
+  {
+    std::unique_ptr<TVXAAudioFile> File;
+    QString Error; // why the file could not be loaded; empty: loaded
+  };
+
+  TAddFilesReadAhead(QStringList Files, int Depth) : FFiles(std::move(Files)), FDepth(Depth)
+  {
+    FThread = std::thread([this] { Run(); });
+  }
+  ~TAddFilesReadAhead()
+  {
+    {
+      const std::lock_guard<std::mutex> lock(FMutex);
+      FStop = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+  TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
+  TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
+
+  // The files are asked for in order, each once.
+  TLoaded Take(int Index)
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      while (!FReady.empty() && FReady.front().first < Index)
+        FReady.pop_front();
+      if (!FReady.empty() && FReady.front().first == Index)
+        break;
+      FChanged.wait(lock);
+    }
+    TLoaded loaded = std::move(FReady.front().second);
+    FReady.pop_front();
+    lock.unlock();
+    FChanged.notify_all();
+    return loaded;
+  }
+
+  void GiveBack(std::unique_ptr<TVXAAudioFile> File)
+  {
+    if (!File)
+      return;
+    const std::lock_guard<std::mutex> lock(FMutex);
+    FSpare.push_back(std::move(File));
+  }
+
+private:
+  void Run()
+  {
+    const int count = static_cast<int>(FFiles.size());
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<TVXAAudioFile> file;
+      {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return FStop || static_cast<int>(FReady.size()) < FDepth; });
+        if (FStop)
+          return;
+        if (!FSpare.empty()) {
+          file = std::move(FSpare.back());
+          FSpare.pop_back();
+        }
+      }
+      TLoaded loaded;
+      try {
+        if (!file)
+          file = std::make_unique<TVXAAudioFile>();
+        if (!file->LoadFromFile(FFiles.at(i)))
+          throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
+      } catch (const std::exception &e) {
+        loaded.Error = ErrorText(e);
+      }
+      loaded.File = std::move(file);
+      {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FReady.emplace_back(i, std::move(loaded));
+      }
+      FChanged.notify_all();
+    }
+  }
+
+  const QStringList FFiles;
+  const int FDepth;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<std::pair<int, TLoaded>> FReady;
+  std::vector<std::unique_ptr<TVXAAudioFile>> FSpare;
+  bool FStop = false;
+  std::thread FThread;
+};
 
 void THeadlessAddFilesProgress::Finished(const TAddFilesResult &Value)
 {
@@ -186,6 +290,11 @@ void TAddFilesManager::Execute()
     if (FConnection->Engine() == TAdoEngine::SQLite)
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
     FAudioFile = std::make_unique<TVXAAudioFile>();
+    QStringList paths;
+    paths.reserve(FFiles.GetCount());
+    for (int i = 0; i < FFiles.GetCount(); ++i)
+      paths << FFiles.GetItem(i).Path;
+    FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 16);
   } catch (const std::exception &e) {
     Fail(QStringLiteral("Err: ") + ErrorText(e));
     FResult.SkippedFiles = FFiles.GetCount();
@@ -204,6 +313,7 @@ void TAddFilesManager::Execute()
     Log(QStringLiteral("j: %1 - EndIndex. %2").arg(end).arg(count));
   }
   RemoveTempCovers();
+  FReadAhead.reset();
   FAudioFile.reset();
   FConnection.reset();
   FResult.Terminated = Stopped();
@@ -364,11 +474,11 @@ bool TAddFilesManager::AddOneFile(int Index)
     return false;
   }
   Log(QStringLiteral("Loading file"));
-  try {
-    if (!FAudioFile->LoadFromFile(file))
-      throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
-  } catch (const std::exception &e) {
-    Fail(QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + ErrorText(e));
+  TAddFilesReadAhead::TLoaded loaded = FReadAhead->Take(Index);
+  FReadAhead->GiveBack(std::move(FAudioFile));
+  FAudioFile = std::move(loaded.File);
+  if (!loaded.Error.isEmpty()) {
+    Fail(QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + loaded.Error);
     ++FResult.SkippedFiles;
     return false;
   }
@@ -378,19 +488,30 @@ bool TAddFilesManager::AddOneFile(int Index)
     ++FResult.SkippedFiles;
     return false;
   }
+  // The file database undoes a failed statement by itself, and a savepoint there costs a copy of
+  // every page the row touches (the track table has many indexes): a row whose later steps fail is
+  // deleted instead. The servers keep the savepoint.
+  const bool removeByHand = FConnection->Engine() == TAdoEngine::SQLite;
+  int detailId = 0;
   try {
-    TRowSavepoint savepoint(*FConnection, FDatabaseType);
+    std::optional<TRowSavepoint> savepoint;
+    if (!removeByHand)
+      savepoint.emplace(*FConnection, FDatabaseType);
     const QString stored = StoredFileName(Index);
-    const int detailId =
-      FModule.InsertTrackRow(*FConnection, *FAudioFile, stored,
-                             [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); });
+    FModule.InsertTrackRow(
+      *FConnection, *FAudioFile, stored, [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); },
+      &detailId);
     if (detailId > 0 && (FFirstDetailId == 0 || detailId < FFirstDetailId))
       FFirstDetailId = detailId;
     CollectTagPicture(Index, FAudioFile->GetAlbum());
-    savepoint.Release();
+    if (savepoint)
+      savepoint->Release();
   } catch (const std::exception &e) {
     Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) + ErrorText(e));
     ++FResult.SkippedFiles;
+    // When the row cannot be taken out either, the chunk is rolled back as a whole.
+    if (removeByHand && detailId > 0)
+      FModule.RemoveNewTrackRow(*FConnection, detailId);
     return false;
   }
   return true;

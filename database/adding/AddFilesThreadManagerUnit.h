@@ -30,6 +30,7 @@ class TAdoDataSet;
 class TManagementDataModule;
 class TTrackColumns;
 class TVXAAudioFile;
+class TAddFilesReadAhead;
 
 // An album that received rows of the current chunk, or a front cover found in the tags of a file
 // (AlbumPath is then the file's folder, TagAlbum the file's album tag).
@@ -210,6 +211,7 @@ private:
   std::unique_ptr<TStepLog> FLog;
   std::unique_ptr<TAdoConnection> FConnection;
   std::unique_ptr<TVXAAudioFile> FAudioFile;
+  std::unique_ptr<TAddFilesReadAhead> FReadAhead; // loads the next files while the rows are written
   int FDatabaseType = 1;
   std::vector<TAddedAlbum> FAddedAlbums;
   std::vector<TAddedAlbum> FTagPictures;

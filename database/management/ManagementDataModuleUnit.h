@@ -52,6 +52,9 @@ public:
   // "INSERT INTO Table (columns) VALUES (?, ...)", and the values in the same order.
   QString InsertStatement(const QString &Table) const;
   QVariantList Values() const;
+  // The columns are Names, in that order.
+  bool HasColumns(const QList<QByteArray> &Names) const;
+  QList<QByteArray> Columns() const;
 
 private:
   std::vector<std::pair<QLatin1String, QVariant>> FItems;
@@ -81,9 +84,13 @@ public:
                        const QString &FileName, int DetailId);
   // A new track row from a loaded audio file: the columns SetDatabaseData writes, completed by
   // Complete (the row's place and what the caller stores besides), go in with one INSERT, then the
-  // rows that hang off the track. Returns the new Detail_ID. Raises EAdoError.
+  // rows that hang off the track. Returns the new Detail_ID, also through NewDetailId as soon as the
+  // row is in, so that a caller can take it out again when a later step fails. Raises EAdoError.
   int InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                     const std::function<void(TTrackColumns &Columns)> &Complete);
+                     const std::function<void(TTrackColumns &Columns)> &Complete, int *NewDetailId = nullptr);
+  // Deletes a row InsertTrackRow wrote, with the rows that hang off it (comments, lyrics, artist
+  // links, subtrack rows). Raises EAdoError.
+  void RemoveNewTrackRow(TAdoConnection &Connection, int DetailId);
   // Re-reads the file and rewrites every row with its path and name; ErrorText is empty on success.
   void DBUpdateMP3DetailByFilename(const QString &FileName, QString &ErrorText);
   void HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection = nullptr);
@@ -255,6 +262,8 @@ private:
   QStringList FArtistQueue;
   TMultipleArtists FMultipleArtists;
   TArtistBIOPictureCache FBiographyCache;
+  // The INSERT texts of new track rows by their columns: a few column sets serve a whole job.
+  std::vector<std::pair<QList<QByteArray>, QString>> FTrackInserts;
   std::list<std::shared_ptr<TBackgroundAdd>> FBackgroundJobs;
 };
 

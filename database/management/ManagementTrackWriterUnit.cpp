@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace ManagementSql;
 
 namespace {
@@ -77,6 +79,25 @@ QString TTrackColumns::InsertStatement(const QString &Table) const
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, names, marks);
 }
 
+bool TTrackColumns::HasColumns(const QList<QByteArray> &Names) const
+{
+  if (static_cast<size_t>(Names.size()) != FItems.size())
+    return false;
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (QLatin1String(Names[qsizetype(i)]) != FItems[i].first)
+      return false;
+  return true;
+}
+
+QList<QByteArray> TTrackColumns::Columns() const
+{
+  QList<QByteArray> names;
+  names.reserve(static_cast<qsizetype>(FItems.size()));
+  for (const auto &item : FItems)
+    names << QByteArray(item.first.data(), item.first.size());
+  return names;
+}
+
 QVariantList TTrackColumns::Values() const
 {
   QVariantList values;
@@ -112,7 +133,7 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
 }
 
 int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                          const std::function<void(TTrackColumns &Columns)> &Complete)
+                                          const std::function<void(TTrackColumns &Columns)> &Complete, int *NewDetailId)
 {
   const TGuard guard(FLock);
   const QString logFile = StepLogFile("setdbdata-log.txt");
@@ -122,10 +143,32 @@ int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioF
   FillTrackColumns(columns, AudioFile, 0, true, FileName, 0, log);
   if (Complete)
     Complete(columns);
-  const int detailId = static_cast<int>(
-    Connection.InsertAndGetKey(columns.InsertStatement(QStringLiteral("tblDetail")), columns.Values(), QStringLiteral("tblDetail")));
+  auto insert = std::find_if(FTrackInserts.cbegin(), FTrackInserts.cend(),
+                             [&columns](const auto &Known) { return columns.HasColumns(Known.first); });
+  if (insert == FTrackInserts.cend()) {
+    if (FTrackInserts.size() >= 16)
+      FTrackInserts.clear();
+    FTrackInserts.emplace_back(columns.Columns(), columns.InsertStatement(QStringLiteral("tblDetail")));
+    insert = std::prev(FTrackInserts.cend());
+  }
+  const int detailId =
+    static_cast<int>(Connection.InsertAndGetKey(insert->second, columns.Values(), QStringLiteral("tblDetail")));
+  if (NewDetailId != nullptr)
+    *NewDetailId = detailId;
   WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, log);
   return detailId;
+}
+
+void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int DetailId)
+{
+  const TGuard guard(FLock);
+  // The rows that hang off the track first, for the engines that check their keys.
+  for (const QString &sql : {QStringLiteral("DELETE FROM tblComments WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblLyrics WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblDetail WHERE parent_detail_id = ?"),
+                             QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?")})
+    Connection.Execute(sql, {DetailId});
 }
 
 void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,

@@ -7,7 +7,7 @@ using Getter = TVXAAudioFileID3v2PropertyGetter;
 
 QString Getter::RawFrameText(const char *Id) const
 {
-  TVXAAbstractTagField *F = It()->FindField(QLatin1String(Id));
+  TVXAAbstractTagField *F = It()->FindField(QLatin1StringView(Id));
   if (auto *T = dynamic_cast<TVXAID3v2TextField *>(F))
     return T->Content;
   if (auto *W = dynamic_cast<TVXAID3v2WebField *>(F))

@@ -384,31 +384,41 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
               {"B/gone.mp3", "B", "Bee", "gone", ""},
               {"B/bad.mp3", "B", "Bee", "Bad row", ""},
               {"B/ok.mp3", "B", "Bee", "ok", ""},
+              {"B/link.mp3", "Refused", "Bee", "Linked", ""},
               {"C/1.mp3", "C", "Broken", "c1", ""},
               {"C/2.mp3", "C", "Broken", "c2", ""}});
   Main->Execute(QStringLiteral("CREATE TRIGGER fail_row BEFORE INSERT ON tblDetail WHEN NEW.title = 'Bad row' "
                                "BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
   Main->Execute(QStringLiteral("CREATE TRIGGER fail_album BEFORE INSERT ON tblAlbums WHEN NEW.AlbumName = 'Broken' "
                                "BEGIN SELECT RAISE(ABORT, 'album refused'); END"));
+  // A step after the row's own INSERT fails: the row goes again, the chunk goes on.
+  Main->Execute(QStringLiteral("CREATE TRIGGER fail_link BEFORE INSERT ON tblArtist_x_Detail WHEN NEW.Artist = 'Refused' "
+                               "BEGIN SELECT RAISE(ABORT, 'link refused'); END"));
   TScan scan = Scan();
-  ASSERT_EQ(scan.Result.GetCount(), 7);
+  ASSERT_EQ(scan.Result.GetCount(), 8);
   ASSERT_TRUE(QFile::remove(Root + QStringLiteral("/B/gone.mp3")));
 
   const TAddFilesResult result = Run(scan.Result, {}, Options(2));
-  EXPECT_EQ(result.FileCount, 7);
+  EXPECT_EQ(result.FileCount, 8);
   EXPECT_EQ(result.AddedFiles, 3);
-  EXPECT_EQ(result.SkippedFiles, 2);
+  EXPECT_EQ(result.SkippedFiles, 3);
   EXPECT_EQ(result.RolledBackChunks, 1);
   EXPECT_EQ(result.RolledBackFiles, 2);
   EXPECT_FALSE(result.Succeeded());
   EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|Good|vol|0", "/A/2.mp3|2|Good|vol|0", "/B/ok.mp3|ok|Bee|vol|0"}));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE detail_id NOT IN (SELECT Detail_ID FROM tblDetail)")), 0);
+  for (const char *table : {"tblArtist_x_Detail", "tblComments", "tblLyrics"})
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE detail_id NOT IN (SELECT Detail_ID FROM tblDetail)")
+                      .arg(QLatin1String(table))),
+              0)
+      << table;
 
   const QString gone = QStringLiteral("AddFileErr: Gen: (%1/B/gone.mp3): ").arg(Root);
   const QString bad = QStringLiteral("AddToDBErr (%1/B/bad.mp3): ").arg(Root);
-  ASSERT_EQ(result.Errors.size(), 3) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  const QString link = QStringLiteral("AddToDBErr (%1/B/link.mp3): ").arg(Root);
+  ASSERT_EQ(result.Errors.size(), 4) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(result.Errors.filter(gone).size(), 1);
   EXPECT_EQ(result.Errors.filter(bad).filter(QStringLiteral("row refused")).size(), 1);
+  EXPECT_EQ(result.Errors.filter(link).filter(QStringLiteral("link refused")).size(), 1);
   EXPECT_EQ(result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(), 1);
   EXPECT_EQ(Log.filter(gone).size(), 1);
   EXPECT_EQ(Log.filter(QStringLiteral("perform album handling error")).size(), 1);

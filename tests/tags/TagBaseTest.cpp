@@ -39,6 +39,29 @@ public:
 
 } // namespace
 
+// Keys match whatever their letter case, also beyond ASCII, and only at their full length.
+TEST(TagBase, SameKeyIgnoresLetterCase)
+{
+  const struct
+  {
+    const char *A;
+    const char *B;
+    bool Same;
+  } cases[] = {
+    {"TIT2", "tit2", true},    {"TIT2", "TIT2", true},    {"TIT2", "TIT3", false},  {"TIT2", "TIT", false},
+    {"TIT", "TIT2", false},    {"", "", true},            {"@", "`", false},        {"[", "{", false},
+    {"Ünïcode", "üNÏCODE", true}, {"Ünïcode", "Unicode", false}, {"ÉTÉ", "été", true}, {"x\xc3\xa9", "x\xc3\xa8", false},
+  };
+  for (const auto &c : cases) {
+    const QString a = QString::fromUtf8(c.A);
+    const QString b = QString::fromUtf8(c.B);
+    EXPECT_EQ(SameTagKey(a, b), c.Same) << c.A << " / " << c.B;
+    EXPECT_EQ(SameTagKey(b, a), c.Same) << c.B << " / " << c.A;
+    const QByteArray latin1 = b.toLatin1();
+    EXPECT_EQ(SameTagKey(a, QLatin1StringView(latin1)), c.Same) << c.A << " / Latin-1 " << c.B;
+  }
+}
+
 TEST(TagBase, KeysAndIterator)
 {
   TTestTag Tag;
@@ -53,6 +76,8 @@ TEST(TagBase, KeysAndIterator)
   EXPECT_EQ(Tag.FindField("TIT"), nullptr);
   EXPECT_EQ(Tag.IndexOfField("TIT22"), -1);
   EXPECT_EQ(Tag.GetIterator()->FindField("YEAR"), V);
+  EXPECT_EQ(Tag.GetIterator()->FindField(QLatin1StringView("tit2")), A);
+  EXPECT_EQ(Tag.GetIterator()->FindField(QLatin1StringView("YEA")), nullptr);
 
   // A fresh iterator walks from the first field even when First() was not called.
   TAbstractTagIterator It(&Tag.Fields);
