@@ -25,6 +25,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <optional>
+
 using LumoraXml::TXmlDocument;
 using LumoraXml::TXmlElement;
 
@@ -1157,40 +1159,56 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     return Source.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
   };
   TAdoDataSet s(Source);
+  // How the rows of the open table are copied: the statement, and which source field fills each
+  // column after the ones given apart. Worked out once per table opened, not once per row.
+  struct TCopyPlan
+  {
+    QString Table, Sql;
+    QList<int> Fields;
+  };
+  std::optional<TCopyPlan> plan;
   const auto open = [&](const char *Table, const QString &Sql) {
     if (BeforeCopyStep)
       BeforeCopyStep(QString::fromLatin1(Table));
+    plan.reset();
     s.Open(Sql);
   };
   const auto f = [&s](const char *Column) { return s.FieldByName(QString::fromLatin1(Column)); };
   // The source's columns that the target table has, but the key and the columns given apart.
-  QHash<QString, QStringList> targetColumns;
   const auto copyRow = [&](const char *Table, const char *Key, TValues Mapped) {
     const QString table = QString::fromLatin1(Table);
-    if (!targetColumns.contains(table))
-      targetColumns.insert(table, Main().GetColumnNames(table));
-    QSet<QString> skip = {QString::fromLatin1(Key).toLower()};
-    for (const auto &m : Mapped)
-      skip.insert(m.first.toLower());
-    for (const QString &column : targetColumns.value(table)) {
-      if (skip.contains(column.toLower()) || s.FieldIndex(column) < 0)
-        continue;
-      Mapped.push_back({column, s.FieldByName(column)});
-    }
-    if (*Key == 0) {
+    if (!plan || plan->Table != table) {
+      TCopyPlan p;
+      p.Table = table;
+      QSet<QString> skip = {QString::fromLatin1(Key).toLower()};
       QStringList columns, marks;
-      QVariantList params;
-      for (const auto &[column, value] : Mapped) {
+      for (const auto &m : Mapped) {
+        skip.insert(m.first.toLower());
+        columns << m.first;
+        marks << QStringLiteral("?");
+      }
+      for (const QString &column : Main().GetColumnNames(table)) {
+        const int field = s.FieldIndex(column);
+        if (skip.contains(column.toLower()) || field < 0)
+          continue;
+        p.Fields << field;
         columns << column;
         marks << QStringLiteral("?");
-        params << value;
       }
-      Main().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                     params);
+      p.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      plan = std::move(p);
+    }
+    QVariantList params;
+    params.reserve(Mapped.size() + plan->Fields.size());
+    for (const auto &m : Mapped)
+      params << m.second;
+    for (int field : std::as_const(plan->Fields))
+      params << s.Field(field);
+    if (*Key == 0) {
+      Main().Execute(plan->Sql, params);
       return 0;
     }
-    return InsertRow(Main(), table, Mapped);
+    return static_cast<int>(Main().InsertAndGetKey(plan->Sql, params, table));
   };
 
   open("tblCountries", QStringLiteral("SELECT * FROM tblCountries"));

@@ -97,8 +97,20 @@ int main(int argc, char **argv)
   source.UserName = server->UserName;
   QStringList log;
   QElapsedTimer timer;
+  // Where the time goes: the upgrade of the source, then each table copied.
+  QString step = QStringLiteral("upgrade of the source");
+  double stepStart = 0;
+  const auto endStep = [&](const QString &Next) {
+    const double now = timer.nsecsElapsed() / 1e6;
+    if (now - stepStart >= 50)
+      std::printf("  %-28s %8.2f s\n", qPrintable(step), (now - stepStart) / 1000.0);
+    step = Next;
+    stepStart = now;
+  };
+  module.BeforeCopyStep = endStep;
   timer.start();
   module.ImportLumoraDB(source, log);
+  endStep(QString());
   const double ms = timer.nsecsElapsed() / 1e6;
   const int rows = main.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt();
   std::printf("conversion (upgrade from 2.0 and copy): %.0f items/s (%d items in %.2f s; aim: at least 5,000/s)\n",

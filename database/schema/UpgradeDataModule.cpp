@@ -9,7 +9,10 @@
 #include "platform/AdoDataSet.h"
 
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 #include <cmath>
 
@@ -150,6 +153,81 @@ void TUpgradeDataModule::FillGenreStyles(TAdoConnection &Connection, int Databas
 void TUpgradeDataModule::Exec(const QString &Sql, const QVariantList &Params)
 {
   FConnection.Execute(Sql, Params);
+}
+
+void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns,
+                                    const QList<QVariantList> &Rows, bool SkipFailures)
+{
+  if (Rows.isEmpty())
+    return;
+  QStringList sets;
+  for (const QString &column : Columns)
+    sets << column + QStringLiteral(" = ?");
+  const QString single =
+    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
+  const auto updateOne = [&](const QVariantList &Row) {
+    try {
+      FConnection.Execute(single, Row);
+    } catch (const EAdoError &) {
+      if (!SkipFailures)
+        throw;
+    }
+  };
+  // A batch of rows with distinct keys in one statement:
+  // UPDATE t SET c = CASE k WHEN ? THEN ? ... ELSE c END, ... WHERE k IN (?, ...).
+  const auto updateBatch = [&](const QList<QVariantList> &Batch) {
+    QStringList columnSets;
+    QVariantList params;
+    for (qsizetype c = 0; c < Columns.size(); ++c) {
+      QString cases = Columns.at(c) + QStringLiteral(" = CASE ") + KeyColumn;
+      for (const QVariantList &row : Batch) {
+        cases += QStringLiteral(" WHEN ? THEN ?");
+        params << row.last() << row.at(c);
+      }
+      columnSets << cases + QStringLiteral(" ELSE ") + Columns.at(c) + QStringLiteral(" END");
+    }
+    QStringList marks;
+    for (const QVariantList &row : Batch) {
+      marks << QStringLiteral("?");
+      params << row.last();
+    }
+    try {
+      FConnection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                            .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
+                          params);
+    } catch (const EAdoError &) {
+      if (!SkipFailures)
+        throw;
+      // Row by row, so that only the rows that cannot be written are passed over.
+      for (const QVariantList &row : Batch)
+        updateOne(row);
+    }
+  };
+  std::unique_ptr<TAdoTransaction> transaction;
+  if (!FConnection.InTransaction())
+    transaction = std::make_unique<TAdoTransaction>(FConnection);
+  if (FDatabaseType == dtMySQL) {
+    constexpr qsizetype kBatchRows = 200;
+    QList<QVariantList> batch;
+    QSet<QString> keys;
+    for (const QVariantList &row : Rows) {
+      // A key given twice: the later value wins, as row by row.
+      if (batch.size() == kBatchRows || keys.contains(row.last().toString())) {
+        updateBatch(batch);
+        batch.clear();
+        keys.clear();
+      }
+      batch << row;
+      keys.insert(row.last().toString());
+    }
+    if (!batch.isEmpty())
+      updateBatch(batch);
+  } else {
+    for (const QVariantList &row : Rows)
+      updateOne(row);
+  }
+  if (transaction)
+    transaction->Commit();
 }
 
 QString TUpgradeDataModule::ReadVersion()
@@ -512,6 +590,7 @@ void TUpgradeDataModule::Step2()
     for (; !data.Eof(); data.Next())
       rows.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(3).toString(), data.Field(4).toString()});
   }
+  QList<QVariantList> updates;
   for (const TRow &row : rows) {
     QString sort;
     if (!row.TrackAlbumArtist.isEmpty())
@@ -520,8 +599,9 @@ void TUpgradeDataModule::Step2()
       sort = row.AlbumArtist;
     else
       sort = row.ArtistSortOrder.isEmpty() ? row.AlbumArtist : row.ArtistSortOrder;
-    Exec(QStringLiteral("UPDATE tblAlbums SET ArtistSortOrder = ? WHERE Album_ID = ?;"), {sort, row.Id});
+    updates.append({sort, row.Id});
   }
+  UpdateRows(QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"), {QStringLiteral("ArtistSortOrder")}, updates);
 }
 
 void TUpgradeDataModule::Step3()
@@ -540,9 +620,11 @@ void TUpgradeDataModule::Step3()
         items.Add(data.Field(0).toInt(), ok ? value : 0);
       }
     }
+    QList<QVariantList> updates;
     for (int i = 0; i < items.Count(); ++i)
       if (items.Items(i).Value != 0)
-        Exec(QStringLiteral("UPDATE tblDetail SET bpm_new=? WHERE detail_id=?"), {items.Items(i).Value, items.Items(i).Id});
+        updates.append({items.Items(i).Value, items.Items(i).Id});
+    UpdateRows(table, QStringLiteral("detail_id"), {QStringLiteral("bpm_new")}, updates);
     DropColumn(table, QStringLiteral("bpm"));
   }
   RenameColumn(table, QStringLiteral("bpm_new"), QStringLiteral("bpm"), QStringLiteral("INT NULL"));
@@ -568,18 +650,17 @@ void TUpgradeDataModule::Step7()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
-  QList<QPair<int, int>> counts;
+  QList<QVariantList> counts;
   {
     TAdoDataSet data(FConnection);
     data.Open(QStringLiteral("SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) FROM tblHistory GROUP BY tblHistory.Detail_ID;"));
     for (; !data.Eof(); data.Next())
-      counts.append({data.Field(0).toInt(), data.Field(1).toInt()});
+      counts.append({data.Field(1).toInt(), data.Field(0).toInt()});
   }
-  for (const auto &count : counts)
-    Exec(QStringLiteral("UPDATE tblDetail SET PlayCounter = ? WHERE tblDetail.detail_id = ?"), {count.second, count.first});
+  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("PlayCounter")}, counts);
   if (!HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
     return;
-  QList<QPair<int, QDateTime>> lastPlayed;
+  QList<QVariantList> lastPlayed;
   {
     TAdoDataSet data(FConnection);
     data.Open(QStringLiteral("SELECT h.history_year, h.history_month, h.history_day, h.history_hour, h.history_minute, "
@@ -588,17 +669,11 @@ void TUpgradeDataModule::Step7()
     for (; !data.Eof(); data.Next()) {
       const QDateTime moment = DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
       if (moment.isValid())
-        lastPlayed.append({data.Field(6).toInt(), moment});
+        lastPlayed.append({moment, data.Field(6).toInt()});
     }
   }
-  // The date-time goes in bound, in the engine's own form.
-  for (const auto &row : lastPlayed) {
-    try {
-      Exec(QStringLiteral("UPDATE tblDetail SET LastPlayed = ? WHERE detail_id = ?"), {row.second, row.first});
-    } catch (const EAdoError &) {
-      // A row that cannot be written is skipped.
-    }
-  }
+  // The date-time goes in bound, in the engine's own form; a row that cannot be written is skipped.
+  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("LastPlayed")}, lastPlayed, true);
 }
 
 void TUpgradeDataModule::Step9()
@@ -606,7 +681,7 @@ void TUpgradeDataModule::Step9()
   AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
   static const char *const parts[] = {"history_year", "history_month", "history_day", "history_hour", "history_minute", "history_second"};
   if (HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year"))) {
-    QList<QPair<int, QDateTime>> rows;
+    QList<QVariantList> rows;
     {
       TAdoDataSet data(FConnection);
       data.Open(QStringLiteral("SELECT tblHistory.history_year, tblHistory.history_month, tblHistory.history_day, "
@@ -615,15 +690,10 @@ void TUpgradeDataModule::Step9()
       for (; !data.Eof(); data.Next()) {
         const QDateTime moment = DateFromParts(data.Field(0), data.Field(1), data.Field(2), data.Field(3), data.Field(4), data.Field(5));
         if (moment.isValid())
-          rows.append({data.Field(6).toInt(), moment});
+          rows.append({moment, data.Field(6).toInt()});
       }
     }
-    for (const auto &row : rows) {
-      try {
-        Exec(QStringLiteral("UPDATE tblHistory SET PlayedDate = ? WHERE History_ID = ?"), {row.second, row.first});
-      } catch (const EAdoError &) {
-      }
-    }
+    UpdateRows(QStringLiteral("tblHistory"), QStringLiteral("History_ID"), {QStringLiteral("PlayedDate")}, rows, true);
   }
   for (const char *part : parts)
     DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
@@ -689,9 +759,11 @@ void TUpgradeDataModule::Step13()
       splits.append(split);
     }
   }
+  QList<QVariantList> splitUpdates;
   for (const TSplit &split : splits)
-    Exec(QStringLiteral("UPDATE tblDetail SET featured_artist = ?, FeaturedArtistFunction = ? WHERE detail_id = ?"),
-         {split.Artists, split.Joiner, split.Id});
+    splitUpdates.append({split.Artists, split.Joiner, split.Id});
+  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"),
+             {QStringLiteral("featured_artist"), QStringLiteral("FeaturedArtistFunction")}, splitUpdates);
 
   if (FContext.AlbumRefreshList != nullptr)
     FContext.AlbumRefreshList->clear();
@@ -830,9 +902,10 @@ void TUpgradeDataModule::Step21()
     for (; !data.Eof(); data.Next())
       averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
   }
+  QList<QVariantList> updates;
   for (const auto &row : averages)
-    Exec(QStringLiteral("UPDATE tblArtists SET AvgRating = ? WHERE Artist_ID = ?;"),
-         {static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
+    updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
+  UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
 }
 
 void TUpgradeDataModule::Step22()

@@ -74,6 +74,12 @@ public:
 private:
   bool RunVersionSteps();
   void Exec(const QString &Sql, const QVariantList &Params = {});
+  // Sets Columns of the rows of Table whose KeyColumn holds a given key; each row of Rows holds the
+  // values of Columns, then the key. One transaction (unless the caller runs one); on MySQL, where
+  // every statement is a trip to the server, many rows go in one statement. With SkipFailures a
+  // row that cannot be written is passed over.
+  void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns, const QList<QVariantList> &Rows,
+                  bool SkipFailures = false);
   QString AddWord() const;
   bool HasColumn(const QString &Table, const QString &Column);
   bool HasTable(const QString &Table);

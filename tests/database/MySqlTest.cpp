@@ -261,6 +261,59 @@ TEST(MariaDb, OlderDatabaseIsUpgradedStepByStep)
   EXPECT_TRUE(verifier.VerifyDatabase(c, message)) << message.toStdString();
 }
 
+// The play counts and dates of many tracks go to the server many rows to a statement: every row
+// gets its own values, across the statements' boundaries.
+TEST(MariaDb, PlayCountsAndDatesOfManyTracksAreEachKept)
+{
+  ScratchDatabase db;
+  SKIP_WITHOUT_MARIADB(db);
+  LoadFixture(*db.Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
+  TAdoConnection &c = *db.Connection;
+  constexpr int kTracks = 450;
+  QStringList tracks;
+  for (int i = 1; i <= kTracks; ++i)
+    tracks << QStringLiteral("(1, 1, '/many', 'm%1.mp3', 'Alpha', 'Many %1')").arg(i);
+  c.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title) VALUES ") +
+            tracks.join(QLatin1Char(',')));
+  // Track i is played (i % 3) + 1 times, on day 1, 2 and 3 of month (i % 12) + 1 at i % 60 seconds.
+  QStringList plays;
+  {
+    TAdoDataSet ids(c);
+    ids.Open(QStringLiteral("SELECT Detail_ID, title FROM tblDetail WHERE path = '/many' ORDER BY Detail_ID"));
+    for (; !ids.Eof(); ids.Next()) {
+      const int i = ids.Field(1).toString().mid(5).toInt();
+      for (int play = 0; play <= i % 3; ++play)
+        plays << QStringLiteral("(%1, 2006, %2, %3, 10, 0, %4)").arg(ids.Field(0).toInt()).arg(i % 12 + 1).arg(play + 1).arg(i % 60);
+    }
+  }
+  c.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, "
+                           "history_minute, history_second) VALUES ") +
+            plays.join(QLatin1Char(',')));
+  TUpgradeDataModule module(c, 3);
+  for (int step = 1; step <= 9; ++step) {
+    ASSERT_NO_THROW(module.RunStep(step)) << step << module.LastError().toStdString();
+    module.WriteVersion(UpgradeStepToVersion(step));
+  }
+  TAdoDataSet rows(c);
+  rows.Open(QStringLiteral("SELECT filename, PlayCounter, LastPlayed FROM tblDetail WHERE path = '/many'"));
+  int seen = 0;
+  for (; !rows.Eof(); rows.Next(), ++seen) {
+    const int i = rows.Field(0).toString().mid(1).section(QLatin1Char('.'), 0, 0).toInt();
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows.Field(1).toInt(), i % 3 + 1);
+    EXPECT_EQ(rows.Field(2).toDateTime(), QDateTime(QDate(2006, i % 12 + 1, i % 3 + 1), QTime(10, 0, i % 60)));
+  }
+  EXPECT_EQ(seen, kTracks);
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblHistory h JOIN tblDetail d ON d.Detail_ID = h.Detail_ID WHERE "
+                                           "d.path = '/many' AND h.PlayedDate IS NOT NULL"))
+              .toInt(),
+            plays.size());
+  EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblHistory h JOIN tblDetail d ON d.Detail_ID = h.Detail_ID WHERE "
+                                           "d.path = '/many' AND h.PlayedDate = d.LastPlayed"))
+              .toInt(),
+            kTracks);
+}
+
 TEST(MariaDb, WholeChainRunsFromTheDataModuleAndAFailedStepIsReported)
 {
   ScratchDatabase db;
