@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+namespace PendingJobListTest_cpp {
+
 using lumora::test::MakeTempDir;
 
 namespace {
@@ -224,3 +226,5 @@ TEST(PendingJobListTest, ShellOffersTheJobsOfTheLastSessionOnce)
   EXPECT_EQ(Answers.Asked().size(), 1);
   GetPendingJobList().Clear();
 }
+
+} // namespace PendingJobListTest_cpp
