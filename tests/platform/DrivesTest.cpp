@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace DrivesTest_cpp {
+
 using namespace LumoraDrives;
 
 namespace {
@@ -126,3 +128,5 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
   EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(), [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
 }
+
+} // namespace DrivesTest_cpp

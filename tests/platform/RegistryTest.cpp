@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace RegistryTest_cpp {
+
 namespace {
 
 // Every test gets hives of its own.
@@ -273,3 +275,5 @@ TEST_F(RegistryTest, ReadsSeeWhatAnotherThreadWroteSinceTheLastRead)
   EXPECT_EQ(reg.ReadInteger("later"), 3);
   EXPECT_FALSE(reg.KeyExists("\\Software\\Tessolvane Design\\Test\\Sub"));
 }
+
+} // namespace RegistryTest_cpp
