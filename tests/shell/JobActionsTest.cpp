@@ -45,6 +45,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace JobActionsTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -792,3 +794,5 @@ TEST_F(JobActionsTest, TheAlbumPictureComesFromTheFirstFileWithACoverAndLeavesNo
   EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NOT NULL AND length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = %1").arg(beta)), "1");
   EXPECT_EQ(Sqlite(Collection, QStringLiteral("SELECT AlbumPicture IS NULL OR length(AlbumPicture) = 0 FROM tblAlbums WHERE Album_ID = %1").arg(alpha)), "1");
 }
+
+} // namespace JobActionsTest_cpp

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MusicLibraryEndToEndTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -136,3 +138,5 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
   for (int i = 1; i <= 4; ++i)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Bravo Vox/Open Air/%1.mp3").arg(i, 2, 10, QChar('0'))));
 }
+
+} // namespace MusicLibraryEndToEndTest_cpp
