@@ -107,7 +107,10 @@ function(lumora_test folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   lumora_unity(${target} ${LUMORA_UNITY_TEST_BATCH_SIZE})
   if(LUMORA_TEST_PER_SUITE)
-    lumora_test_groups(${target} TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(NOT DEFINED LUMORA_TEST_GROUP_SIZE)
+      set(LUMORA_TEST_GROUP_SIZE 32)
+    endif()
+    lumora_test_groups(${target} TIMEOUT 600 GROUP_SIZE ${LUMORA_TEST_GROUP_SIZE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
@@ -120,21 +123,22 @@ endfunction()
 # a single test by name.
 option(LUMORA_TEST_PER_SUITE "Register one ctest test per group of GoogleTest suites" ON)
 
-# lumora_test_groups(<target> TIMEOUT <seconds> ENVIRONMENT <list>)
+# lumora_test_groups(<target> TIMEOUT <seconds> GROUP_SIZE <tests> ENVIRONMENT <list>)
 # Lists the suites when ctest starts (the executable is newer than the last listing) and registers
 # groups of them as "<first suite>..<last suite>" running "--gtest_filter=<suite>.*:<suite>.*",
-# labelled with their suites.
+# labelled with their suites. A folder sets LUMORA_TEST_GROUP_SIZE before lumora_test() for groups of
+# another size; 0 gives each suite a process of its own.
 function(lumora_test_groups target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;GROUP_SIZE" "ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(discover "${CMAKE_SOURCE_DIR}/cmake/LumoraTestGroupsDiscover.cmake")
   file(WRITE "${include_file}.in" "
 set(exe \"$<TARGET_FILE:${target}>\")
 if(EXISTS \"\${exe}\")
-  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\")
+  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${include_file}\" IS_NEWER_THAN \"${ctest_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -D \"TEST_EXECUTABLE=\${exe}\" -D \"CTEST_FILE=${ctest_file}\"
-      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
+      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_GROUP_SIZE=${ARG_GROUP_SIZE}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
       -P \"${discover}\")
   endif()
   include(\"${ctest_file}\")

@@ -2,7 +2,8 @@
 # GoogleTest executable and registers one ctest test per group of its suites, so that the tests of
 # a group share one process start instead of paying one each.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, TEST_PREFIX, TEST_TIMEOUT, TEST_ENVIRONMENT (a ;-list).
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, TEST_PREFIX, TEST_TIMEOUT, TEST_GROUP_SIZE (tests a group; 0:
+# a process per suite), TEST_ENVIRONMENT (a ;-list).
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env ${TEST_ENVIRONMENT} "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -39,6 +40,15 @@ endforeach()
 # about this size (a test per sample file, say) so that it does not become the one long test that
 # the others wait for. Each group is labelled with its suites: `ctest -L BassPlayerTest`.
 set(per_group 32)
+if(DEFINED TEST_GROUP_SIZE AND NOT TEST_GROUP_SIZE STREQUAL "")
+  set(per_group ${TEST_GROUP_SIZE})
+endif()
+# 0: each suite alone, a large one in shards of eight.
+set(one_per_suite FALSE)
+if(per_group EQUAL 0)
+  set(one_per_suite TRUE)
+  set(per_group 8)
+endif()
 set(script "")
 set(group_suites)
 set(group_count 0)
@@ -88,7 +98,7 @@ foreach(suite IN LISTS suites)
     endforeach()
   else()
     math(EXPR total "${group_count} + ${count}")
-    if(total GREATER per_group)
+    if(one_per_suite OR total GREATER per_group)
       flush_group()
     endif()
     list(APPEND group_suites "${suite}")
