@@ -19,13 +19,14 @@ if(LUMORA_USE_MOLD)
   endif()
 endif()
 
-# Batched ("unity") compilation of the libraries: each batch parses the Qt and project headers once.
-# Off by default (scripts/test turns it on): two sources of one library that define the same
-# file-local name (a static function, a name in an anonymous namespace) do not compile as one
-# batch. Tests are never batched: their fixtures live in anonymous namespaces and their helpers
-# share names.
-option(LUMORA_UNITY_BUILD "Compile the sources of each library in batches" OFF)
+# Batched ("unity") compilation of the libraries and the test executables: each batch parses the Qt
+# and project headers once. Off by default (scripts/test turns it on): two sources of one target that
+# define the same file-local name (a static function, a name in an anonymous namespace) do not
+# compile as one batch, so such names are unique within their target; a test file whose helpers
+# share names with another's keeps them in a namespace named after the file.
+option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
 set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
 
 # Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
 # the generated precompiled header names no absolute path and ccache can share it between clones.
@@ -104,33 +105,40 @@ function(lumora_test folder)
     target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS})
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  lumora_unity(${target} ${LUMORA_UNITY_TEST_BATCH_SIZE})
   if(LUMORA_TEST_PER_SUITE)
-    lumora_test_groups(${target} TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(NOT DEFINED LUMORA_TEST_GROUP_SIZE)
+      set(LUMORA_TEST_GROUP_SIZE 32)
+    endif()
+    lumora_test_groups(${target} TIMEOUT 600 GROUP_SIZE ${LUMORA_TEST_GROUP_SIZE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
   endif()
 endfunction()
 
-# One ctest test per GoogleTest suite instead of one per test: a suite's tests run in one process,
-# which spares a process start (sanitizer runtime, Qt, the test home) per test. Off gives one ctest
-# test per GoogleTest test, for running a single test by name.
-option(LUMORA_TEST_PER_SUITE "Register one ctest test per GoogleTest suite" ON)
+# One ctest test per group of GoogleTest suites instead of one per test: a group's tests run in one
+# process, which spares a process start (sanitizer runtime, Qt, the test home) per test, so every
+# test leaves the process as it found it. Off gives one ctest test per GoogleTest test, for running
+# a single test by name.
+option(LUMORA_TEST_PER_SUITE "Register one ctest test per group of GoogleTest suites" ON)
 
-# lumora_test_groups(<target> TIMEOUT <seconds> ENVIRONMENT <list>)
+# lumora_test_groups(<target> TIMEOUT <seconds> GROUP_SIZE <tests> ENVIRONMENT <list>)
 # Lists the suites when ctest starts (the executable is newer than the last listing) and registers
-# each as "<suite>" running "--gtest_filter=<suite>.*".
+# groups of them as "<first suite>..<last suite>" running "--gtest_filter=<suite>.*:<suite>.*",
+# labelled with their suites. A folder sets LUMORA_TEST_GROUP_SIZE before lumora_test() for groups of
+# another size; 0 gives each suite a process of its own.
 function(lumora_test_groups target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;GROUP_SIZE" "ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(discover "${CMAKE_SOURCE_DIR}/cmake/LumoraTestGroupsDiscover.cmake")
   file(WRITE "${include_file}.in" "
 set(exe \"$<TARGET_FILE:${target}>\")
 if(EXISTS \"\${exe}\")
-  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\")
+  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${include_file}\" IS_NEWER_THAN \"${ctest_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -D \"TEST_EXECUTABLE=\${exe}\" -D \"CTEST_FILE=${ctest_file}\"
-      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
+      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_GROUP_SIZE=${ARG_GROUP_SIZE}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
       -P \"${discover}\")
   endif()
   include(\"${ctest_file}\")

@@ -1,8 +1,9 @@
 # Run by ctest before the tests (see lumora_test_groups in Lumora.cmake): lists the tests of one
-# GoogleTest executable and registers one ctest test per test suite, so that a suite's tests share
-# one process start instead of paying one each.
+# GoogleTest executable and registers one ctest test per group of its suites, so that the tests of
+# a group share one process start instead of paying one each.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, TEST_PREFIX, TEST_TIMEOUT, TEST_ENVIRONMENT (a ;-list).
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, TEST_PREFIX, TEST_TIMEOUT, TEST_GROUP_SIZE (tests a group; 0:
+# a process per suite), TEST_ENVIRONMENT (a ;-list).
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env ${TEST_ENVIRONMENT} "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -34,28 +35,75 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# A large suite (a test per sample file, say) is cut into shards of about this many tests, so that
-# it does not become the one long test that the others wait for.
-set(per_shard 8)
+# Every process pays the sanitizer runtime's and Qt's start, so the suites of one executable run in
+# groups of about this many tests: small suites together, a larger one alone, cut into shards of
+# about this size (a test per sample file, say) so that it does not become the one long test that
+# the others wait for. Each group is labelled with its suites: `ctest -L BassPlayerTest`.
+set(per_group 32)
+if(DEFINED TEST_GROUP_SIZE AND NOT TEST_GROUP_SIZE STREQUAL "")
+  set(per_group ${TEST_GROUP_SIZE})
+endif()
+# 0: each suite alone, a large one in shards of eight.
+set(one_per_suite FALSE)
+if(per_group EQUAL 0)
+  set(one_per_suite TRUE)
+  set(per_group 8)
+endif()
 set(script "")
+set(group_suites)
+set(group_count 0)
+
+# add_group(<name> <filter> <tests> <labels> <extra environment>)
+# COST makes ctest start the larger groups first on a tree that has not run its tests before; the
+# time-out is TEST_TIMEOUT or a minute a test, whichever is longer.
+macro(add_group name filter tests labels extra)
+  math(EXPR limit "${tests} * 60")
+  if(limit LESS TEST_TIMEOUT)
+    set(limit ${TEST_TIMEOUT})
+  endif()
+  string(APPEND script
+    "add_test(\"${name}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${filter}\")\n"
+    "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${limit} COST ${tests} LABELS \"${labels}\" "
+    "ENVIRONMENT \"${TEST_ENVIRONMENT}${extra}\")\n")
+endmacro()
+
+macro(flush_group)
+  if(group_suites)
+    list(GET group_suites 0 first)
+    list(GET group_suites -1 last)
+    if(first STREQUAL last)
+      set(name "${TEST_PREFIX}${first}")
+    else()
+      set(name "${TEST_PREFIX}${first}..${last}")
+    endif()
+    list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns ":" filter)
+    add_group("${name}" "${filter}" ${group_count} "${group_suites}" "")
+    set(group_suites)
+    set(group_count 0)
+  endif()
+endmacro()
+
 foreach(suite IN LISTS suites)
   set(count ${count_${suite}})
-  math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
-  if(shards LESS 2)
-    set(name "${TEST_PREFIX}${suite}")
-    string(APPEND script
-      "add_test(\"${name}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${suite}.*\")\n"
-      "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${TEST_TIMEOUT} ENVIRONMENT \"${TEST_ENVIRONMENT}\")\n")
-  else()
+  if(count GREATER per_group)
+    flush_group()
+    math(EXPR shards "(${count} + ${per_group} - 1) / ${per_group}")
     math(EXPR last "${shards} - 1")
+    math(EXPR per "(${count} + ${shards} - 1) / ${shards}")
     foreach(index RANGE ${last})
       math(EXPR shown "${index} + 1")
-      set(name "${TEST_PREFIX}${suite}/${shown}of${shards}")
-      string(APPEND script
-        "add_test(\"${name}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${suite}.*\")\n"
-        "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${TEST_TIMEOUT} ENVIRONMENT "
-        "\"${TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}\")\n")
+      add_group("${TEST_PREFIX}${suite}/${shown}of${shards}" "${suite}.*" ${per} "${suite}"
+        ";GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
     endforeach()
+  else()
+    math(EXPR total "${group_count} + ${count}")
+    if(one_per_suite OR total GREATER per_group)
+      flush_group()
+    endif()
+    list(APPEND group_suites "${suite}")
+    math(EXPR group_count "${group_count} + ${count}")
   endif()
 endforeach()
+flush_group()
 file(WRITE "${CTEST_FILE}" "${script}")

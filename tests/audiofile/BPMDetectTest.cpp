@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace BPMDetectTest_cpp {
+
 using namespace streamtest;
 
 TEST(BPMDetect, ClickTrackGivesItsTempo)
@@ -34,3 +36,5 @@ TEST(BPMDetect, RangesOfTheMinimumSetting)
     EXPECT_DOUBLE_EQ(TBASSBPMManager::FoldIntoRange(c.Raw, lowest, highest), c.Folded) << c.Setting;
   }
 }
+
+} // namespace BPMDetectTest_cpp

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FLACFileTest_cpp {
+
 namespace {
 
 using namespace xiphtest;
@@ -274,3 +276,5 @@ print(json.dumps(out))
 }
 
 } // namespace
+
+} // namespace FLACFileTest_cpp

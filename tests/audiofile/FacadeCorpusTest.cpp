@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace FacadeCorpusTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(FacadeCorpus, EverySampleLoadsAndAgreesWithMutagen)
     EXPECT_TRUE(channels <= 0 || file.GetChannelCount() == channels) << file.GetChannelCount() << " vs " << channels;
   }
 }
+
+} // namespace FacadeCorpusTest_cpp

@@ -20,6 +20,8 @@
 #include <functional>
 #include <thread>
 
+namespace FacadeGuardAndRemovalTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(FacadeRemoval, RemovesTheNativeTagOfEachFormat)
     EXPECT_TRUE(DecodesCleanly(name));
   }
 }
+
+} // namespace FacadeGuardAndRemovalTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FacadeLoadingTest_cpp {
+
 using namespace FacadeTest;
 
 TEST(FacadeLoading, ExtensionGivesTheFormatCode)
@@ -138,3 +140,5 @@ TEST(FacadeLoading, WMAWithSupportSwitchedOffFallsBackToTheUnknownReader)
   EXPECT_TRUE(file.GetTitle().isEmpty());
   EXPECT_EQ(&file.GetStreamInfo(), file.UnknownFile.get());
 }
+
+} // namespace FacadeLoadingTest_cpp

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace FacadePriorityTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(FacadePriority, TagFileLaidOverAnOggFileFallsBackToItsComments)
   ASSERT_TRUE(file.LoadFromFile(tagFile));
   EXPECT_TRUE(file.GetTitle().isEmpty());
 }
+
+} // namespace FacadePriorityTest_cpp

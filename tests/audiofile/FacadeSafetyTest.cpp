@@ -21,6 +21,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+namespace FacadeSafetyTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -275,3 +277,5 @@ TEST(FacadeSafety, OverrideReadOnlyWritesAndRestoresTheAttribute)
   ASSERT_TRUE(reread.LoadFromFile(name));
   EXPECT_EQ(reread.GetLyrics(), LongLyrics());
 }
+
+} // namespace FacadeSafetyTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FacadeSaveInteropTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(FacadeSaveInterop, RIFFInfoReadsBackInFFprobe)
   EXPECT_EQ(tags[QStringLiteral("genre")].toString(), QStringLiteral("Metal"));
   EXPECT_TRUE(DecodesCleanly(file));
 }
+
+} // namespace FacadeSaveInteropTest_cpp

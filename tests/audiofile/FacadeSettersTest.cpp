@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace FacadeSettersTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(FacadeSetters, CopiesBetweenTags)
   EXPECT_EQ(ogg.GetTrackCount(), 9);
   EXPECT_EQ(ogg.GetCustomField2(), QStringLiteral("c2"));
 }
+
+} // namespace FacadeSettersTest_cpp

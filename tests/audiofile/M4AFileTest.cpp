@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace M4AFileTest_cpp {
+
 namespace {
 
 using namespace xiphtest;
@@ -313,3 +315,5 @@ print(json.dumps(out))
 }
 
 } // namespace
+
+} // namespace M4AFileTest_cpp

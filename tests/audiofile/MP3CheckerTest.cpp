@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QRegularExpression>
 
+namespace MP3CheckerTest_cpp {
+
 using namespace mp3test;
 
 namespace {
@@ -239,3 +241,5 @@ TEST(MPEGFrame, HeadersReadFromBytes)
   f.WriteXingTagXML(xml);
   EXPECT_EQ(xml, QStringList({"<xing-tag>", "<frames value=\"100\"/>", "<bytes value=\"4096\"/>", "<quality value=\"78\"/>", "</xing-tag>"}));
 }
+
+} // namespace MP3CheckerTest_cpp

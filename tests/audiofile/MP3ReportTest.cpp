@@ -3,6 +3,8 @@
 
 #include "tests/audiofile/MP3TestTools.h"
 
+namespace MP3ReportTest_cpp {
+
 using namespace mp3test;
 
 namespace {
@@ -102,3 +104,5 @@ TEST_F(MP3Report, StopAfterTheSecondOfThreeFiles)
   EXPECT_TRUE(items[1].AnalysisXML.contains("<MPEGSyncError score=\"low\">"));
   EXPECT_EQ(distributions.size(), 2);
 }
+
+} // namespace MP3ReportTest_cpp

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+namespace MPEGFileTest_cpp {
+
 using namespace streamtest;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(MPEGFile, EncoderMarkAtTheEndAndHeaderBits)
     EXPECT_FALSE(r.IsVBR());
   }
 }
+
+} // namespace MPEGFileTest_cpp

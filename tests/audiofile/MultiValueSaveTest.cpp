@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MultiValueSaveTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(MultiValueSave, UntouchedFieldsKeepEveryValueAndAnEditReplacesThem)
               "[\"Only One\"]");
   }
 }
+
+} // namespace MultiValueSaveTest_cpp

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OggVorbisFileTest_cpp {
+
 namespace {
 
 using namespace xiphtest;
@@ -250,3 +252,5 @@ print(json.dumps(out))
 }
 
 } // namespace
+
+} // namespace OggVorbisFileTest_cpp

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace SFVCheckerTest_cpp {
+
 using namespace streamtest;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(SFVChecker, NamesOutsideTheFolderAreCheckedOnlyWhenAllowed)
   EXPECT_EQ(list.States, QList<quint8>({TSFVList::fsNotFound, TSFVList::fsNotFound}));
   EXPECT_EQ(list.State, TSFVList::lsErrors);
 }
+
+} // namespace SFVCheckerTest_cpp

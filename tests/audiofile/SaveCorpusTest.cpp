@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace SaveCorpusTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -154,3 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Samples, SaveCorpus, ::testing::ValuesIn(SampleFiles())
                                c = '_';
                            return name;
                          });
+
+} // namespace SaveCorpusTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SaveRoundTripTest_cpp {
+
 using namespace FacadeTest;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_P(SaveRoundTrip, AnEditKeepsWhatItDidNotTouchAndReachesEveryReader)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveRoundTrip, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TCase> &Info) { return std::to_string(Info.index); });
+
+} // namespace SaveRoundTripTest_cpp

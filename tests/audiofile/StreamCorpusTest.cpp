@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace StreamCorpusTest_cpp {
+
 using namespace streamtest;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(StreamCorpus, WMAFilesAgreeWithMutagen)
   }
   EXPECT_GT(compared, 3);
 }
+
+} // namespace StreamCorpusTest_cpp

@@ -3,6 +3,8 @@
 
 #include "tests/audiofile/MP3TestTools.h"
 
+namespace VBRFixTest_cpp {
+
 using namespace mp3test;
 
 namespace {
@@ -104,3 +106,5 @@ TEST(VBRFix, MisplacedHeaderIsReplaced)
   EXPECT_EQ(after.SyncErrors, 0);
   EXPECT_EQ(ReadAll(mp3).size(), data.size() - 417 + qint64(after.FirstFrame.FrameLength));
 }
+
+} // namespace VBRFixTest_cpp

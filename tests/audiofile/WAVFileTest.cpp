@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace WAVFileTest_cpp {
+
 using namespace streamtest;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(WAVFile, RewriteRefusesWhatIsNotAWaveFile)
   EXPECT_EQ(ReadAll(path), original);
   EXPECT_FALSE(QFile::exists(path + "~"));
 }
+
+} // namespace WAVFileTest_cpp

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace WMAFileTest_cpp {
+
 using namespace streamtest;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(WMAFile, StreamPropertiesAgreeWithFFprobe)
     EXPECT_TRUE(r.HasAttributes());
   }
 }
+
+} // namespace WMAFileTest_cpp

@@ -15,6 +15,8 @@
 #include <random>
 #include <set>
 
+namespace DBEContainerTest_cpp {
+
 namespace {
 
 const char kColumns[] = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
@@ -477,3 +479,5 @@ TEST(SqlCondition, JoiningKeepsTextAndValuesInOrder)
   // Text alone may hold literal marks.
   EXPECT_NO_THROW(TSqlCondition(QStringLiteral("a=?")).CheckPlaceholders());
 }
+
+} // namespace DBEContainerTest_cpp

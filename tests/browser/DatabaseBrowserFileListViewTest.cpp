@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
+namespace DatabaseBrowserFileListViewTest_cpp {
+
 namespace {
 
 const char kColumns[] = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
@@ -361,3 +363,5 @@ TEST_F(DatabaseBrowserFileListView, DoubleClickRunsTheChosenCommand)
 }
 
 } // namespace
+
+} // namespace DatabaseBrowserFileListViewTest_cpp

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VXAContainerTest_cpp {
+
 namespace {
 
 const char kColumns[] = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
@@ -285,3 +287,5 @@ TEST_F(VXAContainer, MovesAndDragRulesReorderABlock)
   EXPECT_EQ(Order(), QList<int>({1, 2, 3, 6, 7, 8, 9, 4, 5}));
   EXPECT_EQ(Container->GetLastSelectedIndex(), 8);
 }
+
+} // namespace VXAContainerTest_cpp

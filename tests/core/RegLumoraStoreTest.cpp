@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace RegLumoraStoreTest_cpp {
+
 namespace {
 
 const QString kPrefs = REG_ROOT + "Preferences";
@@ -177,3 +179,5 @@ TEST_F(RegLumoraStoreTest, WritesStoreEachType)
   ASSERT_TRUE(Stored(kPrefs, "F", value));
   EXPECT_TRUE(value == TRegValue::Binary(doubleBytes(-0.5)));
 }
+
+} // namespace RegLumoraStoreTest_cpp

@@ -47,9 +47,23 @@ QString convertExport(const QString &Name, const QByteArray &Bytes, bool *Unicod
   return decode(bytes.mid(2));
 }
 
+// Each test starts without the product's settings, whatever the tests before it in the same process wrote.
+class RegistryAccountManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      TRegistry registry;
+      registry.SetRootKey(root);
+      registry.DeleteKey(QStringLiteral("\\Software\\Tessolvane Design"));
+    }
+  }
+};
+
 } // namespace
 
-TEST(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
+TEST_F(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
 {
   EXPECT_FALSE(TRegistryAccountManager::MasterKeyExists());
   const QString prefs = REG_ROOT + "Preferences";
@@ -93,7 +107,7 @@ TEST(RegistryAccountManagerTest, CopiesOnlyTheMissingPlainValues)
   EXPECT_EQ(value.Text, "changed");
 }
 
-TEST(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
+TEST_F(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
 {
   const QString text = QStringLiteral(
     "Windows Registry Editor Version 5.00\r\n\r\n"
@@ -115,7 +129,7 @@ TEST(RegistryAccountManagerTest, AnExportIsConvertedForTheUsersProductKeyOnly)
   EXPECT_FALSE(result.contains("HKEY_LOCAL_MACHINE"));
 }
 
-TEST(RegistryAccountManagerTest, ImportedValuesOfTheWrongTypeAreLeftOut)
+TEST_F(RegistryAccountManagerTest, ImportedValuesOfTheWrongTypeAreLeftOut)
 {
   const QString text = QStringLiteral(
     "REGEDIT4\r\n\r\n"

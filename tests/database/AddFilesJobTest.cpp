@@ -463,6 +463,8 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   TScan scan = Scan();
   TAddFilesOptions options = Options(200);
   options.LookForTagPictures = true;
+  // The job leaves no temporary cover behind (earlier tests of this process may have left files of their own).
+  const QStringList temporaryBefore = QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files);
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   // The tag's cover comes first; folder pictures serve the albums still without one.
@@ -470,7 +472,7 @@ TEST_F(AddFilesJobTest, TagCoverComesBeforeFolderPictures)
   for (const char *album : {"Tagged", "Both"})
     EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"), {QLatin1String(album)}).toByteArray(),
               cover);
-  EXPECT_TRUE(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = 'Plain'")).toByteArray(), QByteArray("FOLDER"));
 }
 

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace FileScanTest_cpp {
+
 namespace {
 
 void WriteFile(const QString &Name, const QByteArray &Data = QByteArray("data"))
@@ -248,3 +250,5 @@ TEST_F(FileScanTest, RunsAsAThreadAndReportsProgressAndErrors)
   EXPECT_FALSE(failing.ErrorText().isEmpty());
   EXPECT_EQ(Names(untouched), QStringList{QStringLiteral("/kept.mp3")});
 }
+
+} // namespace FileScanTest_cpp

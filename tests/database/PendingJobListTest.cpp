@@ -3,6 +3,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 
+#include "FreshCopy.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <thread>
+
+namespace PendingJobListTest_cpp {
 
 using lumora::test::MakeTempDir;
 
@@ -210,6 +213,9 @@ TEST(PendingJobListTest, JobsLeftAtExitComeBackWithTheirChangeSets)
 
 TEST(PendingJobListTest, ShellOffersTheJobsOfTheLastSessionOnce)
 {
+  // The program's job list reads the jobs of the last session once, when the process first uses it.
+  if (!lumora::test::InFreshCopy())
+    return;
   {
     TPendingJobList Earlier(LumoraPaths::UserDataFolder());
     AddValueJob(Earlier, QStringLiteral("/m/a.mp3"), 5, 51);
@@ -224,3 +230,5 @@ TEST(PendingJobListTest, ShellOffersTheJobsOfTheLastSessionOnce)
   EXPECT_EQ(Answers.Asked().size(), 1);
   GetPendingJobList().Clear();
 }
+
+} // namespace PendingJobListTest_cpp

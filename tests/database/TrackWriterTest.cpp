@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace TrackWriterTest_cpp {
+
 namespace {
 
 // Tags written by mutagen, an outside writer: argv[1] file, argv[2] "full", "nomix" or "title:X".
@@ -240,3 +242,5 @@ TEST_F(LyricsAndHistoryTest, LyricsCountersAndHistory)
   EXPECT_EQ(lumora.GetLastPlayedText(id), QString());
   EXPECT_FALSE(lumora.HistoryEntryExists(id, 46000.25));
 }
+
+} // namespace TrackWriterTest_cpp

@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace CollectionPagesTest_cpp {
+
 namespace {
 
 const QString kCharset = QStringLiteral("ISO-8859-1");
@@ -354,3 +356,5 @@ TEST_P(CollectionPagesTest, TheEngineTakesRightJoinsAndGroupedJoins)
 LUMORA_INSTANTIATE_ENGINES(CollectionPagesTest);
 
 } // namespace
+
+} // namespace CollectionPagesTest_cpp

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace TrackPageTest_cpp {
+
 namespace {
 
 const QString kCharset = QStringLiteral("ISO-8859-1");
@@ -132,3 +134,5 @@ TEST_F(TrackPageTest, TheNowPlayingDocumentOfACuePointEqualsItsGoldenFile)
 }
 
 } // namespace
+
+} // namespace TrackPageTest_cpp

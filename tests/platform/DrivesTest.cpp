@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace DrivesTest_cpp {
+
 using namespace LumoraDrives;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(DrivesTest, AStoredFolderOfAGoneDriveNamesTheMountPointItWasOn)
   EXPECT_FALSE(IsMountPoint(base + QStringLiteral("/still")));
   EXPECT_TRUE(IsMountPoint(realMount));
 }
+
+} // namespace DrivesTest_cpp

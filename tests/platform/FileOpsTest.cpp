@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace FileOpsTest_cpp {
+
 namespace {
 
 using lumora::test::ReadFile;
@@ -212,3 +214,5 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_FALSE(QFileInfo::exists(temporary));
   EXPECT_EQ(ReadFile(target), "old");
 }
+
+} // namespace FileOpsTest_cpp

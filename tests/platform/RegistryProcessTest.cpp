@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "EnvironmentOverride.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -64,8 +65,16 @@ protected:
     ASSERT_FALSE(g_writerMode);
     LumoraRegistry::CloseThreadConnections();
     g_config = lumora::test::MakeTempDir("hkcu-shared");
-    ::setenv("XDG_CONFIG_HOME", QFile::encodeName(g_config).constData(), 1);
+    FHive.Set("XDG_CONFIG_HOME", g_config);
   }
+  void TearDown() override
+  {
+    LumoraRegistry::CloseThreadConnections();
+    FHive.Restore();
+  }
+
+private:
+  lumora::test::TEnvironmentOverride FHive;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/RegistryFile.h"
+#include "EnvironmentOverride.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 
 #include <cstdlib>
 #include <vector>
+
+namespace RegistryTest_cpp {
 
 namespace {
 
@@ -18,9 +21,17 @@ protected:
   void SetUp() override
   {
     LumoraRegistry::CloseThreadConnections();
-    ::setenv("XDG_CONFIG_HOME", QFile::encodeName(lumora::test::MakeTempDir("hkcu")).constData(), 1);
-    ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(lumora::test::MakeTempDir("hklm")).constData(), 1);
+    FHives.Set("XDG_CONFIG_HOME", lumora::test::MakeTempDir("hkcu"));
+    FHives.Set("XDG_CONFIG_DIRS", lumora::test::MakeTempDir("hklm"));
   }
+  void TearDown() override
+  {
+    LumoraRegistry::CloseThreadConnections();
+    FHives.Restore();
+  }
+
+private:
+  lumora::test::TEnvironmentOverride FHives;
 };
 
 const QString kKey = QStringLiteral("\\Software\\Tessolvane Design\\Test");
@@ -273,3 +284,5 @@ TEST_F(RegistryTest, ReadsSeeWhatAnotherThreadWroteSinceTheLastRead)
   EXPECT_EQ(reg.ReadInteger("later"), 3);
   EXPECT_FALSE(reg.KeyExists("\\Software\\Tessolvane Design\\Test\\Sub"));
 }
+
+} // namespace RegistryTest_cpp

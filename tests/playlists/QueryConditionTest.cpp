@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace QueryConditionTest_cpp {
+
 namespace {
 
 using TMaker = std::function<std::unique_ptr<TAbstractQueryField>()>;
@@ -247,3 +249,5 @@ TEST(QueryConditions, FollowTheSessionsEngineUntilADatabaseSetsItsDialect)
   }
   session.SetDatabaseType(saved);
 }
+
+} // namespace QueryConditionTest_cpp

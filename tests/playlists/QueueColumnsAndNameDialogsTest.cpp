@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace QueueColumnsAndNameDialogsTest_cpp {
+
 using lumora::test::ReadFile;
 using lumora::test::WriteFile;
 
@@ -220,3 +222,5 @@ TEST(QueryFolderFormTest, RenamingStartsWarnedAndCancelGivesNoName)
 }
 
 } // namespace
+
+} // namespace QueueColumnsAndNameDialogsTest_cpp

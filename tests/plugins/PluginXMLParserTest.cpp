@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace PluginXMLParserTest_cpp {
+
 using namespace plugintest;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(PluginXMLParserTest, TrackFieldsPassTheAutoCorrectionWhenTheSettingIsOn)
     EXPECT_EQ(parser.Album(0)->Track(0)->Title, on ? QStringLiteral("LOWER WORDS") : QStringLiteral("lower words"));
   }
 }
+
+} // namespace PluginXMLParserTest_cpp

@@ -50,6 +50,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace JobActionsTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -942,3 +944,5 @@ TEST_F(JobActionsTest, SynchronizingTheDatabaseToFilesWritesTheStoredValuesIntoT
   EXPECT_EQ(tags.value(Root + "/Alpha/01.mp3").toObject().value("artist").toString(), "Ann Arbor");
   EXPECT_EQ(tags.value(Root + "/Beta/04.mp3").toObject().value("title").toString(), "Fifth") << "not checked";
 }
+
+} // namespace JobActionsTest_cpp

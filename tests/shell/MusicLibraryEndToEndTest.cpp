@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MusicLibraryEndToEndTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -255,3 +257,5 @@ TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextS
     Form.BrowserFrame()->FindAction("CustomViewFilterAction")->setChecked(false);
   });
 }
+
+} // namespace MusicLibraryEndToEndTest_cpp

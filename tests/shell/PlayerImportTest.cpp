@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PlayerImportTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -150,3 +152,5 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
 }
 
 } // namespace
+
+} // namespace PlayerImportTest_cpp

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ReportWizardEndToEndTest_cpp {
+
 using namespace lumora::test;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPi
   QByteArray out, err;
   EXPECT_EQ(RunProgram("xmllint", {"--html", "--noout", report}, &out, &err), 0) << err.toStdString();
 }
+
+} // namespace ReportWizardEndToEndTest_cpp

@@ -4,6 +4,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
@@ -76,8 +77,12 @@ private:
   QObject FLoopContext;
 };
 
+// The state of a machine the program never ran on, whatever earlier tests of this process did: no
+// settings, no journal open, and an empty data folder (no collection, system database or journal).
 inline void ResetProgramState()
 {
+  FreeJournal();
+  QDir(LumoraPaths::UserDataFolder()).removeRecursively();
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     TRegistry registry;
     registry.SetRootKey(root);

@@ -1,3 +1,4 @@
+#include "FreshCopy.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -196,14 +197,16 @@ TEST_F(WiringTest, TheProgramsTagSavesFollowTrueID3v23)
 }
 
 // The keyring test brings up a session bus of its own, and a process keeps the first session bus it
-// connects to: this suite runs in a process of its own (ctest starts one per suite), before anything
-// else in it has reached a bus.
+// connects to, which an earlier test of the same process may have reached: the test runs in a fresh
+// copy of the test program.
 class WiringKeyringTest : public WiringTest
 {
 };
 
 TEST_F(WiringKeyringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
 {
+  if (!InFreshCopy())
+    return;
   TKeyringSession keyring;
   ASSERT_TRUE(keyring.Ready()) << "no Secret Service came up on the test's session bus (gnome-keyring-daemon): "
                                << keyring.Diagnostics();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ID3MutagenInteropTest_cpp {
+
 // Tags written here read back the same in mutagen, and tags mutagen writes read the same here.
 
 namespace {
@@ -219,3 +221,5 @@ TEST(ID3MutagenInterop, ID3v1BothWays)
   EXPECT_EQ(V1["TCON"].toArray()[0].toString(), "8"); // mutagen keeps the genre byte as its number
   EXPECT_EQ(V1["COMM"].toArray()[0].toString(), "Comment");
 }
+
+} // namespace ID3MutagenInteropTest_cpp

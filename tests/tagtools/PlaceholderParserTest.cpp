@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PlaceholderParserTest_cpp {
+
 namespace {
 
 // A field by its placeholder, named as the parser names it.
@@ -141,3 +143,5 @@ TEST_F(PlaceholderParser, EveryPlaceholderHasItsNativeName)
 }
 
 } // namespace
+
+} // namespace PlaceholderParserTest_cpp

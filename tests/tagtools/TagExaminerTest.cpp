@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+namespace TagExaminerTest_cpp {
+
 namespace {
 
 using tagtooltest::MakeAudio;
@@ -212,3 +214,5 @@ TEST_F(TagExaminer, PropertiesOfALibraryFile)
   EXPECT_FALSE(missing.ROCheckBox()->isEnabled());
   EXPECT_GT(goneId, 0);
 }
+
+} // namespace TagExaminerTest_cpp

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StylesAndControlsTest_cpp {
+
 namespace {
 
 using H = TVXAClassHelper;
@@ -342,3 +344,5 @@ TEST(Labels, HTMLColorEdit)
     EXPECT_EQ(picked.last(), paste.Color) << paste.Pasted;
   }
 }
+
+} // namespace StylesAndControlsTest_cpp
