@@ -79,8 +79,18 @@ QString intDiv(const QString &Expression, int By)
 // once, that hold a track passing Filter. The folders are read distinct from the path index first
 // and each is then asked for one such track: a collection has ten or more tracks per folder, and
 // joining every track to its volume and library before the distinct costs most of the time.
-TSqlCondition distinctFoldersSql(const TSqlCondition &PathCondition, const TSqlCondition &Filter)
+//
+// On the file database with no filter, when every track lies in a volume of a library (as the
+// adding job keeps it; one pass over the volume index tells), the path index alone answers.
+TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter)
 {
+  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 &&
+      Connection
+          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
+                                        "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                        "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
+          .toInt() == 0)
+    return QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE ") + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
   const QString match = QStringLiteral("tblDetail.path = mlFolders.path");
   TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
   if (!Filter.IsEmpty())
@@ -411,7 +421,7 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
 
 void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
 {
-  const TSqlCondition sql = distinctFoldersSql(TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter);
+  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
@@ -457,7 +467,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
-  const TSqlCondition sql = distinctFoldersSql(TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter);
+  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())
