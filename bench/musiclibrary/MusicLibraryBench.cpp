@@ -3,7 +3,8 @@
 //   bench_musiclibrary [TRACKS]   TRACKS generated rows (200,000 unless given)
 // Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
 // scratch server's socket (scripts/test-services start). LUMORA_BENCH_NO_ANALYZE=1 measures a
-// collection without planner statistics.
+// collection without planner statistics (the generated rows are not followed by the statistics
+// upkeep of an adding job).
 
 #include "../BenchScratchServer.h"
 
@@ -13,6 +14,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -91,12 +93,14 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       TDBCreatorSQL::CreateIndexes(3, generate, false);
     }
     Generate(generate, Count);
-    // A collection in use has its statistics, as the other database benchmarks assume; without
-    // them SQLite walks every track link for one initial.
-    if (qEnvironmentVariableIsEmpty("LUMORA_BENCH_NO_ANALYZE"))
-      generate.Execute(Info.Engine == TAdoEngine::MySQL
-                         ? QStringLiteral("ANALYZE TABLE tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums, tblVolumes, tblLibraries")
-                         : QStringLiteral("ANALYZE"));
+    // The statistics a collection has after an adding job: the program's own upkeep on the file
+    // database, the server's ANALYZE on MariaDB. Without them SQLite walks every track link for
+    // one initial.
+    const bool statistics = qEnvironmentVariableIsEmpty("LUMORA_BENCH_NO_ANALYZE");
+    if (statistics && Info.Engine == TAdoEngine::MySQL)
+      generate.Execute(QStringLiteral("ANALYZE TABLE tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums, tblVolumes, tblLibraries"));
+    else if (statistics)
+      KeepPlannerStatistics(generate);
   }
   settings.RecentDatabase = Info.FileName;
   if (Info.Engine == TAdoEngine::MySQL) {

@@ -75,6 +75,30 @@ QString intDiv(const QString &Expression, int By)
                                                        : QStringLiteral("(%1 / %2)").arg(Expression).arg(By);
 }
 
+// The stored folders that PathCondition (on tblDetail.path alone) selects, in path order, each
+// once, that hold a track passing Filter. The folders are read distinct from the path index first
+// and each is then asked for one such track: a collection has ten or more tracks per folder, and
+// joining every track to its volume and library before the distinct costs most of the time.
+//
+// On the file database with no filter, when every track lies in a volume of a library (as the
+// adding job keeps it; one pass over the volume index tells), the path index alone answers.
+TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter)
+{
+  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 &&
+      Connection
+          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
+                                        "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                        "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
+          .toInt() == 0)
+    return QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE ") + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
+  const QString match = QStringLiteral("tblDetail.path = mlFolders.path");
+  TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
+  if (!Filter.IsEmpty())
+    exists += QStringLiteral(" AND ") + Filter.Parenthesized();
+  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path AS path FROM tblDetail WHERE ") + PathCondition +
+         QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
+}
+
 bool lessForLists(const QString &A, const QString &B) { return L2Global()->CompareTextForLists(A, B) < 0; }
 
 QString joinPath(const QString &Folder, const QString &Name)
@@ -267,7 +291,26 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
                  QStringLiteral("(tblLibraries LEFT JOIN tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) LEFT JOIN "
                                 "tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID"));
   }
-  const TSqlCondition sql = QStringLiteral("SELECT DISTINCT %1 %2 ").arg(select, from) + where + QStringLiteral(" ORDER BY ") + order;
+  TSqlCondition sql;
+  if (const QString artist = QStringLiteral("tblArtists."); (code == 4 || code == 59) && root != 86 &&
+                                                          TCustomBrowserViewHelper::DatabaseType() == 1) {
+    // On the file database a level of the artists' own values reads the artist rows, each asked
+    // once whether it has a track that passes the condition, instead of every track of the
+    // collection: on 200,000 tracks the initials take milliseconds instead of a few hundred.
+    // (MariaDB reads the join faster than this form.) The outer row has a name of its own, so
+    // that a condition on the artists (the initial above an artist level) reads the joined row of
+    // the same artist.
+    const auto outer = [&](QString Text) { return Text.replace(artist, QStringLiteral("mlArtist."), Qt::CaseInsensitive); };
+    const QString link = QStringLiteral("tblArtist_x_Detail.Artist_ID = mlArtist.Artist_ID");
+    TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(condition.Text() + QLatin1Char(' ') + link), link);
+    if (!condition.IsEmpty())
+      exists += QStringLiteral(" AND ") + condition.Parenthesized();
+    exists += TSqlCondition(QStringLiteral(")"));
+    sql = QStringLiteral("SELECT DISTINCT %1 FROM tblArtists AS mlArtist WHERE (%2 IS NOT NULL) AND ").arg(outer(select), outer(expression)) + exists +
+          QStringLiteral(" ORDER BY ") + outer(order);
+  } else {
+    sql = QStringLiteral("SELECT DISTINCT %1 %2 ").arg(select, from) + where + QStringLiteral(" ORDER BY ") + order;
+  }
   const int fieldIndex = FQueryFields->IndexOfFieldName(column);
   const int fieldType = fieldIndex >= 0 ? int(FQueryFields->GetField(fieldIndex).FieldType) : int(qfkNone);
   const bool hasChildren = k + 1 < levels.size();
@@ -378,10 +421,7 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
 
 void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
 {
-  const QString filter = FFilter.IsEmpty() ? QStringLiteral("(tblDetail.path <> '')") : FFilter.Text();
-  const TSqlCondition sql = QStringLiteral("SELECT DISTINCT tblDetail.path %1 WHERE ").arg(fromClause(filter)) +
-                            (FFilter.IsEmpty() ? TSqlCondition(filter) : FFilter.Parenthesized()) +
-                            QStringLiteral(" ORDER BY tblDetail.path");
+  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
@@ -427,11 +467,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
-  TSqlCondition condition = TCustomBrowserViewHelper::BuildFolderFilter(folder);
-  if (!FFilter.IsEmpty())
-    condition = condition + QStringLiteral(" AND ") + FFilter.Parenthesized();
-  const TSqlCondition sql = QStringLiteral("SELECT DISTINCT tblDetail.path %1 WHERE ").arg(fromClause(condition.Text())) + condition +
-                            QStringLiteral(" ORDER BY tblDetail.path");
+  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())

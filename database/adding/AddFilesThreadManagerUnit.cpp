@@ -7,6 +7,7 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/ManagementSqlUnit.h"
+#include "database/PlannerStatistics.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
@@ -311,6 +312,10 @@ void TAddFilesManager::Execute()
       end = end + size >= count ? count : std::min(NextChunkEnd(FFolders, end + size), count);
     }
     Log(QStringLiteral("j: %1 - EndIndex. %2").arg(end).arg(count));
+    // Many new rows change the best way to read them: the statistics follow at once, not only
+    // when the collection is next closed.
+    if (FResult.AddedFiles > 0)
+      KeepPlannerStatistics(*FConnection);
   }
   RemoveTempCovers();
   FReadAhead.reset();

@@ -2,6 +2,7 @@
 
 #include "core/FormatUnit.h"
 #include "core/LoggerUnit.h"
+#include "database/PlannerStatistics.h"
 #include "database/SQLServerToolsUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -554,6 +555,8 @@ void TLumoraDataModule::Shutdown()
   FShutDown = true;
   LogMessage(QStringLiteral("Lumora DataModule Destructor"), llBegin);
   PrepareDisconnect();
+  if (FDatabaseUsable)
+    KeepPlannerStatistics(*FConnection);
   FConnection->Close();
   if (FDatabaseUsable && FDatabaseType == dtFile && !FCurrentFile.isEmpty()) {
     bool compress = false;

@@ -92,6 +92,23 @@ TEST_P(MusicLibraryTree, TheFilterPanelNarrowsEveryLevel)
   EXPECT_EQ(Captions(Opened(86)), QStringList{"Archive"});
 }
 
+TEST_P(MusicLibraryTree, ATrackOutsideEveryLibraryGivesTheFoldersNoDrive)
+{
+  View->ExpandNode(Node(69));
+  const QStringList drives = Captions(Opened(69));
+  ASSERT_FALSE(drives.isEmpty());
+  // A row of an older collection whose volume is gone: the folder branch joins tracks to their
+  // volumes and libraries, so it shows nothing of it.
+  const bool sqlite = Engine() == TAdoEngine::SQLite;
+  Main->Execute(sqlite ? "PRAGMA foreign_keys=OFF" : "SET FOREIGN_KEY_CHECKS=0");
+  Main->Execute("INSERT INTO tblDetail (Volume_ID, path, filename, ItemType) VALUES (?, ?, ?, 0)", {987654, "/orphan/Lost", "a.mp3"});
+  Main->Execute(sqlite ? "PRAGMA foreign_keys=ON" : "SET FOREIGN_KEY_CHECKS=1");
+  View->RefreshAction();
+  View->ExpandNode(Node(69));
+  EXPECT_EQ(Captions(Opened(69)), drives);
+  EXPECT_EQ(Captions(Opened(69, {"(/music)"})), (QStringList{"100%_sure", "100a_sure", "Rock", "Rock2"}));
+}
+
 LUMORA_INSTANTIATE_ENGINES(MusicLibraryTree);
 
 TEST_P(MusicLibraryView, RootsFollowTheOrderAndVisibleLists)

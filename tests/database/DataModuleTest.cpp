@@ -312,3 +312,47 @@ TEST_F(DataModuleTest, ShutdownCompactsTheOpenFileDatabaseWhenAsked)
   EXPECT_LT(QFileInfo(file).size(), before / 2);
   EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblLibraries")), 1);
 }
+
+TEST_F(DataModuleTest, ClosingTheCollectionKeepsPlannerStatistics)
+{
+  const QString file = NewDatabase(QStringLiteral("statistics.sqlite"));
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = file;
+    TAdoConnection c(info);
+    c.BeginTrans();
+    for (int i = 0; i < 500; ++i)
+      c.Execute(QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id) VALUES (?, -1)"), {QStringLiteral("Category %1").arg(i)});
+    c.CommitTrans();
+  }
+  ASSERT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblCategories")), 500);
+  Settings.RecentDatabase = file;
+  const auto statisticsOf = [&](const char *Table) {
+    return Count(file, QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = '%1'").arg(QLatin1String(Table)));
+  };
+  // A collection never analysed is analysed whole when it is closed, so that the next session
+  // plans its joins on real sizes.
+  {
+    TLumoraDataModule module(Settings, Session);
+    ASSERT_TRUE(module.ConnectDBE(QString()));
+  }
+  EXPECT_GT(statisticsOf("tblCategories"), 0);
+  // The statistics table is SQLite's own: the collection's tables are listed as before.
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = file;
+    TAdoConnection c(info);
+    EXPECT_FALSE(c.GetTableNames().contains(QStringLiteral("sqlite_stat1")));
+  }
+  // Statistics that exist are kept up to date by "PRAGMA optimize": a second session opens and
+  // closes the collection without losing them.
+  {
+    TLumoraDataModule module(Settings, Session);
+    ASSERT_TRUE(module.ConnectDBE(QString()));
+    EXPECT_EQ(module.DBEConnection().ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCategories")).toInt(), 500);
+  }
+  EXPECT_GT(statisticsOf("tblCategories"), 0);
+  EXPECT_EQ(Count(file, QStringLiteral("SELECT COUNT(*) FROM tblCategories")), 500);
+}
