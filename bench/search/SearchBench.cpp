@@ -1,7 +1,9 @@
-// Times the searches and filters of the browser from the search to the first batch of rows in the
-// track list. Prints one line per measurement with its aim, and sqlite3 running the same statement.
+// Times the searches and filters of the browser from the search to the first painted rows of the
+// track list (the aim), and to the end of the fill, when the progress window closes. Prints each
+// with sqlite3 running the same statement beside the first.
 //
 //   bench_search [TRACKS]   TRACKS generated rows (200,000 unless given)
+//   LUMORA_BENCH_SHOW_SQL=1 also prints each statement with its values written in
 // Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
 // scratch server's socket (scripts/test-services start).
 
