@@ -589,8 +589,9 @@ QVariant TAdoConnection::SqliteColumn(sqlite3_stmt *Statement, int Column)
     return QByteArray(static_cast<const char *>(sqlite3_column_blob(Statement, Column)), sqlite3_column_bytes(Statement, Column));
   case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
   default:
-    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(Statement, Column)),
-                              sqlite3_column_bytes16(Statement, Column) / 2);
+    // The stored UTF-8 as it is: asking SQLite for UTF-16 converts into a copy of its own first.
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Statement, Column)),
+                             sqlite3_column_bytes(Statement, Column));
   }
 }
 

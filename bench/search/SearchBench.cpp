@@ -1,7 +1,9 @@
-// Times the searches and filters of the browser from the search to the first batch of rows in the
-// track list. Prints one line per measurement with its aim, and sqlite3 running the same statement.
+// Times the searches and filters of the browser from the search to the first painted rows of the
+// track list (the aim), and to the end of the fill, when the progress window closes. Prints each
+// with sqlite3 running the same statement beside the first.
 //
 //   bench_search [TRACKS]   TRACKS generated rows (200,000 unless given)
+//   LUMORA_BENCH_SHOW_SQL=1 also prints each statement with its values written in
 // Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
 // scratch server's socket (scripts/test-services start).
 
@@ -38,9 +40,9 @@ namespace {
 void Report(const char *Engine, const char *What, double Value, double Sqlite, const char *Aim)
 {
   if (Sqlite >= 0)
-    std::printf("%-8s %-40s %9.1f ms  sqlite3 %9.1f ms  (aim: %s)\n", Engine, What, Value, Sqlite, Aim);
+    std::printf("%-8s %-58s %9.1f ms  sqlite3 %9.1f ms  (aim: %s)\n", Engine, What, Value, Sqlite, Aim);
   else
-    std::printf("%-8s %-40s %9.1f ms  (aim: %s)\n", Engine, What, Value, Aim);
+    std::printf("%-8s %-58s %9.1f ms  (aim: %s)\n", Engine, What, Value, Aim);
   std::fflush(stdout);
 }
 
@@ -117,22 +119,66 @@ double SqliteMs(const QString &File, const TSqlCondition &Sql)
   return best;
 }
 
-// From the condition to the first rows in the list, best of three; Rows gets the row count.
-double FirstBatchMs(TDatabaseBrowserFileListView &List, const std::function<TSqlCondition()> &Build, int &Rows)
+// Notes when the list's viewport first paints with rows in the model.
+class TFirstPaint : public QObject
 {
-  double best = -1;
+public:
+  TFirstPaint(QTreeView *Tree, const QElapsedTimer &Timer) : FTree(Tree), FTimer(Timer)
+  {
+    Tree->viewport()->installEventFilter(this);
+    // The rows of this fill: the first batch goes into the emptied list.
+    connect(Tree->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &Parent, int First) {
+      if (!Parent.isValid() && First == 0)
+        FNewRows = true;
+    });
+  }
+  ~TFirstPaint() override { FTree->viewport()->removeEventFilter(this); }
+  double Ms = -1;
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Ms < 0 && FNewRows && Event->type() == QEvent::Paint)
+      Ms = double(FTimer.nsecsElapsed()) / 1e6;
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QTreeView *FTree;
+  const QElapsedTimer &FTimer;
+  bool FNewRows = false;
+};
+
+struct TFillTimes
+{
+  double FirstRows = -1; // the search to the first painted rows
+  double AllRows = -1;   // the search to the end of the fill
+  int Rows = 0;
+};
+
+// From the condition to the first painted rows of the list and to the end of the fill, best of
+// three each. The fill's progress window runs the event loop meanwhile, so the list paints the
+// batches as they arrive.
+TFillTimes FillTimes(TDatabaseBrowserFileListView &List, const std::function<TSqlCondition()> &Build)
+{
+  TFillTimes best;
   for (int run = 0; run < 3; ++run) {
     TVXADBEContainer &container = *List.Container();
     QElapsedTimer timer;
+    TFirstPaint paint(container.GetTree(), timer);
     timer.start();
     const TSqlCondition condition = Build();
     List.LoadTracks(condition);
-    while (container.Model()->rowCount() == 0 && container.IsFilling())
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
     container.WaitForFill();
-    Rows = int(container.GetTotalCount());
-    best = best < 0 ? ms : std::min(best, ms);
+    const double all = double(timer.nsecsElapsed()) / 1e6;
+    // A fill that ended before the list painted shows its rows at the next paint.
+    while (paint.Ms < 0 && timer.elapsed() < 10000) {
+      container.GetTree()->viewport()->update();
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    best.Rows = int(container.GetTotalCount());
+    best.FirstRows = best.FirstRows < 0 ? paint.Ms : std::min(best.FirstRows, paint.Ms);
+    best.AllRows = best.AllRows < 0 ? all : std::min(best.AllRows, all);
   }
   return best;
 }
@@ -209,11 +255,14 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
   };
   int result = 0;
   for (const auto &c : cases) {
-    int rows = 0;
-    const double ms = FirstBatchMs(*list, c.Build, rows);
+    const TFillTimes times = FillTimes(*list, c.Build);
     const double cli = sqlite ? SqliteMs(Info.FileName, list->LastQuery()) : -1;
-    Report(Engine, QStringLiteral("%1 (%2 rows)").arg(QLatin1String(c.What)).arg(rows).toUtf8().constData(), ms, cli, c.Aim);
-    if (rows == 0)
+    if (qEnvironmentVariableIsSet("LUMORA_BENCH_SHOW_SQL"))
+      std::printf("%s\n", qPrintable(Inlined(list->LastQuery())));
+    Report(Engine, QStringLiteral("%1 (%2 rows), first rows").arg(QLatin1String(c.What)).arg(times.Rows).toUtf8().constData(),
+           times.FirstRows, cli, c.Aim);
+    Report(Engine, "  all rows", times.AllRows, -1, "-");
+    if (times.Rows == 0)
       result = 1;
   }
   delete search;

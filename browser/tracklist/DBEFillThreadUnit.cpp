@@ -11,6 +11,7 @@
 #include <array>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -71,9 +72,66 @@ QString Subquery(const TSqlCondition &Sql)
   return text;
 }
 
+// Where the statement's last ORDER BY at the outer level starts, -1 when it has none that may go:
+// one followed by a placeholder, a parenthesis, LIMIT or OFFSET, or a text with comments, stays.
+qsizetype DroppableOrderBy(const QString &Text)
+{
+  if (Text.contains(QLatin1String("--")) || Text.contains(QLatin1String("/*")))
+    return -1;
+  qsizetype found = -1;
+  int depth = 0;
+  const auto wordAt = [&Text](qsizetype At, QLatin1String Word) {
+    if (At + Word.size() > Text.size() || QStringView(Text).mid(At, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
+      return false;
+    const bool startOk = At == 0 || !(Text.at(At - 1).isLetterOrNumber() || Text.at(At - 1) == QLatin1Char('_'));
+    const qsizetype end = At + Word.size();
+    const bool endOk = end == Text.size() || !(Text.at(end).isLetterOrNumber() || Text.at(end) == QLatin1Char('_'));
+    return startOk && endOk;
+  };
+  bool tailBlocked = false;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      const qsizetype close = Text.indexOf(c, i + 1);
+      if (close < 0)
+        return -1;
+      i = close; // a doubled quote is two quoted runs side by side
+      continue;
+    }
+    if (c == QLatin1Char('(')) {
+      ++depth;
+      tailBlocked = found >= 0 || tailBlocked;
+    } else if (c == QLatin1Char(')')) {
+      --depth;
+      tailBlocked = found >= 0 || tailBlocked;
+    } else if (c == QLatin1Char('?') || c == QLatin1Char('[')) {
+      tailBlocked = found >= 0 || tailBlocked;
+    } else if (depth == 0 && (wordAt(i, QLatin1String("LIMIT")) || wordAt(i, QLatin1String("OFFSET")))) {
+      tailBlocked = true;
+    } else if (depth == 0 && wordAt(i, QLatin1String("ORDER"))) {
+      qsizetype next = i + 5;
+      while (next < Text.size() && Text.at(next).isSpace())
+        ++next;
+      if (next > i + 5 && wordAt(next, QLatin1String("BY"))) {
+        found = i;
+        tailBlocked = false;
+      }
+    }
+  }
+  return found >= 0 && !tailBlocked ? found : -1;
+}
+
 double Played(const TRow &Row, int PlayedColumn) { return PlayedColumn < 0 ? 0 : DayNumber(Row[PlayedColumn]); }
 
 } // namespace
+
+TSqlCondition FillCountStatement(const TSqlCondition &Sql)
+{
+  QString text = Subquery(Sql);
+  if (const qsizetype order = DroppableOrderBy(text); order > 0)
+    text = text.left(order).trimmed();
+  return TSqlCondition(QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(text), Sql.Values());
+}
 
 QString FormatLengthWithoutHours(int Seconds)
 {
@@ -340,8 +398,9 @@ void TDBEWorkerThread::hand(TTrackBatchPtr &Batch, int Count, int Total, bool Fo
 {
   if (!Batch || Batch->Records.empty())
     return;
-  if (!Force && int(Batch->Records.size()) < kFillBatchSize)
+  if (!Force && int(Batch->Records.size()) < FBatchSize)
     return;
+  FBatchSize = std::min(FBatchSize * 2, kFillLargestBatch);
   emit RowsReady(std::move(Batch));
   emit Progress(Count, Total);
   Batch = std::make_shared<TTrackBatch>();
@@ -369,20 +428,30 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   FRequest.Sql.CheckPlaceholders();
   const bool limited = FRequest.Mode == 1 && FRequest.Limit.Use && FRequest.Limit.Kind <= 7 &&
                        (FRequest.Limit.Kind != 0 || FRequest.Limit.SelectBy != 0);
-  int total = 0;
-  // The row count for the progress window, asked once the first batch is on its way so that it
-  // does not delay the first rows; a statement that cannot be counted shows the rows so far.
-  bool counted = limited || !(FRequest.Mode == 1 || FRequest.Mode == 4);
-  const auto countRows = [&] {
-    counted = true;
+  // The row count for the progress window runs beside the read on a connection of its own, so
+  // that neither the first rows nor the rest wait for it; until it is known the window shows the
+  // rows so far, and a statement that cannot be counted keeps showing them.
+  std::atomic_int total{0};
+  std::thread counter;
+  const bool counted = limited || !(FRequest.Mode == 1 || FRequest.Mode == 4);
+  const auto countRows = [this, &total] {
     try {
-      total = Connection.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(Subquery(FRequest.Sql)),
-                                       FRequest.Sql.Values())
-                .toInt();
-    } catch (const EAdoError &) {
+      TAdoConnection connection(FRequest.Connection);
+      const TSqlCondition count = FillCountStatement(FRequest.Sql);
+      total = connection.ExecuteScalar(count.Text(), count.Values()).toInt();
+    } catch (const std::exception &) {
       total = 0;
     }
   };
+  struct TJoin
+  {
+    std::thread &Thread;
+    ~TJoin()
+    {
+      if (Thread.joinable())
+        Thread.join();
+    }
+  } join{counter};
   TAdoDataSet data(Connection);
   if (limited)
     data.SetColumnsToRead(LimitKeyColumns(FRequest.Limit));
@@ -390,6 +459,8 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
   if (data.FieldCount() < tcColumnCount)
     throw EAdoError(QStringLiteral("The statement of the track list gives %1 columns, not %2.").arg(data.FieldCount()).arg(int(tcColumnCount)));
   emit Opened();
+  if (!counted)
+    counter = std::thread(countRows);
   const int played = data.FieldIndex(FRequest.Mode == 1 ? QStringLiteral("PlayedDate") : QStringLiteral("Played"));
 
   TTrackBatchPtr batch = std::make_shared<TTrackBatch>();
@@ -404,12 +475,10 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
       else
         ReadTrackRecord(data, played, FRequest.RatingOverride, FRequest.BrowseMode, info);
       batch->Records.push_back(std::move(info));
-      hand(batch, ++count, std::max(total, count), false);
-      if (!counted && count == kFillBatchSize)
-        countRows();
+      hand(batch, ++count, std::max(total.load(), count), false);
     }
   }
-  hand(batch, count, std::max(total, count), true);
+  hand(batch, count, std::max(total.load(), count), true);
 }
 
 void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data, TTrackBatchPtr &Batch, int &Count)

@@ -19,8 +19,10 @@
 
 class TAdoDataSet;
 
-// Rows handed over at once (the progress step of a whole-list fill).
+// Rows handed over at once: the first batch (a screen and more), after which the batches grow up
+// to the largest, so that a long list is not laid out and painted again every few hundred rows.
 inline constexpr int kFillBatchSize = 256;
+inline constexpr int kFillLargestBatch = 4096;
 
 struct TTrackBatch
 {
@@ -39,6 +41,11 @@ struct TDBEFillRequest
   int RatingOverride = -1; // the session's pending rating; -1 none
   int BrowseMode = 0;      // 1 every row available, 2 none, else checked on disk
 };
+
+// The statement that counts the rows of a fill's statement: its trailing ORDER BY dropped where
+// that leaves the same rows (none after it but names and DESC/ASC), so that the engine need not
+// sort what it only counts. The values stay as they are.
+TSqlCondition FillCountStatement(const TSqlCondition &Sql);
 
 // One row of the fill statement (72 columns by position, see TVXADBEContainer::TrackColumns).
 // PlayedColumn: the index of the optional played column, -1 none.
@@ -106,4 +113,5 @@ private:
 
   TDBEFillRequest FRequest;
   std::atomic_bool FStop{false};
+  int FBatchSize = kFillBatchSize;
 };

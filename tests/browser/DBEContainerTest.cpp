@@ -1,4 +1,5 @@
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "browser/tracklist/DBEFillThreadUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -478,6 +479,45 @@ TEST(SqlCondition, JoiningKeepsTextAndValuesInOrder)
   EXPECT_THROW(TSqlCondition(QStringLiteral("a=? AND b=?"), {1}).CheckPlaceholders(), std::invalid_argument);
   // Text alone may hold literal marks.
   EXPECT_NO_THROW(TSqlCondition(QStringLiteral("a=?")).CheckPlaceholders());
+}
+
+TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
+{
+  const struct
+  {
+    const char *Statement, *Counted;
+  } cases[] = {
+    {"SELECT a FROM t WHERE x LIKE ? ORDER BY t.Path, t.filename DESC;", "SELECT a FROM t WHERE x LIKE ?"},
+    {"SELECT a FROM t order  by b", "SELECT a FROM t"},
+    {"SELECT a FROM t WHERE a='x ORDER BY y'", "SELECT a FROM t WHERE a='x ORDER BY y'"},
+    {"SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s", "SELECT a FROM (SELECT a FROM t ORDER BY a LIMIT 3) s"},
+    {"SELECT a FROM t ORDER BY a LIMIT 3", "SELECT a FROM t ORDER BY a LIMIT 3"},
+    {"SELECT a FROM t ORDER BY a OFFSET 3", "SELECT a FROM t ORDER BY a OFFSET 3"},
+    {"SELECT a FROM t ORDER BY abs(a - ?)", "SELECT a FROM t ORDER BY abs(a - ?)"},
+    {"SELECT a FROM t ORDER BY a -- newest first", "SELECT a FROM t ORDER BY a -- newest first"},
+    {"SELECT a, reorder_by FROM t WHERE `ORDER BY`=1", "SELECT a, reorder_by FROM t WHERE `ORDER BY`=1"},
+  };
+  for (const auto &c : cases) {
+    const TSqlCondition count = FillCountStatement(TSqlCondition(QLatin1String(c.Statement), {QStringLiteral("v")}));
+    EXPECT_EQ(count.Text(), QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(QLatin1String(c.Counted))) << c.Statement;
+    EXPECT_EQ(count.Values(), QVariantList({QStringLiteral("v")}));
+  }
+}
+
+TEST_P(DBEContainer, CountStatementCountsTheRowsTheFillShows)
+{
+  AddRows(300);
+  const TSqlCondition statements[] = {
+    Standard(),
+    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%e 00%")})) +
+      QStringLiteral(" ORDER BY tblDetail.title DESC, tblDetail.detail_id"),
+    TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.rating > ?"), {100})) +
+      QStringLiteral(" ORDER BY tblDetail.rating LIMIT 7"),
+  };
+  for (const TSqlCondition &sql : statements) {
+    const TSqlCondition count = FillCountStatement(sql);
+    EXPECT_EQ(Value(count.Text(), count.Values()).toInt(), Fill(sql).size()) << count.Text().right(120).toStdString();
+  }
 }
 
 } // namespace DBEContainerTest_cpp
