@@ -183,10 +183,10 @@ void TStartRenderClass::WriteXML(QString &Xml)
   FLines.clear();
   FLines << Header() << QStringLiteral("<StartData>");
   const int artist = Pick(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID"),
-                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM "
-                                         "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                          // Every link has its track (the links' foreign key), so the links alone are counted.
+                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(*) AS AntalförDetail_ID FROM tblArtist_x_Detail "
                                          "WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID "
-                                         "HAVING Count(tblDetail.Detail_ID) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
+                                         "HAVING Count(*) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
   if (artist >= 0)
     WriteArtist(artist);
   const int album = Pick(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID"),
