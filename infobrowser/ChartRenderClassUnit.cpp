@@ -162,6 +162,16 @@ QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounte
                                 "tblHistory.detail_id = tblDetail.detail_id) ORDER BY tblDetail.PlayCounter DESC, tblDetail.artist, "
                                 "tblDetail.detail_id")
                    .arg(top));
+    if (DatabaseType() == 3)
+      // MySQL reads a track's row slowly next to counting: only the tracks whose count reaches
+      // the last place shown (ties included) read theirs, for the artist that orders equal
+      // counts. A long period has a count for most tracks.
+      return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
+                                "tblDetail.remix, tblLeading.antal FROM (SELECT tblRanked.detail_id, tblRanked.antal FROM (SELECT "
+                                "tblPlays.detail_id, tblPlays.antal, RANK() OVER (ORDER BY tblPlays.antal DESC) AS place FROM %2) "
+                                "tblRanked WHERE tblRanked.place <= %1) tblLeading INNER JOIN tblDetail ON tblDetail.detail_id = "
+                                "tblLeading.detail_id ORDER BY tblLeading.antal DESC, tblDetail.artist, tblDetail.detail_id")
+                   .arg(top, TrackPlaysSql(whereText())));
     return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
                               "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
                               "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")

@@ -1,23 +1,33 @@
 #include "infobrowser/StartRenderClassUnit.h"
 
+#include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoDataSet.h"
 
 #include <QUuid>
 
 namespace {
 
-// Played tracks of one artist link each, most plays first; %1 selects the tracks.
-QString MostPlayedSql(const QString &Where, int Rows)
+// Played tracks of one artist link each, most plays first. Tracks selects the Detail_IDs whose
+// plays are counted, LinkWhere (may be empty) the artist links shown beside them. The plays are
+// counted per track first and only the rows shown read the track's columns, which a track's id
+// decides; a link that stands twice for one track, artist text and artist id is one row with the
+// plays of both, as a grouping over every play would count it.
+QString MostPlayedSql(int DatabaseType, const QString &Tracks, const QString &LinkWhere, int Rows)
 {
-  return QStringLiteral("SELECT TOP %1 Count(tblHistory.Detail_ID) AS CountOfDetail_ID, tblArtist_x_Detail.artist, tblDetail.title, "
-                        "tblDetail.rating, tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID "
-                        "FROM (tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID) INNER JOIN "
-                        "tblHistory ON tblDetail.Detail_ID = tblHistory.Detail_ID WHERE %2 GROUP BY tblArtist_x_Detail.artist, "
-                        "tblDetail.title, tblDetail.rating, tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Detail_ID, "
-                        "tblArtist_x_Detail.Artist_ID ORDER BY CountOfDetail_ID DESC, tblArtist_x_Detail.Detail_ID, "
-                        "tblArtist_x_Detail.Artist_ID")
-    .arg(Rows)
-    .arg(Where);
+  const QString counted =
+    AdaptSelectTop(DatabaseType,
+                   QStringLiteral("SELECT TOP %1 Sum(c.Plays) AS Plays, tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
+                                  "tblArtist_x_Detail.Artist_ID FROM (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays "
+                                  "FROM tblHistory WHERE tblHistory.Detail_ID IN (%2) GROUP BY tblHistory.Detail_ID) c INNER JOIN "
+                                  "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = c.Detail_ID%3 GROUP BY tblArtist_x_Detail.artist, "
+                                  "tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID ORDER BY Plays DESC, "
+                                  "tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID")
+                     .arg(Rows)
+                     .arg(Tracks, LinkWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + LinkWhere));
+  return QStringLiteral("SELECT t.Plays, t.artist, tblDetail.title, tblDetail.rating, tblDetail.path, tblDetail.filename, t.Detail_ID, "
+                        "t.Artist_ID FROM (%1) t INNER JOIN tblDetail ON tblDetail.Detail_ID = t.Detail_ID ORDER BY t.Plays DESC, "
+                        "t.Detail_ID, t.Artist_ID")
+    .arg(counted);
 }
 
 QString IdText(const QVariant &Id) { return QStringLiteral("id_") + QString::number(Id.isNull() ? -1 : Id.toLongLong()); }
@@ -61,7 +71,7 @@ QString TStartRenderClass::ExportPicture(const QVariant &Bytes)
 void TStartRenderClass::WriteMostPlayed(const QString &Sql, const QVariantList &Params, bool WithArtistId)
 {
   TAdoDataSet data(Connection());
-  Open(data, Top(Sql), Params);
+  Open(data, Sql, Params);
   if (data.Eof())
     return;
   FLines << QStringLiteral("<MostPlayed>");
@@ -109,7 +119,11 @@ void TStartRenderClass::WriteArtist(int ArtistId)
   const auto years = ActiveYears(QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
                                  QStringLiteral("tblArtist_x_Detail.artist=?"), {name});
   FLines << QStringLiteral("<Information total-albums=\"%1\" year-start=\"%2\" year-end=\"%3\"/>").arg(albums).arg(years.first, years.second);
-  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), 5), {ArtistId}, false);
+  WriteMostPlayed(MostPlayedSql(DatabaseType(),
+                                QStringLiteral("SELECT tblArtist_x_Detail.Detail_ID FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
+                                               "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID=?"),
+                                QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), 5),
+                  {ArtistId, ArtistId}, false);
   FLines << QStringLiteral("</ArtistOfToday>");
 }
 
@@ -137,7 +151,9 @@ void TStartRenderClass::WriteAlbum(int AlbumId)
               .arg(RatingValue(Cell(data, 8)))
               .arg(Cell(data, 5).toInt());
   data.Close();
-  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblDetail.Album_ID=?"), 5), {AlbumId}, true);
+  WriteMostPlayed(MostPlayedSql(DatabaseType(), QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE tblDetail.Album_ID=?"),
+                                QString(), 5),
+                  {AlbumId}, true);
   FLines << QStringLiteral("</AlbumOfToday>");
 }
 
@@ -156,7 +172,9 @@ void TStartRenderClass::WriteGenre(int GenreId)
               .arg(place.StyleId)
               .arg(place.CategoryId)
          << QStringLiteral("<Info>") + TMIBHelper::HtmlCData(definition) + QStringLiteral("</Info>");
-  WriteMostPlayed(MostPlayedSql(QStringLiteral("tblDetail.genre=?"), 10), {genre}, true);
+  WriteMostPlayed(MostPlayedSql(DatabaseType(), QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE tblDetail.genre=?"),
+                                QString(), 10),
+                  {genre}, true);
   FLines << QStringLiteral("</GenreOfToday>");
 }
 
@@ -165,10 +183,10 @@ void TStartRenderClass::WriteXML(QString &Xml)
   FLines.clear();
   FLines << Header() << QStringLiteral("<StartData>");
   const int artist = Pick(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID"),
-                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(tblDetail.Detail_ID) AS AntalförDetail_ID FROM "
-                                         "tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                          // Every link has its track (the links' foreign key), so the links alone are counted.
+                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(*) AS AntalförDetail_ID FROM tblArtist_x_Detail "
                                          "WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID "
-                                         "HAVING Count(tblDetail.Detail_ID) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
+                                         "HAVING Count(*) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
   if (artist >= 0)
     WriteArtist(artist);
   const int album = Pick(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID"),

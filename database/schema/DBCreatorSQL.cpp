@@ -250,6 +250,9 @@ const TIndexDef kNamedIndexes[] = {
   // long periods), and the plays of a period by date (the charts of a day, week or month).
   {"idx_tblHistory_detail_played", "tblHistory", "Detail_ID, PlayedDate"},
   {"idx_tblHistory_played", "tblHistory", "PlayedDate, Detail_ID"},
+  // The links of each artist text and artist id with their tracks, read in order without the
+  // table (the favourite artists of the statistics page group every link so).
+  {"idx_tblArtist_x_Detail_artist_id_detail", "tblArtist_x_Detail", "artist, Artist_ID, Detail_ID"},
 };
 
 // Folder paths on Linux exceed 255 characters; 700 keeps an index within the servers' key limits.

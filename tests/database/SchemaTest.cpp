@@ -135,9 +135,10 @@ TEST(CollectionSchema, ForeignKeysAndRules)
   for (const TTableDef &table : TDBCreatorSQL::Tables())
     total += db.Count(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?)"), {QLatin1String(table.Name)});
   EXPECT_EQ(total, 23);
-  // Indexes: 22 on foreign keys and 35 named (the last two cover the play history by track and by date).
+  // Indexes: 22 on foreign keys and 36 named (the last three cover the play history by track and by
+  // date, and the artist links by artist).
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx!_FK!_%' ESCAPE '!'")), 22);
-  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 57);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 58);
 }
 
 TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
@@ -180,13 +181,14 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   TAdoConnection &c = *db.Connection;
   const auto indexCount = [&db] {
     return db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                   "('idx_tblHistory_detail_played', 'idx_tblHistory_played')"));
+                                   "('idx_tblHistory_detail_played', 'idx_tblHistory_played', 'idx_tblArtist_x_Detail_artist_id_detail')"));
   };
-  ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 2u);
+  ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 3u);
   EXPECT_EQ(QLatin1String(TDBCreatorSQL::LaterNamedIndexes().front().Name), QLatin1String("idx_tblHistory_detail_played"));
   // A collection made before the history indexes, with plays in it.
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_detail_played"));
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
+  c.Execute(QStringLiteral("DROP INDEX idx_tblArtist_x_Detail_artist_id_detail"));
   c.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('A')"));
   const qint64 track = c.InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES "
                                                         "((SELECT MIN(Volume_ID) FROM tblVolumes), 1, '/m', 'a.mp3')"),
@@ -198,7 +200,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   context.SetSplashStatus = [&status](const QString &Text) { status << Text; };
   QString error;
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
-  EXPECT_EQ(indexCount(), 2);
+  EXPECT_EQ(indexCount(), 3);
   EXPECT_FALSE(status.isEmpty());
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM tblHistory")), 1);
   EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
@@ -206,7 +208,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   status.clear();
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error));
   EXPECT_TRUE(status.isEmpty());
-  EXPECT_EQ(indexCount(), 2);
+  EXPECT_EQ(indexCount(), 3);
   // A collection whose history cannot be indexed still opens; the pages only take longer.
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
   c.Execute(QStringLiteral("ALTER TABLE tblHistory RENAME TO tblHistoryAway"));
@@ -262,9 +264,9 @@ TEST(CollectionSchema, StatementsOfEveryEngine)
                            "ON UPDATE CASCADE)"));
   EXPECT_TRUE(TDBCreatorSQL::GetCreateTableSQL(5, QStringLiteral("tmp")).isEmpty());
   // MySQL gets no foreign-key indexes unless forced, and then under the bare names.
-  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 35);
+  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 36);
   const QStringList forced = TDBCreatorSQL::GetCreateIndexSQL(3, true);
-  EXPECT_EQ(forced.size(), 57);
+  EXPECT_EQ(forced.size(), 58);
   EXPECT_EQ(forced.first(), QStringLiteral("CREATE INDEX FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
   EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(2, false).first(), QStringLiteral("CREATE INDEX idx_FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
 }

@@ -136,6 +136,27 @@ TEST_P(ChartsTest, PeriodsCountThePlaysInsideThem)
   EXPECT_TRUE(xml.contains(QLatin1String("id=\"3\" rank=\"1\""))) << xml.toStdString();
 }
 
+TEST_P(ChartsTest, TracksTiedAtTheLastPlaceAreChosenByArtist)
+{
+  // 98 tracks played three times, then six played once whose artists run against their ids:
+  // the last two places go to the first artists, whatever their ids.
+  const QStringList once = {QStringLiteral("Fox"),   QStringLiteral("Echo"),  QStringLiteral("Delta"),
+                            QStringLiteral("Cobra"), QStringLiteral("Bravo"), QStringLiteral("Alpha")};
+  for (int i = 0; i < 98 + int(once.size()); ++i) {
+    const int id = 1001 + i;
+    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title) VALUES (?, 100, 1, "
+                                 "'/music/tied', ?, ?, 'Tied')"),
+                  {id, QStringLiteral("%1.mp3").arg(id), i < 98 ? QStringLiteral("Band") : once.at(i - 98)});
+    Play(id, kToday.addDays(-1), i < 98 ? 3 : 1);
+  }
+  const QString tracks = Days<TTrackChartClass>(90);
+  EXPECT_EQ(tracks.count(QLatin1String("<track ")), 100);
+  EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Alpha\" title=\"Tied\" id=\"1104\" rank=\"99\"")))
+    << tracks.toStdString();
+  EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Bravo\" title=\"Tied\" id=\"1103\" rank=\"99\"")));
+  EXPECT_FALSE(tracks.contains(QLatin1String("artist=\"Cobra\"")));
+}
+
 TEST_P(ChartsTest, AnEmptyPeriodAsksForNoPictures)
 {
   QList<QPair<QString, QVariantList>> log;

@@ -341,6 +341,32 @@ TEST_P(CollectionPagesTest, TheStartPageDrawsEachCandidateAlike)
   EXPECT_GT(nova, 70);
 }
 
+TEST_P(CollectionPagesTest, TheStartPageCountsEveryPlayOfEachArtistLink)
+{
+  SeedPages();
+  // Track 7 has its link to Kano twice and three plays: one item of six, as a count over every
+  // play of every link gives it; track 1 gains a guest without an artist row: an item of its own.
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (1, 7, 'Kano', 2)"));
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (NULL, 1, 'Guest', 2)"));
+  Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID) VALUES (7)"));
+  Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID) VALUES (7)"));
+  QString page;
+  for (int seed = 0; seed < 50 && !page.contains(QLatin1String("<GenreOfToday genre=\"Disco\"")); ++seed) {
+    TAbstractRenderClass::SeedRandom(seed);
+    page = Page(9, QString());
+  }
+  const qsizetype genre = page.indexOf(QLatin1String("<GenreOfToday genre=\"Disco\""));
+  ASSERT_GE(genre, 0);
+  EXPECT_EQ(page.mid(page.indexOf(QLatin1String("<MostPlayed>"), genre)).section(QLatin1String("</MostPlayed>"), 0, 0).toStdString(),
+            "<MostPlayed>\r\n"
+            "  <Item filename=\"/music/kano/07.mp3\" artist=\"Kano\" title=\"Live Set\" rating=\"9\" times=\"6\" dbid=\"7\" "
+            "artistid=\"id_1\" available=\"0\"/>\r\n"
+            "  <Item filename=\"/music/kano/01.mp3\" artist=\"Guest\" title=\"I&apos;m Ready\" rating=\"2\" times=\"2\" dbid=\"1\" "
+            "artistid=\"id_-1\" available=\"0\"/>\r\n"
+            "  <Item filename=\"/music/kano/01.mp3\" artist=\"Kano\" title=\"I&apos;m Ready\" rating=\"2\" times=\"2\" dbid=\"1\" "
+            "artistid=\"id_1\" available=\"0\"/>\r\n");
+}
+
 TEST_P(CollectionPagesTest, TheEngineTakesRightJoinsAndGroupedJoins)
 {
   if (GetParam() == TAdoEngine::SQLite) {
