@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QScrollArea;
 class QWidget;
 class TFieldList;
@@ -17,6 +19,7 @@ struct TTabParentControl
 
 // The vertical room a field of each kind takes on its tab.
 inline constexpr int kComboHeightStep = 24;
+inline constexpr int kMemoHeightStep = 192;
 
 // Makes the combo row of a free-text field (template types 0 and 1) owned by Page on the tab's
 // frame at its next top, named "ctrl_cmb_zz" + Code (an existing component of that name on Page
@@ -24,3 +27,12 @@ inline constexpr int kComboHeightStep = 24;
 // W is the host width.
 void CreateComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                         const QString &Code);
+
+// Makes the address row of a URL field (template type 13), "ctrl_btnedit_zz" + Code; its button
+// calls OnButtonClick with the field's text.
+void CreateURLControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                      const QString &Code, const std::function<void(const QString &)> &OnButtonClick);
+
+// Makes the text box of a lyrics or biography field (template type 11), "ctrl_memo_zz" + Code.
+void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                       const QString &Code);

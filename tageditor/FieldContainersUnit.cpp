@@ -1,7 +1,9 @@
 #include "tageditor/FieldContainersUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAMemoUnit.h"
 
 #include <QComboBox>
 
@@ -23,6 +25,24 @@ void TComboBoxContainer::AddTextToList()
     Combo()->Combo()->setEditText(shown);
   }
 }
+
+TVXAButtonEdit *TWEBContainer::Edit() const { return static_cast<TVXAButtonEdit *>(Control); }
+
+bool TWEBContainer::IsLocked() const { return Edit()->Locked(); }
+
+bool TWEBContainer::IsModified() const { return Edit()->State(); }
+
+QString TWEBContainer::GetText() const { return Edit()->EditText(); }
+
+bool TWEBContainer::GetSaveField() const { return Edit()->SaveField(); }
+
+TVXAMemo *TMemoContainer::Memo() const { return static_cast<TVXAMemo *>(Control); }
+
+bool TMemoContainer::IsLocked() const { return Memo()->Locked(); }
+
+bool TMemoContainer::IsModified() const { return Memo()->State(); }
+
+QString TMemoContainer::GetText() const { return Memo()->Content(); }
 
 TAbstractContainer *TFieldList::Find(const QString &Code) const
 {

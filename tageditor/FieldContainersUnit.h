@@ -6,7 +6,9 @@
 #include <vector>
 
 class QWidget;
+class TVXAButtonEdit;
 class TVXACombo;
+class TVXAMemo;
 
 // The page's view of one template field, whatever control edits it: is it locked, has it been
 // changed, its text, whether its save switch allows writing, whether it must be written, and
@@ -46,6 +48,36 @@ public:
   bool IsComboBox() const override { return true; }
   // Appends the text to the drop-down items when it is not among them (exact match).
   void AddTextToList();
+};
+
+// Kind 12: an address field (template type 13) whose button opens the address.
+class TWEBContainer : public TAbstractContainer
+{
+public:
+  TWEBContainer() : TAbstractContainer(12) {}
+  TVXAButtonEdit *Edit() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override;
+  bool GetSaveField() const override;
+  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
+  bool IsComboBox() const override { return false; }
+};
+
+// Kind 10: a text of many lines (template type 11: lyrics, biography).
+class TMemoContainer : public TAbstractContainer
+{
+public:
+  TMemoContainer() : TAbstractContainer(10) {}
+  TVXAMemo *Memo() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override;
+  bool GetSaveField() const override { return false; }
+  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
+  bool IsComboBox() const override { return false; }
 };
 
 // The page's field list: owns the containers, looked up by code (first exact match).

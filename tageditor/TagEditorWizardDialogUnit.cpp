@@ -13,12 +13,16 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tags/TagLibrarySettings.h"
+#include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAMemoUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +84,13 @@ const TFieldAccess kFieldAccess[] = {
   LUMORA_TE_FIELD("TSIT", Situation),
   LUMORA_TE_FIELD("TEMP", Tempo),
   LUMORA_TE_FIELD("TCAT", CatalogNumber),
+  LUMORA_TE_FIELD("TLYRI", Lyrics),
+  LUMORA_TE_FIELD("TBIO", Biography),
+  LUMORA_TE_FIELD("WOAR", ArtistURL),
+  LUMORA_TE_FIELD("WOAF", AudioFileURL),
+  LUMORA_TE_FIELD("WCOM", CommercialURL),
+  LUMORA_TE_FIELD("WPUB", PublisherURL),
+  LUMORA_TE_FIELD("WORS", RadioStationURL),
 };
 #undef LUMORA_TE_FIELD
 
@@ -108,6 +119,28 @@ std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
   return TXMLDTETemplateType::LoadFromText(BuiltinTemplateText(QStringLiteral("DTE/dtetemplate")));
 }
 
+// The file's value, as the reference the field measures changes against.
+void showStored(TAbstractContainer *Field, const QString &Stored)
+{
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+    web->Edit()->LoadValue(Stored, Stored);
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    memo->Memo()->LoadValue(Stored, Stored);
+  else
+    LoadComboFieldValue(Field, Stored, false, Stored);
+}
+
+// A value saved for the file earlier; it shows as changed against the file.
+void showPending(TAbstractContainer *Field, const QString &Value)
+{
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+    web->Edit()->SetEditText(Value);
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    memo->Memo()->SetEditText(Value);
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(Field))
+    combo->Combo()->SetEditText(Value);
+}
+
 struct TTemplateField
 {
   QString DisplayName, Code;
@@ -117,6 +150,23 @@ struct TTemplateField
 } // namespace TagEditorDialog
 
 using namespace TagEditorDialog;
+
+bool TTagEditorWizardDialog::IsOpenableURL(const QString &Text)
+{
+  // A tag comes from a file from anywhere: only web and mail addresses are opened, never a
+  // program or a local file.
+  const QUrl url(Text.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) ||
+                           (scheme == QLatin1String("mailto") && !url.path().isEmpty()));
+}
+
+bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
+{
+  if (!IsOpenableURL(Text))
+    return false;
+  return QDesktopServices::openUrl(QUrl(Text.trimmed(), QUrl::StrictMode));
+}
 
 bool TTagEditorWizardDialog::IsEditableCode(const QString &Code) { return accessOf(Code) != nullptr; }
 
@@ -229,10 +279,15 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   for (const TTemplateField &field : fields) {
     // Until their own controls exist, fields of the other kinds with a text property of the file
     // are edited as text rows; the rest wait for their controls.
-    const bool textRow = field.Type == 0 || field.Type == 1 || ((field.Type == 10 || field.Type == 18) && IsEditableCode(field.Code));
-    if (!textRow || !IsEditableCode(field.Code))
+    if (!IsEditableCode(field.Code))
       continue;
-    CreateComboControl(FFields, this, FTabHosts[size_t(field.TabPosition)], width, field.DisplayName, field.Code);
+    TTabParentControl &tab = FTabHosts[size_t(field.TabPosition)];
+    if (field.Type == 13)
+      CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
+    else if (field.Type == 11)
+      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 0 || field.Type == 1 || field.Type == 10 || field.Type == 18)
+      CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
   }
   for (TTabParentControl &tab : FTabHosts)
     tab.Frame->setMinimumHeight(tab.NextTop + 8);
@@ -248,10 +303,17 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
     if (auto *frame = qobject_cast<QWidget *>(Watched))
       for (int i = 0; i < FFields.Count(); ++i)
         if (QWidget *control = FFields.At(i)->Control; control && control->parentWidget() == frame) {
-          auto *combo = static_cast<TVXACombo *>(control);
+          auto *row = static_cast<TVXAFieldControl *>(control);
           const int w = std::max(300, frame->width() - 16);
-          combo->resize(w, combo->height());
-          combo->SetEditWidth(w - 118);
+          row->resize(w, row->height());
+          if (dynamic_cast<TVXAMemo *>(row))
+            continue;
+          if (row->Button()) {
+            row->SetButtonLeft(w - row->ButtonWidth() - 2);
+            row->SetEditWidth(row->ButtonLeft() - row->EditLeft() - 4);
+          } else {
+            row->SetEditWidth(w - row->EditLeft() - 2);
+          }
         }
   return QDialog::eventFilter(Watched, Event);
 }
@@ -293,11 +355,13 @@ void TTagEditorWizardDialog::loadPage(int Index)
     TAbstractContainer *field = FFields.At(i);
     const TFieldAccess *access = accessOf(field->Code);
     const QString stored = loaded && access ? (audio.*access->Get)() : QString();
-    LoadComboFieldValue(field, stored, false, stored);
-    // What was saved for this file before shows as changed against the file.
-    if (!field->IsLocked() && pending.contains(field->Code))
-      static_cast<TComboBoxContainer *>(field)->Combo()->SetEditText(pending.value(field->Code));
     field->Control->setEnabled(loaded);
+    // A locked field keeps its value for every file.
+    if (field->IsLocked())
+      continue;
+    showStored(field, stored);
+    if (pending.contains(field->Code))
+      showPending(field, pending.value(field->Code));
   }
   updateButtons();
 }

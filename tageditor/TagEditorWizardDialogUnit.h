@@ -62,6 +62,10 @@ public:
   // when they could not be written: the item then stays unprocessed.
   bool SaveCurrentPage();
 
+  // Web (http, https) and mail addresses only; what else a tag holds is never opened.
+  static bool IsOpenableURL(const QString &Text);
+  // The button of an address field: opens the address with the desktop's handler when it is one.
+  static bool OpenURLFieldTarget(const QString &Text);
   // The field codes the page knows how to read from and write into a file.
   static bool IsEditableCode(const QString &Code);
 

@@ -97,7 +97,11 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         album->SetLocked(true);
         Dialog.grab().save(BinaryDir() + "/tag-editor.png");
         Dialog.TabBar()->setCurrentIndex(3);
+        QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-pictures-tab.png");
+        Dialog.TabBar()->setCurrentIndex(5);
+        QApplication::processEvents();
+        Dialog.grab().save(BinaryDir() + "/tag-editor-links-tab.png");
         Dialog.TabBar()->setCurrentIndex(0);
         for (int i = 0; i < 3; ++i) {
           titles << comboOf(&Dialog, "TITL")->EditText();

@@ -2,7 +2,12 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAMemoUnit.h"
+#include "ui/VXABitButtonUnit.h"
+
+#include <QMenu>
 
 #include "TestEnvironment.h"
 
@@ -16,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -240,4 +246,75 @@ TEST(TagEditorDialog, AnUnwritableTemporaryFolderLeavesTheFileUnprocessed)
   EXPECT_TRUE(answers.Asked().at(0).contains(QStringLiteral("Is a directory")));
   EXPECT_FALSE(fx.Files.GetProcessed(0));
   QDir(fx.Files.GetID3v2BackupFile(0)).removeRecursively();
+}
+
+TEST(TagEditorDialog, AddressButtonsOpenOnlyWebAndMailAddresses)
+{
+  const struct
+  {
+    const char *Text;
+    bool Opens;
+  } cases[] = {
+    {"https://example.org/a?b=1", true},
+    {"http://example.org", true},
+    {" mailto:someone@example.org ", true},
+    {"file:///usr/bin/xterm", false},
+    {"/usr/bin/xterm", false},
+    {"xterm", false},
+    {"javascript:alert(1)", false},
+    {"smb://server/share", false},
+    {"https://", false},
+    {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TTagEditorWizardDialog::IsOpenableURL(QString::fromUtf8(c.Text)), c.Opens) << c.Text;
+}
+
+TEST(TagEditorDialog, AddressFieldsLoadAndSaveLikeTextFields)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *artistUrl = dialog.findChild<TVXAButtonEdit *>(QStringLiteral("ctrl_btnedit_zzWOAR"));
+  ASSERT_NE(artistUrl, nullptr);
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame05")->isAncestorOf(artistUrl));
+  EXPECT_TRUE(artistUrl->EditText().isEmpty());
+  // The row and its button fit the tab the user switches to.
+  dialog.show();
+  dialog.TabBar()->setCurrentIndex(5);
+  QApplication::processEvents();
+  auto *host = dialog.findChild<QScrollArea *>("EmbedFrame05");
+  ASSERT_TRUE(artistUrl->Button());
+  const QPoint right = artistUrl->Button()->mapTo(host->viewport(), QPoint(artistUrl->Button()->width(), 0));
+  EXPECT_LE(right.x(), host->viewport()->width());
+  EXPECT_FALSE(host->verticalScrollBar()->isVisible()) << "five rows need no scrolling";
+  artistUrl->SetEditText(QStringLiteral("https://example.org/artist"));
+  ASSERT_TRUE(dialog.SaveCurrentPage());
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("WOAR=https://example.org/artist")));
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, LyricsAreEditedInATextBoxAndAMemoRowTakesItsStep)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *lyrics = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
+  ASSERT_NE(lyrics, nullptr);
+  // The built-in layout puts the lyrics below the pictures; on their own they start the tab.
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame03")->isAncestorOf(lyrics));
+  lyrics->SetEditText(QStringLiteral("first line\nsecond line"));
+  ASSERT_TRUE(dialog.SaveCurrentPage());
+  const QString listed = fx.Mid3v2(fx.Files.GetID3v2BackupFile(0));
+  EXPECT_TRUE(listed.contains(QStringLiteral("USLT")) && listed.contains(QStringLiteral("second line"))) << listed.toStdString();
+  fx.RemovePending();
+
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="Lyrics" ControlName="TLYRI" Type="11" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Title" ControlName="TITL" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  dialog.BuildFromTemplate(*layout);
+  auto *memo = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
+  ASSERT_TRUE(memo && comboOf(&dialog, "TITL"));
+  EXPECT_EQ(comboOf(&dialog, "TITL")->y(), memo->y() + 192);
 }
