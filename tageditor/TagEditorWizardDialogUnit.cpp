@@ -208,6 +208,9 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FAllButton->setObjectName(QStringLiteral("AllButton"));
   FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
+  FRevertButton = new QPushButton(QStringLiteral("&Revert to stored"), this);
+  FRevertButton->setObjectName(QStringLiteral("RevertButton"));
+  buttons->addWidget(FRevertButton);
   buttons->addStretch(1);
   buttons->addWidget(FBackButton);
   buttons->addWidget(FNextButton);
@@ -219,6 +222,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FNextButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::NextPage);
   connect(FAllButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::AllPages);
   connect(FCancelButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::reject);
+  connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
@@ -444,6 +448,17 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
   // Marked only once the pending tag files are written.
   FFiles.SetProcessed(index, true);
   return true;
+}
+
+void TTagEditorWizardDialog::RevertToStored()
+{
+  if (FFiles.GetCount() == 0)
+    return;
+  removePendingFiles(FPageIndex);
+  FFiles.SetProcessed(FPageIndex, false);
+  FPending[size_t(FPageIndex)].clear();
+  // Locked values are the user's choice for every file: they stay.
+  loadPage(FPageIndex);
 }
 
 void TTagEditorWizardDialog::NextPage()

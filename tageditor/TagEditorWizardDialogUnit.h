@@ -48,12 +48,16 @@ public:
   QPushButton *NextButton() const { return FNextButton; }
   QPushButton *BackButton() const { return FBackButton; }
   QPushButton *AllButton() const { return FAllButton; }
+  QPushButton *RevertButton() const { return FRevertButton; }
   QString HeaderText() const;
   bool HasLockedField() const;
 
   // Leaves the current page (saving it when changed) and shows the next one, or finishes at the last.
   void NextPage();
   void PreviousPage();
+  // Drops what was saved for the current file (its pending tag files and mark) and shows the
+  // file's own tags again.
+  void RevertToStored();
   // Steps over every remaining file, carrying the locked fields, then finishes.
   void AllPages();
   // Saves the current page and updates the rows of the processed files; true when the window may close.
@@ -100,4 +104,5 @@ private:
   QPushButton *FNextButton = nullptr;
   QPushButton *FAllButton = nullptr;
   QPushButton *FCancelButton = nullptr;
+  QPushButton *FRevertButton = nullptr;
 };

@@ -185,6 +185,12 @@ TEST(TagEditorDialog, NextWritesThePendingTagOfAChangedFileOnlyAndBackShowsTheCh
   EXPECT_FALSE(fx.Files.GetProcessed(1)) << "the untouched FLAC stays unprocessed";
   EXPECT_FALSE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(1)));
 
+  // "Revert to stored" drops the saved change and its pending tag file.
+  dialog.RevertButton()->click();
+  EXPECT_EQ(title->EditText(), QStringLiteral("Old Title"));
+  EXPECT_FALSE(title->State());
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(QFileInfo::exists(id32));
   EXPECT_TRUE(dialog.Finish());
   EXPECT_TRUE(dialog.Finished());
   fx.RemovePending();
