@@ -407,6 +407,13 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
   }
   if (!changed)
     return true;
+  if (values.isEmpty()) {
+    // Every change was taken back: the file is left as it is.
+    removePendingFiles(index);
+    FFiles.SetProcessed(index, false);
+    FPending[size_t(index)].clear();
+    return true;
+  }
   const QString file = FFiles.GetFileName(index);
   try {
     TVXAAudioFile audio;

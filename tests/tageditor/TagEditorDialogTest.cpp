@@ -185,6 +185,16 @@ TEST(TagEditorDialog, NextWritesThePendingTagOfAChangedFileOnlyAndBackShowsTheCh
   EXPECT_FALSE(fx.Files.GetProcessed(1)) << "the untouched FLAC stays unprocessed";
   EXPECT_FALSE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(1)));
 
+  // Typing the file's own value again takes the change back.
+  title->SetEditText(QStringLiteral("Old Title"));
+  dialog.NextButton()->click();
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(QFileInfo::exists(id32));
+  dialog.BackButton()->click();
+  title->SetEditText(QStringLiteral("New Title"));
+  dialog.NextButton()->click();
+  dialog.BackButton()->click();
+  ASSERT_TRUE(fx.Files.GetProcessed(0));
   // "Revert to stored" drops the saved change and its pending tag file.
   dialog.RevertButton()->click();
   EXPECT_EQ(title->EditText(), QStringLiteral("Old Title"));
