@@ -10,6 +10,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
@@ -106,6 +108,7 @@ void TTagEditorActions::Connect()
   FModule.SetHandler(QStringLiteral("ExecActionScriptAction"), [this] { ExecActionScriptAction(); });
   FModule.SetHandler(QStringLiteral("AdjustTagsAction"), [this] { AdjustTagsAction(); });
   FModule.SetHandler(QStringLiteral("TagExaminerAction"), [this] { TagExaminerAction(); });
+  FModule.SetHandler(QStringLiteral("TagEditorAction"), [this] { TagEditorAction(); });
   FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });
   for (const TBuiltInScript &script : kBuiltInScripts)
     FModule.SetHandler(QLatin1String(script.Action), [this, &script] {
@@ -213,6 +216,36 @@ void TTagEditorActions::TagExaminerAction()
   if (files.isEmpty())
     return;
   TTagExaminerForm::Execute(files.at(0), files.value(1));
+}
+
+void TTagEditorActions::TagEditorAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !L2Global() || !modules())
+    return;
+  if (L2Global()->IsJobRunning(false, true, false, false, false)) {
+    showInformation(texts().GetActionDMString(adFilesBeingAdded));
+    return;
+  }
+  if (!L2Global()->EnsureFilesSelected(true, true, true, true))
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container)
+    return;
+  TToolFileList files;
+  container->GetSelectedToolFiles(files, false);
+  if (files.GetCount() == 0)
+    return;
+  TTagWriteBackActions &writeBack = FModule.TagWriteBack();
+  // The dialog reads the files as they are now: a writer still at work finishes first.
+  writeBack.WaitForRunningWriter();
+  TTagEditorWizardDialog dialog(files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
+  dialog.exec();
+  if (!dialog.Finished())
+    return;
+  fireBrowserEvent(evRefresh);
+  writeBack.TagJobList().Assign(files, true);
+  if (writeBack.TagJobList().GetCount() > 0)
+    writeBack.StartTagUpdate();
 }
 
 void TTagEditorActions::PropertiesAction()

@@ -43,6 +43,9 @@ public:
   void RunActionScriptItem(const QString &ScriptFile);
   // The first one or two selected files side by side.
   void TagExaminerAction();
+  // "Edit Tags...": the tag editor over the selected tracks; the files it changed go to the
+  // background tag writer.
+  void TagEditorAction();
   void PropertiesAction();
 
   // "Edit Actions...", a separator and the saved scripts, filled each time it opens.

@@ -1,0 +1,571 @@
+#include "tageditor/TagEditorWizardDialogUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/BuiltinTemplatesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/MessageBoxService.h"
+#include "tageditor/DTETemplateUnit.h"
+#include "tags/TagLibrarySettings.h"
+#include "tageditor/VXAButtonEditUnit.h"
+#include "tageditor/VXACombo.h"
+#include "tageditor/VXAMemoUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace TagEditorDialog {
+
+using TGetter = QString (TVXAAudioFile::*)() const;
+using TSetter = void (TVXAAudioFile::*)(const QString &);
+
+struct TFieldAccess
+{
+  const char *Code;
+  TGetter Get;
+  TSetter Set;
+};
+
+#define LUMORA_TE_FIELD(Code, Name) {Code, &TVXAAudioFile::Get##Name, &TVXAAudioFile::Set##Name}
+// The text fields of the layout templates and the facade properties they read and write.
+const TFieldAccess kFieldAccess[] = {
+  LUMORA_TE_FIELD("TMART", Artist),
+  LUMORA_TE_FIELD("TART", Artist),
+  LUMORA_TE_FIELD("TITL", Title),
+  LUMORA_TE_FIELD("TALB", Album),
+  LUMORA_TE_FIELD("TGEN", Genre),
+  LUMORA_TE_FIELD("TISRC", ISRC),
+  LUMORA_TE_FIELD("TSUB", Subtitle),
+  LUMORA_TE_FIELD("TREM", Remixer),
+  LUMORA_TE_FIELD("TASO", AlbumSortOrder),
+  LUMORA_TE_FIELD("TARSO", ArtistSortOrder),
+  LUMORA_TE_FIELD("TTSO", TitleSortOrder),
+  LUMORA_TE_FIELD("TAASO", AlbumArtistSortOrder),
+  LUMORA_TE_FIELD("TBAND", BandOrchestra),
+  LUMORA_TE_FIELD("TALBS", SetSubtitle),
+  LUMORA_TE_FIELD("TMED", Media),
+  LUMORA_TE_FIELD("TSST", EncoderSettings),
+  LUMORA_TE_FIELD("TPRO", ProducedNotice),
+  LUMORA_TE_FIELD("TCOM", Composer),
+  LUMORA_TE_FIELD("TCONDU", Conductor),
+  LUMORA_TE_FIELD("TCOP", Copyright),
+  LUMORA_TE_FIELD("TENC", EncodedBy),
+  LUMORA_TE_FIELD("TLYR", Lyricist),
+  LUMORA_TE_FIELD("TMOO", Mood),
+  LUMORA_TE_FIELD("TPUB", Publisher),
+  LUMORA_TE_FIELD("TSTU", Studio),
+  LUMORA_TE_FIELD("TLAN", Language),
+  LUMORA_TE_FIELD("TIT1", ContentGroup),
+  LUMORA_TE_FIELD("TALBART", AlbumArtist),
+  LUMORA_TE_FIELD("TPARTOF", PartOfSeries),
+  LUMORA_TE_FIELD("TPREF", Preference),
+  LUMORA_TE_FIELD("TSIT", Situation),
+  LUMORA_TE_FIELD("TEMP", Tempo),
+  LUMORA_TE_FIELD("TCAT", CatalogNumber),
+  LUMORA_TE_FIELD("TLYRI", Lyrics),
+  LUMORA_TE_FIELD("TBIO", Biography),
+  LUMORA_TE_FIELD("WOAR", ArtistURL),
+  LUMORA_TE_FIELD("WOAF", AudioFileURL),
+  LUMORA_TE_FIELD("WCOM", CommercialURL),
+  LUMORA_TE_FIELD("WPUB", PublisherURL),
+  LUMORA_TE_FIELD("WORS", RadioStationURL),
+};
+#undef LUMORA_TE_FIELD
+
+const TFieldAccess *accessOf(const QString &Code)
+{
+  for (const TFieldAccess &access : kFieldAccess)
+    if (Code == QLatin1String(access.Code))
+      return &access;
+  return nullptr;
+}
+
+QString text(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index); }
+
+// The program's layout template, else the built-in one.
+std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
+{
+  try {
+    if (L2Global()) {
+      const QString file = L2Global()->Settings().GetDynamicLastTemplate();
+      if (QFileInfo::exists(file))
+        return TXMLDTETemplateType::Load(file);
+    }
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Tag editor template: ") + QString::fromUtf8(Error.what()), llWarning);
+  }
+  return TXMLDTETemplateType::LoadFromText(BuiltinTemplateText(QStringLiteral("DTE/dtetemplate")));
+}
+
+// The file's value, as the reference the field measures changes against.
+void showStored(TAbstractContainer *Field, const QString &Stored)
+{
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+    web->Edit()->LoadValue(Stored, Stored);
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    memo->Memo()->LoadValue(Stored, Stored);
+  else
+    LoadComboFieldValue(Field, Stored, false, Stored);
+}
+
+// A value saved for the file earlier; it shows as changed against the file.
+void showPending(TAbstractContainer *Field, const QString &Value)
+{
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+    web->Edit()->SetEditText(Value);
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    memo->Memo()->SetEditText(Value);
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(Field))
+    combo->Combo()->SetEditText(Value);
+}
+
+struct TTemplateField
+{
+  QString DisplayName, Code;
+  int Type, Order, TabPosition;
+};
+
+} // namespace TagEditorDialog
+
+using namespace TagEditorDialog;
+
+bool TTagEditorWizardDialog::IsOpenableURL(const QString &Text)
+{
+  // A tag comes from a file from anywhere: only web and mail addresses are opened, never a
+  // program or a local file.
+  const QUrl url(Text.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) ||
+                           (scheme == QLatin1String("mailto") && !url.path().isEmpty()));
+}
+
+bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
+{
+  if (!IsOpenableURL(Text))
+    return false;
+  return QDesktopServices::openUrl(QUrl(Text.trimmed(), QUrl::StrictMode));
+}
+
+bool TTagEditorWizardDialog::IsEditableCode(const QString &Code) { return accessOf(Code) != nullptr; }
+
+TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
+                                               TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
+  : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
+    FPending(size_t(std::max(0, Files.GetCount())))
+{
+  setObjectName(QStringLiteral("TagEditorWizardDialog"));
+  setWindowTitle(QStringLiteral("Tag Editor"));
+  resize(640, 560);
+  auto *layout = new QVBoxLayout(this);
+  FHeader = new QLabel(this);
+  FHeader->setObjectName(QStringLiteral("HeaderLabel"));
+  QFont bold = FHeader->font();
+  bold.setBold(true);
+  FHeader->setFont(bold);
+  FInfo = new QLabel(this);
+  FInfo->setObjectName(QStringLiteral("InfoLabel"));
+  FInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(FHeader);
+  layout->addWidget(FInfo);
+  FTabBar = new QTabBar(this);
+  FTabBar->setObjectName(QStringLiteral("TemplateTabBar"));
+  FTabBar->setExpanding(false);
+  layout->addWidget(FTabBar);
+  FTabs = new QStackedWidget(this);
+  FTabs->setObjectName(QStringLiteral("TemplateTabs"));
+  layout->addWidget(FTabs, 1);
+  connect(FTabBar, &QTabBar::currentChanged, FTabs, &QStackedWidget::setCurrentIndex);
+
+  auto *buttons = new QHBoxLayout;
+  FBackButton = new QPushButton(QStringLiteral("< &Back"), this);
+  FBackButton->setObjectName(QStringLiteral("BackButton"));
+  FNextButton = new QPushButton(QStringLiteral("&Next >"), this);
+  FNextButton->setObjectName(QStringLiteral("NextButton"));
+  FNextButton->setDefault(true);
+  FAllButton = new QPushButton(QStringLiteral("&All >>"), this);
+  FAllButton->setObjectName(QStringLiteral("AllButton"));
+  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
+  FRevertButton = new QPushButton(QStringLiteral("&Revert to stored"), this);
+  FRevertButton->setObjectName(QStringLiteral("RevertButton"));
+  buttons->addWidget(FRevertButton);
+  buttons->addStretch(1);
+  buttons->addWidget(FBackButton);
+  buttons->addWidget(FNextButton);
+  buttons->addWidget(FAllButton);
+  buttons->addSpacing(12);
+  buttons->addWidget(FCancelButton);
+  layout->addLayout(buttons);
+  connect(FBackButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::PreviousPage);
+  connect(FNextButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::NextPage);
+  connect(FAllButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::AllPages);
+  connect(FCancelButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::reject);
+  connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
+
+  std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
+  BuildFromTemplate(*layoutTemplate);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetTagEditorOpen(true);
+}
+
+TTagEditorWizardDialog::~TTagEditorWizardDialog()
+{
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetTagEditorOpen(false);
+}
+
+void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
+{
+  // The old controls go with their tabs.
+  FFields.Clear();
+  FTabHosts.clear();
+  while (FTabBar->count() > 0)
+    FTabBar->removeTab(0);
+  while (QWidget *old = FTabs->widget(0)) {
+    FTabs->removeWidget(old);
+    delete old;
+  }
+  TXMLTabsType tabs = Template.Tabs();
+  QList<int> tabIds;
+  for (int i = 0; i < tabs.Count(); ++i) {
+    TXMLTabType tab = tabs.Tab(i);
+    tabIds << tab.Id();
+    auto *host = new QScrollArea(FTabs);
+    host->setObjectName(QString::asprintf("EmbedFrame%.2d", i));
+    host->setWidgetResizable(true);
+    host->setFrameShape(QFrame::NoFrame);
+    auto *frame = new QWidget;
+    frame->setObjectName(QString::asprintf("EmbedFrame%.2dFrame", i));
+    host->setWidget(frame);
+    frame->installEventFilter(this);
+    FTabs->addWidget(host);
+    FTabBar->addTab(QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    FTabHosts.push_back({host, frame, 8});
+  }
+  if (FTabHosts.empty())
+    return;
+  std::vector<TTemplateField> fields;
+  TXMLFieldsType list = Template.Fields();
+  for (int i = 0; i < list.Count(); ++i) {
+    TXMLFieldType field = list.Field(i);
+    if (field.InUse() == 0)
+      continue;
+    // A field naming an unknown tab lands on the first.
+    const int position = std::max(0, int(tabIds.indexOf(field.Tab())));
+    fields.push_back({field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
+  }
+  std::stable_sort(fields.begin(), fields.end(), [](const TTemplateField &A, const TTemplateField &B) {
+    return A.TabPosition != B.TabPosition ? A.TabPosition < B.TabPosition : A.Order < B.Order;
+  });
+  const int width = std::max(400, FTabs->width()) - 18;
+  for (const TTemplateField &field : fields) {
+    // Until their own controls exist, fields of the other kinds with a text property of the file
+    // are edited as text rows; the rest wait for their controls.
+    if (!IsEditableCode(field.Code))
+      continue;
+    TTabParentControl &tab = FTabHosts[size_t(field.TabPosition)];
+    if (field.Type == 13)
+      CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
+    else if (field.Type == 11)
+      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 0 || field.Type == 1 || field.Type == 10 || field.Type == 18)
+      CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
+  }
+  for (TTabParentControl &tab : FTabHosts)
+    tab.Frame->setMinimumHeight(tab.NextTop + 8);
+  FTabBar->setCurrentIndex(0);
+  if (FFiles.GetCount() > 0)
+    loadPage(std::clamp(FPageIndex, 0, FFiles.GetCount() - 1));
+}
+
+bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
+{
+  // Anchored rows widen with their tab.
+  if (Event->type() == QEvent::Resize)
+    if (auto *frame = qobject_cast<QWidget *>(Watched))
+      for (int i = 0; i < FFields.Count(); ++i)
+        if (QWidget *control = FFields.At(i)->Control; control && control->parentWidget() == frame) {
+          auto *row = static_cast<TVXAFieldControl *>(control);
+          const int w = std::max(300, frame->width() - 16);
+          row->resize(w, row->height());
+          if (dynamic_cast<TVXAMemo *>(row))
+            continue;
+          if (row->Button()) {
+            row->SetButtonLeft(w - row->ButtonWidth() - 2);
+            row->SetEditWidth(row->ButtonLeft() - row->EditLeft() - 4);
+          } else {
+            row->SetEditWidth(w - row->EditLeft() - 2);
+          }
+        }
+  return QDialog::eventFilter(Watched, Event);
+}
+
+QString TTagEditorWizardDialog::titleOf(int Index) const
+{
+  const QString name = QFileInfo(FFiles.GetFileName(Index)).fileName();
+  return name.trimmed().isEmpty() ? QStringLiteral("Untitled Track %1").arg(Index + 1) : name;
+}
+
+QString TTagEditorWizardDialog::HeaderText() const { return FHeader->text(); }
+
+bool TTagEditorWizardDialog::HasLockedField() const
+{
+  for (int i = 0; i < FFields.Count(); ++i)
+    if (FFields.At(i)->IsLocked())
+      return true;
+  return false;
+}
+
+void TTagEditorWizardDialog::loadPage(int Index)
+{
+  FPageIndex = Index;
+  const QString file = FFiles.GetFileName(Index);
+  FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
+  FInfo->setText(text(9).arg(titleOf(Index)));
+  FInfo->setToolTip(file);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetLastTagEditorFile(file);
+  TVXAAudioFile audio;
+  bool loaded = false;
+  try {
+    loaded = !file.isEmpty() && QFileInfo::exists(file) && audio.LoadFromFile(file);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Tag editor: reading %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+  }
+  const QMap<QString, QString> &pending = FPending[size_t(Index)];
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    const TFieldAccess *access = accessOf(field->Code);
+    const QString stored = loaded && access ? (audio.*access->Get)() : QString();
+    field->Control->setEnabled(loaded);
+    // A locked field keeps its value for every file.
+    if (field->IsLocked())
+      continue;
+    showStored(field, stored);
+    if (pending.contains(field->Code))
+      showPending(field, pending.value(field->Code));
+  }
+  updateButtons();
+}
+
+void TTagEditorWizardDialog::updateButtons()
+{
+  const bool last = FPageIndex >= FFiles.GetCount() - 1;
+  FBackButton->setEnabled(FPageIndex > 0);
+  FNextButton->setText(last ? QStringLiteral("Finish") : QStringLiteral("&Next >"));
+  FAllButton->setVisible(FFiles.GetCount() > 1);
+  FAllButton->setEnabled(!last);
+}
+
+void TTagEditorWizardDialog::removePendingFiles(int Index)
+{
+  for (const QString &name : {FFiles.GetID3v2BackupFile(Index), FFiles.GetID3v1BackupFile(Index), FFiles.GetLyrics3BackupFile(Index)})
+    QFile::remove(name);
+}
+
+bool TTagEditorWizardDialog::SaveCurrentPage()
+{
+  if (FFiles.GetCount() == 0)
+    return true;
+  const int index = FPageIndex;
+  QMap<QString, QString> values = FPending[size_t(index)];
+  bool changed = false;
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    if (!field->Control->isEnabled())
+      continue;
+    if (field->IsModified() || field->IsLocked()) {
+      values.insert(field->Code, field->GetText());
+      changed = true;
+    } else if (values.contains(field->Code)) {
+      // Changed back to what the file holds.
+      values.remove(field->Code);
+      changed = true;
+    }
+  }
+  if (!changed)
+    return true;
+  if (values.isEmpty()) {
+    // Every change was taken back: the file is left as it is.
+    removePendingFiles(index);
+    FFiles.SetProcessed(index, false);
+    FPending[size_t(index)].clear();
+    return true;
+  }
+  const QString file = FFiles.GetFileName(index);
+  try {
+    TVXAAudioFile audio;
+    if (!audio.LoadFromFile(file))
+      throw std::runtime_error("the file could not be read");
+    // The pending tag holds every property of the file, so that the writer loses nothing.
+    audio.CopyAllPropertiesToID3v2();
+    audio.MergeTagsIntoID3v2();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      if (const TFieldAccess *access = accessOf(it.key()))
+        (audio.*access->Set)(it.value());
+    if (TagLibrarySettings().SaveTaggingTime()) {
+      const QDateTime now = QDateTime::currentDateTime();
+      audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                            now.time().minute(), now.time().second()});
+    }
+    audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
+    audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
+    const TTagPresence tags = audio.GetExistingTags();
+    if (tags.ID3v1)
+      audio.SaveID3v1TagToFile(FFiles.GetID3v1BackupFile(index), false, false);
+    else
+      QFile::remove(FFiles.GetID3v1BackupFile(index));
+    if (tags.Lyrics3)
+      audio.SaveLyrics3TagToFile(FFiles.GetLyrics3BackupFile(index));
+    else
+      QFile::remove(FFiles.GetLyrics3BackupFile(index));
+  } catch (const std::exception &Error) {
+    // Nothing half written is handed on: the item stays unprocessed.
+    removePendingFiles(index);
+    FFiles.SetProcessed(index, false);
+    FPending[size_t(index)].clear();
+    const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, QString::fromUtf8(Error.what()));
+    LogMessage(message, llError);
+    MessageDlg(message, mtError, mbOK);
+    return false;
+  }
+  FPending[size_t(index)] = values;
+  // Marked only once the pending tag files are written.
+  FFiles.SetProcessed(index, true);
+  return true;
+}
+
+void TTagEditorWizardDialog::RevertToStored()
+{
+  if (FFiles.GetCount() == 0)
+    return;
+  removePendingFiles(FPageIndex);
+  FFiles.SetProcessed(FPageIndex, false);
+  FPending[size_t(FPageIndex)].clear();
+  // Locked values are the user's choice for every file: they stay.
+  loadPage(FPageIndex);
+}
+
+void TTagEditorWizardDialog::NextPage()
+{
+  if (FFiles.GetCount() == 0) {
+    reject();
+    return;
+  }
+  if (FPageIndex >= FFiles.GetCount() - 1) {
+    if (Finish())
+      accept();
+    return;
+  }
+  if (!FAll && !FLockNoticeShown && HasLockedField()) {
+    FLockNoticeShown = true;
+    DSAMessageDlgEx(text(40), mtInformation, mbOK, 0, QString(), QStringLiteral("Tag Editor Locked Fields"), mrOk);
+  }
+  if (!SaveCurrentPage())
+    return;
+  loadPage(FPageIndex + 1);
+}
+
+void TTagEditorWizardDialog::PreviousPage()
+{
+  if (FPageIndex == 0 || !SaveCurrentPage())
+    return;
+  loadPage(FPageIndex - 1);
+}
+
+void TTagEditorWizardDialog::AllPages()
+{
+  FAll = true;
+  while (FPageIndex < FFiles.GetCount() - 1) {
+    const int before = FPageIndex;
+    NextPage();
+    if (FPageIndex == before)
+      break;
+  }
+  FAll = false;
+}
+
+bool TTagEditorWizardDialog::Finish()
+{
+  if (!SaveCurrentPage())
+    return false;
+  QStringList processed;
+  for (int i = 0; i < FFiles.GetCount(); ++i)
+    if (FFiles.GetProcessed(i))
+      processed << FFiles.GetFileName(i);
+  if (FManagement && !processed.isEmpty()) {
+    // No idle or timer job starts database work inside the transaction.
+    TLumoraSession *session = TLumoraSession::GetSession();
+    const bool wasBusy = session && session->Busy();
+    if (session)
+      session->SetBusy(true);
+    TAdoConnection &connection = FManagement->Connection();
+    try {
+      connection.BeginTrans();
+      for (int i = 0; i < FFiles.GetCount(); ++i)
+        if (FFiles.GetProcessed(i) && FFiles.GetDatabaseID(i) != -1)
+          FManagement->UpdateDetailFromTagFile(FFiles.GetDatabaseID(i), FFiles.GetID3v2BackupFile(i),
+                                               TVXAClassHelper::DateTimeToFileDate(QFileInfo(FFiles.GetFileName(i)).lastModified()));
+      connection.CommitTrans();
+    } catch (const std::exception &Error) {
+      if (connection.InTransaction())
+        connection.RollbackTrans();
+      if (session)
+        session->SetBusy(wasBusy);
+      const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
+      LogMessage(message, llError);
+      MessageDlg(message, mtError, mbOK);
+      return false;
+    }
+    try {
+      FManagement->UpdateArtistsAndGenres(false);
+      if (FAlbumUpdate)
+        FAlbumUpdate->RegroupAlbums(processed, false);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
+    }
+    if (session)
+      session->SetBusy(wasBusy);
+  }
+  FFinished = true;
+  return true;
+}
+
+void TTagEditorWizardDialog::reject()
+{
+  bool anyProcessed = false;
+  for (int i = 0; i < FFiles.GetCount(); ++i)
+    anyProcessed = anyProcessed || FFiles.GetProcessed(i);
+  if (!FFinished && anyProcessed &&
+      DSAMessageDlgEx(text(29), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor Close"), mrYes) != mrYes)
+    return;
+  if (!FFinished)
+    for (int i = 0; i < FFiles.GetCount(); ++i)
+      if (FFiles.GetProcessed(i)) {
+        removePendingFiles(i);
+        FFiles.SetProcessed(i, false);
+      }
+  QDialog::reject();
+}

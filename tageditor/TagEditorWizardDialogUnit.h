@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/ToolFileListUnit.h"
+#include "tageditor/DTEControlCreatorUnit.h"
+#include "tageditor/FieldContainersUnit.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QStringList>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class TAlbumDetailUpdateDataModule;
+class TManagementDataModule;
+class TVXAAudioFile;
+class TXMLDTETemplateType;
+
+// The template-driven tag editor over one or many files: one page per file, moved between with
+// Back and Next. Leaving a changed page writes its pending tag files (the item's ID + ".ID32",
+// ".ID31", ".L3" in the private temporary folder) and marks the item processed; locked fields carry
+// their values on to the next files. Finish updates the rows of the processed files in one
+// transaction; the caller then hands the processed items to the background tag writer.
+class TTagEditorWizardDialog : public QDialog
+{
+  Q_OBJECT
+
+public:
+  // Files is edited in place (the processed marks); Management and AlbumUpdate may be null (no
+  // collection rows to update).
+  TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management, TAlbumDetailUpdateDataModule *AlbumUpdate,
+                         QWidget *Parent = nullptr);
+  ~TTagEditorWizardDialog() override;
+
+  // Builds the page from a template's text; the dialog starts with the program's layout template.
+  void BuildFromTemplate(TXMLDTETemplateType &Template);
+
+  int PageIndex() const { return FPageIndex; }
+  int PageCount() const { return FFiles.GetCount(); }
+  bool Finished() const { return FFinished; }
+  const TFieldList &Fields() const { return FFields; }
+  TAbstractContainer *FindField(const QString &Code) const { return FFields.Find(Code); }
+  QTabBar *TabBar() const { return FTabBar; }
+  QStackedWidget *Tabs() const { return FTabs; }
+  QPushButton *NextButton() const { return FNextButton; }
+  QPushButton *BackButton() const { return FBackButton; }
+  QPushButton *AllButton() const { return FAllButton; }
+  QPushButton *RevertButton() const { return FRevertButton; }
+  QString HeaderText() const;
+  bool HasLockedField() const;
+
+  // Leaves the current page (saving it when changed) and shows the next one, or finishes at the last.
+  void NextPage();
+  void PreviousPage();
+  // Drops what was saved for the current file (its pending tag files and mark) and shows the
+  // file's own tags again.
+  void RevertToStored();
+  // Steps over every remaining file, carrying the locked fields, then finishes.
+  void AllPages();
+  // Saves the current page and updates the rows of the processed files; true when the window may close.
+  bool Finish();
+  // Saves the current page's changes into its pending tag files; false (with the message shown)
+  // when they could not be written: the item then stays unprocessed.
+  bool SaveCurrentPage();
+
+  // Web (http, https) and mail addresses only; what else a tag holds is never opened.
+  static bool IsOpenableURL(const QString &Text);
+  // The button of an address field: opens the address with the desktop's handler when it is one.
+  static bool OpenURLFieldTarget(const QString &Text);
+  // The field codes the page knows how to read from and write into a file.
+  static bool IsEditableCode(const QString &Code);
+
+  // Cancel: after changes asks before the pending tag files are dropped.
+  void reject() override;
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+  void loadPage(int Index);
+  void updateButtons();
+  void removePendingFiles(int Index);
+  QString titleOf(int Index) const;
+
+  TToolFileList &FFiles;
+  TManagementDataModule *FManagement;
+  TAlbumDetailUpdateDataModule *FAlbumUpdate;
+  TFieldList FFields;
+  std::vector<TTabParentControl> FTabHosts;
+  // Per item: the values written into its pending tag files, by field code.
+  std::vector<QMap<QString, QString>> FPending;
+  int FPageIndex = 0;
+  bool FFinished = false;
+  bool FLockNoticeShown = false;
+  bool FAll = false;
+  QLabel *FHeader = nullptr;
+  QLabel *FInfo = nullptr;
+  QTabBar *FTabBar = nullptr;
+  QStackedWidget *FTabs = nullptr;
+  QPushButton *FBackButton = nullptr;
+  QPushButton *FNextButton = nullptr;
+  QPushButton *FAllButton = nullptr;
+  QPushButton *FCancelButton = nullptr;
+  QPushButton *FRevertButton = nullptr;
+};

@@ -1,0 +1,336 @@
+#include "core/ToolFileListUnit.h"
+#include "platform/MessageBoxService.h"
+#include "tageditor/DTETemplateUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/VXAButtonEditUnit.h"
+#include "tageditor/VXACombo.h"
+#include "tageditor/VXAMemoUnit.h"
+#include "ui/VXABitButtonUnit.h"
+
+#include <QMenu>
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+using lumora::test::MakeTempDir;
+using lumora::test::RunProgram;
+
+namespace {
+
+TVXACombo *comboOf(QWidget *Dialog, const QString &Code)
+{
+  return Dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zz") + Code);
+}
+
+// An MP3 with an ID3v2.3 tag and a front cover, and a FLAC with a picture block.
+struct TTagEditorFixture
+{
+  QString Folder, Mp3, Flac;
+  TToolFileList Files;
+
+  void Make()
+  {
+    Folder = MakeTempDir("tageditor-dialog");
+    const QString wav = Folder + "/base.wav";
+    ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+    Mp3 = Folder + "/one.mp3";
+    Flac = Folder + "/two.flac";
+    ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
+    ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+    QByteArray err;
+    const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC
+from mutagen.flac import FLAC, Picture
+png = bytes.fromhex('89504e470d0a1a0a0000000d4948445200000001000000010806000000'
+                    '1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082')
+t = ID3()
+t.add(TIT2(encoding=3, text='Old Title'))
+t.add(TALB(encoding=3, text='Old Album'))
+t.add(TPE1(encoding=3, text='Old Artist'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=png))
+t.save(sys.argv[1], v2_version=3)
+f = FLAC(sys.argv[2])
+f['title'] = 'Flac Title'
+f['album'] = 'Old Album'
+p = Picture(); p.type = 3; p.mime = 'image/png'; p.data = png
+f.add_picture(p)
+f.save()
+)PY";
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac}, nullptr, &err), 0)
+      << err.toStdString();
+    Files.AddFile(Mp3, -1, false);
+    Files.AddFile(Flac, -1, false);
+    for (int i = 0; i < Files.GetCount(); ++i)
+      Files.GetItem(i).Exists = true;
+  }
+
+  void RemovePending()
+  {
+    for (int i = 0; i < Files.GetCount(); ++i)
+      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+        QFile::remove(name);
+  }
+
+  QString Mid3v2(const QString &File)
+  {
+    QByteArray out;
+    EXPECT_EQ(RunProgram("mid3v2", {"-l", File}, &out), 0);
+    return QString::fromUtf8(out);
+  }
+};
+
+// Answers every message box that opens with its default button, remembering the texts.
+struct TBoxAnswerer
+{
+  QStringList Texts;
+  QTimer Timer;
+  TBoxAnswerer()
+  {
+    Timer.setInterval(10);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        Texts << box->text();
+        box->defaultButton() ? box->defaultButton()->click() : box->accept();
+      }
+    });
+    Timer.start();
+  }
+};
+
+} // namespace
+
+TEST(TagEditorDialog, BuildsTheTabsAndRowsOfTheBuiltInTemplate)
+{
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  for (int i = 0; i <= 5; ++i)
+    EXPECT_NE(dialog.findChild<QScrollArea *>(QString::asprintf("EmbedFrame%.2d", i)), nullptr) << i;
+  EXPECT_EQ(dialog.TabBar()->count(), 6);
+  // "&" in a tab name shows as itself.
+  EXPECT_EQ(dialog.TabBar()->tabText(2), QStringLiteral("Classification && Comments"));
+  TVXACombo *album = comboOf(&dialog, "TALB");
+  TVXACombo *title = comboOf(&dialog, "TITL");
+  TVXACombo *subtitle = comboOf(&dialog, "TSUB");
+  ASSERT_TRUE(album && title && subtitle);
+  EXPECT_EQ(subtitle->y(), title->y() + 24) << "one combo step below the previous row";
+  EXPECT_EQ(title->CheckCaption(), QStringLiteral("Title"));
+  TVXACombo *isrc = comboOf(&dialog, "TISRC");
+  ASSERT_NE(isrc, nullptr);
+  EXPECT_EQ(isrc->Combo()->lineEdit()->maxLength(), 12);
+  EXPECT_TRUE(dialog.FindField("TALB")->IsComboBox());
+}
+
+TEST(TagEditorDialog, FieldsOnUnknownTabsLandOnTheFirstAndUnusedFieldsGetNothing)
+{
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/><tab name="B" id="2"/></tabs>
+<fields><field DisplayName="Album" ControlName="TALB" Type="0" Order="1" InUse="1" Tab="2"/>
+<field DisplayName="Title" ControlName="TITL" Type="0" Order="0" InUse="1" Tab="9"/>
+<field DisplayName="Composer" ControlName="TCOM" Type="0" Order="1" InUse="0" Tab="1"/></fields></DTETemplate>)");
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  dialog.BuildFromTemplate(*layout);
+  EXPECT_EQ(dialog.TabBar()->count(), 2);
+  TVXACombo *title = comboOf(&dialog, "TITL");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame00")->isAncestorOf(title));
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame01")->isAncestorOf(comboOf(&dialog, "TALB")));
+  EXPECT_EQ(comboOf(&dialog, "TCOM"), nullptr);
+  EXPECT_EQ(dialog.Fields().Count(), 2);
+}
+
+TEST(TagEditorDialog, NextWritesThePendingTagOfAChangedFileOnlyAndBackShowsTheChange)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  EXPECT_EQ(dialog.NextButton()->text(), QStringLiteral("&Next >"));
+  TVXACombo *title = comboOf(&dialog, "TITL");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->EditText(), QStringLiteral("Old Title"));
+  EXPECT_FALSE(title->State());
+  title->SetEditText(QStringLiteral("New Title"));
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  const QString id32 = fx.Files.GetID3v2BackupFile(0);
+  ASSERT_TRUE(QFileInfo::exists(id32));
+  const QString listed = fx.Mid3v2(id32);
+  EXPECT_TRUE(listed.contains(QStringLiteral("TIT2=New Title"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("TALB=Old Album"))) << "the rest of the tag is kept";
+  EXPECT_TRUE(listed.contains(QStringLiteral("APIC"))) << "the cover is kept";
+  EXPECT_TRUE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(fx.Files.GetProcessed(1));
+  EXPECT_EQ(title->EditText(), QStringLiteral("Flac Title"));
+  EXPECT_EQ(dialog.NextButton()->text(), QStringLiteral("Finish"));
+
+  dialog.BackButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 0);
+  EXPECT_EQ(title->EditText(), QStringLiteral("New Title"));
+  EXPECT_TRUE(title->State()) << "the saved value shows as changed against the file";
+  EXPECT_FALSE(fx.Files.GetProcessed(1)) << "the untouched FLAC stays unprocessed";
+  EXPECT_FALSE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(1)));
+
+  // Typing the file's own value again takes the change back.
+  title->SetEditText(QStringLiteral("Old Title"));
+  dialog.NextButton()->click();
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(QFileInfo::exists(id32));
+  dialog.BackButton()->click();
+  title->SetEditText(QStringLiteral("New Title"));
+  dialog.NextButton()->click();
+  dialog.BackButton()->click();
+  ASSERT_TRUE(fx.Files.GetProcessed(0));
+  // "Revert to stored" drops the saved change and its pending tag file.
+  dialog.RevertButton()->click();
+  EXPECT_EQ(title->EditText(), QStringLiteral("Old Title"));
+  EXPECT_FALSE(title->State());
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(QFileInfo::exists(id32));
+  EXPECT_TRUE(dialog.Finish());
+  EXPECT_TRUE(dialog.Finished());
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, ALockedValueIsCarriedIntoTheNextFileWithOneNotice)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  TVXACombo *album = comboOf(&dialog, "TALB");
+  ASSERT_NE(album, nullptr);
+  album->SetEditText(QStringLiteral("Shared Album"));
+  album->SetLocked(true);
+  EXPECT_TRUE(dialog.HasLockedField());
+  TBoxAnswerer answerer;
+  dialog.NextButton()->click();
+  EXPECT_EQ(answerer.Texts.size(), 1) << "the notice about locked fields";
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_EQ(album->EditText(), QStringLiteral("Shared Album"));
+  EXPECT_TRUE(album->State());
+  EXPECT_TRUE(dialog.Finish());
+  for (int i = 0; i < fx.Files.GetCount(); ++i) {
+    EXPECT_TRUE(fx.Files.GetProcessed(i)) << i;
+    EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Shared Album"))) << i;
+  }
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(1)).contains(QStringLiteral("TIT2=Flac Title")));
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Changed"));
+  ASSERT_TRUE(dialog.SaveCurrentPage());
+  ASSERT_TRUE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(0)));
+  TBoxAnswerer answerer;
+  dialog.reject();
+  EXPECT_EQ(answerer.Texts.size(), 1) << "the question before closing";
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_FALSE(QFileInfo::exists(fx.Files.GetID3v2BackupFile(0)));
+  EXPECT_FALSE(dialog.Finished());
+}
+
+TEST(TagEditorDialog, AnUnwritableTemporaryFolderLeavesTheFileUnprocessed)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  // An item whose pending tag file cannot be made (its name is a folder).
+  QDir().mkpath(fx.Files.GetID3v2BackupFile(0));
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Changed"));
+  TScriptedMessageBoxService answers;
+  EXPECT_FALSE(dialog.SaveCurrentPage());
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_TRUE(answers.Asked().at(0).contains(fx.Mp3)) << answers.Asked().at(0).toStdString();
+  EXPECT_TRUE(answers.Asked().at(0).contains(QStringLiteral("Is a directory")));
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  QDir(fx.Files.GetID3v2BackupFile(0)).removeRecursively();
+}
+
+TEST(TagEditorDialog, AddressButtonsOpenOnlyWebAndMailAddresses)
+{
+  const struct
+  {
+    const char *Text;
+    bool Opens;
+  } cases[] = {
+    {"https://example.org/a?b=1", true},
+    {"http://example.org", true},
+    {" mailto:someone@example.org ", true},
+    {"file:///usr/bin/xterm", false},
+    {"/usr/bin/xterm", false},
+    {"xterm", false},
+    {"javascript:alert(1)", false},
+    {"smb://server/share", false},
+    {"https://", false},
+    {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TTagEditorWizardDialog::IsOpenableURL(QString::fromUtf8(c.Text)), c.Opens) << c.Text;
+}
+
+TEST(TagEditorDialog, AddressFieldsLoadAndSaveLikeTextFields)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *artistUrl = dialog.findChild<TVXAButtonEdit *>(QStringLiteral("ctrl_btnedit_zzWOAR"));
+  ASSERT_NE(artistUrl, nullptr);
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame05")->isAncestorOf(artistUrl));
+  EXPECT_TRUE(artistUrl->EditText().isEmpty());
+  // The row and its button fit the tab the user switches to.
+  dialog.show();
+  dialog.TabBar()->setCurrentIndex(5);
+  QApplication::processEvents();
+  auto *host = dialog.findChild<QScrollArea *>("EmbedFrame05");
+  ASSERT_TRUE(artistUrl->Button());
+  const QPoint right = artistUrl->Button()->mapTo(host->viewport(), QPoint(artistUrl->Button()->width(), 0));
+  EXPECT_LE(right.x(), host->viewport()->width());
+  EXPECT_FALSE(host->verticalScrollBar()->isVisible()) << "five rows need no scrolling";
+  artistUrl->SetEditText(QStringLiteral("https://example.org/artist"));
+  ASSERT_TRUE(dialog.SaveCurrentPage());
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("WOAR=https://example.org/artist")));
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, LyricsAreEditedInATextBoxAndAMemoRowTakesItsStep)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *lyrics = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
+  ASSERT_NE(lyrics, nullptr);
+  // The built-in layout puts the lyrics below the pictures; on their own they start the tab.
+  EXPECT_TRUE(dialog.findChild<QScrollArea *>("EmbedFrame03")->isAncestorOf(lyrics));
+  lyrics->SetEditText(QStringLiteral("first line\nsecond line"));
+  ASSERT_TRUE(dialog.SaveCurrentPage());
+  const QString listed = fx.Mid3v2(fx.Files.GetID3v2BackupFile(0));
+  EXPECT_TRUE(listed.contains(QStringLiteral("USLT")) && listed.contains(QStringLiteral("second line"))) << listed.toStdString();
+  fx.RemovePending();
+
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="Lyrics" ControlName="TLYRI" Type="11" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Title" ControlName="TITL" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  dialog.BuildFromTemplate(*layout);
+  auto *memo = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
+  ASSERT_TRUE(memo && comboOf(&dialog, "TITL"));
+  EXPECT_EQ(comboOf(&dialog, "TITL")->y(), memo->y() + 192);
+}
