@@ -6,6 +6,7 @@
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "bench/BenchHome.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
@@ -122,11 +123,8 @@ QStringList MakeMp3Folder(int Count)
 
 int main(int argc, char **argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir folder;
-  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-    qputenv(variable, folder.path().toLocal8Bit());
+  benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("lumorastudio")});
   const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;

@@ -8,6 +8,7 @@
 
 #include "../BenchScratchServer.h"
 
+#include "bench/BenchHome.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -202,11 +203,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
 
 int main(int argc, char **argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir folder;
-  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-    qputenv(variable, folder.path().toLocal8Bit());
+  benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("lumorastudio")});
   TLumoraBrowserEventManager::Create();

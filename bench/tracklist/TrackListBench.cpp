@@ -3,6 +3,7 @@
 //   bench_tracklist [TRACKS]   TRACKS generated tracks (200,000 unless given), 15 per album sharing
 //                              artist, album, genre and folder, appended in batches of 500.
 
+#include "bench/BenchHome.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "core/IntegerListUnit.h"
@@ -98,12 +99,8 @@ std::vector<TInfoStruct> Generate(int Count)
 
 int main(int argc, char **argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The settings the list reads go to a throwaway home, never the user's.
   QTemporaryDir folder;
-  for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-    qputenv(variable, folder.path().toLocal8Bit());
+  benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);
   const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
   const QString columns = folder.filePath(QStringLiteral("MusicLibrary.xml"));
