@@ -28,6 +28,28 @@ inline constexpr int kMemoHeightStep = 192;
 void CreateComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                         const QString &Code);
 
+// Makes the number pair of a track or disc field (template type 3), "ctrl_track_zz" + Code.
+void CreateTrackControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                        const QString &Code);
+
+// Makes the year of a date field (template type 9), "ctrl_moedityear_zz" + Code, with its month
+// and day beside it, "ctrl_momonthedit_zz" + Code; a fresh row shows "00", the date separator,
+// "00" and counts as unchanged.
+void CreateDateControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                       const QString &Code);
+
+// Makes the genre row (template type 10), "ctrl_genedit_zz" + Code, listing the standard genres.
+void CreateGenreControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                        const QString &Code);
+
+// Makes the comment list (template type 15), "ctrl_comment_zz" + Code, with its Add, Edit and
+// Remove buttons on a row below it ("ctrl_memopanel_zz" + Code).
+void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                              const QString &Code);
+
+// The locale's date separator ("." when the short date format has none).
+QString LocaleDateSeparator();
+
 // Makes the address row of a URL field (template type 13), "ctrl_btnedit_zz" + Code; its button
 // calls OnButtonClick with the field's text.
 void CreateURLControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,

@@ -3,7 +3,12 @@
 #include "core/L2GlobalUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXACommentUnit.h"
+#include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXASpeedButtonMaskEdit.h"
+#include "tageditor/VXASpeedButtonSpin.h"
+#include "tageditor/VXATrack.h"
 
 #include <QComboBox>
 
@@ -43,6 +48,81 @@ bool TMemoContainer::IsLocked() const { return Memo()->Locked(); }
 bool TMemoContainer::IsModified() const { return Memo()->State(); }
 
 QString TMemoContainer::GetText() const { return Memo()->Content(); }
+
+TVXASpeedButtonSpin *TSpinContainer::Spin() const { return static_cast<TVXASpeedButtonSpin *>(Control); }
+
+bool TSpinContainer::IsLocked() const { return Spin()->Locked() || (MonthDayEdit && MonthDayEdit->Locked()); }
+
+bool TSpinContainer::IsModified() const { return Spin()->State() || (MonthDayEdit && MonthDayEdit->State()); }
+
+QString TSpinContainer::GetText() const { return Spin()->Value() > 0 ? QString::number(Spin()->Value()) : QString(); }
+
+bool TSpinContainer::GetSaveField() const { return Spin()->SaveField(); }
+
+bool TSpinContainer::HasValue() const
+{
+  if (!MonthDayEdit || !MonthDayEdit->SaveField())
+    return IsLocked() || GetSaveField() || Spin()->Value() > 0;
+  return (GetSaveField() && MonthDayEdit->SaveField()) || IsModified() || IsLocked();
+}
+
+bool TSpinContainer::IsEmpty() const { return Spin()->IsEmpty(); }
+
+QString TSpinContainer::GetMonth() const { return MonthDayEdit ? MonthDayEdit->EditFullText().mid(0, 2) : QString(); }
+
+QString TSpinContainer::GetDay() const { return MonthDayEdit ? MonthDayEdit->EditFullText().mid(3, 2) : QString(); }
+
+void TSpinContainer::SetMonth(const QString &Text)
+{
+  if (MonthDayEdit)
+    MonthDayEdit->SetEditMaskText(Text + MonthDayEdit->EditFullText().mid(2, 1) + GetDay());
+}
+
+void TSpinContainer::SetDay(const QString &Text)
+{
+  if (MonthDayEdit)
+    MonthDayEdit->SetEditMaskText(GetMonth() + MonthDayEdit->EditFullText().mid(2, 1) + Text);
+}
+
+TVXATrack *TTrackContainer::Track() const { return static_cast<TVXATrack *>(Control); }
+
+bool TTrackContainer::IsLocked() const { return Track()->Locked1() || Track()->Locked2(); }
+
+bool TTrackContainer::IsModified() const { return Track()->State(); }
+
+bool TTrackContainer::GetSaveField() const { return Track()->SaveField(); }
+
+bool TTrackContainer::HasValue() const { return IsLocked() || IsModified() || GetCurrent() > 0; }
+
+int TTrackContainer::GetCurrent() const { return Track()->CurrentTrack(); }
+
+int TTrackContainer::GetTotal() const { return Track()->TotalTrack(); }
+
+TAbstractVXAGenre *TGenreContainer::Genre() const { return static_cast<TAbstractVXAGenre *>(Control); }
+
+bool TGenreContainer::IsLocked() const { return Genre()->Locked(); }
+
+bool TGenreContainer::IsModified() const { return Genre()->State(); }
+
+QString TGenreContainer::GetText() const { return Genre()->GetGenreText(); }
+
+void TGenreContainer::AddTextToList()
+{
+  const QString text = GetText();
+  QStringList items = Genre()->ComboItems();
+  if (!items.contains(text, Qt::CaseSensitive)) {
+    items << text;
+    Genre()->SetComboItems(items);
+  }
+}
+
+TVXAComment *TCommentContainer::Comments() const { return static_cast<TVXAComment *>(Control); }
+
+bool TCommentContainer::IsLocked() const { return Comments()->Locked(); }
+
+bool TCommentContainer::IsModified() const { return Comments()->State(); }
+
+QString TCommentContainer::GetText() const { return Comments()->Content(); }
 
 TAbstractContainer *TFieldList::Find(const QString &Code) const
 {

@@ -6,9 +6,15 @@
 #include <vector>
 
 class QWidget;
+class TAbstractVXAGenre;
 class TVXAButtonEdit;
+class TVXABitBtn;
 class TVXACombo;
+class TVXAComment;
 class TVXAMemo;
+class TVXASpeedButtonMaskEdit;
+class TVXASpeedButtonSpin;
+class TVXATrack;
 
 // The page's view of one template field, whatever control edits it: is it locked, has it been
 // changed, its text, whether its save switch allows writing, whether it must be written, and
@@ -77,6 +83,82 @@ public:
   QString GetText() const override;
   bool GetSaveField() const override { return false; }
   bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
+  bool IsComboBox() const override { return false; }
+};
+
+// Kind 2: a year (template type 9) with the month and day beside it ("MM", the date separator,
+// "DD").
+class TSpinContainer : public TAbstractContainer
+{
+public:
+  TSpinContainer() : TAbstractContainer(2) {}
+  TVXASpeedButtonSpin *Spin() const;
+  TVXASpeedButtonMaskEdit *MonthDayEdit = nullptr;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  // The year in decimal; empty while the year field is empty.
+  QString GetText() const override;
+  bool GetSaveField() const override;
+  bool HasValue() const override;
+  bool IsComboBox() const override { return false; }
+  bool IsEmpty() const;
+  QString GetMonth() const;
+  QString GetDay() const;
+  void SetMonth(const QString &Text);
+  void SetDay(const QString &Text);
+};
+
+// Kind 4: a number and its total (template type 3: track, disc). The numbers are read with
+// GetCurrent and GetTotal; the text is always empty.
+class TTrackContainer : public TAbstractContainer
+{
+public:
+  TTrackContainer() : TAbstractContainer(4) {}
+  TVXATrack *Track() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override;
+  bool HasValue() const override;
+  bool IsComboBox() const override { return false; }
+  // -1 while the part is empty.
+  int GetCurrent() const;
+  int GetTotal() const;
+};
+
+// Kind 9: the genre (template type 10).
+class TGenreContainer : public TAbstractContainer
+{
+public:
+  TGenreContainer() : TAbstractContainer(9) {}
+  TAbstractVXAGenre *Genre() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override;
+  bool GetSaveField() const override { return false; }
+  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
+  bool IsComboBox() const override { return false; }
+  // Appends the text to the drop-down items when it is not among them (exact match).
+  void AddTextToList();
+};
+
+// Kind 14: the comment frames (template type 15; the "TCOMM" field always).
+class TCommentContainer : public TAbstractContainer
+{
+public:
+  TCommentContainer() : TAbstractContainer(14) {}
+  TVXAComment *Comments() const;
+  // Add, Edit, Remove.
+  TVXABitBtn *Buttons[3] = {};
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override;
+  bool GetSaveField() const override { return true; }
+  bool HasValue() const override { return true; }
   bool IsComboBox() const override { return false; }
 };
 

@@ -15,7 +15,12 @@
 #include "tags/TagLibrarySettings.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXACommentUnit.h"
+#include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXASpeedButtonMaskEdit.h"
+#include "tageditor/VXASpeedButtonSpin.h"
+#include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
@@ -102,6 +107,131 @@ const TFieldAccess *accessOf(const QString &Code)
   return nullptr;
 }
 
+// A number and its total: the value the page keeps is "current/total", -1 for an empty part.
+struct TNumberAccess
+{
+  const char *Code;
+  int (TVXAAudioFile::*GetCurrent)() const;
+  int (TVXAAudioFile::*GetTotal)() const;
+  void (TVXAAudioFile::*SetCurrent)(int);
+  void (TVXAAudioFile::*SetTotal)(int);
+};
+
+const TNumberAccess kNumberAccess[] = {
+  {"TRCK", &TVXAAudioFile::GetTrackNumber, &TVXAAudioFile::GetTrackCount, &TVXAAudioFile::SetTrackNumber, &TVXAAudioFile::SetTrackCount},
+  {"TCD", &TVXAAudioFile::GetDiscNumber, &TVXAAudioFile::GetDiscCount, &TVXAAudioFile::SetDiscNumber, &TVXAAudioFile::SetDiscCount},
+};
+
+// A date: the value the page keeps is "year/month/day", -1 for an empty year, "00" for no month
+// or day.
+struct TDateAccess
+{
+  const char *Code;
+  TTagDateTime (TVXAAudioFile::*Get)() const;
+  void (TVXAAudioFile::*Set)(const TTagDateTime &);
+};
+
+const TDateAccess kDateAccess[] = {
+  {"TRECY", &TVXAAudioFile::GetRecordingYear, &TVXAAudioFile::SetRecordingYear},
+  {"TRELY", &TVXAAudioFile::GetReleaseYear, &TVXAAudioFile::SetReleaseYear},
+  {"TORGY", &TVXAAudioFile::GetOriginalReleaseYear, &TVXAAudioFile::SetOriginalReleaseYear},
+};
+
+template <typename T, size_t N> const T *findAccess(const T (&Table)[N], const QString &Code)
+{
+  for (const T &access : Table)
+    if (Code == QLatin1String(access.Code))
+      return &access;
+  return nullptr;
+}
+
+QString twoDigits(int Number) { return Number > 0 ? QString::asprintf("%02d", Number) : QStringLiteral("00"); }
+
+QString numberPair(int Current, int Total) { return QStringLiteral("%1/%2").arg(Current > 0 ? Current : -1).arg(Total > 0 ? Total : -1); }
+
+// The parts of a kept value; missing parts read as empty.
+QStringList valueParts(const QString &Value, int Count)
+{
+  QStringList parts = Value.split(QLatin1Char('/'));
+  while (parts.size() < Count)
+    parts << QString();
+  return parts;
+}
+
+int partNumber(const QString &Part)
+{
+  bool ok = false;
+  const int number = Part.toInt(&ok);
+  return ok && number > 0 ? number : -1;
+}
+
+// The file's value of a field as the page keeps it.
+QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
+{
+  if (const TFieldAccess *access = accessOf(Code))
+    return (Audio.*access->Get)();
+  if (const TNumberAccess *access = findAccess(kNumberAccess, Code))
+    return numberPair((Audio.*access->GetCurrent)(), (Audio.*access->GetTotal)());
+  if (const TDateAccess *access = findAccess(kDateAccess, Code)) {
+    const TTagDateTime date = (Audio.*access->Get)();
+    return QStringLiteral("%1/%2/%3").arg(date.Year > 0 ? date.Year : -1).arg(twoDigits(date.Month), twoDigits(date.Day));
+  }
+  return {};
+}
+
+// What the field shows, as the page keeps it.
+QString fieldValue(const TAbstractContainer *Field)
+{
+  if (auto *track = dynamic_cast<const TTrackContainer *>(Field))
+    return numberPair(track->GetCurrent(), track->GetTotal());
+  if (auto *date = dynamic_cast<const TSpinContainer *>(Field)) {
+    const int year = date->Spin()->Value();
+    const QString month = date->GetMonth().trimmed(), day = date->GetDay().trimmed();
+    return QStringLiteral("%1/%2/%3").arg(year > 0 ? year : -1).arg(twoDigits(month.toInt()), twoDigits(day.toInt()));
+  }
+  return Field->GetText();
+}
+
+// Writes a kept value into the file's tag.
+void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
+{
+  if (const TFieldAccess *access = accessOf(Code)) {
+    (Audio.*access->Set)(Value);
+  } else if (const TNumberAccess *access = findAccess(kNumberAccess, Code)) {
+    const QStringList parts = valueParts(Value, 2);
+    (Audio.*access->SetCurrent)(partNumber(parts.at(0)));
+    (Audio.*access->SetTotal)(partNumber(parts.at(1)));
+  } else if (const TDateAccess *access = findAccess(kDateAccess, Code)) {
+    const QStringList parts = valueParts(Value, 3);
+    TTagDateTime date;
+    date.Year = partNumber(parts.at(0));
+    // A month or day without a year means nothing.
+    if (date.Year > 0) {
+      date.Month = partNumber(parts.at(1));
+      date.Day = date.Month > 0 ? partNumber(parts.at(2)) : -1;
+    }
+    (Audio.*access->Set)(date);
+  }
+}
+
+void showDate(TSpinContainer *Date, const QStringList &Parts, bool AsReference)
+{
+  const int year = partNumber(Parts.at(0));
+  const QString monthDay = Parts.at(1) + LocaleDateSeparator() + Parts.at(2);
+  if (AsReference) {
+    Date->Spin()->LoadValue(std::max(0, year), std::max(0, year));
+    if (Date->MonthDayEdit) {
+      // The file's own month and day are what later edits are measured against.
+      Date->MonthDayEdit->LoadValue(monthDay);
+      Date->MonthDayEdit->ResetState();
+    }
+  } else {
+    Date->Spin()->SetValue(std::max(0, year));
+    if (Date->MonthDayEdit)
+      Date->MonthDayEdit->SetEditMaskText(monthDay);
+  }
+}
+
 QString text(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index); }
 
 // The program's layout template, else the built-in one.
@@ -122,23 +252,41 @@ std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
 // The file's value, as the reference the field measures changes against.
 void showStored(TAbstractContainer *Field, const QString &Stored)
 {
-  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->LoadValue(Stored, Stored);
-  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+  } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
     memo->Memo()->LoadValue(Stored, Stored);
-  else
+  } else if (auto *genre = dynamic_cast<TGenreContainer *>(Field)) {
+    genre->Genre()->LoadValue(Stored, Stored);
+    genre->Genre()->UpdateStateColor();
+  } else if (auto *track = dynamic_cast<TTrackContainer *>(Field)) {
+    const QStringList parts = valueParts(Stored, 2);
+    track->Track()->LoadReferences(partNumber(parts.at(0)), partNumber(parts.at(1)));
+    track->Track()->LoadPair(partNumber(parts.at(0)), partNumber(parts.at(1)));
+  } else if (auto *date = dynamic_cast<TSpinContainer *>(Field)) {
+    showDate(date, valueParts(Stored, 3), true);
+  } else {
     LoadComboFieldValue(Field, Stored, false, Stored);
+  }
 }
 
 // A value saved for the file earlier; it shows as changed against the file.
 void showPending(TAbstractContainer *Field, const QString &Value)
 {
-  if (auto *web = dynamic_cast<TWEBContainer *>(Field))
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->SetEditText(Value);
-  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+  } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
     memo->Memo()->SetEditText(Value);
-  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(Field))
+  } else if (auto *combo = dynamic_cast<TComboBoxContainer *>(Field)) {
     combo->Combo()->SetEditText(Value);
+  } else if (auto *genre = dynamic_cast<TGenreContainer *>(Field)) {
+    genre->Genre()->SetGenreText(Value);
+  } else if (auto *track = dynamic_cast<TTrackContainer *>(Field)) {
+    const QStringList parts = valueParts(Value, 2);
+    track->Track()->LoadPair(partNumber(parts.at(0)), partNumber(parts.at(1)));
+  } else if (auto *date = dynamic_cast<TSpinContainer *>(Field)) {
+    showDate(date, valueParts(Value, 3), false);
+  }
 }
 
 struct TTemplateField
@@ -168,7 +316,10 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
   return QDesktopServices::openUrl(QUrl(Text.trimmed(), QUrl::StrictMode));
 }
 
-bool TTagEditorWizardDialog::IsEditableCode(const QString &Code) { return accessOf(Code) != nullptr; }
+bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
+{
+  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code);
+}
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
                                                TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
@@ -290,7 +441,13 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
       CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
     else if (field.Type == 11)
       CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code);
-    else if (field.Type == 0 || field.Type == 1 || field.Type == 10 || field.Type == 18)
+    else if (field.Type == 3)
+      CreateTrackControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 9)
+      CreateDateControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 10)
+      CreateGenreControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 0 || field.Type == 1 || field.Type == 18)
       CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
   }
   for (TTabParentControl &tab : FTabHosts)
@@ -307,10 +464,18 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
     if (auto *frame = qobject_cast<QWidget *>(Watched))
       for (int i = 0; i < FFields.Count(); ++i)
         if (QWidget *control = FFields.At(i)->Control; control && control->parentWidget() == frame) {
+          // Numbers and dates keep their width.
+          const quint8 kind = FFields.At(i)->Kind;
+          if (kind == 2 || kind == 4)
+            continue;
           auto *row = static_cast<TVXAFieldControl *>(control);
           const int w = std::max(300, frame->width() - 16);
           row->resize(w, row->height());
-          if (dynamic_cast<TVXAMemo *>(row))
+          if (auto *genre = dynamic_cast<TAbstractVXAGenre *>(row)) {
+            genre->AdjustComboWidth();
+            continue;
+          }
+          if (dynamic_cast<TVXAMemo *>(row) || dynamic_cast<TVXAComment *>(row))
             continue;
           if (row->Button()) {
             row->SetButtonLeft(w - row->ButtonWidth() - 2);
@@ -355,11 +520,14 @@ void TTagEditorWizardDialog::loadPage(int Index)
     LogMessage(QStringLiteral("Tag editor: reading %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
+  // What a file that cannot be read shows: empty fields.
+  const TVXAAudioFile unreadable;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
-    const TFieldAccess *access = accessOf(field->Code);
-    const QString stored = loaded && access ? (audio.*access->Get)() : QString();
+    const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
     field->Control->setEnabled(loaded);
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->setEnabled(loaded);
     // A locked field keeps its value for every file.
     if (field->IsLocked())
       continue;
@@ -397,7 +565,7 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     if (!field->Control->isEnabled())
       continue;
     if (field->IsModified() || field->IsLocked()) {
-      values.insert(field->Code, field->GetText());
+      values.insert(field->Code, fieldValue(field));
       changed = true;
     } else if (values.contains(field->Code)) {
       // Changed back to what the file holds.
@@ -423,8 +591,7 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     audio.CopyAllPropertiesToID3v2();
     audio.MergeTagsIntoID3v2();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-      if (const TFieldAccess *access = accessOf(it.key()))
-        (audio.*access->Set)(it.value());
+      applyValue(audio, it.key(), it.value());
     if (TagLibrarySettings().SaveTaggingTime()) {
       const QDateTime now = QDateTime::currentDateTime();
       audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),

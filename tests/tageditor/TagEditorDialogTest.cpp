@@ -1,10 +1,16 @@
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXASpeedButtonMaskEdit.h"
+#include "tageditor/VXASpeedButtonSpin.h"
+#include "ui/VXASpinEx.h"
+#include "tageditor/VXATrack.h"
 #include "ui/VXABitButtonUnit.h"
 
 #include <QMenu>
@@ -54,7 +60,7 @@ struct TTagEditorFixture
     QByteArray err;
     const char *script = R"PY(
 import sys
-from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC
+from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC, TRCK, TYER, TDAT, TCON
 from mutagen.flac import FLAC, Picture
 png = bytes.fromhex('89504e470d0a1a0a0000000d4948445200000001000000010806000000'
                     '1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082')
@@ -63,6 +69,10 @@ t.add(TIT2(encoding=3, text='Old Title'))
 t.add(TALB(encoding=3, text='Old Album'))
 t.add(TPE1(encoding=3, text='Old Artist'))
 t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=png))
+t.add(TRCK(encoding=3, text='3/12'))
+t.add(TYER(encoding=3, text='2001'))
+t.add(TDAT(encoding=3, text='1705'))
+t.add(TCON(encoding=3, text='Rock'))
 t.save(sys.argv[1], v2_version=3)
 f = FLAC(sys.argv[2])
 f['title'] = 'Flac Title'
@@ -333,4 +343,90 @@ TEST(TagEditorDialog, LyricsAreEditedInATextBoxAndAMemoRowTakesItsStep)
   auto *memo = dialog.findChild<TVXAMemo *>(QStringLiteral("ctrl_memo_zzTLYRI"));
   ASSERT_TRUE(memo && comboOf(&dialog, "TITL"));
   EXPECT_EQ(comboOf(&dialog, "TITL")->y(), memo->y() + 192);
+}
+
+std::string fieldDebug(TTagEditorWizardDialog &D, const char *Code)
+{
+  auto *f = D.FindField(QString::fromLatin1(Code));
+  if (auto *d = dynamic_cast<TSpinContainer *>(f))
+    return QStringLiteral("spin %1 %2 md %3 %4").arg(d->Spin()->State()).arg(d->Spin()->Value()).arg(d->MonthDayEdit->State()).arg(d->MonthDayEdit->EditFullText()).toStdString();
+  if (auto *t = dynamic_cast<TTrackContainer *>(f))
+    return QStringLiteral("track %1 %2").arg(t->GetCurrent()).arg(t->GetTotal()).toStdString();
+  return {};
+}
+
+TEST(TagEditorDialog, TrackDateAndGenreRowsLoadTheFileAndSaveWhatWasChanged)
+{
+  TToolFileList none;
+  {
+    TTagEditorWizardDialog empty(none, nullptr, nullptr);
+    auto *monthDay = empty.findChild<TVXASpeedButtonMaskEdit *>(QStringLiteral("ctrl_momonthedit_zzTRELY"));
+    ASSERT_NE(monthDay, nullptr);
+    EXPECT_EQ(monthDay->EditFullText(), QStringLiteral("00") + LocaleDateSeparator() + QStringLiteral("00"));
+    EXPECT_FALSE(monthDay->State()) << "a fresh date row is unchanged";
+    auto *year = empty.findChild<TVXASpeedButtonSpin *>(QStringLiteral("ctrl_moedityear_zzTRELY"));
+    auto *track = empty.findChild<TVXATrack *>(QStringLiteral("ctrl_track_zzTRCK"));
+    auto *disc = empty.findChild<TVXATrack *>(QStringLiteral("ctrl_track_zzTCD"));
+    ASSERT_TRUE(year && track && disc);
+    // Rows of their own step one below the other.
+    EXPECT_EQ(empty.findChild<TVXASpeedButtonSpin *>(QStringLiteral("ctrl_moedityear_zzTRECY"))->y(), year->y() + 24);
+    EXPECT_EQ(disc->y(), track->y() + 24);
+    EXPECT_EQ(monthDay->y(), year->y());
+    EXPECT_EQ(track->width(), 392);
+    EXPECT_EQ(empty.FindField("TRCK")->Kind, 4);
+    EXPECT_EQ(empty.FindField("TRELY")->Kind, 2);
+    EXPECT_EQ(empty.FindField("TGEN")->Kind, 9);
+    EXPECT_FALSE(empty.FindField("TGEN")->IsComboBox());
+    EXPECT_TRUE(empty.FindField("TRCK")->GetText().isEmpty());
+  }
+
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+  auto *date = static_cast<TSpinContainer *>(dialog.FindField("TRECY"));
+  auto *genre = static_cast<TGenreContainer *>(dialog.FindField("TGEN"));
+  ASSERT_TRUE(track && date && genre);
+  EXPECT_EQ(track->GetCurrent(), 3);
+  EXPECT_EQ(track->GetTotal(), 12);
+  EXPECT_EQ(date->GetText(), QStringLiteral("2001"));
+  EXPECT_EQ(date->GetMonth(), QStringLiteral("05"));
+  EXPECT_EQ(date->GetDay(), QStringLiteral("17"));
+  EXPECT_EQ(genre->GetText(), QStringLiteral("Rock"));
+  EXPECT_TRUE(genre->Genre()->ComboItems().contains(QStringLiteral("Jazz"))) << "the standard genres are listed";
+  for (const char *code : {"TRCK", "TCD", "TRECY", "TRELY", "TGEN"})
+    EXPECT_FALSE(dialog.FindField(QString::fromLatin1(code))->IsModified()) << code << " " << fieldDebug(dialog, code);
+
+  track->Track()->Spin1()->SetValue(4);
+  date->Spin()->SetValue(2002);
+  date->SetDay(QStringLiteral("09"));
+  EXPECT_EQ(date->GetMonth(), QStringLiteral("05")) << "setting the day keeps the month";
+  genre->Genre()->SetGenreText(QStringLiteral("Jazz"));
+  EXPECT_TRUE(track->IsModified() && date->IsModified() && genre->IsModified());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                                               "print('|'.join(str(t.get(k, '')) for k in ('TRCK', 'TYER', 'TDAT', 'TDRC', 'TCON')))"),
+                                            fx.Files.GetID3v2BackupFile(0)},
+                       &out, &err),
+            0)
+    << err.toStdString();
+  const QStringList frames = QString::fromUtf8(out).trimmed().split(QLatin1Char('|'));
+  ASSERT_EQ(frames.size(), 5) << out.toStdString();
+  EXPECT_EQ(frames.at(0), QStringLiteral("4/12"));
+  EXPECT_TRUE(frames.at(1) == QStringLiteral("2002") || frames.at(3).startsWith(QStringLiteral("2002"))) << out.toStdString();
+  EXPECT_TRUE(frames.at(2) == QStringLiteral("0905") || frames.at(3) == QStringLiteral("2002-05-09")) << out.toStdString();
+  EXPECT_EQ(frames.at(4), QStringLiteral("Jazz"));
+  // The FLAC has no numbers: its rows are empty, not the MP3's.
+  EXPECT_EQ(track->GetCurrent(), -1);
+  EXPECT_TRUE(date->IsEmpty());
+
+  dialog.BackButton()->click();
+  EXPECT_EQ(track->GetCurrent(), 4);
+  EXPECT_EQ(track->GetTotal(), 12);
+  EXPECT_EQ(date->GetDay(), QStringLiteral("09"));
+  EXPECT_EQ(genre->GetText(), QStringLiteral("Jazz"));
+  EXPECT_TRUE(track->IsModified() && date->IsModified() && genre->IsModified()) << "saved values show as changed";
+  fx.RemovePending();
 }
