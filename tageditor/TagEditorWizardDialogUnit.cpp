@@ -13,6 +13,9 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tags/TagLibrarySettings.h"
+#include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
+#include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
+#include "ui/VXABitButtonUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXACommentUnit.h"
@@ -33,6 +36,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -165,9 +169,43 @@ int partNumber(const QString &Part)
   return ok && number > 0 ? number : -1;
 }
 
+// Comment rows as the page keeps them: description and text split by a unit separator, rows by a
+// record separator (neither is typed into a tag).
+const QChar kCommentPart(0x1f), kCommentRow(0x1e);
+
+QString commentRows(const QList<QPair<QString, QString>> &Rows)
+{
+  QStringList rows;
+  for (const auto &row : Rows)
+    rows << row.first + kCommentPart + row.second;
+  return rows.join(kCommentRow);
+}
+
+QList<QPair<QString, QString>> commentRowsOf(const QString &Value)
+{
+  QList<QPair<QString, QString>> rows;
+  for (const QString &row : Value.split(kCommentRow, Qt::SkipEmptyParts)) {
+    const qsizetype split = row.indexOf(kCommentPart);
+    rows.append({split < 0 ? QString() : row.left(split), split < 0 ? row : row.mid(split + 1)});
+  }
+  return rows;
+}
+
+bool isCommentCode(const QString &Code) { return Code == QLatin1String("TCOMM"); }
+
 // The file's value of a field as the page keeps it.
 QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 {
+  if (isCommentCode(Code)) {
+    // The user's own comment frames; those other programs keep their values in are fields of
+    // their own.
+    QList<QPair<QString, QString>> rows;
+    if (Audio.UsesID3v2Tag())
+      for (int i = 0; i < Audio.GetID3v2Iterator()->GetCommentCount(); ++i)
+        if (const TVXAID3v2CommentField *comment = Audio.GetID3v2Iterator()->GetComment(i); comment && comment->IsNative())
+          rows.append({comment->Description, comment->Content});
+    return commentRows(rows);
+  }
   if (const TFieldAccess *access = accessOf(Code))
     return (Audio.*access->Get)();
   if (const TNumberAccess *access = findAccess(kNumberAccess, Code))
@@ -182,6 +220,12 @@ QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 // What the field shows, as the page keeps it.
 QString fieldValue(const TAbstractContainer *Field)
 {
+  if (auto *comments = dynamic_cast<const TCommentContainer *>(Field)) {
+    QList<QPair<QString, QString>> rows;
+    for (bool more = comments->Comments()->First(); more; more = comments->Comments()->Next())
+      rows.append({comments->Comments()->CurrentDescription(), comments->Comments()->CurrentText()});
+    return commentRows(rows);
+  }
   if (auto *track = dynamic_cast<const TTrackContainer *>(Field))
     return numberPair(track->GetCurrent(), track->GetTotal());
   if (auto *date = dynamic_cast<const TSpinContainer *>(Field)) {
@@ -195,6 +239,15 @@ QString fieldValue(const TAbstractContainer *Field)
 // Writes a kept value into the file's tag.
 void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
 {
+  if (isCommentCode(Code)) {
+    // The list replaces the user's comment frames; the other programs' comment frames stay.
+    const QString mirrored = Audio.GetComment();
+    Audio.DeleteComments(true);
+    for (const auto &row : commentRowsOf(Value))
+      Audio.SetCommentByDescription(row.first, row.second);
+    Audio.SetComment(mirrored);
+    return;
+  }
   if (const TFieldAccess *access = accessOf(Code)) {
     (Audio.*access->Set)(Value);
   } else if (const TNumberAccess *access = findAccess(kNumberAccess, Code)) {
@@ -250,8 +303,25 @@ std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
 }
 
 // The file's value, as the reference the field measures changes against.
+void showComments(TCommentContainer *Comments, const QString &Value, bool AsReference)
+{
+  TVXAComment *list = Comments->Comments();
+  list->Clear();
+  if (AsReference)
+    list->BeginLoad();
+  for (const auto &row : commentRowsOf(Value))
+    list->AddComment(row.first, row.second);
+  if (AsReference)
+    list->MarkLoaded();
+  list->UpdateStateColor();
+}
+
 void showStored(TAbstractContainer *Field, const QString &Stored)
 {
+  if (auto *comments = dynamic_cast<TCommentContainer *>(Field)) {
+    showComments(comments, Stored, true);
+    return;
+  }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->LoadValue(Stored, Stored);
   } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
@@ -273,6 +343,10 @@ void showStored(TAbstractContainer *Field, const QString &Stored)
 // A value saved for the file earlier; it shows as changed against the file.
 void showPending(TAbstractContainer *Field, const QString &Value)
 {
+  if (auto *comments = dynamic_cast<TCommentContainer *>(Field)) {
+    showComments(comments, Value, false);
+    return;
+  }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->SetEditText(Value);
   } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
@@ -318,7 +392,7 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
 
 bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
 {
-  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code);
+  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code);
 }
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
@@ -437,7 +511,10 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     if (!IsEditableCode(field.Code))
       continue;
     TTabParentControl &tab = FTabHosts[size_t(field.TabPosition)];
-    if (field.Type == 13)
+    // The comments are always a list, whatever type the template gives them.
+    if (isCommentCode(field.Code))
+      CreateCommentListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 13)
       CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
     else if (field.Type == 11)
       CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code);
@@ -528,6 +605,15 @@ void TTagEditorWizardDialog::loadPage(int Index)
     field->Control->setEnabled(loaded);
     if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
       date->MonthDayEdit->setEnabled(loaded);
+    if (auto *comments = dynamic_cast<TCommentContainer *>(field)) {
+      // Comment frames are edited where the file keeps them in an ID3v2 tag.
+      const bool editable = loaded && audio.UsesID3v2Tag();
+      comments->Control->setEnabled(editable);
+      comments->Comments()->SetAllowAdd(editable);
+      for (TVXABitBtn *button : comments->Buttons)
+        if (button)
+          button->setEnabled(editable);
+    }
     // A locked field keeps its value for every file.
     if (field->IsLocked())
       continue;

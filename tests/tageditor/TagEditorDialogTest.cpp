@@ -5,6 +5,7 @@
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
@@ -60,7 +61,7 @@ struct TTagEditorFixture
     QByteArray err;
     const char *script = R"PY(
 import sys
-from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC, TRCK, TYER, TDAT, TCON
+from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC, TRCK, TYER, TDAT, TCON, COMM
 from mutagen.flac import FLAC, Picture
 png = bytes.fromhex('89504e470d0a1a0a0000000d4948445200000001000000010806000000'
                     '1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082')
@@ -73,6 +74,8 @@ t.add(TRCK(encoding=3, text='3/12'))
 t.add(TYER(encoding=3, text='2001'))
 t.add(TDAT(encoding=3, text='1705'))
 t.add(TCON(encoding=3, text='Rock'))
+t.add(COMM(encoding=3, lang='eng', desc='', text='Plain note'))
+t.add(COMM(encoding=3, lang='eng', desc='MusicMatch_Mood', text='Calm'))
 t.save(sys.argv[1], v2_version=3)
 f = FLAC(sys.argv[2])
 f['title'] = 'Flac Title'
@@ -428,5 +431,30 @@ TEST(TagEditorDialog, TrackDateAndGenreRowsLoadTheFileAndSaveWhatWasChanged)
   EXPECT_EQ(date->GetDay(), QStringLiteral("09"));
   EXPECT_EQ(genre->GetText(), QStringLiteral("Jazz"));
   EXPECT_TRUE(track->IsModified() && date->IsModified() && genre->IsModified()) << "saved values show as changed";
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, TheCommentListShowsTheUsersCommentsAndSavesItsRowsOnly)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *comments = dynamic_cast<TCommentContainer *>(dialog.FindField("TCOMM"));
+  ASSERT_NE(comments, nullptr) << "the comments are a list although the template says type 0";
+  EXPECT_NE(dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_commaddbtn_zzTCOMM")), nullptr);
+  EXPECT_EQ(comments->GetText(), QStringLiteral("|Plain note")) << "another program's comment is not listed";
+  EXPECT_FALSE(comments->IsModified());
+  comments->Comments()->AddComment(QStringLiteral("Live"), QStringLiteral("Recorded on stage"));
+  EXPECT_TRUE(comments->IsModified());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(comments->Control->isEnabled()) << "a FLAC keeps no comment frames";
+  const QString listed = fx.Mid3v2(fx.Files.GetID3v2BackupFile(0));
+  EXPECT_TRUE(listed.contains(QStringLiteral("Plain note"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("Recorded on stage"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("Calm"))) << "the other program's comment stays";
+  dialog.BackButton()->click();
+  EXPECT_EQ(comments->GetText(), QStringLiteral("|Plain noteLive|Recorded on stage"));
+  EXPECT_TRUE(comments->IsModified());
   fx.RemovePending();
 }
