@@ -240,12 +240,13 @@ QString fieldValue(const TAbstractContainer *Field)
 void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
 {
   if (isCommentCode(Code)) {
-    // The list replaces the user's comment frames; the other programs' comment frames stay.
-    const QString mirrored = Audio.GetComment();
+    // The list replaces the user's comment frames; the other programs' comment frames stay, and
+    // the file's comment (what the collection shows) becomes the first row's text.
+    const QList<QPair<QString, QString>> rows = commentRowsOf(Value);
     Audio.DeleteComments(true);
-    for (const auto &row : commentRowsOf(Value))
+    for (const auto &row : rows)
       Audio.SetCommentByDescription(row.first, row.second);
-    Audio.SetComment(mirrored);
+    Audio.SetComment(rows.isEmpty() ? QString() : rows.first().second);
     return;
   }
   if (const TFieldAccess *access = accessOf(Code)) {

@@ -453,6 +453,7 @@ TEST(TagEditorDialog, TheCommentListShowsTheUsersCommentsAndSavesItsRowsOnly)
   EXPECT_TRUE(listed.contains(QStringLiteral("Plain note"))) << listed.toStdString();
   EXPECT_TRUE(listed.contains(QStringLiteral("Recorded on stage"))) << listed.toStdString();
   EXPECT_TRUE(listed.contains(QStringLiteral("Calm"))) << "the other program's comment stays";
+  EXPECT_FALSE(listed.contains(QStringLiteral("#Lumora Comment=Recorded"))) << listed.toStdString();
   dialog.BackButton()->click();
   EXPECT_EQ(comments->GetText(), QStringLiteral("|Plain noteLive|Recorded on stage"));
   EXPECT_TRUE(comments->IsModified());
