@@ -24,4 +24,17 @@ struct TBenchCollection
   TMemoryDatabaseSession Session;
 };
 
+// Points the program's database settings at a benchmark's collection: the file, or the database
+// on the scratch server.
+inline void PointSettingsAt(TMemoryDatabaseSettings &Settings, const TAdoConnectionInfo &Info)
+{
+  Settings.RecentDatabase = Info.FileName;
+  if (Info.Engine == TAdoEngine::MySQL) {
+    Settings.DatabaseType = dtMySQL;
+    Settings.ServerName = Info.HostName;
+    Settings.UserName = Info.UserName;
+    Settings.DatabaseName = Info.DatabaseName;
+  }
+}
+
 } // namespace benchcollection

@@ -8,6 +8,7 @@
 
 #include "../BenchScratchServer.h"
 
+#include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -103,13 +104,7 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     else if (statistics)
       KeepPlannerStatistics(generate);
   }
-  settings.RecentDatabase = Info.FileName;
-  if (Info.Engine == TAdoEngine::MySQL) {
-    settings.DatabaseType = dtMySQL;
-    settings.ServerName = Info.HostName;
-    settings.UserName = Info.UserName;
-    settings.DatabaseName = Info.DatabaseName;
-  }
+  benchcollection::PointSettingsAt(settings, Info);
   TLumoraDataModule collection(settings, session);
   if (!collection.ConnectDBE(QString())) {
     std::printf("%s: the collection could not be opened\n", Engine);

@@ -9,6 +9,7 @@
 
 #include "../BenchScratchServer.h"
 
+#include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
@@ -198,13 +199,7 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     }
     volumes = Generate(generate, Count);
   }
-  settings.RecentDatabase = Info.FileName;
-  if (Info.Engine == TAdoEngine::MySQL) {
-    settings.DatabaseType = dtMySQL;
-    settings.ServerName = Info.HostName;
-    settings.UserName = Info.UserName;
-    settings.DatabaseName = Info.DatabaseName;
-  }
+  benchcollection::PointSettingsAt(settings, Info);
   TLumoraDataModule collection(settings, session);
   if (!collection.ConnectDBE(QString())) {
     std::printf("%s: the collection could not be opened\n", Engine);

@@ -14,7 +14,10 @@ TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance
 TRegLumora &settings() { return L2Global()->Settings(); }
 TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
 
-void fireBrowserEvent(quint8 Code, const QVariant &Value) { NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr); }
+void fireBrowserEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
+}
 
 void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class TLumoraDataModules;
+class TLumoraEventObject;
 class TLumoraSession;
 class TLumoraTranslationEngine;
 class TRegLumora;
@@ -32,7 +33,7 @@ TRegLumora &settings();
 // nullptr while no main window has made the data modules.
 TLumoraDataModules *modules();
 
-void fireBrowserEvent(quint8 Code, const QVariant &Value = -1);
+void fireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
 void showInformation(const QString &Text);
 
 } // namespace ActionHelpers

@@ -11,6 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 
 #include <QAction>
 
@@ -34,12 +35,7 @@ constexpr quint8 kMIBBrowse = 177;
 // Kinds of an information-browser request.
 enum : int { mkArtist = 1, mkAlbum = 2, mkGenre = 4, mkPublisher = 8, mkYear = 16, mkTitle = 64 };
 
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
-
-void browserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
-{
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, Sender);
-}
+using ActionHelpers::session;
 
 void applicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
 
@@ -102,7 +98,7 @@ void TBrowseActions::findInLibrary(int Kind, const QString &Value)
     return;
   BA::applicationEvent(BA::kShowMusicLibrary);
   TMusicLibraryFinder finder(Kind, Value);
-  BA::browserEvent(BA::kLocateInLibrary, -1, &finder);
+  ActionHelpers::fireBrowserEvent(BA::kLocateInLibrary, -1, &finder);
 }
 
 void TBrowseActions::BrowseAlbumById(int AlbumId)
@@ -112,7 +108,7 @@ void TBrowseActions::BrowseAlbumById(int AlbumId)
     AlbumId = track && track->AlbumID > 0 ? track->AlbumID : -1;
   }
   if (AlbumId != -1)
-    BA::browserEvent(BA::kMIBAlbum, QString::number(AlbumId));
+    ActionHelpers::fireBrowserEvent(BA::kMIBAlbum, QString::number(AlbumId));
 }
 
 void TBrowseActions::BrowseArtistByName(const QString &Name)
@@ -124,7 +120,7 @@ void TBrowseActions::BrowseArtistByName(const QString &Name)
       return;
     name = track->Text(itArtist);
   }
-  BA::browserEvent(BA::kMIBArtist, name);
+  ActionHelpers::fireBrowserEvent(BA::kMIBArtist, name);
 }
 
 void TBrowseActions::Connect()
@@ -146,14 +142,14 @@ void TBrowseActions::Connect()
     if (album == -1)
       return;
     BA::applicationEvent(BA::kShowAlbumBrowser);
-    BA::browserEvent(BA::kAlbumInAlbumBrowser, album);
+    ActionHelpers::fireBrowserEvent(BA::kAlbumInAlbumBrowser, album);
   });
   handle("BrowseArtistInArtistBrowserAction", [this] {
     const QString artist = selectedArtistName();
     if (artist.isEmpty())
       return;
     BA::applicationEvent(BA::kShowArtistBrowser);
-    BA::browserEvent(BA::kArtistInArtistBrowser, artist);
+    ActionHelpers::fireBrowserEvent(BA::kArtistInArtistBrowser, artist);
   });
 
   // The information browser: the session's value first, else the focused track's.
@@ -190,9 +186,9 @@ void TBrowseActions::Connect()
         value = entry.TrackValue(*track);
         (s.*entry.Set)(value);
       }
-      BA::browserEvent(BA::kOpenInformationBrowser);
+      ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
       TBrowseMIBType request(value, entry.Kind);
-      BA::browserEvent(entry.Event, entry.Event == BA::kMIBYear ? QVariant(value) : QVariant(-1), &request);
+      ActionHelpers::fireBrowserEvent(entry.Event, entry.Event == BA::kMIBYear ? QVariant(value) : QVariant(-1), &request);
       (s.*entry.Set)(QString());
     });
   handle("BrowseThisAlbumAction", [this, &s] {
@@ -204,12 +200,12 @@ void TBrowseActions::Connect()
       id = QString::number(track->AlbumID > 0 ? track->AlbumID : -1);
       s.SetActionAlbumID(id);
     }
-    BA::browserEvent(BA::kOpenInformationBrowser);
+    ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
     if (id != QLatin1String("-1")) {
-      BA::browserEvent(BA::kMIBAlbum, id);
+      ActionHelpers::fireBrowserEvent(BA::kMIBAlbum, id);
     } else {
       TBrowseMIBType request(id, BA::mkAlbum);
-      BA::browserEvent(BA::kMIBBrowse, -1, &request);
+      ActionHelpers::fireBrowserEvent(BA::kMIBBrowse, -1, &request);
     }
     s.SetActionAlbumID(QString());
   });
@@ -229,8 +225,8 @@ void TBrowseActions::Connect()
   for (const TShowEntry &entry : kShow)
     handle(entry.Action, [this, &entry] {
       if (const TInfoStruct *track = focusedTrack()) {
-        BA::browserEvent(BA::kOpenInformationBrowser);
-        BA::browserEvent(entry.Event, entry.Value(*track));
+        ActionHelpers::fireBrowserEvent(BA::kOpenInformationBrowser);
+        ActionHelpers::fireBrowserEvent(entry.Event, entry.Value(*track));
       }
     });
 
