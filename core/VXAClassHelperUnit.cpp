@@ -321,6 +321,8 @@ QString TVXAClassHelper::MakeUniqueFileName(const QString &Folder, const QString
   return firstFreeName(LumoraPaths::WithSlash(Folder), Prefix, name, Extension, 0);
 }
 
+QString TVXAClassHelper::CopyOfName(const QString &Name, int Retry) { return copyName(Name, Retry); }
+
 QString TVXAClassHelper::MakeRoomForFileName(const QString &Folder, const QString &Name,
                                              const QString &Extension)
 {

@@ -63,6 +63,9 @@ public:
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
   static QString MakeUniqueFileName(const QString &Folder, const QString &Name,
                                     const QString &Prefix, const QString &Extension);
+  // The names a copy takes when its own is taken: Retry 0 the name itself, 1 "Copy of <name>",
+  // then "Copy (1) of <name>" and on.
+  static QString CopyOfName(const QString &Name, int Retry);
   // Moves an existing file of the wanted name aside (to the first free "Copy of" name) and returns
   // the wanted name; returns the empty text when the file could not be moved aside.
   static QString MakeRoomForFileName(const QString &Folder, const QString &Name,

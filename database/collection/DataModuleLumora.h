@@ -83,6 +83,11 @@ public:
   int GetTrackCount();
   void RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName);
   void SetTrackFileName(const QString &FileName, int DetailId);
+  // The rows of each moved file (old name, final name) follow it to its name and VolumeId, in one
+  // transaction: when one update fails nothing changes and the error is raised.
+  void MoveTrackFiles(const QList<std::pair<QString, QString>> &Moves, int VolumeId);
+  // The rows of these files go, in one transaction; raises when one delete fails.
+  void DeleteTrackFiles(const QStringList &FileNames);
   void DeleteTrack(int DetailId);
   // A comma-separated id list, sent in pieces of about 15000 characters.
   void DeleteTracks(const QString &IdList);

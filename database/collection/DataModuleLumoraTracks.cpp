@@ -75,6 +75,28 @@ void TLumoraDataModule::SetTrackFileName(const QString &FileName, int DetailId)
   DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET filename=?, path=? WHERE detail_id=?"), {name, folder, DetailId});
 }
 
+void TLumoraDataModule::MoveTrackFiles(const QList<std::pair<QString, QString>> &Moves, int VolumeId)
+{
+  TAdoTransaction transaction(DBEConnection());
+  for (const auto &[from, to] : Moves) {
+    const auto [oldFolder, oldName] = SplitFileName(from);
+    const auto [newFolder, newName] = SplitFileName(to);
+    DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=?, volume_id=? WHERE path=? AND filename=?"),
+                            {newFolder, newName, VolumeId, oldFolder, oldName});
+  }
+  transaction.Commit();
+}
+
+void TLumoraDataModule::DeleteTrackFiles(const QStringList &FileNames)
+{
+  TAdoTransaction transaction(DBEConnection());
+  for (const QString &file : FileNames) {
+    const auto [folder, name] = SplitFileName(file);
+    DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
+  }
+  transaction.Commit();
+}
+
 void TLumoraDataModule::DeleteTrack(int DetailId)
 {
   try {

@@ -17,6 +17,9 @@ namespace {
 
 const QString kFileName = QStringLiteral("systemdb2007.dat");
 const QString kOlderFileName = QStringLiteral("lumora.dat");
+// The external applications of the menus.
+const char kCreateAppLinks[] = "CREATE TABLE IF NOT EXISTS tblAppLinks (app_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "appname TEXT, apppath TEXT, appparams TEXT, isdefault INTEGER DEFAULT 0)";
 // A password kept in the keyring is stored in the row as this prefix and the keyring entry's name
 // (a text); a scrambled one is stored as bytes.
 const QString kKeyringPrefix = QStringLiteral("keyring:");
@@ -280,6 +283,7 @@ void TStandardDatabaseDataModule::CreateSystemDatabase(const QString &FileName)
     transaction.Commit();
   }
   TUpgradeStandardDataModule(connection).RunSteps();
+  connection.Execute(QLatin1String(kCreateAppLinks));
   connection.Close();
 }
 
@@ -533,6 +537,9 @@ void TUpgradeStandardDataModule::UpgradeSystemDatabase(TStandardDatabaseDataModu
   if (!StandardModule.Connected())
     return;
   TUpgradeStandardDataModule(StandardModule.Connection()).RunSteps();
+  // The external applications came with the shipped file of every version; files this program
+  // made before it knew them get the table now.
+  StandardModule.Connection().Execute(QLatin1String(kCreateAppLinks));
 }
 
 QString TUpgradeStandardDataModule::ReadVersion()

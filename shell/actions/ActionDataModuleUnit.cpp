@@ -12,9 +12,11 @@
 #include "platform/MessageBoxService.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/BrowseActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
@@ -212,6 +214,10 @@ void TActionDataModule::connectJobHandlers()
   FTagEditors->Connect();
   FPlayer = std::make_unique<TPlayerActions>(*this);
   FPlayer->Connect();
+  FFileOperations = std::make_unique<TFileOperationActions>(*this);
+  FFileOperations->Connect();
+  FAppLinks = std::make_unique<TAppLinkActions>(*this);
+  FAppLinks->Connect();
 
   QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
   rating->setText(QStringLiteral("Set Rating"));

@@ -19,6 +19,8 @@ class TBrowseActions;
 class TQueryActions;
 class TCategoryActions;
 class TFindSameActions;
+class TFileOperationActions;
+class TAppLinkActions;
 class TPendingJobActions;
 class TPlayerActions;
 class TTagEditorActions;
@@ -37,6 +39,9 @@ public:
   virtual int EntryCount() const = 0;
   // The view's own command of that object name; nullptr when it has none.
   virtual QAction *OwnAction(const QString &Name) const = 0;
+  // The audio files selected in the view, and the file of its focused row (the file browser).
+  virtual QStringList SelectedAudioFiles() const { return {}; }
+  virtual QString FocusedFile() const { return {}; }
 };
 
 // The views the commands reach, installed by the main window. Unset members answer "none".
@@ -146,6 +151,11 @@ public:
   TTagEditorActions &TagEditors() const { return *FTagEditors; }
   TPlayerActions &PlayerCommands() const { return *FPlayer; }
   TBrowseActions &BrowseCommands() const { return *FBrowse; }
+  TFileOperationActions &FileOperations() const { return *FFileOperations; }
+  TAppLinkActions &AppLinks() const { return *FAppLinks; }
+  // The page the next "Options..." opens on; back to 1 after it.
+  int OptionsStartPage() const { return FOptionsStartPage; }
+  void SetOptionsStartPage(int Page) { FOptionsStartPage = Page; }
   // Stops the adding and synchronising jobs and waits for them and for the tag writer.
   void EndJobs();
   // The star ratings of "Set Rating", each setting the rating and running the command.
@@ -174,6 +184,9 @@ private:
   std::unique_ptr<TPlayerActions> FPlayer;
   std::unique_ptr<TBrowseActions> FBrowse;
   std::unique_ptr<TQueryActions> FQueries;
+  std::unique_ptr<TFileOperationActions> FFileOperations;
+  std::unique_ptr<TAppLinkActions> FAppLinks;
+  int FOptionsStartPage = 1;
 };
 
 // The least password form of party mode: a password field, OK and Cancel. OK is possible only

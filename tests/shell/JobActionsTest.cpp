@@ -122,43 +122,19 @@ protected:
   // The collection and its files are made once; every test starts from a copy of them.
   static void SetUpTestSuite()
   {
-    Collection = MakeCollection();
-    ASSERT_TRUE(QFileInfo::exists(Collection));
-    Scratch = MakeTempDir("job-actions");
-    Root = Scratch + "/music";
-    MakeSources(Scratch);
-    MakeTracks(Scratch, {
-                          {Root + "/Alpha/01.mp3", "Ann Arbor", "Alpha", "First", "1", "2001"},
-                          {Root + "/Alpha/02.mp3", "Ann Arbor", "Alpha", "Second", "2", "2001"},
-                          {Root + "/Alpha/03.flac", "Ann Arbor", "Alpha", "Third", "3", "2001"},
-                          {Root + "/Beta/01.mp3", "Bo Berg", "Beta", "Fourth", "1", "2002"},
-                          {Root + "/Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
-                          {Root + "/Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
-                        });
-    AddToCollection(Collection, Root, Scratch, 6, "*.mp3;*.flac;*.ogg");
-    // The folder is one of the volume's folders, as the add dialog leaves it.
-    Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(Root));
-    ASSERT_EQ(RunProgram("cp", {"-a", Root, Scratch + "/pristine-music"}), 0);
-    ASSERT_TRUE(QFile::copy(Collection, Scratch + "/pristine.db"));
+    Suite.Make("job-actions",
+               AlphaBetaTracks() + QList<TTestTrack>{
+                 {"Beta/05.ogg", "Bo Berg", "Beta", "Sixth", "5", "2002"},
+               },
+               6, "*.mp3;*.flac;*.ogg");
+    Collection = Suite.Collection;
+    Scratch = Suite.Scratch;
+    Root = Suite.Root;
   }
-  static void TearDownTestSuite()
-  {
-    // The next suite's start makes a fresh collection.
-    removeCollection();
-  }
+  static void TearDownTestSuite() { Suite.Remove(); }
   void SetUp() override
   {
-    ASSERT_TRUE(QFileInfo::exists(Scratch + "/pristine.db")) << "the suite's collection was not made";
-    for (const QFileInfo &entry : QDir(Scratch).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-      if (!entry.fileName().startsWith("base.") && !entry.fileName().startsWith("pristine")) {
-        if (entry.isDir())
-          QDir(entry.filePath()).removeRecursively();
-        else
-          QFile::remove(entry.filePath());
-      }
-    ASSERT_EQ(RunProgram("cp", {"-a", Scratch + "/pristine-music", Root}), 0);
-    removeCollection();
-    ASSERT_TRUE(QFile::copy(Scratch + "/pristine.db", Collection));
+    Suite.Restore();
     ASSERT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail"), "6");
   }
   void TearDown() override
@@ -167,11 +143,6 @@ protected:
     TTagEditorActions::SetRunnerFactory({});
     GetPendingJobList().Clear();
     GetJobList().Clear();
-  }
-  static void removeCollection()
-  {
-    for (const char *suffix : {"", "-wal", "-shm"})
-      QFile::remove(Collection + QLatin1String(suffix));
   }
 
   static TActionDataModule &module(TLumoraMainForm &Form) { return *Form.ActionDataModule(); }
@@ -182,6 +153,7 @@ protected:
                                 .arg(Column, info.absolutePath(), info.fileName()));
   }
 
+  static inline TSuiteCollection Suite;
   static inline QString Collection, Scratch, Root;
 };
 

@@ -11,6 +11,7 @@
 #include "core/StartupManagerUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -152,6 +155,68 @@ struct TCollectionRemover
   {
     for (const char *suffix : {"", "-wal", "-shm"})
       QFile::remove(File + QLatin1String(suffix));
+  }
+};
+
+// Two albums of an artist each, MP3 and FLAC files, relative to a suite's Root.
+inline QList<TTestTrack> AlphaBetaTracks()
+{
+  return {
+    {"Alpha/01.mp3", "Ann Arbor", "Alpha", "First", "1", "2001"},
+    {"Alpha/02.mp3", "Ann Arbor", "Alpha", "Second", "2", "2001"},
+    {"Alpha/03.flac", "Ann Arbor", "Alpha", "Third", "3", "2001"},
+    {"Beta/01.mp3", "Bo Berg", "Beta", "Fourth", "1", "2002"},
+    {"Beta/04.mp3", "Bo Berg", "Beta", "Fifth", "4", "2002"},
+  };
+}
+
+// A suite's collection, made once from generated tracks added to the first volume (Root is one of
+// its folders, as the add dialog leaves it); every test starts from a pristine copy of its files
+// and database.
+struct TSuiteCollection
+{
+  QString Collection, Scratch, Root;
+
+  // Prepare (when given) runs after the tracks are made and before they are added.
+  void Make(const QString &Name, const QList<TTestTrack> &Tracks, int Count, const QString &Masks,
+            const std::function<void()> &Prepare = {})
+  {
+    Collection = MakeCollection();
+    ASSERT_TRUE(QFileInfo::exists(Collection));
+    Scratch = MakeTempDir(Name);
+    Root = Scratch + "/music";
+    MakeSources(Scratch);
+    QList<TTestTrack> tracks = Tracks;
+    for (TTestTrack &track : tracks)
+      track.File = Root + "/" + track.File;
+    MakeTracks(Scratch, tracks);
+    if (Prepare)
+      Prepare();
+    AddToCollection(Collection, Root, Scratch, Count, Masks);
+    Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(Root));
+    ASSERT_EQ(RunProgram("cp", {"-a", Root, Scratch + "/pristine-music"}), 0);
+    ASSERT_TRUE(QFile::copy(Collection, Scratch + "/pristine.db"));
+  }
+  // Everything a test made in the scratch folder goes; the files and the database are pristine.
+  void Restore() const
+  {
+    ASSERT_TRUE(QFileInfo::exists(Scratch + "/pristine.db")) << "the suite's collection was not made";
+    for (const QFileInfo &entry : QDir(Scratch).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+      if (!entry.fileName().startsWith("base.") && !entry.fileName().startsWith("pristine")) {
+        if (entry.isDir())
+          QDir(entry.filePath()).removeRecursively();
+        else
+          QFile::remove(entry.filePath());
+      }
+    ASSERT_EQ(RunProgram("cp", {"-a", Scratch + "/pristine-music", Root}), 0);
+    Remove();
+    ASSERT_TRUE(QFile::copy(Scratch + "/pristine.db", Collection));
+  }
+  // The next suite's start makes a fresh collection.
+  void Remove() const
+  {
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(Collection + QLatin1String(suffix));
   }
 };
 

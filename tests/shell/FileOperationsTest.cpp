@@ -1,0 +1,453 @@
+// Copying, moving and removing the files behind the selection, and saving their pictures, in the
+// program on a collection the adding job filled: files on disk, rows with sqlite3, pictures with
+// mutagen, the trash by its freedesktop info files.
+
+#include "JobActionsTestSupport.h"
+
+#include "core/LumoraSessionUnit.h"
+#include "platform/MessageBoxService.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAFolderDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QSettings>
+#include <QTimer>
+
+namespace FileOperationsTest_cpp {
+
+using namespace lumora::test;
+
+namespace {
+
+QString actionText(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString("ActionDM", Index); }
+QString miscText(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString("Misc Strings", Index); }
+
+QByteArray contents(const QString &File)
+{
+  QFile file(File);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The original paths of everything in the freedesktop trash of the test's home.
+QStringList trashedPaths()
+{
+  QStringList paths;
+  QDirIterator it(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/info", {"*.trashinfo"}, QDir::Files);
+  while (it.hasNext()) {
+    QSettings info(it.next(), QSettings::IniFormat);
+    paths << QUrl::fromPercentEncoding(info.value("Trash Info/Path").toByteArray());
+  }
+  return paths;
+}
+
+// Adds two pictures to an MP3 and one picture block to a FLAC (argv[1], argv[2]); prints the
+// bytes of every picture as hex, in tag order, per file.
+const char kAddPictures[] = R"PY(
+import sys, json
+from mutagen.id3 import ID3, APIC
+from mutagen.flac import FLAC, Picture
+def png(seed):
+    import zlib, struct
+    raw = b''.join(b'\x00' + bytes([(seed + x) % 256 for x in range(3 * 8)]) for _ in range(8))
+    chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
+t = ID3(sys.argv[1])
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=png(1)))
+t.add(APIC(encoding=3, mime='image/png', type=4, desc='back', data=png(90)))
+t.save(sys.argv[1], v2_version=3)
+f = FLAC(sys.argv[2])
+p = Picture(); p.type = 3; p.mime = 'image/png'; p.desc = 'cover'; p.data = png(200)
+f.add_picture(p); f.save()
+print(json.dumps({'mp3': [x.data.hex() for x in ID3(sys.argv[1]).getall('APIC')],
+                  'flac': [x.data.hex() for x in FLAC(sys.argv[2]).pictures]}))
+)PY";
+
+// A file browser whose selection the test sets.
+class TFakeFileBrowser : public IActionSubView
+{
+public:
+  int EntryCount() const override { return int(Files.size()); }
+  QAction *OwnAction(const QString &) const override { return nullptr; }
+  QStringList SelectedAudioFiles() const override { return Files; }
+  QStringList Files;
+};
+
+class TBrowserEvents : public ILumoraEventListener
+{
+public:
+  TBrowserEvents() { TLumoraBrowserEventManager::Get()->AddListener(this); }
+  ~TBrowserEvents() override { TLumoraBrowserEventManager::Get()->RemoveListener(GetListenerName()); }
+  QString GetListenerName() const override { return QStringLiteral("file operation test events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override { Codes << Code; }
+  QList<int> Codes;
+};
+
+class FileOperationsTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Suite.Make("file-operations",
+               AlphaBetaTracks() + QList<TTestTrack>{
+                 {"Gamma/a b \"c\".mp3", "Cy Cole", "Gamma", "Plain", "1", "2003"},
+                 {"Gamma/b.mp3", "Cy Cole", "Gamma", "$(touch x);", "2", "2003"},
+                 {"Gamma/c.mp3", "Cy Cole", "Gamma", "Third & last", "3", "2003"},
+               },
+               8, "*.mp3;*.flac", [] {
+                 QByteArray out, err;
+                 const QString root = Suite.Root;
+                 ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", kAddPictures, root + "/Beta/01.mp3", root + "/Alpha/03.flac"}, &out, &err), 0)
+                   << err.toStdString();
+                 Pictures = QJsonDocument::fromJson(out).object();
+               });
+    Collection = Suite.Collection;
+    Scratch = Suite.Scratch;
+    Root = Suite.Root;
+  }
+  static void TearDownTestSuite() { Suite.Remove(); }
+  void SetUp() override
+  {
+    Suite.Restore();
+    QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash").removeRecursively();
+  }
+  static TActionDataModule &module(TLumoraMainForm &Form) { return *Form.ActionDataModule(); }
+  static TNowPlayingList &queue() { return TLumoraDataModules::Get()->Playlists()->GetNowPlayingList(); }
+  // The folder dialog the next command opens chooses Folder (and is saved as Shot when given).
+  static void chooseFolder(const QString &Folder, const QString &Shot = {})
+  {
+    QTimer::singleShot(0, [Folder, Shot] {
+      auto *form = qobject_cast<TVXAFolderDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      ASSERT_TRUE(form->SelectFolder(Folder));
+      if (!Shot.isEmpty())
+        form->grab().save(BinaryDir() + "/" + Shot);
+      form->accept();
+    });
+  }
+  QString rows(const QString &Where) { return Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE " + Where); }
+  QString rowsIn(const QString &Folder) { return rows("path = '" + Folder + "'"); }
+
+  static inline TSuiteCollection Suite;
+  static inline QString Collection, Scratch, Root;
+  static inline QJsonObject Pictures;
+};
+
+} // namespace
+
+TEST_F(FileOperationsTest, CopiesTakeFreeNamesBesideFilesOfTheSameNameAndLeaveTheRowsAlone)
+{
+  const QString target = Scratch + "/copies";
+  QDir().mkpath(target);
+  QFile existing(target + "/01.mp3");
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("someone else's file");
+  existing.close();
+  const QString before = Sqlite(Collection, "SELECT path, filename, volume_id FROM tblDetail ORDER BY detail_id");
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'", {0, 1}));
+    chooseFolder(target);
+    module(Form).FindAction("CopyFilesAction")->trigger();
+    // Again: each name now has its copy, so the next free one is taken.
+    module(Form).FileOperations().CopyFilesToFolder({Root + "/Alpha/01.mp3"}, target);
+  });
+  EXPECT_EQ(contents(target + "/01.mp3"), "someone else's file");
+  EXPECT_EQ(contents(target + "/Copy of 01.mp3"), contents(Root + "/Alpha/01.mp3"));
+  EXPECT_EQ(contents(target + "/Copy (1) of 01.mp3"), contents(Root + "/Alpha/01.mp3"));
+  EXPECT_EQ(contents(target + "/02.mp3"), contents(Root + "/Alpha/02.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(Root + "/Alpha/01.mp3"));
+  EXPECT_EQ(Sqlite(Collection, "SELECT path, filename, volume_id FROM tblDetail ORDER BY detail_id"), before);
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
+TEST_F(FileOperationsTest, AMoveOutsideEveryVolumeIsRefusedAndMovesNothing)
+{
+  const QString outside = Scratch + "/outside";
+  QDir().mkpath(outside);
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    chooseFolder(outside);
+    module(Form).FindAction("actMoveFiles")->trigger();
+  });
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_EQ(answers.Asked()[0], actionText(1));
+  EXPECT_TRUE(QDir(outside).isEmpty());
+  EXPECT_EQ(rowsIn(Root + "/Alpha"), "3");
+}
+
+// The move of the selection from the menu through the folder dialog, then its removal: files,
+// rows, queue entries and the trash.
+TEST_F(FileOperationsTest, MovedFilesTakeTheirRowsAndQueueEntriesAlongAndRemovedOnesGoToTheTrash)
+{
+  // A folder of another volume.
+  const QString target = Scratch + "/second/Target";
+  QDir().mkpath(target);
+  Sqlite(Collection, "INSERT INTO tblVolumes (Library_ID, VolumeName) SELECT MIN(Library_ID), 'Second' FROM tblVolumes");
+  const QString second = Sqlite(Collection, "SELECT Volume_ID FROM tblVolumes WHERE VolumeName = 'Second'");
+  Sqlite(Collection, QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (%1, '%2')").arg(second, Scratch + "/second"));
+  QFile clash(target + "/03.flac");
+  ASSERT_TRUE(clash.open(QIODevice::WriteOnly));
+  clash.write("a file already there");
+  clash.close();
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Alpha'");
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetSelectedCount(), 3);
+    queue().Clear();
+    for (const char *name : {"/Alpha/01.mp3", "/Alpha/02.mp3", "/Alpha/03.flac", "/Beta/04.mp3"})
+      queue().AddEntry(-1, Root + name, 1, "a", "t", 0, 0, "", "");
+    chooseFolder(target, "move-files-folder-dialog.png");
+    actions.FindAction("MoveFilesAction")->trigger();
+    EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+    EXPECT_EQ(queue().GetEntry(0).FileName, target + "/01.mp3");
+    EXPECT_EQ(queue().GetEntry(1).FileName, target + "/02.mp3");
+    EXPECT_EQ(queue().GetEntry(2).FileName, target + "/Copy of 03.flac");
+    EXPECT_EQ(queue().GetEntry(3).FileName, Root + "/Beta/04.mp3") << "not moved";
+    // The list shows the new folder at once.
+    QStringList listed;
+    container->GetSelectedFiles(listed, true, false);
+    EXPECT_EQ(listed.size(), 3);
+    for (const QString &file : listed)
+      EXPECT_TRUE(file.startsWith(target + "/")) << file.toStdString();
+    Form.grab().save(BinaryDir() + "/move-files-moved.png");
+    EXPECT_EQ(rows("path = '" + target + "' AND volume_id = " + second), "3");
+    EXPECT_EQ(Sqlite(Collection, "SELECT filename FROM tblDetail WHERE path = '" + target + "' ORDER BY filename"),
+              "01.mp3\n02.mp3\nCopy of 03.flac");
+
+    // Remove answered No changes nothing; Yes puts exactly these files into the trash.
+    answers.SetAnswers({mrNo});
+    actions.FindAction("actDeleteFiles")->trigger();
+    EXPECT_EQ(rowsIn(target), "3");
+    EXPECT_TRUE(trashedPaths().isEmpty());
+    answers.SetAnswers({mrYes});
+    actions.FindAction("SendToRecycleBinAction")->trigger();
+    EXPECT_EQ(container->GetTotalCount(), 0);
+  });
+  EXPECT_EQ(contents(target + "/03.flac"), "a file already there");
+  QStringList trashed = trashedPaths();
+  trashed.sort();
+  EXPECT_EQ(trashed, QStringList({target + "/01.mp3", target + "/02.mp3", target + "/Copy of 03.flac"}));
+  EXPECT_FALSE(QFileInfo::exists(target + "/01.mp3"));
+  EXPECT_EQ(rowsIn(target), "0");
+  EXPECT_EQ(rowsIn(Root + "/Alpha"), "0");
+  EXPECT_EQ(rows("album <> 'Alpha'"), "5") << "the other rows stay";
+  EXPECT_EQ(rows("1=1"), "5");
+  ASSERT_EQ(answers.Asked().size(), 2);
+  EXPECT_TRUE(answers.Asked()[1].contains("3 files")) << answers.Asked()[1].toStdString();
+}
+
+TEST_F(FileOperationsTest, AFileThatCannotBeMovedKeepsItsRowAndQueueEntryAndIsNamed)
+{
+  const QString target = Root + "/Target";
+  QDir().mkpath(target);
+  TScriptedMessageBoxService answers;
+  QString moved;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+    queue().Clear();
+    queue().AddEntry(-1, Root + "/Beta/01.mp3", 1, "a", "t", 0, 0, "", "");
+    queue().AddEntry(-1, Root + "/Beta/04.mp3", 1, "a", "t", 0, 0, "", "");
+    // Gone since the list was filled: nothing to move.
+    ASSERT_TRUE(QFile::remove(Root + "/Beta/04.mp3"));
+    module(Form).FileOperations().MoveFilesToFolder({Root + "/Beta/01.mp3", Root + "/Beta/04.mp3"}, target);
+    EXPECT_EQ(queue().GetEntry(0).FileName, target + "/01.mp3");
+    EXPECT_EQ(queue().GetEntry(1).FileName, Root + "/Beta/04.mp3");
+  });
+  EXPECT_EQ(rows("path = '" + target + "' AND filename = '01.mp3'"), "1");
+  EXPECT_EQ(rows("path = '" + Root + "/Beta' AND filename = '04.mp3'"), "1");
+  ASSERT_EQ(answers.Asked().size(), 1);
+  EXPECT_TRUE(answers.Asked()[0].startsWith(miscText(15))) << answers.Asked()[0].toStdString();
+  EXPECT_TRUE(answers.Asked()[0].contains(Root + "/Beta/04.mp3: the file does not exist")) << answers.Asked()[0].toStdString();
+}
+
+TEST_F(FileOperationsTest, AMoveFromTheFileBrowserChangesNoRowsAndTellsTheBrowser)
+{
+  const QString target = Root + "/Target";
+  QDir().mkpath(target);
+  TScriptedMessageBoxService answers;
+  TFakeFileBrowser browser;
+  browser.Files = {Root + "/Beta/01.mp3"};
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    const TActionViews views = actions.Views();
+    TActionViews withBrowser = views;
+    withBrowser.FileBrowserFrame = [&browser] { return &browser; };
+    actions.SetViews(withBrowser);
+    TLumoraSession::GetSession()->SetFileBrowserActive(true);
+    TBrowserEvents events;
+    chooseFolder(target);
+    actions.FindAction("actMoveFiles")->trigger();
+    TLumoraSession::GetSession()->SetFileBrowserActive(false);
+    actions.SetViews(views);
+    EXPECT_TRUE(events.Codes.contains(158));
+  });
+  EXPECT_TRUE(QFileInfo::exists(target + "/01.mp3"));
+  EXPECT_EQ(rows("path = '" + Root + "/Beta' AND filename = '01.mp3'"), "1");
+  EXPECT_EQ(rowsIn(target), "0");
+}
+
+TEST_F(FileOperationsTest, ExtractedPicturesAreTheBytesOfTheTagsAndNoneAsksForNoFolder)
+{
+  const QString target = Scratch + "/pictures";
+  QDir().mkpath(target);
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename = '02.mp3'"));
+    // No dialog opens: a folder dialog would wait here for ever.
+    actions.FindAction("actExtractAttachedPictures")->trigger();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0], miscText(56));
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.pics > 0"));
+    chooseFolder(target);
+    actions.FindAction("actExtractAttachedPictures")->trigger();
+  });
+  QStringList expected;
+  for (const char *kind : {"mp3", "flac"})
+    for (const QJsonValue &hex : Pictures.value(kind).toArray())
+      expected << hex.toString();
+  QStringList written;
+  for (const QFileInfo &file : QDir(target).entryInfoList(QDir::Files))
+    written << QString::fromLatin1(contents(file.filePath()).toHex());
+  expected.sort();
+  written.sort();
+  EXPECT_EQ(expected.size(), 3);
+  EXPECT_EQ(written, expected);
+}
+
+// ============================================================================ external applications
+
+namespace {
+
+// An executable Python script with Body, its first line the interpreter.
+QString makeScript(const QString &File, const QString &Body)
+{
+  QFile script(File);
+  EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/usr/bin/python3\n" + Body).toUtf8());
+  script.close();
+  script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+  return File;
+}
+
+// Writes its argument vector as one JSON line per run.
+QString makeRecorder(const QString &Folder, const QString &Log)
+{
+  return makeScript(Folder + "/record args.py",
+                    QStringLiteral("import sys, json\nwith open(%1, 'a') as f:\n    f.write(json.dumps(sys.argv[1:]) + '\\n')\n")
+                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{Log}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+}
+
+QList<QStringList> recordedRuns(const QString &Log)
+{
+  QList<QStringList> runs;
+  QFile file(Log);
+  if (!file.open(QIODevice::ReadOnly))
+    return runs;
+  for (const QByteArray &line : file.readAll().split('\n'))
+    if (!line.isEmpty()) {
+      QStringList args;
+      for (const QJsonValue &arg : QJsonDocument::fromJson(line).array())
+        args << arg.toString();
+      runs << args;
+    }
+  return runs;
+}
+
+} // namespace
+
+TEST_F(FileOperationsTest, ExternalApplicationsGetEachFileAndTagValueAsArgumentTextAndNoShell)
+{
+  const QString log = Scratch + "/runs.json";
+  const QString recorder = makeRecorder(Scratch, log);
+  TScriptedMessageBoxService answers;
+  QStringList selected, one;
+  Start([&](TLumoraMainForm &Form) {
+    TAppLinkActions &links = module(Form).AppLinks();
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Gamma'");
+    ASSERT_TRUE(container);
+    container->GetSelectedFiles(selected, false, false);
+    ASSERT_EQ(selected.size(), 3);
+    links.RunAppLink(recorder, "--first \"%files%\" %wait%");
+    links.RunAppLink(recorder, "%wafiles% %wait%");
+    links.RunAppLink(recorder, "%wait%");
+    // The focused file's tag value and names inside their arguments.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename = 'b.mp3'"));
+    container->GetSelectedFiles(one, false, false);
+    links.RunAppLink(recorder, "--title=%title% \"%directory%/%FILENAME%\" %title_encoded% %wait%");
+  });
+  const QList<QStringList> runs = recordedRuns(log);
+  ASSERT_EQ(runs.size(), 6);
+  EXPECT_EQ(runs[0], QStringList{"--first"} + selected);
+  EXPECT_TRUE(selected.contains(Root + "/Gamma/a b \"c\".mp3"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(runs[1 + i], QStringList{selected[i]}) << "one run per file, in selection order";
+  EXPECT_EQ(runs[4], QStringList()) << "no parameters: no arguments";
+  EXPECT_EQ(runs[5], QStringList({"--title=$(touch x);", Root + "/Gamma/b.mp3", "%24%28touch+x%29%3B"}));
+  EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/x"));
+  EXPECT_FALSE(QFileInfo::exists(Scratch + "/x"));
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
+TEST_F(FileOperationsTest, RefreshWaitsForTheProgramAndReadsTheFilesIntoTheirRows)
+{
+  const QString retag = makeScript(Scratch + "/retag.py", "import sys\nfrom mutagen.id3 import ID3, TIT2\n"
+                                                          "for f in sys.argv[1:]:\n"
+                                                          "    t = ID3(f); t.add(TIT2(encoding=3, text='Retagged')); t.save(f)\n");
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Gamma'", {0, 1}));
+    TBrowserEvents events;
+    module(Form).AppLinks().RunAppLink(retag, "%files% %refresh%");
+    EXPECT_TRUE(events.Codes.contains(83));
+  });
+  EXPECT_EQ(rows("album = 'Gamma' AND title = 'Retagged'"), "2");
+  EXPECT_EQ(rows("album = 'Gamma' AND title <> 'Retagged'"), "1");
+}
+
+TEST_F(FileOperationsTest, ExpandingKeepsQuotedGroupsAndPlaceholdersInsideTheirArguments)
+{
+  struct TCase
+  {
+    const char *Parameters;
+    QStringList Arguments;
+    bool Wait, Refresh;
+  };
+  const QStringList files = {"/m/a b.mp3", "/m/c\"d.mp3"};
+  const TCase cases[] = {
+    {"", {}, false, false},
+    {"%refresh%", {}, true, true},
+    {"-a -s %files%", {"-a", "-s", "/m/a b.mp3", "/m/c\"d.mp3"}, false, false},
+    {"--in=%files% %refresh", {"--in=/m/a b.mp3", "--in=/m/c\"d.mp3"}, true, true},
+    {"\"%directory%/%filename%\"", {"/m/a b.mp3"}, false, false},
+    {"%artist% \"by %Album%\" %wait%", {"Ann %filename%", "by A & B"}, true, false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Parameters);
+    const TAppLinkPlan plan = TAppLinkActions::ExpandAppLink("/bin/tool", c.Parameters, files, files[0], [] {
+      return TAppLinkTags{"Ann %filename%", "A & B", "T"};
+    });
+    ASSERT_EQ(plan.Runs.size(), 1u);
+    EXPECT_EQ(plan.Runs[0].Program, "/bin/tool");
+    EXPECT_EQ(plan.Runs[0].Arguments, c.Arguments);
+    EXPECT_EQ(plan.Wait, c.Wait);
+    EXPECT_EQ(plan.Refresh, c.Refresh);
+  }
+  const TAppLinkPlan each = TAppLinkActions::ExpandAppLink("/bin/tool", "-x %wafiles% %refresh", files, files[0], {});
+  ASSERT_EQ(each.Runs.size(), 2u);
+  EXPECT_EQ(each.Runs[1].Arguments, QStringList({"-x", "/m/c\"d.mp3"}));
+  EXPECT_FALSE(each.Refresh) << "a run per file re-reads nothing";
+}
+
+} // namespace FileOperationsTest_cpp
