@@ -416,6 +416,25 @@ TEST_F(FileOperationsTest, RefreshWaitsForTheProgramAndReadsTheFilesIntoTheirRow
   EXPECT_EQ(rows("album = 'Gamma' AND title <> 'Retagged'"), "1");
 }
 
+TEST_F(FileOperationsTest, TheMp3GainTemplateStoresTheGainOfEverySelectedFile)
+{
+  TScriptedMessageBoxService answers;
+  QStringList selected;
+  Start([&](TLumoraMainForm &Form) {
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Gamma'");
+    ASSERT_TRUE(container);
+    container->GetSelectedFiles(selected, false, false);
+    // The template's parameters with the refresh marker the dialog explains.
+    module(Form).AppLinks().RunAppLink("/usr/bin/mp3gain", "-r -c %files% %refresh%");
+  });
+  ASSERT_EQ(selected.size(), 3);
+  QByteArray out;
+  ASSERT_EQ(RunProgram("mp3gain", QStringList{"-s", "c"} + selected, &out), 0);
+  EXPECT_EQ(out.count("Recommended \"Track\" dB change:"), 3) << out.toStdString();
+  EXPECT_EQ(rows("album = 'Gamma'"), "3") << "read again, the rows stay";
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
 TEST_F(FileOperationsTest, ExpandingKeepsQuotedGroupsAndPlaceholdersInsideTheirArguments)
 {
   struct TCase
