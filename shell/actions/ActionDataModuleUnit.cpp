@@ -17,11 +17,13 @@
 #include "shell/actions/BrowseActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
 #include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/QueryActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -50,7 +52,7 @@ TPartyModePasswordRequest &passwordRequest()
   return request;
 }
 
-enum : int { kAddingRunning = 4, kJobRunning = 3, kTagWriterRunning = 382 };
+enum : int { kAddingRunning = 4, kJobRunning = 3, kTagWriterRunning = 382, kNothingToSelect = 63 };
 
 const char *const kCategoryProperty = "lumoraCategory";
 
@@ -185,12 +187,30 @@ void TActionDataModule::connectOwnHandlers()
   forwardTo(QStringLiteral("MoveFilesAction"), QStringLiteral("actMoveFiles"), true);
 
   // Selecting never changes data: no party-mode gate.
-  selectionCommand("SelectAllAction", "SelectAllAction", "SelectAllAction",
-                   [](TVXAContainer &Container) { Container.SelectAllVisible(); });
+  selectionCommand("SelectAllAction", "SelectAllAction", "SelectAllAction", [](TVXAContainer &Container) {
+    if (Container.GetTotalCount() == 0)
+      showInformation(GetMiscString(kNothingToSelect));
+    else
+      Container.SelectAllVisible();
+  });
   selectionCommand("SelectNoneAction", "ClearSelectionAction", "ClearSelectionAction",
                    [](TVXAContainer &Container) { Container.ClearSelection(); });
   selectionCommand("SelectInvertedAction", "InvertSelectionAction", "InvertSelectionAction",
                    [](TVXAContainer &Container) { Container.InvertSelection(); });
+  selectionCommand("SelectUnavailableAction", nullptr, nullptr, [](TVXAContainer &Container) { Container.SelectUnavailable(); });
+  // Only ordered lists (the play queue, a playlist) take the new order.
+  selectionCommand("MoveUpAction", "MoveUpAction", nullptr, [](TVXAContainer &Container) { Container.MoveSelectionUp(); });
+  selectionCommand("MoveDownAction", "MoveDownAction", nullptr, [](TVXAContainer &Container) { Container.MoveSelectionDown(); });
+  SetHandler(QStringLiteral("actAutoFitColumns"), [this] {
+    if (CheckPartyModeAccess())
+      if (TVXAContainer *container = GetBrowserContainer())
+        container->AutoFitColumns();
+  });
+  SetHandler(QStringLiteral("actSaveColumns"), [this] {
+    if (CheckPartyModeAccess())
+      if (TVXAContainer *container = GetBrowserContainer())
+        container->SaveColumns();
+  });
 }
 
 void TActionDataModule::connectJobHandlers()
@@ -218,6 +238,10 @@ void TActionDataModule::connectJobHandlers()
   FFileOperations->Connect();
   FAppLinks = std::make_unique<TAppLinkActions>(*this);
   FAppLinks->Connect();
+  FHelpWeb = std::make_unique<THelpWebActions>(*this);
+  FHelpWeb->Connect();
+  FToolLaunchers = std::make_unique<TToolLauncherActions>(*this);
+  FToolLaunchers->Connect();
 
   QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
   rating->setText(QStringLiteral("Set Rating"));

@@ -21,6 +21,8 @@ class TCategoryActions;
 class TFindSameActions;
 class TFileOperationActions;
 class TAppLinkActions;
+class THelpWebActions;
+class TToolLauncherActions;
 class TPendingJobActions;
 class TPlayerActions;
 class TTagEditorActions;
@@ -153,6 +155,7 @@ public:
   TBrowseActions &BrowseCommands() const { return *FBrowse; }
   TFileOperationActions &FileOperations() const { return *FFileOperations; }
   TAppLinkActions &AppLinks() const { return *FAppLinks; }
+  TToolLauncherActions &ToolLaunchers() const { return *FToolLaunchers; }
   // The page the next "Options..." opens on; back to 1 after it.
   int OptionsStartPage() const { return FOptionsStartPage; }
   void SetOptionsStartPage(int Page) { FOptionsStartPage = Page; }
@@ -186,6 +189,8 @@ private:
   std::unique_ptr<TQueryActions> FQueries;
   std::unique_ptr<TFileOperationActions> FFileOperations;
   std::unique_ptr<TAppLinkActions> FAppLinks;
+  std::unique_ptr<THelpWebActions> FHelpWeb;
+  std::unique_ptr<TToolLauncherActions> FToolLaunchers;
   int FOptionsStartPage = 1;
 };
 

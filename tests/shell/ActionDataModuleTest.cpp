@@ -370,8 +370,11 @@ TEST_F(ActionDataModule, HidesAndDisablesWhatTheProgramDoesNotOffer)
   EXPECT_TRUE(Module->FindAction(QStringLiteral("TellAFriendAction"))->isVisible());
   EXPECT_TRUE(Module->FindAction(QStringLiteral("RemoveDelegateAction"))->isEnabled());
   // Forwarding commands are offered exactly when the command they run is.
+  QAction *remove = Module->FindAction(QStringLiteral("actDeleteFiles"));
+  EXPECT_TRUE(Module->FindAction(QStringLiteral("SendToRecycleBinAction"))->isEnabled());
+  remove->setEnabled(false);
   EXPECT_FALSE(Module->FindAction(QStringLiteral("SendToRecycleBinAction"))->isEnabled());
-  Module->SetHandler(QStringLiteral("actDeleteFiles"), [] {});
+  remove->setEnabled(true);
   EXPECT_TRUE(Module->FindAction(QStringLiteral("SendToRecycleBinAction"))->isEnabled());
 
   // Build type 3 hides the tell-a-friend command and nothing else.

@@ -12,6 +12,10 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/FileOperationActionsUnit.h"
+#include "shell/actions/HelpWebActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "platform/PlatformSeams.h"
+#include "core/RegLumoraUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
@@ -80,15 +84,19 @@ public:
   QStringList Files;
 };
 
-class TBrowserEvents : public ILumoraEventListener
+// The codes of every event of one manager while it exists.
+template <class TManager>
+class TEventRecorder : public ILumoraEventListener
 {
 public:
-  TBrowserEvents() { TLumoraBrowserEventManager::Get()->AddListener(this); }
-  ~TBrowserEvents() override { TLumoraBrowserEventManager::Get()->RemoveListener(GetListenerName()); }
+  TEventRecorder() { TManager::Get()->AddListener(this); }
+  ~TEventRecorder() override { TManager::Get()->RemoveListener(GetListenerName()); }
   QString GetListenerName() const override { return QStringLiteral("file operation test events"); }
   void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override { Codes << Code; }
   QList<int> Codes;
 };
+using TBrowserEvents = TEventRecorder<TLumoraBrowserEventManager>;
+using TApplicationEvents = TEventRecorder<TLumoraApplicationEventManager>;
 
 class FileOperationsTest : public ::testing::Test
 {
@@ -467,6 +475,195 @@ TEST_F(FileOperationsTest, ExpandingKeepsQuotedGroupsAndPlaceholdersInsideTheirA
   ASSERT_EQ(each.Runs.size(), 2u);
   EXPECT_EQ(each.Runs[1].Arguments, QStringList({"-x", "/m/c\"d.mp3"}));
   EXPECT_FALSE(each.Refresh) << "a run per file re-reads nothing";
+}
+
+// ============================================================================ launchers
+
+namespace {
+
+// Every window a launcher opens, recorded by name (and page or artist).
+struct TRecordingWindows
+{
+  QStringList Opened;
+  std::function<void()> OnDatabaseManagement;
+  TToolWindows Make()
+  {
+    TToolWindows windows;
+    windows.ShowOptions = [this](int Page) {
+      Opened << QStringLiteral("Options %1").arg(Page);
+      return true;
+    };
+    windows.AddAudioCD = [this] {
+      Opened << "Add Audio CD";
+      return true;
+    };
+    windows.CoverManager = [this] { Opened << "Cover Manager"; };
+    windows.Backup = [this] { Opened << "Backup"; };
+    windows.DatabaseManagement = [this] {
+      Opened << "Database Management";
+      if (OnDatabaseManagement)
+        OnDatabaseManagement();
+      return 1;
+    };
+    windows.EditArtistInfo = [this](int Id, const QString &Name, int Page) {
+      Opened << QStringLiteral("Artist %1 %2 %3").arg(Id).arg(Name).arg(Page);
+      return true;
+    };
+    return windows;
+  }
+};
+
+} // namespace
+
+TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatChanged)
+{
+  TScriptedMessageBoxService answers;
+  TRecordingWindows recorded;
+  TToolLauncherActions::SetToolWindows(recorded.Make());
+  QList<QUrl> opened;
+  LumoraFileOps::InstallUrlOpener([&opened](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+  int asked = 0;
+  TActionDataModule::SetPartyModePasswordRequest([&asked](QWidget *) {
+    ++asked;
+    return false;
+  });
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    TApplicationEvents application;
+    TBrowserEvents browser;
+    const auto trigger = [&](const char *Name) {
+      QAction *action = actions.FindAction(Name);
+      ASSERT_TRUE(action && action->isEnabled()) << Name;
+      action->trigger();
+    };
+    trigger("actSettings");
+    trigger("ExtAppsSettingsAction");
+    trigger("WordReplacerAction");
+    // No default application: the options open on the applications page.
+    trigger("actLaunchDefaultApp");
+    EXPECT_EQ(recorded.Opened, QStringList({"Options 1", "Options 4", "Options 8", "Options 4"}));
+    EXPECT_EQ(application.Codes, QList<int>({24, 24, 24, 24}));
+
+    recorded.Opened.clear();
+    session.SetAddingFiles(true);
+    trigger("actAddAudioCD");
+    trigger("actBackup");
+    EXPECT_TRUE(recorded.Opened.isEmpty());
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_EQ(answers.Asked()[0], actionText(4));
+    session.SetAddingFiles(false);
+    browser.Codes.clear();
+    trigger("actAddAudioCD");
+    EXPECT_EQ(browser.Codes, QList<int>({83}));
+    browser.Codes.clear();
+    TRegLumora store;
+    store.SetThumbnailMode(false);
+    trigger("AddAlbumPicturesWizardAction");
+    EXPECT_FALSE(browser.Codes.contains(111));
+    store.SetThumbnailMode(true);
+    trigger("AddAlbumPicturesWizardAction");
+    store.SetThumbnailMode(false);
+    EXPECT_TRUE(browser.Codes.contains(111));
+
+    // A management run that changes only a PostgreSQL database's name switches nothing; one that
+    // changes the file database does.
+    const int type = store.GetDatabaseType();
+    const QString name = store.GetDatabaseName(), recent = store.GetRecentDatabase();
+    store.SetDatabaseType(4);
+    recorded.OnDatabaseManagement = [&store] { store.SetDatabaseName("other"); };
+    application.Codes.clear();
+    browser.Codes.clear();
+    trigger("DatabaseManagementAction");
+    EXPECT_TRUE(application.Codes.isEmpty());
+    EXPECT_TRUE(browser.Codes.isEmpty());
+    store.SetDatabaseType(1);
+    // The recent database names the same file again, written otherwise: the main window's
+    // reconnect on the switch finds the collection it has.
+    recorded.OnDatabaseManagement = [&store, recent] { store.SetRecentDatabase(QFileInfo(recent).path() + "/./" + QFileInfo(recent).fileName()); };
+    trigger("DatabaseManagementAction");
+    store.SetDatabaseType(type);
+    store.SetDatabaseName(name);
+    store.SetRecentDatabase(recent);
+    // What the views do in answer fires more events; these come first and in this order.
+    ASSERT_FALSE(application.Codes.isEmpty());
+    EXPECT_EQ(application.Codes.first(), 8);
+    QList<int> switched;
+    for (int code : browser.Codes)
+      if (QList<int>({96, 80, 79, 83, 103}).contains(code))
+        switched << code;
+    EXPECT_EQ(switched, QList<int>({96, 80, 79, 83, 103}));
+
+    // Party mode: the help and web commands open their pages without asking, every launcher asks.
+    session.SetPartyMode(true);
+    recorded.Opened.clear();
+    for (const char *help : {"ForumsAction", "TellAFriendAction", "OfficialWebSiteAction", "HelpOnlineAction",
+                             "TutorialsAction", "HelpTOCAction", "QuickGuideAction"})
+      trigger(help);
+    EXPECT_EQ(asked, 0);
+    const char *const launchers[] = {"actSettings", "ExtAppsSettingsAction", "actAddAudioCD", "actBackup",
+                                     "AddAlbumPicturesWizardAction", "DatabaseManagementAction", "MIBEditBiographyAction",
+                                     "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard"};
+    for (const char *launcher : launchers)
+      trigger(launcher);
+    session.SetPartyMode(false);
+    EXPECT_EQ(asked, int(std::size(launchers)));
+    EXPECT_TRUE(recorded.Opened.isEmpty()) << recorded.Opened.join("|").toStdString();
+  });
+  TActionDataModule::SetPartyModePasswordRequest({});
+  TToolLauncherActions::SetToolWindows({});
+  LumoraFileOps::InstallUrlOpener({});
+  ASSERT_EQ(opened.size(), 7);
+  EXPECT_TRUE(opened[0].toString().endsWith("/forum/")) << opened[0].toString().toStdString();
+  EXPECT_FALSE(opened[0].toString().contains("//forum")) << opened[0].toString().toStdString();
+  EXPECT_EQ(opened[1].scheme(), "mailto");
+}
+
+TEST_F(FileOperationsTest, ToolsOnTheSelectionRefuseWhatTheyCannotWorkOn)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename = '03.flac'"));
+    // A window would wait here for ever: none opens.
+    actions.FindAction("actMPEGAnalyzer")->trigger();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0], miscText(309));
+    TLumoraSession::GetSession()->SetApplyingTags(true);
+    actions.FindAction("actFRWizard")->trigger();
+    TLumoraSession::GetSession()->SetApplyingTags(false);
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_EQ(answers.Asked()[1], actionText(3));
+  });
+}
+
+TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelationsPageOnce)
+{
+  TScriptedMessageBoxService answers;
+  TRecordingWindows recorded;
+  TToolLauncherActions::SetToolWindows(recorded.Make());
+  const QString ann = Sqlite(Collection, "SELECT Artist_ID FROM tblArtists WHERE ArtistName = 'Ann Arbor'");
+  ASSERT_FALSE(ann.isEmpty());
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    TBrowserEvents events;
+    session.SetActionArtistName("Zed Zero");
+    actions.FindAction("MIBEditBiographyAction")->trigger();
+    session.SetActionArtistName("id_" + ann);
+    session.SetEditRelationsPage(1);
+    actions.FindAction("MIBEditBiographyAction")->trigger();
+    actions.FindAction("MIBEditBiographyAction")->trigger();
+    EXPECT_EQ(events.Codes.count(163), 3);
+  });
+  TToolLauncherActions::SetToolWindows({});
+  const QString zed = Sqlite(Collection, "SELECT Artist_ID FROM tblArtists WHERE ArtistName = 'Zed Zero'");
+  ASSERT_FALSE(zed.isEmpty()) << "the missing artist was made";
+  EXPECT_EQ(recorded.Opened, QStringList({"Artist " + zed + " Zed Zero 0", "Artist " + ann + " Ann Arbor 1",
+                                          "Artist " + ann + " Ann Arbor 0"}));
 }
 
 } // namespace FileOperationsTest_cpp

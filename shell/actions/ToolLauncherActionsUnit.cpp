@@ -1,0 +1,274 @@
+#include "shell/actions/ToolLauncherActionsUnit.h"
+
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "management/AddCustomItemsFormUnit.h"
+#include "management/AddFilesStarterUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
+#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "tagtools/SFVCheckerFormUnit.h"
+#include "tagtools/SubtrackSplitterFormUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+
+#include <QAction>
+#include <QApplication>
+
+using namespace ActionHelpers;
+
+namespace ToolLauncherActionsUnit_cpp {
+
+enum : int { kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48 };
+enum : quint8 {
+  evApplicationDatabaseSwitched = 8,
+  evApplicationSettingsChanged = 24,
+  evThumbnailsChanged = 111,
+  evInformationPageChanged = 163,
+};
+
+TToolWindows &windows()
+{
+  static TToolWindows current;
+  return current;
+}
+
+void fireApplicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+
+} // namespace ToolLauncherActionsUnit_cpp
+
+using namespace ToolLauncherActionsUnit_cpp;
+
+TToolLauncherActions::TToolLauncherActions(TActionDataModule &Module) : FModule(Module) {}
+
+void TToolLauncherActions::SetToolWindows(TToolWindows Windows) { windows() = std::move(Windows); }
+const TToolWindows &TToolLauncherActions::ToolWindows() { return windows(); }
+
+void TToolLauncherActions::Connect()
+{
+  using G = TActionDataModule;
+  FModule.SetHandler(QStringLiteral("actMPEGAnalyzer"), [this] {
+    if (!FModule.CheckPartyModeAccess())
+      return;
+    if (FModule.DispatchToActiveView("AnalyzeFilesAction", "MP3AnalyzerAction", "InternalMP3AnalyzerAction") !=
+        G::dtBrowserContainer)
+      return;
+    if (L2Global() && L2Global()->EnsureFilesSelected(true, true, true, true))
+      AnalyzeSelectedFiles(FModule.GetSelectedFiles(true));
+  });
+  FModule.SetHandler(QStringLiteral("actFRWizard"), [this] {
+    if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      return;
+    if (FModule.DispatchToActiveView("RenameFilesAction", "FileRenameWizardAction", "InternalFRWAction") !=
+        G::dtBrowserContainer)
+      return;
+    FModule.EnsureSelection();
+    TVXAContainer *container = FModule.GetBrowserContainer();
+    if (!container || !container->GetFirstSelectedNode())
+      return;
+    TToolFileList files;
+    container->GetSelectedToolFiles(files, true);
+    ShowFileRenameWizard(files);
+  });
+  FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
+    if (FModule.CheckPartyModeAccess())
+      TSFVCheckerForm::Execute(QApplication::activeWindow());
+  });
+  FModule.SetHandler(QStringLiteral("SubtrackSplitterAction"), [this] {
+    if (!FModule.CheckPartyModeAccess())
+      return;
+    TVXAContainer *container = FModule.GetBrowserContainer();
+    const TTrackNode *node = container ? container->GetFirstSelectedNode() : nullptr;
+    TSubtrackSplitterForm::Execute(node ? TVXAContainer::GetNodeFileName(node->Parent ? node->Parent : node) : QString(),
+                                   QApplication::activeWindow());
+  });
+  FModule.SetHandler(QStringLiteral("AddCustomItemsAction"), [this] {
+    if (!FModule.CheckPartyModeAccess() || !modules())
+      return;
+    if (session().AddingFiles()) {
+      showInformation(texts().GetActionDMString(kActionAdding));
+      return;
+    }
+    const TAddFilesContext context{modules()->Collection(), modules()->Management(), modules()->DatabaseSession()};
+    if (TAddCustomItemsForm::Execute(context, QApplication::activeWindow()) == 1)
+      fireBrowserEvent(evRefresh);
+  });
+  connectSimpleLaunchers();
+}
+
+void TToolLauncherActions::connectSimpleLaunchers()
+{
+  using G = TActionDataModule;
+  const TToolWindows &tools = windows();
+  // A command is offered only when its window is part of this build.
+  const auto offer = [this](const QString &Name, bool Built, std::function<void()> Handler) {
+    if (Built)
+      FModule.SetHandler(Name, std::move(Handler));
+  };
+  offer(QStringLiteral("actSettings"), bool(tools.ShowOptions), [this] {
+    const int page = FModule.OptionsStartPage();
+    FModule.SetOptionsStartPage(1);
+    settingsAction(page);
+  });
+  offer(QStringLiteral("ExtAppsSettingsAction"), bool(tools.ShowOptions), [this] { settingsAction(4); });
+  offer(QStringLiteral("WordReplacerAction"), bool(tools.ShowOptions), [this] { settingsAction(8); });
+  offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement), [this] { DatabaseManagementAction(); });
+  offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
+  offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
+  offer(QStringLiteral("actAddAudioCD"), bool(tools.AddAudioCD), [this] {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
+      fireBrowserEvent(evRefresh);
+  });
+  offer(QStringLiteral("AddAlbumPicturesWizardAction"), bool(tools.CoverManager), [this] {
+    if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      return;
+    windows().CoverManager();
+    if (settings().GetThumbnailMode())
+      fireBrowserEvent(evThumbnailsChanged);
+  });
+  // The windows that need nothing before and do nothing after.
+  struct TPlain
+  {
+    const char *Name;
+    std::function<void()> TToolWindows::*Window;
+    unsigned Guards;
+  };
+  const TPlain plain[] = {
+    {"DeviceSyncAction", &TToolWindows::DeviceSync, G::gdPartyMode},
+    {"actBackup", &TToolWindows::Backup, G::gdPartyMode | G::gdAdding},
+    {"actRestore", &TToolWindows::Restore, G::gdPartyMode | G::gdAdding},
+    {"ShowNewsAction", &TToolWindows::UpdateCheck, G::gdPartyMode},
+    {"ReportABugAction", &TToolWindows::BugReport, 0},
+    {"actAbout", &TToolWindows::About, 0},
+  };
+  for (const TPlain &entry : plain) {
+    const auto window = entry.Window;
+    offer(QLatin1String(entry.Name), bool(tools.*window), [this, window, guards = entry.Guards] {
+      if (FModule.RunGuards(guards))
+        (windows().*window)();
+    });
+  }
+}
+
+void TToolLauncherActions::settingsAction(int Page)
+{
+  if (FModule.CheckPartyModeAccess() && windows().ShowOptions && windows().ShowOptions(Page))
+    fireApplicationEvent(evApplicationSettingsChanged);
+}
+
+// ============================================================================ tools on the selection
+
+void TToolLauncherActions::AnalyzeSelectedFiles(const QStringList &Files)
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  TMPEGAnalyzeForm form(QApplication::activeWindow());
+  bool any = false;
+  for (const QString &file : Files)
+    any = form.AddFile(file) || any;
+  if (!any) {
+    showInformation(GetMiscString(kMiscNoMPEGFiles));
+    return;
+  }
+  form.AnalyzeFiles();
+  if (!form.Cancelled())
+    form.exec();
+  if (form.TagsChanged())
+    fireBrowserEvent(evRefresh);
+}
+
+void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
+{
+  if (!FModule.CheckPartyModeAccess() || Files.GetCount() == 0 || !modules())
+    return;
+  if (L2Global() && L2Global()->IsJobRunning(false, false, true, true, true)) {
+    showInformation(texts().GetActionDMString(kActionJobRunning));
+    return;
+  }
+  const bool fileBrowser = FModule.IsFileBrowserActive();
+  TFileRenameWizardContext context;
+  context.Collection = &modules()->Collection();
+  context.Management = &modules()->Management();
+  if (windows().ShowOptions)
+    context.ShowOptions = [] { windows().ShowOptions(1); };
+  try {
+    TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
+    for (int i = 0; i < Files.GetCount(); ++i)
+      wizard.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
+    wizard.exec();
+    if (wizard.Finished && !fileBrowser)
+      if (TVXAContainer *container = FModule.GetBrowserContainer()) {
+        container->ApplyMovedFiles(wizard.GetFileList());
+        fireBrowserEvent(evRefresh);
+      }
+  } catch (const std::exception &Error) {
+    showInformation(QString::fromUtf8(Error.what()));
+  }
+}
+
+void TToolLauncherActions::DatabaseManagementAction()
+{
+  using G = TActionDataModule;
+  if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding) || !windows().DatabaseManagement)
+    return;
+  if (L2Global() && L2Global()->IsJobRunning(false, false, true, false, false)) {
+    showInformation(texts().GetActionDMString(kActionSynchronising));
+    return;
+  }
+  TRegLumora &store = settings();
+  const int type = store.GetDatabaseType();
+  const QString recent = store.GetRecentDatabase(), name = store.GetDatabaseName(), server = store.GetDatabaseServerName();
+  if (windows().DatabaseManagement() == 2)
+    return;
+  bool switched = store.GetDatabaseType() != type;
+  if (!switched && type == 1)
+    switched = store.GetRecentDatabase() != recent;
+  else if (!switched && (type == 2 || type == 3))
+    switched = store.GetDatabaseName() != name || store.GetDatabaseServerName() != server;
+  if (!switched)
+    return;
+  fireApplicationEvent(evApplicationDatabaseSwitched);
+  for (quint8 code : {96, 80, 79, 83, 103})
+    fireBrowserEvent(code);
+}
+
+// ============================================================================ information browser
+
+int TToolLauncherActions::ActionArtistId(QString &Name) const
+{
+  TMIBDataModule *mib = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
+  if (!mib)
+    return -1;
+  Name = mib->ResolveArtistReference(session().ActionArtistName());
+  return Name.isEmpty() ? -1 : mib->GetArtistID(Name, true);
+}
+
+void TToolLauncherActions::EditBiographyAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !windows().EditArtistInfo)
+    return;
+  QString name;
+  const int artist = ActionArtistId(name);
+  // The relations page is asked for once.
+  const bool relations = session().EditRelationsPage() != 0;
+  session().SetEditRelationsPage(0);
+  if (artist > 0 && windows().EditArtistInfo(artist, name, relations ? 1 : 0))
+    fireBrowserEvent(evInformationPageChanged);
+}
+
+void TToolLauncherActions::EditDiscographyAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !windows().EditDiscography)
+    return;
+  QString name;
+  const int artist = ActionArtistId(name);
+  if (artist > 0 && windows().EditDiscography(artist))
+    fireBrowserEvent(evInformationPageChanged);
+}

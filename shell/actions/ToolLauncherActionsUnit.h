@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TActionDataModule;
+class TToolFileList;
+
+// The windows of other parts of the program that the launchers open. A window whose part is not in
+// this build has no entry, and its command stays disabled.
+struct TToolWindows
+{
+  // The options dialog on a page; true when closed with OK.
+  std::function<bool(int Page)> ShowOptions;
+  // "Database Management"; its modal result (2: cancelled).
+  std::function<int()> DatabaseManagement;
+  // "Edit Artist/Group Information" and "Discography"; true when they saved.
+  std::function<bool(int ArtistId, const QString &ArtistName, int PageIndex)> EditArtistInfo;
+  std::function<bool(int ArtistId)> EditDiscography;
+  // "Add Audio-CD Wizard"; true when it finished.
+  std::function<bool()> AddAudioCD;
+  // The modal windows that report nothing back.
+  std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About;
+};
+
+// The commands that open a tool, wizard or dialog on the selection: how each prepares its input,
+// which guards run first and what follows when the window closes.
+class TToolLauncherActions
+{
+public:
+  explicit TToolLauncherActions(TActionDataModule &Module);
+
+  // The windows the next action module opens (tests install recording ones).
+  static void SetToolWindows(TToolWindows Windows);
+  static const TToolWindows &ToolWindows();
+
+  void Connect();
+
+  // The MP3 analyzer on the listed files; misc text 309 when none is an MPEG file.
+  void AnalyzeSelectedFiles(const QStringList &Files);
+  void ShowFileRenameWizard(const TToolFileList &Files);
+  void DatabaseManagementAction();
+  // "Edit Artist Info..." and "Edit Discography..." for the session's action artist.
+  void EditBiographyAction();
+  void EditDiscographyAction();
+  // The artist id the edit actions work on, the row made when missing; the resolved name.
+  int ActionArtistId(QString &Name) const;
+
+private:
+  void settingsAction(int Page);
+  void connectSimpleLaunchers();
+
+  TActionDataModule &FModule;
+};
