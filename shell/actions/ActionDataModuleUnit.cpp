@@ -21,6 +21,7 @@
 #include "shell/actions/FindSameActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlayerActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/QueryActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -242,6 +243,8 @@ void TActionDataModule::connectJobHandlers()
   FHelpWeb->Connect();
   FToolLaunchers = std::make_unique<TToolLauncherActions>(*this);
   FToolLaunchers->Connect();
+  FPlaylistMenus = std::make_unique<TPlaylistMenuActions>(*this);
+  FPlaylistMenus->Connect();
 
   QAction *rating = FindAction(QStringLiteral("SetRatingAction"));
   rating->setText(QStringLiteral("Set Rating"));

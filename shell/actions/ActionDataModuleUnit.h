@@ -23,6 +23,7 @@ class TFileOperationActions;
 class TAppLinkActions;
 class THelpWebActions;
 class TToolLauncherActions;
+class TPlaylistMenuActions;
 class TPendingJobActions;
 class TPlayerActions;
 class TTagEditorActions;
@@ -156,6 +157,7 @@ public:
   TFileOperationActions &FileOperations() const { return *FFileOperations; }
   TAppLinkActions &AppLinks() const { return *FAppLinks; }
   TToolLauncherActions &ToolLaunchers() const { return *FToolLaunchers; }
+  TPlaylistMenuActions &PlaylistMenus() const { return *FPlaylistMenus; }
   // The page the next "Options..." opens on; back to 1 after it.
   int OptionsStartPage() const { return FOptionsStartPage; }
   void SetOptionsStartPage(int Page) { FOptionsStartPage = Page; }
@@ -191,6 +193,7 @@ private:
   std::unique_ptr<TAppLinkActions> FAppLinks;
   std::unique_ptr<THelpWebActions> FHelpWeb;
   std::unique_ptr<TToolLauncherActions> FToolLaunchers;
+  std::unique_ptr<TPlaylistMenuActions> FPlaylistMenus;
   int FOptionsStartPage = 1;
 };
 

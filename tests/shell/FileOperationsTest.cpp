@@ -13,9 +13,12 @@
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "platform/PlatformSeams.h"
 #include "core/RegLumoraUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "playlists/PlaylistIOUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
@@ -664,6 +667,118 @@ TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelatio
   ASSERT_FALSE(zed.isEmpty()) << "the missing artist was made";
   EXPECT_EQ(recorded.Opened, QStringList({"Artist " + zed + " Zed Zero 0", "Artist " + ann + " Ann Arbor 1",
                                           "Artist " + ann + " Ann Arbor 0"}));
+}
+
+// ============================================================================ playlist menus
+
+namespace {
+
+// The captions of a menu, sub-menus as "caption[...]", a disabled one marked "(off)".
+QString menuText(const QMenu *Menu)
+{
+  QStringList items;
+  for (QAction *action : Menu->actions()) {
+    if (action->isSeparator())
+      items << "-";
+    else if (action->menu())
+      items << action->text() + (action->menu()->isEnabled() ? "" : "(off)") + "[" + menuText(action->menu()) + "]";
+    else
+      items << action->text();
+  }
+  return items.join(", ");
+}
+
+} // namespace
+
+TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlaylistsWithoutEmptyTemplates)
+{
+  Sqlite(Collection, "INSERT INTO tblPlaylistFolders (folder_id, folder_name, folder_parent_id) VALUES "
+                     "(1, 'Moods', NULL), (2, 'Empty', NULL), (3, 'Calm', 1)");
+  Sqlite(Collection, "INSERT INTO tblPlaylists (Playlist_ID, Name, System, folder_id) VALUES "
+                     "(11, 'Zeta', 0, NULL), (12, 'Alpha list', 0, NULL), (13, 'Rock & Roll', 0, 1), (14, 'Night', 0, 3), "
+                     "(15, 'Recent', 1, NULL)");
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TPlaylistMenuActions &menus = module(Form).PlaylistMenus();
+    QMenu add, play;
+    menus.FillAddToPlaylistMenu(&add, &play, false, false);
+    EXPECT_EQ(menuText(&add), "Add to New Playlist..., -, Empty(off)[], Moods[Calm[Night], Rock && Roll], Alpha list, Zeta");
+    EXPECT_EQ(add.actions().first(), module(Form).FindAction("AddToNewPlaylistAction"));
+    EXPECT_EQ(menuText(&play), "Empty(off)[], Moods[Calm[Night], Rock && Roll], Alpha list, Zeta");
+    EXPECT_EQ(play.actions().last()->property("lumoraPlaylistId").toInt(), 11);
+    menus.FillAddToPlaylistMenu(&add, nullptr, true, false);
+    EXPECT_EQ(add.actions().first(), module(Form).FindAction("AddToNewPlaylistAPAction"));
+    menus.FillAddToPlaylistMenu(&add, nullptr, false, true);
+    EXPECT_EQ(add.actions().first(), module(Form).FindAction("AddToNewPlaylistIPAction"));
+
+    // Adding the selection appends its tracks to the playlist.
+    menus.FillAddToPlaylistMenu(&add, nullptr, false, false);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    add.actions().last()->trigger();
+
+    const QString root = L2Global()->GetSmartPlaylistsTemplateFolder();
+    QDir(root).removeRecursively();
+    QDir().mkpath(root + "/Decades");
+    for (const char *name : {"/Top rated.xml", "/Decades/Eighties.xml", "/Broken.xml"}) {
+      QFile file(root + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      if (QLatin1String(name) != QLatin1String("/Broken.xml"))
+        file.write("<SmartPlaylist/>");
+    }
+    QMenu smart;
+    menus.FillSmartPlaylistMenu(&smart);
+    EXPECT_EQ(menuText(&smart), "Decades[Eighties], Top rated");
+    EXPECT_EQ(QDir::cleanPath(smart.actions().last()->statusTip()), QDir::cleanPath(root + "/Top rated.xml"));
+    QDir(root).removeRecursively();
+
+    menus.FillAddToPlaylistMenu(&add, &play, false, false);
+    add.move(0, 0);
+    add.show();
+    add.grab().save(BinaryDir() + "/playlist-add-menu.png");
+    add.hide();
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblEntries WHERE playlist_id = 11"), "3");
+}
+
+TEST_F(FileOperationsTest, ExportingTheSelectionStoresTheChoiceAndWritesOneEntryPerRow)
+{
+  const QString playlist = Scratch + "/lists/alpha.m3u";
+  QDir().mkpath(Scratch + "/lists");
+  TPlaylistMenuActions::TExportChoice answer;
+  QString focused;
+  TPlaylistMenuActions::SetExportDialog([&](const QString &Focused, const TPlaylistMenuActions::TExportChoice &) {
+    focused = Focused;
+    return answer;
+  });
+  TScriptedMessageBoxService answers;
+  TRegLumora store;
+  store.SetPlaylistExportFormat(0);
+  store.SetPlaylistExportExtended(false);
+  const QString lastPath = store.GetPlaylistExportLastPath();
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    module(Form).FindAction("actExportPlaylist")->trigger();
+    EXPECT_EQ(TRegLumora().GetPlaylistExportFormat(), 0) << "cancelled: no setting changes";
+    EXPECT_EQ(TRegLumora().GetPlaylistExportLastPath(), lastPath);
+    answer = {playlist, 1, false, true};
+    module(Form).FindAction("actExportPlaylist")->trigger();
+  });
+  TPlaylistMenuActions::SetExportDialog({});
+  EXPECT_TRUE(focused.startsWith(Root + "/Alpha/")) << focused.toStdString();
+  EXPECT_EQ(store.GetPlaylistExportFormat(), 1);
+  EXPECT_TRUE(store.GetPlaylistExportExtended());
+  EXPECT_FALSE(store.GetPlaylistExportRelative());
+  EXPECT_EQ(store.GetPlaylistExportLastPath(), Scratch + "/lists");
+  TM3UClass written;
+  written.LoadFromFile(playlist);
+  QStringList files;
+  written.GetFileNames(files);
+  files.sort();
+  EXPECT_EQ(files, QStringList({Root + "/Alpha/01.mp3", Root + "/Alpha/02.mp3", Root + "/Alpha/03.flac"}));
+  // The extended lines carry the naming pattern's text.
+  const QByteArray text = contents(playlist);
+  EXPECT_EQ(text.count("#EXTINF:"), 3) << text.toStdString();
+  EXPECT_TRUE(text.contains("Ann Arbor - First")) << text.toStdString();
 }
 
 } // namespace FileOperationsTest_cpp

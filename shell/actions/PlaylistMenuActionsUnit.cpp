@@ -1,0 +1,295 @@
+#include "shell/actions/PlaylistMenuActionsUnit.h"
+
+#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoDataSet.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistIOUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
+#include "playlists/QueryControllerUnit.h"
+#include "playlists/SmartPlaylistManagerUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ThemeIconsUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+using namespace ActionHelpers;
+
+namespace PlaylistMenuActionsUnit_cpp {
+
+enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47 };
+enum : int { kPlayPlaylistCaption = 3 };
+
+const char kPlaylistIdProperty[] = "lumoraPlaylistId";
+
+TPlaylistMenuActions::TExportDialog &exportDialog()
+{
+  static TPlaylistMenuActions::TExportDialog dialog;
+  return dialog;
+}
+
+// The columns a smart playlist's tracks are queued with.
+const char kSmartPlaylistColumns[] =
+  "tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.rating, tblDetail.path, tblDetail.filename, "
+  "tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.album, tblDetail.remix, tblDetail.recyear, "
+  "tblDetail.songlength, tblDetail.filesize, tblDetail.bpm, tblDetail.genre, tblDetail.tags, tblDetail.current_track, "
+  "tblDetail.total_tracks, tblDetail.current_cd, tblDetail.total_cds, tblDetail.vbr_cbr, tblDetail.bitrate, "
+  "tblDetail.frequency, tblDetail.tempo, tblDetail.mood, tblDetail.preference, tblDetail.situation, "
+  "tblDetail.artistsortorder, tblDetail.titlesortorder, tblDetail.albumsortorder, tblDetail.ItemType, "
+  "tblDetail.comment, tblDetail.composer, tblDetail.copyright, tblDetail.encoded_by, tblDetail.media, "
+  "tblDetail.produced, tblDetail.publisher, tblDetail.relyear, tblDetail.software_settings, tblDetail.lyricist, "
+  "tblDetail.AlbumSubtitle, tblDetail.lang, tblDetail.org_artist, tblDetail.org_title, tblDetail.org_lyricist, "
+  "tblDetail.orgyear, tblDetail.pics, tblDetail.band_orch, tblDetail.conductor, tblDetail.file_timestamp, "
+  "tblDetail.mixmaster, tblDetail.releasetype, tblDetail.Quality, tblDetail.PartOfSeries, tblDetail.AlbumArtist, "
+  "tblDetail.detail_id, tblDetail.volume_id, tblDetail.album_id, tblDetail.HasMultipleComments, tblDetail.grouping, "
+  "tblDetail.catalog_id, tblDetail.AddedDate, tblDetail.isrc, tblDetail.LastPlayed, tblDetail.PlayCounter, "
+  "tblDetail.TotalArtists, tblDetail.FileOwner, tblDetail.Obscure, tblDetail.AlbumArtistSortOrder, "
+  "tblDetail.track_gain, tblDetail.album_gain";
+
+} // namespace PlaylistMenuActionsUnit_cpp
+
+using namespace PlaylistMenuActionsUnit_cpp;
+
+TPlaylistMenuActions::TPlaylistMenuActions(TActionDataModule &Module) : FModule(Module) {}
+
+void TPlaylistMenuActions::SetExportDialog(TExportDialog Dialog) { exportDialog() = std::move(Dialog); }
+
+void TPlaylistMenuActions::Connect()
+{
+  // The export window belongs to the playlists; without it the command is not offered.
+  if (exportDialog())
+    FModule.SetHandler(QStringLiteral("actExportPlaylist"), [this] { ExportPlaylistAction(); });
+  // The three "Add to New Playlist..." commands: the browser list's selection, the browser frame's
+  // selected files, the playing track.
+  const std::pair<const char *, std::pair<bool, bool>> newPlaylist[] = {
+    {"AddToNewPlaylistAction", {false, false}},
+    {"AddToNewPlaylistAPAction", {true, false}},
+    {"AddToNewPlaylistIPAction", {false, true}},
+  };
+  for (const auto &[name, from] : newPlaylist)
+    FModule.SetHandler(QLatin1String(name), [this, from = from] {
+      if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
+        return;
+      QString title, comment;
+      if (TNewPlaylistDialogBaseForm::Execute(title, comment, false, QApplication::activeWindow()) != 1)
+        return;
+      const int id = modules()->Playlists()->CreatePlaylist(title, comment, -1, QString());
+      addToPlaylist(id, from.first, from.second);
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(evApplicationPlaylistCreated, id, nullptr);
+    });
+}
+
+// ============================================================================ playlist menus
+
+void TPlaylistMenuActions::FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu, bool FromBrowserFrame, bool FromPlayer)
+{
+  if (!modules() || !modules()->Playlists())
+    return;
+  modules()->Playlists()->RefreshPlaylistList();
+  if (AddMenu) {
+    AddMenu->clear();
+    const char *newPlaylist = FromPlayer         ? "AddToNewPlaylistIPAction"
+                              : FromBrowserFrame ? "AddToNewPlaylistAPAction"
+                                                 : "AddToNewPlaylistAction";
+    if (QAction *action = FModule.FindAction(QLatin1String(newPlaylist)))
+      AddMenu->addAction(action);
+    AddMenu->addSeparator();
+    addFolderItems(-1, AddMenu, pmAdd, FromBrowserFrame, FromPlayer);
+  }
+  if (PlayMenu) {
+    PlayMenu->clear();
+    PlayMenu->setTitle(texts().GetCategoryString(QStringLiteral("PlaylistDetails"), kPlayPlaylistCaption));
+    addFolderItems(-1, PlayMenu, pmPlay, FromBrowserFrame, FromPlayer);
+  }
+}
+
+void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer)
+{
+  TAdoConnection &db = modules()->Collection().DBEConnection();
+  const bool root = FolderId == -1;
+  const QVariantList folder = root ? QVariantList() : QVariantList{FolderId};
+  QList<std::pair<int, QString>> folders, playlists;
+  {
+    TAdoDataSet data(db);
+    data.Open(root ? QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name")
+                   : QStringLiteral("SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id=?"),
+              folder);
+    for (; !data.Eof(); data.Next())
+      folders << std::pair(data.AsInteger(QStringLiteral("folder_id")), data.AsString(QStringLiteral("folder_name")));
+  }
+  {
+    TAdoDataSet data(db);
+    data.Open(root ? QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name")
+                   : QStringLiteral("SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name"),
+              folder);
+    for (; !data.Eof(); data.Next())
+      playlists << std::pair(data.AsInteger(QStringLiteral("Playlist_ID")), data.AsString(QStringLiteral("Name")));
+  }
+  for (const auto &[id, name] : folders) {
+    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    addFolderItems(id, submenu, Mode, FromBrowserFrame, FromPlayer);
+  }
+  for (const auto &[id, name] : playlists) {
+    QAction *item = Target->addAction(ThemeIcon(QStringLiteral("audio-x-generic")), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    item->setProperty(kPlaylistIdProperty, id);
+    if (Mode == pmPlay)
+      QObject::connect(item, &QAction::triggered, Target, [this, item] { PlayPlaylistClick(item); });
+    else
+      QObject::connect(item, &QAction::triggered, Target,
+                       [this, id, FromBrowserFrame, FromPlayer] { addToPlaylist(id, FromBrowserFrame, FromPlayer); });
+  }
+  // The root menu keeps its "Add to New Playlist..." command; a folder without entries is shown
+  // but cannot be opened.
+  if (!root)
+    Target->setEnabled(!Target->actions().isEmpty());
+}
+
+void TPlaylistMenuActions::addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
+    return;
+  TPLSDataModule &playlists = *modules()->Playlists();
+  if (FromBrowserFrame) {
+    const QString files = L2Global() ? L2Global()->GetBrowserFrameSelection() : QString();
+    playlists.AddFilesToPlaylist(PlaylistId, files.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+  } else if (FromPlayer) {
+    playlists.AddPlayingTrackToPlaylist(PlaylistId);
+  } else if (TVXAContainer *container = FModule.GetBrowserContainer()) {
+    playlists.AddContainerSelectionToPlaylist(PlaylistId, *container);
+  }
+}
+
+void TPlaylistMenuActions::PlayPlaylistClick(QAction *Item)
+{
+  if (!FModule.CheckPartyModeAccess() || !Item || !modules() || !modules()->Playlists())
+    return;
+  TPLSDataModule &playlists = *modules()->Playlists();
+  if (session().ClearPlaylistOnPlay())
+    playlists.ClearNowPlaying();
+  if (playlists.LoadPlaylistToNowPlaying(Item->property(kPlaylistIdProperty).toInt(), false) >= 0) {
+    playlists.PlayCurrentEntry(false);
+    fireBrowserEvent(evPlaylistPlaying);
+  }
+}
+
+// ============================================================================ smart playlists
+
+void TPlaylistMenuActions::FillSmartPlaylistMenu(QMenu *Menu)
+{
+  if (!Menu || !L2Global())
+    return;
+  Menu->clear();
+  addSmartPlaylistFolder(L2Global()->GetSmartPlaylistsTemplateFolder(), Menu);
+}
+
+void TPlaylistMenuActions::addSmartPlaylistFolder(const QString &Folder, QMenu *Target)
+{
+  const QDir folder(Folder);
+  for (const QFileInfo &sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
+    QMenu *submenu = Target->addMenu(ThemeIcon(QStringLiteral("folder")), sub.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    addSmartPlaylistFolder(sub.filePath(), submenu);
+    submenu->setEnabled(!submenu->actions().isEmpty());
+  }
+  const QFileInfoList templates =
+    folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo &file : templates) {
+    if (file.size() == 0)
+      continue;
+    QAction *item = Target->addAction(ThemeIcon(QStringLiteral("view-filter")),
+                                      file.completeBaseName().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    item->setStatusTip(file.filePath());
+    QObject::connect(item, &QAction::triggered, Target, [this, item] { PlaySmartPlaylistClick(item); });
+  }
+}
+
+void TPlaylistMenuActions::PlaySmartPlaylistClick(QAction *Item)
+{
+  if (!FModule.CheckPartyModeAccess() || !Item || !modules() || !modules()->Playlists())
+    return;
+  QString subtracks, condition;
+  TQueryLimiter limiter;
+  try {
+    TSmartPlaylistManager::GetWhereClauses(Item->statusTip(), subtracks, condition, limiter);
+  } catch (const std::exception &Error) {
+    showInformation(QStringLiteral("The smart playlist %1 could not be read: %2")
+                      .arg(QDir::toNativeSeparators(Item->statusTip()), QString::fromUtf8(Error.what())));
+    return;
+  }
+  if (condition.trimmed().isEmpty())
+    return;
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(condition, true, from);
+  TPLSDataModule &playlists = *modules()->Playlists();
+  if (session().ClearPlaylistOnPlay())
+    playlists.ClearNowPlaying();
+  const int entry = playlists.EnqueueQueryResult(
+    TSqlCondition(QStringLiteral("SELECT ") + QLatin1String(kSmartPlaylistColumns) + QLatin1Char(' ') + from +
+                  QStringLiteral(" WHERE ") + condition),
+    limiter, false);
+  if (entry < 0)
+    return;
+  playlists.GetNowPlayingList().SetCurrentIndex(entry);
+  playlists.PlayCurrentEntry(false);
+  fireBrowserEvent(evSmartPlaylistPlaying);
+}
+
+// ============================================================================ export
+
+void TPlaylistMenuActions::ExportPlaylistAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !exportDialog())
+    return;
+  if (FModule.DispatchToActiveView("ExportPlaylistAction", nullptr, nullptr) != TActionDataModule::dtBrowserContainer)
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container || !L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
+    return;
+  TRegLumora &store = settings();
+  TExportChoice stored;
+  stored.FileName = store.GetPlaylistExportLastPath();
+  stored.Format = store.GetPlaylistExportFormat() == 2 ? 2 : 1;
+  stored.Relative = store.GetPlaylistExportRelative();
+  stored.Extended = store.GetPlaylistExportExtended();
+  const TExportChoice choice = exportDialog()(container->GetSelectedFileName(), stored);
+  if (choice.FileName.isEmpty())
+    return;
+  store.SetPlaylistExportRelative(choice.Relative);
+  store.SetPlaylistExportExtended(choice.Extended);
+  store.SetPlaylistExportLastPath(QFileInfo(choice.FileName).absolutePath());
+  store.SetPlaylistExportFormat(choice.Format);
+  std::unique_ptr<TPlaylistIOClass> writer;
+  if (choice.Format == 1) {
+    auto m3u = std::make_unique<TM3UClass>();
+    m3u->ExtendedInfo = choice.Extended;
+    m3u->RelativePaths = choice.Relative;
+    writer = std::move(m3u);
+  } else if (choice.Format == 2) {
+    auto pls = std::make_unique<TPLSClass>();
+    pls->ExtendedInfo = choice.Extended;
+    pls->RelativePaths = choice.Relative;
+    writer = std::move(pls);
+  } else {
+    return;
+  }
+  container->ExportSelectionToPlaylist(*writer, store.GetExtendedFormat());
+  try {
+    writer->SaveToFile(choice.FileName);
+  } catch (const std::exception &Error) {
+    showInformation(QStringLiteral("The playlist %1 could not be written: %2")
+                      .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
+  }
+}

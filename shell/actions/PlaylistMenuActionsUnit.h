@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class TActionDataModule;
+
+// The playlist submenus the views build at run time: add to a playlist, play a playlist, play a
+// smart playlist; and the export of the selected tracks as a playlist file.
+class TPlaylistMenuActions
+{
+public:
+  explicit TPlaylistMenuActions(TActionDataModule &Module);
+
+  void Connect();
+
+  // The add menu: the "Add to New Playlist..." command that fits the caller, a separator, then
+  // the playlist folders (sub-folders first) and playlists; the play menu: the same tree, playing.
+  void FillAddToPlaylistMenu(QMenu *AddMenu, QMenu *PlayMenu, bool FromBrowserFrame, bool FromPlayer);
+  // The smart-playlist templates below the template folder, sub-folders first; empty files left out.
+  void FillSmartPlaylistMenu(QMenu *Menu);
+  void PlayPlaylistClick(QAction *Item);
+  void PlaySmartPlaylistClick(QAction *Item);
+
+  // What the export dialog answers: the chosen file (empty: cancelled) and its options.
+  struct TExportChoice
+  {
+    QString FileName;
+    int Format = 1; // 1 M3U, 2 PLS
+    bool Relative = false, Extended = false;
+  };
+  // "Export Playlist"; the focused file, the last folder and the stored options go in.
+  using TExportDialog = std::function<TExportChoice(const QString &FocusedFile, const TExportChoice &Stored)>;
+  static void SetExportDialog(TExportDialog Dialog);
+  void ExportPlaylistAction();
+
+private:
+  enum TMode { pmAdd, pmPlay };
+  void addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer);
+  void addSmartPlaylistFolder(const QString &Folder, QMenu *Target);
+  void addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer);
+
+  TActionDataModule &FModule;
+};
