@@ -25,6 +25,7 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
@@ -641,6 +642,7 @@ void TLumoraMainForm::linkActionList()
   if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
     tools->addSeparator();
     tools->addMenu(FActionModule->TagEditors().ActionScriptMenu());
+    tools->addMenu(FActionModule->AppLinks().AppLinkMenu());
   }
   if (QMenu *file = FBrowserFrame->MainMenu(QStringLiteral("FileMenu"))) {
     file->addSeparator();

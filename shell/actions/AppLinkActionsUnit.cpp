@@ -297,7 +297,8 @@ void TAppLinkActions::addAppItems(QMenu *Menu, bool WithIcons)
   for (; !data.Eof(); data.Next()) {
     const QString path = data.FieldByName(QStringLiteral("apppath")).toString();
     const QString parameters = data.FieldByName(QStringLiteral("appparams")).toString();
-    QAction *item = Menu->addAction(data.FieldByName(QStringLiteral("appname")).toString());
+    // An "&" of the name is shown, not taken for a shortcut mark.
+    QAction *item = Menu->addAction(data.FieldByName(QStringLiteral("appname")).toString().replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setStatusTip(path + QLatin1Char('|') + parameters);
     item->setToolTip(item->statusTip());
     // Program and parameters apart: a "|" in a file name cannot confuse them.

@@ -18,6 +18,7 @@
 #include "platform/PlatformSeams.h"
 #include "core/RegLumoraUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
@@ -408,6 +409,37 @@ TEST_F(FileOperationsTest, ExternalApplicationsGetEachFileAndTagValueAsArgumentT
   EXPECT_EQ(runs[5], QStringList({"--title=$(touch x);", Root + "/Gamma/b.mp3", "%24%28touch+x%29%3B"}));
   EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/x"));
   EXPECT_FALSE(QFileInfo::exists(Scratch + "/x"));
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
+}
+
+TEST_F(FileOperationsTest, TheApplicationsMenuRunsItsEntriesAndTheDefaultOneRunsOnTheFocusedFile)
+{
+  const QString log = Scratch + "/runs.json";
+  const QString recorder = makeRecorder(Scratch, log);
+  TScriptedMessageBoxService answers;
+  QString focused;
+  Start([&](TLumoraMainForm &Form) {
+    TAppLinkActions &links = module(Form).AppLinks();
+    TAdoConnection &system = TLumoraDataModules::Get()->System().Connection();
+    system.Execute("DELETE FROM tblAppLinks");
+    system.Execute("INSERT INTO tblAppLinks (appname, apppath, appparams, isdefault) VALUES (?, ?, ?, 0), (?, ?, ?, 1)",
+                   {"Tag & list", recorder, "--all %files% %wait%", "Open", recorder, "--one \"%directory%/%filename%\" %wait%"});
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Alpha'", {1});
+    ASSERT_TRUE(container);
+    focused = container->GetSelectedFileName();
+    QMenu *menu = links.AppLinkMenu();
+    links.FillAppLinkMenus(menu, links.AppsToolbarPopupMenu());
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions()[0], module(Form).FindAction("ExtAppsSettingsAction"));
+    EXPECT_EQ(menu->actions()[2]->text(), "Tag && list");
+    menu->actions()[2]->trigger();
+    module(Form).FindAction("actLaunchDefaultApp")->trigger();
+    system.Execute("DELETE FROM tblAppLinks");
+  });
+  const QList<QStringList> runs = recordedRuns(log);
+  ASSERT_EQ(runs.size(), 2);
+  EXPECT_EQ(runs[0], QStringList({"--all", focused}));
+  EXPECT_EQ(runs[1], QStringList({"--one", focused}));
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join("|").toStdString();
 }
 
