@@ -5,6 +5,7 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -26,6 +27,11 @@
 
 using namespace ActionHelpers;
 
+namespace CategoryActionsUnit_cpp {
+enum : quint8 { evAlbumPictureChanged = 113 };
+}
+using namespace CategoryActionsUnit_cpp;
+
 TCategoryActions::TCategoryActions(TActionDataModule &Module) : FModule(Module) {}
 
 void TCategoryActions::Connect()
@@ -42,8 +48,12 @@ void TCategoryActions::Connect()
     QStringList names;
     for (int i = 0; i < files.GetCount(); ++i)
       names << files.GetFileName(i);
-    if (SetAlbumPictureFromFiles(names, track->AlbumID))
+    if (SetAlbumPictureFromFiles(names, track->AlbumID)) {
+      // The thumbnail views learn which album changed, then every view refreshes.
+      TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
+      fireBrowserEvent(evAlbumPictureChanged, track->AlbumID, &changed);
       fireBrowserEvent(evRefresh);
+    }
   });
 }
 

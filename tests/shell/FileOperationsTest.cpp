@@ -324,7 +324,16 @@ TEST_F(FileOperationsTest, ExtractedPicturesAreTheBytesOfTheTagsAndNoneAsksForNo
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.pics > 0"));
     chooseFolder(target);
     actions.FindAction("actExtractAttachedPictures")->trigger();
+
+    // The album of the first file with a picture takes it, and the views hear of it.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Beta'"));
+    TBrowserEvents events;
+    actions.FindAction("LoadAlbumPictureFromTagsAction")->trigger();
+    EXPECT_EQ(events.Codes.mid(0, 2), QList<int>({113, 83}));
   });
+  EXPECT_EQ(Sqlite(Collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE Album_ID = "
+                               "(SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1)"),
+            "1");
   QStringList expected;
   for (const char *kind : {"mp3", "flac"})
     for (const QJsonValue &hex : Pictures.value(kind).toArray())
