@@ -710,6 +710,33 @@ TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelatio
                                           "Artist " + ann + " Ann Arbor 0"}));
 }
 
+TEST_F(FileOperationsTest, SelectionCommandsChangeTheSelectionAndTheOrderOfTheList)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Nowhere'");
+    ASSERT_TRUE(container);
+    actions.FindAction("SelectAllAction")->trigger();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0], miscText(63));
+
+    container = ListAndSelect(Form, "tblDetail.album = 'Gamma'", {1, 2});
+    QStringList before;
+    for (int row = 0; row < container->GetTotalCount(); ++row)
+      before << TVXAContainer::GetNodeFileName(container->Model()->Top(row));
+    actions.FindAction("MoveUpAction")->trigger();
+    QStringList after;
+    for (int row = 0; row < container->GetTotalCount(); ++row)
+      after << TVXAContainer::GetNodeFileName(container->Model()->Top(row));
+    EXPECT_EQ(after, QStringList({before[1], before[2], before[0]})) << "the selected block went up one row";
+
+    // Every file is there: nothing is unavailable.
+    actions.FindAction("SelectUnavailableAction")->trigger();
+    EXPECT_EQ(container->GetSelectedCount(), 0);
+  });
+}
+
 // ============================================================================ playlist menus
 
 namespace {
