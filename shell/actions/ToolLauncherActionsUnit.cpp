@@ -10,6 +10,7 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
+#include "management/PlayerImportersUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
@@ -100,6 +101,18 @@ void TToolLauncherActions::Connect()
     if (TAddCustomItemsForm::Execute(context, QApplication::activeWindow()) == 1)
       fireBrowserEvent(evRefresh);
   });
+  // The other players' libraries: each importer asks for the volume its tracks go to.
+  const std::pair<const char *, void (*)(const TAddFilesContext &, QWidget *)> importers[] = {
+    {"ImportItunesDBAction", &TItunesImportManager::ChooseAndImport},
+    {"ImportWMPDBAction", &TWMPImportManager::Import},
+    {"ImportMMDBAction", &TMMImportManager::Import},
+  };
+  for (const auto &[name, import] : importers)
+    FModule.SetHandler(QLatin1String(name), [this, import = import] {
+      if (!FModule.CheckPartyModeAccess() || !modules())
+        return;
+      import({modules()->Collection(), modules()->Management(), modules()->DatabaseSession()}, QApplication::activeWindow());
+    });
   connectSimpleLaunchers();
 }
 

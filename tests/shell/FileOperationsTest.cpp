@@ -650,7 +650,8 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     EXPECT_EQ(asked, 0);
     const char *const launchers[] = {"actSettings", "ExtAppsSettingsAction", "actAddAudioCD", "actBackup",
                                      "AddAlbumPicturesWizardAction", "DatabaseManagementAction", "MIBEditBiographyAction",
-                                     "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard"};
+                                     "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard",
+                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction"};
     for (const char *launcher : launchers)
       trigger(launcher);
     session.SetPartyMode(false);
