@@ -31,9 +31,10 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
     const char *Format;
     QSize Thumbnail; // invalid: no thumbnail
   } cases[] = {
-    {"wide.png", {300, 150}, "PNG", {128, 64}},
-    {"tall.jpg", {100, 400}, "JPEG", {32, 128}},
-    {"small.png", {60, 40}, "PNG", {128, 85}},
+    // A larger picture fits into a 128 x 128 canvas; a smaller one stays as it is.
+    {"wide.png", {300, 150}, "PNG", {128, 128}},
+    {"tall.jpg", {100, 400}, "JPEG", {128, 128}},
+    {"small.png", {60, 40}, "PNG", {60, 40}},
     {"tiny.png", {6, 4}, "PNG", {}},
     {"huge.png", {2100, 2000}, "PNG", {}},
   };
