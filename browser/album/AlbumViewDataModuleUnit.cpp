@@ -4,6 +4,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
@@ -420,8 +421,38 @@ QStringList TAlbumViewDataModule::GetAlbumGenres(int AlbumID)
 
 void TAlbumViewDataModule::AppendAlbumTracks(int AlbumID, QStringList &Lines)
 {
-  if (AlbumTracksXML)
+  if (AlbumTracksXML) {
     AlbumTracksXML(AlbumID, Lines);
+    return;
+  }
+  const auto e = [](const QVariant &Value) { return TVXAClassHelper::XMLEncode(Value.toString()); };
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT Detail_ID, path, filename, artist, title, songlength, genre, relyear, recyear, rating, Current_CD "
+                           "FROM tblDetail WHERE album_id=? ORDER BY Current_CD, Current_Track, filename"),
+            {AlbumID});
+  QStringList cds, tracks;
+  for (; !rows.Eof(); rows.Next()) {
+    const QString cd = QString::number(rows.Field(10).toInt());
+    if (!cds.contains(cd))
+      cds << cd;
+    QString path = rows.Field(1).toString();
+    if (!path.endsWith(QLatin1Char('/')))
+      path += QLatin1Char('/');
+    const QString file = path + rows.Field(2).toString();
+    tracks << QStringLiteral("<Track value=\"%1\" cd=\"%2\">").arg(rows.Field(0).toInt()).arg(cd)
+           << QStringLiteral("  <DBID>%1</DBID>").arg(rows.Field(0).toInt()) << QStringLiteral("  <Filename>%1</Filename>").arg(e(file))
+           << QStringLiteral("  <Available>%1</Available>").arg(QFile::exists(file) ? 1 : 0)
+           << QStringLiteral("  <Artist>%1</Artist>").arg(e(rows.Field(3))) << QStringLiteral("  <Title>%1</Title>").arg(e(rows.Field(4)))
+           << QStringLiteral("  <Songlength>%1</Songlength>").arg(e(TVXAClassHelper::FormatDuration(false, rows.Field(5).toLongLong())))
+           << QStringLiteral("  <Genre>%1</Genre>").arg(e(rows.Field(6))) << QStringLiteral("  <ReleaseYear>%1</ReleaseYear>").arg(rows.Field(7).toInt())
+           << QStringLiteral("  <RecordingYear>%1</RecordingYear>").arg(rows.Field(8).toInt())
+           << QStringLiteral("  <Rating>%1</Rating>").arg(TVXAClassHelper::ByteToRatingValue(quint8(rows.Field(9).toInt())))
+           << QStringLiteral("</Track>");
+  }
+  Lines << QStringLiteral("<CDS>");
+  for (const QString &cd : cds)
+    Lines << QStringLiteral("  <CD value=\"%1\" subtitle=\"\"/>").arg(cd);
+  Lines << QStringLiteral("</CDS>") << QStringLiteral("<Tracks>") << tracks << QStringLiteral("</Tracks>");
 }
 
 // ============================================================================ edits
