@@ -735,6 +735,7 @@ TLumoraMainForm::~TLumoraMainForm()
   GlobalViewManager().ClearViews();
   GlobalViewManager().SetHost(nullptr);
   FDatabaseList = nullptr; // freed with the frame's views
+  FAlbumBrowser = nullptr;
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
   // The running jobs work on the data modules: they end first.

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace AlbumBrowserFrameSQLUnit_cpp {
 
@@ -25,45 +24,109 @@ int compareTexts(const QString &A, const QString &B)
   return L2Global() ? L2Global()->CompareTextForAlbumBrowser(A, B) : QString::compare(A, B, Qt::CaseInsensitive);
 }
 
-// The value of a sort column for an item; nullopt for a column that never decides.
-std::optional<QVariant> sortValue(const QString &Column, const TDBAlbumItem &Item)
+// The sort columns a natural sort knows, resolved once per sort instead of per comparison.
+enum class TSortColumn { None, Caption, AddedDay, AlbumSortOrder, ArtistSortOrder, Subtitle, LendOutTo, PartOfSeries, Label, Artist,
+                         Rating, ReleaseType, ReleaseYear, CDs, Items, Length, Size };
+
+TSortColumn sortColumnOf(const QString &Column)
 {
+  static const std::pair<const char *, TSortColumn> names[] = {
+    {"tblalbums.albumname", TSortColumn::Caption},         {"tblalbums.addeddate", TSortColumn::AddedDay},
+    {"tblalbums.albumsortorder", TSortColumn::AlbumSortOrder}, {"tblalbums.artistsortorder", TSortColumn::ArtistSortOrder},
+    {"tblalbums.albumsubtitle", TSortColumn::Subtitle},    {"tblalbums.lendoutto", TSortColumn::LendOutTo},
+    {"tblalbums.partofseries", TSortColumn::PartOfSeries}, {"tblalbums.albumlabel", TSortColumn::Label},
+    {"tblalbums.albumartist", TSortColumn::Artist},        {"tblalbums.avgrating", TSortColumn::Rating},
+    {"tblalbums.releasetype", TSortColumn::ReleaseType},   {"tblalbums.releaseyear", TSortColumn::ReleaseYear},
+    {"tblalbums.totalcds", TSortColumn::CDs},              {"tblalbums.totalitems", TSortColumn::Items},
+    {"tblalbums.totallength", TSortColumn::Length},        {"tblalbums.totalsize", TSortColumn::Size}};
   const QString c = Column.toLower();
-  const bool sortOrder = TLumoraSession::GetSession()->UseSortOrder();
-  if (c == QLatin1String("tblalbums.albumname"))
-    return sortOrder ? Item.AlbumSortOrder : Item.GetCaption();
-  if (c == QLatin1String("tblalbums.addeddate"))
-    return qint64(std::llround(double(QDate(1899, 12, 30).daysTo(Item.AddedDate.date())) +
-                               Item.AddedDate.time().msecsSinceStartOfDay() / 86400000.0));
-  if (c == QLatin1String("tblalbums.albumsortorder"))
+  for (const auto &[name, column] : names)
+    if (c == QLatin1String(name))
+      return column;
+  return TSortColumn::None;
+}
+
+qint64 numberOf(TSortColumn Column, const TDBAlbumItem &Item)
+{
+  switch (Column) {
+  case TSortColumn::AddedDay:
+    return std::llround(double(QDate(1899, 12, 30).daysTo(Item.AddedDate.date())) + Item.AddedDate.time().msecsSinceStartOfDay() / 86400000.0);
+  case TSortColumn::Rating:
+    return Item.AvgRating;
+  case TSortColumn::ReleaseType:
+    return Item.ReleaseType;
+  case TSortColumn::ReleaseYear:
+    return Item.ReleaseYear;
+  case TSortColumn::CDs:
+    return Item.TotalCDs;
+  case TSortColumn::Items:
+    return Item.TotalItems;
+  case TSortColumn::Length:
+    return Item.TotalLength;
+  case TSortColumn::Size:
+    return Item.TotalSize;
+  default:
+    return 0;
+  }
+}
+
+QString textOf(TSortColumn Column, const TDBAlbumItem &Item, bool SortOrder)
+{
+  switch (Column) {
+  case TSortColumn::Caption:
+    return SortOrder ? Item.AlbumSortOrder : Item.GetCaption();
+  case TSortColumn::AlbumSortOrder:
     return Item.AlbumSortOrder;
-  if (c == QLatin1String("tblalbums.artistsortorder"))
+  case TSortColumn::ArtistSortOrder:
     return Item.ArtistSortOrder;
-  if (c == QLatin1String("tblalbums.albumsubtitle"))
+  case TSortColumn::Subtitle:
     return Item.Subtitle;
-  if (c == QLatin1String("tblalbums.lendoutto"))
+  case TSortColumn::LendOutTo:
     return Item.LendOutTo;
-  if (c == QLatin1String("tblalbums.partofseries"))
+  case TSortColumn::PartOfSeries:
     return Item.PartOfSeries;
-  if (c == QLatin1String("tblalbums.albumlabel"))
+  case TSortColumn::Label:
     return Item.AlbumLabel;
-  if (c == QLatin1String("tblalbums.albumartist"))
-    return sortOrder ? Item.ArtistSortOrder : Item.AlbumArtist;
-  if (c == QLatin1String("tblalbums.avgrating"))
-    return qint64(Item.AvgRating);
-  if (c == QLatin1String("tblalbums.releasetype"))
-    return qint64(Item.ReleaseType);
-  if (c == QLatin1String("tblalbums.releaseyear"))
-    return qint64(Item.ReleaseYear);
-  if (c == QLatin1String("tblalbums.totalcds"))
-    return qint64(Item.TotalCDs);
-  if (c == QLatin1String("tblalbums.totalitems"))
-    return qint64(Item.TotalItems);
-  if (c == QLatin1String("tblalbums.totallength"))
-    return qint64(Item.TotalLength);
-  if (c == QLatin1String("tblalbums.totalsize"))
-    return qint64(Item.TotalSize);
-  return std::nullopt;
+  case TSortColumn::Artist:
+    return SortOrder ? Item.ArtistSortOrder : Item.AlbumArtist;
+  default:
+    return QString();
+  }
+}
+
+struct TSortLevel
+{
+  TSortColumn Column;
+  bool Ascending;
+  bool Numeric;
+};
+
+int compareLevels(const TDBAlbumItem &A, const TDBAlbumItem &B, const std::vector<TSortLevel> &Levels, bool SortOrder)
+{
+  for (const TSortLevel &level : Levels) {
+    int result;
+    if (level.Numeric) {
+      const qint64 x = numberOf(level.Column, A), y = numberOf(level.Column, B);
+      result = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      const QString x = textOf(level.Column, A, SortOrder), y = textOf(level.Column, B, SortOrder);
+      result = x == y ? 0 : compareTexts(x, y);
+    }
+    if (result != 0)
+      return level.Ascending ? result : -result;
+  }
+  return 0;
+}
+
+std::vector<TSortLevel> levelsOf(const TAlbumBrowserTemplateRecord &Template)
+{
+  std::vector<TSortLevel> levels;
+  const std::pair<const QString *, bool> columns[] = {
+    {&Template.Sort1, Template.Sort1Ascending}, {&Template.Sort2, Template.Sort2Ascending}, {&Template.Sort3, Template.Sort3Ascending}};
+  for (const auto &[column, ascending] : columns)
+    if (const TSortColumn kind = sortColumnOf(*column); kind != TSortColumn::None)
+      levels.push_back({kind, ascending, TAlbumBrowserViewFrame::IsNumericSortColumn(*column)});
+  return levels;
 }
 
 } // namespace AlbumBrowserFrameSQLUnit_cpp
@@ -80,30 +143,15 @@ bool TAlbumBrowserViewFrame::IsNumericSortColumn(const QString &Column)
 
 int TAlbumBrowserViewFrame::CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &Template)
 {
-  const std::pair<const QString *, bool> levels[] = {
-    {&Template.Sort1, Template.Sort1Ascending}, {&Template.Sort2, Template.Sort2Ascending}, {&Template.Sort3, Template.Sort3Ascending}};
-  for (const auto &[column, ascending] : levels) {
-    const std::optional<QVariant> a = sortValue(*column, A);
-    const std::optional<QVariant> b = sortValue(*column, B);
-    if (!a || !b)
-      continue;
-    int result = 0;
-    if (IsNumericSortColumn(*column)) {
-      const qint64 x = a->toLongLong(), y = b->toLongLong();
-      result = x < y ? -1 : x > y ? 1 : 0;
-    } else {
-      result = a->toString() == b->toString() ? 0 : compareTexts(a->toString(), b->toString());
-    }
-    if (result != 0)
-      return ascending ? result : -result;
-  }
-  return 0;
+  return compareLevels(A, B, levelsOf(Template), TLumoraSession::GetSession()->UseSortOrder());
 }
 
 void TAlbumBrowserViewFrame::SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums, const TAlbumBrowserTemplateRecord &Template)
 {
-  std::sort(Albums.begin(), Albums.end(),
-            [&](const auto &A, const auto &B) { return CompareAlbumItems(*A, *B, Template) < 0; });
+  const std::vector<TSortLevel> levels = levelsOf(Template);
+  const bool sortOrder = TLumoraSession::GetSession()->UseSortOrder();
+  if (!levels.empty())
+    std::sort(Albums.begin(), Albums.end(), [&](const auto &A, const auto &B) { return compareLevels(*A, *B, levels, sortOrder) < 0; });
   for (size_t i = 0; i < Albums.size(); ++i)
     Albums[i]->Index = int(i);
 }
@@ -114,15 +162,23 @@ void TAlbumBrowserViewFrame::LoadAlbumList()
     return;
   const TSqlCondition where = filterCondition();
   const QString orderBy = TAlbumBrowserTemplate::BuildOrderBy(FTemplate);
+  const QString grouping = TAlbumBrowserTemplate::CheckedGroupingValue(FTemplate.Grouping);
   // The tree refers to the list by index: it goes before the list changes.
   FModel->Clear();
   FLastAlbumId = -1;
-  AlbumView().LoadAlbums(where, orderBy);
+  AlbumView().LoadAlbums(where, orderBy, grouping);
+  // The groups take their albums in the statement's order, before the list is sorted.
+  std::vector<std::pair<QVariant, int>> groups;
+  if (!grouping.isEmpty()) {
+    groups.reserve(size_t(AlbumView().Count()));
+    for (const auto &item : AlbumView().Albums())
+      groups.emplace_back(item->GroupValue, item->AlbumID);
+  }
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   if (!settings || settings->GetAlbumBrowserUseXPSorting() == 2)
     SortAlbumList(AlbumView().Albums(), FTemplate);
-  if (!TAlbumBrowserTemplate::CheckedGroupingValue(FTemplate.Grouping).isEmpty())
-    BuildGroupedTree();
+  if (!grouping.isEmpty())
+    buildGroupedTree(groups);
   else
     BuildFlatTree();
   FForceAnnounce = true;
@@ -144,38 +200,28 @@ void TAlbumBrowserViewFrame::BuildFlatTree()
   FModel->SetNodes(std::move(roots));
 }
 
-QString TAlbumBrowserViewFrame::GroupQuery(TAdoEngine Engine, const QString &Grouping, const QString &OrderBy)
+void TAlbumBrowserViewFrame::BuildGroupedTree()
 {
-  // Only a value of the fixed grouping list reaches the statement.
-  const QString g = TAlbumViewDataModule::EngineSql(Engine, TAlbumBrowserTemplate::CheckedGroupingValue(Grouping));
-  if (g.isEmpty())
-    throw std::invalid_argument("The album grouping is not one of the known album fields.");
-  return QStringLiteral("SELECT %1, tblAlbums.Album_ID FROM tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblAlbums INNER JOIN "
-                        "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON "
-                        "tblLibraries.Library_ID = tblVolumes.Library_ID GROUP BY %1, tblAlbums.Album_ID, tblAlbums.AlbumName, "
-                        "tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.AlbumArtist, tblAlbums.AlbumLabel, "
-                        "tblAlbums.TotalItems, tblAlbums.TotalLength, tblAlbums.TotalSize, tblAlbums.Releasetype, "
-                        "tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, tblAlbums.TotalCDs, tblAlbums.AvgRating, "
-                        "tblAlbums.LendOutTo, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate %2")
-    .arg(g, TAlbumViewDataModule::EngineSql(Engine, OrderBy));
+  std::vector<std::pair<QVariant, int>> groups;
+  for (const auto &item : AlbumView().Albums())
+    groups.emplace_back(item->GroupValue, item->AlbumID);
+  buildGroupedTree(groups);
 }
 
-void TAlbumBrowserViewFrame::BuildGroupedTree()
+// The album query read the grouping value beside every album (one row per album and value), in
+// the order of the template's ORDER BY: the headers are made from those rows.
+void TAlbumBrowserViewFrame::buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups)
 {
   const QString grouping = FTemplate.Grouping;
   const bool byDate = grouping.toLower().contains(QLatin1String("tblalbums.addeddate"));
-  TAdoConnection &connection = FServices.Collection->DBEConnection();
-  TAdoDataSet rows(connection);
-  rows.Open(GroupQuery(connection.Engine(), grouping, TAlbumBrowserTemplate::BuildOrderBy(FTemplate)));
   // Where one album is in the list; a grouped tree may show an album under several headers.
   QHash<int, int> indexOf;
-  for (int i = 0; i < AlbumView().Count(); ++i)
+  for (int i = AlbumView().Count() - 1; i >= 0; --i)
     indexOf.insert(AlbumView().Album(i)->AlbumID, i);
   TAlbumTreeModel::TNodes roots;
   QHash<QString, TAlbumNode *> headers;
   const QString dateFormat = LumoraLocale::ShortDateFormat();
-  for (; !rows.Eof(); rows.Next()) {
-    const QVariant first = rows.Field(0);
+  for (const auto &[first, albumId] : Groups) {
     QString value = first.isNull() ? QString() : first.toString();
     double groupDate = 0;
     if (byDate) {
@@ -192,7 +238,7 @@ void TAlbumBrowserViewFrame::BuildGroupedTree()
       header = node.get();
       roots.push_back(std::move(node));
     }
-    const int index = indexOf.value(rows.Field(1).toInt(), -1);
+    const int index = indexOf.value(albumId, -1);
     if (index == -1)
       continue;
     auto album = std::make_unique<TAlbumNode>();
@@ -201,8 +247,6 @@ void TAlbumBrowserViewFrame::BuildGroupedTree()
     album->AlbumIndex = index;
     header->Children.push_back(std::move(album));
   }
-  rows.Close();
-  // A header whose albums the filter took away goes.
   roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto &Node) { return Node->Children.empty(); }), roots.end());
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   if (!settings || settings->GetUseXPSorting() == 2) {

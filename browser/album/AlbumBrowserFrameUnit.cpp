@@ -281,7 +281,7 @@ TAlbumBrowserViewFrame::TAlbumBrowserViewFrame(TServices Services) : FServices(s
   connect(FFilter->ApplyButton(), &QPushButton::clicked, this, &TAlbumBrowserViewFrame::FilterActionExecute);
   connect(FFilter->ResetButton(), &QPushButton::clicked, this, &TAlbumBrowserViewFrame::ResetActionExecute);
   connect(FFilter->CaptionPanel(), &TFECustomCaptionPanel::BtnClick, this,
-          [] { FireBrowserEvent(130); });
+          [] { FireBrowserEvent(BrowserEvent::evAlbumFilterHidden); });
   LogMessage(QStringLiteral("Actions"), llInfo);
   if (TRegLumora *settings = abSettings()) {
     FFilter->SetCollapsed(settings->GetAVFilterCollapsed());
@@ -294,6 +294,8 @@ TAlbumBrowserViewFrame::TAlbumBrowserViewFrame(TServices Services) : FServices(s
 TAlbumBrowserViewFrame::~TAlbumBrowserViewFrame()
 {
   try {
+    // The next start focuses this album again.
+    StoreFocusedAlbum();
     if (TRegLumora *settings = abSettings()) {
       settings->SetAVFilter(!FFilter->isHidden());
       settings->SetAVFilterCollapsed(FFilter->Collapsed());
@@ -523,6 +525,10 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
   case 96:
     FFilter->ResetFilter();
     FFilter->SaveFilter(QStringLiteral("AlbumBrowser.xml"));
+    break;
+  case BrowserEvent::evAlbumFilterShown:
+  case BrowserEvent::evAlbumFilterHidden:
+    FFilter->setVisible(Code == BrowserEvent::evAlbumFilterShown);
     break;
   case 113:
     FTree->viewport()->update();

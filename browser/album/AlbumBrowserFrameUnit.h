@@ -90,8 +90,6 @@ public:
   void LoadAlbumList();
   void BuildFlatTree();
   void BuildGroupedTree();
-  // The group query of a grouping value (from the fixed list) and an ORDER BY clause.
-  static QString GroupQuery(TAdoEngine Engine, const QString &Grouping, const QString &OrderBy);
   // The natural order of the album list over the template's sort columns.
   static void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &Albums, const TAlbumBrowserTemplateRecord &Template);
   static int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &Template);
@@ -142,6 +140,7 @@ private:
   TSqlCondition filterCondition() const;
   void buildActions();
   void fireFocused(TDBAlbumItem *Item);
+  void buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups);
   void focusNode(TAlbumNode *Node);
 
   TServices FServices;

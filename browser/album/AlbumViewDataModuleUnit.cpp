@@ -1,5 +1,6 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 
+#include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -166,8 +167,12 @@ QString TAlbumViewDataModule::EngineSql(TAdoEngine Engine, const QString &Text)
   return QString(Text).replace(QLatin1String(kLibraryVolume), joined, Qt::CaseInsensitive);
 }
 
-TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy)
+TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy,
+                                               const QString &Grouping)
 {
+  const QString group = Grouping.isEmpty() ? QString() : TAlbumBrowserTemplate::CheckedGroupingValue(Grouping);
+  if (!Grouping.isEmpty() && group.isEmpty())
+    throw std::invalid_argument("The album grouping is not one of the known album fields.");
   const QString order = OrderBy.toLower();
   QString extra;
   const struct
@@ -181,6 +186,21 @@ TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCond
   for (const auto &candidate : extras)
     if (order.contains(QLatin1String(candidate.Name)))
       extra = QLatin1String(candidate.Column);
+  if (extra.isEmpty()) {
+    // Nothing of the tracks is selected or ordered by: each album once, without a DISTINCT over
+    // every joined track (a third of the time on a large collection). The tracks only decide which
+    // albums pass.
+    QString inner;
+    TDatabaseFromHelper::BuildFromClause(Where.Text(), true, inner);
+    TSqlCondition tracks = QStringLiteral("SELECT tblDetail.Album_ID ") + inner;
+    if (!Where.IsEmpty())
+      tracks += QStringLiteral(" WHERE ") + Where.Parenthesized();
+    // A grouping by an album column is read beside the album's columns.
+    const QString groupColumn = group.isEmpty() ? QString() : QStringLiteral(", ") + group;
+    return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + groupColumn +
+           QStringLiteral(" FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) AND tblAlbums.Album_ID IN (") + tracks +
+           QStringLiteral(") ") + EngineSql(Engine, OrderBy);
+  }
   const TSqlCondition where = Where.IsEmpty() ? TSqlCondition(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "))
                                               : QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND ") + Where.Parenthesized();
   QString from;
@@ -190,7 +210,7 @@ TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCond
          QLatin1Char(' ') + from + QLatin1Char(' ') + where + QStringLiteral(" ") + EngineSql(Engine, OrderBy);
 }
 
-void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString &OrderBy)
+void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString &OrderBy, const QString &Grouping)
 {
   WaitForThumbnailLoad();
   FAlbums.clear();
@@ -199,13 +219,17 @@ void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString 
   // A connection of its own, so that the album query holds no locks on the main one.
   TAdoConnection own(main.Info());
   own.Open();
-  const TSqlCondition sql = AlbumQuery(own.Engine(), Where, OrderBy);
+  const TSqlCondition sql = AlbumQuery(own.Engine(), Where, OrderBy, Grouping);
   TAdoDataSet rows(own);
   rows.Open(sql.Text(), sql.Values());
+  // The column after the album's own: the grouping (a track column, or the album column asked for).
+  const bool grouped = !Grouping.isEmpty() && rows.FieldCount() > 20;
   int index = 0;
   for (; !rows.Eof(); rows.Next()) {
     auto item = std::make_unique<TDBAlbumItem>();
     FillAlbumItem(rows, *item, index++);
+    if (grouped)
+      item->GroupValue = rows.Field(20);
     FAlbums.push_back(std::move(item));
   }
 }

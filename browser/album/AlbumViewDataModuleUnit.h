@@ -64,11 +64,14 @@ public:
   int ThumbnailCacheMax() const { return FCache.Capacity(); }
 
   // ---- the album list
-  // The album query for a filter condition (without WHERE) and an ORDER BY clause.
-  static TSqlCondition AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy);
+  // The album query for a filter condition (without WHERE) and an ORDER BY clause; a grouping
+  // column (one of the template's fixed grouping values, else std::invalid_argument) is read
+  // into each item's GroupValue.
+  static TSqlCondition AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy,
+                                  const QString &Grouping = QString());
   // A grouping or sort text with the engine's text concatenation in place of "+".
   static QString EngineSql(TAdoEngine Engine, const QString &Text);
-  void LoadAlbums(const TSqlCondition &Where, const QString &OrderBy);
+  void LoadAlbums(const TSqlCondition &Where, const QString &OrderBy, const QString &Grouping = QString());
   const TSqlCondition &LastFilter() const { return FLastFilter; }
   int Count() const { return int(FAlbums.size()); }
   TDBAlbumItem *Album(int Index) const

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 class TAlbumViewDataModule;
 
@@ -35,6 +36,8 @@ public:
   QString AlbumLabel;
   QDateTime AddedDate;
   bool NoPicture = false;
+  // The value of the grouping column in the album query's row (grouped lists only).
+  QVariant GroupValue;
 
   // PictureFileExists looks at the file only while missing original pictures are shown.
   void SetPicturePath(const QString &Path);

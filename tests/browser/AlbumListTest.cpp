@@ -78,7 +78,7 @@ TEST_P(AlbumList, GroupingByLibraryAndVolumeJoinsTheNamesOnBothEngines)
 TEST_P(AlbumList, TheAlbumQueryOnlyTakesFixedGroupingValues)
 {
   // A value outside the fixed list never reaches a statement.
-  EXPECT_THROW(TAlbumBrowserViewFrame::GroupQuery(Engine(), "tblAlbums.AlbumName; DROP TABLE tblAlbums", QString()),
+  EXPECT_THROW(TAlbumViewDataModule::AlbumQuery(Engine(), TSqlCondition(), QString(), "tblAlbums.AlbumName; DROP TABLE tblAlbums"),
                std::invalid_argument);
   const TSqlCondition sql = TAlbumViewDataModule::AlbumQuery(Engine(), TSqlCondition(), "ORDER BY tblDetail.genre");
   EXPECT_TRUE(sql.Text().contains("WHERE (tblAlbums.TotalItems > 0) ")) << sql.Text().toStdString();

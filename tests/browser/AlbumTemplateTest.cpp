@@ -207,8 +207,8 @@ TEST_P(AlbumTemplates, TheFilterStateRoundTripsThroughTheSettings)
   restored.RestoreFilter();
   EXPECT_TRUE(restored.PicturesAction()->isChecked());
   EXPECT_TRUE(restored.NotLentOutAction()->isChecked());
-  EXPECT_TRUE(std::all_of(restored.ReleaseTypeActions().begin(), restored.ReleaseTypeActions().end(),
-                          [](const QAction *Item) { return Item->isChecked(); }));
+  const QList<QAction *> types = restored.ReleaseTypeActions();
+  EXPECT_TRUE(std::all_of(types.begin(), types.end(), [](const QAction *Item) { return Item->isChecked(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumTemplates, ::testing::Values(TAdoEngine::SQLite));

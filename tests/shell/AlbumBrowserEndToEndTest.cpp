@@ -8,6 +8,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
@@ -79,6 +80,15 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
       EXPECT_EQ(container.Model()->Top(row)->Info.Text(itAlbum), "Deep Blue Sea");
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/album-browser-96.png");
+
+    // View > "Album Filter" shows the album filter above the tiles.
+    Form.BrowserFrame()->FindAction("AlbumViewFilterAction")->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(browser->AlbumFilterFrame()->isVisible());
+    Form.grab().save(BinaryDir() + "/album-browser-filter.png");
+    Form.BrowserFrame()->FindAction("AlbumViewFilterAction")->setChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(browser->AlbumFilterFrame()->isVisible());
 
     // At 128 pixels the tiles show all eight lines.
     browser->SetTileSize(128);
