@@ -3,6 +3,7 @@
 //   bench_albumbrowser [ALBUMS]   ALBUMS generated albums of ten tracks each (20,000 unless given)
 // Measure with a Release build.
 
+#include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -103,20 +104,16 @@ int main(int argc, char **argv)
   TLumoraBrowserEventManager::Create();
   const int albums = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
 
-  TAdoConnectionInfo info;
-  info.Engine = TAdoEngine::SQLite;
-  info.FileName = folder.filePath(QStringLiteral("collection.sqlite"));
-  CreateNewDatabase(info.FileName);
+  benchcollection::TBenchCollection bench(folder.path());
+  const TAdoConnectionInfo &info = bench.Info;
   {
     TAdoConnection generate(info);
     generate.Open();
     Generate(generate, albums);
   }
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(info);
   TMemoryDatabaseSettings settings;
-  settings.RecentDatabase = info.FileName;
-  TLumoraDataModule collection(settings, session);
+  benchcollection::PointSettingsAt(settings, info);
+  TLumoraDataModule collection(settings, bench.Session);
   if (!collection.ConnectDBE(QString())) {
     std::printf("the collection could not be opened\n");
     return 1;
