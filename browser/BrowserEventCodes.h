@@ -39,6 +39,9 @@ enum : quint8 {
   evLoadArtist = 122,
   evLoadNode = 127,
   evLoadRerun = 128,
+  // The album browser's filter panel is shown or hidden.
+  evAlbumFilterShown = 129,
+  evAlbumFilterHidden = 130,
   evNodeLoaded = 133,
   evLoadArtistAlbum = 136,
   evShowNodeTracks = 144,

@@ -222,12 +222,16 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
 {
   const QString value = Value.typeId() == QMetaType::QString ? Value.toString() : QString();
   // Loads for an album or an artist: an empty condition empties the list instead of listing all.
+  // A condition with bound values (a filter's) arrives as a TSqlCondition, a plain one as text.
+  const TSqlCondition condition = Value.typeId() == QMetaType::QString ? TSqlCondition(value)
+                                  : Value.canConvert<TSqlCondition>() ? Value.value<TSqlCondition>()
+                                                                       : TSqlCondition();
   const auto loadOrEmpty = [&](bool Progress, const QString &Order, bool NodeLoaded) {
     ShowProgress = Progress;
-    if (!value.isEmpty()) {
+    if (!condition.IsEmpty()) {
       StoredOrderBy = Order;
       FNodeLoadedPending = NodeLoaded;
-      LoadTracks(value);
+      LoadTracks(condition);
       UpdateSelectionInfo();
       if (FNodeLoadedPending && !FContainer->IsFilling()) {
         FNodeLoadedPending = false;

@@ -343,6 +343,10 @@ void TLumoraBrowserViewFrame::buildLayout()
     Settings().SetFilterView(On);
     FFileFilterPanel->setVisible(On && !IsInformationBrowserActive());
   });
+  connect(FindAction(QStringLiteral("AlbumViewFilterAction")), &QAction::toggled, this, [](bool On) {
+    Settings().SetAVFilter(On);
+    FireBrowserEvent(On ? BrowserEvent::evAlbumFilterShown : BrowserEvent::evAlbumFilterHidden, -1);
+  });
   connect(FindAction(QStringLiteral("CustomViewFilterAction")), &QAction::toggled, this, [](bool On) {
     Settings().SetCVFilter(On);
     FireBrowserEvent(On ? BrowserEvent::evLibraryFilterShown : BrowserEvent::evLibraryFilterHidden, -1);
@@ -1037,6 +1041,11 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     break;
   case BrowserEvent::evQuickFilterClosed:
     FindAction(QStringLiteral("ToggleQuickFilterAction"))->setChecked(false);
+    break;
+  case BrowserEvent::evAlbumFilterShown:
+  case BrowserEvent::evAlbumFilterHidden:
+    FindAction(QStringLiteral("AlbumViewFilterAction"))->setChecked(Code == BrowserEvent::evAlbumFilterShown);
+    Settings().SetAVFilter(Code == BrowserEvent::evAlbumFilterShown);
     break;
   case BrowserEvent::evLibraryFilterShown:
   case BrowserEvent::evLibraryFilterHidden:

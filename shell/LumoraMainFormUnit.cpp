@@ -31,10 +31,15 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/BrowserEventCodes.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumBrowserSortFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
@@ -229,6 +234,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
   TLumoraBrowserViewFrame::THooks hooks;
   hooks.Collection = &FDataModules->Collection();
+  hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
@@ -239,6 +245,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createDatabaseList();
   createMusicLibrary();
+  createAlbumBrowser();
   createSimpleSearch();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
@@ -554,6 +561,30 @@ void TLumoraMainForm::createMusicLibrary()
   host->SetContent(FMusicLibrary);
 }
 
+void TLumoraMainForm::createAlbumBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("AlbumBrowser")));
+  if (!host)
+    return;
+  TAlbumViewDataModule &albums = FDataModules->AlbumView();
+  albums.SetCollection(&FDataModules->Collection());
+  albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
+  albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
+  albums.SetCacheCapacity(Settings().GetThumbnailCacheMaxAB());
+  TAlbumBrowserViewFrame::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.AlbumView = &albums;
+  services.ApplicationReady = [] { return Session().MainFormBuilt(); };
+  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  TAlbumBrowserSortForm::SetTemplateDialog([](bool Saving, QString &FileName, QString &Description) {
+    return (Saving ? TSaveWizardTemplateDialogForm::ExecuteSave(12, FileName, QString(), Description)
+                   : TSaveWizardTemplateDialogForm::ExecuteLoad(12, FileName, QString(), Description)) == 1;
+  });
+  FAlbumBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
+  host->SetCaption(FAlbumBrowser->GetViewCaption());
+  host->SetContent(FAlbumBrowser);
+}
+
 void TLumoraMainForm::createSimpleSearch()
 {
   auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("SimpleSearch")));
@@ -706,6 +737,7 @@ TLumoraMainForm::~TLumoraMainForm()
   GlobalViewManager().ClearViews();
   GlobalViewManager().SetHost(nullptr);
   FDatabaseList = nullptr; // freed with the frame's views
+  FAlbumBrowser = nullptr;
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
   // The running jobs work on the data modules: they end first.

@@ -21,6 +21,7 @@ class IDatabaseSettings;
 class TActionDataModule;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
+class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
 class TLumoraBrowserViewFrame;
@@ -104,6 +105,7 @@ public:
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
+  TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
@@ -139,6 +141,7 @@ private:
   void linkActionList();
   void createDatabaseList();
   void createMusicLibrary();
+  void createAlbumBrowser();
   void createSimpleSearch();
   bool databaseListShown() const;
   void deleteSessionFiles();
@@ -164,6 +167,7 @@ private:
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
+  TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 

@@ -1,57 +1,520 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 
+#include "browser/album/AlbumBrowserTemplateUnit.h"
+#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "coregui/VXAClassHelperGuiUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/Locale.h"
 #include "platform/MessageBoxService.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QScreen>
 
 #include <algorithm>
 
-void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream)
+namespace AlbumViewDataModuleUnit_cpp {
+
+const char kAlbumColumns[] =
+  "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
+  "tblAlbums.TotalSize, tblAlbums.AlbumPicturePath, tblAlbums.AvgRating, tblAlbums.Releasetype, tblAlbums.TotalCDs, "
+  "tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, tblAlbums.LendOutDate, "
+  "tblAlbums.LendOutTo, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate";
+
+// The one grouping value that joins two texts; each engine spells the concatenation its own way.
+const char kLibraryVolume[] = "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName";
+
+const QDate kDayZero(1899, 12, 30);
+
+// A date column as a whole day number, NULL or a date-time, as the engines return it.
+QDate dayOf(const QVariant &Value)
+{
+  if (Value.isNull() || !Value.isValid())
+    return {};
+  if (Value.typeId() == QMetaType::QDateTime || Value.typeId() == QMetaType::QDate)
+    return Value.toDate();
+  bool ok = false;
+  const double day = Value.toDouble(&ok);
+  return ok ? kDayZero.addDays(qint64(day)) : QDate();
+}
+
+} // namespace AlbumViewDataModuleUnit_cpp
+
+using namespace AlbumViewDataModuleUnit_cpp;
+
+TAlbumViewDataModule::TAlbumViewDataModule() = default;
+
+TAlbumViewDataModule::~TAlbumViewDataModule()
+{
+  if (FLoader) {
+    FLoader->Cancel();
+    FLoader->wait();
+    delete FLoader;
+  }
+}
+
+TAdoConnection &TAlbumViewDataModule::connection() const
+{
+  if (!FCollection)
+    throw std::runtime_error("The album view has no collection database.");
+  return FCollection->DBEConnection();
+}
+
+// ============================================================================ thumbnails from files
+
+void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
 {
   PictureStream.clear();
+  if (Refused)
+    *Refused = false;
   QImageReader reader(PictureFile);
   const QSize size = reader.size();
   const QByteArray format = reader.format().toLower();
   const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : -1;
+  if (pixels >= 0 && pixels <= 24)
+    return;
   // The size is checked before decoding, so that a huge picture is never loaded whole.
   if (pixels > MaxPicturePixels && format != "bmp") {
-    const QString text = QStringLiteral("The picture \"%1\" is too large for a thumbnail (%2 x %3 pixels).")
-                           .arg(PictureFile)
-                           .arg(size.width())
-                           .arg(size.height());
-    LogMessage(text, llWarning);
+    QString text = GetMiscString(242);
+    if (text.isEmpty())
+      text = QStringLiteral("The picture is too large for an album thumbnail.");
+    LogMessage(QStringLiteral("%1 \"%2\" (%3 x %4 pixels)").arg(text, PictureFile).arg(size.width()).arg(size.height()), llWarning);
+    if (Refused)
+      *Refused = true;
     if (FPictureMessages)
-      MessageDlg(text, mtError, mbOK);
+      MessageDlg(text + QStringLiteral("\n") + PictureFile, mtError, mbOK);
     return;
   }
   QImage image;
   if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
     return;
-  const QImage thumbnail =
-    image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  QImage thumbnail;
+  TVXAClassHelperGui::StretchGraphicToBitmap(image.convertToFormat(QImage::Format_RGB32), thumbnail, false, ThumbnailSize,
+                                             ThumbnailSize, true, false);
   const int quality = ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40;
   QBuffer buffer(&PictureStream);
   buffer.open(QIODevice::WriteOnly);
-  if (!thumbnail.save(&buffer, "JPEG", quality))
+  if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality))
     PictureStream.clear();
 }
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,
                                                    bool Overwrite)
 {
-  if (!Overwrite) {
-    const QVariant old = Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
-    if (!old.toByteArray().isEmpty())
-      return false;
-  }
+  WaitForThumbnailLoad();
+  FBusy = true;
+  struct TUnbusy
+  {
+    bool &Flag;
+    ~TUnbusy() { Flag = false; }
+  } unbusy{FBusy};
   QByteArray thumbnail;
-  MakeAlbumThumbnail(PictureFile, thumbnail);
+  bool refused = false;
+  MakeAlbumThumbnail(PictureFile, thumbnail, &refused);
   if (thumbnail.isEmpty())
     return false;
-  return Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
-                            {thumbnail, PictureFile, AlbumID}) > 0;
+  bool stored = false;
+  try {
+    const QVariant old = Connection.ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
+    if (Overwrite || old.toByteArray().isEmpty())
+      stored = Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE Album_ID = ?"),
+                                  {thumbnail, PictureFile, AlbumID}) > 0;
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Album picture of %1 from \"%2\": %3").arg(AlbumID).arg(PictureFile, QString::fromLocal8Bit(Error.what())),
+               llWarning);
+    stored = false;
+  }
+  if (stored)
+    for (auto &item : FAlbums)
+      if (item->AlbumID == AlbumID)
+        item->NoPicture = false;
+  InvalidateThumbnail(AlbumID);
+  return stored;
+}
+
+// ============================================================================ the album list
+
+void TAlbumViewDataModule::AssignConnection()
+{
+  WaitForThumbnailLoad();
+  FAlbums.clear();
+  FCache.Clear();
+  ++FConnectionSerial;
+}
+
+QString TAlbumViewDataModule::EngineSql(TAdoEngine Engine, const QString &Text)
+{
+  QString joined;
+  switch (Engine) {
+  case TAdoEngine::MySQL:
+    joined = QStringLiteral("CONCAT(tblLibraries.LibraryName, '/', tblVolumes.VolumeName)");
+    break;
+  case TAdoEngine::SqlServer:
+    return Text;
+  default:
+    joined = QStringLiteral("tblLibraries.LibraryName || '/' || tblVolumes.VolumeName");
+    break;
+  }
+  return QString(Text).replace(QLatin1String(kLibraryVolume), joined, Qt::CaseInsensitive);
+}
+
+TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy,
+                                               const QString &Grouping)
+{
+  const QString group = Grouping.isEmpty() ? QString() : TAlbumBrowserTemplate::CheckedGroupingValue(Grouping);
+  if (!Grouping.isEmpty() && group.isEmpty())
+    throw std::invalid_argument("The album grouping is not one of the known album fields.");
+  const QString order = OrderBy.toLower();
+  QString extra;
+  const struct
+  {
+    const char *Name, *Column;
+  } extras[] = {{"tbldetail.path", ", tblDetail.path"},
+                {"tbldetail.genre", ", tblDetail.genre"},
+                {"tbldetail.bitrate", ", tblDetail.bitrate"},
+                {"tbldetail.artist", ", tblDetail.artist"},
+                {"tblvolumes.volumename", ", tblLibraries.LibraryName + '/' + tblVolumes.VolumeName"}};
+  for (const auto &candidate : extras)
+    if (order.contains(QLatin1String(candidate.Name)))
+      extra = QLatin1String(candidate.Column);
+  if (extra.isEmpty()) {
+    // Nothing of the tracks is selected or ordered by: each album once, without a DISTINCT over
+    // every joined track (a third of the time on a large collection). The tracks only decide which
+    // albums pass.
+    QString inner;
+    TDatabaseFromHelper::BuildFromClause(Where.Text(), true, inner);
+    TSqlCondition tracks = QStringLiteral("SELECT tblDetail.Album_ID ") + inner;
+    if (!Where.IsEmpty())
+      tracks += QStringLiteral(" WHERE ") + Where.Parenthesized();
+    // A grouping by an album column is read beside the album's columns.
+    const QString groupColumn = group.isEmpty() ? QString() : QStringLiteral(", ") + group;
+    return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + groupColumn +
+           QStringLiteral(" FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) AND tblAlbums.Album_ID IN (") + tracks +
+           QStringLiteral(") ") + EngineSql(Engine, OrderBy);
+  }
+  const TSqlCondition where = Where.IsEmpty() ? TSqlCondition(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "))
+                                              : QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND ") + Where.Parenthesized();
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(where.Text() + QLatin1Char(' ') + OrderBy + QLatin1Char(' ') + extra + QStringLiteral(" tblAlbums"),
+                                       true, from);
+  return QStringLiteral("SELECT DISTINCT ") + QLatin1String(kAlbumColumns) + QLatin1Char(' ') + EngineSql(Engine, extra) +
+         QLatin1Char(' ') + from + QLatin1Char(' ') + where + QStringLiteral(" ") + EngineSql(Engine, OrderBy);
+}
+
+void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString &OrderBy, const QString &Grouping)
+{
+  WaitForThumbnailLoad();
+  FAlbums.clear();
+  FLastFilter = Where;
+  TAdoConnection &main = connection();
+  // A connection of its own, so that the album query holds no locks on the main one.
+  TAdoConnection own(main.Info());
+  own.Open();
+  const TSqlCondition sql = AlbumQuery(own.Engine(), Where, OrderBy, Grouping);
+  TAdoDataSet rows(own);
+  rows.Open(sql.Text(), sql.Values());
+  // The column after the album's own: the grouping (a track column, or the album column asked for).
+  const bool grouped = !Grouping.isEmpty() && rows.FieldCount() > 20;
+  int index = 0;
+  for (; !rows.Eof(); rows.Next()) {
+    auto item = std::make_unique<TDBAlbumItem>();
+    FillAlbumItem(rows, *item, index++);
+    if (grouped)
+      item->GroupValue = rows.Field(20);
+    FAlbums.push_back(std::move(item));
+  }
+}
+
+void TAlbumViewDataModule::FillAlbumItem(const TAdoDataSet &Rows, TDBAlbumItem &Item, int Index)
+{
+  Item.AlbumID = Rows.Field(0).toInt();
+  Item.AlbumName = Rows.Field(1).toString();
+  if (Item.AlbumName.isEmpty() && L2Global())
+    Item.AlbumName = L2Global()->EmptyToUnknownAlbum(Item.AlbumName);
+  Item.AlbumArtist = Rows.Field(2).toString();
+  Item.TotalItems = Rows.Field(3).toInt();
+  Item.TotalLength = Rows.Field(4).toInt();
+  Item.TotalSize = Rows.Field(5).toInt();
+  Item.SetPicturePath(Rows.Field(6).toString());
+  Item.NoPicture = Item.PicturePath.isEmpty();
+  Item.AvgRating = quint8(Rows.Field(7).toInt());
+  Item.ReleaseType = quint8(Rows.Field(8).toInt());
+  Item.TotalCDs = Rows.Field(9).toString().isEmpty() ? 1 : qint16(Rows.Field(9).toInt());
+  Item.AlbumSortOrder = Rows.Field(10).toString();
+  if (Item.AlbumSortOrder.isEmpty())
+    Item.AlbumSortOrder = Item.AlbumName;
+  Item.Subtitle = Rows.Field(11).toString();
+  Item.ReleaseYear = Rows.Field(12).toInt();
+  Item.PartOfSeries = Rows.Field(13).toString();
+  // An album that is not lent out has no loan date (not day 0).
+  const QDate lent = dayOf(Rows.Field(14));
+  Item.LendOutDateText = lent.isValid() ? lent.toString(LumoraLocale::ShortDateFormat()) : QString();
+  Item.LendOutTo = Rows.Field(15).toString();
+  Item.ThumbSize = quint8(Rows.Field(16).toInt());
+  Item.AlbumLabel = Rows.Field(17).toString();
+  Item.ArtistSortOrder = Rows.Field(18).toString();
+  if (Item.ArtistSortOrder.isEmpty())
+    Item.ArtistSortOrder = Item.AlbumArtist;
+  Item.AddedDate = AdoValueToDateTime(Rows.Field(19));
+  Item.Index = Index;
+}
+
+void TAlbumViewDataModule::AppendAlbum(int AlbumID)
+{
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
+            {AlbumID});
+  if (rows.Eof())
+    return;
+  auto item = std::make_unique<TDBAlbumItem>();
+  FillAlbumItem(rows, *item, Count());
+  FAlbums.push_back(std::move(item));
+}
+
+void TAlbumViewDataModule::LoadAlbumItem(TDBAlbumItem &Item)
+{
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + QStringLiteral(" FROM tblAlbums WHERE tblAlbums.Album_ID = ?"),
+            {Item.AlbumID});
+  if (!rows.Eof())
+    FillAlbumItem(rows, Item, 0);
+}
+
+int TAlbumViewDataModule::IndexOfAlbum(int AlbumID) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (FAlbums[size_t(i)]->AlbumID == AlbumID)
+      return i;
+  return -1;
+}
+
+void TAlbumViewDataModule::RemoveAlbumItem(int AlbumID)
+{
+  const int index = IndexOfAlbum(AlbumID);
+  if (index >= 0)
+    FAlbums.erase(FAlbums.begin() + index);
+}
+
+// ============================================================================ thumbnails
+
+void TAlbumViewDataModule::SetCacheCapacity(int Count)
+{
+  int tiles = 0;
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableGeometry();
+    tiles = (desktop.width() / 170) * (desktop.height() / 144);
+  }
+  FCache.SetCapacity(std::max(Count, tiles));
+}
+
+void TAlbumViewDataModule::SetTileSize(int Size)
+{
+  if (Size != FCache.TileSize()) {
+    FCache.SetTileSize(Size);
+    FCache.Clear();
+  }
+}
+
+const TLumoraImageCacheController::TItem *TAlbumViewDataModule::GetCachedThumbnail(TDBAlbumItem &Item, bool LoadIfMissing)
+{
+  if (FBusy || Item.NoPicture)
+    return nullptr;
+  if (const TLumoraImageCacheController::TItem *cached = FCache.Find(Item.AlbumID))
+    return cached;
+  if (LoadIfMissing)
+    startThumbnailLoad(Item);
+  return nullptr;
+}
+
+void TAlbumViewDataModule::startThumbnailLoad(const TDBAlbumItem &Item)
+{
+  // One load at a time: a request during a load is repeated by the view's next paint.
+  if (FLoader || !FCollection)
+    return;
+  FLoader = new TLumoraGetSingleThumbnailThread(connection().Info(), Item.AlbumID);
+  connect(FLoader, &QThread::finished, this, &TAlbumViewDataModule::thumbnailLoadDone, Qt::QueuedConnection);
+  ++FLoadsStarted;
+  FLoader->start(QThread::HighPriority);
+}
+
+void TAlbumViewDataModule::thumbnailLoadDone()
+{
+  if (!FLoader)
+    return;
+  std::unique_ptr<TLumoraGetSingleThumbnailThread> loader(FLoader);
+  FLoader = nullptr;
+  loader->wait();
+  if (loader->Cancelled())
+    return;
+  const int album = loader->AlbumID();
+  if (loader->Stream().isEmpty())
+    for (auto &item : FAlbums)
+      if (item->AlbumID == album)
+        item->NoPicture = true;
+  FCache.Add(album, loader->Stream());
+  if (OnThumbnailLoaded)
+    OnThumbnailLoaded();
+}
+
+void TAlbumViewDataModule::WaitForThumbnailLoad()
+{
+  if (!FLoader)
+    return;
+  FLoader->Cancel();
+  FLoader->wait();
+  thumbnailLoadDone();
+}
+
+void TAlbumViewDataModule::ReloadThumbnail(int AlbumID)
+{
+  WaitForThumbnailLoad();
+  InvalidateThumbnail(AlbumID);
+  FCache.Add(AlbumID, connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID})
+                        .toByteArray());
+}
+
+// ============================================================================ pictures for others
+
+void TAlbumViewDataModule::SaveAlbumPictureToFile(int AlbumID, QString &FileName)
+{
+  try {
+    WaitForThumbnailLoad();
+    const QByteArray picture =
+      connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID}).toByteArray();
+    QFile file(FileName);
+    if (picture.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(picture) != picture.size()) {
+      if (file.isOpen()) {
+        file.close();
+        file.remove();
+      }
+      FileName.clear();
+    }
+  } catch (const std::exception &) {
+    FileName.clear();
+  }
+}
+
+QImage TAlbumViewDataModule::LoadAlbumPictureImage(int AlbumID)
+{
+  try {
+    WaitForThumbnailLoad();
+    return QImage::fromData(
+      connection().ExecuteScalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {AlbumID}).toByteArray());
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+void TAlbumViewDataModule::GetAlbumFiles(QStringList &Files, int AlbumID)
+{
+  Files.clear();
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT path, filename FROM tblDetail WHERE album_id=?"), {AlbumID});
+  for (; !rows.Eof(); rows.Next()) {
+    QString path = rows.Field(0).toString();
+    if (!path.endsWith(QLatin1Char('/')))
+      path += QLatin1Char('/');
+    Files << path + rows.Field(1).toString();
+  }
+}
+
+int TAlbumViewDataModule::GetReleaseYear(int AlbumID)
+{
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT ReleaseYear FROM tblAlbums WHERE Album_ID=?"), {AlbumID});
+  return rows.Eof() ? -1 : rows.Field(0).toInt();
+}
+
+QString TAlbumViewDataModule::GetAlbumReview(int AlbumID) { return FCollection ? FCollection->GetAlbumReview(AlbumID) : QString(); }
+
+QStringList TAlbumViewDataModule::GetAlbumGenres(int AlbumID)
+{
+  if (!FCollection)
+    return {};
+  return FCollection->GetAlbumGenres(AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TAlbumViewDataModule::AppendAlbumTracks(int AlbumID, QStringList &Lines)
+{
+  if (AlbumTracksXML) {
+    AlbumTracksXML(AlbumID, Lines);
+    return;
+  }
+  const auto e = [](const QVariant &Value) { return TVXAClassHelper::XMLEncode(Value.toString()); };
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT Detail_ID, path, filename, artist, title, songlength, genre, relyear, recyear, rating, Current_CD "
+                           "FROM tblDetail WHERE album_id=? ORDER BY Current_CD, Current_Track, filename"),
+            {AlbumID});
+  QStringList cds, tracks;
+  for (; !rows.Eof(); rows.Next()) {
+    const QString cd = QString::number(rows.Field(10).toInt());
+    if (!cds.contains(cd))
+      cds << cd;
+    QString path = rows.Field(1).toString();
+    if (!path.endsWith(QLatin1Char('/')))
+      path += QLatin1Char('/');
+    const QString file = path + rows.Field(2).toString();
+    tracks << QStringLiteral("<Track value=\"%1\" cd=\"%2\">").arg(rows.Field(0).toInt()).arg(cd)
+           << QStringLiteral("  <DBID>%1</DBID>").arg(rows.Field(0).toInt()) << QStringLiteral("  <Filename>%1</Filename>").arg(e(file))
+           << QStringLiteral("  <Available>%1</Available>").arg(QFile::exists(file) ? 1 : 0)
+           << QStringLiteral("  <Artist>%1</Artist>").arg(e(rows.Field(3))) << QStringLiteral("  <Title>%1</Title>").arg(e(rows.Field(4)))
+           << QStringLiteral("  <Songlength>%1</Songlength>").arg(e(TVXAClassHelper::FormatDuration(false, rows.Field(5).toLongLong())))
+           << QStringLiteral("  <Genre>%1</Genre>").arg(e(rows.Field(6))) << QStringLiteral("  <ReleaseYear>%1</ReleaseYear>").arg(rows.Field(7).toInt())
+           << QStringLiteral("  <RecordingYear>%1</RecordingYear>").arg(rows.Field(8).toInt())
+           << QStringLiteral("  <Rating>%1</Rating>").arg(TVXAClassHelper::ByteToRatingValue(quint8(rows.Field(9).toInt())))
+           << QStringLiteral("</Track>");
+  }
+  Lines << QStringLiteral("<CDS>");
+  for (const QString &cd : cds)
+    Lines << QStringLiteral("  <CD value=\"%1\" subtitle=\"\"/>").arg(cd);
+  Lines << QStringLiteral("</CDS>") << QStringLiteral("<Tracks>") << tracks << QStringLiteral("</Tracks>");
+}
+
+// ============================================================================ edits
+
+void TAlbumViewDataModule::RemoveAlbumPicture(int AlbumID)
+{
+  WaitForThumbnailLoad();
+  connection().Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ? WHERE Album_ID=?"),
+                       {QString(QLatin1String("")), AlbumID});
+  InvalidateThumbnail(AlbumID);
+}
+
+void TAlbumViewDataModule::RenameAlbum(int AlbumID, const QString &NewName)
+{
+  TAdoTransaction transaction(connection());
+  connection().Execute(QStringLiteral("UPDATE tblDetail SET album = ? WHERE album_id = ?"), {NewName, AlbumID});
+  connection().Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName = ? WHERE Album_ID = ?"), {NewName, AlbumID});
+  transaction.Commit();
+}
+
+void TAlbumViewDataModule::DeleteAlbum(int AlbumID)
+{
+  WaitForThumbnailLoad();
+  connection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE album_id = ?"), {AlbumID});
+  connection().Execute(QStringLiteral("DELETE FROM tblAlbums WHERE Album_ID = ?"), {AlbumID});
+  for (auto &item : FAlbums)
+    if (item->AlbumID == AlbumID)
+      item->NoPicture = true;
+  InvalidateThumbnail(AlbumID);
+}
+
+void TAlbumViewDataModule::LendOutAlbum(int AlbumID, const QString &LendTo)
+{
+  connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = ?, LendOutTo = ? WHERE album_id = ?"),
+                       {kDayZero.daysTo(QDate::currentDate()), LendTo, AlbumID});
+}
+
+void TAlbumViewDataModule::ClearLoan(int AlbumID)
+{
+  connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AlbumID});
 }

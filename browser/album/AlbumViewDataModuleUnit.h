@@ -1,43 +1,139 @@
 #pragma once
 
-// The album view's data module, as far as adding files needs it so far: the thumbnail stored with
-// an album, made from a picture file on the main thread.
+// The one place through which the album views read albums and album pictures: the album list of
+// the last album query, the decoded thumbnails (loaded one at a time in the background) and the
+// album edits that are pure database updates.
+
+#include "browser/album/AlbumThumbnailCacheUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "database/DatabaseSqlHelpers.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TAdoConnection;
+class TAdoDataSet;
+class TLumoraDataModule;
 
-class TAlbumViewDataModule
+class TAlbumViewDataModule : public QObject
 {
+  Q_OBJECT
+
 public:
   static constexpr int ThumbnailSize = 128;
   static constexpr qint64 MaxPicturePixels = 4194303;
 
+  TAlbumViewDataModule();
+  ~TAlbumViewDataModule() override;
+
   // DBE "Thumbnail Quality" (0..100); unset: 40.
   std::function<int()> ThumbnailQuality;
+  // Runs after a background thumbnail reached the cache (the program fires browser event 126).
+  std::function<void()> OnThumbnailLoaded;
+  // The album tracks of the album XML ("<CDS>" and "<Tracks>"); unset: none.
+  std::function<void(int AlbumID, QStringList &Lines)> AlbumTracksXML;
 
+  // The collection the album list and the pictures are read from.
+  void SetCollection(TLumoraDataModule *Collection) { FCollection = Collection; }
+  TLumoraDataModule *Collection() const { return FCollection; }
+
+  // ---- pictures from files
   // PictureStream receives the JPEG of the picture fitted into 128 x 128 (aspect ratio kept),
   // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
-  // bitmap) more than MaxPicturePixels.
-  void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream);
+  // bitmap) more than MaxPicturePixels. Refused reports whether the last case applied.
+  void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused = nullptr);
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
-  // with Overwrite off an album that has a picture keeps it. False when nothing was stored.
+  // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
+  // album's cached thumbnail goes in every case but an ignored or refused picture.
   bool SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);
   // Whether an oversize picture is reported as an error message (else only logged).
   void SetPictureMessages(bool Allow) { FPictureMessages = Allow; }
+  void SetShowMessages(bool Allow) { FPictureMessages = Allow; }
 
-  // After the collection database changed: the cached pictures belong to the old one.
-  void AssignConnection() { ++FConnectionSerial; }
+  // After the collection database changed: the list and the cached pictures belong to the old one.
+  void AssignConnection();
   int ConnectionSerial() const { return FConnectionSerial; }
   // At least the number of album cells the desktop holds.
-  void SetThumbnailCacheMax(int Count) { FThumbnailCacheMax = qMax(Count, 0); }
-  int ThumbnailCacheMax() const { return FThumbnailCacheMax; }
+  void SetThumbnailCacheMax(int Count) { SetCacheCapacity(Count); }
+  int ThumbnailCacheMax() const { return FCache.Capacity(); }
+
+  // ---- the album list
+  // The album query for a filter condition (without WHERE) and an ORDER BY clause; a grouping
+  // column (one of the template's fixed grouping values, else std::invalid_argument) is read
+  // into each item's GroupValue.
+  static TSqlCondition AlbumQuery(TAdoEngine Engine, const TSqlCondition &Where, const QString &OrderBy,
+                                  const QString &Grouping = QString());
+  // A grouping or sort text with the engine's text concatenation in place of "+".
+  static QString EngineSql(TAdoEngine Engine, const QString &Text);
+  void LoadAlbums(const TSqlCondition &Where, const QString &OrderBy, const QString &Grouping = QString());
+  const TSqlCondition &LastFilter() const { return FLastFilter; }
+  int Count() const { return int(FAlbums.size()); }
+  TDBAlbumItem *Album(int Index) const
+  {
+    return Index >= 0 && Index < Count() ? FAlbums[size_t(Index)].get() : nullptr;
+  }
+  std::vector<std::unique_ptr<TDBAlbumItem>> &Albums() { return FAlbums; }
+  void AppendAlbum(int AlbumID);
+  void LoadAlbumItem(TDBAlbumItem &Item);
+  static void FillAlbumItem(const TAdoDataSet &Rows, TDBAlbumItem &Item, int Index);
+  int IndexOfAlbum(int AlbumID) const;
+  void RemoveAlbumItem(int AlbumID);
+
+  // ---- thumbnails
+  // nullptr while busy, for an album without picture, or on a miss (which starts a load when
+  // LoadIfMissing is set and no load runs).
+  const TLumoraImageCacheController::TItem *GetCachedThumbnail(TDBAlbumItem &Item, bool LoadIfMissing);
+  void InvalidateThumbnail(int AlbumID) { FCache.Remove(AlbumID); }
+  void ReloadThumbnail(int AlbumID);
+  void ClearThumbnailCache() { FCache.Clear(); }
+  // Capacity = max(Count, the tiles of 170 x 144 the desktop holds); empties the cache.
+  void SetCacheCapacity(int Count);
+  void SetTileSize(int Size);
+  TLumoraImageCacheController &Cache() { return FCache; }
+  void SetBusy(bool Busy) { FBusy = Busy; }
+  bool Busy() const { return FBusy; }
+  bool ThumbnailLoadRunning() const { return FLoader != nullptr; }
+  int ThumbnailLoadsStarted() const { return FLoadsStarted; }
+  // Runs the event loop until a running load has ended; callers must tolerate events meanwhile.
+  void WaitForThumbnailLoad();
+
+  // ---- pictures for other parts of the program
+  // FileName becomes empty when the album has no picture or it cannot be written.
+  void SaveAlbumPictureToFile(int AlbumID, QString &FileName);
+  // The album's picture at its own size; a null image when none.
+  QImage LoadAlbumPictureImage(int AlbumID);
+  void GetAlbumFiles(QStringList &Files, int AlbumID);
+  int GetReleaseYear(int AlbumID);
+  QString GetAlbumReview(int AlbumID);
+  QStringList GetAlbumGenres(int AlbumID);
+  void AppendAlbumTracks(int AlbumID, QStringList &Lines);
+
+  // ---- edits
+  void RemoveAlbumPicture(int AlbumID);
+  void RenameAlbum(int AlbumID, const QString &NewName);
+  void DeleteAlbum(int AlbumID);
+  // The loan carries today's whole day number.
+  void LendOutAlbum(int AlbumID, const QString &LendTo);
+  void ClearLoan(int AlbumID);
 
 private:
+  void startThumbnailLoad(const TDBAlbumItem &Item);
+  void thumbnailLoadDone();
+  TAdoConnection &connection() const;
+
+  TLumoraDataModule *FCollection = nullptr;
+  std::vector<std::unique_ptr<TDBAlbumItem>> FAlbums;
+  TLumoraImageCacheController FCache;
+  TLumoraGetSingleThumbnailThread *FLoader = nullptr;
+  TSqlCondition FLastFilter;
+  bool FBusy = false;
   bool FPictureMessages = true;
   int FConnectionSerial = 0;
-  int FThumbnailCacheMax = 0;
+  int FLoadsStarted = 0;
 };

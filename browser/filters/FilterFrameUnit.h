@@ -88,6 +88,14 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void showDescription() const;
   TAdoConnection *connection() const { return FConnection ? FConnection() : nullptr; }
+  // The library and volume that RestoreSelection selects.
+  void setSelectionIds(int LibraryId, int VolumeId)
+  {
+    FLibraryId = LibraryId;
+    FVolumeId = VolumeId;
+  }
+  int selectedLibraryId() const { return FLibraryId; }
+  int selectedVolumeId() const { return FVolumeId; }
 
 private:
   // Runs the query editor on a new temporary query; Apply is clicked when Apply is set.

@@ -31,9 +31,10 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
     const char *Format;
     QSize Thumbnail; // invalid: no thumbnail
   } cases[] = {
-    {"wide.png", {300, 150}, "PNG", {128, 64}},
-    {"tall.jpg", {100, 400}, "JPEG", {32, 128}},
-    {"small.png", {60, 40}, "PNG", {128, 85}},
+    // A larger picture fits into a 128 x 128 canvas; a smaller one stays as it is.
+    {"wide.png", {300, 150}, "PNG", {128, 128}},
+    {"tall.jpg", {100, 400}, "JPEG", {128, 128}},
+    {"small.png", {60, 40}, "PNG", {60, 40}},
     {"tiny.png", {6, 4}, "PNG", {}},
     {"huge.png", {2100, 2000}, "PNG", {}},
   };
@@ -67,3 +68,153 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
   EXPECT_TRUE(none.isEmpty());
   EXPECT_EQ(messages.Asked().size(), 1);
 }
+
+// ---- pictures stored with an album, the thumbnail cache and the tile's layout
+
+#include "AlbumBrowserFixture.h"
+#include "browser/album/AlbumBrowserHelperUnit.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace AlbumThumbnailTest_cpp {
+
+class AlbumPictures : public AlbumBrowserFixture
+{
+protected:
+  QString Picture(const char *Name, QSize Size, const char *Format)
+  {
+    QImage image(Size, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    const QString file = Folder + QLatin1Char('/') + QLatin1String(Name);
+    EXPECT_TRUE(image.save(file, Format)) << Name;
+    return file;
+  }
+  QImage Stored(int Album) { return QImage::fromData(Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {Album}).toByteArray()); }
+  // Runs the event loop until the background load has handed its picture over.
+  void WaitForLoad()
+  {
+    for (int i = 0; i < 200 && AlbumView.ThumbnailLoadRunning(); ++i) {
+      QEventLoop loop;
+      QTimer::singleShot(10, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+  }
+};
+
+TEST_P(AlbumPictures, APictureIsStoredAsAThumbnailOrRefusedWithAReason)
+{
+  const int album = AlbumOf("Arrival");
+  // Too small: ignored without a message.
+  EXPECT_FALSE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("tiny.png", {5, 4}, "PNG"), album, true));
+  EXPECT_TRUE(Messages.Asked().isEmpty());
+  // Too many pixels for anything but a bitmap: refused, said and reported to the caller.
+  EXPECT_FALSE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("huge.jpg", {2048, 2048}, "JPEG"), album, true));
+  ASSERT_EQ(Messages.Asked().size(), 1);
+  EXPECT_TRUE(Messages.Asked()[0].contains(GetMiscString(242))) << Messages.Asked()[0].toStdString();
+  EXPECT_TRUE(Stored(album).isNull());
+  // A bitmap of any size is taken and scaled.
+  EXPECT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("big.bmp", {4000, 3000}, "BMP"), album, true));
+  EXPECT_EQ(Stored(album).size(), QSize(128, 128));
+  EXPECT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("small.png", {100, 60}, "PNG"), album, true));
+  EXPECT_EQ(Stored(album).size(), QSize(100, 60));
+
+  // A wide picture sits in the middle of a 128 x 128 JPEG between bands of the window colour.
+  const QString wide = Picture("wide.png", {400, 200}, "PNG");
+  EXPECT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, wide, album, true));
+  const QByteArray jpeg = Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {album}).toByteArray();
+  const QString jpegFile = Folder + "/stored.jpg";
+  QFile out(jpegFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(jpeg);
+  out.close();
+  QByteArray identified;
+  ASSERT_EQ(lumora::test::RunProgram("identify", {"-format", "%m %wx%h", jpegFile}, &identified), 0);
+  EXPECT_EQ(identified.trimmed().toStdString(), "JPEG 128x128");
+  const QImage stored = Stored(album);
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  const auto near = [](QColor A, QColor B) { return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) < 40; };
+  EXPECT_TRUE(near(stored.pixelColor(64, 10), window));
+  EXPECT_TRUE(near(stored.pixelColor(64, 118), window));
+  EXPECT_TRUE(near(stored.pixelColor(64, 64), QColor(200, 30, 30)));
+  EXPECT_TRUE(near(stored.pixelColor(64, 34), QColor(200, 30, 30)));
+  EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {album}).toString(), wide);
+}
+
+TEST_P(AlbumPictures, OverwriteOffKeepsTheOldPictureAndStillDropsTheCachedThumbnail)
+{
+  const int album = AlbumOf("Live");
+  const QString first = Picture("first.png", {300, 300}, "PNG");
+  ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, first, album, true));
+  AlbumView.LoadAlbums({}, QString());
+  TDBAlbumItem *item = AlbumView.Album(AlbumView.IndexOfAlbum(album));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(AlbumView.GetCachedThumbnail(*item, true), nullptr);
+  WaitForLoad();
+  ASSERT_NE(AlbumView.GetCachedThumbnail(*item, false), nullptr);
+  EXPECT_FALSE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("second.png", {200, 200}, "PNG"), album, false));
+  EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {album}).toString(), first);
+  EXPECT_EQ(Stored(album).size(), QSize(128, 128));
+  EXPECT_EQ(AlbumView.GetCachedThumbnail(*item, false), nullptr);
+}
+
+TEST_P(AlbumPictures, TwoMissesInARowStartOneLoad)
+{
+  for (const char *name : {"Arrival", "Help"})
+    ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(*Main, Picture("p.png", {64, 64}, "PNG"), AlbumOf(name), true));
+  AlbumView.LoadAlbums({}, QString());
+  TDBAlbumItem *arrival = AlbumView.Album(AlbumView.IndexOfAlbum(AlbumOf("Arrival")));
+  TDBAlbumItem *help = AlbumView.Album(AlbumView.IndexOfAlbum(AlbumOf("Help")));
+  const int before = AlbumView.ThumbnailLoadsStarted();
+  EXPECT_EQ(AlbumView.GetCachedThumbnail(*arrival, true), nullptr);
+  EXPECT_EQ(AlbumView.GetCachedThumbnail(*help, true), nullptr);
+  EXPECT_EQ(AlbumView.ThumbnailLoadsStarted(), before + 1);
+  WaitForLoad();
+  EXPECT_NE(AlbumView.GetCachedThumbnail(*arrival, false), nullptr);
+  // The second album comes with a later request.
+  EXPECT_EQ(AlbumView.GetCachedThumbnail(*help, true), nullptr);
+  WaitForLoad();
+  EXPECT_NE(AlbumView.GetCachedThumbnail(*help, false), nullptr);
+  // An album without a picture is marked so and not fetched again.
+  TDBAlbumItem *live = AlbumView.Album(AlbumView.IndexOfAlbum(AlbumOf("Live")));
+  live->NoPicture = false;
+  AlbumView.GetCachedThumbnail(*live, true);
+  WaitForLoad();
+  EXPECT_TRUE(live->NoPicture);
+}
+
+TEST_P(AlbumPictures, TheTileLaysOutItsMarksAndLinesByTileSize)
+{
+  TDBAlbumItem item;
+  item.AlbumName = "Name";
+  item.TotalCDs = 3;
+  const TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();
+  // A thumbnail of 100 pixels at 128: centred with 14 pixels on each side.
+  const TAlbumTileLayout at128 = TAlbumBrowserHelper::LayoutAlbumTile(128, item, {400, 136}, record, false, {100, 100});
+  EXPECT_EQ(at128.CoverPicture, QRect(14, 4 + 14, 100, 100));
+  EXPECT_EQ(at128.Lines.size(), 8);
+  // At 32: three disc marks in the top row, and the first line stops before them.
+  const int W = 300;
+  const TAlbumTileLayout at32 = TAlbumBrowserHelper::LayoutAlbumTile(32, item, {W, 40}, record, false, {});
+  EXPECT_EQ(at32.DiscMarks, QList<QPoint>({{W - 38, 4}, {W - 47, 4}, {W - 56, 4}}));
+  EXPECT_EQ(at32.Lines[0].Value.right() + 1, W - 62);
+  EXPECT_EQ(at32.Lines.size(), 2);
+  EXPECT_FALSE(at32.RatingStrip);
+  // At 64 a rating of ten half-stars puts the strip at W - 80, where the first line ends.
+  item.AvgRating = 255;
+  const TAlbumTileLayout at64 = TAlbumBrowserHelper::LayoutAlbumTile(64, item, {W, 72}, record, false, {});
+  EXPECT_EQ(at64.RatingStripAt, QPoint(W - 80, 2));
+  EXPECT_EQ(at64.Lines[0].Value.right() + 1, W - 80);
+  EXPECT_EQ(at64.Lines.size(), 5);
+  item.AvgRating = 0;
+  EXPECT_EQ(TAlbumBrowserHelper::LayoutAlbumTile(64, item, {W, 72}, record, false, {}).Lines[0].Value.right() + 1, W + 8);
+  // Release type 13 or more has no icon; group values "" and "-1" read "N/A".
+  item.ReleaseType = 13;
+  EXPECT_FALSE(TAlbumBrowserHelper::LayoutAlbumTile(96, item, {W, 104}, record, false, {}).ReleaseTypeIcon);
+  EXPECT_EQ(TAlbumBrowserHelper::GroupCaption("-1").toStdString(), "N/A");
+  EXPECT_EQ(TAlbumBrowserHelper::GroupCaption("").toStdString(), "N/A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AlbumPictures, ::testing::Values(TAdoEngine::SQLite));
+
+} // namespace AlbumThumbnailTest_cpp

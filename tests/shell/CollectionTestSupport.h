@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace lumora::test {
 
@@ -50,6 +51,23 @@ inline void MakeTaggedFiles(const QJsonArray &Tracks, const QString &Scratch)
                        nullptr, &err),
             0)
     << err.toStdString();
+}
+
+// One folder per album below Root/artist/album with Count tracks "<album> song <n>", tagged.
+struct TTestAlbum
+{
+  const char *Artist, *Album;
+  int Count;
+};
+inline void MakeAlbumFiles(const QString &Root, const QString &Scratch, std::initializer_list<TTestAlbum> Albums)
+{
+  QJsonArray tracks;
+  for (const TTestAlbum &album : Albums)
+    for (int i = 1; i <= album.Count; ++i)
+      tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(album.Artist), QLatin1String(album.Album)).arg(i, 2, 10, QChar('0')),
+                               QLatin1String(album.Artist), QLatin1String(album.Album),
+                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
+  MakeTaggedFiles(tracks, Scratch);
 }
 
 // The adding job of the program fills the collection file with the files of Masks below Root, in

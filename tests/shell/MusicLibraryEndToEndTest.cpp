@@ -42,18 +42,7 @@ namespace {
 // Two folders: "Alpha Lane" with two albums of three tracks, "Bravo Vox" with one album of four.
 void MakeFiles(const QString &Root, const QString &Scratch)
 {
-  QJsonArray tracks;
-  const struct
-  {
-    const char *Artist, *Album;
-    int Count;
-  } albums[] = {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}};
-  for (const auto &album : albums)
-    for (int i = 1; i <= album.Count; ++i)
-      tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(album.Artist), QLatin1String(album.Album)).arg(i, 2, 10, QChar('0')),
-                               QLatin1String(album.Artist), QLatin1String(album.Album),
-                               QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, Scratch);
+  MakeAlbumFiles(Root, Scratch, {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
 }
 
 void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)

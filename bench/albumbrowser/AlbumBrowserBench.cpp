@@ -1,0 +1,212 @@
+// Times the album browser. Prints one line per measurement with its aim.
+//
+//   bench_albumbrowser [ALBUMS]   ALBUMS generated albums of ten tracks each (20,000 unless given)
+// Measure with a Release build.
+
+#include "bench/BenchCollection.h"
+#include "bench/BenchHome.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/PlannerStatistics.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/AdoConnection.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void Report(const char *What, double Value, const char *Unit, const char *Aim)
+{
+  std::printf("%-58s %10.2f %-5s (aim: %s)\n", What, Value, Unit, Aim);
+  std::fflush(stdout);
+}
+
+double TimeMs(const std::function<void()> &Run)
+{
+  QElapsedTimer timer;
+  timer.start();
+  Run();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Best(int Rounds, const std::function<void()> &Run)
+{
+  double best = -1;
+  for (int i = 0; i < Rounds; ++i) {
+    const double ms = TimeMs(Run);
+    if (best < 0 || ms < best)
+      best = ms;
+  }
+  return best;
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Ten tracks an album, three genres an album out of twelve, a picture on every album.
+void Generate(TAdoConnection &Connection, int Albums)
+{
+  const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
+  static const char *const kGenres[] = {"Rock", "Pop", "Jazz", "Blues", "Folk", "Metal", "Soul", "Funk", "Reggae", "Ambient", "Punk", "House"};
+  QImage picture(128, 128, QImage::Format_RGB32);
+  picture.fill(QColor(90, 120, 200));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "JPEG", 40);
+  TAdoTransaction transaction(Connection);
+  for (int b = 0; b < Albums; ++b) {
+    const QString name = QStringLiteral("Album %1").arg(b);
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, TotalItems, TotalLength, "
+                                      "TotalSize, ReleaseYear, AvgRating, AlbumPicture, AlbumPicturePath, AddedDate) "
+                                      "VALUES (?, ?, ?, ?, 10, 2400, 60, ?, ?, ?, '/pictures/cover.jpg', ?)"),
+                       {b + 1, name, name, QStringLiteral("Artist %1").arg(b / 8), 1960 + b % 60, (b * 51) % 256, jpeg,
+                        38000.0 + b % 3000});
+    for (int t = 0; t < 10; ++t) {
+      const int id = b * 10 + t + 1;
+      Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
+                                        "genre, releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
+                         {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t),
+                          QStringLiteral("Artist %1").arg(b / 8), QStringLiteral("Title %1").arg(id), name,
+                          QLatin1String(kGenres[(b + t % 3) % 12])});
+    }
+  }
+  transaction.Commit();
+  KeepPlannerStatistics(Connection);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QTemporaryDir folder;
+  benchhome::UseThrowawayHome(folder);
+  QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  TLumoraBrowserEventManager::Create();
+  const int albums = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+
+  benchcollection::TBenchCollection bench(folder.path());
+  const TAdoConnectionInfo &info = bench.Info;
+  {
+    TAdoConnection generate(info);
+    generate.Open();
+    Generate(generate, albums);
+  }
+  TMemoryDatabaseSettings settings;
+  benchcollection::PointSettingsAt(settings, info);
+  TLumoraDataModule collection(settings, bench.Session);
+  if (!collection.ConnectDBE(QString())) {
+    std::printf("the collection could not be opened\n");
+    return 1;
+  }
+  TLumoraSession::GetSession()->SetDatabaseType(1);
+  L2Global()->Settings().SetPicSize(96);
+  L2Global()->Settings().SetAlbumBrowserUseXPSorting(2);
+  TAlbumViewDataModule albumView;
+  albumView.SetCollection(&collection);
+  albumView.SetCacheCapacity(40);
+  albumView.OnThumbnailLoaded = [] { NotifyLumoraEvent<TLumoraBrowserEventManager>(126, -1, nullptr); };
+  TAlbumBrowserViewFrame::TServices services;
+  services.Collection = &collection;
+  services.AlbumView = &albumView;
+  auto *browser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TAlbumBrowserViewFrame>(true, services);
+  browser->resize(420, 900);
+  browser->show();
+  QApplication::processEvents();
+
+  // The album query alone, then beside sqlite3 running the same statement.
+  const QString orderBy = TAlbumBrowserTemplate::BuildOrderBy(browser->Template());
+  const double query = Best(3, [&] { albumView.LoadAlbums({}, orderBy); });
+  const QString statement = TAlbumViewDataModule::AlbumQuery(TAdoEngine::SQLite, {}, orderBy).Text();
+  const double peer = Best(3, [&] {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    sqlite.start(QStringLiteral("sqlite3"), {info.FileName, statement});
+    sqlite.waitForFinished(-1);
+  });
+  Report(QStringLiteral("album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), query, "ms", "-");
+  Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
+
+  const double naturalSort = Best(3, [&] { TAlbumBrowserViewFrame::SortAlbumList(albumView.Albums(), browser->Template()); });
+  Report("natural sort of the album list", naturalSort, "ms", "-");
+  // LUMORA_BENCH_KEEP names a file that gets a copy of the generated collection (for query plans).
+  if (const QString keep = qEnvironmentVariable("LUMORA_BENCH_KEEP"); !keep.isEmpty())
+    QFile::copy(info.FileName, keep);
+
+  // The list, the flat tree and the first screenful painted.
+  const double flat = Best(3, [&] {
+    albumView.ClearThumbnailCache();
+    browser->LoadAlbumList();
+    browser->Tree()->viewport()->repaint();
+  });
+  Report("LoadAlbums + flat build + first paint of a screenful", flat, "ms", "< 500");
+
+  // Memory of the album items and the nodes.
+  albumView.LoadAlbums({}, QString());
+  browser->Model()->Clear();
+  albumView.Albums().clear();
+  const size_t before = HeapInUse();
+  browser->LoadAlbumList();
+  const size_t after = HeapInUse();
+  Report("memory per album item and tree node", double(after - before) / albumView.Count(), "bytes", "< 1024");
+
+  // Grouped by genre: an album once per genre of its tracks.
+  TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();
+  record.Grouping = QStringLiteral("tblDetail.genre");
+  record.GroupingAscending = true;
+  const QString groupFile = folder.filePath(QStringLiteral("genre.xml"));
+  TAlbumBrowserTemplate::SaveToFile(groupFile, QStringLiteral("Genre"), record);
+  browser->ApplyTemplate(groupFile);
+  const double grouped = Best(3, [&] { browser->LoadAlbumList(); });
+  Report(QStringLiteral("grouped build by genre (%1 headers, %2 items)")
+           .arg(browser->Model()->Roots().size())
+           .arg(albumView.Count())
+           .toUtf8()
+           .constData(),
+         grouped, "ms", "< 1000");
+
+  // A scroll through the whole flat list with a cold cache: a paint only starts a load on a miss.
+  browser->ApplyTemplate(QString());
+  browser->LoadAlbumList();
+  albumView.ClearThumbnailCache();
+  QScrollBar *bar = browser->Tree()->verticalScrollBar();
+  const int step = std::max(1, browser->Tree()->viewport()->height());
+  double slowest = 0, total = 0;
+  int paints = 0;
+  const int loadsBefore = albumView.ThumbnailLoadsStarted();
+  for (int at = 0; at <= bar->maximum(); at += step) {
+    bar->setValue(at);
+    const double ms = TimeMs([&] { browser->Tree()->viewport()->repaint(); });
+    slowest = std::max(slowest, ms);
+    total += ms;
+    ++paints;
+    QApplication::processEvents();
+  }
+  Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), slowest, "ms", "no wait on the database");
+  Report("scroll: mean paint", total / std::max(paints, 1), "ms", "-");
+  Report("scroll: loads started per paint", double(albumView.ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
+  Report("thumbnail cache: items held / capacity", double(albumView.Cache().Count()) / albumView.Cache().Capacity(), "", "<= 1");
+  delete browser;
+  TLumoraBrowserEventManager::Free();
+  FreeL2Global();
+  return 0;
+}

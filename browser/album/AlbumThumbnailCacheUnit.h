@@ -1,0 +1,69 @@
+#pragma once
+
+// The decoded album thumbnails the album views paint, and the loader that fetches one missing
+// thumbnail at a time from the collection on its own connection.
+
+#include "platform/AdoConnection.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QThread>
+
+#include <atomic>
+#include <list>
+
+class TLumoraImageCacheController
+{
+public:
+  struct TItem
+  {
+    int AlbumID = 0;
+    QImage Picture; // fitted into the tile size; null when Failed
+    bool Failed = false;
+  };
+
+  // Capacity 100 until set; setting it empties the cache.
+  void SetCapacity(int Count);
+  int Capacity() const { return FCapacity; }
+  void SetTileSize(int Size) { FTileSize = Size; }
+  int TileSize() const { return FTileSize; }
+  // nullptr when the album is not cached.
+  const TItem *Find(int AlbumID) const;
+  // Decodes the stored JPEG into a picture of at most the tile size; an empty or undecodable
+  // stream gives a failed item, so that the album is not fetched again. The oldest good item goes
+  // when the cache is full.
+  const TItem *Add(int AlbumID, const QByteArray &Stream);
+  void Remove(int AlbumID);
+  void Clear();
+  int Count() const { return int(FItems.size()); }
+
+private:
+  std::list<TItem> FItems; // oldest first
+  QHash<int, std::list<TItem>::iterator> FIndex;
+  int FCapacity = 100;
+  int FTileSize = 96;
+};
+
+// Reads one album's stored picture on a connection of its own.
+class TLumoraGetSingleThumbnailThread : public QThread
+{
+  Q_OBJECT
+
+public:
+  TLumoraGetSingleThumbnailThread(const TAdoConnectionInfo &Info, int AlbumID) : FInfo(Info), FAlbumID(AlbumID) {}
+  int AlbumID() const { return FAlbumID; }
+  // Valid after the thread has finished.
+  const QByteArray &Stream() const { return FStream; }
+  void Cancel() { FCancelled = true; }
+  bool Cancelled() const { return FCancelled; }
+
+protected:
+  void run() override;
+
+private:
+  TAdoConnectionInfo FInfo;
+  int FAlbumID;
+  QByteArray FStream;
+  std::atomic<bool> FCancelled{false};
+};
