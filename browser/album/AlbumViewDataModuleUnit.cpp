@@ -10,34 +10,47 @@
 
 #include <algorithm>
 
-void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream)
+QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Quality, QString *Problem)
 {
-  PictureStream.clear();
   QImageReader reader(PictureFile);
   const QSize size = reader.size();
   const QByteArray format = reader.format().toLower();
   const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : -1;
   // The size is checked before decoding, so that a huge picture is never loaded whole.
   if (pixels > MaxPicturePixels && format != "bmp") {
-    const QString text = QStringLiteral("The picture \"%1\" is too large for a thumbnail (%2 x %3 pixels).")
-                           .arg(PictureFile)
-                           .arg(size.width())
-                           .arg(size.height());
-    LogMessage(text, llWarning);
-    if (FPictureMessages)
-      MessageDlg(text, mtError, mbOK);
-    return;
+    if (Problem)
+      *Problem = QStringLiteral("The picture \"%1\" is too large for a thumbnail (%2 x %3 pixels).")
+                   .arg(PictureFile)
+                   .arg(size.width())
+                   .arg(size.height());
+    return {};
   }
   QImage image;
   if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
-    return;
+    return {};
   const QImage thumbnail =
     image.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-  const int quality = ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40;
-  QBuffer buffer(&PictureStream);
+  QByteArray stream;
+  QBuffer buffer(&stream);
   buffer.open(QIODevice::WriteOnly);
-  if (!thumbnail.save(&buffer, "JPEG", quality))
-    PictureStream.clear();
+  if (!thumbnail.save(&buffer, "JPEG", std::clamp(Quality, 0, 100)))
+    return {};
+  return stream;
+}
+
+void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream)
+{
+  QString problem;
+  PictureStream = ThumbnailOf(PictureFile, Quality(), &problem);
+  if (!problem.isEmpty())
+    ReportPictureProblem(problem);
+}
+
+void TAlbumViewDataModule::ReportPictureProblem(const QString &Text)
+{
+  LogMessage(Text, llWarning);
+  if (FPictureMessages)
+    MessageDlg(Text, mtError, mbOK);
 }
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class TAdoConnection;
@@ -23,6 +24,12 @@ public:
   // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
   // bitmap) more than MaxPicturePixels.
   void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream);
+  // The same from any thread, with the quality given: nothing is shown, an oversize picture's
+  // message goes to Problem (for ReportPictureProblem on the main thread).
+  static QByteArray ThumbnailOf(const QString &PictureFile, int Quality, QString *Problem);
+  // Journals a picture that makes no thumbnail, and shows it unless messages are off.
+  void ReportPictureProblem(const QString &Text);
+  int Quality() const { return ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40; }
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored.
   bool SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID, bool Overwrite);

@@ -1,4 +1,5 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/AddFilesThumbnails.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
@@ -257,8 +258,31 @@ void TAddFilesManager::ReportProgress()
     FPause.WaitWhilePaused();
   if (FProgressReceiver == nullptr)
     return;
-  const TAddFilesProgress values = FProgress;
-  RunInStarterThread([this, values] { FProgressReceiver->SetProgress(values); });
+  if (QThread::currentThread() == thread()) {
+    FProgressReceiver->SetProgress(FProgress);
+    return;
+  }
+  // The starter shows the latest values whenever it comes to them; the job goes on meanwhile
+  // (a round trip per file would cost as much as the file's row).
+  {
+    const std::lock_guard<std::mutex> lock(FProgressMutex);
+    FPostedProgress = FProgress;
+    if (FProgressPosted)
+      return;
+    FProgressPosted = true;
+  }
+  QMetaObject::invokeMethod(
+    this,
+    [this] {
+      TAddFilesProgress values;
+      {
+        const std::lock_guard<std::mutex> lock(FProgressMutex);
+        values = FPostedProgress;
+        FProgressPosted = false;
+      }
+      FProgressReceiver->SetProgress(values);
+    },
+    Qt::QueuedConnection);
 }
 
 int TAddFilesManager::NextChunkEnd(const QStringList &Folders, int Index)
@@ -296,6 +320,8 @@ void TAddFilesManager::Execute()
     for (int i = 0; i < FFiles.GetCount(); ++i)
       paths << FFiles.GetItem(i).Path;
     FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 16);
+    if (FOptions.OnThumbnail)
+      FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {
     Fail(QStringLiteral("Err: ") + ErrorText(e));
     FResult.SkippedFiles = FFiles.GetCount();
@@ -318,6 +344,7 @@ void TAddFilesManager::Execute()
       KeepPlannerStatistics(*FConnection);
   }
   RemoveTempCovers();
+  FThumbnails.reset();
   FReadAhead.reset();
   FAudioFile.reset();
   FConnection.reset();
@@ -619,6 +646,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
     return;
   FTagPictureKeys.insert(key);
   FTempCovers << cover;
+  if (FThumbnails)
+    FThumbnails->Request(cover);
   TAddedAlbum entry;
   entry.AlbumPath = folder;
   entry.PictureFile = cover;
@@ -629,6 +658,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
 
 void TAddFilesManager::RemoveTempCovers()
 {
+  if (FThumbnails)
+    FThumbnails->Forget();
   for (const QString &cover : std::as_const(FTempCovers))
     QFile::remove(cover);
   FTempCovers.clear();
