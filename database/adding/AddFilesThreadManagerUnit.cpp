@@ -212,8 +212,15 @@ TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabase
     FProgressReceiver(Progress), FJobSerial(++GJobSerial)
 {
   FFiles.Assign(Files);
-  for (int i = 0; i < FFiles.GetCount(); ++i)
-    FFolders << SplitFileName(FFiles.GetItem(i).Path).first;
+  // The files of a folder follow one another: they share one copy of its name.
+  FFolders.reserve(FFiles.GetCount());
+  for (int i = 0; i < FFiles.GetCount(); ++i) {
+    QString folder = SplitFileName(FFiles.GetItem(i).Path).first;
+    if (!FFolders.isEmpty() && FFolders.constLast() == folder)
+      FFolders << FFolders.constLast();
+    else
+      FFolders << std::move(folder);
+  }
   FPictureFiles.removeAll(QString());
   if (FOptions.ChunkSize < 1)
     FOptions.ChunkSize = 1;
