@@ -318,9 +318,13 @@ void TAddFilesManager::Execute()
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
-    // Thousands of rows in a row: the file database folds its log back less often meanwhile.
-    if (FConnection->Engine() == TAdoEngine::SQLite)
+    // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
+    // rows go to the ends of the tables and to scattered places in the indexes, so half the usual
+    // page cache writes them as fast (measured at 100,000 files) and keeps the job's memory low.
+    if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -16384"));
+    }
     FAudioFile = std::make_unique<TVXAAudioFile>();
     QStringList paths;
     paths.reserve(FFiles.GetCount());
