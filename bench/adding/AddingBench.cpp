@@ -1,15 +1,18 @@
 // Times adding a generated tree of MP3 files to a new SQLite collection, end to end: the new-file
 // scan and then the adding job with the program's defaults (chunks of 200 files, tag pictures on,
-// start-up logging off). Every file is 273 KB (a 17-second 128 kbit/s stream, its audio mostly a
-// hole in the file) with a nine-frame ID3v2.4 tag and a 30 KB cover, ten to a folder, each folder
-// an album. Also prints the scan alone over the empty and over the full collection, beside find,
-// and the peak memory of the adding run.
+// start-up logging off), run as the program runs it: on a thread of its own, reporting its progress
+// to the starting thread, with the album browser's thumbnails made of the covers. Every file is
+// 273 KB (a 17-second 128 kbit/s stream, its audio mostly a hole in the file) with a nine-frame
+// ID3v2.4 tag and a 30 KB JPEG cover, ten to a folder, each folder an album. Also prints the scan
+// alone over the empty and over the full collection, beside find, and the peak memory of the
+// adding run.
 //
-//   bench_adding [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to $TMPDIR/lumora-bench-adding-FILES,
+//   bench_adding [FILES] [FOLDER]   FILES defaults to 10000; FOLDER to $TMPDIR/lumora-bench-adding-jpeg-FILES,
 //                                   where the tree is generated when missing and kept for the next run
 // Measure with a Release build. The timings are wall-clock times on a warm page cache.
 
 #include "bench/BenchCollection.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -18,9 +21,13 @@
 #include "platform/AdoConnection.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -91,13 +98,30 @@ QString FolderName(const QString &Root, int Folder)
   return QStringLiteral("%1/Artist %2/Album %3").arg(Root).arg(Folder / 10).arg(Folder % 10);
 }
 
+// A real 500 x 500 JPEG of about 30 KB: the thumbnail is decoded and scaled from it.
+QByteArray Cover()
+{
+  QImage image(500, 500, QImage::Format_RGB32);
+  QRandomGenerator gen(7);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x + y) / 4, (x * 3) % 256, int(gen.bounded(48)) + y / 3));
+  QByteArray bytes;
+  for (int quality = 95; quality > 5; quality -= 5) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    if (bytes.size() <= 30 * 1024)
+      break;
+  }
+  return bytes;
+}
+
 bool MakeTree(const QString &Root, int Folders)
 {
-  QByteArray cover = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000");
-  QRandomGenerator gen(7);
-  for (int i = 0; i < 30 * 1024; ++i)
-    cover += char(gen.bounded(256));
-  cover += QByteArray::fromHex("ffd9");
+  const QByteArray cover = Cover();
+  QRandomGenerator dates(11);
   for (int f = 0; f < Folders; ++f) {
     const QString folder = FolderName(Root, f);
     QDir().mkpath(folder);
@@ -105,6 +129,10 @@ bool MakeTree(const QString &Root, int Folders)
       QFile file(QStringLiteral("%1/%2 Track.mp3").arg(folder).arg(n, 2, 10, QLatin1Char('0')));
       // The rest of the stream is a hole: the readers never look there, and the disk stays free.
       if (!file.open(QIODevice::WriteOnly) || file.write(Mp3(f, n, cover)) < 0 || !file.resize(kFileSize))
+        return false;
+      // Files of a collection come from twenty years, in no order.
+      if (!file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)).addSecs(qint64(dates.bounded(20 * 365 * 86400))),
+                            QFileDevice::FileModificationTime))
         return false;
     }
   }
@@ -154,7 +182,7 @@ int main(int argc, char **argv)
   const int files = argc > 1 ? std::max(kFilesPerFolder, atoi(argv[1])) : 10000;
   const int folders = files / kFilesPerFolder;
   const QString root = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                : QDir::tempPath() + QStringLiteral("/lumora-bench-adding-%1").arg(files);
+                                : QDir::tempPath() + QStringLiteral("/lumora-bench-adding-jpeg-%1").arg(files);
   if (!QFile::exists(root + QStringLiteral("/.complete"))) {
     QDir(root).removeRecursively();
     QElapsedTimer made;
@@ -208,9 +236,16 @@ int main(int argc, char **argv)
     TAddFilesOptions options;
     options.LookForTagPictures = true;
     options.LogFolder = temp.path();
-    TAddFilesManager job(added, session, module, pictures, options);
-    job.Execute();
-    result = job.Result();
+    options.OnThumbnail = [](const QString &PictureFile) {
+      return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
+    };
+    THeadlessAddFilesProgress progress;
+    TAddFilesManager job(added, session, module, pictures, options, &progress);
+    QEventLoop loop;
+    QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    result = progress.Result;
   }
   const double ms = timer.nsecsElapsed() / 1e6;
   const double cpu = CpuSeconds() - cpuStart;

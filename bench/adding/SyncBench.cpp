@@ -1,6 +1,7 @@
 // Times an unchanged synchronisation pass: FOLDERS generated folders of 10 files each, every file
 // already stored with its current date and size (warm page cache), so the pass only compares.
-// Prints it beside the time find takes to walk the same tree.
+// The worker runs as the program runs it: on its own thread, its progress shown on the starting
+// thread. Prints it beside the time find takes to walk the same tree.
 //
 //   bench_sync [FOLDERS]   default 1000
 
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,12 +83,27 @@ int main(int argc, char **argv)
   timespec cpuStart{}, cpuEnd{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
   timer.start();
-  worker.Execute();
+  // The program's progress window: every report is formatted on the main thread.
+  int reports = 0;
+  QString shown;
+  QObject::connect(
+    &worker, &TSynchronizeFilesManager::Progress, &app,
+    [&](const TSynchronizeProgress &Values) {
+      ++reports;
+      shown = QStringLiteral("Step %1 of %2: %3 of %4").arg(Values.Step).arg(Values.StepCount).arg(Values.Position).arg(Values.MaxPosition);
+    },
+    Qt::QueuedConnection);
+  QEventLoop loop;
+  QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker.start();
+  loop.exec();
+  // The reports still queued are shown before the window closes.
+  QCoreApplication::processEvents();
   Report("synchronisation, nothing changed", timer.nsecsElapsed() / 1e6, files);
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
   // On a shared machine the wall clock says little about our own cost.
-  std::printf("synchronisation CPU time: %.2f s\n",
-              double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9);
+  std::printf("synchronisation CPU time: %.2f s, %d progress reports\n",
+              double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e9, reports);
   TFileVolumeList found;
   worker.GetNewFiles(found);
   if (worker.Results().GetCount() != 0 || found.GetCount() != 0 || !worker.Summary().Committed)

@@ -71,40 +71,55 @@ TAdoConnection &TAlbumViewDataModule::connection() const
 
 // ============================================================================ thumbnails from files
 
-void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
+QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Quality, QString *Problem)
 {
-  PictureStream.clear();
-  if (Refused)
-    *Refused = false;
+  if (Problem)
+    Problem->clear();
   QImageReader reader(PictureFile);
   const QSize size = reader.size();
   const QByteArray format = reader.format().toLower();
   const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : -1;
   if (pixels >= 0 && pixels <= 24)
-    return;
+    return {};
   // The size is checked before decoding, so that a huge picture is never loaded whole.
   if (pixels > MaxPicturePixels && format != "bmp") {
-    QString text = GetMiscString(242);
-    if (text.isEmpty())
-      text = QStringLiteral("The picture is too large for an album thumbnail.");
-    LogMessage(QStringLiteral("%1 \"%2\" (%3 x %4 pixels)").arg(text, PictureFile).arg(size.width()).arg(size.height()), llWarning);
-    if (Refused)
-      *Refused = true;
-    if (FPictureMessages)
-      MessageDlg(text + QStringLiteral("\n") + PictureFile, mtError, mbOK);
-    return;
+    if (Problem)
+      *Problem = QStringLiteral("\"%1\" (%2 x %3 pixels)").arg(PictureFile).arg(size.width()).arg(size.height());
+    return {};
   }
   QImage image;
   if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
-    return;
+    return {};
   QImage thumbnail;
   TVXAClassHelperGui::StretchGraphicToBitmap(image.convertToFormat(QImage::Format_RGB32), thumbnail, false, ThumbnailSize,
                                              ThumbnailSize, true, false);
-  const int quality = ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40;
-  QBuffer buffer(&PictureStream);
+  QByteArray stream;
+  QBuffer buffer(&stream);
   buffer.open(QIODevice::WriteOnly);
-  if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality))
-    PictureStream.clear();
+  if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", std::clamp(Quality, 0, 100)))
+    return {};
+  return stream;
+}
+
+void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
+{
+  QString problem;
+  PictureStream = ThumbnailOf(PictureFile, Quality(), &problem);
+  if (Refused)
+    *Refused = !problem.isEmpty();
+  if (!problem.isEmpty())
+    ReportPictureProblem(problem);
+}
+
+void TAlbumViewDataModule::ReportPictureProblem(const QString &Text)
+{
+  QString text = GetMiscString(242);
+  if (text.isEmpty())
+    text = QStringLiteral("The picture is too large for an album thumbnail.");
+  LogMessage(text + QStringLiteral(" ") + Text, llWarning);
+  if (FPictureMessages)
+    MessageDlg(text + QStringLiteral("\n") + Text, mtError, mbOK);
+}
 }
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,8 +47,15 @@ public:
   // ---- pictures from files
   // PictureStream receives the JPEG of the picture fitted into 128 x 128 (aspect ratio kept),
   // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
-  // bitmap) more than MaxPicturePixels. Refused reports whether the last case applied.
+  // bitmap) more than MaxPicturePixels. Refused reports whether the last case applied; the refusal
+  // is journalled and, while messages are on, shown.
   void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused = nullptr);
+  // The same from any thread, with the quality given: nothing is shown, an oversize picture's
+  // file and size go to Problem (for ReportPictureProblem on the main thread).
+  static QByteArray ThumbnailOf(const QString &PictureFile, int Quality, QString *Problem);
+  // Journals a picture too large for a thumbnail, and shows it unless messages are off.
+  void ReportPictureProblem(const QString &Text);
+  int Quality() const { return ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40; }
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
   // album's cached thumbnail goes in every case but an ignored or refused picture.

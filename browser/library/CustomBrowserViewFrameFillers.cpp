@@ -75,6 +75,18 @@ QString intDiv(const QString &Expression, int By)
                                                        : QStringLiteral("(%1 / %2)").arg(Expression).arg(By);
 }
 
+// Whether every track lies in a volume of a library, as the adding job keeps it: then the library
+// join of the tree's statements changes nothing, and the track table alone answers. One pass over
+// the volume index tells.
+bool everyTrackInALibrary(TAdoConnection &Connection)
+{
+  return Connection
+           .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
+                                         "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
+                                         "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
+           .toInt() == 0;
+}
+
 // The stored folders that PathCondition (on tblDetail.path alone) selects, in path order, each
 // once, that hold a track passing Filter. The folders are read distinct from the path index first
 // and each is then asked for one such track: a collection has ten or more tracks per folder, and
@@ -84,12 +96,7 @@ QString intDiv(const QString &Expression, int By)
 // adding job keeps it; one pass over the volume index tells), the path index alone answers.
 TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter)
 {
-  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 &&
-      Connection
-          .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblDetail WHERE tblDetail.Volume_ID IS NULL OR tblDetail.Volume_ID "
-                                        "NOT IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON "
-                                        "tblLibraries.Library_ID = tblVolumes.Library_ID) LIMIT 1) mlOutside"))
-          .toInt() == 0)
+  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 && everyTrackInALibrary(Connection))
     return QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE ") + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
   const QString match = QStringLiteral("tblDetail.path = mlFolders.path");
   TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
@@ -517,7 +524,22 @@ void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
   const QString year = QStringLiteral("(%1 + 1980)").arg(intDiv(stamp, 1 << 25));
   const QString month = QStringLiteral("(%1 % 16)").arg(intDiv(stamp, 1 << 21));
   const QString day = QStringLiteral("(%1 % 32)").arg(intDiv(stamp, 1 << 16));
-  TSqlCondition where(QStringLiteral("(%1 > 0)").arg(stamp));
+  const bool file = TCustomBrowserViewHelper::DatabaseType() == 1;
+  // The file database with the whole collection in view steps through the date index from year
+  // to year (a few dozen look-ups instead of every track).
+  if (Code == 66 && file && FFilter.IsEmpty() && everyTrackInALibrary(connectionOf(FServices.Collection))) {
+    TAdoDataSet years(connectionOf(FServices.Collection));
+    years.Open(QStringLiteral("WITH RECURSIVE mlYears(y) AS (SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail WHERE "
+                              "tblDetail.file_timestamp > 0) / %1 UNION ALL SELECT (SELECT MIN(tblDetail.file_timestamp) FROM tblDetail "
+                              "WHERE tblDetail.file_timestamp >= (mlYears.y + 1) * %1) / %1 FROM mlYears WHERE mlYears.y IS NOT NULL) "
+                              "SELECT y + 1980 FROM mlYears WHERE y IS NOT NULL")
+                 .arg(1 << 25));
+    addDateAddedNodes(Node, Code, years);
+    return;
+  }
+  // The range of a year or a month is read from the date index; "after 0" alone is not (the unary
+  // plus: through the index the file database would read every track in date order).
+  TSqlCondition where(QStringLiteral("(%1%2 > 0)").arg(file ? QStringLiteral("+") : QString(), stamp));
   QString part = year;
   if (Code == 67) {
     where += TSqlCondition(QStringLiteral(" AND ")) + TCustomBrowserViewHelper::BuildFileYearFilter(Node.Data.Id);
@@ -532,9 +554,14 @@ void TCustomBrowserViewFrame::fillDateAddedLevel(TItem &Node, quint8 Code)
                             QStringLiteral(" ORDER BY 1");
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
+  addDateAddedNodes(Node, Code, rows);
+}
+
+void TCustomBrowserViewFrame::addDateAddedNodes(TItem &Node, quint8 Code, TAdoDataSet &Rows)
+{
   QSet<int> seen;
-  for (; !rows.Eof(); rows.Next()) {
-    const int value = qRound(rows.Field(0).toDouble());
+  for (; !Rows.Eof(); Rows.Next()) {
+    const int value = qRound(Rows.Field(0).toDouble());
     if (value <= 0 || seen.contains(value))
       continue;
     seen.insert(value);

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QTreeView;
+class TAdoDataSet;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TPLSDataModule;
@@ -195,6 +196,7 @@ private:
   void fillSubfolders(TItem &Node);
   void fillCategories(TItem &Node);
   void fillDateAddedLevel(TItem &Node, quint8 Code);
+  void addDateAddedNodes(TItem &Node, quint8 Code, TAdoDataSet &Rows);
   void fillPlayHistoryLevel(TItem &Node, quint8 Code);
   void fillDuplicateFinders(TItem &Node);
   void fillMissingInformationNodes(TItem &Node);

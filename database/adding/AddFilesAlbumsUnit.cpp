@@ -5,6 +5,7 @@
 // bound values.
 
 #include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/AddFilesThumbnails.h"
 
 #include "core/LoggerUnit.h"
 #include "database/FolderSqlUnit.h"
@@ -365,20 +366,28 @@ void TAddFilesManager::StoreAlbumPictures()
     std::count_if(FAddedAlbums.cbegin(), FAddedAlbums.cend(), [](const TAddedAlbum &a) { return !a.PictureFile.isEmpty(); }));
   if (FProgress.MaxPosition == 0 || IsGridMode())
     return;
+  // The thumbnails are made side by side; covers from the tags are under way since they were found.
+  std::vector<const TAddedAlbum *> chosen;
   QSet<int> stored;
-  for (const TAddedAlbum &album : FAddedAlbums) {
+  for (const TAddedAlbum &album : FAddedAlbums)
+    if (!album.PictureFile.isEmpty()) {
+      const bool store = !stored.contains(album.AlbumId) && QFileInfo::exists(album.PictureFile);
+      if (store)
+        stored.insert(album.AlbumId);
+      chosen.push_back(store ? &album : nullptr);
+      if (store && FThumbnails)
+        FThumbnails->Request(album.PictureFile);
+    }
+  for (const TAddedAlbum *stores : chosen) {
     if (Stopped())
       return;
-    if (album.PictureFile.isEmpty())
-      continue;
     ++FProgress.Position;
-    if (!stored.contains(album.AlbumId) && QFileInfo::exists(album.PictureFile)) {
-      stored.insert(album.AlbumId);
+    if (stores != nullptr) {
+      const TAddedAlbum &album = *stores;
       try {
         QByteArray picture;
-        if (FOptions.OnThumbnail) {
-          const QString file = album.PictureFile;
-          RunInStarterThread([this, &picture, file] { picture = FOptions.OnThumbnail(file); });
+        if (FThumbnails) {
+          picture = FThumbnails->Take(album.PictureFile);
         } else {
           QFile f(album.PictureFile);
           if (f.open(QIODevice::ReadOnly))

@@ -1,4 +1,5 @@
 #include "database/adding/AddFilesThreadManagerUnit.h"
+#include "database/adding/AddFilesThumbnails.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LoggerUnit.h"
@@ -211,8 +212,15 @@ TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabase
     FProgressReceiver(Progress), FJobSerial(++GJobSerial)
 {
   FFiles.Assign(Files);
-  for (int i = 0; i < FFiles.GetCount(); ++i)
-    FFolders << SplitFileName(FFiles.GetItem(i).Path).first;
+  // The files of a folder follow one another: they share one copy of its name.
+  FFolders.reserve(FFiles.GetCount());
+  for (int i = 0; i < FFiles.GetCount(); ++i) {
+    QString folder = SplitFileName(FFiles.GetItem(i).Path).first;
+    if (!FFolders.isEmpty() && FFolders.constLast() == folder)
+      FFolders << FFolders.constLast();
+    else
+      FFolders << std::move(folder);
+  }
   FPictureFiles.removeAll(QString());
   if (FOptions.ChunkSize < 1)
     FOptions.ChunkSize = 1;
@@ -257,8 +265,31 @@ void TAddFilesManager::ReportProgress()
     FPause.WaitWhilePaused();
   if (FProgressReceiver == nullptr)
     return;
-  const TAddFilesProgress values = FProgress;
-  RunInStarterThread([this, values] { FProgressReceiver->SetProgress(values); });
+  if (QThread::currentThread() == thread()) {
+    FProgressReceiver->SetProgress(FProgress);
+    return;
+  }
+  // The starter shows the latest values whenever it comes to them; the job goes on meanwhile
+  // (a round trip per file would cost as much as the file's row).
+  {
+    const std::lock_guard<std::mutex> lock(FProgressMutex);
+    FPostedProgress = FProgress;
+    if (FProgressPosted)
+      return;
+    FProgressPosted = true;
+  }
+  QMetaObject::invokeMethod(
+    this,
+    [this] {
+      TAddFilesProgress values;
+      {
+        const std::lock_guard<std::mutex> lock(FProgressMutex);
+        values = FPostedProgress;
+        FProgressPosted = false;
+      }
+      FProgressReceiver->SetProgress(values);
+    },
+    Qt::QueuedConnection);
 }
 
 int TAddFilesManager::NextChunkEnd(const QStringList &Folders, int Index)
@@ -287,15 +318,21 @@ void TAddFilesManager::Execute()
     FConnection = TDatabaseCommandHelper::CreateConnection(FSession, ilCursorStability);
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
-    // Thousands of rows in a row: the file database folds its log back less often meanwhile.
-    if (FConnection->Engine() == TAdoEngine::SQLite)
+    // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
+    // rows go to the ends of the tables and to scattered places in the indexes, so half the usual
+    // page cache writes them as fast (measured at 100,000 files) and keeps the job's memory low.
+    if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -16384"));
+    }
     FAudioFile = std::make_unique<TVXAAudioFile>();
     QStringList paths;
     paths.reserve(FFiles.GetCount());
     for (int i = 0; i < FFiles.GetCount(); ++i)
       paths << FFiles.GetItem(i).Path;
     FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 16);
+    if (FOptions.OnThumbnail)
+      FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {
     Fail(QStringLiteral("Err: ") + ErrorText(e));
     FResult.SkippedFiles = FFiles.GetCount();
@@ -318,6 +355,7 @@ void TAddFilesManager::Execute()
       KeepPlannerStatistics(*FConnection);
   }
   RemoveTempCovers();
+  FThumbnails.reset();
   FReadAhead.reset();
   FAudioFile.reset();
   FConnection.reset();
@@ -619,6 +657,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
     return;
   FTagPictureKeys.insert(key);
   FTempCovers << cover;
+  if (FThumbnails)
+    FThumbnails->Request(cover);
   TAddedAlbum entry;
   entry.AlbumPath = folder;
   entry.PictureFile = cover;
@@ -629,6 +669,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
 
 void TAddFilesManager::RemoveTempCovers()
 {
+  if (FThumbnails)
+    FThumbnails->Forget();
   for (const QString &cover : std::as_const(FTempCovers))
     QFile::remove(cover);
   FTempCovers.clear();

@@ -7,7 +7,8 @@
 // files, each in its own transactions; a chunk never cuts the discs of one album apart.
 //
 // The starter sees the job only through an IAddFilesProgress, called on the starter's thread
-// while the job waits, and through the TAddFilesResult handed to it at the end: files that were
+// (the latest values, while the job goes on; the end while the job waits), and through the
+// TAddFilesResult handed to it at the end: files that were
 // skipped and chunks that were rolled back are counted there, never only logged.
 
 #include "core/CooperativePauseUnit.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TAdoConnection;
@@ -31,6 +33,7 @@ class TManagementDataModule;
 class TTrackColumns;
 class TVXAAudioFile;
 class TAddFilesReadAhead;
+class TAddFilesThumbnails;
 
 // An album that received rows of the current chunk, or a front cover found in the tags of a file
 // (AlbumPath is then the file's folder, TagAlbum the file's album tag).
@@ -122,8 +125,9 @@ struct TAddFilesOptions
   bool LookForTagPictures = false; // DBE "ADBW Look For APIC"
   bool StartupLogging = false;     // the session's start-up logging flag: "add-log.txt" is written
   QString LogFolder;               // the user's data folder; empty: LumoraPaths::UserDataFolder()
-  // Turns a picture file into the stored thumbnail (JPEG bytes); run on the starter's thread while
-  // the job waits. Unset: the picture file's own bytes are stored.
+  // Turns a picture file into the stored thumbnail (JPEG bytes); run on threads of the job's own,
+  // several at once, while the job goes on (it must be safe from any thread). Unset: the picture
+  // file's own bytes are stored.
   std::function<QByteArray(const QString &PictureFile)> OnThumbnail;
 };
 
@@ -212,6 +216,7 @@ private:
   std::unique_ptr<TAdoConnection> FConnection;
   std::unique_ptr<TVXAAudioFile> FAudioFile;
   std::unique_ptr<TAddFilesReadAhead> FReadAhead; // loads the next files while the rows are written
+  std::unique_ptr<TAddFilesThumbnails> FThumbnails; // with OnThumbnail: makes them while the rows are written
   int FDatabaseType = 1;
   std::vector<TAddedAlbum> FAddedAlbums;
   std::vector<TAddedAlbum> FTagPictures;
@@ -223,5 +228,8 @@ private:
   qint64 FAlbumsBefore = 0;  // the highest album key before the chunk made its albums
   QList<qint64> FPendingAlbums; // albums of earlier chunks or jobs still marked as new (TotalItems -1)
   TAddFilesProgress FProgress;
+  std::mutex FProgressMutex;
+  TAddFilesProgress FPostedProgress; // the values the starter is to show next
+  bool FProgressPosted = false;      // a call to show them is on its way
   TAddFilesResult FResult;
 };

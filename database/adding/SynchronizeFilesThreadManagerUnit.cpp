@@ -92,6 +92,14 @@ void TSynchronizeFilesManager::ReportProgress()
 {
   if (QThread::currentThread() != thread())
     FPause.WaitWhilePaused();
+  // A report per file would queue a hundred thousand of them for the window: each step and phase,
+  // the end of each, and in between a few a second are shown.
+  const bool turn = FProgress.Step != FReported.Step || FProgress.Phase != FReported.Phase ||
+                    FProgress.Position >= FProgress.MaxPosition;
+  if (!turn && FReportedAt.isValid() && FReportedAt.elapsed() < 40)
+    return;
+  FReported = FProgress;
+  FReportedAt.start();
   emit Progress(FProgress);
 }
 

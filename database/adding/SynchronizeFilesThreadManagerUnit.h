@@ -19,6 +19,7 @@
 #include "core/L2DataTypesUnit.h"
 #include "database/adding/SynchronizeResutlListUnit.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -166,5 +167,7 @@ private:
   QString FLogFile;
   TSynchronizeResultList FResults;
   TSynchronizeProgress FProgress;
+  TSynchronizeProgress FReported; // the values last reported
+  QElapsedTimer FReportedAt;
   TSynchronizeSummary FSummary;
 };

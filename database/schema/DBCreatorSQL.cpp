@@ -253,6 +253,9 @@ const TIndexDef kNamedIndexes[] = {
   // The links of each artist text and artist id with their tracks, read in order without the
   // table (the favourite artists of the statistics page group every link so).
   {"idx_tblArtist_x_Detail_artist_id_detail", "tblArtist_x_Detail", "artist, Artist_ID, Detail_ID"},
+  // The tracks by file date: the years of the music library's date-added branch are read as one
+  // step through it per year, not from every track.
+  {"idx_tblDetail_file_timestamp", "tblDetail", "file_timestamp"},
 };
 
 // Folder paths on Linux exceed 255 characters; 700 keeps an index within the servers' key limits.

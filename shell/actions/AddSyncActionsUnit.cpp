@@ -117,10 +117,20 @@ TAddFilesOptions addOptions()
   options.ChunkMode = settings().GetAddToDBChunkMode();
   options.LookForTagPictures = settings().GetADBWLookForAPIC();
   options.StartupLogging = settings().GetLogStartup();
-  options.OnThumbnail = [](const QString &PictureFile) {
-    QByteArray stream;
-    if (TLumoraDataModules *current = TLumoraDataModules::Get())
-      current->AlbumView().MakeAlbumThumbnail(PictureFile, stream);
+  // The job makes the thumbnails on threads of its own: only a picture's message comes back here.
+  TLumoraDataModules *current = TLumoraDataModules::Get();
+  const int quality = current ? current->AlbumView().Quality() : 40;
+  options.OnThumbnail = [quality](const QString &PictureFile) {
+    QString problem;
+    QByteArray stream = TAlbumViewDataModule::ThumbnailOf(PictureFile, quality, &problem);
+    if (!problem.isEmpty())
+      QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [problem] {
+          if (TLumoraDataModules *now = TLumoraDataModules::Get())
+            now->AlbumView().ReportPictureProblem(problem);
+        },
+        Qt::QueuedConnection);
     return stream;
   };
   return options;

@@ -71,6 +71,7 @@ TEST_P(MusicLibraryTree, LevelsOfTheConfigurableBranches)
   EXPECT_EQ(Captions(Opened(69, {"(/music)", "Rock"})), QStringList{"Live"});
 
   View->ExpandNode(Node(80));
+  EXPECT_EQ(Captions(Opened(80)), (QStringList{"1999", "2000", "2003"}));
   EXPECT_EQ(Captions(Opened(80, {"1999"})), QStringList{texts.GetMonthsString(12)});
   EXPECT_EQ(Captions(Opened(80, {"1999", texts.GetMonthsString(12)})), (QStringList{"5", "31"}));
   View->ExpandNode(Node(87));
@@ -90,23 +91,28 @@ TEST_P(MusicLibraryTree, TheFilterPanelNarrowsEveryLevel)
   EXPECT_EQ(Captions(Opened(69, {"(/music)"})), QStringList{"Rock2"});
   View->ExpandNode(Node(86));
   EXPECT_EQ(Captions(Opened(86)), QStringList{"Archive"});
+  View->ExpandNode(Node(80));
+  EXPECT_EQ(Captions(Opened(80)), QStringList{"2000"});
 }
 
-TEST_P(MusicLibraryTree, ATrackOutsideEveryLibraryGivesTheFoldersNoDrive)
+TEST_P(MusicLibraryTree, ATrackOutsideEveryLibraryGivesTheFoldersNoDriveAndTheDatesNoYear)
 {
   View->ExpandNode(Node(69));
   const QStringList drives = Captions(Opened(69));
   ASSERT_FALSE(drives.isEmpty());
-  // A row of an older collection whose volume is gone: the folder branch joins tracks to their
-  // volumes and libraries, so it shows nothing of it.
+  // A row of an older collection whose volume is gone: the folder and date branches join tracks
+  // to their volumes and libraries, so they show nothing of it.
   const bool sqlite = Engine() == TAdoEngine::SQLite;
   Main->Execute(sqlite ? "PRAGMA foreign_keys=OFF" : "SET FOREIGN_KEY_CHECKS=0");
-  Main->Execute("INSERT INTO tblDetail (Volume_ID, path, filename, ItemType) VALUES (?, ?, ?, 0)", {987654, "/orphan/Lost", "a.mp3"});
+  Main->Execute("INSERT INTO tblDetail (Volume_ID, path, filename, file_timestamp, ItemType) VALUES (?, ?, ?, ?, 0)",
+                {987654, "/orphan/Lost", "a.mp3", TVXAClassHelper::DateTimeToFileDate(QDateTime(QDate(2011, 4, 2), QTime(8, 0)))});
   Main->Execute(sqlite ? "PRAGMA foreign_keys=ON" : "SET FOREIGN_KEY_CHECKS=1");
   View->RefreshAction();
   View->ExpandNode(Node(69));
   EXPECT_EQ(Captions(Opened(69)), drives);
   EXPECT_EQ(Captions(Opened(69, {"(/music)"})), (QStringList{"100%_sure", "100a_sure", "Rock", "Rock2"}));
+  View->ExpandNode(Node(80));
+  EXPECT_EQ(Captions(Opened(80)), (QStringList{"1999", "2000", "2003"}));
 }
 
 LUMORA_INSTANTIATE_ENGINES(MusicLibraryTree);

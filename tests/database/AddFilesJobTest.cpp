@@ -11,7 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
+
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,10 +274,13 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   EXPECT_FALSE(scan.SomeKnown);
   ASSERT_EQ(scan.Result.GetCount(), 8);
 
-  QThread *thumbnailThread = nullptr;
+  // The thumbnails are made beside the job: never on the starter's thread, which would wait.
+  std::mutex thumbnailMutex;
+  QSet<QThread *> thumbnailThreads;
   TAddFilesOptions options = Options(2);
   options.OnThumbnail = [&](const QString &File) {
-    thumbnailThread = QThread::currentThread();
+    const std::lock_guard<std::mutex> lock(thumbnailMutex);
+    thumbnailThreads.insert(QThread::currentThread());
     return QByteArray("THUMB:") + QFileInfo(File).fileName().toUtf8();
   };
   // The added date is the local wall clock, to the second (the server keeps no fractions).
@@ -283,7 +289,8 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   const QDateTime after = QDateTime::currentDateTime().addSecs(1);
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(result.AddedFiles, 8);
-  EXPECT_EQ(thumbnailThread, QThread::currentThread());
+  EXPECT_FALSE(thumbnailThreads.isEmpty());
+  EXPECT_FALSE(thumbnailThreads.contains(QThread::currentThread()));
   for (const char *bound : {"Min", "Max"}) {
     const QDateTime added = AdoValueToDateTime(Value(QStringLiteral("SELECT %1(AddedDate) FROM tblDetail").arg(QLatin1String(bound))));
     EXPECT_LE(before, added) << bound;

@@ -102,7 +102,7 @@ TEST(MariaDb, NewDatabaseHoldsTheSchema)
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
                                     "AND DELETE_RULE = 'CASCADE'")).toInt(), 14);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                                    "AND INDEX_NAME LIKE 'idx%'")).toInt(), 36);
+                                    "AND INDEX_NAME LIKE 'idx%'")).toInt(), 37);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt(), 109);
   EXPECT_EQ(db.Value(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyleMap")).toInt(), 871);

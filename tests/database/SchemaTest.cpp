@@ -138,7 +138,7 @@ TEST(CollectionSchema, ForeignKeysAndRules)
   // Indexes: 22 on foreign keys and 36 named (the last three cover the play history by track and by
   // date, and the artist links by artist).
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx!_FK!_%' ESCAPE '!'")), 22);
-  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 58);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 59);
 }
 
 TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
@@ -181,14 +181,16 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   TAdoConnection &c = *db.Connection;
   const auto indexCount = [&db] {
     return db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                   "('idx_tblHistory_detail_played', 'idx_tblHistory_played', 'idx_tblArtist_x_Detail_artist_id_detail')"));
+                                   "('idx_tblHistory_detail_played', 'idx_tblHistory_played', 'idx_tblArtist_x_Detail_artist_id_detail', "
+                                   "'idx_tblDetail_file_timestamp')"));
   };
-  ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 3u);
+  ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 4u);
   EXPECT_EQ(QLatin1String(TDBCreatorSQL::LaterNamedIndexes().front().Name), QLatin1String("idx_tblHistory_detail_played"));
   // A collection made before the history indexes, with plays in it.
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_detail_played"));
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
   c.Execute(QStringLiteral("DROP INDEX idx_tblArtist_x_Detail_artist_id_detail"));
+  c.Execute(QStringLiteral("DROP INDEX idx_tblDetail_file_timestamp"));
   c.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('A')"));
   const qint64 track = c.InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES "
                                                         "((SELECT MIN(Volume_ID) FROM tblVolumes), 1, '/m', 'a.mp3')"),
@@ -200,7 +202,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   context.SetSplashStatus = [&status](const QString &Text) { status << Text; };
   QString error;
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
-  EXPECT_EQ(indexCount(), 3);
+  EXPECT_EQ(indexCount(), 4);
   EXPECT_FALSE(status.isEmpty());
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM tblHistory")), 1);
   EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
@@ -208,7 +210,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   status.clear();
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error));
   EXPECT_TRUE(status.isEmpty());
-  EXPECT_EQ(indexCount(), 3);
+  EXPECT_EQ(indexCount(), 4);
   // A collection whose history cannot be indexed still opens; the pages only take longer.
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
   c.Execute(QStringLiteral("ALTER TABLE tblHistory RENAME TO tblHistoryAway"));
@@ -264,9 +266,9 @@ TEST(CollectionSchema, StatementsOfEveryEngine)
                            "ON UPDATE CASCADE)"));
   EXPECT_TRUE(TDBCreatorSQL::GetCreateTableSQL(5, QStringLiteral("tmp")).isEmpty());
   // MySQL gets no foreign-key indexes unless forced, and then under the bare names.
-  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 36);
+  EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(3, false).size(), 37);
   const QStringList forced = TDBCreatorSQL::GetCreateIndexSQL(3, true);
-  EXPECT_EQ(forced.size(), 58);
+  EXPECT_EQ(forced.size(), 59);
   EXPECT_EQ(forced.first(), QStringLiteral("CREATE INDEX FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
   EXPECT_EQ(TDBCreatorSQL::GetCreateIndexSQL(2, false).first(), QStringLiteral("CREATE INDEX idx_FK_tblDetail_tblVolumes on tblDetail(volume_id)"));
 }

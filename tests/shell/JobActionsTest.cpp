@@ -385,6 +385,11 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
   TScriptedMessageBoxService answers;
   MakeTracks(Scratch, {{Scratch + "/new/Gamma/01.mp3", "Cy Cole", "Gamma", "New one", "1", "2003"},
                        {Scratch + "/new/Gamma/02.mp3", "Cy Cole", "Gamma", "New two", "2", "2003"}});
+  // The album's folder picture is too large for a thumbnail: the job makes its thumbnails on
+  // threads of its own, and the message still reaches the user from the main thread.
+  QImage huge(2100, 2100, QImage::Format_Mono);
+  huge.fill(0);
+  ASSERT_TRUE(huge.save(Scratch + "/new/Gamma/cover.png"));
   Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     TBrowserEvents events;
@@ -427,6 +432,7 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_FALSE(actions.AddSync().LastAddResult()->Terminated);
     EXPECT_TRUE(answers.Asked().contains(actionText(5)));
     EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
+    EXPECT_TRUE(WaitUntil([&] { return !answers.Asked().filter("cover.png\" (2100 x 2100 pixels)").isEmpty(); }));
 
     // The same folder again: nothing new.
     QTimer::singleShot(0, chooseNewFolder);
@@ -434,6 +440,7 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_EQ(answers.Asked().last(), actionText(2));
   });
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Gamma'"), "2");
+  EXPECT_EQ(Sqlite(Collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Gamma'"), "1");
 }
 
 TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
