@@ -120,7 +120,6 @@ void TAlbumViewDataModule::ReportPictureProblem(const QString &Text)
   if (FPictureMessages)
     MessageDlg(text + QStringLiteral("\n") + Text, mtError, mbOK);
 }
-}
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,
                                                    bool Overwrite)
