@@ -7,15 +7,20 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXABitButtonUnit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLocale>
 #include <QScrollArea>
+#include <QTreeWidget>
+
+#include <vector>
 
 namespace DTEControlCreator {
 
@@ -55,6 +60,44 @@ template <typename T> T *makeControl(QWidget *Page, TTabParentControl &Tab, cons
   control->move(Left, Tab.NextTop);
   control->SetPanelCaption(QString());
   return control;
+}
+
+// One button of a list's button row: its name prefix, caption, width and what it runs; an action
+// also gives it its enabled state.
+struct TButtonSpec
+{
+  const char *Prefix;
+  QString Caption;
+  int Width;
+  std::function<void()> Run;
+  QAction *Action = nullptr;
+};
+
+// The row of buttons below a list, on a panel of its own at the field's top + Offset; the buttons
+// stand at the slot positions 8, 82, 156, 230 (less the panel's own 8) and fill Slots in order.
+template <size_t N>
+void makeButtonRow(QWidget *Page, TTabParentControl &Tab, const QString &PanelName, const QString &Code, int Offset,
+                   const std::vector<TButtonSpec> &Buttons, QWidget *Receiver, TVXABitBtn *(&Slots)[N])
+{
+  deleteNamed(Page, PanelName);
+  auto *panel = new QWidget(Tab.Frame);
+  panel->setObjectName(PanelName);
+  panel->setGeometry(8, Tab.NextTop + Offset, 510, 25);
+  const int slotLefts[] = {8, 82, 156, 230};
+  for (size_t i = 0; i < Buttons.size() && i < N && i < 4; ++i) {
+    auto *button = new TVXABitBtn(panel);
+    button->setObjectName(QString::fromLatin1(Buttons[i].Prefix) + Code);
+    button->setText(Buttons[i].Caption);
+    button->setGeometry(slotLefts[i] - 8, 0, Buttons[i].Width, 25);
+    QObject::connect(button, &QPushButton::clicked, Receiver, Buttons[i].Run);
+    if (QAction *action = Buttons[i].Action) {
+      button->setToolTip(action->toolTip());
+      button->setEnabled(action->isEnabled());
+      QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+    Slots[i] = button;
+  }
+  panel->show();
 }
 
 QString translated(const char *Category, int Index)
@@ -160,37 +203,42 @@ void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentContr
 {
   using namespace DTEControlCreator;
   const QString name = QStringLiteral("ctrl_comment_zz") + Code;
-  const QString panelName = QStringLiteral("ctrl_memopanel_zz") + Code;
-  deleteNamed(Page, panelName);
   auto *comments = makeControl<TVXAComment>(Page, Tab, name);
   comments->SetcEnabled(true);
   comments->SetCheckBoxCaption(DisplayName);
   comments->setGeometry(8, Tab.NextTop, W - 18, 164);
 
-  auto *panel = new QWidget(Tab.Frame);
-  panel->setObjectName(panelName);
-  panel->setGeometry(8, Tab.NextTop + 165, 510, 25);
   auto container = std::make_unique<TCommentContainer>();
-  const struct
-  {
-    const char *Prefix, *Caption;
-    void (TVXAComment::*Run)();
-  } buttons[] = {
-    {"ctrl_commaddbtn_zz", "Add", &TVXAComment::Add},
-    {"ctrl_commeditbtn_zz", "Edit", &TVXAComment::Edit},
-    {"ctrl_commdeletebtn_zz", "Remove", &TVXAComment::Remove},
+  const std::vector<TButtonSpec> buttons = {
+    {"ctrl_commaddbtn_zz", QStringLiteral("Add"), 73, [comments] { comments->Add(); }},
+    {"ctrl_commeditbtn_zz", QStringLiteral("Edit"), 73, [comments] { comments->Edit(); }},
+    {"ctrl_commdeletebtn_zz", QStringLiteral("Remove"), 73, [comments] { comments->Remove(); }},
   };
-  const int slotLefts[] = {8, 82, 156};
-  for (int i = 0; i < 3; ++i) {
-    auto *button = new TVXABitBtn(panel);
-    button->setObjectName(QString::fromLatin1(buttons[i].Prefix) + Code);
-    button->setText(QString::fromLatin1(buttons[i].Caption));
-    button->setGeometry(slotLefts[i] - 8, 0, 73, 25);
-    QObject::connect(button, &QPushButton::clicked, comments, buttons[i].Run);
-    container->Buttons[i] = button;
-  }
-  panel->show();
+  makeButtonRow(Page, Tab, QStringLiteral("ctrl_memopanel_zz") + Code, Code, 165, buttons, comments, container->Buttons);
   appendField(Fields, std::move(container), comments, DisplayName, Code, Tab, kMemoHeightStep);
+}
+
+void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                              const QString &Code, const QList<QAction *> &Actions, const QList<QAction *> &PopupActions)
+{
+  using namespace DTEControlCreator;
+  const QString name = QStringLiteral("ctrl_picctrl_zz") + Code;
+  auto *pictures = makeControl<TVXAPictureList>(Page, Tab, name);
+  pictures->SetcEnabled(true);
+  pictures->SetCheckBoxCaption(DisplayName);
+  pictures->setGeometry(8, Tab.NextTop, W - 18, 159);
+  pictures->Tree()->setContextMenuPolicy(Qt::ActionsContextMenu);
+  pictures->Tree()->addActions(PopupActions);
+
+  auto container = std::make_unique<TPictureContainer>();
+  const char *prefixes[] = {"ctrl_apicaddbtn_zz", "ctrl_apiceditbtn_zz", "ctrl_apicdeletebtn_zz", "ctrl_apicextractbtn_zz"};
+  std::vector<TButtonSpec> buttons;
+  for (int i = 0; i < 4 && i < Actions.size(); ++i) {
+    QAction *action = Actions.at(i);
+    buttons.push_back({prefixes[i], action->text(), i == 3 ? 93 : 73, [action] { action->trigger(); }, action});
+  }
+  makeButtonRow(Page, Tab, QStringLiteral("ctrl_picctrlpanel_zz") + Code, Code, 160, buttons, pictures, container->Buttons);
+  appendField(Fields, std::move(container), pictures, DisplayName, Code, Tab, kMemoHeightStep);
 }
 
 void CreateComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,

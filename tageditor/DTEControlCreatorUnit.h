@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QScrollArea;
 class QWidget;
 class TFieldList;
@@ -46,6 +48,12 @@ void CreateGenreControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Ta
 // Remove buttons on a row below it ("ctrl_memopanel_zz" + Code).
 void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                               const QString &Code);
+
+// Makes the attached pictures (template type 8), "ctrl_picctrl_zz" + Code, with the buttons of
+// Actions (Add, Edit, Remove, Extract) on a row below it ("ctrl_picctrlpanel_zz" + Code); a button
+// shows its action's caption and follows its enabled state. PopupActions are the list's menu.
+void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                              const QString &Code, const QList<QAction *> &Actions, const QList<QAction *> &PopupActions);
 
 // The locale's date separator ("." when the short date format has none).
 QString LocaleDateSeparator();

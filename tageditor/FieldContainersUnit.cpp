@@ -6,6 +6,8 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "ui/VXABitButtonUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
@@ -123,6 +125,19 @@ bool TCommentContainer::IsLocked() const { return Comments()->Locked(); }
 bool TCommentContainer::IsModified() const { return Comments()->State(); }
 
 QString TCommentContainer::GetText() const { return Comments()->Content(); }
+
+TVXAPictureList *TPictureContainer::Pictures() const { return static_cast<TVXAPictureList *>(Control); }
+
+bool TPictureContainer::IsLocked() const { return Pictures()->Locked(); }
+
+bool TPictureContainer::IsModified() const { return Pictures()->State(); }
+
+void TPictureContainer::SetButtonsEnabled(bool Enabled)
+{
+  for (TVXABitBtn *button : Buttons)
+    if (button)
+      button->setEnabled(Enabled);
+}
 
 TAbstractContainer *TFieldList::Find(const QString &Code) const
 {

@@ -12,6 +12,7 @@ class TVXABitBtn;
 class TVXACombo;
 class TVXAComment;
 class TVXAMemo;
+class TVXAPictureList;
 class TVXASpeedButtonMaskEdit;
 class TVXASpeedButtonSpin;
 class TVXATrack;
@@ -160,6 +161,26 @@ public:
   bool GetSaveField() const override { return true; }
   bool HasValue() const override { return true; }
   bool IsComboBox() const override { return false; }
+};
+
+// Kind 7: the attached pictures (template type 8). Every picture is a file; the field is always
+// written when the page has it.
+class TPictureContainer : public TAbstractContainer
+{
+public:
+  TPictureContainer() : TAbstractContainer(7) {}
+  TVXAPictureList *Pictures() const;
+  // Add, Edit, Remove, Extract; the fifth slot stays empty.
+  TVXABitBtn *Buttons[5] = {};
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override { return true; }
+  bool HasValue() const override { return true; }
+  bool IsComboBox() const override { return false; }
+  // Every filled button slot; the list itself is switched by the page.
+  void SetButtonsEnabled(bool Enabled);
 };
 
 // The page's field list: owns the containers, looked up by code (first exact match).

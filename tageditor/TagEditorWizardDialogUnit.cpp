@@ -21,6 +21,8 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "platform/Paths.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
@@ -29,7 +31,12 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QAction>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QEvent>
 #include <QFile>
@@ -41,6 +48,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,6 +201,80 @@ QList<QPair<QString, QString>> commentRowsOf(const QString &Value)
 
 bool isCommentCode(const QString &Code) { return Code == QLatin1String("TCOMM"); }
 
+bool isPictureCode(const QString &Code) { return Code == QLatin1String("TPIC"); }
+
+// Picture rows as the page keeps them: type, description and file name split like the comments.
+struct TPictureRow
+{
+  quint8 Type = 0;
+  QString Description, FileName;
+};
+
+QString pictureRows(const QList<TPictureRow> &Rows)
+{
+  QStringList rows;
+  for (const TPictureRow &row : Rows)
+    rows << QString::number(row.Type) + kCommentPart + row.Description + kCommentPart + row.FileName;
+  return rows.join(kCommentRow);
+}
+
+QList<TPictureRow> pictureRowsOf(const QString &Value)
+{
+  QList<TPictureRow> rows;
+  for (const QString &row : Value.split(kCommentRow, Qt::SkipEmptyParts)) {
+    const QStringList parts = row.split(kCommentPart);
+    if (parts.size() == 3)
+      rows.append({quint8(parts.at(0).toUInt()), parts.at(1), parts.at(2)});
+  }
+  return rows;
+}
+
+// The formats whose tags keep pictures.
+bool keepsPictures(const QString &FileName)
+{
+  const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(FileName);
+  return kind == aftMPEG || kind == aftFLAC || kind == aftWMA || kind == aftMP4;
+}
+
+// Shows the rows in the list: the file's own as the reference, then the pictures ticked on the
+// file before (carried into this one, so they count as a change), then a saved list instead.
+void showPictures(TPictureContainer *Field, const QString &Stored, const std::optional<QString> &Pending)
+{
+  TVXAPictureList *list = Field->Pictures();
+  QList<TPictureRow> carried;
+  for (int i = 0; i < list->RowCount(); ++i)
+    if (list->IsTicked(i))
+      carried.append({list->Item(i)->PictureType, list->Item(i)->Description, list->Item(i)->FileName});
+  const auto fill = [list](const QList<TPictureRow> &Rows) {
+    list->Tree()->clear();
+    for (const TPictureRow &row : Rows)
+      list->AddPicture(row.Description, row.FileName, row.Type);
+  };
+  fill(pictureRowsOf(Stored));
+  // Measured after the load: a file's own pictures are no change.
+  list->TakeSnapshot();
+  if (Pending) {
+    fill(pictureRowsOf(*Pending));
+  } else {
+    for (const TPictureRow &row : carried)
+      if (list->AddPicture(row.Description, row.FileName, row.Type))
+        list->SetTicked(list->RowCount() - 1, true);
+  }
+  list->SelectFirst();
+  list->UpdateStateColor();
+}
+
+// The front cover first, the others in list order.
+QList<TPictureRow> frontCoverFirst(QList<TPictureRow> Rows)
+{
+  for (qsizetype i = 0; i < Rows.size(); ++i)
+    if (Rows.at(i).Type == 3) {
+      Rows.move(i, 0);
+      break;
+    }
+  return Rows;
+}
+
 // The file's value of a field as the page keeps it.
 QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 {
@@ -226,6 +308,14 @@ QString fieldValue(const TAbstractContainer *Field)
       rows.append({comments->Comments()->CurrentDescription(), comments->Comments()->CurrentText()});
     return commentRows(rows);
   }
+  if (auto *pictures = dynamic_cast<const TPictureContainer *>(Field)) {
+    QList<TPictureRow> rows;
+    for (int i = 0; i < pictures->Pictures()->RowCount(); ++i) {
+      const TPictureTagItem *item = pictures->Pictures()->Item(i);
+      rows.append({item->PictureType, item->Description, item->FileName});
+    }
+    return pictureRows(rows);
+  }
   if (auto *track = dynamic_cast<const TTrackContainer *>(Field))
     return numberPair(track->GetCurrent(), track->GetTotal());
   if (auto *date = dynamic_cast<const TSpinContainer *>(Field)) {
@@ -247,6 +337,13 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
     for (const auto &row : rows)
       Audio.SetCommentByDescription(row.first, row.second);
     Audio.SetComment(rows.isEmpty() ? QString() : rows.first().second);
+    return;
+  }
+  if (isPictureCode(Code)) {
+    // The list is what the tag holds, in its order with the front cover first.
+    Audio.DeleteID3v2Pictures();
+    for (const TPictureRow &row : frontCoverFirst(pictureRowsOf(Value)))
+      Audio.SetID3v2PictureFromFile(row.Type, row.Description, row.FileName);
     return;
   }
   if (const TFieldAccess *access = accessOf(Code)) {
@@ -393,13 +490,14 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
 
 bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
 {
-  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code);
+  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code) ||
+         isPictureCode(Code);
 }
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
                                                TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
   : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
-    FPending(size_t(std::max(0, Files.GetCount())))
+    FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount())))
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
@@ -450,6 +548,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FCancelButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::reject);
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
+  createPictureActions();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -515,6 +614,10 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     // The comments are always a list, whatever type the template gives them.
     if (isCommentCode(field.Code))
       CreateCommentListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 8)
+      CreatePictureListControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
+                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3], FPictureActions[4]});
     else if (field.Type == 13)
       CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
     else if (field.Type == 11)
@@ -581,6 +684,116 @@ bool TTagEditorWizardDialog::HasLockedField() const
   return false;
 }
 
+QString TTagEditorWizardDialog::storedPictures(int Index, TVXAAudioFile &Audio)
+{
+  std::optional<QString> &kept = FStoredPictures[size_t(Index)];
+  if (kept)
+    return *kept;
+  if (!FPictureFolder) {
+    FPictureFolder = std::make_unique<QTemporaryDir>(LumoraPaths::PrivateTempFolder() + QStringLiteral("te_XXXXXX"));
+    if (!FPictureFolder->isValid())
+      LogMessage(QStringLiteral("Tag editor: no folder for the pictures of the files: ") + FPictureFolder->errorString(), llError);
+  }
+  // The other formats' pictures come into the ID3v2 tag with their types and descriptions.
+  Audio.MergeTagsIntoID3v2();
+  const bool coversOnly = TVXAAudioFile::FileTypeOfName(Audio.FileName) == aftMP4;
+  QList<TPictureRow> rows;
+  const TID3v2TagIterator *tag = Audio.GetID3v2Iterator();
+  for (int i = 0; tag && i < tag->GetPictureCount(); ++i) {
+    const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i);
+    QString saved;
+    if (!picture || !picture->Exists() || !FPictureFolder->isValid() ||
+        !picture->SaveToFile(FPictureFolder->path(), i, true, QStringLiteral("te_"), saved)) {
+      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 could not be saved").arg(i + 1).arg(Audio.FileName), llWarning);
+      continue;
+    }
+    // An MP4 cover has no type.
+    rows.append({coversOnly ? quint8(0) : picture->PictureType, picture->Description, saved});
+  }
+  kept = pictureRows(rows);
+  return *kept;
+}
+
+void TTagEditorWizardDialog::createPictureActions()
+{
+  const struct
+  {
+    const char *Name, *Caption;
+    void (TTagEditorWizardDialog::*Run)();
+  } actions[] = {
+    {"AddPictureAction", "Add...", nullptr},
+    {"EditPictureAction", "Edit...", nullptr},
+    {"RemovePictureAction", "Remove", nullptr},
+    {"ExtractPictureAction", "Extract...", &TTagEditorWizardDialog::ExtractPicture},
+    {"EditPictureInAssociatedApplicationAction", "Edit in associated application",
+     &TTagEditorWizardDialog::EditPictureInAssociatedApplication},
+  };
+  void (TVXAPictureList::*listCommands[])() = {&TVXAPictureList::AddPictureDialog, &TVXAPictureList::EditPictureDialog,
+                                               &TVXAPictureList::RemoveSelected};
+  for (int i = 0; i < 5; ++i) {
+    auto *action = new QAction(QString::fromLatin1(actions[i].Caption), this);
+    action->setObjectName(QString::fromLatin1(actions[i].Name));
+    FPictureActions[i] = action;
+    if (actions[i].Run) {
+      connect(action, &QAction::triggered, this, actions[i].Run);
+    } else {
+      const auto command = listCommands[i];
+      connect(action, &QAction::triggered, this, [this, command] {
+        if (auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))))
+          (field->Pictures()->*command)();
+      });
+    }
+  }
+}
+
+void TTagEditorWizardDialog::ExtractPicture()
+{
+  auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+  const TPictureTagItem *picture = field ? field->Pictures()->GetFocusedItem() : nullptr;
+  if (!picture)
+    return;
+  const QString extension = QFileInfo(picture->FileName).suffix().remove(QLatin1Char('.'));
+  QString name = picture->Description.isEmpty() ? QStringLiteral("Untitled") : picture->Description;
+  // A description names a file, never a folder.
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QString folder = QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath();
+  const QString proposed = folder + QLatin1Char('/') + name + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+  const QString filter = QStringLiteral("%1 files (*.%1)").arg(extension);
+  QString chosen = FChooseSaveFile ? FChooseSaveFile(proposed, filter)
+                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Extract Picture"), proposed, filter);
+  if (chosen.isEmpty())
+    return;
+  if (QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty())
+    chosen += QLatin1Char('.') + extension;
+  if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(picture->FileName).absoluteFilePath())
+    return;
+  QFile::remove(chosen);
+  QFile source(picture->FileName);
+  if (!source.copy(chosen))
+    MessageDlg(QStringLiteral("The picture could not be saved as %1: %2").arg(chosen, source.errorString()), mtError, mbOK);
+}
+
+void TTagEditorWizardDialog::EditPictureInAssociatedApplication()
+{
+  auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+  const TPictureTagItem *picture = field ? field->Pictures()->GetFocusedItem() : nullptr;
+  if (!picture)
+    return;
+  if (L2Global() && L2Global()->Settings().GetUseExtPicApp()) {
+    const QString program = L2Global()->Settings().GetExtPicApp();
+    // The file is one argument of its own: no shell sees its name.
+    if (QFileInfo(program).isExecutable() && QFileInfo(program).isFile()) {
+      if (!QProcess::startDetached(program, {picture->FileName}))
+        LogMessage(QStringLiteral("Tag editor: %1 could not be started").arg(program), llError);
+      return;
+    }
+  }
+  QImageReader reader(picture->FileName);
+  reader.setDecideFormatFromContent(true);
+  if (reader.canRead())
+    QDesktopServices::openUrl(QUrl::fromLocalFile(picture->FileName));
+}
+
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
@@ -600,8 +813,19 @@ void TTagEditorWizardDialog::loadPage(int Index)
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
   // What a file that cannot be read shows: empty fields.
   const TVXAAudioFile unreadable;
+  const bool pictures = loaded && keepsPictures(file);
+  for (QAction *action : FPictureActions)
+    action->setEnabled(pictures);
+  TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
+    if (auto *list = dynamic_cast<TPictureContainer *>(field)) {
+      // Read last: reading the pictures merges the file's tags.
+      pictureField = list;
+      list->Control->setEnabled(pictures);
+      list->SetButtonsEnabled(pictures);
+      continue;
+    }
     const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
     field->Control->setEnabled(loaded);
     if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
@@ -621,6 +845,13 @@ void TTagEditorWizardDialog::loadPage(int Index)
     showStored(field, stored);
     if (pending.contains(field->Code))
       showPending(field, pending.value(field->Code));
+  }
+  // A locked list keeps its pictures for every file.
+  if (pictureField && !pictureField->IsLocked()) {
+    pictureField->Pictures()->SetFileOnly(TVXAAudioFile::FileTypeOfName(file) == aftMP4);
+    const QString stored = pictures ? storedPictures(Index, audio) : QString();
+    const auto saved = pending.constFind(pictureField->Code);
+    showPictures(pictureField, stored, saved == pending.cend() ? std::nullopt : std::optional<QString>(*saved));
   }
   updateButtons();
 }

@@ -8,9 +8,14 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -73,6 +78,25 @@ public:
   // The field codes the page knows how to read from and write into a file.
   static bool IsEditableCode(const QString &Code);
 
+  // The picture commands (Add, Edit, Remove, Extract, Edit in associated application); they act on
+  // the page's picture field and are enabled for the formats that keep pictures.
+  QAction *AddPictureAction() const { return FPictureActions[0]; }
+  QAction *EditPictureAction() const { return FPictureActions[1]; }
+  QAction *RemovePictureAction() const { return FPictureActions[2]; }
+  QAction *ExtractPictureAction() const { return FPictureActions[3]; }
+  QAction *EditPictureInAssociatedApplicationAction() const { return FPictureActions[4]; }
+  // Copies the focused picture's file to a name the user picks (the description, else
+  // "Untitled", with the picture file's extension).
+  void ExtractPicture();
+  // Opens the focused picture's file in the picture program of the settings ("Use ExtPicApp",
+  // "ExtPicApp"), started with the file as its one argument, else with the desktop's handler for
+  // its type (only a file whose content is a picture).
+  void EditPictureInAssociatedApplication();
+  // Where Extract asks for the file name; by default the desktop's save dialog. Proposed is the
+  // proposed path, Filter the file dialog's filter; an empty answer cancels.
+  using TSaveFileChooser = std::function<QString(const QString &Proposed, const QString &Filter)>;
+  void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 
@@ -84,6 +108,9 @@ private:
   void updateButtons();
   void removePendingFiles(int Index);
   QString titleOf(int Index) const;
+  void createPictureActions();
+  // The file's pictures as the page keeps them, saved once per item into the picture folder.
+  QString storedPictures(int Index, TVXAAudioFile &Audio);
 
   TToolFileList &FFiles;
   TManagementDataModule *FManagement;
@@ -105,4 +132,10 @@ private:
   QPushButton *FAllButton = nullptr;
   QPushButton *FCancelButton = nullptr;
   QPushButton *FRevertButton = nullptr;
+  QAction *FPictureActions[5] = {};
+  TSaveFileChooser FChooseSaveFile;
+  // The pictures read from the files, kept while the dialog is open (the pending tags hold their
+  // data, so the folder goes with the dialog).
+  std::unique_ptr<QTemporaryDir> FPictureFolder;
+  std::vector<std::optional<QString>> FStoredPictures;
 };

@@ -1,3 +1,5 @@
+#include "core/L2GlobalUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTEControlCreatorUnit.h"
@@ -8,6 +10,7 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "ui/VXASpinEx.h"
@@ -30,6 +33,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QThread>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,25 @@ TVXACombo *comboOf(QWidget *Dialog, const QString &Code)
   return Dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zz") + Code);
 }
 
+QString mid3v2List(const QString &File)
+{
+  QByteArray out;
+  EXPECT_EQ(RunProgram("mid3v2", {"-l", File}, &out), 0);
+  return QString::fromUtf8(out);
+}
+
+// A fresh folder with two short untagged files, Folder/one.mp3 and Folder/two.flac.
+void makeMp3AndFlac(const char *Name, QString &Folder, QString &Mp3, QString &Flac)
+{
+  Folder = MakeTempDir(Name);
+  const QString wav = Folder + "/base.wav";
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+  Mp3 = Folder + "/one.mp3";
+  Flac = Folder + "/two.flac";
+  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
+  ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+}
+
 // An MP3 with an ID3v2.3 tag and a front cover, and a FLAC with a picture block.
 struct TTagEditorFixture
 {
@@ -51,13 +75,7 @@ struct TTagEditorFixture
 
   void Make()
   {
-    Folder = MakeTempDir("tageditor-dialog");
-    const QString wav = Folder + "/base.wav";
-    ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
-    Mp3 = Folder + "/one.mp3";
-    Flac = Folder + "/two.flac";
-    ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
-    ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+    ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-dialog", Folder, Mp3, Flac));
     QByteArray err;
     const char *script = R"PY(
 import sys
@@ -99,12 +117,7 @@ f.save()
         QFile::remove(name);
   }
 
-  QString Mid3v2(const QString &File)
-  {
-    QByteArray out;
-    EXPECT_EQ(RunProgram("mid3v2", {"-l", File}, &out), 0);
-    return QString::fromUtf8(out);
-  }
+  QString Mid3v2(const QString &File) { return mid3v2List(File); }
 };
 
 // Answers every message box that opens with its default button, remembering the texts.
@@ -458,4 +471,193 @@ TEST(TagEditorDialog, TheCommentListShowsTheUsersCommentsAndSavesItsRowsOnly)
   EXPECT_EQ(comments->GetText(), QStringLiteral("|Plain noteLive|Recorded on stage"));
   EXPECT_TRUE(comments->IsModified());
   fx.RemovePending();
+}
+
+namespace {
+
+// An MP3 whose ID3v2.3 tag has a 40 x 30 front cover described "Front", and a FLAC whose picture
+// block is a back cover "Back side".
+struct TPictureFixture
+{
+  QString Folder, Mp3, Flac, Cover, Back;
+  TToolFileList Files;
+
+  void Make()
+  {
+    ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-pictures", Folder, Mp3, Flac));
+    Cover = Folder + "/cover.png";
+    Back = Folder + "/back.png";
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::darkRed);
+    ASSERT_TRUE(front.save(Cover, "PNG"));
+    QImage back(20, 50, QImage::Format_RGB32);
+    back.fill(Qt::darkBlue);
+    ASSERT_TRUE(back.save(Back, "PNG"));
+    QByteArray err;
+    const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+from mutagen.flac import FLAC, Picture
+t = ID3()
+t.add(TIT2(encoding=3, text='Pictured'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='Front', data=open(sys.argv[3], 'rb').read()))
+t.save(sys.argv[1], v2_version=3)
+f = FLAC(sys.argv[2])
+f['title'] = 'Flac Title'
+p = Picture(); p.type = 4; p.mime = 'image/png'; p.desc = 'Back side'; p.data = open(sys.argv[4], 'rb').read()
+p.width = 20; p.height = 50; p.depth = 24
+f.add_picture(p)
+f.save()
+)PY";
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac, Cover, Back}, nullptr, &err), 0)
+      << err.toStdString();
+    Files.AddFile(Mp3, -1, false);
+    Files.AddFile(Flac, -1, false);
+    for (int i = 0; i < Files.GetCount(); ++i)
+      Files.GetItem(i).Exists = true;
+  }
+
+  ~TPictureFixture()
+  {
+    for (int i = 0; i < Files.GetCount(); ++i)
+      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+        QFile::remove(name);
+  }
+
+  // "type|description|size" per APIC frame of a pending tag, in the tag's order.
+  QStringList Pictures(const QString &TagFile)
+  {
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                               "for p in ID3(sys.argv[1]).getall('APIC'): print('%d|%s|%d' % (p.type, p.desc, len(p.data)))"),
+                          TagFile},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+};
+
+} // namespace
+
+TEST(TagEditorDialog, ThePictureListShowsTheFilesPicturesAndSavesTheListFrontCoverFirst)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *field = dynamic_cast<TPictureContainer *>(dialog.FindField("TPIC"));
+  ASSERT_NE(field, nullptr);
+  TVXAPictureList *list = field->Pictures();
+  EXPECT_EQ(list->objectName(), QStringLiteral("ctrl_picctrl_zzTPIC"));
+  auto *extract = dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicextractbtn_zzTPIC"));
+  ASSERT_NE(extract, nullptr);
+  EXPECT_EQ(extract->text(), QStringLiteral("Extract..."));
+  EXPECT_EQ(extract->width(), 93);
+  EXPECT_EQ(dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicaddbtn_zzTPIC"))->text(), QStringLiteral("Add..."));
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_picctrlpanel_zzTPIC"))->y(), list->y() + 160);
+
+  ASSERT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->Item(0)->PictureType, 3);
+  EXPECT_EQ(list->Item(0)->Description, QStringLiteral("Front"));
+  EXPECT_EQ(list->Item(0)->Width, 40);
+  EXPECT_FALSE(field->IsModified()) << "a file's own pictures are no change";
+  // Ticked: carried into the next file.
+  list->SetTicked(0, true);
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(fx.Files.GetProcessed(0)) << "the MP3 was only looked at";
+  EXPECT_FALSE(QFile::exists(fx.Files.GetID3v2BackupFile(0)));
+
+  // The FLAC's back cover keeps its type and description; the carried front cover follows it.
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->Item(0)->PictureType, 4);
+  EXPECT_EQ(list->Item(0)->Description, QStringLiteral("Back side"));
+  EXPECT_EQ(list->Item(1)->Description, QStringLiteral("Front"));
+  EXPECT_TRUE(field->IsModified()) << "a carried picture is a change of this file";
+  EXPECT_TRUE(dialog.AddPictureAction()->isEnabled());
+  dialog.NextButton()->click(); // Finish
+  EXPECT_TRUE(dialog.Finished());
+  EXPECT_TRUE(fx.Files.GetProcessed(1));
+  const qint64 coverSize = QFileInfo(fx.Cover).size(), backSize = QFileInfo(fx.Back).size();
+  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(1)),
+            (QStringList{QStringLiteral("3|Front|%1").arg(coverSize), QStringLiteral("4|Back side|%1").arg(backSize)}))
+    << "the front cover is written first";
+}
+
+TEST(TagEditorDialog, RemovingAndReplacingACoverIsSavedAndShownAgainOnBack)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *field = static_cast<TPictureContainer *>(dialog.FindField("TPIC"));
+  TVXAPictureList *list = field->Pictures();
+  ASSERT_EQ(list->RowCount(), 1);
+  list->Tree()->setCurrentItem(list->Tree()->topLevelItem(0));
+  dialog.RemovePictureAction()->trigger();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_TRUE(field->IsModified());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_TRUE(fx.Files.GetProcessed(0));
+  EXPECT_TRUE(fx.Pictures(fx.Files.GetID3v2BackupFile(0)).isEmpty()) << "the removed cover is gone from the pending tag";
+  EXPECT_TRUE(mid3v2List(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Pictured")));
+
+  dialog.BackButton()->click();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_TRUE(field->IsModified()) << "the saved list shows as changed";
+  // Replaced by another picture.
+  ASSERT_TRUE(list->AddPicture(QStringLiteral("New cover"), fx.Back, 3));
+  dialog.NextButton()->click();
+  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(0)), QStringList{QStringLiteral("3|New cover|%1").arg(QFileInfo(fx.Back).size())});
+}
+
+TEST(TagEditorDialog, ExtractAndThePictureProgramGetThePictureFileAndNoShell)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  CreateL2Global();
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  TVXAPictureList *list = static_cast<TPictureContainer *>(dialog.FindField("TPIC"))->Pictures();
+  // A picture without description; its file name holds a double quote and blanks.
+  const QString odd = fx.Folder + "/my \"best\" cover.png";
+  ASSERT_TRUE(QFile::copy(fx.Cover, odd));
+  ASSERT_TRUE(list->AddPicture(QString(), odd, 0));
+  list->Tree()->setCurrentItem(list->Tree()->topLevelItem(list->RowCount() - 1));
+
+  QString proposed, filter;
+  const QString target = fx.Folder + "/extracted";
+  dialog.SetSaveFileChooser([&](const QString &Proposed, const QString &Filter) {
+    proposed = Proposed;
+    filter = Filter;
+    return target;
+  });
+  dialog.ExtractPictureAction()->trigger();
+  EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Untitled.png"));
+  EXPECT_EQ(filter, QStringLiteral("png files (*.png)"));
+  QFile copy(target + ".png");
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << "the extension is added to a name without one";
+  QFile original(fx.Cover);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), original.readAll());
+
+  // The picture program receives the path as its one argument.
+  const QString stub = fx.Folder + "/picture-editor";
+  const QString record = fx.Folder + "/arguments";
+  {
+    QFile script(stub);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
+  }
+  QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  L2Global()->Settings().SetUseExtPicApp(true);
+  L2Global()->Settings().SetExtPicApp(stub);
+  dialog.EditPictureInAssociatedApplicationAction()->trigger();
+  QFile arguments(record);
+  for (int i = 0; i < 500 && !arguments.exists(); ++i)
+    QThread::msleep(10);
+  ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("1\n") + odd + QStringLiteral("\n"));
+  L2Global()->Settings().SetUseExtPicApp(false);
+  FreeL2Global();
 }
