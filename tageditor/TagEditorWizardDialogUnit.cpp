@@ -22,6 +22,15 @@
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/VXAComboButtonUnit.h"
+#include "tageditor/VXAIPLEditUnit.h"
+#include "tageditor/VXAImageComboUnit.h"
+#include "tageditor/VXATXXXListUnit.h"
+#include "tageditor/IPLMCLEditFormUnit.h"
+#include "audiofile/mp3tools/BPMDetectUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "platform/Paths.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
@@ -31,7 +40,10 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QImageReader>
@@ -52,6 +64,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TagEditorDialog {
 
@@ -103,6 +116,15 @@ const TFieldAccess kFieldAccess[] = {
   LUMORA_TE_FIELD("TCAT", CatalogNumber),
   LUMORA_TE_FIELD("TLYRI", Lyrics),
   LUMORA_TE_FIELD("TBIO", Biography),
+  LUMORA_TE_FIELD("TGENCOM", Comment),
+  LUMORA_TE_FIELD("TOAR", OriginalArtist),
+  LUMORA_TE_FIELD("TOALB", OriginalAlbum),
+  LUMORA_TE_FIELD("TOLY", OriginalLyricist),
+  LUMORA_TE_FIELD("TOFN", OriginalFilename),
+  LUMORA_TE_FIELD("TOWN", FileOwner),
+  LUMORA_TE_FIELD("TBPM", BPM),
+  LUMORA_TE_FIELD("TIPL", InvolvedPeople),
+  LUMORA_TE_FIELD("TMCL", MusicianCredits),
   LUMORA_TE_FIELD("WOAR", ArtistURL),
   LUMORA_TE_FIELD("WOAF", AudioFileURL),
   LUMORA_TE_FIELD("WCOM", CommercialURL),
@@ -203,6 +225,53 @@ bool isCommentCode(const QString &Code) { return Code == QLatin1String("TCOMM");
 
 bool isPictureCode(const QString &Code) { return Code == QLatin1String("TPIC"); }
 
+bool isUserTextCode(const QString &Code) { return Code == QLatin1String("TMULTXXX"); }
+
+bool isFileInfoCode(const QString &Code) { return Code == QLatin1String("TFDT"); }
+
+// The coded fields and the position of their value in the field's list: the rating and the
+// popularity as levels 0 to 10 of their stored bytes, the quality and the release type as codes.
+bool isCodedCode(const QString &Code)
+{
+  return Code == QLatin1String("TRAT") || Code == QLatin1String("TOBS") || Code == QLatin1String("TQUAL") ||
+         Code == QLatin1String("TRTY");
+}
+
+int codedValue(const TVXAAudioFile &Audio, const QString &Code)
+{
+  if (Code == QLatin1String("TRAT"))
+    return TVXAClassHelper::ByteToRatingValue(quint8(std::clamp(Audio.GetRating(), 0, 255)));
+  if (Code == QLatin1String("TOBS"))
+    return TVXAClassHelper::ByteToRatingValue(quint8(std::clamp(Audio.GetObscure(), 0, 255)));
+  if (Code == QLatin1String("TQUAL"))
+    return Audio.GetQuality();
+  return Audio.GetReleaseType();
+}
+
+void applyCodedValue(TVXAAudioFile &Audio, const QString &Code, int Value)
+{
+  if (Code == QLatin1String("TRAT"))
+    Audio.SetRating(TVXAClassHelper::RatingToByteValue(Value));
+  else if (Code == QLatin1String("TOBS"))
+    Audio.SetObscure(TVXAClassHelper::RatingToByteValue(Value));
+  else if (Code == QLatin1String("TQUAL"))
+    Audio.SetQuality(quint8(std::clamp(Value, 0, 255)));
+  else
+    Audio.SetReleaseType(std::max(0, Value));
+}
+
+// The user's own user-defined texts; the program's frames are fields of their own.
+QString userTextRows(const TVXAAudioFile &Audio)
+{
+  QList<QPair<QString, QString>> rows;
+  if (const TID3v2TagIterator *tag = Audio.GetID3v2Iterator())
+    for (int i = 0; i < tag->GetTXXXCount(); ++i)
+      if (const TVXAID3v2TXXXWXXXField *frame = tag->GetTXXX(i);
+          frame && !TVXAAudioFileHelper::IsOwnTXXXDescription(frame->Description))
+        rows.append({frame->Description, frame->Content});
+  return commentRows(rows);
+}
+
 // Picture rows as the page keeps them: type, description and file name split like the comments.
 struct TPictureRow
 {
@@ -288,6 +357,10 @@ QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
           rows.append({comment->Description, comment->Content});
     return commentRows(rows);
   }
+  if (isUserTextCode(Code))
+    return userTextRows(Audio);
+  if (isCodedCode(Code))
+    return QString::number(codedValue(Audio, Code));
   if (const TFieldAccess *access = accessOf(Code))
     return (Audio.*access->Get)();
   if (const TNumberAccess *access = findAccess(kNumberAccess, Code))
@@ -316,6 +389,18 @@ QString fieldValue(const TAbstractContainer *Field)
     }
     return pictureRows(rows);
   }
+  if (auto *texts = dynamic_cast<const TTXXXMultiContainer *>(Field)) {
+    QList<QPair<QString, QString>> rows;
+    for (bool more = texts->Texts()->First(); more; more = texts->Texts()->Next())
+      rows.append({texts->Texts()->CurrentDescription(), texts->Texts()->CurrentText()});
+    return commentRows(rows);
+  }
+  if (auto *coded = dynamic_cast<const TImageComboBoxContainer *>(Field))
+    return QString::number(Field->Code == QLatin1String("TRTY") ? coded->GetSelectedCode() : coded->GetItemIndex());
+  if (auto *mask = dynamic_cast<const TMaskEditContainer *>(Field))
+    return mask->Edit()->EditText();
+  if (dynamic_cast<const TBPMContainerEx *>(Field))
+    return Field->GetText();
   if (auto *track = dynamic_cast<const TTrackContainer *>(Field))
     return numberPair(track->GetCurrent(), track->GetTotal());
   if (auto *date = dynamic_cast<const TSpinContainer *>(Field)) {
@@ -337,6 +422,26 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
     for (const auto &row : rows)
       Audio.SetCommentByDescription(row.first, row.second);
     Audio.SetComment(rows.isEmpty() ? QString() : rows.first().second);
+    return;
+  }
+  if (isUserTextCode(Code)) {
+    // The list replaces the user's own frames; the program's frames stay.
+    if (const TID3v2TagIterator *tag = Audio.GetID3v2Iterator()) {
+      QStringList foreign;
+      for (int i = 0; i < tag->GetTXXXCount(); ++i)
+        if (const TVXAID3v2TXXXWXXXField *frame = tag->GetTXXX(i);
+            frame && !TVXAAudioFileHelper::IsOwnTXXXDescription(frame->Description))
+          foreign << frame->Description;
+      for (const QString &description : foreign)
+        Audio.DeleteUserText(description);
+    }
+    for (const auto &row : commentRowsOf(Value))
+      if (!TVXAAudioFileHelper::IsOwnTXXXDescription(row.first))
+        Audio.SetUserText(row.first, row.second);
+    return;
+  }
+  if (isCodedCode(Code)) {
+    applyCodedValue(Audio, Code, Value.toInt());
     return;
   }
   if (isPictureCode(Code)) {
@@ -414,10 +519,42 @@ void showComments(TCommentContainer *Comments, const QString &Value, bool AsRefe
   list->UpdateStateColor();
 }
 
+void showUserTexts(TTXXXMultiContainer *Texts, const QString &Value, bool AsReference)
+{
+  TVXATXXXList *list = Texts->Texts();
+  list->Clear();
+  for (const auto &row : commentRowsOf(Value))
+    list->AddItem(row.first, row.second);
+  if (AsReference)
+    list->MarkLoaded();
+  list->SelectFirst();
+  list->UpdateStateColor();
+}
+
 void showStored(TAbstractContainer *Field, const QString &Stored)
 {
   if (auto *comments = dynamic_cast<TCommentContainer *>(Field)) {
     showComments(comments, Stored, true);
+    return;
+  }
+  if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field)) {
+    showUserTexts(texts, Stored, true);
+    return;
+  }
+  if (auto *coded = dynamic_cast<TImageComboBoxContainer *>(Field)) {
+    if (Field->Code == QLatin1String("TRTY"))
+      coded->Combo()->LoadCode(Stored.toInt(), Stored.toInt());
+    else
+      coded->Combo()->LoadIndex(Stored.toInt(), Stored.toInt());
+    return;
+  }
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field)) {
+    bpm->Spin()->LoadValue(Stored.toInt(), Stored.toInt());
+    return;
+  }
+  if (auto *mask = dynamic_cast<TMaskEditContainer *>(Field)) {
+    mask->Edit()->LoadValue(Stored);
+    mask->Edit()->ResetState();
     return;
   }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
@@ -445,6 +582,29 @@ void showPending(TAbstractContainer *Field, const QString &Value)
     showComments(comments, Value, false);
     return;
   }
+  if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field)) {
+    showUserTexts(texts, Value, false);
+    return;
+  }
+  if (auto *coded = dynamic_cast<TImageComboBoxContainer *>(Field)) {
+    if (Field->Code == QLatin1String("TRTY"))
+      coded->Combo()->SelectCode(Value.toInt());
+    else
+      coded->Combo()->SetItemIndex(Value.toInt());
+    return;
+  }
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field)) {
+    bpm->Spin()->SetValue(Value.toInt());
+    return;
+  }
+  if (auto *mask = dynamic_cast<TMaskEditContainer *>(Field)) {
+    mask->Edit()->SetEditMaskText(Value);
+    return;
+  }
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field)) {
+    artist->Combo()->SetEditText(Value);
+    return;
+  }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->SetEditText(Value);
   } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
@@ -459,6 +619,66 @@ void showPending(TAbstractContainer *Field, const QString &Value)
   } else if (auto *date = dynamic_cast<TSpinContainer *>(Field)) {
     showDate(date, valueParts(Value, 3), false);
   }
+}
+
+// Several artists show as one text that only their editor changes; whether there are several is
+// taken from each file, so that a visit changes nothing.
+void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio)
+{
+  TMultipleArtists artists;
+  if (Audio)
+    artists.LoadFromString(Audio->GetArtist(), Audio->GetArtistSortOrder(), Audio->GetMultipleArtists());
+  const bool several = artists.IsMultiple();
+  Artist->Combo()->SetMultipleArtistsLoaded(several);
+  Artist->Combo()->SetMultipleArtistsCurrent(several);
+  if (several)
+    LoadComboFieldValue(Artist, artists.GetDisplayText(), false, artists.GetDisplayText());
+  Artist->Combo()->SetcEnabled(!several);
+}
+
+// The pictures of a coded field's items.
+const QList<QPixmap> *codedImages(const QString &Code)
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources)
+    return nullptr;
+  if (Code == QLatin1String("TRTY"))
+    return &resources->ReleaseTypePngImageList;
+  if (Code == QLatin1String("TRAT"))
+    return &resources->RatingPngImageList;
+  if (Code == QLatin1String("TQUAL"))
+    return &resources->QualityPngImageList;
+  if (Code == QLatin1String("TOBS"))
+    return &resources->PopularityPngImageList;
+  return nullptr;
+}
+
+// The rows of the file information panel: length, size, bitrate, folder, file name, next file,
+// tagging time.
+void showFileInfo(TStaticContainer *Info, const QString &FileName, const TVXAAudioFile *Audio, const QString &NextFile)
+{
+  QStringList values(5);
+  if (Audio) {
+    const TVXAAbstractFile &stream = Audio->GetStreamInfo();
+    values[0] = TVXAAbstractFile::DurationText(stream.SongLength);
+    values[1] = TVXAClassHelper::FormatSize(QFileInfo(FileName).size(), true);
+    values[2] = stream.Bitrate > 0 ? QString::number(stream.Bitrate) : QString();
+    const TTagDateTime tagged = Audio->GetTaggingTime();
+    values[4] = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
+  }
+  values[3] = QFileInfo(NextFile).fileName();
+  for (int i = 0; i < 5; ++i)
+    if (QLabel *label = Info->ValueLabels[i]) {
+      label->setText(values.at(i));
+      label->setToolTip(values.at(i));
+    }
+  const QFileInfo file(FileName);
+  for (auto [edit, text] : {std::pair{Info->FolderEdit, QDir::toNativeSeparators(file.absolutePath())}, std::pair{Info->FileNameEdit, file.fileName()}})
+    if (edit) {
+      edit->setText(FileName.isEmpty() ? QString() : text);
+      edit->setToolTip(edit->text());
+      edit->setCursorPosition(0);
+    }
 }
 
 struct TTemplateField
@@ -491,7 +711,7 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
 bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
 {
   return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code) ||
-         isPictureCode(Code);
+         isPictureCode(Code) || isUserTextCode(Code) || isCodedCode(Code) || isFileInfoCode(Code);
 }
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
@@ -548,7 +768,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FCancelButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::reject);
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
-  createPictureActions();
+  createActions();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -614,6 +834,23 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     // The comments are always a list, whatever type the template gives them.
     if (isCommentCode(field.Code))
       CreateCommentListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 7)
+      CreateBPMControl(FFields, this, tab, width, field.DisplayName, field.Code, FManualBPMAction, FAutoBPMAction);
+    else if (field.Type == 18)
+      CreateArtistComboControl(FFields, this, tab, width, field.DisplayName, field.Code, FEditMultipleArtistsAction);
+    else if (field.Type == 14)
+      CreatePeopleListControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                              [this, code = field.Code] { EditPeopleList(code); });
+    else if (field.Type == 16 && isCodedCode(field.Code))
+      CreateImageComboControl(FFields, this, tab, width, field.DisplayName, field.Code, codedImages(field.Code));
+    else if (field.Type == 19 && isUserTextCode(field.Code))
+      CreateUserTextListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 12 && isFileInfoCode(field.Code))
+      CreateFileInfoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (isUserTextCode(field.Code) || isFileInfoCode(field.Code))
+      continue;
+    else if (field.Type == 2)
+      CreateMaskEditControl(FFields, this, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 8)
       CreatePictureListControl(FFields, this, tab, width, field.DisplayName, field.Code,
                                {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
@@ -628,7 +865,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
       CreateDateControl(FFields, this, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 10)
       CreateGenreControl(FFields, this, tab, width, field.DisplayName, field.Code);
-    else if (field.Type == 0 || field.Type == 1 || field.Type == 18)
+    else if (field.Type == 0 || field.Type == 1 || field.Type == 16)
       CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
   }
   for (TTabParentControl &tab : FTabHosts)
@@ -647,8 +884,17 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
         if (QWidget *control = FFields.At(i)->Control; control && control->parentWidget() == frame) {
           // Numbers and dates keep their width.
           const quint8 kind = FFields.At(i)->Kind;
-          if (kind == 2 || kind == 4)
+          if (kind == 2 || kind == 4 || kind == 6)
             continue;
+          if (auto *info = dynamic_cast<TStaticContainer *>(FFields.At(i))) {
+            control->resize(std::max(300, frame->width() - 149), control->height());
+            for (QWidget *value : std::initializer_list<QWidget *>{info->FolderEdit, info->FileNameEdit, info->ValueLabels[0],
+                                                                     info->ValueLabels[1], info->ValueLabels[2],
+                                                                     info->ValueLabels[3], info->ValueLabels[4]})
+              if (value)
+                value->resize(control->width() - value->x() - 8, value->height());
+            continue;
+          }
           auto *row = static_cast<TVXAFieldControl *>(control);
           const int w = std::max(300, frame->width() - 16);
           row->resize(w, row->height());
@@ -656,7 +902,7 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
             genre->AdjustComboWidth();
             continue;
           }
-          if (dynamic_cast<TVXAMemo *>(row) || dynamic_cast<TVXAComment *>(row))
+          if (dynamic_cast<TVXAMemo *>(row) || dynamic_cast<TVXAListControl *>(row))
             continue;
           if (row->Button()) {
             row->SetButtonLeft(w - row->ButtonWidth() - 2);
@@ -714,8 +960,20 @@ QString TTagEditorWizardDialog::storedPictures(int Index, TVXAAudioFile &Audio)
   return *kept;
 }
 
-void TTagEditorWizardDialog::createPictureActions()
+void TTagEditorWizardDialog::createActions()
 {
+  FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
+  FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
+  connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
+  // The tap-along counter and the multiple-artists editor come with the tag tools.
+  FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
+  FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
+  FManualBPMAction->setEnabled(false);
+  FEditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
+  FEditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
+  FEditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));
+  FEditMultipleArtistsAction->setEnabled(false);
+
   const struct
   {
     const char *Name, *Caption;
@@ -744,6 +1002,37 @@ void TTagEditorWizardDialog::createPictureActions()
       });
     }
   }
+}
+
+void TTagEditorWizardDialog::DetectBPM()
+{
+  auto *field = dynamic_cast<TBPMContainerEx *>(FFields.Find(QStringLiteral("TBPM")));
+  const QString file = FFiles.GetCount() > 0 ? FFiles.GetFileName(FPageIndex) : QString();
+  if (!field || file.isEmpty() || !QFileInfo::exists(file))
+    return;
+  const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  double tempo = 0;
+  try {
+    tempo = ::DetectBPM(file, range);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+  }
+  QApplication::restoreOverrideCursor();
+  if (tempo > 0)
+    field->Spin()->SetValue(int(std::lround(tempo)));
+}
+
+void TTagEditorWizardDialog::EditPeopleList(const QString &Code)
+{
+  auto *field = dynamic_cast<TIPLContainer *>(FFields.Find(Code));
+  if (!field || !field->Control->isEnabled())
+    return;
+  QString text = field->GetText();
+  const int result = Code == QLatin1String("TIPL") ? TIPLMCLEditForm::ExecuteInvolvedPeople(text)
+                                                   : TIPLMCLEditForm::ExecuteMusicianCredits(text);
+  if (result == 1)
+    field->People()->SetEditText(text);
 }
 
 void TTagEditorWizardDialog::ExtractPicture()
@@ -826,8 +1115,18 @@ void TTagEditorWizardDialog::loadPage(int Index)
       list->SetButtonsEnabled(pictures);
       continue;
     }
+    if (auto *info = dynamic_cast<TStaticContainer *>(field)) {
+      showFileInfo(info, file, loaded ? &audio : nullptr, Index + 1 < FFiles.GetCount() ? FFiles.GetFileName(Index + 1) : QString());
+      continue;
+    }
     const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
     field->Control->setEnabled(loaded);
+    if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(field)) {
+      // User-defined texts are kept in the ID3v2 tags of MPEG files.
+      const bool editable = loaded && TVXAAudioFile::FileTypeOfName(file) == aftMPEG;
+      texts->Control->setEnabled(editable);
+      texts->SetButtonsEnabled(editable);
+    }
     if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
       date->MonthDayEdit->setEnabled(loaded);
     if (auto *comments = dynamic_cast<TCommentContainer *>(field)) {
@@ -843,6 +1142,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
     if (field->IsLocked())
       continue;
     showStored(field, stored);
+    if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field))
+      showArtists(artist, loaded ? &audio : nullptr);
     if (pending.contains(field->Code))
       showPending(field, pending.value(field->Code));
   }

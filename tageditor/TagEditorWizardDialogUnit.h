@@ -97,6 +97,13 @@ public:
   using TSaveFileChooser = std::function<QString(const QString &Proposed, const QString &Filter)>;
   void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
 
+  QAction *AutoBPMAction() const { return FAutoBPMAction; }
+  // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
+  // the BPM field; nothing when none are found.
+  void DetectBPM();
+  // The editor of a people list field ("TIPL" the involved people, else the musicians).
+  void EditPeopleList(const QString &Code);
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 
@@ -108,7 +115,7 @@ private:
   void updateButtons();
   void removePendingFiles(int Index);
   QString titleOf(int Index) const;
-  void createPictureActions();
+  void createActions();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -133,6 +140,9 @@ private:
   QPushButton *FCancelButton = nullptr;
   QPushButton *FRevertButton = nullptr;
   QAction *FPictureActions[5] = {};
+  QAction *FAutoBPMAction = nullptr;
+  QAction *FManualBPMAction = nullptr;
+  QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;
   // The pictures read from the files, kept while the dialog is open (the pending tags hold their
   // data, so the folder goes with the dialog).

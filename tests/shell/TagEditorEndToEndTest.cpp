@@ -108,6 +108,9 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         album->SetEditText(QStringLiteral("Second Light"));
         album->SetLocked(true);
         Dialog.grab().save(BinaryDir() + "/tag-editor.png");
+        Dialog.TabBar()->setCurrentIndex(1);
+        QApplication::processEvents();
+        Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");
         Dialog.TabBar()->setCurrentIndex(2);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-comments-tab.png");

@@ -1,5 +1,7 @@
 #include "core/L2GlobalUnit.h"
+#include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTEControlCreatorUnit.h"
@@ -10,7 +12,10 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAIPLEditUnit.h"
+#include "tageditor/VXAImageComboUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/VXATXXXListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "ui/VXASpinEx.h"
@@ -660,4 +665,163 @@ TEST(TagEditorDialog, ExtractAndThePictureProgramGetThePictureFileAndNoShell)
   EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("1\n") + odd + QStringLiteral("\n"));
   L2Global()->Settings().SetUseExtPicApp(false);
   FreeL2Global();
+}
+
+TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
+{
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  // Beats per minute with the detection buttons on its row.
+  auto *bpm = dialog.findChild<TVXASpeedButtonSpin *>(QStringLiteral("ctrl_bpm_zzTBPM"));
+  auto *autoButton = dialog.findChild<QPushButton *>(QStringLiteral("ctrl_bpmautobtn_zzTBPM"));
+  auto *manualButton = dialog.findChild<QPushButton *>(QStringLiteral("ctrl_bpmmanualbtn_zzTBPM"));
+  ASSERT_TRUE(bpm && autoButton && manualButton);
+  EXPECT_EQ(autoButton->text(), QStringLiteral("Auto BPM"));
+  EXPECT_EQ(autoButton->y(), bpm->y());
+  EXPECT_GE(autoButton->x(), bpm->x() + bpm->width()) << "the buttons do not cover the number";
+  EXPECT_FALSE(manualButton->isEnabled()) << "no tap-along counter yet";
+  EXPECT_EQ(dialog.FindField("TBPM")->Kind, 6);
+  EXPECT_TRUE(dialog.FindField("TBPM")->GetText().isEmpty());
+  EXPECT_FALSE(dialog.FindField("TBPM")->HasValue()) << "0 beats per minute is no value";
+
+  EXPECT_EQ(dialog.FindField("TMART")->Kind, 16);
+  EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmbma_zzTMART")), nullptr);
+  EXPECT_TRUE(dialog.FindField("TMART")->IsComboBox());
+  auto *people = dialog.findChild<TVXAIPLEdit *>(QStringLiteral("ctrl_ipledityear_zzTIPL"));
+  auto *musicians = dialog.findChild<TVXAIPLEdit *>(QStringLiteral("ctrl_ipledityear_zzTMCL"));
+  ASSERT_TRUE(people && musicians);
+  EXPECT_EQ(people->Button()->toolTip(), QStringLiteral("Click to edit the involved people"));
+  EXPECT_EQ(musicians->Button()->toolTip(), QStringLiteral("Click to edit the musicians"));
+  EXPECT_TRUE(people->IsReadOnly());
+
+  // Coded rows: the release types sorted by name, each keeping its code; the first item is none.
+  auto *release = dialog.findChild<TVXAImageCombo *>(QStringLiteral("ctrl_piccmb_zzTRTY"));
+  ASSERT_NE(release, nullptr);
+  const TReleaseTypeFields types;
+  ASSERT_EQ(release->Count(), types.Count());
+  QStringList shown;
+  for (int i = 0; i < release->Count(); ++i)
+    shown << release->Combo()->itemText(i);
+  QStringList sorted = shown;
+  std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
+  EXPECT_EQ(shown, sorted);
+  for (int i = 0; i < release->Count(); ++i) {
+    release->SetItemIndex(i);
+    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i)) << i;
+  }
+  auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
+  ASSERT_NE(rating, nullptr);
+  EXPECT_EQ(rating->Kind, 15);
+  rating->Combo()->SetItemIndex(0);
+  EXPECT_FALSE(rating->HasValue());
+  rating->Combo()->SetItemIndex(1);
+  EXPECT_TRUE(rating->HasValue());
+
+  // Fixed lists of the text rows.
+  QComboBox *media = comboOf(&dialog, "TMED")->Combo();
+  ASSERT_GT(media->count(), 10);
+  EXPECT_TRUE(media->itemText(0).isEmpty()) << "an empty item first";
+  EXPECT_GT(comboOf(&dialog, "TLAN")->Combo()->count(), 100) << "the languages whatever the session says";
+  EXPECT_EQ(comboOf(&dialog, "TALB")->Combo()->count(), 0) << "no values used before without the session's flag";
+  // Rows stand one step below the other.
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmb_zzTALBART"))->y(),
+            dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmbma_zzTMART"))->y() + 24);
+}
+
+TEST(TagEditorDialog, NumberPeopleCodedAndUserTextRowsLoadTheFileAndSaveTheirChanges)
+{
+  QString folder, mp3, flac;
+  ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-rows", folder, mp3, flac));
+  QByteArray err;
+  const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, TBPM, TIPL, TXXX, POPM, TCOM
+t = ID3()
+t.add(TIT2(encoding=3, text='Rows'))
+t.add(TBPM(encoding=3, text='128'))
+t.add(TIPL(encoding=3, people=[['producer', 'Ann Lee']]))
+t.add(TXXX(encoding=3, desc='Mood Board', text='blue'))
+t.add(TXXX(encoding=3, desc='Catalogue Note', text='first press'))
+t.add(TXXX(encoding=3, desc='#Lumora AlbumID', text='{0F2B}'))
+t.add(TXXX(encoding=3, desc='#Lumora2 ReleaseType', text='2'))
+t.save(sys.argv[1], v2_version=3)
+)PY";
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  TToolFileList files;
+  files.AddFile(mp3, -1, false);
+  files.AddFile(flac, -1, false);
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="File" ControlName="TFDT" Type="12" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="BPM" ControlName="TBPM" Type="7" Order="1" InUse="1" Tab="1"/>
+<field DisplayName="People" ControlName="TIPL" Type="14" Order="2" InUse="1" Tab="1"/>
+<field DisplayName="Release Type" ControlName="TRTY" Type="16" Order="3" InUse="1" Tab="1"/>
+<field DisplayName="Rating" ControlName="TRAT" Type="16" Order="4" InUse="1" Tab="1"/>
+<field DisplayName="Texts" ControlName="TMULTXXX" Type="19" Order="5" InUse="1" Tab="1"/>
+<field DisplayName="Composer" ControlName="TCOM" Type="2" Order="6" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+  dialog.BuildFromTemplate(*layout);
+  // The file information panel comes first and takes its own step.
+  auto *info = dynamic_cast<TStaticContainer *>(dialog.FindField("TFDT"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->IsLocked() || info->IsModified() || info->HasValue());
+  EXPECT_EQ(info->FileNameEdit->text(), QStringLiteral("one.mp3"));
+  EXPECT_EQ(info->ValueLabels[3]->text(), QStringLiteral("two.flac")) << "the next file";
+  EXPECT_FALSE(info->ValueLabels[0]->text().isEmpty()) << "the play length";
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_bpm_zzTBPM"))->y(), info->Control->y() + 148);
+
+  auto *bpm = static_cast<TBPMContainerEx *>(dialog.FindField("TBPM"));
+  auto *people = static_cast<TIPLContainer *>(dialog.FindField("TIPL"));
+  auto *release = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRTY"));
+  auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
+  auto *texts = dynamic_cast<TTXXXMultiContainer *>(dialog.FindField("TMULTXXX"));
+  ASSERT_TRUE(bpm && people && release && rating && texts);
+  EXPECT_EQ(dialog.FindField("TCOM")->Kind, 3);
+  EXPECT_EQ(bpm->GetText(), QStringLiteral("128"));
+  EXPECT_EQ(people->GetText(), QStringLiteral("producer\r\nAnn Lee"));
+  EXPECT_EQ(people->People()->EditText(), QStringLiteral("producer: Ann Lee"));
+  EXPECT_EQ(release->GetSelectedCode(), 2);
+  EXPECT_EQ(rating->GetItemIndex(), 0);
+  EXPECT_EQ(texts->Texts()->Content(), QStringLiteral("Mood Board|blue\r\nCatalogue Note|first press\r\n"))
+    << texts->Texts()->Content().toStdString() << " (the program's own frames are not listed)";
+  for (int i = 0; i < dialog.Fields().Count(); ++i)
+    EXPECT_FALSE(dialog.Fields().At(i)->IsModified()) << dialog.Fields().At(i)->Code.toStdString();
+
+  bpm->Spin()->SetValue(130);
+  people->People()->SetEditText(QStringLiteral("producer\r\nAnn Lee\r\nmixer\r\nBo Ek"));
+  release->Combo()->SelectCode(5);
+  rating->Combo()->SetItemIndex(8);
+  // The first row goes, one is added.
+  texts->Texts()->Tree()->setCurrentItem(texts->Texts()->Tree()->topLevelItem(0));
+  texts->Texts()->Remove();
+  texts->Texts()->AddItem(QStringLiteral("Session"), QStringLiteral("night"));
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(texts->Control->isEnabled()) << "a FLAC keeps no user-defined text frames";
+  QByteArray out;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                             "print(t['TBPM'].text[0])\nprint(t['TIPL'].people)\n"
+                                             "print(sorted((x.desc, x.text[0]) for x in t.getall('TXXX')))\n"
+                                             "print([p.rating for p in t.getall('POPM')])"),
+                        files.GetID3v2BackupFile(0)},
+                       &out, &err),
+            0)
+    << err.toStdString();
+  const QStringList lines = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4) << out.toStdString();
+  EXPECT_EQ(lines.at(0), QStringLiteral("130"));
+  EXPECT_EQ(lines.at(1), QStringLiteral("[['producer', 'Ann Lee'], ['mixer', 'Bo Ek']]"));
+  EXPECT_EQ(lines.at(2), QStringLiteral("[('#Lumora AlbumID', '{0F2B}'), ('#Lumora2 ReleaseType', '5'), ('Catalogue Note', "
+                                        "'first press'), ('Session', 'night')]"))
+    << "the program's frames stay, the removed one is gone";
+  EXPECT_EQ(lines.at(3), QStringLiteral("[%1]").arg(TVXAClassHelper::RatingToByteValue(8)));
+
+  dialog.BackButton()->click();
+  EXPECT_EQ(bpm->GetText(), QStringLiteral("130"));
+  EXPECT_EQ(release->GetSelectedCode(), 5);
+  EXPECT_EQ(rating->GetItemIndex(), 8);
+  EXPECT_TRUE(bpm->IsModified() && people->IsModified() && release->IsModified() && rating->IsModified() && texts->IsModified());
+  for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+    QFile::remove(name);
 }
