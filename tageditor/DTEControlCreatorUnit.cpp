@@ -388,7 +388,7 @@ void CreateURLControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab,
 }
 
 void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                       const QString &Code)
+                       const QString &Code, const QList<QAction *> &Actions)
 {
   using namespace DTEControlCreator;
   const QString name = QStringLiteral("ctrl_memo_zz") + Code;
@@ -397,7 +397,16 @@ void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab
   memo->SetCheckBoxCaption(DisplayName);
   memo->setGeometry(8, Tab.NextTop, W - 18, 159);
 
-  appendField(Fields, std::make_unique<TMemoContainer>(), memo, DisplayName, Code, Tab, kMemoHeightStep);
+  auto container = std::make_unique<TMemoContainer>();
+  const char *prefixes[] = {"ctrl_memoloadbtn_zz", "ctrl_memosavebtn_zz", "ctrl_memoaddtsbtn_zz", "ctrl_memodeltsbtn_zz"};
+  std::vector<TButtonSpec> buttons;
+  for (int i = 0; i < 4 && i < Actions.size(); ++i) {
+    QAction *action = Actions.at(i);
+    buttons.push_back({prefixes[i], action->text(), 73, [action] { action->trigger(); }, action});
+  }
+  if (!buttons.empty())
+    makeButtonRow(Page, Tab, QStringLiteral("ctrl_memopanel_zz") + Code, Code, 160, buttons, memo, container->Buttons);
+  appendField(Fields, std::move(container), memo, DisplayName, Code, Tab, kMemoHeightStep);
 }
 
 namespace DTEControlCreator {

@@ -99,6 +99,8 @@ QString LocaleDateSeparator();
 void CreateURLControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                       const QString &Code, const std::function<void(const QString &)> &OnButtonClick);
 
-// Makes the text box of a lyrics or biography field (template type 11), "ctrl_memo_zz" + Code.
+// Makes the text box of a lyrics or biography field (template type 11), "ctrl_memo_zz" + Code,
+// with the buttons of Actions (Load, Save, and for the lyrics Add and Delete time stamp) below it
+// ("ctrl_memopanel_zz" + Code).
 void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                       const QString &Code);
+                       const QString &Code, const QList<QAction *> &Actions);

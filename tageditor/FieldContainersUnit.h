@@ -183,6 +183,8 @@ class TMemoContainer : public TAbstractContainer
 public:
   TMemoContainer() : TAbstractContainer(10) {}
   TVXAMemo *Memo() const;
+  // Load, Save, then Add and Delete time stamp for the lyrics; the other slots stay empty.
+  TVXABitBtn *Buttons[5] = {};
 
   bool IsLocked() const override;
   bool IsModified() const override;

@@ -30,6 +30,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -824,4 +826,112 @@ t.save(sys.argv[1], v2_version=3)
   EXPECT_TRUE(bpm->IsModified() && people->IsModified() && release->IsModified() && rating->IsModified() && texts->IsModified());
   for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
     QFile::remove(name);
+}
+
+TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret)
+{
+  const struct
+  {
+    const char *Line, *Result;
+  } inserts[] = {
+    {"Hello", "[00:05]Hello"},
+    {"[00:12]Hello", "[00:12][00:05]Hello"},
+    {"[00:12][00:30]Hello", "[00:12][00:30][00:05]Hello"},
+    {"Say [loud] it", "Say [loud][00:05] it"},
+    {"only [", "[00:05]only ["},
+  };
+  for (const auto &row : inserts)
+    EXPECT_EQ(TTagEditorWizardDialog::InsertTimeStamp(QString::fromLatin1(row.Line), QStringLiteral("[00:05]")),
+              QString::fromLatin1(row.Result))
+      << row.Line;
+
+  // X: the caret's column; the stamp "[01:23]" stands at columns 2 to 8 of "ab[01:23]cd".
+  const struct
+  {
+    int X;
+    bool Found;
+  } carets[] = {{2, false}, {3, true}, {5, true}, {8, true}, {9, false}, {0, false}};
+  for (const auto &row : carets) {
+    int start = -1, end = -1;
+    EXPECT_EQ(TTagEditorWizardDialog::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found) << row.X;
+    if (row.Found) {
+      EXPECT_EQ(start, 2);
+      EXPECT_EQ(end, 8);
+    }
+  }
+  int start = 0, end = 0;
+  EXPECT_FALSE(TTagEditorWizardDialog::FindTimeStampAtCaret(QString(), 0, start, end));
+}
+
+TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *lyrics = static_cast<TMemoContainer *>(dialog.FindField("TLYRI"));
+  ASSERT_NE(lyrics, nullptr);
+  for (const char *name : {"ctrl_memoloadbtn_zzTLYRI", "ctrl_memosavebtn_zzTLYRI", "ctrl_memoaddtsbtn_zzTLYRI", "ctrl_memodeltsbtn_zzTLYRI"})
+    EXPECT_NE(dialog.findChild<TVXABitBtn *>(QString::fromLatin1(name)), nullptr) << name;
+
+  // Any line ends read alike; text that is no UTF-8 is read as Windows-1252.
+  const struct
+  {
+    QByteArray Bytes;
+    const char *Text;
+  } files[] = {
+    {"one\ntwo\n", "one\ntwo\n"},
+    {"one\r\ntwo", "one\ntwo\n"},
+    {"one\rtwo\r", "one\ntwo\n"},
+    {"caf\xe9\r\n", "caf\xc3\xa9\n"},
+  };
+  QString chosen;
+  dialog.SetOpenFileChooser([&](const QString &) { return chosen; });
+  for (const auto &row : files) {
+    chosen = fx.Folder + "/lyrics.txt";
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(row.Bytes);
+    file.close();
+    dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memoloadbtn_zzTLYRI"))->click();
+    EXPECT_EQ(lyrics->Memo()->EditText(), QString::fromUtf8(row.Text)) << row.Bytes.toStdString();
+  }
+
+  // Stamps from the player's position.
+  dialog.SetTimeStampSource([] { return QStringLiteral("[01:23]"); });
+  lyrics->Memo()->SetEditText(QStringLiteral("first\n\nthird\n"));
+  QTextCursor cursor = lyrics->Memo()->Memo()->textCursor();
+  cursor.setPosition(0);
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.AddTimeStamp();
+  dialog.AddTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n"));
+  cursor.setPosition(QStringLiteral("[01:23][01:23]first\n").size());
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.AddTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n[01:23]\n")) << "an empty line stays as it is";
+  cursor.setPosition(3);
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.DeleteTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23]first\n\nthird\n[01:23]\n"));
+
+  // Saved as UTF-8 with CR LF after every line, under "artist - title".
+  QString proposed;
+  const QString target = fx.Folder + "/saved.txt";
+  dialog.SetSaveFileChooser([&](const QString &Proposed, const QString &) {
+    proposed = Proposed;
+    return target;
+  });
+  lyrics->Memo()->SetEditText(QStringLiteral("caf\u00e9\nend\n"));
+  dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memosavebtn_zzTLYRI"))->click();
+  EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Old Artist - Old Title.txt"));
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("caf\xc3\xa9\r\nend\r\n"));
+
+  // A folder that cannot be written says so.
+  TScriptedMessageBoxService answers;
+  dialog.SetSaveFileChooser([](const QString &, const QString &) { return QStringLiteral("/proc/no-such/lyrics.txt"); });
+  dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memosavebtn_zzTLYRI"))->click();
+  EXPECT_EQ(answers.Asked(), QStringList{QStringLiteral("Error saving Lyrics (wrong filename?)")});
+  fx.RemovePending();
 }
