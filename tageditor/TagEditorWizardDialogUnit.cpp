@@ -12,6 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
@@ -1285,6 +1286,68 @@ void TTagEditorWizardDialog::EditPictureInAssociatedApplication()
     QDesktopServices::openUrl(QUrl::fromLocalFile(picture->FileName));
 }
 
+TTagEditorWizardDialog::TFormatFlags TTagEditorWizardDialog::FormatFlagsOf(const QString &FileName, bool UseAPE2)
+{
+  TFormatFlags flags;
+  if (FileName.isEmpty() || TVXAClassHelper::IsCDTrackFile(FileName)) {
+    // An item the collection alone describes.
+    flags.Database = true;
+    return flags;
+  }
+  const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(FileName);
+  const bool mpeg = kind == aftMPEG;
+  flags.MPEGOrMusepack = mpeg || kind == aftMusepack;
+  flags.ID3v2 = mpeg;
+  flags.Lyrics3 = mpeg;
+  flags.VorbisComments = kind == aftOggVorbis || kind == aftFLAC;
+  flags.FLAC = kind == aftFLAC;
+  flags.WMA = kind == aftWMA;
+  flags.APEv2 = kind == aftMusepack || kind == aftMonkey;
+  flags.MP4 = kind == aftMP4;
+  flags.WAV = kind == aftWAV;
+  if (mpeg && UseAPE2) {
+    flags.ID3v2 = false;
+    flags.APEv2 = true;
+  }
+  return flags;
+}
+
+bool TTagEditorWizardDialog::IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags)
+{
+  static const TTEFieldNameTranslator translator;
+  const TTEFieldTagSupport s = translator.GetTagSupport(Code);
+  return (s.ID3v1 && Flags.MPEGOrMusepack) || (s.ID3v2 && Flags.ID3v2) || (s.Lyrics3v2 && Flags.Lyrics3) ||
+         (s.VorbisComments && Flags.VorbisComments) || (s.WAVE && Flags.WAV) || (s.WMA && Flags.WMA) ||
+         (s.APEv2 && Flags.APEv2) || (s.MP4 && Flags.MP4) || (s.Database && Flags.Database) ||
+         // A FLAC keeps pictures in blocks of its own.
+         (Code == QLatin1String("TPIC") && Flags.FLAC);
+}
+
+void TTagEditorWizardDialog::SetFieldEnabled(TAbstractContainer *Field, bool Enabled)
+{
+  Field->Control->setEnabled(Enabled);
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field); web && !dynamic_cast<TIPLContainer *>(Field))
+    // Writable again after a file that kept no addresses.
+    web->Edit()->MakeReadOnly(!Enabled);
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field))
+    for (QPushButton *button : {bpm->AutoButton, bpm->ManualButton})
+      if (button)
+        button->setEnabled(Enabled && (button == bpm->AutoButton ? FAutoBPMAction : FManualBPMAction)->isEnabled());
+  TVXABitBtn *const *buttons = nullptr;
+  int count = 0;
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(Field))
+    buttons = pictures->Buttons, count = 5;
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    buttons = memo->Buttons, count = 5;
+  else if (auto *comments = dynamic_cast<TCommentContainer *>(Field))
+    buttons = comments->Buttons, count = 3;
+  else if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field))
+    buttons = texts->Buttons, count = 5;
+  for (int i = 0; i < count; ++i)
+    if (buttons[i])
+      buttons[i]->setEnabled(Enabled);
+}
+
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
@@ -1307,14 +1370,17 @@ void TTagEditorWizardDialog::loadPage(int Index)
   const bool pictures = loaded && keepsPictures(file);
   for (QAction *action : FPictureActions)
     action->setEnabled(pictures);
+  const TFormatFlags flags = FormatFlagsOf(file, TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2());
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
+    SetFieldEnabled(field, loaded && IsFieldEnabledForFormat(field->Code, flags));
+    // The month and day are kept by ID3v2 tags alone.
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->setEnabled(field->Control->isEnabled() && flags.ID3v2);
     if (auto *list = dynamic_cast<TPictureContainer *>(field)) {
       // Read last: reading the pictures merges the file's tags.
       pictureField = list;
-      list->Control->setEnabled(pictures);
-      list->SetButtonsEnabled(pictures);
       continue;
     }
     if (auto *info = dynamic_cast<TStaticContainer *>(field)) {
@@ -1322,24 +1388,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
       continue;
     }
     const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
-    field->Control->setEnabled(loaded);
-    if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(field)) {
-      // User-defined texts are kept in the ID3v2 tags of MPEG files.
-      const bool editable = loaded && TVXAAudioFile::FileTypeOfName(file) == aftMPEG;
-      texts->Control->setEnabled(editable);
-      texts->SetButtonsEnabled(editable);
-    }
-    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
-      date->MonthDayEdit->setEnabled(loaded);
-    if (auto *comments = dynamic_cast<TCommentContainer *>(field)) {
-      // Comment frames are edited where the file keeps them in an ID3v2 tag.
-      const bool editable = loaded && audio.UsesID3v2Tag();
-      comments->Control->setEnabled(editable);
-      comments->Comments()->SetAllowAdd(editable);
-      for (TVXABitBtn *button : comments->Buttons)
-        if (button)
-          button->setEnabled(editable);
-    }
+    if (auto *comments = dynamic_cast<TCommentContainer *>(field))
+      comments->Comments()->SetAllowAdd(field->Control->isEnabled());
     // A locked field keeps its value for every file.
     if (field->IsLocked())
       continue;

@@ -125,6 +125,20 @@ public:
   using TOpenFileChooser = std::function<QString(const QString &Filter)>;
   void SetOpenFileChooser(TOpenFileChooser Chooser) { FChooseOpenFile = std::move(Chooser); }
 
+  // Which tags the file shown can hold, from its name: MPEG or Musepack (ID3v1), ID3v2, Lyrics3v2,
+  // Vorbis comments, FLAC, WMA, APEv2, an item of the collection alone (no file, an audio CD
+  // track), MP4, WAV. An MPEG file takes APEv2 instead of ID3v2 when UseAPE2.
+  struct TFormatFlags
+  {
+    bool MPEGOrMusepack = false, ID3v2 = false, Lyrics3 = false, VorbisComments = false, FLAC = false, WMA = false,
+         APEv2 = false, Database = false, MP4 = false, WAV = false;
+  };
+  static TFormatFlags FormatFlagsOf(const QString &FileName, bool UseAPE2);
+  // A field is edited where one of the file's tags can hold it.
+  static bool IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags);
+  // Switches the field's controls and buttons; an address field is writable exactly while enabled.
+  void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 

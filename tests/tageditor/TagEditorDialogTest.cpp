@@ -935,3 +935,66 @@ TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
   EXPECT_EQ(answers.Asked(), QStringList{QStringLiteral("Error saving Lyrics (wrong filename?)")});
   fx.RemovePending();
 }
+
+TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
+{
+  // Comments and user texts live in ID3v2 tags, pictures in ID3v2, FLAC, WMA and MP4 files, the
+  // people lists in every tag but ID3v1 and Lyrics3v2, the language not in WMA.
+  const struct
+  {
+    const char *File;
+    bool UseAPE2, Comments, UserTexts, Pictures, People, Language, MonthDay;
+  } rows[] = {
+    {"a.mp3", false, true, true, true, true, true, true},
+    {"a.mp3", true, false, false, false, true, true, false},
+    {"a.flac", false, false, false, true, true, true, false},
+    {"a.m4a", false, false, false, true, true, true, false},
+    {"a.wma", false, false, false, true, true, false, false},
+    {"a.wav", false, false, false, false, true, true, false},
+    {"Track01.cda", false, true, false, false, false, true, false},
+  };
+  for (const auto &row : rows) {
+    const auto flags = TTagEditorWizardDialog::FormatFlagsOf(QString::fromLatin1(row.File), row.UseAPE2);
+    const auto enabled = [&](const char *Code) { return TTagEditorWizardDialog::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags); };
+    EXPECT_EQ(enabled("TCOMM"), row.Comments) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TMULTXXX"), row.UserTexts) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TPIC"), row.Pictures) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TIPL"), row.People) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TLAN"), row.Language) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(flags.ID3v2, row.MonthDay) << row.File << " " << row.UseAPE2;
+    EXPECT_TRUE(enabled("TITL")) << row.File;
+  }
+
+  // On the page: a FLAC's ID3v2-only rows are off, the month and day too; the address fields of
+  // an MP3 after it are writable again.
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  const QString third = fx.Folder + "/three.mp3";
+  ASSERT_TRUE(QFile::copy(fx.Mp3, third));
+  fx.Files.AddFile(third, -1, false);
+  ASSERT_EQ(fx.Files.GetCount(), 3);
+  fx.Files.GetItem(2).Exists = true;
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *address = static_cast<TWEBContainer *>(dialog.FindField("WOAR"));
+  auto *date = static_cast<TSpinContainer *>(dialog.FindField("TRECY"));
+  ASSERT_TRUE(address && date);
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(dialog.FindField("TCOMM")->Control->isEnabled());
+  EXPECT_TRUE(dialog.FindField("TPIC")->Control->isEnabled());
+  EXPECT_TRUE(date->Control->isEnabled());
+  EXPECT_FALSE(date->MonthDayEdit->isEnabled());
+  EXPECT_TRUE(address->Control->isEnabled()) << "Vorbis comments keep addresses";
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 2);
+  EXPECT_TRUE(dialog.FindField("TCOMM")->Control->isEnabled());
+  EXPECT_TRUE(date->MonthDayEdit->isEnabled());
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  // The enabling itself: off makes the address read-only, on writable again.
+  dialog.SetFieldEnabled(address, false);
+  EXPECT_TRUE(address->Edit()->IsReadOnly());
+  dialog.SetFieldEnabled(address, true);
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  fx.RemovePending();
+}
