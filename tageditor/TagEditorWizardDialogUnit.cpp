@@ -639,6 +639,28 @@ void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio)
   Artist->Combo()->SetcEnabled(!several);
 }
 
+// A sort order the page has no field for follows its base field when that was changed ("The
+// Beatles" sorts as "Beatles, The"); one the user did not touch keeps what the file says.
+void deriveMissingSortOrders(TVXAAudioFile &Audio, const TFieldList &Fields, const QMap<QString, QString> &Values)
+{
+  const struct
+  {
+    const char *Base, *Sort;
+    void (TVXAAudioFile::*Set)(const QString &);
+  } pairs[] = {
+    {"TMART", "TARSO", &TVXAAudioFile::SetArtistSortOrder},
+    {"TALB", "TASO", &TVXAAudioFile::SetAlbumSortOrder},
+    {"TITL", "TTSO", &TVXAAudioFile::SetTitleSortOrder},
+    {"TALBART", "TAASO", &TVXAAudioFile::SetAlbumArtistSortOrder},
+  };
+  const QString words = TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString();
+  for (const auto &pair : pairs) {
+    const QString base = QString::fromLatin1(pair.Base);
+    if (!Fields.Find(QString::fromLatin1(pair.Sort)) && Fields.Find(base) && Values.contains(base))
+      (Audio.*pair.Set)(TVXAClassHelper::MakeSortName(Values.value(base), words));
+  }
+}
+
 // The pictures of a coded field's items.
 const QList<QPixmap> *codedImages(const QString &Code)
 {
@@ -1463,10 +1485,17 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     audio.MergeTagsIntoID3v2();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
       applyValue(audio, it.key(), it.value());
-    if (TagLibrarySettings().SaveTaggingTime()) {
-      const QDateTime now = QDateTime::currentDateTime();
-      audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-                            now.time().minute(), now.time().second()});
+    if (L2Global() && L2Global()->Settings().GetAutoSetSortOrder())
+      deriveMissingSortOrders(audio, FFields, values);
+    // A strict version 2.3 tag keeps the tagging time it has; otherwise it is now or none.
+    if (!TagLibrarySettings().TrueID3v23()) {
+      TTagDateTime tagged;
+      if (TagLibrarySettings().SaveTaggingTime()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        tagged = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                  now.time().second()};
+      }
+      audio.SetTaggingTime(tagged);
     }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
     audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));

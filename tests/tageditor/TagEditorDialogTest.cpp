@@ -1,17 +1,20 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tags/TagLibrarySettings.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAComboButtonUnit.h"
 #include "tageditor/VXAIPLEditUnit.h"
 #include "tageditor/VXAImageComboUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -997,4 +1001,78 @@ TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
   dialog.SetFieldEnabled(address, true);
   EXPECT_FALSE(address->Edit()->IsReadOnly());
   fx.RemovePending();
+}
+
+namespace {
+
+struct TTaggingTimeSettings : ITagLibrarySettings
+{
+  bool Strict = false, Stamp = false;
+  bool TrueID3v23() const override { return Strict; }
+  bool SaveTaggingTime() const override { return Stamp; }
+};
+
+} // namespace
+
+TEST(TagEditorDialog, TheTaggingTimeFollowsTheSettingsAndMissingSortOrdersFollowTheirChangedFields)
+{
+  QString folder, mp3, flac;
+  ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-tdtg", folder, mp3, flac));
+  QByteArray err;
+  const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, TPE1, TDTG, TSOT
+t = ID3()
+t.add(TIT2(encoding=3, text='Sorted'))
+t.add(TPE1(encoding=3, text='Old Band'))
+t.add(TSOT(encoding=3, text='Sorted, kept'))
+t.add(TDTG(encoding=3, text='2001-02-03T04:05:06'))
+t.save(sys.argv[1], v2_version=4)
+)PY";
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  CreateL2Global();
+  TLumoraSession::GetSession()->SetAutoSortWordList(QStringLiteral("The,A"));
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="Artist" ControlName="TMART" Type="18" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Title" ControlName="TITL" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  TTaggingTimeSettings settings;
+  InstallTagLibrarySettings(&settings);
+  const QString year = QString::number(QDate::currentDate().year());
+  // Stamp, strict, neither: now, the file's own, none.
+  const struct
+  {
+    bool Strict, Stamp;
+    QString Expected;
+  } rows[] = {{false, true, year}, {true, true, QStringLiteral("2001-02-03")}, {false, false, QStringLiteral("none")}};
+  for (const auto &row : rows) {
+    settings.Strict = row.Strict;
+    settings.Stamp = row.Stamp;
+    TToolFileList files;
+    files.AddFile(mp3, -1, false);
+    TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+    dialog.BuildFromTemplate(*layout);
+    auto *artist = static_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"));
+    ASSERT_NE(artist, nullptr);
+    artist->Combo()->SetEditText(QStringLiteral("The Quiet Ones"));
+    ASSERT_TRUE(dialog.SaveCurrentPage());
+    QByteArray out;
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                               "print(str(t['TDTG']) if 'TDTG' in t else 'none')\n"
+                                               "print(t['TSOP'] if 'TSOP' in t else '')\nprint(t['TSOT'] if 'TSOT' in t else '')"),
+                          files.GetID3v2BackupFile(0)},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << out.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(row.Expected)) << out.toStdString() << " strict " << row.Strict << " stamp " << row.Stamp;
+    EXPECT_EQ(lines.at(1), QStringLiteral("Quiet Ones, The")) << "derived from the changed artist";
+    EXPECT_EQ(lines.at(2), QStringLiteral("Sorted, kept")) << "the title was not changed";
+    for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+      QFile::remove(name);
+  }
+  InstallTagLibrarySettings(nullptr);
+  FreeL2Global();
 }
