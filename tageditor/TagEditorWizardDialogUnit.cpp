@@ -11,6 +11,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -779,7 +780,11 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   FRevertButton = new QPushButton(QStringLiteral("&Revert to stored"), this);
   FRevertButton->setObjectName(QStringLiteral("RevertButton"));
+  auto *numbering = new QPushButton(QStringLiteral("Auto &Track Numbering"), this);
+  numbering->setObjectName(QStringLiteral("AutoTrackButton"));
+  connect(numbering, &QPushButton::clicked, this, &TTagEditorWizardDialog::AutoTrackNumbering);
   buttons->addWidget(FRevertButton);
+  buttons->addWidget(numbering);
   buttons->addStretch(1);
   buttons->addWidget(FBackButton);
   buttons->addWidget(FNextButton);
@@ -1475,6 +1480,13 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     FPending[size_t(index)].clear();
     return true;
   }
+  return writePendingTags(index, values);
+}
+
+bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QString> &Values)
+{
+  const int index = Index;
+  const QMap<QString, QString> &values = Values;
   const QString file = FFiles.GetFileName(index);
   try {
     TVXAAudioFile audio;
@@ -1522,6 +1534,32 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
   // Marked only once the pending tag files are written.
   FFiles.SetProcessed(index, true);
   return true;
+}
+
+void TTagEditorWizardDialog::NumberTracks(int StartNumber, bool WithTotal)
+{
+  if (!FFields.Find(QStringLiteral("TRCK")))
+    return;
+  // The page shown keeps what was typed first.
+  if (!SaveCurrentPage())
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (int i = 0; i < FFiles.GetCount(); ++i) {
+    QMap<QString, QString> values = FPending[size_t(i)];
+    values.insert(QStringLiteral("TRCK"), numberPair(StartNumber + i, WithTotal ? FFiles.GetCount() : -1));
+    // A file that cannot be written is named and the others are numbered still.
+    writePendingTags(i, values);
+  }
+  QApplication::restoreOverrideCursor();
+  loadPage(FPageIndex);
+}
+
+void TTagEditorWizardDialog::AutoTrackNumbering()
+{
+  int start = 1;
+  bool withTotal = false;
+  if (TAutoTrackNumberForm::Execute(start, withTotal, L2Global() ? &L2Global()->Settings() : nullptr) == 1)
+    NumberTracks(start, withTotal);
 }
 
 void TTagEditorWizardDialog::RevertToStored()

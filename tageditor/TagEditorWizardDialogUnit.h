@@ -139,6 +139,12 @@ public:
   // Switches the field's controls and buttons; an address field is writable exactly while enabled.
   void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
 
+  // Numbers every file from StartNumber in list order into its pending tag (the total the file
+  // count WithTotal, else none), then shows the current file again. Nothing without a track field.
+  void NumberTracks(int StartNumber, bool WithTotal);
+  // "Auto Track Numbering": asks the first number and whether the total is written.
+  void AutoTrackNumbering();
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 
@@ -149,6 +155,9 @@ private:
   void loadPage(int Index);
   void updateButtons();
   void removePendingFiles(int Index);
+  // Writes the item's pending tag files from its file and Values and marks it processed; on a
+  // failure (named in a message) the item is left unprocessed without pending files.
+  bool writePendingTags(int Index, const QMap<QString, QString> &Values);
   QString titleOf(int Index) const;
   void createActions();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.

@@ -1076,3 +1076,39 @@ t.save(sys.argv[1], v2_version=4)
   InstallTagLibrarySettings(nullptr);
   FreeL2Global();
 }
+
+TEST(TagEditorDialog, AutoTrackNumberingNumbersEveryFileAndShowsTheCurrentOneAgain)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  const QString third = fx.Folder + "/three.mp3";
+  ASSERT_TRUE(QFile::copy(fx.Mp3, third));
+  fx.Files.AddFile(third, -1, false);
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Typed First"));
+  dialog.NumberTracks(5, true);
+  auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+  EXPECT_EQ(track->GetCurrent(), 5) << "the page shows the new number";
+  EXPECT_EQ(track->GetTotal(), 3);
+  EXPECT_TRUE(track->IsModified());
+  EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Typed First")) << "what was typed stays";
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(fx.Files.GetProcessed(i)) << i;
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\nprint(t['TRCK'], t['TIT2'])"),
+                          fx.Files.GetID3v2BackupFile(i)},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    numbers << QString::fromUtf8(out).trimmed();
+  }
+  EXPECT_EQ(numbers, (QStringList{"5/3 Typed First", "6/3 Flac Title", "7/3 Old Title"}));
+  // Without the total: the count is removed.
+  dialog.NumberTracks(1, false);
+  dialog.NextButton()->click();
+  EXPECT_EQ(track->GetCurrent(), 2);
+  EXPECT_EQ(track->GetTotal(), -1);
+  fx.RemovePending();
+}
