@@ -1629,10 +1629,21 @@ bool TTagEditorWizardDialog::Finish()
     TAdoConnection &connection = FManagement->Connection();
     try {
       connection.BeginTrans();
-      for (int i = 0; i < FFiles.GetCount(); ++i)
-        if (FFiles.GetProcessed(i) && FFiles.GetDatabaseID(i) != -1)
+      for (int i = 0; i < FFiles.GetCount(); ++i) {
+        if (!FFiles.GetProcessed(i))
+          continue;
+        const QString file = FFiles.GetFileName(i);
+        const bool offline = !FFiles.GetItem(i).Exists || TVXAClassHelper::IsCDTrackFile(file) || (session && session->OfflineMode());
+        if (!offline) {
+          // Every row of the file, wherever the collection lists it; a row that fails is logged
+          // and the others are updated.
+          QString error;
+          FManagement->UpdateFileDetailsFromTagFile(file, FFiles.GetID3v2BackupFile(i), true, false, error);
+        } else if (FFiles.GetDatabaseID(i) != -1) {
           FManagement->UpdateDetailFromTagFile(FFiles.GetDatabaseID(i), FFiles.GetID3v2BackupFile(i),
-                                               TVXAClassHelper::DateTimeToFileDate(QFileInfo(FFiles.GetFileName(i)).lastModified()));
+                                               TVXAClassHelper::DateTimeToFileDate(QFileInfo(file).lastModified()));
+        }
+      }
       connection.CommitTrans();
     } catch (const std::exception &Error) {
       if (connection.InTransaction())

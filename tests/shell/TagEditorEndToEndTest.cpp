@@ -78,6 +78,11 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
   MakeTracks(scratch, tracks);
   AddToCollection(collection, root, scratch);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
+  // A second row of the first file, listed under another artist (so that it is not selected): the
+  // file's rows are all updated.
+  Sqlite(collection, "INSERT INTO tblDetail (path, filename, artist, title, album) SELECT path, filename, 'Copy Band', "
+                     "title, album FROM tblDetail WHERE title = 'Song 1'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "4");
   const QString cover = scratch + "/sunrise.png";
   QImage sunrise(120, 90, QImage::Format_RGB32);
   sunrise.fill(QColor(230, 140, 40));
@@ -159,8 +164,8 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
     ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
   });
 
-  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename"), "Dawn Chorus\nSong 2\nSong 3");
-  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "3");
+  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename, detail_id"), "Dawn Chorus\nDawn Chorus\nSong 2\nSong 3");
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "4");
   const QJsonObject read = ReadTags(files);
   EXPECT_EQ(read.value(files.at(0)).toObject().value("title").toString(), QStringLiteral("Dawn Chorus"));
   for (const QString &file : files) {
