@@ -662,6 +662,22 @@ void deriveMissingSortOrders(TVXAAudioFile &Audio, const TFieldList &Fields, con
   }
 }
 
+// The tags a file of the format keeps, as the header names them.
+QString tagKindsText(quint8 FormatCode)
+{
+  const bool ape = TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2();
+  switch (FormatCode) {
+  case aftMPEG: return ape ? QStringLiteral("ID3v1 and APEv2") : QStringLiteral("ID3v1, ID3v2 and Lyrics3v2");
+  case aftOggVorbis:
+  case aftFLAC: return QStringLiteral("Vorbis Comments");
+  case aftMusepack:
+  case aftMonkey: return QStringLiteral("ID3v1 and APEv2");
+  case aftWMA: return QStringLiteral("WMA/ASF");
+  case aftMP4: return QStringLiteral("QuickTime");
+  default: return QString();
+  }
+}
+
 // The pictures of a coded field's items.
 const QList<QPixmap> *codedImages(const QString &Code)
 {
@@ -743,7 +759,8 @@ bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
                                                TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
   : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
-    FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount())))
+    FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount()))),
+    FInfoCache(size_t(std::max(0, Files.GetCount())))
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
@@ -1375,12 +1392,118 @@ void TTagEditorWizardDialog::SetFieldEnabled(TAbstractContainer *Field, bool Ena
       buttons[i]->setEnabled(Enabled);
 }
 
+bool TTagEditorWizardDialog::GetUseCapitalizer() const { return L2Global() && L2Global()->Settings().GetUseCapitalizer(); }
+
+bool TTagEditorWizardDialog::GetSaveID3v1() const { return !L2Global() || L2Global()->Settings().GetSaveID31(); }
+
+bool TTagEditorWizardDialog::GetSaveLyrics3() const { return L2Global() && L2Global()->Settings().GetSaveL32(); }
+
+QString TTagEditorWizardDialog::GetNextFileName() const
+{
+  const int next = FPageIndex + 1;
+  return next < FFiles.GetCount() ? FFiles.GetFileName(next) : text(1);
+}
+
+QString TTagEditorWizardDialog::GetCurrentFileName() const
+{
+  const int index = GetCurrentIndex();
+  return index >= 0 && index < FFiles.GetCount() ? FFiles.GetFileName(index) : QString();
+}
+
+void TTagEditorWizardDialog::LoadCurrentFile(bool Revert, bool FromFN2T)
+{
+  Q_UNUSED(FromFN2T);
+  if (FFiles.GetCount() == 0 || FFinished)
+    return;
+  if (Revert)
+    RevertToStored();
+  else
+    loadPage(FPageIndex);
+}
+
+TInfoCacheItem *TTagEditorWizardDialog::GetInfoCacheItem(int Index)
+{
+  return Index >= 0 && size_t(Index) < FInfoCache.size() ? &FInfoCache[size_t(Index)] : nullptr;
+}
+
+namespace TagEditorDialog {
+
+// The parsed text of a field the page has and that is not locked; Overwrite: also when the field
+// shows a text already.
+template <typename T> T *unlockedField(const TFieldList &Fields, const QString &Code, const QString &Value)
+{
+  auto *field = dynamic_cast<T *>(Fields.Find(Code));
+  return field && !Value.isEmpty() && !field->IsLocked() ? field : nullptr;
+}
+
+} // namespace TagEditorDialog
+
+void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+{
+  Q_UNUSED(Token);
+  TAbstractContainer *field = FFields.Find(Code);
+  if (!field || Value.isEmpty() || field->IsLocked() || (!Overwrite && !field->GetText().isEmpty()))
+    return;
+  const QString text = CapitalizeFieldText(Value, GetUseCapitalizer());
+  if (auto *genre = dynamic_cast<TGenreContainer *>(field))
+    genre->Genre()->SetGenreText(text);
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field))
+    combo->Combo()->SetEditText(text);
+}
+
+void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+{
+  Q_UNUSED(Token);
+  auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
+  if (field && (Overwrite || field->GetText().isEmpty()))
+    field->Combo()->SetEditText(CapitalizeFieldText(Value, GetUseCapitalizer()));
+}
+
+void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token)
+{
+  Q_UNUSED(Token);
+  auto *field = dynamic_cast<TTrackContainer *>(FFields.Find(Code));
+  const QString trimmed = Value.trimmed();
+  if (!field || trimmed.isEmpty() || (CurrentPart ? field->Track()->Locked1() : field->Track()->Locked2()))
+    return;
+  bool ok = false;
+  const int number = trimmed.toInt(&ok);
+  if (!ok)
+    return;
+  if (CurrentPart)
+    field->Track()->SetCurrentTrack(number);
+  else
+    field->Track()->SetTotalTrack(number);
+}
+
+void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  bool ok = false;
+  const int year = Value.trimmed().toInt(&ok);
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2)
+    field->Spin()->SetValue(year);
+}
+
+void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value))
+    field->Edit()->SetEditMaskText(Value);
+}
+
+void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value))
+    field->Spin()->SetValue(std::max(0, Value.trimmed().toInt()));
+}
+
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
   const QString file = FFiles.GetFileName(Index);
   FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
-  FInfo->setText(text(9).arg(titleOf(Index)));
   FInfo->setToolTip(file);
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetLastTagEditorFile(file);
@@ -1391,6 +1514,22 @@ void TTagEditorWizardDialog::loadPage(int Index)
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Tag editor: reading %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
+  TInfoCacheItem &info = FInfoCache[size_t(Index)];
+  if (!info.Filled) {
+    if (loaded) {
+      const TVXAAbstractFile &stream = audio.GetStreamInfo();
+      info.Duration = stream.SongLength;
+      info.FileSize = QFileInfo(file).size();
+      info.Bitrate = stream.Bitrate;
+      const TTagDateTime tagged = audio.GetTaggingTime();
+      info.TaggingTime = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
+      info.FormatCode = TVXAAudioFile::FileTypeOfName(file);
+      info.FormatText = QStringLiteral("Format: %1, Tags: %2").arg(stream.GetFormatName(), tagKindsText(info.FormatCode));
+    }
+    info.NextFile = GetNextFileName();
+    info.Filled = true;
+  }
+  FInfo->setText(text(9).arg(titleOf(Index)) + (info.FormatText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(info.FormatText)));
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
   // What a file that cannot be read shows: empty fields.
   const TVXAAudioFile unreadable;

@@ -3,6 +3,7 @@
 #include "core/ToolFileListUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
+#include "tageditor/TagEditorInterfaceUnit.h"
 
 #include <QDialog>
 #include <QMap>
@@ -29,7 +30,7 @@ class TXMLDTETemplateType;
 // ".ID31", ".L3" in the private temporary folder) and marks the item processed; locked fields carry
 // their values on to the next files. Finish updates the rows of the processed files in one
 // transaction; the caller then hands the processed items to the background tag writer.
-class TTagEditorWizardDialog : public QDialog
+class TTagEditorWizardDialog : public QDialog, public ITagEditor
 {
   Q_OBJECT
 
@@ -145,6 +146,29 @@ public:
   // "Auto Track Numbering": asks the first number and whether the total is written.
   void AutoTrackNumbering();
 
+  // ITagEditor. The filename-to-tag panel is not part of this window: its four operations do
+  // nothing, and the "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
+  TToolFileList &GetFileList() override { return FFiles; }
+  bool GetUseCapitalizer() const override;
+  bool GetSaveID3v1() const override;
+  bool GetSaveLyrics3() const override;
+  QString GetNextFileName() const override;
+  int GetPageIndex() const override { return FFinished ? FFiles.GetCount() : FPageIndex; }
+  int GetCurrentIndex() const override { return GetPageIndex(); }
+  QString GetCurrentFileName() const override;
+  bool IsEditPageActive() const override { return !FFinished && FFiles.GetCount() > 0; }
+  void SetFN2TCollapsed(bool) override {}
+  void HideFN2T() override {}
+  void LoadCurrentFile(bool Revert, bool FromFN2T) override;
+  void SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
+  void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
+  void SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token) override;
+  void SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void ShowFN2TSettings() override {}
+  TInfoCacheItem *GetInfoCacheItem(int Index) override;
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 
@@ -196,4 +220,5 @@ private:
   // data, so the folder goes with the dialog).
   std::unique_ptr<QTemporaryDir> FPictureFolder;
   std::vector<std::optional<QString>> FStoredPictures;
+  std::vector<TInfoCacheItem> FInfoCache;
 };

@@ -1112,3 +1112,58 @@ TEST(TagEditorDialog, AutoTrackNumberingNumbersEveryFileAndShowsTheCurrentOneAga
   EXPECT_EQ(track->GetTotal(), -1);
   fx.RemovePending();
 }
+
+TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  ITagEditor &editor = dialog;
+  EXPECT_EQ(&editor.GetFileList(), &fx.Files);
+  EXPECT_EQ(editor.GetCurrentFileName(), fx.Mp3);
+  EXPECT_EQ(editor.GetNextFileName(), fx.Flac);
+  EXPECT_TRUE(editor.IsEditPageActive());
+  TInfoCacheItem *info = editor.GetInfoCacheItem(0);
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->Filled);
+  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v1, ID3v2 and Lyrics3v2"))) << info->FormatText.toStdString();
+  EXPECT_EQ(editor.GetInfoCacheItem(2), nullptr);
+
+  // Values parsed from a file name: an empty field is filled, a filled one only with Overwrite,
+  // a locked one never.
+  editor.SetComboFieldValue(QStringLiteral("Parsed Album"), QStringLiteral("TALB"), false, QStringLiteral("%alb"));
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Old Album"));
+  editor.SetComboFieldValue(QStringLiteral("Parsed Album"), QStringLiteral("TALB"), true, QStringLiteral("%alb"));
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Parsed Album"));
+  editor.SetComboFieldValue(QStringLiteral("Jazz"), QStringLiteral("TGEN"), true, QString());
+  EXPECT_EQ(dialog.FindField("TGEN")->GetText(), QStringLiteral("Jazz"));
+  comboOf(&dialog, "TSUB")->SetLocked(true);
+  editor.SetComboFieldValue(QStringLiteral("Parsed"), QStringLiteral("TSUB"), true, QString());
+  EXPECT_TRUE(comboOf(&dialog, "TSUB")->EditText().isEmpty());
+  comboOf(&dialog, "TSUB")->SetLocked(false);
+  editor.SetComboFieldValue(QStringLiteral("Parsed"), QStringLiteral("TNONE"), true, QString());
+  editor.SetComboButtonFieldValue(QStringLiteral("Parsed Artist"), QStringLiteral("TMART"), true, QStringLiteral("%art"));
+  EXPECT_EQ(dialog.FindField("TMART")->GetText(), QStringLiteral("Parsed Artist"));
+  auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+  editor.SetTrackFieldValue(QStringLiteral(" 7 "), QStringLiteral("TRCK"), true, QStringLiteral("%ctr"));
+  editor.SetTrackFieldValue(QStringLiteral("x"), QStringLiteral("TRCK"), false, QStringLiteral("%ttr"));
+  EXPECT_EQ(track->GetCurrent(), 7);
+  EXPECT_EQ(track->GetTotal(), 12) << "not a number: the total stays";
+  editor.SetYearFieldValue(QStringLiteral("1999"), QStringLiteral("TRECY"), QString());
+  EXPECT_EQ(dialog.FindField("TRECY")->GetText(), QStringLiteral("1999"));
+  editor.SetSpinFieldValue(QStringLiteral("abc"), QStringLiteral("TBPM"), QString());
+  EXPECT_TRUE(dialog.FindField("TBPM")->GetText().isEmpty()) << "not a number: 0";
+  editor.SetSpinFieldValue(QStringLiteral("96"), QStringLiteral("TBPM"), QString());
+  EXPECT_EQ(dialog.FindField("TBPM")->GetText(), QStringLiteral("96"));
+
+  // Reverting shows the file's own tags again.
+  editor.LoadCurrentFile(true, false);
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Old Album"));
+  EXPECT_EQ(track->GetCurrent(), 3);
+  dialog.NextButton()->click();
+  dialog.NextButton()->click();
+  EXPECT_EQ(editor.GetPageIndex(), 2) << "finished: the file count";
+  EXPECT_EQ(editor.GetCurrentIndex(), 2);
+  EXPECT_TRUE(editor.GetCurrentFileName().isEmpty());
+  fx.RemovePending();
+}
