@@ -1392,6 +1392,13 @@ void TTagEditorWizardDialog::SetFieldEnabled(TAbstractContainer *Field, bool Ena
       buttons[i]->setEnabled(Enabled);
 }
 
+bool TTagEditorWizardDialog::isOffline(int Index) const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  return !FFiles.GetItem(Index).Exists || TVXAClassHelper::IsCDTrackFile(FFiles.GetFileName(Index)) ||
+         (session && session->OfflineMode());
+}
+
 bool TTagEditorWizardDialog::GetUseCapitalizer() const { return L2Global() && L2Global()->Settings().GetUseCapitalizer(); }
 
 bool TTagEditorWizardDialog::GetSaveID3v1() const { return !L2Global() || L2Global()->Settings().GetSaveID31(); }
@@ -1509,8 +1516,21 @@ void TTagEditorWizardDialog::loadPage(int Index)
     session->SetLastTagEditorFile(file);
   TVXAAudioFile audio;
   bool loaded = false;
+  const bool offline = isOffline(Index);
+  if (offline && !FAll && !TVXAClassHelper::IsCDTrackFile(file))
+    DSAMessageDlgEx(text(31), mtWarning, mbOK, 0, QString(), QStringLiteral("Tag Editor Offline"), mrOk);
   try {
-    loaded = !file.isEmpty() && QFileInfo::exists(file) && audio.LoadFromFile(file);
+    if (offline) {
+      // What the collection knows of the file stands in for its tags.
+      if (FManagement && FFiles.GetDatabaseID(Index) != -1) {
+        const QString tagFile = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString() + QStringLiteral(".ID32");
+        FManagement->WriteDatabaseTagFile(tagFile, FFiles.GetDatabaseID(Index), true, QString());
+        loaded = audio.LoadFromFile(tagFile);
+        QFile::remove(tagFile);
+      }
+    } else {
+      loaded = !file.isEmpty() && QFileInfo::exists(file) && audio.LoadFromFile(file);
+    }
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Tag editor: reading %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
@@ -1533,10 +1553,18 @@ void TTagEditorWizardDialog::loadPage(int Index)
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
   // What a file that cannot be read shows: empty fields.
   const TVXAAudioFile unreadable;
-  const bool pictures = loaded && keepsPictures(file);
+  const bool pictures = loaded && !offline && keepsPictures(file);
   for (QAction *action : FPictureActions)
     action->setEnabled(pictures);
-  const TFormatFlags flags = FormatFlagsOf(file, TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2());
+  TFormatFlags flags = FormatFlagsOf(file, TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2());
+  if (offline) {
+    // Edited in the collection alone.
+    TFormatFlags database;
+    database.Database = true;
+    database.FLAC = flags.FLAC;
+    database.APEv2 = flags.APEv2;
+    flags = database;
+  }
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
@@ -1629,8 +1657,14 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
   const QString file = FFiles.GetFileName(index);
   try {
     TVXAAudioFile audio;
-    if (!audio.LoadFromFile(file))
+    if (isOffline(index)) {
+      // The pending tag is built from the collection's row.
+      if (!FManagement || FFiles.GetDatabaseID(index) == -1)
+        throw std::runtime_error("the file is not available and the collection does not list it");
+      QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFiles.GetDatabaseID(index), true));
+    } else if (!audio.LoadFromFile(file)) {
       throw std::runtime_error("the file could not be read");
+    }
     // The pending tag holds every property of the file, so that the writer loses nothing.
     audio.CopyAllPropertiesToID3v2();
     audio.MergeTagsIntoID3v2();
@@ -1772,8 +1806,7 @@ bool TTagEditorWizardDialog::Finish()
         if (!FFiles.GetProcessed(i))
           continue;
         const QString file = FFiles.GetFileName(i);
-        const bool offline = !FFiles.GetItem(i).Exists || TVXAClassHelper::IsCDTrackFile(file) || (session && session->OfflineMode());
-        if (!offline) {
+        if (!isOffline(i)) {
           // Every row of the file, wherever the collection lists it; a row that fails is logged
           // and the others are updated.
           QString error;

@@ -179,6 +179,9 @@ private:
   void loadPage(int Index);
   void updateButtons();
   void removePendingFiles(int Index);
+  // The file was missing when it was added, is an audio CD track, or the session is offline: it
+  // is edited from its collection row.
+  bool isOffline(int Index) const;
   // Writes the item's pending tag files from its file and Values and marks it processed; on a
   // failure (named in a message) the item is left unprocessed without pending files.
   bool writePendingTags(int Index, const QMap<QString, QString> &Values);

@@ -27,6 +27,7 @@
 
 #include <QMenu>
 
+#include "BoxAnswerer.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -131,23 +132,6 @@ f.save()
   QString Mid3v2(const QString &File) { return mid3v2List(File); }
 };
 
-// Answers every message box that opens with its default button, remembering the texts.
-struct TBoxAnswerer
-{
-  QStringList Texts;
-  QTimer Timer;
-  TBoxAnswerer()
-  {
-    Timer.setInterval(10);
-    QObject::connect(&Timer, &QTimer::timeout, [this] {
-      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-        Texts << box->text();
-        box->defaultButton() ? box->defaultButton()->click() : box->accept();
-      }
-    });
-    Timer.start();
-  }
-};
 
 } // namespace
 
