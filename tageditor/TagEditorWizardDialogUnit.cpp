@@ -1775,6 +1775,10 @@ void TTagEditorWizardDialog::PreviousPage()
 
 void TTagEditorWizardDialog::AllPages()
 {
+  // Locked values go into every file that is left: asked first.
+  if (HasLockedField() && DSAMessageDlgEx(text(39), mtConfirmation, mbYes | mbNo, 0, QString(),
+                                          QStringLiteral("Tag Editor All Locked Control"), mrYes) != mrYes)
+    return;
   FAll = true;
   while (FPageIndex < FFiles.GetCount() - 1) {
     const int before = FPageIndex;
@@ -1782,6 +1786,9 @@ void TTagEditorWizardDialog::AllPages()
     if (FPageIndex == before)
       break;
   }
+  // At the last file: finished as with its Finish button.
+  if (FPageIndex == FFiles.GetCount() - 1)
+    NextPage();
   FAll = false;
 }
 

@@ -252,6 +252,23 @@ TEST(TagEditorDialog, ALockedValueIsCarriedIntoTheNextFileWithOneNotice)
   fx.RemovePending();
 }
 
+TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  TVXACombo *album = comboOf(&dialog, "TALB");
+  album->SetEditText(QStringLiteral("Everywhere"));
+  album->SetLocked(true);
+  TBoxAnswerer answerer;
+  dialog.AllButton()->click();
+  EXPECT_EQ(answerer.Texts.size(), 1) << "asked once, no notice per file";
+  EXPECT_TRUE(dialog.Finished());
+  for (int i = 0; i < fx.Files.GetCount(); ++i)
+    EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
+  fx.RemovePending();
+}
+
 TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
 {
   TTagEditorFixture fx;
