@@ -232,6 +232,13 @@ void TVXAAudioFile::DeleteAllUserTextFrames()
   GetID3v2Iterator()->RebuildFrameLists();
 }
 
+void TVXAAudioFile::DeleteUserText(const QString &Description)
+{
+  // The tag deletes one frame a call.
+  while (GetID3v2Iterator()->FindTXXX(Description))
+    ID3v2Tag->DeleteTXXX(Description);
+}
+
 void TVXAAudioFile::DeletePrivateFrames()
 {
   ID3v2Tag->DeletePrivateFrames();

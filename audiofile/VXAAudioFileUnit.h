@@ -273,6 +273,8 @@ public:
   void DeleteComments(bool OnlyNative);
   void DeleteID3v2Pictures();
   void DeleteAllUserTextFrames();
+  // Every user-defined text frame of that description.
+  void DeleteUserText(const QString &Description);
   void DeletePrivateFrames();
   void ClearTags(bool ID3v1, bool Lyrics3, bool APEv2, bool VorbisComment, bool ID3v2);
   void ClearID3v1Comment();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QScrollArea;
 class QWidget;
 class TFieldList;
@@ -20,6 +23,7 @@ struct TTabParentControl
 // The vertical room a field of each kind takes on its tab.
 inline constexpr int kComboHeightStep = 24;
 inline constexpr int kMemoHeightStep = 192;
+inline constexpr int kFileInfoHeightStep = 148;
 
 // Makes the combo row of a free-text field (template types 0 and 1) owned by Page on the tab's
 // frame at its next top, named "ctrl_cmb_zz" + Code (an existing component of that name on Page
@@ -47,6 +51,46 @@ void CreateGenreControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Ta
 void CreateCommentListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                               const QString &Code);
 
+// Makes the attached pictures (template type 8), "ctrl_picctrl_zz" + Code, with the buttons of
+// Actions (Add, Edit, Remove, Extract) on a row below it ("ctrl_picctrlpanel_zz" + Code); a button
+// shows its action's caption and follows its enabled state. PopupActions are the list's menu.
+void CreatePictureListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                              const QString &Code, const QList<QAction *> &Actions, const QList<QAction *> &PopupActions);
+
+// Makes the beats-per-minute row (template type 7), "ctrl_bpm_zz" + Code, with the buttons of
+// AutoAction ("ctrl_bpmautobtn_zz" + Code) and ManualAction ("ctrl_bpmmanualbtn_zz" + Code) beside it.
+void CreateBPMControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                      const QString &Code, QAction *ManualAction, QAction *AutoAction);
+
+// Makes the artist row (template type 18), "ctrl_cmbma_zz" + Code, whose button runs
+// EditMultipleArtistsAction.
+void CreateArtistComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                              const QString &Code, QAction *EditMultipleArtistsAction);
+
+// Makes the read-only row of a people list (template type 14), "ctrl_ipledityear_zz" + Code,
+// whose button calls OnButtonClick.
+void CreatePeopleListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                             const QString &Code, const std::function<void()> &OnButtonClick);
+
+// Makes the drop-down list of a coded field (template type 16), "ctrl_piccmb_zz" + Code: ratings,
+// release types (sorted by name, each keeping its code), qualities or popularity levels.
+void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                             const QString &Code, const QList<QPixmap> *Images);
+
+// Makes a masked text row (template type 2), "ctrl_mask_zz" + Code.
+void CreateMaskEditControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                           const QString &Code);
+
+// Makes the user-defined text list (template type 19), "ctrl_txxxctrl_zz" + Code, with its Add,
+// Edit and Remove buttons below it ("ctrl_txxxctrlpanel_zz" + Code).
+void CreateUserTextListControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                               const QString &Code);
+
+// Makes the file information panel (template type 12), "ctrl_staticpanel_zz" + Code: length,
+// size, bitrate, folder, file name, next file and tagging time.
+void CreateFileInfoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
+                           const QString &Code);
+
 // The locale's date separator ("." when the short date format has none).
 QString LocaleDateSeparator();
 
@@ -55,6 +99,8 @@ QString LocaleDateSeparator();
 void CreateURLControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
                       const QString &Code, const std::function<void(const QString &)> &OnButtonClick);
 
-// Makes the text box of a lyrics or biography field (template type 11), "ctrl_memo_zz" + Code.
+// Makes the text box of a lyrics or biography field (template type 11), "ctrl_memo_zz" + Code,
+// with the buttons of Actions (Load, Save, and for the lyrics Add and Delete time stamp) below it
+// ("ctrl_memopanel_zz" + Code).
 void CreateMemoControl(TFieldList &Fields, QWidget *Page, TTabParentControl &Tab, int W, const QString &DisplayName,
-                       const QString &Code);
+                       const QString &Code, const QList<QAction *> &Actions);

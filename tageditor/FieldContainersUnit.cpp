@@ -3,9 +3,15 @@
 #include "core/L2GlobalUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAComboButtonUnit.h"
+#include "tageditor/VXAIPLEditUnit.h"
+#include "tageditor/VXAImageComboUnit.h"
+#include "tageditor/VXATXXXListUnit.h"
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "ui/VXABitButtonUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
@@ -20,16 +26,22 @@ bool TComboBoxContainer::IsModified() const { return Combo()->State(); }
 
 QString TComboBoxContainer::GetText() const { return Combo()->EditText(); }
 
-void TComboBoxContainer::AddTextToList()
+namespace FieldContainers {
+
+// Appends the combo's text to its drop-down items when it is not among them (exact match).
+void addShownTextToItems(TVXACombo *Combo)
 {
-  const QString text = GetText();
-  if (Combo()->Combo()->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+  const QString text = Combo->EditText();
+  if (Combo->Combo()->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
     // Adding an item must not replace what the edit shows.
-    const QString shown = Combo()->EditText();
-    Combo()->Combo()->addItem(text);
-    Combo()->Combo()->setEditText(shown);
+    Combo->Combo()->addItem(text);
+    Combo->Combo()->setEditText(text);
   }
 }
+
+} // namespace FieldContainers
+
+void TComboBoxContainer::AddTextToList() { FieldContainers::addShownTextToItems(Combo()); }
 
 TVXAButtonEdit *TWEBContainer::Edit() const { return static_cast<TVXAButtonEdit *>(Control); }
 
@@ -124,6 +136,19 @@ bool TCommentContainer::IsModified() const { return Comments()->State(); }
 
 QString TCommentContainer::GetText() const { return Comments()->Content(); }
 
+TVXAPictureList *TPictureContainer::Pictures() const { return static_cast<TVXAPictureList *>(Control); }
+
+bool TPictureContainer::IsLocked() const { return Pictures()->Locked(); }
+
+bool TPictureContainer::IsModified() const { return Pictures()->State(); }
+
+void TPictureContainer::SetButtonsEnabled(bool Enabled)
+{
+  for (TVXABitBtn *button : Buttons)
+    if (button)
+      button->setEnabled(Enabled);
+}
+
 TAbstractContainer *TFieldList::Find(const QString &Code) const
 {
   for (const auto &item : FItems)
@@ -143,10 +168,72 @@ QString CapitalizeFieldText(const QString &Text, bool UseCapitalizer)
 
 void LoadComboFieldValue(TAbstractContainer *Container, const QString &Value, bool UseCapitalizer, const QString &Reference)
 {
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Container)) {
+    artist->Combo()->LoadValue(Value, Reference);
+    if (!artist->IsLocked())
+      artist->Combo()->SetEditText(CapitalizeFieldText(Value, UseCapitalizer));
+    return;
+  }
   auto *combo = dynamic_cast<TComboBoxContainer *>(Container);
   if (!combo)
     return;
   combo->Combo()->LoadText(Value, Reference, false);
   if (!combo->IsLocked())
     combo->Combo()->SetEditText(CapitalizeFieldText(Value, UseCapitalizer));
+}
+
+bool TBPMContainerEx::IsLocked() const { return Spin()->Locked(); }
+
+bool TBPMContainerEx::IsModified() const { return Spin()->State(); }
+
+QString TBPMContainerEx::GetText() const
+{
+  return GetSaveField() && Spin()->Value() > 0 ? QString::number(Spin()->Value()) : QString();
+}
+
+bool TBPMContainerEx::HasValue() const { return IsLocked() || IsModified() || (GetSaveField() && Spin()->Value() > 0); }
+
+TVXAIPLEdit *TIPLContainer::People() const { return static_cast<TVXAIPLEdit *>(Control); }
+
+QString TIPLContainer::GetText() const { return People()->RawText(); }
+
+TVXAComboButton *TArtistComboBoxContainer::Combo() const { return static_cast<TVXAComboButton *>(Control); }
+
+bool TArtistComboBoxContainer::IsLocked() const { return Combo()->Locked(); }
+
+bool TArtistComboBoxContainer::IsModified() const { return Combo()->State(); }
+
+QString TArtistComboBoxContainer::GetText() const { return Combo()->EditText(); }
+
+void TArtistComboBoxContainer::AddTextToList() { FieldContainers::addShownTextToItems(Combo()); }
+
+TVXAImageCombo *TImageComboBoxContainer::Combo() const { return static_cast<TVXAImageCombo *>(Control); }
+
+bool TImageComboBoxContainer::IsLocked() const { return Combo()->Locked(); }
+
+bool TImageComboBoxContainer::IsModified() const { return Combo()->State(); }
+
+int TImageComboBoxContainer::GetItemIndex() const { return Combo()->ItemIndex(); }
+
+int TImageComboBoxContainer::GetSelectedCode() const { return Combo()->SelectedCode(); }
+
+TVXASpeedButtonMaskEdit *TMaskEditContainer::Edit() const { return static_cast<TVXASpeedButtonMaskEdit *>(Control); }
+
+bool TMaskEditContainer::IsLocked() const { return Edit()->Locked(); }
+
+bool TMaskEditContainer::IsModified() const { return Edit()->State(); }
+
+bool TMaskEditContainer::GetSaveField() const { return Edit()->SaveField(); }
+
+TVXATXXXList *TTXXXMultiContainer::Texts() const { return static_cast<TVXATXXXList *>(Control); }
+
+bool TTXXXMultiContainer::IsLocked() const { return Texts()->Locked(); }
+
+bool TTXXXMultiContainer::IsModified() const { return Texts()->State(); }
+
+void TTXXXMultiContainer::SetButtonsEnabled(bool Enabled)
+{
+  for (TVXABitBtn *button : Buttons)
+    if (button)
+      button->setEnabled(Enabled);
 }

@@ -7,11 +7,19 @@
 
 class QWidget;
 class TAbstractVXAGenre;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class TVXAButtonEdit;
+class TVXAComboButton;
+class TVXAIPLEdit;
+class TVXAImageCombo;
+class TVXATXXXList;
 class TVXABitBtn;
 class TVXACombo;
 class TVXAComment;
 class TVXAMemo;
+class TVXAPictureList;
 class TVXASpeedButtonMaskEdit;
 class TVXASpeedButtonSpin;
 class TVXATrack;
@@ -61,6 +69,7 @@ class TWEBContainer : public TAbstractContainer
 {
 public:
   TWEBContainer() : TAbstractContainer(12) {}
+  explicit TWEBContainer(quint8 Kind) : TAbstractContainer(Kind) {}
   TVXAButtonEdit *Edit() const;
 
   bool IsLocked() const override;
@@ -71,12 +80,111 @@ public:
   bool IsComboBox() const override { return false; }
 };
 
+// Kind 13: the involved people or musician credits (template type 14); the text is the raw list,
+// role and name on lines of their own.
+class TIPLContainer : public TWEBContainer
+{
+public:
+  TIPLContainer() : TWEBContainer(13) {}
+  TVXAIPLEdit *People() const;
+  QString GetText() const override;
+  bool GetSaveField() const override { return true; }
+};
+
+// Kind 16: the artist (template type 18), a combo whose button edits the multiple artists.
+class TArtistComboBoxContainer : public TAbstractContainer
+{
+public:
+  TArtistComboBoxContainer() : TAbstractContainer(16) {}
+  TVXAComboButton *Combo() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override;
+  bool GetSaveField() const override { return false; }
+  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
+  bool IsComboBox() const override { return true; }
+  void AddTextToList();
+};
+
+// Kind 15: a coded value picked from a list with pictures (template type 16: rating, release
+// type, quality, popularity). The first item means no value.
+class TImageComboBoxContainer : public TAbstractContainer
+{
+public:
+  TImageComboBoxContainer() : TAbstractContainer(15) {}
+  TVXAImageCombo *Combo() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override { return false; }
+  bool HasValue() const override { return GetItemIndex() > 0; }
+  bool IsComboBox() const override { return false; }
+  int GetItemIndex() const;
+  // The code of the selected item (its position in the value list), -1 without one.
+  int GetSelectedCode() const;
+};
+
+// Kind 3: a masked one-line text (template type 2).
+class TMaskEditContainer : public TAbstractContainer
+{
+public:
+  TMaskEditContainer() : TAbstractContainer(3) {}
+  TVXASpeedButtonMaskEdit *Edit() const;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override;
+  bool HasValue() const override { return IsLocked() || IsModified(); }
+  bool IsComboBox() const override { return false; }
+};
+
+// Kind 17: the user-defined text frames (template type 19).
+class TTXXXMultiContainer : public TAbstractContainer
+{
+public:
+  TTXXXMultiContainer() : TAbstractContainer(17) {}
+  TVXATXXXList *Texts() const;
+  // Add, Edit, Remove, then two empty slots.
+  TVXABitBtn *Buttons[5] = {};
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override { return true; }
+  bool HasValue() const override { return true; }
+  bool IsComboBox() const override { return false; }
+  void SetButtonsEnabled(bool Enabled);
+};
+
+// Kind 11: the file information panel (template type 12); never locked, changed or written.
+class TStaticContainer : public TAbstractContainer
+{
+public:
+  TStaticContainer() : TAbstractContainer(11) {}
+  QLineEdit *FolderEdit = nullptr;
+  QLineEdit *FileNameEdit = nullptr;
+  // Length, size, bitrate, next file, tagging time.
+  QLabel *ValueLabels[5] = {};
+
+  bool IsLocked() const override { return false; }
+  bool IsModified() const override { return false; }
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override { return false; }
+  bool HasValue() const override { return false; }
+  bool IsComboBox() const override { return false; }
+};
+
 // Kind 10: a text of many lines (template type 11: lyrics, biography).
 class TMemoContainer : public TAbstractContainer
 {
 public:
   TMemoContainer() : TAbstractContainer(10) {}
   TVXAMemo *Memo() const;
+  // Load, Save, then Add and Delete time stamp for the lyrics; the other slots stay empty.
+  TVXABitBtn *Buttons[5] = {};
 
   bool IsLocked() const override;
   bool IsModified() const override;
@@ -107,6 +215,21 @@ public:
   QString GetDay() const;
   void SetMonth(const QString &Text);
   void SetDay(const QString &Text);
+};
+
+// Kind 6: the beats per minute (template type 7), with the buttons that detect them.
+class TBPMContainerEx : public TSpinContainer
+{
+public:
+  TBPMContainerEx() { Kind = 6; }
+  QPushButton *AutoButton = nullptr;
+  QPushButton *ManualButton = nullptr;
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  // Empty unless the value is above 0.
+  QString GetText() const override;
+  bool HasValue() const override;
 };
 
 // Kind 4: a number and its total (template type 3: track, disc). The numbers are read with
@@ -160,6 +283,26 @@ public:
   bool GetSaveField() const override { return true; }
   bool HasValue() const override { return true; }
   bool IsComboBox() const override { return false; }
+};
+
+// Kind 7: the attached pictures (template type 8). Every picture is a file; the field is always
+// written when the page has it.
+class TPictureContainer : public TAbstractContainer
+{
+public:
+  TPictureContainer() : TAbstractContainer(7) {}
+  TVXAPictureList *Pictures() const;
+  // Add, Edit, Remove, Extract; the fifth slot stays empty.
+  TVXABitBtn *Buttons[5] = {};
+
+  bool IsLocked() const override;
+  bool IsModified() const override;
+  QString GetText() const override { return {}; }
+  bool GetSaveField() const override { return true; }
+  bool HasValue() const override { return true; }
+  bool IsComboBox() const override { return false; }
+  // Every filled button slot; the list itself is switched by the page.
+  void SetButtonsEnabled(bool Enabled);
 };
 
 // The page's field list: owns the containers, looked up by code (first exact match).

@@ -11,7 +11,9 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
@@ -21,6 +23,17 @@
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/VXAComboButtonUnit.h"
+#include "tageditor/VXAIPLEditUnit.h"
+#include "tageditor/VXAImageComboUnit.h"
+#include "tageditor/VXATXXXListUnit.h"
+#include "tageditor/IPLMCLEditFormUnit.h"
+#include "audiofile/mp3tools/BPMDetectUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
+#include "platform/Paths.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
@@ -29,7 +42,17 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QEvent>
 #include <QFile>
@@ -41,9 +64,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TagEditorDialog {
 
@@ -95,6 +120,15 @@ const TFieldAccess kFieldAccess[] = {
   LUMORA_TE_FIELD("TCAT", CatalogNumber),
   LUMORA_TE_FIELD("TLYRI", Lyrics),
   LUMORA_TE_FIELD("TBIO", Biography),
+  LUMORA_TE_FIELD("TGENCOM", Comment),
+  LUMORA_TE_FIELD("TOAR", OriginalArtist),
+  LUMORA_TE_FIELD("TOALB", OriginalAlbum),
+  LUMORA_TE_FIELD("TOLY", OriginalLyricist),
+  LUMORA_TE_FIELD("TOFN", OriginalFilename),
+  LUMORA_TE_FIELD("TOWN", FileOwner),
+  LUMORA_TE_FIELD("TBPM", BPM),
+  LUMORA_TE_FIELD("TIPL", InvolvedPeople),
+  LUMORA_TE_FIELD("TMCL", MusicianCredits),
   LUMORA_TE_FIELD("WOAR", ArtistURL),
   LUMORA_TE_FIELD("WOAF", AudioFileURL),
   LUMORA_TE_FIELD("WCOM", CommercialURL),
@@ -193,6 +227,127 @@ QList<QPair<QString, QString>> commentRowsOf(const QString &Value)
 
 bool isCommentCode(const QString &Code) { return Code == QLatin1String("TCOMM"); }
 
+bool isPictureCode(const QString &Code) { return Code == QLatin1String("TPIC"); }
+
+bool isUserTextCode(const QString &Code) { return Code == QLatin1String("TMULTXXX"); }
+
+bool isFileInfoCode(const QString &Code) { return Code == QLatin1String("TFDT"); }
+
+// The coded fields and the position of their value in the field's list: the rating and the
+// popularity as levels 0 to 10 of their stored bytes, the quality and the release type as codes.
+bool isCodedCode(const QString &Code)
+{
+  return Code == QLatin1String("TRAT") || Code == QLatin1String("TOBS") || Code == QLatin1String("TQUAL") ||
+         Code == QLatin1String("TRTY");
+}
+
+int codedValue(const TVXAAudioFile &Audio, const QString &Code)
+{
+  if (Code == QLatin1String("TRAT"))
+    return TVXAClassHelper::ByteToRatingValue(quint8(std::clamp(Audio.GetRating(), 0, 255)));
+  if (Code == QLatin1String("TOBS"))
+    return TVXAClassHelper::ByteToRatingValue(quint8(std::clamp(Audio.GetObscure(), 0, 255)));
+  if (Code == QLatin1String("TQUAL"))
+    return Audio.GetQuality();
+  return Audio.GetReleaseType();
+}
+
+void applyCodedValue(TVXAAudioFile &Audio, const QString &Code, int Value)
+{
+  if (Code == QLatin1String("TRAT"))
+    Audio.SetRating(TVXAClassHelper::RatingToByteValue(Value));
+  else if (Code == QLatin1String("TOBS"))
+    Audio.SetObscure(TVXAClassHelper::RatingToByteValue(Value));
+  else if (Code == QLatin1String("TQUAL"))
+    Audio.SetQuality(quint8(std::clamp(Value, 0, 255)));
+  else
+    Audio.SetReleaseType(std::max(0, Value));
+}
+
+// The user's own user-defined texts; the program's frames are fields of their own.
+QString userTextRows(const TVXAAudioFile &Audio)
+{
+  QList<QPair<QString, QString>> rows;
+  if (const TID3v2TagIterator *tag = Audio.GetID3v2Iterator())
+    for (int i = 0; i < tag->GetTXXXCount(); ++i)
+      if (const TVXAID3v2TXXXWXXXField *frame = tag->GetTXXX(i);
+          frame && !TVXAAudioFileHelper::IsOwnTXXXDescription(frame->Description))
+        rows.append({frame->Description, frame->Content});
+  return commentRows(rows);
+}
+
+// Picture rows as the page keeps them: type, description and file name split like the comments.
+struct TPictureRow
+{
+  quint8 Type = 0;
+  QString Description, FileName;
+};
+
+QString pictureRows(const QList<TPictureRow> &Rows)
+{
+  QStringList rows;
+  for (const TPictureRow &row : Rows)
+    rows << QString::number(row.Type) + kCommentPart + row.Description + kCommentPart + row.FileName;
+  return rows.join(kCommentRow);
+}
+
+QList<TPictureRow> pictureRowsOf(const QString &Value)
+{
+  QList<TPictureRow> rows;
+  for (const QString &row : Value.split(kCommentRow, Qt::SkipEmptyParts)) {
+    const QStringList parts = row.split(kCommentPart);
+    if (parts.size() == 3)
+      rows.append({quint8(parts.at(0).toUInt()), parts.at(1), parts.at(2)});
+  }
+  return rows;
+}
+
+// The formats whose tags keep pictures.
+bool keepsPictures(const QString &FileName)
+{
+  const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(FileName);
+  return kind == aftMPEG || kind == aftFLAC || kind == aftWMA || kind == aftMP4;
+}
+
+// Shows the rows in the list: the file's own as the reference, then the pictures ticked on the
+// file before (carried into this one, so they count as a change), then a saved list instead.
+void showPictures(TPictureContainer *Field, const QString &Stored, const std::optional<QString> &Pending)
+{
+  TVXAPictureList *list = Field->Pictures();
+  QList<TPictureRow> carried;
+  for (int i = 0; i < list->RowCount(); ++i)
+    if (list->IsTicked(i))
+      carried.append({list->Item(i)->PictureType, list->Item(i)->Description, list->Item(i)->FileName});
+  const auto fill = [list](const QList<TPictureRow> &Rows) {
+    list->Tree()->clear();
+    for (const TPictureRow &row : Rows)
+      list->AddPicture(row.Description, row.FileName, row.Type);
+  };
+  fill(pictureRowsOf(Stored));
+  // Measured after the load: a file's own pictures are no change.
+  list->TakeSnapshot();
+  if (Pending) {
+    fill(pictureRowsOf(*Pending));
+  } else {
+    for (const TPictureRow &row : carried)
+      if (list->AddPicture(row.Description, row.FileName, row.Type))
+        list->SetTicked(list->RowCount() - 1, true);
+  }
+  list->SelectFirst();
+  list->UpdateStateColor();
+}
+
+// The front cover first, the others in list order.
+QList<TPictureRow> frontCoverFirst(QList<TPictureRow> Rows)
+{
+  for (qsizetype i = 0; i < Rows.size(); ++i)
+    if (Rows.at(i).Type == 3) {
+      Rows.move(i, 0);
+      break;
+    }
+  return Rows;
+}
+
 // The file's value of a field as the page keeps it.
 QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 {
@@ -206,6 +361,10 @@ QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
           rows.append({comment->Description, comment->Content});
     return commentRows(rows);
   }
+  if (isUserTextCode(Code))
+    return userTextRows(Audio);
+  if (isCodedCode(Code))
+    return QString::number(codedValue(Audio, Code));
   if (const TFieldAccess *access = accessOf(Code))
     return (Audio.*access->Get)();
   if (const TNumberAccess *access = findAccess(kNumberAccess, Code))
@@ -226,6 +385,26 @@ QString fieldValue(const TAbstractContainer *Field)
       rows.append({comments->Comments()->CurrentDescription(), comments->Comments()->CurrentText()});
     return commentRows(rows);
   }
+  if (auto *pictures = dynamic_cast<const TPictureContainer *>(Field)) {
+    QList<TPictureRow> rows;
+    for (int i = 0; i < pictures->Pictures()->RowCount(); ++i) {
+      const TPictureTagItem *item = pictures->Pictures()->Item(i);
+      rows.append({item->PictureType, item->Description, item->FileName});
+    }
+    return pictureRows(rows);
+  }
+  if (auto *texts = dynamic_cast<const TTXXXMultiContainer *>(Field)) {
+    QList<QPair<QString, QString>> rows;
+    for (bool more = texts->Texts()->First(); more; more = texts->Texts()->Next())
+      rows.append({texts->Texts()->CurrentDescription(), texts->Texts()->CurrentText()});
+    return commentRows(rows);
+  }
+  if (auto *coded = dynamic_cast<const TImageComboBoxContainer *>(Field))
+    return QString::number(Field->Code == QLatin1String("TRTY") ? coded->GetSelectedCode() : coded->GetItemIndex());
+  if (auto *mask = dynamic_cast<const TMaskEditContainer *>(Field))
+    return mask->Edit()->EditText();
+  if (dynamic_cast<const TBPMContainerEx *>(Field))
+    return Field->GetText();
   if (auto *track = dynamic_cast<const TTrackContainer *>(Field))
     return numberPair(track->GetCurrent(), track->GetTotal());
   if (auto *date = dynamic_cast<const TSpinContainer *>(Field)) {
@@ -247,6 +426,33 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
     for (const auto &row : rows)
       Audio.SetCommentByDescription(row.first, row.second);
     Audio.SetComment(rows.isEmpty() ? QString() : rows.first().second);
+    return;
+  }
+  if (isUserTextCode(Code)) {
+    // The list replaces the user's own frames; the program's frames stay.
+    if (const TID3v2TagIterator *tag = Audio.GetID3v2Iterator()) {
+      QStringList foreign;
+      for (int i = 0; i < tag->GetTXXXCount(); ++i)
+        if (const TVXAID3v2TXXXWXXXField *frame = tag->GetTXXX(i);
+            frame && !TVXAAudioFileHelper::IsOwnTXXXDescription(frame->Description))
+          foreign << frame->Description;
+      for (const QString &description : foreign)
+        Audio.DeleteUserText(description);
+    }
+    for (const auto &row : commentRowsOf(Value))
+      if (!TVXAAudioFileHelper::IsOwnTXXXDescription(row.first))
+        Audio.SetUserText(row.first, row.second);
+    return;
+  }
+  if (isCodedCode(Code)) {
+    applyCodedValue(Audio, Code, Value.toInt());
+    return;
+  }
+  if (isPictureCode(Code)) {
+    // The list is what the tag holds, in its order with the front cover first.
+    Audio.DeleteID3v2Pictures();
+    for (const TPictureRow &row : frontCoverFirst(pictureRowsOf(Value)))
+      Audio.SetID3v2PictureFromFile(row.Type, row.Description, row.FileName);
     return;
   }
   if (const TFieldAccess *access = accessOf(Code)) {
@@ -317,10 +523,42 @@ void showComments(TCommentContainer *Comments, const QString &Value, bool AsRefe
   list->UpdateStateColor();
 }
 
+void showUserTexts(TTXXXMultiContainer *Texts, const QString &Value, bool AsReference)
+{
+  TVXATXXXList *list = Texts->Texts();
+  list->Clear();
+  for (const auto &row : commentRowsOf(Value))
+    list->AddItem(row.first, row.second);
+  if (AsReference)
+    list->MarkLoaded();
+  list->SelectFirst();
+  list->UpdateStateColor();
+}
+
 void showStored(TAbstractContainer *Field, const QString &Stored)
 {
   if (auto *comments = dynamic_cast<TCommentContainer *>(Field)) {
     showComments(comments, Stored, true);
+    return;
+  }
+  if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field)) {
+    showUserTexts(texts, Stored, true);
+    return;
+  }
+  if (auto *coded = dynamic_cast<TImageComboBoxContainer *>(Field)) {
+    if (Field->Code == QLatin1String("TRTY"))
+      coded->Combo()->LoadCode(Stored.toInt(), Stored.toInt());
+    else
+      coded->Combo()->LoadIndex(Stored.toInt(), Stored.toInt());
+    return;
+  }
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field)) {
+    bpm->Spin()->LoadValue(Stored.toInt(), Stored.toInt());
+    return;
+  }
+  if (auto *mask = dynamic_cast<TMaskEditContainer *>(Field)) {
+    mask->Edit()->LoadValue(Stored);
+    mask->Edit()->ResetState();
     return;
   }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
@@ -348,6 +586,29 @@ void showPending(TAbstractContainer *Field, const QString &Value)
     showComments(comments, Value, false);
     return;
   }
+  if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field)) {
+    showUserTexts(texts, Value, false);
+    return;
+  }
+  if (auto *coded = dynamic_cast<TImageComboBoxContainer *>(Field)) {
+    if (Field->Code == QLatin1String("TRTY"))
+      coded->Combo()->SelectCode(Value.toInt());
+    else
+      coded->Combo()->SetItemIndex(Value.toInt());
+    return;
+  }
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field)) {
+    bpm->Spin()->SetValue(Value.toInt());
+    return;
+  }
+  if (auto *mask = dynamic_cast<TMaskEditContainer *>(Field)) {
+    mask->Edit()->SetEditMaskText(Value);
+    return;
+  }
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field)) {
+    artist->Combo()->SetEditText(Value);
+    return;
+  }
   if (auto *web = dynamic_cast<TWEBContainer *>(Field)) {
     web->Edit()->SetEditText(Value);
   } else if (auto *memo = dynamic_cast<TMemoContainer *>(Field)) {
@@ -362,6 +623,104 @@ void showPending(TAbstractContainer *Field, const QString &Value)
   } else if (auto *date = dynamic_cast<TSpinContainer *>(Field)) {
     showDate(date, valueParts(Value, 3), false);
   }
+}
+
+// Several artists show as one text that only their editor changes; whether there are several is
+// taken from each file, so that a visit changes nothing.
+void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio)
+{
+  TMultipleArtists artists;
+  if (Audio)
+    artists.LoadFromString(Audio->GetArtist(), Audio->GetArtistSortOrder(), Audio->GetMultipleArtists());
+  const bool several = artists.IsMultiple();
+  Artist->Combo()->SetMultipleArtistsLoaded(several);
+  Artist->Combo()->SetMultipleArtistsCurrent(several);
+  if (several)
+    LoadComboFieldValue(Artist, artists.GetDisplayText(), false, artists.GetDisplayText());
+  Artist->Combo()->SetcEnabled(!several);
+}
+
+// A sort order the page has no field for follows its base field when that was changed ("The
+// Beatles" sorts as "Beatles, The"); one the user did not touch keeps what the file says.
+void deriveMissingSortOrders(TVXAAudioFile &Audio, const TFieldList &Fields, const QMap<QString, QString> &Values)
+{
+  const struct
+  {
+    const char *Base, *Sort;
+    void (TVXAAudioFile::*Set)(const QString &);
+  } pairs[] = {
+    {"TMART", "TARSO", &TVXAAudioFile::SetArtistSortOrder},
+    {"TALB", "TASO", &TVXAAudioFile::SetAlbumSortOrder},
+    {"TITL", "TTSO", &TVXAAudioFile::SetTitleSortOrder},
+    {"TALBART", "TAASO", &TVXAAudioFile::SetAlbumArtistSortOrder},
+  };
+  const QString words = TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString();
+  for (const auto &pair : pairs) {
+    const QString base = QString::fromLatin1(pair.Base);
+    if (!Fields.Find(QString::fromLatin1(pair.Sort)) && Fields.Find(base) && Values.contains(base))
+      (Audio.*pair.Set)(TVXAClassHelper::MakeSortName(Values.value(base), words));
+  }
+}
+
+// The tags a file of the format keeps, as the header names them.
+QString tagKindsText(quint8 FormatCode)
+{
+  const bool ape = TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2();
+  switch (FormatCode) {
+  case aftMPEG: return ape ? QStringLiteral("ID3v1 and APEv2") : QStringLiteral("ID3v1, ID3v2 and Lyrics3v2");
+  case aftOggVorbis:
+  case aftFLAC: return QStringLiteral("Vorbis Comments");
+  case aftMusepack:
+  case aftMonkey: return QStringLiteral("ID3v1 and APEv2");
+  case aftWMA: return QStringLiteral("WMA/ASF");
+  case aftMP4: return QStringLiteral("QuickTime");
+  default: return QString();
+  }
+}
+
+// The pictures of a coded field's items.
+const QList<QPixmap> *codedImages(const QString &Code)
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources)
+    return nullptr;
+  if (Code == QLatin1String("TRTY"))
+    return &resources->ReleaseTypePngImageList;
+  if (Code == QLatin1String("TRAT"))
+    return &resources->RatingPngImageList;
+  if (Code == QLatin1String("TQUAL"))
+    return &resources->QualityPngImageList;
+  if (Code == QLatin1String("TOBS"))
+    return &resources->PopularityPngImageList;
+  return nullptr;
+}
+
+// The rows of the file information panel: length, size, bitrate, folder, file name, next file,
+// tagging time.
+void showFileInfo(TStaticContainer *Info, const QString &FileName, const TVXAAudioFile *Audio, const QString &NextFile)
+{
+  QStringList values(5);
+  if (Audio) {
+    const TVXAAbstractFile &stream = Audio->GetStreamInfo();
+    values[0] = TVXAAbstractFile::DurationText(stream.SongLength);
+    values[1] = TVXAClassHelper::FormatSize(QFileInfo(FileName).size(), true);
+    values[2] = stream.Bitrate > 0 ? QString::number(stream.Bitrate) : QString();
+    const TTagDateTime tagged = Audio->GetTaggingTime();
+    values[4] = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
+  }
+  values[3] = QFileInfo(NextFile).fileName();
+  for (int i = 0; i < 5; ++i)
+    if (QLabel *label = Info->ValueLabels[i]) {
+      label->setText(values.at(i));
+      label->setToolTip(values.at(i));
+    }
+  const QFileInfo file(FileName);
+  for (auto [edit, text] : {std::pair{Info->FolderEdit, QDir::toNativeSeparators(file.absolutePath())}, std::pair{Info->FileNameEdit, file.fileName()}})
+    if (edit) {
+      edit->setText(FileName.isEmpty() ? QString() : text);
+      edit->setToolTip(edit->text());
+      edit->setCursorPosition(0);
+    }
 }
 
 struct TTemplateField
@@ -393,13 +752,15 @@ bool TTagEditorWizardDialog::OpenURLFieldTarget(const QString &Text)
 
 bool TTagEditorWizardDialog::IsEditableCode(const QString &Code)
 {
-  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code);
+  return accessOf(Code) || findAccess(kNumberAccess, Code) || findAccess(kDateAccess, Code) || isCommentCode(Code) ||
+         isPictureCode(Code) || isUserTextCode(Code) || isCodedCode(Code) || isFileInfoCode(Code);
 }
 
 TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagementDataModule *Management,
                                                TAlbumDetailUpdateDataModule *AlbumUpdate, QWidget *Parent)
   : QDialog(Parent), FFiles(Files), FManagement(Management), FAlbumUpdate(AlbumUpdate),
-    FPending(size_t(std::max(0, Files.GetCount())))
+    FPending(size_t(std::max(0, Files.GetCount()))), FStoredPictures(size_t(std::max(0, Files.GetCount()))),
+    FInfoCache(size_t(std::max(0, Files.GetCount())))
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
@@ -436,7 +797,11 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   FRevertButton = new QPushButton(QStringLiteral("&Revert to stored"), this);
   FRevertButton->setObjectName(QStringLiteral("RevertButton"));
+  auto *numbering = new QPushButton(QStringLiteral("Auto &Track Numbering"), this);
+  numbering->setObjectName(QStringLiteral("AutoTrackButton"));
+  connect(numbering, &QPushButton::clicked, this, &TTagEditorWizardDialog::AutoTrackNumbering);
   buttons->addWidget(FRevertButton);
+  buttons->addWidget(numbering);
   buttons->addStretch(1);
   buttons->addWidget(FBackButton);
   buttons->addWidget(FNextButton);
@@ -450,6 +815,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FCancelButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::reject);
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
+  createActions();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -515,17 +881,41 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     // The comments are always a list, whatever type the template gives them.
     if (isCommentCode(field.Code))
       CreateCommentListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 7)
+      CreateBPMControl(FFields, this, tab, width, field.DisplayName, field.Code, FManualBPMAction, FAutoBPMAction);
+    else if (field.Type == 18)
+      CreateArtistComboControl(FFields, this, tab, width, field.DisplayName, field.Code, FEditMultipleArtistsAction);
+    else if (field.Type == 14)
+      CreatePeopleListControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                              [this, code = field.Code] { EditPeopleList(code); });
+    else if (field.Type == 16 && isCodedCode(field.Code))
+      CreateImageComboControl(FFields, this, tab, width, field.DisplayName, field.Code, codedImages(field.Code));
+    else if (field.Type == 19 && isUserTextCode(field.Code))
+      CreateUserTextListControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 12 && isFileInfoCode(field.Code))
+      CreateFileInfoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (isUserTextCode(field.Code) || isFileInfoCode(field.Code))
+      continue;
+    else if (field.Type == 2)
+      CreateMaskEditControl(FFields, this, tab, width, field.DisplayName, field.Code);
+    else if (field.Type == 8)
+      CreatePictureListControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3]},
+                               {FPictureActions[0], FPictureActions[1], FPictureActions[2], FPictureActions[3], FPictureActions[4]});
     else if (field.Type == 13)
       CreateURLControl(FFields, this, tab, width, field.DisplayName, field.Code, [](const QString &Text) { OpenURLFieldTarget(Text); });
+    else if (field.Type == 11 && field.Code == QLatin1String("TBIO"))
+      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code, {FTextActions[0], FTextActions[1]});
     else if (field.Type == 11)
-      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code);
+      CreateMemoControl(FFields, this, tab, width, field.DisplayName, field.Code,
+                        {FTextActions[2], FTextActions[3], FTextActions[4], FTextActions[5]});
     else if (field.Type == 3)
       CreateTrackControl(FFields, this, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 9)
       CreateDateControl(FFields, this, tab, width, field.DisplayName, field.Code);
     else if (field.Type == 10)
       CreateGenreControl(FFields, this, tab, width, field.DisplayName, field.Code);
-    else if (field.Type == 0 || field.Type == 1 || field.Type == 18)
+    else if (field.Type == 0 || field.Type == 1 || field.Type == 16)
       CreateComboControl(FFields, this, tab, width, field.DisplayName, field.Code);
   }
   for (TTabParentControl &tab : FTabHosts)
@@ -544,8 +934,17 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
         if (QWidget *control = FFields.At(i)->Control; control && control->parentWidget() == frame) {
           // Numbers and dates keep their width.
           const quint8 kind = FFields.At(i)->Kind;
-          if (kind == 2 || kind == 4)
+          if (kind == 2 || kind == 4 || kind == 6)
             continue;
+          if (auto *info = dynamic_cast<TStaticContainer *>(FFields.At(i))) {
+            control->resize(std::max(300, frame->width() - 149), control->height());
+            for (QWidget *value : std::initializer_list<QWidget *>{info->FolderEdit, info->FileNameEdit, info->ValueLabels[0],
+                                                                     info->ValueLabels[1], info->ValueLabels[2],
+                                                                     info->ValueLabels[3], info->ValueLabels[4]})
+              if (value)
+                value->resize(control->width() - value->x() - 8, value->height());
+            continue;
+          }
           auto *row = static_cast<TVXAFieldControl *>(control);
           const int w = std::max(300, frame->width() - 16);
           row->resize(w, row->height());
@@ -553,7 +952,7 @@ bool TTagEditorWizardDialog::eventFilter(QObject *Watched, QEvent *Event)
             genre->AdjustComboWidth();
             continue;
           }
-          if (dynamic_cast<TVXAMemo *>(row) || dynamic_cast<TVXAComment *>(row))
+          if (dynamic_cast<TVXAMemo *>(row) || dynamic_cast<TVXAListControl *>(row))
             continue;
           if (row->Button()) {
             row->SetButtonLeft(w - row->ButtonWidth() - 2);
@@ -581,46 +980,625 @@ bool TTagEditorWizardDialog::HasLockedField() const
   return false;
 }
 
+QString TTagEditorWizardDialog::storedPictures(int Index, TVXAAudioFile &Audio)
+{
+  std::optional<QString> &kept = FStoredPictures[size_t(Index)];
+  if (kept)
+    return *kept;
+  if (!FPictureFolder) {
+    FPictureFolder = std::make_unique<QTemporaryDir>(LumoraPaths::PrivateTempFolder() + QStringLiteral("te_XXXXXX"));
+    if (!FPictureFolder->isValid())
+      LogMessage(QStringLiteral("Tag editor: no folder for the pictures of the files: ") + FPictureFolder->errorString(), llError);
+  }
+  // The other formats' pictures come into the ID3v2 tag with their types and descriptions.
+  Audio.MergeTagsIntoID3v2();
+  const bool coversOnly = TVXAAudioFile::FileTypeOfName(Audio.FileName) == aftMP4;
+  QList<TPictureRow> rows;
+  const TID3v2TagIterator *tag = Audio.GetID3v2Iterator();
+  for (int i = 0; tag && i < tag->GetPictureCount(); ++i) {
+    const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i);
+    QString saved;
+    if (!picture || !picture->Exists() || !FPictureFolder->isValid() ||
+        !picture->SaveToFile(FPictureFolder->path(), i, true, QStringLiteral("te_"), saved)) {
+      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 could not be saved").arg(i + 1).arg(Audio.FileName), llWarning);
+      continue;
+    }
+    // A damaged picture is named in the log rather than in a box at every visit.
+    QImageReader reader(saved);
+    reader.setDecideFormatFromContent(true);
+    if (reader.read().isNull()) {
+      LogMessage(QStringLiteral("Tag editor: picture %1 of %2 cannot be shown: %3").arg(i + 1).arg(Audio.FileName, reader.errorString()),
+                 llWarning);
+      QFile::remove(saved);
+      continue;
+    }
+    // An MP4 cover has no type.
+    rows.append({coversOnly ? quint8(0) : picture->PictureType, picture->Description, saved});
+  }
+  kept = pictureRows(rows);
+  return *kept;
+}
+
+void TTagEditorWizardDialog::createActions()
+{
+  const struct
+  {
+    const char *Name, *Caption, *Hint;
+    std::function<void()> Run;
+  } textActions[] = {
+    {"actLoadBIO", "Load...", "Load the biography from a text file", [this] { LoadTextFile(QStringLiteral("TBIO")); }},
+    {"actSaveBIO", "&Save...", "Save the biography as a text file", [this] { SaveTextFile(QStringLiteral("TBIO")); }},
+    {"actLoadLyrics", "Load...", "Load the lyrics from a text file", [this] { LoadTextFile(QStringLiteral("TLYRI")); }},
+    {"actSaveLyrics", "Save...", "Save the lyrics as a text file", [this] { SaveTextFile(QStringLiteral("TLYRI")); }},
+    {"actAddTimeStamp", "Add", "Add a time stamp of the playing position to the line", [this] { AddTimeStamp(); }},
+    {"actDeleteTimeStamp", "Remove", "Remove the time stamp at the cursor", [this] { DeleteTimeStamp(); }},
+  };
+  for (int i = 0; i < 6; ++i) {
+    FTextActions[i] = new QAction(QString::fromLatin1(textActions[i].Caption), this);
+    FTextActions[i]->setToolTip(QString::fromLatin1(textActions[i].Hint));
+    FTextActions[i]->setObjectName(QString::fromLatin1(textActions[i].Name));
+    connect(FTextActions[i], &QAction::triggered, this, textActions[i].Run);
+  }
+
+  FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
+  FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
+  connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
+  // The tap-along counter and the multiple-artists editor come with the tag tools.
+  FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
+  FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
+  FManualBPMAction->setEnabled(false);
+  FEditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
+  FEditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
+  FEditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));
+  FEditMultipleArtistsAction->setEnabled(false);
+
+  const struct
+  {
+    const char *Name, *Caption;
+    void (TTagEditorWizardDialog::*Run)();
+  } actions[] = {
+    {"AddPictureAction", "Add...", nullptr},
+    {"EditPictureAction", "Edit...", nullptr},
+    {"RemovePictureAction", "Remove", nullptr},
+    {"ExtractPictureAction", "Extract...", &TTagEditorWizardDialog::ExtractPicture},
+    {"EditPictureInAssociatedApplicationAction", "Edit in associated application",
+     &TTagEditorWizardDialog::EditPictureInAssociatedApplication},
+  };
+  void (TVXAPictureList::*listCommands[])() = {&TVXAPictureList::AddPictureDialog, &TVXAPictureList::EditPictureDialog,
+                                               &TVXAPictureList::RemoveSelected};
+  for (int i = 0; i < 5; ++i) {
+    auto *action = new QAction(QString::fromLatin1(actions[i].Caption), this);
+    action->setObjectName(QString::fromLatin1(actions[i].Name));
+    FPictureActions[i] = action;
+    if (actions[i].Run) {
+      connect(action, &QAction::triggered, this, actions[i].Run);
+    } else {
+      const auto command = listCommands[i];
+      connect(action, &QAction::triggered, this, [this, command] {
+        if (auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))))
+          (field->Pictures()->*command)();
+      });
+    }
+  }
+}
+
+void TTagEditorWizardDialog::DetectBPM()
+{
+  auto *field = dynamic_cast<TBPMContainerEx *>(FFields.Find(QStringLiteral("TBPM")));
+  const QString file = FFiles.GetCount() > 0 ? FFiles.GetFileName(FPageIndex) : QString();
+  if (!field || file.isEmpty() || !QFileInfo::exists(file))
+    return;
+  const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  double tempo = 0;
+  try {
+    tempo = ::DetectBPM(file, range);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+  }
+  QApplication::restoreOverrideCursor();
+  if (tempo > 0)
+    field->Spin()->SetValue(int(std::lround(tempo)));
+}
+
+void TTagEditorWizardDialog::EditPeopleList(const QString &Code)
+{
+  auto *field = dynamic_cast<TIPLContainer *>(FFields.Find(Code));
+  if (!field || !field->Control->isEnabled())
+    return;
+  QString text = field->GetText();
+  const int result = Code == QLatin1String("TIPL") ? TIPLMCLEditForm::ExecuteInvolvedPeople(text)
+                                                   : TIPLMCLEditForm::ExecuteMusicianCredits(text);
+  if (result == 1)
+    field->People()->SetEditText(text);
+}
+
+
+namespace TagEditorDialog {
+
+const char kTextFileFilter[] = "Text Files (*.txt);;All Files (*)";
+
+QString textFieldName(const QString &Code) { return Code == QLatin1String("TBIO") ? QStringLiteral("Biography") : QStringLiteral("Lyrics"); }
+
+// A text file's lines: UTF-8 when the bytes are valid UTF-8, else Windows-1252; CR LF, LF and CR
+// all end a line.
+QStringList readTextFileLines(const QByteArray &Bytes)
+{
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(Bytes);
+  if (utf8.hasError()) {
+    QStringDecoder ansi("windows-1252");
+    text = ansi.isValid() ? ansi.decode(Bytes) : QString::fromLatin1(Bytes);
+  }
+  if (text.startsWith(QChar(0xfeff)))
+    text.remove(0, 1);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+// A memo's lines as a text file has them: a line break after the last line makes no line of its own.
+QStringList memoLines(const TVXAMemo *Memo, bool *EndsWithBreak = nullptr)
+{
+  QStringList lines = Memo->Lines();
+  const bool ends = lines.size() > 1 && lines.last().isEmpty();
+  if (ends || (lines.size() == 1 && lines.first().isEmpty()))
+    lines.removeLast();
+  if (EndsWithBreak)
+    *EndsWithBreak = ends;
+  return lines;
+}
+
+void setMemoLines(TVXAMemo *Memo, QStringList Lines, bool EndsWithBreak)
+{
+  if (EndsWithBreak)
+    Lines << QString();
+  Memo->SetLines(Lines);
+}
+
+} // namespace TagEditorDialog
+
+void TTagEditorWizardDialog::LoadTextFile(const QString &Code)
+{
+  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(Code));
+  if (!field || !field->Control->isEnabled())
+    return;
+  const QString filter = QString::fromLatin1(kTextFileFilter);
+  const QString chosen = FChooseOpenFile ? FChooseOpenFile(filter)
+                                         : QFileDialog::getOpenFileName(this, QStringLiteral("Load ") + textFieldName(Code),
+                                                                        QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath(), filter);
+  if (chosen.isEmpty())
+    return;
+  QFile file(chosen);
+  if (!file.open(QIODevice::ReadOnly)) {
+    MessageDlg(QStringLiteral("%1 could not be read: %2").arg(chosen, file.errorString()), mtError, mbOK);
+    return;
+  }
+  QString text;
+  for (const QString &line : readTextFileLines(file.readAll()))
+    text += line + QStringLiteral("\r\n");
+  field->Memo()->SetEditText(text);
+}
+
+QString TTagEditorWizardDialog::GetDefaultTextFileName() const
+{
+  const TAbstractContainer *artist = FFields.Find(QStringLiteral("TMART"));
+  const TAbstractContainer *title = FFields.Find(QStringLiteral("TITL"));
+  return QStringLiteral("%1 - %2").arg(artist ? artist->GetText() : QStringLiteral("Unknown Artist"),
+                                       title ? title->GetText() : QStringLiteral("Unknown Title"));
+}
+
+void TTagEditorWizardDialog::SaveTextFile(const QString &Code)
+{
+  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(Code));
+  if (!field)
+    return;
+  // A name never names a folder.
+  const QString name = GetDefaultTextFileName().replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QString proposed = QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".txt");
+  const QString filter = QString::fromLatin1(kTextFileFilter);
+  const QString chosen = FChooseSaveFile ? FChooseSaveFile(proposed, filter)
+                                         : QFileDialog::getSaveFileName(this, QStringLiteral("Save ") + textFieldName(Code), proposed, filter);
+  if (chosen.isEmpty())
+    return;
+  QByteArray bytes;
+  for (const QString &line : memoLines(field->Memo()))
+    bytes += line.toUtf8() + "\r\n";
+  QSaveFile file(chosen);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    LogMessage(QStringLiteral("Tag editor: %1 could not be written: %2").arg(chosen, file.errorString()), llError);
+    MessageDlg(QStringLiteral("Error saving %1 (wrong filename?)").arg(textFieldName(Code)), mtInformation, mbOK);
+  }
+}
+
+QString TTagEditorWizardDialog::InsertTimeStamp(const QString &Line, const QString &Stamp)
+{
+  QString prefix, rest = Line;
+  while (rest.contains(QLatin1Char('[')) && rest.contains(QLatin1Char(']'))) {
+    const qsizetype close = rest.indexOf(QLatin1Char(']'));
+    prefix += rest.left(close + 1);
+    rest.remove(0, close + 1);
+  }
+  return prefix + Stamp + rest;
+}
+
+bool TTagEditorWizardDialog::FindTimeStampAtCaret(const QString &Line, int X, int &Start, int &End)
+{
+  if (Line.isEmpty())
+    return false;
+  // 1-based positions: the "[" at X + 1 down to X - 5, the "]" at X up to X + 6.
+  Start = End = -1;
+  for (int position = X + 1; position >= std::max(1, X - 5); --position)
+    if (position <= Line.size() && Line.at(position - 1) == QLatin1Char('[')) {
+      Start = position - 1;
+      break;
+    }
+  if (Start < 0)
+    return false;
+  for (int position = std::max(1, X); position <= std::min(int(Line.size()), X + 6); ++position)
+    if (Line.at(position - 1) == QLatin1Char(']')) {
+      End = position - 1;
+      break;
+    }
+  return End >= Start;
+}
+
+void TTagEditorWizardDialog::AddTimeStamp()
+{
+  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TLYRI")));
+  const QString stamp = FTimeStamp ? FTimeStamp() : QString();
+  if (!field || !field->Control->isEnabled() || stamp.isEmpty())
+    return;
+  bool endsWithBreak = false;
+  QStringList lines = memoLines(field->Memo(), &endsWithBreak);
+  const int y = field->Memo()->GetCaretPos().y();
+  const QString line = y >= 0 && y < lines.size() ? lines.at(y) : QString();
+  if (line.isEmpty())
+    lines.append(stamp);
+  else if (line.contains(QLatin1Char('[')) && line.contains(QLatin1Char(']')))
+    lines[y] = InsertTimeStamp(line, stamp);
+  else
+    lines[y] = stamp + line;
+  setMemoLines(field->Memo(), lines, endsWithBreak);
+}
+
+void TTagEditorWizardDialog::DeleteTimeStamp()
+{
+  auto *field = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TLYRI")));
+  if (!field || !field->Control->isEnabled())
+    return;
+  bool endsWithBreak = false;
+  QStringList lines = memoLines(field->Memo(), &endsWithBreak);
+  const QPoint caret = field->Memo()->GetCaretPos();
+  if (caret.y() < 0 || caret.y() >= lines.size())
+    return;
+  int start = 0, end = 0;
+  if (!FindTimeStampAtCaret(lines.at(caret.y()), caret.x(), start, end))
+    return;
+  lines[caret.y()].remove(start, end - start + 1);
+  setMemoLines(field->Memo(), lines, endsWithBreak);
+}
+
+void TTagEditorWizardDialog::ExtractPicture()
+{
+  auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+  const TPictureTagItem *picture = field ? field->Pictures()->GetFocusedItem() : nullptr;
+  if (!picture)
+    return;
+  const QString extension = QFileInfo(picture->FileName).suffix().remove(QLatin1Char('.'));
+  QString name = picture->Description.isEmpty() ? QStringLiteral("Untitled") : picture->Description;
+  // A description names a file, never a folder.
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QString folder = QFileInfo(FFiles.GetFileName(FPageIndex)).absolutePath();
+  const QString proposed = folder + QLatin1Char('/') + name + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+  const QString filter = QStringLiteral("%1 files (*.%1)").arg(extension);
+  QString chosen = FChooseSaveFile ? FChooseSaveFile(proposed, filter)
+                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Extract Picture"), proposed, filter);
+  if (chosen.isEmpty())
+    return;
+  if (QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty())
+    chosen += QLatin1Char('.') + extension;
+  if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(picture->FileName).absoluteFilePath())
+    return;
+  QFile::remove(chosen);
+  QFile source(picture->FileName);
+  if (!source.copy(chosen))
+    MessageDlg(QStringLiteral("The picture could not be saved as %1: %2").arg(chosen, source.errorString()), mtError, mbOK);
+}
+
+void TTagEditorWizardDialog::EditPictureInAssociatedApplication()
+{
+  auto *field = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+  const TPictureTagItem *picture = field ? field->Pictures()->GetFocusedItem() : nullptr;
+  if (!picture)
+    return;
+  if (L2Global() && L2Global()->Settings().GetUseExtPicApp()) {
+    const QString program = L2Global()->Settings().GetExtPicApp();
+    // The file is one argument of its own: no shell sees its name.
+    if (QFileInfo(program).isExecutable() && QFileInfo(program).isFile()) {
+      if (!QProcess::startDetached(program, {picture->FileName}))
+        LogMessage(QStringLiteral("Tag editor: %1 could not be started").arg(program), llError);
+      return;
+    }
+  }
+  QImageReader reader(picture->FileName);
+  reader.setDecideFormatFromContent(true);
+  if (reader.canRead())
+    QDesktopServices::openUrl(QUrl::fromLocalFile(picture->FileName));
+}
+
+TTagEditorWizardDialog::TFormatFlags TTagEditorWizardDialog::FormatFlagsOf(const QString &FileName, bool UseAPE2)
+{
+  TFormatFlags flags;
+  if (FileName.isEmpty() || TVXAClassHelper::IsCDTrackFile(FileName)) {
+    // An item the collection alone describes.
+    flags.Database = true;
+    return flags;
+  }
+  const TAudioFileType kind = TVXAAudioFile::FileTypeOfName(FileName);
+  const bool mpeg = kind == aftMPEG;
+  flags.MPEGOrMusepack = mpeg || kind == aftMusepack;
+  flags.ID3v2 = mpeg;
+  flags.Lyrics3 = mpeg;
+  flags.VorbisComments = kind == aftOggVorbis || kind == aftFLAC;
+  flags.FLAC = kind == aftFLAC;
+  flags.WMA = kind == aftWMA;
+  flags.APEv2 = kind == aftMusepack || kind == aftMonkey;
+  flags.MP4 = kind == aftMP4;
+  flags.WAV = kind == aftWAV;
+  if (mpeg && UseAPE2) {
+    flags.ID3v2 = false;
+    flags.APEv2 = true;
+  }
+  return flags;
+}
+
+bool TTagEditorWizardDialog::IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags)
+{
+  static const TTEFieldNameTranslator translator;
+  const TTEFieldTagSupport s = translator.GetTagSupport(Code);
+  return (s.ID3v1 && Flags.MPEGOrMusepack) || (s.ID3v2 && Flags.ID3v2) || (s.Lyrics3v2 && Flags.Lyrics3) ||
+         (s.VorbisComments && Flags.VorbisComments) || (s.WAVE && Flags.WAV) || (s.WMA && Flags.WMA) ||
+         (s.APEv2 && Flags.APEv2) || (s.MP4 && Flags.MP4) || (s.Database && Flags.Database) ||
+         // A FLAC keeps pictures in blocks of its own.
+         (Code == QLatin1String("TPIC") && Flags.FLAC);
+}
+
+void TTagEditorWizardDialog::SetFieldEnabled(TAbstractContainer *Field, bool Enabled)
+{
+  Field->Control->setEnabled(Enabled);
+  if (auto *web = dynamic_cast<TWEBContainer *>(Field); web && !dynamic_cast<TIPLContainer *>(Field))
+    // Writable again after a file that kept no addresses.
+    web->Edit()->MakeReadOnly(!Enabled);
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(Field))
+    for (QPushButton *button : {bpm->AutoButton, bpm->ManualButton})
+      if (button)
+        button->setEnabled(Enabled && (button == bpm->AutoButton ? FAutoBPMAction : FManualBPMAction)->isEnabled());
+  TVXABitBtn *const *buttons = nullptr;
+  int count = 0;
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(Field))
+    buttons = pictures->Buttons, count = 5;
+  else if (auto *memo = dynamic_cast<TMemoContainer *>(Field))
+    buttons = memo->Buttons, count = 5;
+  else if (auto *comments = dynamic_cast<TCommentContainer *>(Field))
+    buttons = comments->Buttons, count = 3;
+  else if (auto *texts = dynamic_cast<TTXXXMultiContainer *>(Field))
+    buttons = texts->Buttons, count = 5;
+  for (int i = 0; i < count; ++i)
+    if (buttons[i])
+      buttons[i]->setEnabled(Enabled);
+}
+
+bool TTagEditorWizardDialog::isOffline(int Index) const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  return !FFiles.GetItem(Index).Exists || TVXAClassHelper::IsCDTrackFile(FFiles.GetFileName(Index)) ||
+         (session && session->OfflineMode());
+}
+
+bool TTagEditorWizardDialog::GetUseCapitalizer() const { return L2Global() && L2Global()->Settings().GetUseCapitalizer(); }
+
+bool TTagEditorWizardDialog::GetSaveID3v1() const { return !L2Global() || L2Global()->Settings().GetSaveID31(); }
+
+bool TTagEditorWizardDialog::GetSaveLyrics3() const { return L2Global() && L2Global()->Settings().GetSaveL32(); }
+
+QString TTagEditorWizardDialog::GetNextFileName() const
+{
+  const int next = FPageIndex + 1;
+  return next < FFiles.GetCount() ? FFiles.GetFileName(next) : text(1);
+}
+
+QString TTagEditorWizardDialog::GetCurrentFileName() const
+{
+  const int index = GetCurrentIndex();
+  return index >= 0 && index < FFiles.GetCount() ? FFiles.GetFileName(index) : QString();
+}
+
+void TTagEditorWizardDialog::LoadCurrentFile(bool Revert, bool FromFN2T)
+{
+  Q_UNUSED(FromFN2T);
+  if (FFiles.GetCount() == 0 || FFinished)
+    return;
+  if (Revert)
+    RevertToStored();
+  else
+    loadPage(FPageIndex);
+}
+
+TInfoCacheItem *TTagEditorWizardDialog::GetInfoCacheItem(int Index)
+{
+  return Index >= 0 && size_t(Index) < FInfoCache.size() ? &FInfoCache[size_t(Index)] : nullptr;
+}
+
+namespace TagEditorDialog {
+
+// The parsed text of a field the page has and that is not locked; Overwrite: also when the field
+// shows a text already.
+template <typename T> T *unlockedField(const TFieldList &Fields, const QString &Code, const QString &Value)
+{
+  auto *field = dynamic_cast<T *>(Fields.Find(Code));
+  return field && !Value.isEmpty() && !field->IsLocked() ? field : nullptr;
+}
+
+} // namespace TagEditorDialog
+
+void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+{
+  Q_UNUSED(Token);
+  TAbstractContainer *field = FFields.Find(Code);
+  if (!field || Value.isEmpty() || field->IsLocked() || (!Overwrite && !field->GetText().isEmpty()))
+    return;
+  const QString text = CapitalizeFieldText(Value, GetUseCapitalizer());
+  if (auto *genre = dynamic_cast<TGenreContainer *>(field))
+    genre->Genre()->SetGenreText(text);
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field))
+    combo->Combo()->SetEditText(text);
+}
+
+void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
+{
+  Q_UNUSED(Token);
+  auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
+  if (field && (Overwrite || field->GetText().isEmpty()))
+    field->Combo()->SetEditText(CapitalizeFieldText(Value, GetUseCapitalizer()));
+}
+
+void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token)
+{
+  Q_UNUSED(Token);
+  auto *field = dynamic_cast<TTrackContainer *>(FFields.Find(Code));
+  const QString trimmed = Value.trimmed();
+  if (!field || trimmed.isEmpty() || (CurrentPart ? field->Track()->Locked1() : field->Track()->Locked2()))
+    return;
+  bool ok = false;
+  const int number = trimmed.toInt(&ok);
+  if (!ok)
+    return;
+  if (CurrentPart)
+    field->Track()->SetCurrentTrack(number);
+  else
+    field->Track()->SetTotalTrack(number);
+}
+
+void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  bool ok = false;
+  const int year = Value.trimmed().toInt(&ok);
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2)
+    field->Spin()->SetValue(year);
+}
+
+void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value))
+    field->Edit()->SetEditMaskText(Value);
+}
+
+void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token)
+{
+  Q_UNUSED(Token);
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value))
+    field->Spin()->SetValue(std::max(0, Value.trimmed().toInt()));
+}
+
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
   const QString file = FFiles.GetFileName(Index);
   FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
-  FInfo->setText(text(9).arg(titleOf(Index)));
   FInfo->setToolTip(file);
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetLastTagEditorFile(file);
   TVXAAudioFile audio;
   bool loaded = false;
+  const bool offline = isOffline(Index);
+  if (offline && !FAll && !TVXAClassHelper::IsCDTrackFile(file))
+    DSAMessageDlgEx(text(31), mtWarning, mbOK, 0, QString(), QStringLiteral("Tag Editor Offline"), mrOk);
   try {
-    loaded = !file.isEmpty() && QFileInfo::exists(file) && audio.LoadFromFile(file);
+    if (offline) {
+      // What the collection knows of the file stands in for its tags.
+      if (FManagement && FFiles.GetDatabaseID(Index) != -1) {
+        const QString tagFile = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString() + QStringLiteral(".ID32");
+        FManagement->WriteDatabaseTagFile(tagFile, FFiles.GetDatabaseID(Index), true, QString());
+        loaded = audio.LoadFromFile(tagFile);
+        QFile::remove(tagFile);
+      }
+    } else {
+      loaded = !file.isEmpty() && QFileInfo::exists(file) && audio.LoadFromFile(file);
+    }
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Tag editor: reading %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
+  TInfoCacheItem &info = FInfoCache[size_t(Index)];
+  if (!info.Filled) {
+    if (loaded) {
+      const TVXAAbstractFile &stream = audio.GetStreamInfo();
+      info.Duration = stream.SongLength;
+      info.FileSize = QFileInfo(file).size();
+      info.Bitrate = stream.Bitrate;
+      const TTagDateTime tagged = audio.GetTaggingTime();
+      info.TaggingTime = tagged.Year > 0 ? TVXAAudioFileHelper::DateToText(tagged, true) : QString();
+      info.FormatCode = TVXAAudioFile::FileTypeOfName(file);
+      info.FormatText = QStringLiteral("Format: %1, Tags: %2").arg(stream.GetFormatName(), tagKindsText(info.FormatCode));
+    }
+    info.NextFile = GetNextFileName();
+    info.Filled = true;
+  }
+  FInfo->setText(text(9).arg(titleOf(Index)) + (info.FormatText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(info.FormatText)));
   const QMap<QString, QString> &pending = FPending[size_t(Index)];
   // What a file that cannot be read shows: empty fields.
   const TVXAAudioFile unreadable;
+  const bool pictures = loaded && !offline && keepsPictures(file);
+  for (QAction *action : FPictureActions)
+    action->setEnabled(pictures);
+  TFormatFlags flags = FormatFlagsOf(file, TLumoraSession::GetSession() && TLumoraSession::GetSession()->UseAPE2());
+  if (offline) {
+    // Edited in the collection alone.
+    TFormatFlags database;
+    database.Database = true;
+    database.FLAC = flags.FLAC;
+    database.APEv2 = flags.APEv2;
+    flags = database;
+  }
+  TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
-    const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
-    field->Control->setEnabled(loaded);
+    SetFieldEnabled(field, loaded && IsFieldEnabledForFormat(field->Code, flags));
+    // The month and day are kept by ID3v2 tags alone.
     if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
-      date->MonthDayEdit->setEnabled(loaded);
-    if (auto *comments = dynamic_cast<TCommentContainer *>(field)) {
-      // Comment frames are edited where the file keeps them in an ID3v2 tag.
-      const bool editable = loaded && audio.UsesID3v2Tag();
-      comments->Control->setEnabled(editable);
-      comments->Comments()->SetAllowAdd(editable);
-      for (TVXABitBtn *button : comments->Buttons)
-        if (button)
-          button->setEnabled(editable);
+      date->MonthDayEdit->setEnabled(field->Control->isEnabled() && flags.ID3v2);
+    if (auto *list = dynamic_cast<TPictureContainer *>(field)) {
+      // Read last: reading the pictures merges the file's tags.
+      pictureField = list;
+      continue;
     }
+    if (auto *info = dynamic_cast<TStaticContainer *>(field)) {
+      showFileInfo(info, file, loaded ? &audio : nullptr, Index + 1 < FFiles.GetCount() ? FFiles.GetFileName(Index + 1) : QString());
+      continue;
+    }
+    const QString stored = storedValue(loaded ? audio : unreadable, field->Code);
+    if (auto *comments = dynamic_cast<TCommentContainer *>(field))
+      comments->Comments()->SetAllowAdd(field->Control->isEnabled());
     // A locked field keeps its value for every file.
     if (field->IsLocked())
       continue;
     showStored(field, stored);
+    if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field))
+      showArtists(artist, loaded ? &audio : nullptr);
     if (pending.contains(field->Code))
       showPending(field, pending.value(field->Code));
+  }
+  // A locked list keeps its pictures for every file.
+  if (pictureField && !pictureField->IsLocked()) {
+    pictureField->Pictures()->SetFileOnly(TVXAAudioFile::FileTypeOfName(file) == aftMP4);
+    const QString stored = pictures ? storedPictures(Index, audio) : QString();
+    const auto saved = pending.constFind(pictureField->Code);
+    showPictures(pictureField, stored, saved == pending.cend() ? std::nullopt : std::optional<QString>(*saved));
   }
   updateButtons();
 }
@@ -669,20 +1647,40 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     FPending[size_t(index)].clear();
     return true;
   }
+  return writePendingTags(index, values);
+}
+
+bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QString> &Values)
+{
+  const int index = Index;
+  const QMap<QString, QString> &values = Values;
   const QString file = FFiles.GetFileName(index);
   try {
     TVXAAudioFile audio;
-    if (!audio.LoadFromFile(file))
+    if (isOffline(index)) {
+      // The pending tag is built from the collection's row.
+      if (!FManagement || FFiles.GetDatabaseID(index) == -1)
+        throw std::runtime_error("the file is not available and the collection does not list it");
+      QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFiles.GetDatabaseID(index), true));
+    } else if (!audio.LoadFromFile(file)) {
       throw std::runtime_error("the file could not be read");
+    }
     // The pending tag holds every property of the file, so that the writer loses nothing.
     audio.CopyAllPropertiesToID3v2();
     audio.MergeTagsIntoID3v2();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
       applyValue(audio, it.key(), it.value());
-    if (TagLibrarySettings().SaveTaggingTime()) {
-      const QDateTime now = QDateTime::currentDateTime();
-      audio.SetTaggingTime({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-                            now.time().minute(), now.time().second()});
+    if (L2Global() && L2Global()->Settings().GetAutoSetSortOrder())
+      deriveMissingSortOrders(audio, FFields, values);
+    // A strict version 2.3 tag keeps the tagging time it has; otherwise it is now or none.
+    if (!TagLibrarySettings().TrueID3v23()) {
+      TTagDateTime tagged;
+      if (TagLibrarySettings().SaveTaggingTime()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        tagged = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                  now.time().second()};
+      }
+      audio.SetTaggingTime(tagged);
     }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
     audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
@@ -709,6 +1707,32 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
   // Marked only once the pending tag files are written.
   FFiles.SetProcessed(index, true);
   return true;
+}
+
+void TTagEditorWizardDialog::NumberTracks(int StartNumber, bool WithTotal)
+{
+  if (!FFields.Find(QStringLiteral("TRCK")))
+    return;
+  // The page shown keeps what was typed first.
+  if (!SaveCurrentPage())
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (int i = 0; i < FFiles.GetCount(); ++i) {
+    QMap<QString, QString> values = FPending[size_t(i)];
+    values.insert(QStringLiteral("TRCK"), numberPair(StartNumber + i, WithTotal ? FFiles.GetCount() : -1));
+    // A file that cannot be written is named and the others are numbered still.
+    writePendingTags(i, values);
+  }
+  QApplication::restoreOverrideCursor();
+  loadPage(FPageIndex);
+}
+
+void TTagEditorWizardDialog::AutoTrackNumbering()
+{
+  int start = 1;
+  bool withTotal = false;
+  if (TAutoTrackNumberForm::Execute(start, withTotal, L2Global() ? &L2Global()->Settings() : nullptr) == 1)
+    NumberTracks(start, withTotal);
 }
 
 void TTagEditorWizardDialog::RevertToStored()
@@ -751,6 +1775,10 @@ void TTagEditorWizardDialog::PreviousPage()
 
 void TTagEditorWizardDialog::AllPages()
 {
+  // Locked values go into every file that is left: asked first.
+  if (HasLockedField() && DSAMessageDlgEx(text(39), mtConfirmation, mbYes | mbNo, 0, QString(),
+                                          QStringLiteral("Tag Editor All Locked Control"), mrYes) != mrYes)
+    return;
   FAll = true;
   while (FPageIndex < FFiles.GetCount() - 1) {
     const int before = FPageIndex;
@@ -758,6 +1786,9 @@ void TTagEditorWizardDialog::AllPages()
     if (FPageIndex == before)
       break;
   }
+  // At the last file: finished as with its Finish button.
+  if (FPageIndex == FFiles.GetCount() - 1)
+    NextPage();
   FAll = false;
 }
 
@@ -778,10 +1809,20 @@ bool TTagEditorWizardDialog::Finish()
     TAdoConnection &connection = FManagement->Connection();
     try {
       connection.BeginTrans();
-      for (int i = 0; i < FFiles.GetCount(); ++i)
-        if (FFiles.GetProcessed(i) && FFiles.GetDatabaseID(i) != -1)
+      for (int i = 0; i < FFiles.GetCount(); ++i) {
+        if (!FFiles.GetProcessed(i))
+          continue;
+        const QString file = FFiles.GetFileName(i);
+        if (!isOffline(i)) {
+          // Every row of the file, wherever the collection lists it; a row that fails is logged
+          // and the others are updated.
+          QString error;
+          FManagement->UpdateFileDetailsFromTagFile(file, FFiles.GetID3v2BackupFile(i), true, false, error);
+        } else if (FFiles.GetDatabaseID(i) != -1) {
           FManagement->UpdateDetailFromTagFile(FFiles.GetDatabaseID(i), FFiles.GetID3v2BackupFile(i),
-                                               TVXAClassHelper::DateTimeToFileDate(QFileInfo(FFiles.GetFileName(i)).lastModified()));
+                                               TVXAClassHelper::DateTimeToFileDate(QFileInfo(file).lastModified()));
+        }
+      }
       connection.CommitTrans();
     } catch (const std::exception &Error) {
       if (connection.InTransaction())

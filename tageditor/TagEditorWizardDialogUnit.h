@@ -3,14 +3,20 @@
 #include "core/ToolFileListUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
+#include "tageditor/TagEditorInterfaceUnit.h"
 
 #include <QDialog>
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -24,7 +30,7 @@ class TXMLDTETemplateType;
 // ".ID31", ".L3" in the private temporary folder) and marks the item processed; locked fields carry
 // their values on to the next files. Finish updates the rows of the processed files in one
 // transaction; the caller then hands the processed items to the background tag writer.
-class TTagEditorWizardDialog : public QDialog
+class TTagEditorWizardDialog : public QDialog, public ITagEditor
 {
   Q_OBJECT
 
@@ -73,6 +79,96 @@ public:
   // The field codes the page knows how to read from and write into a file.
   static bool IsEditableCode(const QString &Code);
 
+  // The picture commands (Add, Edit, Remove, Extract, Edit in associated application); they act on
+  // the page's picture field and are enabled for the formats that keep pictures.
+  QAction *AddPictureAction() const { return FPictureActions[0]; }
+  QAction *EditPictureAction() const { return FPictureActions[1]; }
+  QAction *RemovePictureAction() const { return FPictureActions[2]; }
+  QAction *ExtractPictureAction() const { return FPictureActions[3]; }
+  QAction *EditPictureInAssociatedApplicationAction() const { return FPictureActions[4]; }
+  // Copies the focused picture's file to a name the user picks (the description, else
+  // "Untitled", with the picture file's extension).
+  void ExtractPicture();
+  // Opens the focused picture's file in the picture program of the settings ("Use ExtPicApp",
+  // "ExtPicApp"), started with the file as its one argument, else with the desktop's handler for
+  // its type (only a file whose content is a picture).
+  void EditPictureInAssociatedApplication();
+  // Where Extract asks for the file name; by default the desktop's save dialog. Proposed is the
+  // proposed path, Filter the file dialog's filter; an empty answer cancels.
+  using TSaveFileChooser = std::function<QString(const QString &Proposed, const QString &Filter)>;
+  void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
+
+  QAction *AutoBPMAction() const { return FAutoBPMAction; }
+  // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
+  // the BPM field; nothing when none are found.
+  void DetectBPM();
+  // The editor of a people list field ("TIPL" the involved people, else the musicians).
+  void EditPeopleList(const QString &Code);
+
+  // Lyrics and biography text files: Load replaces the field's text with the file's lines (UTF-8,
+  // else Windows-1252; any line ends), Save writes the text as UTF-8 with CR LF after every line.
+  void LoadTextFile(const QString &Code);
+  void SaveTextFile(const QString &Code);
+  // The name Save proposes: artist " - " title ("Unknown Artist", "Unknown Title" without the
+  // field).
+  QString GetDefaultTextFileName() const;
+  // The player's position stamp ("[01:23]") goes into the lyrics line of the caret, behind the
+  // stamps that lead it; Delete takes out the stamp around the caret.
+  void AddTimeStamp();
+  void DeleteTimeStamp();
+  static QString InsertTimeStamp(const QString &Line, const QString &Stamp);
+  // The stamp around column X of Line: from its "[" to its "]" (0-based, inclusive); false when
+  // there is none.
+  static bool FindTimeStampAtCaret(const QString &Line, int X, int &Start, int &End);
+  // Where the time stamps come from (the player's position); without one Add does nothing.
+  void SetTimeStampSource(std::function<QString()> Source) { FTimeStamp = std::move(Source); }
+  // Where Load asks for a file; by default the desktop's open dialog.
+  using TOpenFileChooser = std::function<QString(const QString &Filter)>;
+  void SetOpenFileChooser(TOpenFileChooser Chooser) { FChooseOpenFile = std::move(Chooser); }
+
+  // Which tags the file shown can hold, from its name: MPEG or Musepack (ID3v1), ID3v2, Lyrics3v2,
+  // Vorbis comments, FLAC, WMA, APEv2, an item of the collection alone (no file, an audio CD
+  // track), MP4, WAV. An MPEG file takes APEv2 instead of ID3v2 when UseAPE2.
+  struct TFormatFlags
+  {
+    bool MPEGOrMusepack = false, ID3v2 = false, Lyrics3 = false, VorbisComments = false, FLAC = false, WMA = false,
+         APEv2 = false, Database = false, MP4 = false, WAV = false;
+  };
+  static TFormatFlags FormatFlagsOf(const QString &FileName, bool UseAPE2);
+  // A field is edited where one of the file's tags can hold it.
+  static bool IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags);
+  // Switches the field's controls and buttons; an address field is writable exactly while enabled.
+  void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
+
+  // Numbers every file from StartNumber in list order into its pending tag (the total the file
+  // count WithTotal, else none), then shows the current file again. Nothing without a track field.
+  void NumberTracks(int StartNumber, bool WithTotal);
+  // "Auto Track Numbering": asks the first number and whether the total is written.
+  void AutoTrackNumbering();
+
+  // ITagEditor. The filename-to-tag panel is not part of this window: its four operations do
+  // nothing, and the "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
+  TToolFileList &GetFileList() override { return FFiles; }
+  bool GetUseCapitalizer() const override;
+  bool GetSaveID3v1() const override;
+  bool GetSaveLyrics3() const override;
+  QString GetNextFileName() const override;
+  int GetPageIndex() const override { return FFinished ? FFiles.GetCount() : FPageIndex; }
+  int GetCurrentIndex() const override { return GetPageIndex(); }
+  QString GetCurrentFileName() const override;
+  bool IsEditPageActive() const override { return !FFinished && FFiles.GetCount() > 0; }
+  void SetFN2TCollapsed(bool) override {}
+  void HideFN2T() override {}
+  void LoadCurrentFile(bool Revert, bool FromFN2T) override;
+  void SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
+  void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
+  void SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token) override;
+  void SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
+  void ShowFN2TSettings() override {}
+  TInfoCacheItem *GetInfoCacheItem(int Index) override;
+
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
 
@@ -83,7 +179,16 @@ private:
   void loadPage(int Index);
   void updateButtons();
   void removePendingFiles(int Index);
+  // The file was missing when it was added, is an audio CD track, or the session is offline: it
+  // is edited from its collection row.
+  bool isOffline(int Index) const;
+  // Writes the item's pending tag files from its file and Values and marks it processed; on a
+  // failure (named in a message) the item is left unprocessed without pending files.
+  bool writePendingTags(int Index, const QMap<QString, QString> &Values);
   QString titleOf(int Index) const;
+  void createActions();
+  // The file's pictures as the page keeps them, saved once per item into the picture folder.
+  QString storedPictures(int Index, TVXAAudioFile &Audio);
 
   TToolFileList &FFiles;
   TManagementDataModule *FManagement;
@@ -105,4 +210,18 @@ private:
   QPushButton *FAllButton = nullptr;
   QPushButton *FCancelButton = nullptr;
   QPushButton *FRevertButton = nullptr;
+  QAction *FPictureActions[5] = {};
+  QAction *FAutoBPMAction = nullptr;
+  QAction *FManualBPMAction = nullptr;
+  QAction *FEditMultipleArtistsAction = nullptr;
+  TSaveFileChooser FChooseSaveFile;
+  TOpenFileChooser FChooseOpenFile;
+  std::function<QString()> FTimeStamp;
+  // Load, Save biography; Load, Save lyrics; Add, Delete time stamp.
+  QAction *FTextActions[6] = {};
+  // The pictures read from the files, kept while the dialog is open (the pending tags hold their
+  // data, so the folder goes with the dialog).
+  std::unique_ptr<QTemporaryDir> FPictureFolder;
+  std::vector<std::optional<QString>> FStoredPictures;
+  std::vector<TInfoCacheItem> FInfoCache;
 };

@@ -6,6 +6,7 @@
 #include "core/LoggerUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "platform/FileOps.h"
+#include "player/AbstractPlayerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -239,6 +240,11 @@ void TTagEditorActions::TagEditorAction()
   // The dialog reads the files as they are now: a writer still at work finishes first.
   writeBack.WaitForRunningWriter();
   TTagEditorWizardDialog dialog(files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
+  // The lyrics' time stamps are the position of what plays.
+  dialog.SetTimeStampSource([] {
+    auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
+    return player ? player->GetPositionTimeStamp() : QString();
+  });
   dialog.exec();
   if (!dialog.Finished())
     return;

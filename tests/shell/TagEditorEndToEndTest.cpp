@@ -1,16 +1,24 @@
 // From a collection the adding job filled to the files on disk: three tracks selected in the
 // running program are opened with "Edit Tags...", the first one's title is changed and the locked
-// album is carried into all three; Finish updates the rows and the background writer the files.
+// album is carried into all three, and a front cover is set on the first through the pictures
+// tab's Add button; Finish updates the rows and the background writer the files.
 
 #include "JobActionsTestSupport.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tageditor/APICEditFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "ui/VXABitButtonUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -70,6 +78,15 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
   MakeTracks(scratch, tracks);
   AddToCollection(collection, root, scratch);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
+  // A second row of the first file, listed under another artist (so that it is not selected): the
+  // file's rows are all updated.
+  Sqlite(collection, "INSERT INTO tblDetail (path, filename, artist, title, album) SELECT path, filename, 'Copy Band', "
+                     "title, album FROM tblDetail WHERE title = 'Song 1'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "4");
+  const QString cover = scratch + "/sunrise.png";
+  QImage sunrise(120, 90, QImage::Format_RGB32);
+  sunrise.fill(QColor(230, 140, 40));
+  ASSERT_TRUE(sunrise.save(cover, "PNG"));
 
   Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
@@ -96,10 +113,39 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         album->SetEditText(QStringLiteral("Second Light"));
         album->SetLocked(true);
         Dialog.grab().save(BinaryDir() + "/tag-editor.png");
+        Dialog.TabBar()->setCurrentIndex(1);
+        QApplication::processEvents();
+        Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");
         Dialog.TabBar()->setCurrentIndex(2);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-comments-tab.png");
         Dialog.TabBar()->setCurrentIndex(3);
+        QApplication::processEvents();
+        // "Add..." opens "Attached Picture": the file, a description, the front cover type.
+        bool asked = false;
+        QTimer picture;
+        picture.setInterval(20);
+        QObject::connect(&picture, &QTimer::timeout, [&] {
+          auto *form = qobject_cast<TAPICEditForm *>(QApplication::activeModalWidget());
+          if (!form || asked)
+            return;
+          asked = true;
+          form->PictureEdit()->setText(cover);
+          form->DescriptionEdit()->setText(QStringLiteral("Sunrise"));
+          form->PictureTypeComboBox()->setCurrentIndex(3);
+          form->grab().save(BinaryDir() + "/tag-editor-attached-picture.png");
+          form->OKButton()->click();
+        });
+        picture.start();
+        auto *add = Dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicaddbtn_zzTPIC"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+        picture.stop();
+        EXPECT_TRUE(asked) << "the Add button opened the picture dialog";
+        auto *pictures = Dialog.findChild<TVXAPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
+        ASSERT_NE(pictures, nullptr);
+        ASSERT_EQ(pictures->RowCount(), 1);
+        EXPECT_EQ(pictures->Item(0)->Width, 120);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-pictures-tab.png");
         Dialog.TabBar()->setCurrentIndex(5);
@@ -118,8 +164,8 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
     ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
   });
 
-  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename"), "Dawn Chorus\nSong 2\nSong 3");
-  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "3");
+  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename, detail_id"), "Dawn Chorus\nDawn Chorus\nSong 2\nSong 3");
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "4");
   const QJsonObject read = ReadTags(files);
   EXPECT_EQ(read.value(files.at(0)).toObject().value("title").toString(), QStringLiteral("Dawn Chorus"));
   for (const QString &file : files) {
@@ -128,4 +174,19 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
     EXPECT_EQ(RunProgram("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"}, nullptr, &err), 0);
     EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
   }
+  // The cover is in the first file only, as the picture file holds it.
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       QStringList{"-c",
+                                   "import sys, hashlib\nfrom mutagen.id3 import ID3\n"
+                                   "for f in sys.argv[1:]:\n"
+                                   "  print(';'.join('%d|%s|%s' % (p.type, p.desc, hashlib.md5(p.data).hexdigest()) for p in ID3(f).getall('APIC')))"} +
+                         files,
+                       &out, &err),
+            0)
+    << err.toStdString();
+  QFile coverFile(cover);
+  ASSERT_TRUE(coverFile.open(QIODevice::ReadOnly));
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(coverFile.readAll(), QCryptographicHash::Md5).toHex());
+  EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("3|Sunrise|%1\n\n\n").arg(md5));
 }

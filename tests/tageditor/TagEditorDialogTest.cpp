@@ -1,13 +1,24 @@
+#include "core/L2GlobalUnit.h"
+#include "core/L2ValueListsUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tags/TagLibrarySettings.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXACommentUnit.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAComboButtonUnit.h"
+#include "tageditor/VXAIPLEditUnit.h"
+#include "tageditor/VXAImageComboUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/VXATXXXListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "ui/VXASpinEx.h"
@@ -16,12 +27,16 @@
 
 #include <QMenu>
 
+#include "BoxAnswerer.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +45,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QThread>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +60,25 @@ TVXACombo *comboOf(QWidget *Dialog, const QString &Code)
   return Dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zz") + Code);
 }
 
+QString mid3v2List(const QString &File)
+{
+  QByteArray out;
+  EXPECT_EQ(RunProgram("mid3v2", {"-l", File}, &out), 0);
+  return QString::fromUtf8(out);
+}
+
+// A fresh folder with two short untagged files, Folder/one.mp3 and Folder/two.flac.
+void makeMp3AndFlac(const char *Name, QString &Folder, QString &Mp3, QString &Flac)
+{
+  Folder = MakeTempDir(Name);
+  const QString wav = Folder + "/base.wav";
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+  Mp3 = Folder + "/one.mp3";
+  Flac = Folder + "/two.flac";
+  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
+  ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+}
+
 // An MP3 with an ID3v2.3 tag and a front cover, and a FLAC with a picture block.
 struct TTagEditorFixture
 {
@@ -51,13 +87,7 @@ struct TTagEditorFixture
 
   void Make()
   {
-    Folder = MakeTempDir("tageditor-dialog");
-    const QString wav = Folder + "/base.wav";
-    ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
-    Mp3 = Folder + "/one.mp3";
-    Flac = Folder + "/two.flac";
-    ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
-    ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+    ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-dialog", Folder, Mp3, Flac));
     QByteArray err;
     const char *script = R"PY(
 import sys
@@ -99,31 +129,9 @@ f.save()
         QFile::remove(name);
   }
 
-  QString Mid3v2(const QString &File)
-  {
-    QByteArray out;
-    EXPECT_EQ(RunProgram("mid3v2", {"-l", File}, &out), 0);
-    return QString::fromUtf8(out);
-  }
+  QString Mid3v2(const QString &File) { return mid3v2List(File); }
 };
 
-// Answers every message box that opens with its default button, remembering the texts.
-struct TBoxAnswerer
-{
-  QStringList Texts;
-  QTimer Timer;
-  TBoxAnswerer()
-  {
-    Timer.setInterval(10);
-    QObject::connect(&Timer, &QTimer::timeout, [this] {
-      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-        Texts << box->text();
-        box->defaultButton() ? box->defaultButton()->click() : box->accept();
-      }
-    });
-    Timer.start();
-  }
-};
 
 } // namespace
 
@@ -241,6 +249,23 @@ TEST(TagEditorDialog, ALockedValueIsCarriedIntoTheNextFileWithOneNotice)
     EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Shared Album"))) << i;
   }
   EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(1)).contains(QStringLiteral("TIT2=Flac Title")));
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  TVXACombo *album = comboOf(&dialog, "TALB");
+  album->SetEditText(QStringLiteral("Everywhere"));
+  album->SetLocked(true);
+  TBoxAnswerer answerer;
+  dialog.AllButton()->click();
+  EXPECT_EQ(answerer.Texts.size(), 1) << "asked once, no notice per file";
+  EXPECT_TRUE(dialog.Finished());
+  for (int i = 0; i < fx.Files.GetCount(); ++i)
+    EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
   fx.RemovePending();
 }
 
@@ -457,5 +482,689 @@ TEST(TagEditorDialog, TheCommentListShowsTheUsersCommentsAndSavesItsRowsOnly)
   dialog.BackButton()->click();
   EXPECT_EQ(comments->GetText(), QStringLiteral("|Plain noteLive|Recorded on stage"));
   EXPECT_TRUE(comments->IsModified());
+  fx.RemovePending();
+}
+
+namespace {
+
+// An MP3 whose ID3v2.3 tag has a 40 x 30 front cover described "Front", and a FLAC whose picture
+// block is a back cover "Back side".
+struct TPictureFixture
+{
+  QString Folder, Mp3, Flac, Cover, Back;
+  TToolFileList Files;
+
+  void Make()
+  {
+    ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-pictures", Folder, Mp3, Flac));
+    Cover = Folder + "/cover.png";
+    Back = Folder + "/back.png";
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::darkRed);
+    ASSERT_TRUE(front.save(Cover, "PNG"));
+    QImage back(20, 50, QImage::Format_RGB32);
+    back.fill(Qt::darkBlue);
+    ASSERT_TRUE(back.save(Back, "PNG"));
+    QByteArray err;
+    const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+from mutagen.flac import FLAC, Picture
+t = ID3()
+t.add(TIT2(encoding=3, text='Pictured'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='Front', data=open(sys.argv[3], 'rb').read()))
+t.save(sys.argv[1], v2_version=3)
+f = FLAC(sys.argv[2])
+f['title'] = 'Flac Title'
+p = Picture(); p.type = 4; p.mime = 'image/png'; p.desc = 'Back side'; p.data = open(sys.argv[4], 'rb').read()
+p.width = 20; p.height = 50; p.depth = 24
+f.add_picture(p)
+f.save()
+)PY";
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), Mp3, Flac, Cover, Back}, nullptr, &err), 0)
+      << err.toStdString();
+    Files.AddFile(Mp3, -1, false);
+    Files.AddFile(Flac, -1, false);
+    for (int i = 0; i < Files.GetCount(); ++i)
+      Files.GetItem(i).Exists = true;
+  }
+
+  ~TPictureFixture()
+  {
+    for (int i = 0; i < Files.GetCount(); ++i)
+      for (const QString &name : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i), Files.GetLyrics3BackupFile(i)})
+        QFile::remove(name);
+  }
+
+  // "type|description|size" per APIC frame of a pending tag, in the tag's order.
+  QStringList Pictures(const QString &TagFile)
+  {
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                               "for p in ID3(sys.argv[1]).getall('APIC'): print('%d|%s|%d' % (p.type, p.desc, len(p.data)))"),
+                          TagFile},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+};
+
+} // namespace
+
+TEST(TagEditorDialog, ThePictureListShowsTheFilesPicturesAndSavesTheListFrontCoverFirst)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *field = dynamic_cast<TPictureContainer *>(dialog.FindField("TPIC"));
+  ASSERT_NE(field, nullptr);
+  TVXAPictureList *list = field->Pictures();
+  EXPECT_EQ(list->objectName(), QStringLiteral("ctrl_picctrl_zzTPIC"));
+  auto *extract = dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicextractbtn_zzTPIC"));
+  ASSERT_NE(extract, nullptr);
+  EXPECT_EQ(extract->text(), QStringLiteral("Extract..."));
+  EXPECT_EQ(extract->width(), 93);
+  EXPECT_EQ(dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicaddbtn_zzTPIC"))->text(), QStringLiteral("Add..."));
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_picctrlpanel_zzTPIC"))->y(), list->y() + 160);
+
+  ASSERT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->Item(0)->PictureType, 3);
+  EXPECT_EQ(list->Item(0)->Description, QStringLiteral("Front"));
+  EXPECT_EQ(list->Item(0)->Width, 40);
+  EXPECT_FALSE(field->IsModified()) << "a file's own pictures are no change";
+  // Ticked: carried into the next file.
+  list->SetTicked(0, true);
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(fx.Files.GetProcessed(0)) << "the MP3 was only looked at";
+  EXPECT_FALSE(QFile::exists(fx.Files.GetID3v2BackupFile(0)));
+
+  // The FLAC's back cover keeps its type and description; the carried front cover follows it.
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->Item(0)->PictureType, 4);
+  EXPECT_EQ(list->Item(0)->Description, QStringLiteral("Back side"));
+  EXPECT_EQ(list->Item(1)->Description, QStringLiteral("Front"));
+  EXPECT_TRUE(field->IsModified()) << "a carried picture is a change of this file";
+  EXPECT_TRUE(dialog.AddPictureAction()->isEnabled());
+  dialog.NextButton()->click(); // Finish
+  EXPECT_TRUE(dialog.Finished());
+  EXPECT_TRUE(fx.Files.GetProcessed(1));
+  const qint64 coverSize = QFileInfo(fx.Cover).size(), backSize = QFileInfo(fx.Back).size();
+  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(1)),
+            (QStringList{QStringLiteral("3|Front|%1").arg(coverSize), QStringLiteral("4|Back side|%1").arg(backSize)}))
+    << "the front cover is written first";
+}
+
+TEST(TagEditorDialog, RemovingAndReplacingACoverIsSavedAndShownAgainOnBack)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *field = static_cast<TPictureContainer *>(dialog.FindField("TPIC"));
+  TVXAPictureList *list = field->Pictures();
+  ASSERT_EQ(list->RowCount(), 1);
+  list->Tree()->setCurrentItem(list->Tree()->topLevelItem(0));
+  dialog.RemovePictureAction()->trigger();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_TRUE(field->IsModified());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_TRUE(fx.Files.GetProcessed(0));
+  EXPECT_TRUE(fx.Pictures(fx.Files.GetID3v2BackupFile(0)).isEmpty()) << "the removed cover is gone from the pending tag";
+  EXPECT_TRUE(mid3v2List(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Pictured")));
+
+  dialog.BackButton()->click();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_TRUE(field->IsModified()) << "the saved list shows as changed";
+  // Replaced by another picture.
+  ASSERT_TRUE(list->AddPicture(QStringLiteral("New cover"), fx.Back, 3));
+  dialog.NextButton()->click();
+  EXPECT_EQ(fx.Pictures(fx.Files.GetID3v2BackupFile(0)), QStringList{QStringLiteral("3|New cover|%1").arg(QFileInfo(fx.Back).size())});
+}
+
+TEST(TagEditorDialog, ExtractAndThePictureProgramGetThePictureFileAndNoShell)
+{
+  TPictureFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  CreateL2Global();
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  TVXAPictureList *list = static_cast<TPictureContainer *>(dialog.FindField("TPIC"))->Pictures();
+  // A picture without description; its file name holds a double quote and blanks.
+  const QString odd = fx.Folder + "/my \"best\" cover.png";
+  ASSERT_TRUE(QFile::copy(fx.Cover, odd));
+  ASSERT_TRUE(list->AddPicture(QString(), odd, 0));
+  list->Tree()->setCurrentItem(list->Tree()->topLevelItem(list->RowCount() - 1));
+
+  QString proposed, filter;
+  const QString target = fx.Folder + "/extracted";
+  dialog.SetSaveFileChooser([&](const QString &Proposed, const QString &Filter) {
+    proposed = Proposed;
+    filter = Filter;
+    return target;
+  });
+  dialog.ExtractPictureAction()->trigger();
+  EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Untitled.png"));
+  EXPECT_EQ(filter, QStringLiteral("png files (*.png)"));
+  QFile copy(target + ".png");
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << "the extension is added to a name without one";
+  QFile original(fx.Cover);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), original.readAll());
+
+  // The picture program receives the path as its one argument.
+  const QString stub = fx.Folder + "/picture-editor";
+  const QString record = fx.Folder + "/arguments";
+  {
+    QFile script(stub);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
+  }
+  QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  L2Global()->Settings().SetUseExtPicApp(true);
+  L2Global()->Settings().SetExtPicApp(stub);
+  dialog.EditPictureInAssociatedApplicationAction()->trigger();
+  QFile arguments(record);
+  for (int i = 0; i < 500 && !arguments.exists(); ++i)
+    QThread::msleep(10);
+  ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("1\n") + odd + QStringLiteral("\n"));
+  L2Global()->Settings().SetUseExtPicApp(false);
+  FreeL2Global();
+}
+
+TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
+{
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  // Beats per minute with the detection buttons on its row.
+  auto *bpm = dialog.findChild<TVXASpeedButtonSpin *>(QStringLiteral("ctrl_bpm_zzTBPM"));
+  auto *autoButton = dialog.findChild<QPushButton *>(QStringLiteral("ctrl_bpmautobtn_zzTBPM"));
+  auto *manualButton = dialog.findChild<QPushButton *>(QStringLiteral("ctrl_bpmmanualbtn_zzTBPM"));
+  ASSERT_TRUE(bpm && autoButton && manualButton);
+  EXPECT_EQ(autoButton->text(), QStringLiteral("Auto BPM"));
+  EXPECT_EQ(autoButton->y(), bpm->y());
+  EXPECT_GE(autoButton->x(), bpm->x() + bpm->width()) << "the buttons do not cover the number";
+  EXPECT_FALSE(manualButton->isEnabled()) << "no tap-along counter yet";
+  EXPECT_EQ(dialog.FindField("TBPM")->Kind, 6);
+  EXPECT_TRUE(dialog.FindField("TBPM")->GetText().isEmpty());
+  EXPECT_FALSE(dialog.FindField("TBPM")->HasValue()) << "0 beats per minute is no value";
+
+  EXPECT_EQ(dialog.FindField("TMART")->Kind, 16);
+  EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmbma_zzTMART")), nullptr);
+  EXPECT_TRUE(dialog.FindField("TMART")->IsComboBox());
+  auto *people = dialog.findChild<TVXAIPLEdit *>(QStringLiteral("ctrl_ipledityear_zzTIPL"));
+  auto *musicians = dialog.findChild<TVXAIPLEdit *>(QStringLiteral("ctrl_ipledityear_zzTMCL"));
+  ASSERT_TRUE(people && musicians);
+  EXPECT_EQ(people->Button()->toolTip(), QStringLiteral("Click to edit the involved people"));
+  EXPECT_EQ(musicians->Button()->toolTip(), QStringLiteral("Click to edit the musicians"));
+  EXPECT_TRUE(people->IsReadOnly());
+
+  // Coded rows: the release types sorted by name, each keeping its code; the first item is none.
+  auto *release = dialog.findChild<TVXAImageCombo *>(QStringLiteral("ctrl_piccmb_zzTRTY"));
+  ASSERT_NE(release, nullptr);
+  const TReleaseTypeFields types;
+  ASSERT_EQ(release->Count(), types.Count());
+  QStringList shown;
+  for (int i = 0; i < release->Count(); ++i)
+    shown << release->Combo()->itemText(i);
+  QStringList sorted = shown;
+  std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
+  EXPECT_EQ(shown, sorted);
+  for (int i = 0; i < release->Count(); ++i) {
+    release->SetItemIndex(i);
+    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i)) << i;
+  }
+  auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
+  ASSERT_NE(rating, nullptr);
+  EXPECT_EQ(rating->Kind, 15);
+  rating->Combo()->SetItemIndex(0);
+  EXPECT_FALSE(rating->HasValue());
+  rating->Combo()->SetItemIndex(1);
+  EXPECT_TRUE(rating->HasValue());
+
+  // Fixed lists of the text rows.
+  QComboBox *media = comboOf(&dialog, "TMED")->Combo();
+  ASSERT_GT(media->count(), 10);
+  EXPECT_TRUE(media->itemText(0).isEmpty()) << "an empty item first";
+  EXPECT_GT(comboOf(&dialog, "TLAN")->Combo()->count(), 100) << "the languages whatever the session says";
+  EXPECT_EQ(comboOf(&dialog, "TALB")->Combo()->count(), 0) << "no values used before without the session's flag";
+  // Rows stand one step below the other.
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmb_zzTALBART"))->y(),
+            dialog.findChild<QWidget *>(QStringLiteral("ctrl_cmbma_zzTMART"))->y() + 24);
+}
+
+TEST(TagEditorDialog, NumberPeopleCodedAndUserTextRowsLoadTheFileAndSaveTheirChanges)
+{
+  QString folder, mp3, flac;
+  ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-rows", folder, mp3, flac));
+  QByteArray err;
+  const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, TBPM, TIPL, TXXX, POPM, TCOM
+t = ID3()
+t.add(TIT2(encoding=3, text='Rows'))
+t.add(TBPM(encoding=3, text='128'))
+t.add(TIPL(encoding=3, people=[['producer', 'Ann Lee']]))
+t.add(TXXX(encoding=3, desc='Mood Board', text='blue'))
+t.add(TXXX(encoding=3, desc='Catalogue Note', text='first press'))
+t.add(TXXX(encoding=3, desc='#Lumora AlbumID', text='{0F2B}'))
+t.add(TXXX(encoding=3, desc='#Lumora2 ReleaseType', text='2'))
+t.save(sys.argv[1], v2_version=3)
+)PY";
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  TToolFileList files;
+  files.AddFile(mp3, -1, false);
+  files.AddFile(flac, -1, false);
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="File" ControlName="TFDT" Type="12" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="BPM" ControlName="TBPM" Type="7" Order="1" InUse="1" Tab="1"/>
+<field DisplayName="People" ControlName="TIPL" Type="14" Order="2" InUse="1" Tab="1"/>
+<field DisplayName="Release Type" ControlName="TRTY" Type="16" Order="3" InUse="1" Tab="1"/>
+<field DisplayName="Rating" ControlName="TRAT" Type="16" Order="4" InUse="1" Tab="1"/>
+<field DisplayName="Texts" ControlName="TMULTXXX" Type="19" Order="5" InUse="1" Tab="1"/>
+<field DisplayName="Composer" ControlName="TCOM" Type="2" Order="6" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+  dialog.BuildFromTemplate(*layout);
+  // The file information panel comes first and takes its own step.
+  auto *info = dynamic_cast<TStaticContainer *>(dialog.FindField("TFDT"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->IsLocked() || info->IsModified() || info->HasValue());
+  EXPECT_EQ(info->FileNameEdit->text(), QStringLiteral("one.mp3"));
+  EXPECT_EQ(info->ValueLabels[3]->text(), QStringLiteral("two.flac")) << "the next file";
+  EXPECT_FALSE(info->ValueLabels[0]->text().isEmpty()) << "the play length";
+  EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("ctrl_bpm_zzTBPM"))->y(), info->Control->y() + 148);
+
+  auto *bpm = static_cast<TBPMContainerEx *>(dialog.FindField("TBPM"));
+  auto *people = static_cast<TIPLContainer *>(dialog.FindField("TIPL"));
+  auto *release = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRTY"));
+  auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
+  auto *texts = dynamic_cast<TTXXXMultiContainer *>(dialog.FindField("TMULTXXX"));
+  ASSERT_TRUE(bpm && people && release && rating && texts);
+  EXPECT_EQ(dialog.FindField("TCOM")->Kind, 3);
+  EXPECT_EQ(bpm->GetText(), QStringLiteral("128"));
+  EXPECT_EQ(people->GetText(), QStringLiteral("producer\r\nAnn Lee"));
+  EXPECT_EQ(people->People()->EditText(), QStringLiteral("producer: Ann Lee"));
+  EXPECT_EQ(release->GetSelectedCode(), 2);
+  EXPECT_EQ(rating->GetItemIndex(), 0);
+  EXPECT_EQ(texts->Texts()->Content(), QStringLiteral("Mood Board|blue\r\nCatalogue Note|first press\r\n"))
+    << texts->Texts()->Content().toStdString() << " (the program's own frames are not listed)";
+  for (int i = 0; i < dialog.Fields().Count(); ++i)
+    EXPECT_FALSE(dialog.Fields().At(i)->IsModified()) << dialog.Fields().At(i)->Code.toStdString();
+
+  bpm->Spin()->SetValue(130);
+  people->People()->SetEditText(QStringLiteral("producer\r\nAnn Lee\r\nmixer\r\nBo Ek"));
+  release->Combo()->SelectCode(5);
+  rating->Combo()->SetItemIndex(8);
+  // The first row goes, one is added.
+  texts->Texts()->Tree()->setCurrentItem(texts->Texts()->Tree()->topLevelItem(0));
+  texts->Texts()->Remove();
+  texts->Texts()->AddItem(QStringLiteral("Session"), QStringLiteral("night"));
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(texts->Control->isEnabled()) << "a FLAC keeps no user-defined text frames";
+  QByteArray out;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                             "print(t['TBPM'].text[0])\nprint(t['TIPL'].people)\n"
+                                             "print(sorted((x.desc, x.text[0]) for x in t.getall('TXXX')))\n"
+                                             "print([p.rating for p in t.getall('POPM')])"),
+                        files.GetID3v2BackupFile(0)},
+                       &out, &err),
+            0)
+    << err.toStdString();
+  const QStringList lines = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4) << out.toStdString();
+  EXPECT_EQ(lines.at(0), QStringLiteral("130"));
+  EXPECT_EQ(lines.at(1), QStringLiteral("[['producer', 'Ann Lee'], ['mixer', 'Bo Ek']]"));
+  EXPECT_EQ(lines.at(2), QStringLiteral("[('#Lumora AlbumID', '{0F2B}'), ('#Lumora2 ReleaseType', '5'), ('Catalogue Note', "
+                                        "'first press'), ('Session', 'night')]"))
+    << "the program's frames stay, the removed one is gone";
+  EXPECT_EQ(lines.at(3), QStringLiteral("[%1]").arg(TVXAClassHelper::RatingToByteValue(8)));
+
+  dialog.BackButton()->click();
+  EXPECT_EQ(bpm->GetText(), QStringLiteral("130"));
+  EXPECT_EQ(release->GetSelectedCode(), 5);
+  EXPECT_EQ(rating->GetItemIndex(), 8);
+  EXPECT_TRUE(bpm->IsModified() && people->IsModified() && release->IsModified() && rating->IsModified() && texts->IsModified());
+  for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+    QFile::remove(name);
+}
+
+TEST(TagEditorDialog, TimeStampsGoBehindTheLeadingStampsAndComeOutAroundTheCaret)
+{
+  const struct
+  {
+    const char *Line, *Result;
+  } inserts[] = {
+    {"Hello", "[00:05]Hello"},
+    {"[00:12]Hello", "[00:12][00:05]Hello"},
+    {"[00:12][00:30]Hello", "[00:12][00:30][00:05]Hello"},
+    {"Say [loud] it", "Say [loud][00:05] it"},
+    {"only [", "[00:05]only ["},
+  };
+  for (const auto &row : inserts)
+    EXPECT_EQ(TTagEditorWizardDialog::InsertTimeStamp(QString::fromLatin1(row.Line), QStringLiteral("[00:05]")),
+              QString::fromLatin1(row.Result))
+      << row.Line;
+
+  // X: the caret's column; the stamp "[01:23]" stands at columns 2 to 8 of "ab[01:23]cd".
+  const struct
+  {
+    int X;
+    bool Found;
+  } carets[] = {{2, false}, {3, true}, {5, true}, {8, true}, {9, false}, {0, false}};
+  for (const auto &row : carets) {
+    int start = -1, end = -1;
+    EXPECT_EQ(TTagEditorWizardDialog::FindTimeStampAtCaret(QStringLiteral("ab[01:23]cd"), row.X, start, end), row.Found) << row.X;
+    if (row.Found) {
+      EXPECT_EQ(start, 2);
+      EXPECT_EQ(end, 8);
+    }
+  }
+  int start = 0, end = 0;
+  EXPECT_FALSE(TTagEditorWizardDialog::FindTimeStampAtCaret(QString(), 0, start, end));
+}
+
+TEST(TagEditorDialog, LyricsButtonsLoadSaveAndStampTheText)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *lyrics = static_cast<TMemoContainer *>(dialog.FindField("TLYRI"));
+  ASSERT_NE(lyrics, nullptr);
+  for (const char *name : {"ctrl_memoloadbtn_zzTLYRI", "ctrl_memosavebtn_zzTLYRI", "ctrl_memoaddtsbtn_zzTLYRI", "ctrl_memodeltsbtn_zzTLYRI"})
+    EXPECT_NE(dialog.findChild<TVXABitBtn *>(QString::fromLatin1(name)), nullptr) << name;
+
+  // Any line ends read alike; text that is no UTF-8 is read as Windows-1252.
+  const struct
+  {
+    QByteArray Bytes;
+    const char *Text;
+  } files[] = {
+    {"one\ntwo\n", "one\ntwo\n"},
+    {"one\r\ntwo", "one\ntwo\n"},
+    {"one\rtwo\r", "one\ntwo\n"},
+    {"caf\xe9\r\n", "caf\xc3\xa9\n"},
+  };
+  QString chosen;
+  dialog.SetOpenFileChooser([&](const QString &) { return chosen; });
+  for (const auto &row : files) {
+    chosen = fx.Folder + "/lyrics.txt";
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(row.Bytes);
+    file.close();
+    dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memoloadbtn_zzTLYRI"))->click();
+    EXPECT_EQ(lyrics->Memo()->EditText(), QString::fromUtf8(row.Text)) << row.Bytes.toStdString();
+  }
+
+  // Stamps from the player's position.
+  dialog.SetTimeStampSource([] { return QStringLiteral("[01:23]"); });
+  lyrics->Memo()->SetEditText(QStringLiteral("first\n\nthird\n"));
+  QTextCursor cursor = lyrics->Memo()->Memo()->textCursor();
+  cursor.setPosition(0);
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.AddTimeStamp();
+  dialog.AddTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n"));
+  cursor.setPosition(QStringLiteral("[01:23][01:23]first\n").size());
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.AddTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23][01:23]first\n\nthird\n[01:23]\n")) << "an empty line stays as it is";
+  cursor.setPosition(3);
+  lyrics->Memo()->Memo()->setTextCursor(cursor);
+  dialog.DeleteTimeStamp();
+  EXPECT_EQ(lyrics->Memo()->EditText(), QStringLiteral("[01:23]first\n\nthird\n[01:23]\n"));
+
+  // Saved as UTF-8 with CR LF after every line, under "artist - title".
+  QString proposed;
+  const QString target = fx.Folder + "/saved.txt";
+  dialog.SetSaveFileChooser([&](const QString &Proposed, const QString &) {
+    proposed = Proposed;
+    return target;
+  });
+  lyrics->Memo()->SetEditText(QStringLiteral("caf\u00e9\nend\n"));
+  dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memosavebtn_zzTLYRI"))->click();
+  EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Old Artist - Old Title.txt"));
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("caf\xc3\xa9\r\nend\r\n"));
+
+  // A folder that cannot be written says so.
+  TScriptedMessageBoxService answers;
+  dialog.SetSaveFileChooser([](const QString &, const QString &) { return QStringLiteral("/proc/no-such/lyrics.txt"); });
+  dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_memosavebtn_zzTLYRI"))->click();
+  EXPECT_EQ(answers.Asked(), QStringList{QStringLiteral("Error saving Lyrics (wrong filename?)")});
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, FieldsAreEditedWhereTheFilesTagsCanHoldThem)
+{
+  // Comments and user texts live in ID3v2 tags, pictures in ID3v2, FLAC, WMA and MP4 files, the
+  // people lists in every tag but ID3v1 and Lyrics3v2, the language not in WMA.
+  const struct
+  {
+    const char *File;
+    bool UseAPE2, Comments, UserTexts, Pictures, People, Language, MonthDay;
+  } rows[] = {
+    {"a.mp3", false, true, true, true, true, true, true},
+    {"a.mp3", true, false, false, false, true, true, false},
+    {"a.flac", false, false, false, true, true, true, false},
+    {"a.m4a", false, false, false, true, true, true, false},
+    {"a.wma", false, false, false, true, true, false, false},
+    {"a.wav", false, false, false, false, true, true, false},
+    {"Track01.cda", false, true, false, false, false, true, false},
+  };
+  for (const auto &row : rows) {
+    const auto flags = TTagEditorWizardDialog::FormatFlagsOf(QString::fromLatin1(row.File), row.UseAPE2);
+    const auto enabled = [&](const char *Code) { return TTagEditorWizardDialog::IsFieldEnabledForFormat(QString::fromLatin1(Code), flags); };
+    EXPECT_EQ(enabled("TCOMM"), row.Comments) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TMULTXXX"), row.UserTexts) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TPIC"), row.Pictures) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TIPL"), row.People) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(enabled("TLAN"), row.Language) << row.File << " " << row.UseAPE2;
+    EXPECT_EQ(flags.ID3v2, row.MonthDay) << row.File << " " << row.UseAPE2;
+    EXPECT_TRUE(enabled("TITL")) << row.File;
+  }
+
+  // On the page: a FLAC's ID3v2-only rows are off, the month and day too; the address fields of
+  // an MP3 after it are writable again.
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  const QString third = fx.Folder + "/three.mp3";
+  ASSERT_TRUE(QFile::copy(fx.Mp3, third));
+  fx.Files.AddFile(third, -1, false);
+  ASSERT_EQ(fx.Files.GetCount(), 3);
+  fx.Files.GetItem(2).Exists = true;
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  auto *address = static_cast<TWEBContainer *>(dialog.FindField("WOAR"));
+  auto *date = static_cast<TSpinContainer *>(dialog.FindField("TRECY"));
+  ASSERT_TRUE(address && date);
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 1);
+  EXPECT_FALSE(dialog.FindField("TCOMM")->Control->isEnabled());
+  EXPECT_TRUE(dialog.FindField("TPIC")->Control->isEnabled());
+  EXPECT_TRUE(date->Control->isEnabled());
+  EXPECT_FALSE(date->MonthDayEdit->isEnabled());
+  EXPECT_TRUE(address->Control->isEnabled()) << "Vorbis comments keep addresses";
+  dialog.NextButton()->click();
+  ASSERT_EQ(dialog.PageIndex(), 2);
+  EXPECT_TRUE(dialog.FindField("TCOMM")->Control->isEnabled());
+  EXPECT_TRUE(date->MonthDayEdit->isEnabled());
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  // The enabling itself: off makes the address read-only, on writable again.
+  dialog.SetFieldEnabled(address, false);
+  EXPECT_TRUE(address->Edit()->IsReadOnly());
+  dialog.SetFieldEnabled(address, true);
+  EXPECT_FALSE(address->Edit()->IsReadOnly());
+  fx.RemovePending();
+}
+
+namespace {
+
+struct TTaggingTimeSettings : ITagLibrarySettings
+{
+  bool Strict = false, Stamp = false;
+  bool TrueID3v23() const override { return Strict; }
+  bool SaveTaggingTime() const override { return Stamp; }
+};
+
+} // namespace
+
+TEST(TagEditorDialog, TheTaggingTimeFollowsTheSettingsAndMissingSortOrdersFollowTheirChangedFields)
+{
+  QString folder, mp3, flac;
+  ASSERT_NO_FATAL_FAILURE(makeMp3AndFlac("tageditor-tdtg", folder, mp3, flac));
+  QByteArray err;
+  const char *script = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, TPE1, TDTG, TSOT
+t = ID3()
+t.add(TIT2(encoding=3, text='Sorted'))
+t.add(TPE1(encoding=3, text='Old Band'))
+t.add(TSOT(encoding=3, text='Sorted, kept'))
+t.add(TDTG(encoding=3, text='2001-02-03T04:05:06'))
+t.save(sys.argv[1], v2_version=4)
+)PY";
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(script), mp3}, nullptr, &err), 0) << err.toStdString();
+  CreateL2Global();
+  TLumoraSession::GetSession()->SetAutoSortWordList(QStringLiteral("The,A"));
+  auto layout = TXMLDTETemplateType::LoadFromText(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="t" id="#l2dtetemplate" version="3.3"><tabs><tab name="A" id="1"/></tabs>
+<fields><field DisplayName="Artist" ControlName="TMART" Type="18" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Title" ControlName="TITL" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  TTaggingTimeSettings settings;
+  InstallTagLibrarySettings(&settings);
+  const QString year = QString::number(QDate::currentDate().year());
+  // Stamp, strict, neither: now, the file's own, none.
+  const struct
+  {
+    bool Strict, Stamp;
+    QString Expected;
+  } rows[] = {{false, true, year}, {true, true, QStringLiteral("2001-02-03")}, {false, false, QStringLiteral("none")}};
+  for (const auto &row : rows) {
+    settings.Strict = row.Strict;
+    settings.Stamp = row.Stamp;
+    TToolFileList files;
+    files.AddFile(mp3, -1, false);
+    TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+    dialog.BuildFromTemplate(*layout);
+    auto *artist = static_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"));
+    ASSERT_NE(artist, nullptr);
+    artist->Combo()->SetEditText(QStringLiteral("The Quiet Ones"));
+    ASSERT_TRUE(dialog.SaveCurrentPage());
+    QByteArray out;
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                               "print(str(t['TDTG']) if 'TDTG' in t else 'none')\n"
+                                               "print(t['TSOP'] if 'TSOP' in t else '')\nprint(t['TSOT'] if 'TSOT' in t else '')"),
+                          files.GetID3v2BackupFile(0)},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << out.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(row.Expected)) << out.toStdString() << " strict " << row.Strict << " stamp " << row.Stamp;
+    EXPECT_EQ(lines.at(1), QStringLiteral("Quiet Ones, The")) << "derived from the changed artist";
+    EXPECT_EQ(lines.at(2), QStringLiteral("Sorted, kept")) << "the title was not changed";
+    for (const QString &name : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
+      QFile::remove(name);
+  }
+  InstallTagLibrarySettings(nullptr);
+  FreeL2Global();
+}
+
+TEST(TagEditorDialog, AutoTrackNumberingNumbersEveryFileAndShowsTheCurrentOneAgain)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  const QString third = fx.Folder + "/three.mp3";
+  ASSERT_TRUE(QFile::copy(fx.Mp3, third));
+  fx.Files.AddFile(third, -1, false);
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Typed First"));
+  dialog.NumberTracks(5, true);
+  auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+  EXPECT_EQ(track->GetCurrent(), 5) << "the page shows the new number";
+  EXPECT_EQ(track->GetTotal(), 3);
+  EXPECT_TRUE(track->IsModified());
+  EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Typed First")) << "what was typed stays";
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(fx.Files.GetProcessed(i)) << i;
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\nprint(t['TRCK'], t['TIT2'])"),
+                          fx.Files.GetID3v2BackupFile(i)},
+                         &out, &err),
+              0)
+      << err.toStdString();
+    numbers << QString::fromUtf8(out).trimmed();
+  }
+  EXPECT_EQ(numbers, (QStringList{"5/3 Typed First", "6/3 Flac Title", "7/3 Old Title"}));
+  // Without the total: the count is removed.
+  dialog.NumberTracks(1, false);
+  dialog.NextButton()->click();
+  EXPECT_EQ(track->GetCurrent(), 2);
+  EXPECT_EQ(track->GetTotal(), -1);
+  fx.RemovePending();
+}
+
+TEST(TagEditorDialog, ThePagesToolsReachTheDialogThroughItsInterface)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  ITagEditor &editor = dialog;
+  EXPECT_EQ(&editor.GetFileList(), &fx.Files);
+  EXPECT_EQ(editor.GetCurrentFileName(), fx.Mp3);
+  EXPECT_EQ(editor.GetNextFileName(), fx.Flac);
+  EXPECT_TRUE(editor.IsEditPageActive());
+  TInfoCacheItem *info = editor.GetInfoCacheItem(0);
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->Filled);
+  EXPECT_TRUE(info->FormatText.endsWith(QStringLiteral("Tags: ID3v1, ID3v2 and Lyrics3v2"))) << info->FormatText.toStdString();
+  EXPECT_EQ(editor.GetInfoCacheItem(2), nullptr);
+
+  // Values parsed from a file name: an empty field is filled, a filled one only with Overwrite,
+  // a locked one never.
+  editor.SetComboFieldValue(QStringLiteral("Parsed Album"), QStringLiteral("TALB"), false, QStringLiteral("%alb"));
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Old Album"));
+  editor.SetComboFieldValue(QStringLiteral("Parsed Album"), QStringLiteral("TALB"), true, QStringLiteral("%alb"));
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Parsed Album"));
+  editor.SetComboFieldValue(QStringLiteral("Jazz"), QStringLiteral("TGEN"), true, QString());
+  EXPECT_EQ(dialog.FindField("TGEN")->GetText(), QStringLiteral("Jazz"));
+  comboOf(&dialog, "TSUB")->SetLocked(true);
+  editor.SetComboFieldValue(QStringLiteral("Parsed"), QStringLiteral("TSUB"), true, QString());
+  EXPECT_TRUE(comboOf(&dialog, "TSUB")->EditText().isEmpty());
+  comboOf(&dialog, "TSUB")->SetLocked(false);
+  editor.SetComboFieldValue(QStringLiteral("Parsed"), QStringLiteral("TNONE"), true, QString());
+  editor.SetComboButtonFieldValue(QStringLiteral("Parsed Artist"), QStringLiteral("TMART"), true, QStringLiteral("%art"));
+  EXPECT_EQ(dialog.FindField("TMART")->GetText(), QStringLiteral("Parsed Artist"));
+  auto *track = static_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+  editor.SetTrackFieldValue(QStringLiteral(" 7 "), QStringLiteral("TRCK"), true, QStringLiteral("%ctr"));
+  editor.SetTrackFieldValue(QStringLiteral("x"), QStringLiteral("TRCK"), false, QStringLiteral("%ttr"));
+  EXPECT_EQ(track->GetCurrent(), 7);
+  EXPECT_EQ(track->GetTotal(), 12) << "not a number: the total stays";
+  editor.SetYearFieldValue(QStringLiteral("1999"), QStringLiteral("TRECY"), QString());
+  EXPECT_EQ(dialog.FindField("TRECY")->GetText(), QStringLiteral("1999"));
+  editor.SetSpinFieldValue(QStringLiteral("abc"), QStringLiteral("TBPM"), QString());
+  EXPECT_TRUE(dialog.FindField("TBPM")->GetText().isEmpty()) << "not a number: 0";
+  editor.SetSpinFieldValue(QStringLiteral("96"), QStringLiteral("TBPM"), QString());
+  EXPECT_EQ(dialog.FindField("TBPM")->GetText(), QStringLiteral("96"));
+
+  // Reverting shows the file's own tags again.
+  editor.LoadCurrentFile(true, false);
+  EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Old Album"));
+  EXPECT_EQ(track->GetCurrent(), 3);
+  dialog.NextButton()->click();
+  dialog.NextButton()->click();
+  EXPECT_EQ(editor.GetPageIndex(), 2) << "finished: the file count";
+  EXPECT_EQ(editor.GetCurrentIndex(), 2);
+  EXPECT_TRUE(editor.GetCurrentFileName().isEmpty());
   fx.RemovePending();
 }
