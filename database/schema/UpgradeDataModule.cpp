@@ -313,6 +313,8 @@ bool TUpgradeDataModule::RunVersionSteps()
     if (FContext.SetSplashStatus)
       FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
     BackupDatabaseFile();
+    const int first = UpgradeStepFrom(ReadVersion());
+    FZeroBpmClearedLater = first >= 1 && first <= 3 && HasTable(QStringLiteral("tblSubtracks"));
     for (int step = 1; step <= kStepCount; ++step) {
       if (ReadVersion() != UpgradeStepFromVersion(step))
         continue;
@@ -511,9 +513,25 @@ void TUpgradeDataModule::RunStep(int Step)
   case 10: Step10(); break;
   case 11: Step11(); break;
   case 12: {
-    Exec(QStringLiteral("UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     Exec(QStringLiteral("UPDATE tblArtists SET ArtistSortOrder = ArtistName WHERE ArtistSortOrder = '' OR ArtistSortOrder IS NULL;"));
     Exec(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE AlbumSortOrder = '' OR AlbumSortOrder IS NULL;"));
+    if (FDatabaseType == dtMySQL) {
+      // One pass over the tracks for their three sort orders: on this engine every rewrite of a
+      // large track table costs seconds, most of it for rows that grow.
+      Exec(QStringLiteral(
+        "UPDATE tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID LEFT JOIN tblArtists ON "
+        "tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+        "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
+        "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+        "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+        "tblDetail.albumsortorder IS NULL) THEN tblAlbums.AlbumSortOrder ELSE tblDetail.albumsortorder END, "
+        "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
+        "tblDetail.artistsortorder IS NULL) THEN tblArtists.ArtistSortOrder ELSE tblDetail.artistsortorder END "
+        "WHERE tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR tblDetail.albumsortorder = '' OR "
+        "tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR tblDetail.artistsortorder IS NULL"));
+      break;
+    }
+    Exec(QStringLiteral("UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     QString sql;
     TSQLHelperManager::GetFillAlbumSortOrderSQL(FDatabaseType, sql);
     Exec(sql);
@@ -628,7 +646,9 @@ void TUpgradeDataModule::Step3()
     DropColumn(table, QStringLiteral("bpm"));
   }
   RenameColumn(table, QStringLiteral("bpm_new"), QStringLiteral("bpm"), QStringLiteral("INT NULL"));
-  Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
+  // A rewrite of every track without a BPM, undone by the sub-track step when it follows.
+  if (!FZeroBpmClearedLater)
+    Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
 }
 
 void TUpgradeDataModule::Step6()

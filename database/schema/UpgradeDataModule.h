@@ -120,4 +120,7 @@ private:
   TUpgradeContext FContext;
   QString FLastError;
   std::unique_ptr<TAdoCommand> FMappingCommand;
+  // Set while a run goes on from the BPM step to the sub-track step, which turns every zero BPM
+  // back into NULL: the BPM step then leaves the missing values NULL.
+  bool FZeroBpmClearedLater = false;
 };
