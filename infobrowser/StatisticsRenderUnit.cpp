@@ -244,14 +244,5 @@ void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QS
   for (int group = 1; group < groupCount; ++group)
     threads.emplace_back(run, group);
   run(0);
-  for (std::thread &thread : threads)
-    thread.join();
-  for (const std::exception_ptr &failure : failures)
-    if (failure)
-      std::rethrow_exception(failure);
-  QStringList lines = {header, QStringLiteral("<StatisticsData>")};
-  for (const QStringList &section : sections)
-    lines << section;
-  lines << QStringLiteral("</StatisticsData>");
-  Xml = TMIBHelper::JoinLines(lines);
+  Xml = JoinSideBySide(threads, failures, header, QStringLiteral("StatisticsData"), sections);
 }
