@@ -77,11 +77,31 @@ QString TChartRenderClass::CountOrder(const QString &Count) const
 
 // The plays of each track in the period, counted before any other table is read: the history's
 // indexes hold both columns, and the join then reads each played track once, not once a play.
-QString TChartRenderClass::TrackPlaysSql(const QString &Where)
+QString TChartRenderClass::TrackPlaysSql(const QString &Where, const QString &IndexHint)
 {
-  return QStringLiteral("(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1 GROUP BY "
+  return QStringLiteral("(SELECT tblHistory.detail_id, COUNT(tblHistory.detail_id) AS antal FROM tblHistory%1%2 GROUP BY "
                         "tblHistory.detail_id) tblPlays")
-    .arg(Where);
+    .arg(IndexHint, Where);
+}
+
+namespace {
+const char kHistoryTrackIndex[] = "idx_tblHistory_detail_played";
+}
+
+bool TChartRenderClass::HistoryMostlyFrom(int FirstDay)
+{
+  if (DatabaseType() != 3)
+    return false;
+  TAdoDataSet data(Connection());
+  Open(data,
+       QStringLiteral("SELECT datediff(MIN(PlayedDate), '1899-12-30'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+                      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblHistory' AND INDEX_NAME = ?) FROM tblHistory"),
+       {QLatin1String(kHistoryTrackIndex)});
+  if (data.Eof() || data.Field(0).isNull() || data.Field(1).toInt() == 0)
+    return false;
+  // The plays taken as spread evenly from the first one to today.
+  const int today = DateToDay(Today) - DateOffset;
+  return (today - FirstDay) * 2 > today - data.Field(0).toInt();
 }
 
 TChartPeriod TChartRenderClass::PeriodOf(int Date, int Period) const
@@ -134,7 +154,7 @@ TChartPeriod TChartRenderClass::DaysPeriod(int Days) const
   return result;
 }
 
-QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounter) const
+QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex) const
 {
   QStringList where;
   if (!Period.Condition.isEmpty())
@@ -165,13 +185,14 @@ QString TChartRenderClass::ListSql(const TChartPeriod &Period, bool StoredCounte
     if (DatabaseType() == 3)
       // MySQL reads a track's row slowly next to counting: only the tracks whose count reaches
       // the last place shown (ties included) read theirs, for the artist that orders equal
-      // counts. A long period has a count for most tracks.
+      // counts, the leading ones first. A long period has a count for most tracks.
       return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
                                 "tblDetail.remix, tblLeading.antal FROM (SELECT tblRanked.detail_id, tblRanked.antal FROM (SELECT "
                                 "tblPlays.detail_id, tblPlays.antal, RANK() OVER (ORDER BY tblPlays.antal DESC) AS place FROM %2) "
-                                "tblRanked WHERE tblRanked.place <= %1) tblLeading INNER JOIN tblDetail ON tblDetail.detail_id = "
+                                "tblRanked WHERE tblRanked.place <= %1) tblLeading STRAIGHT_JOIN tblDetail ON tblDetail.detail_id = "
                                 "tblLeading.detail_id ORDER BY tblLeading.antal DESC, tblDetail.artist, tblDetail.detail_id")
-                   .arg(top, TrackPlaysSql(whereText())));
+                   .arg(top, TrackPlaysSql(whereText(), ByTrackIndex ? QStringLiteral(" FORCE INDEX (%1)").arg(QLatin1String(kHistoryTrackIndex))
+                                                                     : QString())));
     return Top(QStringLiteral("SELECT TOP %1 tblDetail.detail_id, tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
                               "tblPlays.antal FROM %2 INNER JOIN tblDetail ON tblDetail.detail_id = tblPlays.detail_id ORDER BY "
                               "tblPlays.antal DESC, tblDetail.artist, tblDetail.detail_id")
@@ -217,8 +238,11 @@ void TChartRenderClass::WriteChart(const TChartPeriod &Period, bool WithCount)
   };
   QList<TRow> rows;
   {
+    // A chart of the last days over most of the history (days periods have their first day alone).
+    const bool byTrackIndex = FItem == TChartItem::Track && !storedCounter && !Period.Weekly && Period.Params.size() == 1 &&
+                              HistoryMostlyFrom(Period.Params.first().toInt());
     TAdoDataSet data(Connection());
-    Open(data, ListSql(Period, storedCounter), Period.Params);
+    Open(data, ListSql(Period, storedCounter, byTrackIndex), Period.Params);
     for (; !data.Eof(); data.Next()) {
       switch (FItem) {
       case TChartItem::Artist: rows.append({data.Field(1).toLongLong(), QVariant(), data.Field(0).toString(), QString()}); break;

@@ -59,10 +59,14 @@ protected:
   void WriteChart(const TChartPeriod &Period, bool WithCount);
 
 private:
-  QString ListSql(const TChartPeriod &Period, bool StoredCounter) const;
+  // ByTrackIndex: MySQL counts the plays along the history's track index (see HistoryMostlyFrom).
+  QString ListSql(const TChartPeriod &Period, bool StoredCounter, bool ByTrackIndex = false) const;
+  // On MySQL, whether the plays from FirstDay on are most of the history and the history's track
+  // index is there: counting them along that index then beats gathering them by date.
+  bool HistoryMostlyFrom(int FirstDay);
   void WriteImages(const QStringList &Keys);
   QString CountOrder(const QString &Count) const;
-  static QString TrackPlaysSql(const QString &Where);
+  static QString TrackPlaysSql(const QString &Where, const QString &IndexHint = QString());
 
   TChartItem FItem;
 };

@@ -180,3 +180,18 @@ QList<TMIBSampleRow> TMIBPageRenderClass::SampleRows(TAdoDataSet &Data, int IdCo
                  TMIBPageSections::PictureName(QString::number(rows.size()), Part)});
   return rows;
 }
+
+QString TMIBPageRenderClass::JoinSideBySide(std::vector<std::thread> &Threads, std::span<const std::exception_ptr> Failures,
+                                            const QString &Header, const QString &Root, std::span<const QStringList> Sections)
+{
+  for (std::thread &thread : Threads)
+    thread.join();
+  for (const std::exception_ptr &failure : Failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  QStringList lines = {Header, QLatin1Char('<') + Root + QLatin1Char('>')};
+  for (const QStringList &section : Sections)
+    lines << section;
+  lines << QStringLiteral("</") + Root + QLatin1Char('>');
+  return TMIBHelper::JoinLines(lines);
+}

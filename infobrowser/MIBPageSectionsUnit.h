@@ -13,6 +13,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
+#include <span>
+#include <thread>
+#include <vector>
+
 class TAdoDataSet;
 
 // One row of a sample list; Picture empty when the row has no picture data.
@@ -96,6 +101,10 @@ protected:
   TGenrePlace ReadGenrePlace(const QString &Genre);
   // The page's text once its last line is written.
   QString Page() const { return TMIBHelper::JoinLines(FLines); }
+  // A page whose sections were written side by side: waits for the threads, raises the first
+  // failure, then puts the header and the root element Root around the sections in order.
+  static QString JoinSideBySide(std::vector<std::thread> &Threads, std::span<const std::exception_ptr> Failures, const QString &Header,
+                                const QString &Root, std::span<const QStringList> Sections);
   // A track's file as a "/" path, and whether it exists on disk.
   static QString TrackFile(const QVariant &Path, const QVariant &FileName);
   static bool TrackExists(const QVariant &Path, const QVariant &FileName);

@@ -5,6 +5,12 @@
 
 #include <QUuid>
 
+#include <array>
+#include <exception>
+#include <future>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Played tracks of one artist link each, most plays first. Tracks selects the Detail_IDs whose
@@ -39,23 +45,45 @@ TStartRenderClass::TStartRenderClass(const QString &Charset, TAdoConnection *Con
 {
 }
 
-int TStartRenderClass::Pick(const QString &First, const QString &Second)
+QList<qint64> TStartRenderClass::Candidates(int Section)
 {
+  static const char *const kStatements[kSectionCount][2] = {
+    {"SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID",
+     // Every link has its track (the links' foreign key), so the links alone are counted.
+     "SELECT tblArtist_x_Detail.Artist_ID, Count(*) AS AntalförDetail_ID FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID IS "
+     "NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID HAVING Count(*) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"},
+    {"SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID",
+     "SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.TotalItems > 8 ORDER BY Album_ID"},
+    {"SELECT Genre_ID FROM tblGenres WHERE GenreDefinition IS NOT NULL ORDER BY Genre_ID",
+     "SELECT tblGenres.Genre_ID FROM tblDetail INNER JOIN tblGenres ON tblDetail.genre = tblGenres.GenreName GROUP BY "
+     "tblGenres.Genre_ID HAVING Count(tblDetail.genre) > 15 ORDER BY tblGenres.Genre_ID"}};
   QList<qint64> candidates;
-  {
+  for (const char *sql : kStatements[Section]) {
+    if (candidates.size() >= 20)
+      break;
     TAdoDataSet data(Connection());
-    Open(data, First);
+    Open(data, QString::fromUtf8(sql));
     for (; !data.Eof(); data.Next())
       candidates << data.Field(0).toLongLong();
   }
-  if (candidates.size() < 20) {
-    TAdoDataSet data(Connection());
-    Open(data, Second);
-    for (; !data.Eof(); data.Next())
-      candidates << data.Field(0).toLongLong();
+  return candidates;
+}
+
+int TStartRenderClass::Draw(const QList<qint64> &Candidates)
+{
+  const int index = DrawIndex(int(Candidates.size()));
+  return index < 0 ? -1 : int(Candidates.at(index));
+}
+
+void TStartRenderClass::WriteSection(int Section, int Id)
+{
+  if (Id < 0)
+    return;
+  switch (Section) {
+  case 0: WriteArtist(Id); break;
+  case 1: WriteAlbum(Id); break;
+  default: WriteGenre(Id); break;
   }
-  const int index = DrawIndex(int(candidates.size()));
-  return index < 0 ? -1 : int(candidates.at(index));
 }
 
 QString TStartRenderClass::ExportPicture(const QVariant &Bytes)
@@ -182,32 +210,49 @@ void TStartRenderClass::WriteXML(QString &Xml)
 {
   FLines.clear();
   FLines << Header() << QStringLiteral("<StartData>");
-  const int artist = Pick(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistPicture IS NOT NULL ORDER BY Artist_ID"),
-                          // Every link has its track (the links' foreign key), so the links alone are counted.
-                          QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID, Count(*) AS AntalförDetail_ID FROM tblArtist_x_Detail "
-                                         "WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL GROUP BY tblArtist_x_Detail.Artist_ID "
-                                         "HAVING Count(*) > 5 ORDER BY tblArtist_x_Detail.Artist_ID"));
-  if (artist >= 0)
-    WriteArtist(artist);
-  const int album = Pick(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY Album_ID"),
-                         QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums WHERE tblAlbums.TotalItems > 8 ORDER BY Album_ID"));
-  if (album >= 0)
-    WriteAlbum(album);
-  const int genre = Pick(QStringLiteral("SELECT Genre_ID FROM tblGenres WHERE GenreDefinition IS NOT NULL ORDER BY Genre_ID"),
-                         QStringLiteral("SELECT tblGenres.Genre_ID FROM tblDetail INNER JOIN tblGenres ON tblDetail.genre = "
-                                        "tblGenres.GenreName GROUP BY tblGenres.Genre_ID HAVING Count(tblDetail.genre) > 15 ORDER BY "
-                                        "tblGenres.Genre_ID"));
-  if (genre >= 0)
-    WriteGenre(genre);
+  for (int section = 0; section < kSectionCount; ++section)
+    WriteSection(section, Draw(Candidates(section)));
   FLines << QStringLiteral("</StartData>");
   Xml = Page();
 }
 
 void TStartRenderClass::RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml)
 {
-  TStartRenderClass renderer(Charset, nullptr, &Session);
-  renderer.SetTempFolder(TempFolder);
-  QString xml;
-  renderer.WriteXML(xml);
-  Xml = xml;
+  // The three sections side by side, each on a connection of its own; the picks are drawn in page
+  // order once every section has its candidates, so that a seeded generator picks as one after
+  // the other would.
+  std::array<std::promise<QList<qint64>>, kSectionCount> candidates;
+  std::array<std::promise<int>, kSectionCount> picks;
+  std::array<QStringList, kSectionCount> sections;
+  std::array<std::exception_ptr, kSectionCount> failures;
+  QString header;
+  const auto run = [&](int Section) {
+    bool listed = false;
+    try {
+      TStartRenderClass renderer(Charset, nullptr, &Session);
+      renderer.SetTempFolder(TempFolder);
+      if (Section == 0)
+        header = renderer.Header();
+      candidates[Section].set_value(renderer.Candidates(Section));
+      listed = true;
+      renderer.WriteSection(Section, picks[Section].get_future().get());
+      sections[Section] = renderer.FLines;
+    } catch (...) {
+      failures[Section] = std::current_exception();
+      if (!listed)
+        candidates[Section].set_exception(failures[Section]);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int section = 0; section < kSectionCount; ++section)
+    threads.emplace_back(run, section);
+  for (int section = 0; section < kSectionCount; ++section) {
+    int pick = -1;
+    try {
+      pick = Draw(candidates[section].get_future().get());
+    } catch (...) {
+    }
+    picks[section].set_value(pick);
+  }
+  Xml = JoinSideBySide(threads, failures, header, QStringLiteral("StartData"), sections);
 }

@@ -14,7 +14,13 @@ public:
   static void RenderXML(const IDatabaseSession &Session, const QString &TempFolder, const QString &Charset, QString &Xml);
 
 private:
-  int Pick(const QString &First, const QString &Second);
+  // The sections in page order: the artist, the album and the genre of today.
+  static constexpr int kSectionCount = 3;
+  // The ids a section's pick is drawn from: those of its first statement, topped up with those
+  // of its second when fewer than 20.
+  QList<qint64> Candidates(int Section);
+  static int Draw(const QList<qint64> &Candidates);
+  void WriteSection(int Section, int Id);
   void WriteArtist(int ArtistId);
   void WriteAlbum(int AlbumId);
   void WriteGenre(int GenreId);

@@ -30,12 +30,17 @@ void TStatisticsRenderClass::WriteMostPlayed()
   QList<TItem> items;
   {
     // The five most played top-level tracks that have an artist link, each with the artist of its
-    // first link; the top five are taken before the links are read.
+    // first link; the top five are taken before the links are read. MySQL would find the top-level
+    // tracks (nearly all) through the parent index, one row lookup each, at twice the time of
+    // reading the table: the condition in a form that no index answers keeps it to the table.
+    const QString topLevel = DatabaseType() == 3 ? QStringLiteral("(tblDetail.Parent_Detail_ID IS NULL) IS TRUE")
+                                                 : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL");
     TAdoDataSet data(Connection());
     Open(data, Top(QStringLiteral("SELECT TOP 5 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
-                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE tblDetail.Parent_Detail_ID IS "
-                                 "NULL AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
-                                 "tblDetail.Detail_ID) ORDER BY tblDetail.PlayCounter DESC, tblDetail.Detail_ID")));
+                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %1 AND EXISTS (SELECT 1 FROM "
+                                 "tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID) ORDER BY "
+                                 "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
+                     .arg(topLevel)));
     for (; !data.Eof(); data.Next()) {
       const QVariant artistId = Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
                                        {data.Field(1)});
@@ -244,14 +249,5 @@ void TStatisticsRenderClass::RenderXML(const IDatabaseSession &Session, const QS
   for (int group = 1; group < groupCount; ++group)
     threads.emplace_back(run, group);
   run(0);
-  for (std::thread &thread : threads)
-    thread.join();
-  for (const std::exception_ptr &failure : failures)
-    if (failure)
-      std::rethrow_exception(failure);
-  QStringList lines = {header, QStringLiteral("<StatisticsData>")};
-  for (const QStringList &section : sections)
-    lines << section;
-  lines << QStringLiteral("</StatisticsData>");
-  Xml = TMIBHelper::JoinLines(lines);
+  Xml = JoinSideBySide(threads, failures, header, QStringLiteral("StatisticsData"), sections);
 }

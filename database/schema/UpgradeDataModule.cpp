@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 #include <cmath>
@@ -313,6 +314,7 @@ bool TUpgradeDataModule::RunVersionSteps()
     if (FContext.SetSplashStatus)
       FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
     BackupDatabaseFile();
+    FFirstStepOfRun = UpgradeStepFrom(ReadVersion());
     for (int step = 1; step <= kStepCount; ++step) {
       if (ReadVersion() != UpgradeStepFromVersion(step))
         continue;
@@ -440,6 +442,26 @@ void TUpgradeDataModule::CreateIndex(const QString &Name, const QString &Table, 
     Exec(QStringLiteral("CREATE INDEX %1 on %2(%3)").arg(Name, Table, Column));
 }
 
+void TUpgradeDataModule::CreateIndexes(const QList<TNewIndex> &Indexes)
+{
+  if (FDatabaseType != dtMySQL) {
+    for (const TNewIndex &index : Indexes)
+      CreateIndex(index.Name, index.Table, index.Column);
+    return;
+  }
+  QList<QPair<QString, QStringList>> perTable;
+  for (const TNewIndex &index : Indexes) {
+    if (HasIndex(index.Table, index.Name))
+      continue;
+    auto table = std::find_if(perTable.begin(), perTable.end(), [&](const auto &entry) { return entry.first == index.Table; });
+    if (table == perTable.end())
+      table = perTable.insert(perTable.end(), {index.Table, {}});
+    table->second << QStringLiteral("ADD INDEX %1 (%2)").arg(index.Name, index.Column);
+  }
+  for (const auto &[table, additions] : std::as_const(perTable))
+    Exec(QStringLiteral("ALTER TABLE %1 %2").arg(table, additions.join(QStringLiteral(", "))));
+}
+
 void TUpgradeDataModule::DropIndex(const QString &Table, const QString &Name)
 {
   if (!HasIndex(Table, Name))
@@ -511,9 +533,25 @@ void TUpgradeDataModule::RunStep(int Step)
   case 10: Step10(); break;
   case 11: Step11(); break;
   case 12: {
-    Exec(QStringLiteral("UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     Exec(QStringLiteral("UPDATE tblArtists SET ArtistSortOrder = ArtistName WHERE ArtistSortOrder = '' OR ArtistSortOrder IS NULL;"));
     Exec(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = AlbumName WHERE AlbumSortOrder = '' OR AlbumSortOrder IS NULL;"));
+    if (FDatabaseType == dtMySQL) {
+      // One pass over the tracks for their three sort orders: on this engine every rewrite of a
+      // large track table costs seconds, most of it for rows that grow.
+      Exec(QStringLiteral(
+        "UPDATE tblDetail LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID LEFT JOIN tblArtists ON "
+        "tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+        "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
+        "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+        "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+        "tblDetail.albumsortorder IS NULL) THEN tblAlbums.AlbumSortOrder ELSE tblDetail.albumsortorder END, "
+        "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
+        "tblDetail.artistsortorder IS NULL) THEN tblArtists.ArtistSortOrder ELSE tblDetail.artistsortorder END "
+        "WHERE tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR tblDetail.albumsortorder = '' OR "
+        "tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR tblDetail.artistsortorder IS NULL"));
+      break;
+    }
+    Exec(QStringLiteral("UPDATE tblDetail SET TitleSortOrder = Title WHERE TitleSortOrder = '' OR TitleSortOrder IS NULL;"));
     QString sql;
     TSQLHelperManager::GetFillAlbumSortOrderSQL(FDatabaseType, sql);
     Exec(sql);
@@ -628,7 +666,9 @@ void TUpgradeDataModule::Step3()
     DropColumn(table, QStringLiteral("bpm"));
   }
   RenameColumn(table, QStringLiteral("bpm_new"), QStringLiteral("bpm"), QStringLiteral("INT NULL"));
-  Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
+  // A rewrite of every track without a BPM, undone by the sub-track step when it follows.
+  if (!RunGoesOnTo(11) || !HasTable(QStringLiteral("tblSubtracks")))
+    Exec(QStringLiteral("UPDATE tblDetail SET bpm=0 WHERE bpm IS NULL"));
 }
 
 void TUpgradeDataModule::Step6()
@@ -650,14 +690,21 @@ void TUpgradeDataModule::Step7()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
-  QList<QVariantList> counts;
-  {
-    TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) FROM tblHistory GROUP BY tblHistory.Detail_ID;"));
-    for (; !data.Eof(); data.Next())
-      counts.append({data.Field(1).toInt(), data.Field(0).toInt()});
+  if (FDatabaseType == dtMySQL) {
+    // Counted and written by the server in one pass, a third of the time the batches take.
+    Exec(QStringLiteral("UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
+                        "tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID SET "
+                        "tblDetail.PlayCounter = counted.Plays"));
+  } else {
+    QList<QVariantList> counts;
+    {
+      TAdoDataSet data(FConnection);
+      data.Open(QStringLiteral("SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) FROM tblHistory GROUP BY tblHistory.Detail_ID;"));
+      for (; !data.Eof(); data.Next())
+        counts.append({data.Field(1).toInt(), data.Field(0).toInt()});
+    }
+    UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("PlayCounter")}, counts);
   }
-  UpdateRows(QStringLiteral("tblDetail"), QStringLiteral("detail_id"), {QStringLiteral("PlayCounter")}, counts);
   if (!HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
     return;
   QList<QVariantList> lastPlayed;
@@ -798,16 +845,18 @@ void TUpgradeDataModule::Step17()
 {
   const auto fk = TDBCreatorSQL::ForeignKeyIndexes();
   const auto named = TDBCreatorSQL::NamedIndexes();
+  QList<TNewIndex> indexes;
   if (FDatabaseType != dtMySQL) {
-    CreateIndex(QStringLiteral("idx_FK_tblDetail_tblArtists"), QStringLiteral("tblDetail"), QStringLiteral("artist_id"));
+    indexes.append({QStringLiteral("idx_FK_tblDetail_tblArtists"), QStringLiteral("tblDetail"), QStringLiteral("artist_id")});
     for (int i = 0; i < 17; ++i)
-      CreateIndex(QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column));
+      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
   }
   for (int i = 0; i < 15; ++i)
-    CreateIndex(QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column));
-  CreateIndex(QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"), QStringLiteral("featured_artist"));
+    indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  indexes.append({QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"), QStringLiteral("featured_artist")});
   for (int i = 15; i < 26; ++i)
-    CreateIndex(QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column));
+    indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  CreateIndexes(indexes);
 }
 
 void TUpgradeDataModule::Step18()
@@ -842,7 +891,9 @@ void TUpgradeDataModule::Step18()
     TAdoTransaction transaction(FConnection);
     Exec(QStringLiteral("INSERT INTO tblArtist_x_Detail ( Artist_ID, Detail_ID, artist, OrderNumber ) SELECT tblDetail.Artist_ID, "
                         "tblDetail.Detail_ID, tblDetail.artist, 1 FROM tblDetail WHERE (((tblDetail.artist)<>''));"));
-    Exec(QStringLiteral("UPDATE tblDetail SET Artist_ID = NULL;"));
+    // The next step drops the column.
+    if (!RunGoesOnTo(19))
+      Exec(QStringLiteral("UPDATE tblDetail SET Artist_ID = NULL;"));
     Exec(QStringLiteral("INSERT INTO tblArtist_x_Detail ( Detail_ID, artist, ArtistFunction, OrderNumber ) SELECT tblDetail.Detail_ID, "
                         "tblDetail.featured_artist, tblDetail.FeaturedArtistFunction, 2 FROM tblDetail WHERE "
                         "(((tblDetail.featured_artist)<>''));"));
@@ -945,11 +996,13 @@ void TUpgradeDataModule::Step26()
 {
   const auto fk = TDBCreatorSQL::ForeignKeyIndexes();
   const auto named = TDBCreatorSQL::NamedIndexes();
+  QList<TNewIndex> indexes;
   if (FDatabaseType != dtMySQL)
     for (int i = 17; i < 22; ++i)
-      CreateIndex(QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column));
+      indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
   for (int i = 26; i < 33; ++i)
-    CreateIndex(QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column));
+    indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  CreateIndexes(indexes);
 }
 
 void TUpgradeDataModule::Step27()

@@ -89,6 +89,13 @@ private:
   void DropColumn(const QString &Table, const QString &Column);
   void CreateTable(const QString &Table, const QString &Sql);
   void CreateIndex(const QString &Name, const QString &Table, const QString &Column);
+  struct TNewIndex
+  {
+    QString Name, Table, Column;
+  };
+  // The missing ones of several indexes; on MySQL those of a table in one statement, which reads
+  // the table once for all of them.
+  void CreateIndexes(const QList<TNewIndex> &Indexes);
   void DropIndex(const QString &Table, const QString &Name);
   void AddForeignKey(const QString &Table, const QString &Name, const QString &Definition);
   void DropForeignKey(const QString &Table, const QString &Name);
@@ -120,4 +127,8 @@ private:
   TUpgradeContext FContext;
   QString FLastError;
   std::unique_ptr<TAdoCommand> FMappingCommand;
+  // The first step of the run through to the last one (0 when steps are run one at a time): a step
+  // leaves out a rewrite of a large table that a later step of the same run undoes.
+  int FFirstStepOfRun = 0;
+  bool RunGoesOnTo(int Step) const { return FFirstStepOfRun >= 1 && FFirstStepOfRun <= Step; }
 };

@@ -314,6 +314,66 @@ TEST(MariaDb, PlayCountsAndDatesOfManyTracksAreEachKept)
             kTracks);
 }
 
+// The chain in one run takes shortcuts over the large tables (passes joined, values a later step
+// undoes left alone): it must leave every row as the steps run one at a time do.
+TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
+{
+  ScratchDatabase stepwise;
+  SKIP_WITHOUT_MARIADB(stepwise);
+  ScratchDatabase whole;
+  // Sort orders set, empty and missing; a track without album or artist; BPMs as number, zero and text.
+  const QString tracks = QStringLiteral(
+    "INSERT INTO tblDetail (Volume_ID, Album_ID, Artist_ID, path, filename, artist, title, titlesortorder, artistsortorder, "
+    "albumsortorder, bpm) VALUES (1, 1, 2, '/more', 'c.mp3', 'Beta', 'Song C', 'Own Title', '', 'Own Album', '0'), "
+    "(1, NULL, NULL, '/more', 'd.mp3', '', 'Song D', '', NULL, NULL, ' 97 '), "
+    "(2, 3, 2, '/more', 'e.mp3', 'Beta', NULL, NULL, 'Own Artist', '', NULL)");
+  for (ScratchDatabase *db : {&stepwise, &whole}) {
+    LoadFixture(*db->Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
+    db->Connection->Execute(tracks);
+    db->Connection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = 'Sorted Bought' WHERE Album_ID = 3"));
+  }
+  {
+    TUpgradeDataModule module(*stepwise.Connection, 3);
+    for (int step = 1; step <= 30; ++step) {
+      ASSERT_NO_THROW(module.RunStep(step)) << step;
+      module.WriteVersion(UpgradeStepToVersion(step));
+    }
+    module.DeleteUnmatchedRecords();
+  }
+  QString error;
+  ASSERT_TRUE(TUpgradeDataModule::UpgradeDatabase(*whole.Connection, 3, {}, &error)) << error.toStdString();
+  const auto rows = [](ScratchDatabase &db, const char *Table) {
+    TAdoDataSet data(*db.Connection);
+    data.Open(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(Table)));
+    QStringList all;
+    for (; !data.Eof(); data.Next()) {
+      QStringList row;
+      for (int f = 0; f < data.FieldCount(); ++f)
+        row << (data.Field(f).isNull() ? QStringLiteral("NULL") : data.Field(f).toString());
+      all << row.join(QLatin1Char('|'));
+    }
+    return all;
+  };
+  for (const char *table : {"tblDetail", "tblAlbums", "tblArtists", "tblArtist_x_Detail", "tblHistory"})
+    EXPECT_EQ(rows(whole, table), rows(stepwise, table)) << table;
+  // Sort orders: set ones kept, empty or missing ones filled from the title, album and artist.
+  const auto sortOrders = [&](const char *File) {
+    TAdoDataSet data(*whole.Connection);
+    data.Open(QStringLiteral("SELECT titlesortorder, albumsortorder, artistsortorder FROM tblDetail WHERE filename = ?"),
+              {QLatin1String(File)});
+    QStringList values;
+    for (int f = 0; f < 3; ++f)
+      values << (data.Field(f).isNull() ? QStringLiteral("NULL") : data.Field(f).toString());
+    return values.join(QLatin1Char('|'));
+  };
+  EXPECT_EQ(sortOrders("b.mp3"), QStringLiteral("Song B|Album One|Alpha"));
+  EXPECT_EQ(sortOrders("c.mp3"), QStringLiteral("Own Title|Own Album|Beta"));
+  EXPECT_EQ(sortOrders("d.mp3"), QStringLiteral("Song D|NULL|NULL"));
+  EXPECT_EQ(sortOrders("e.mp3"), QStringLiteral("NULL|Sorted Bought|Own Artist"));
+  EXPECT_TRUE(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'c.mp3'")).isNull());
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'd.mp3'")).toInt(), 97);
+}
+
 TEST(MariaDb, WholeChainRunsFromTheDataModuleAndAFailedStepIsReported)
 {
   ScratchDatabase db;

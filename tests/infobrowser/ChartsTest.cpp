@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCharset = QStringLiteral("ISO-8859-1");
@@ -49,10 +51,11 @@ protected:
     return xml;
   }
   template <typename TChart>
-  QString Days(int Days)
+  QString Days(int Days, QList<QPair<QString, QVariantList>> *Log = nullptr)
   {
     TChart chart(kCharset, nullptr, &Session);
     chart.SetTempFolder(Pictures + QLatin1Char('/'));
+    chart.StatementLog = Log;
     chart.Today = kToday;
     QString xml;
     chart.WriteDaysXML(Days, xml);
@@ -149,12 +152,22 @@ TEST_P(ChartsTest, TracksTiedAtTheLastPlaceAreChosenByArtist)
                   {id, QStringLiteral("%1.mp3").arg(id), i < 98 ? QStringLiteral("Band") : once.at(i - 98)});
     Play(id, kToday.addDays(-1), i < 98 ? 3 : 1);
   }
-  const QString tracks = Days<TTrackChartClass>(90);
+  QList<QPair<QString, QVariantList>> log;
+  const QString tracks = Days<TTrackChartClass>(90, &log);
   EXPECT_EQ(tracks.count(QLatin1String("<track ")), 100);
   EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Alpha\" title=\"Tied\" id=\"1104\" rank=\"99\"")))
     << tracks.toStdString();
   EXPECT_TRUE(tracks.contains(QLatin1String("<track playcounter=\"1\" artist=\"Bravo\" title=\"Tied\" id=\"1103\" rank=\"99\"")));
   EXPECT_FALSE(tracks.contains(QLatin1String("artist=\"Cobra\"")));
+  if (GetParam() == TAdoEngine::MySQL) {
+    // The period holds the whole history: MySQL counts along the history's track index, and
+    // without that index (here under another name) by date, to the same chart.
+    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
+    Main->Execute(QStringLiteral("ALTER TABLE tblHistory RENAME INDEX idx_tblHistory_detail_played TO idx_history_elsewhere"));
+    log.clear();
+    EXPECT_EQ(Days<TTrackChartClass>(90, &log), tracks);
+    EXPECT_FALSE(std::any_of(log.cbegin(), log.cend(), [](const auto &entry) { return entry.first.contains(QLatin1String("FORCE INDEX")); }));
+  }
 }
 
 TEST_P(ChartsTest, AnEmptyPeriodAsksForNoPictures)
