@@ -17,14 +17,6 @@ constexpr int kAnnounceTimeoutMs = 2000;
 // Enough for the code, a separator and an activation token; a longer message is refused.
 constexpr qint64 kMaxMessage = 1024;
 
-bool peerIsSameUser(QLocalSocket *Socket)
-{
-  struct ucred cred {};
-  socklen_t length = sizeof(cred);
-  const int fd = static_cast<int>(Socket->socketDescriptor());
-  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
-}
-
 QString activationTokenOfThisStart()
 {
   QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
@@ -34,6 +26,14 @@ QString activationTokenOfThisStart()
 }
 
 } // namespace
+
+bool TSingleInstanceGuard::PeerIsSameUser(qintptr Descriptor)
+{
+  struct ucred cred {};
+  socklen_t length = sizeof(cred);
+  return Descriptor >= 0 && ::getsockopt(int(Descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
+         cred.uid == ::getuid();
+}
 
 TSingleInstanceGuard::TSingleInstanceGuard(const QString &Name, QObject *Parent) : QObject(Parent), FName(Name) {}
 
@@ -104,7 +104,7 @@ bool TSingleInstanceGuard::announce()
 void TSingleInstanceGuard::acceptConnections()
 {
   while (QLocalSocket *socket = FServer->nextPendingConnection()) {
-    if (!peerIsSameUser(socket)) {
+    if (!PeerIsSameUser(socket->socketDescriptor())) {
       socket->abort();
       socket->deleteLater();
       continue;

@@ -36,6 +36,8 @@ public:
   // The folder of the lock file and the socket.
   static QString InstanceFolder();
   QString ServerName() const;
+  // Whether the peer of a connected local socket runs as this user (SO_PEERCRED).
+  static bool PeerIsSameUser(qintptr Descriptor);
 
 signals:
   // A new copy announced itself; ActivationToken lets the window manager accept the raise.

@@ -24,6 +24,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
@@ -273,6 +274,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
   LogMessage(QStringLiteral("Setup hotkeys"), llInfo);
   installOwners();
+  // Other programs steer the window from now on; until the first activation every message is
+  // answered with 0.
+  FRemoteControl = std::make_unique<TRemoteControl>(*this, *FActionModule);
+  FRemoteControl->Listen();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -600,6 +605,7 @@ void TLumoraMainForm::linkActionList()
   FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
+  FActionModule->SetHandler(QStringLiteral("ExitAction"), [this] { close(); });
   FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
     if (FActionModule->CheckPartyModeAccess())
       ShowAddMusicWizard();
@@ -683,6 +689,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  FRemoteControl.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -1017,6 +1024,8 @@ void TLumoraMainForm::RunClosingWork()
   }
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
+  if (FRemoteControl)
+    FRemoteControl->NotifyClosing();
   saveWindowState();
   LogMessage(QStringLiteral("Registry"), llInfo, true);
   // Jobs the user did not ask to run now stay for the next start.

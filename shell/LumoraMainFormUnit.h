@@ -28,6 +28,7 @@ class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TPlayerHost;
+class TRemoteControl;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
@@ -106,6 +107,7 @@ public:
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
+  TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -160,6 +162,7 @@ private:
   std::unique_ptr<TLumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   std::unique_ptr<TPlayerHost> FPlayerHost;
+  std::unique_ptr<TRemoteControl> FRemoteControl;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
