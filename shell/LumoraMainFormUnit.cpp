@@ -10,6 +10,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -50,6 +51,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -70,6 +72,13 @@ enum : quint8 {
   evStartAdd = 5,
   evStartRip = 6,
   evStatusText = 12,
+  evShowAlbumBrowser = 14,
+  evShowArtistBrowser = 15,
+  evShowMusicLibrary = 16,
+  evShowPlaylists = 18,
+  evShowInformationBrowser = 19,
+  evPlayerShown = 20,
+  evPlayerHidden = 21,
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
@@ -90,6 +99,7 @@ constexpr int kIdleTimerInterval = 60000;
 constexpr int kPendingJobTimerInterval = 10000;
 constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
+constexpr int kJobPanelImage = 192;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -754,7 +764,8 @@ void TLumoraMainForm::SetPanel(int Bar, int Panel, const QString &Text, int Imag
   if (!label)
     return;
   label->setText(QString(Text).replace(QStringLiteral("&&"), QStringLiteral("&")));
-  Q_UNUSED(ImageIndex);
+  label->setToolTip(label->text());
+  label->setProperty("imageIndex", ImageIndex);
 }
 
 void TLumoraMainForm::ShowProgress(bool Show)
@@ -790,9 +801,27 @@ void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
 void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   switch (Code) {
+  case evStartPlay: playStartRequest(Value.toString()); break;
+  case evStartAdd: addStartRequest(Value.toString()); break;
+  case evStartRip:
+    Session().SetRipAudioCDPath(Value.toString());
+    LogMessage(QStringLiteral("Request: rip audio CD, ") + Value.toString(), llInfo, true);
+    if (QAction *rip = FActionModule ? FActionModule->FindAction(QStringLiteral("CDRipAction")) : nullptr)
+      rip->trigger();
+    break;
   case evStatusText:
-    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender))
-      SetPanel(0, updater->PanelIndex, updater->Text, updater->ImageIndex);
+    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender); updater && Session().MainFormActivated())
+      showStatusText(*updater);
+    break;
+  case evShowAlbumBrowser: showNavigationView(1); break;
+  case evShowArtistBrowser: showNavigationView(6); break;
+  case evShowMusicLibrary: showNavigationView(2); break;
+  case evShowPlaylists: showNavigationView(4); break;
+  case evShowInformationBrowser: showNavigationView(5); break;
+  case evPlayerShown:
+  case evPlayerHidden:
+    if (FActionModule)
+      FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
     break;
   case evInformationBrowserShown:
   case evNavigationViewShown:
@@ -802,6 +831,70 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   }
+}
+
+void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
+{
+  if (FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+      FBrowserFrame->IsInformationBrowserActive()) {
+    SetPanel(1, 0, Item.Text, Item.ImageIndex);
+    FMIBStatusBar->repaint();
+    return;
+  }
+  if (Item.PanelIndex == 2) {
+    // The job panel: bold with its picture while it says something.
+    const bool shown = !Item.Text.isEmpty();
+    SetPanel(0, 2, Item.Text, shown ? kJobPanelImage : -1);
+    QFont font = FPanels[2]->font();
+    font.setBold(shown);
+    FPanels[2]->setFont(font);
+  } else {
+    SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
+  }
+  FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::showNavigationView(int Number)
+{
+  if (!FBrowserFrame)
+    return;
+  if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+    GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
+  if (QAction *view = FBrowserFrame->ViewAction(Number); view && view->isEnabled() &&
+                                                        FBrowserFrame->GetActiveSubViewNumber() != Number)
+    view->trigger();
+}
+
+void TLumoraMainForm::playStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: play, ") + Folder, llInfo, true);
+  TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr;
+  if (!queue || Folder.isEmpty())
+    return;
+  QStringList files;
+  QDirIterator walk(Folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QString file = walk.next();
+    if (TVXAClassHelper::IsSupportedAudioFile(file))
+      files << file;
+  }
+  std::sort(files.begin(), files.end());
+  int first = -1;
+  for (const QString &file : files) {
+    const int index = queue->AddFileEntry(file, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
+                                          QString(), QString(), QFileInfo(file).completeBaseName());
+    if (first == -1)
+      first = index;
+  }
+  if (first >= 0)
+    queue->PlayEntryAt(first);
+}
+
+void TLumoraMainForm::addStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: add to database, ") + Folder, llInfo, true);
+  if (FActionModule && !Folder.isEmpty())
+    FActionModule->AddSync().AddFilesFromList({Folder});
 }
 
 bool TLumoraMainForm::event(QEvent *Event)

@@ -32,6 +32,7 @@ class TRemoteControl;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
+class TStatusBarUpdater;
 
 // Registers the active collection database in the system database and stamps its last use: the
 // database made in this run as a file database, otherwise by "DatabaseType" (1 the file,
@@ -143,6 +144,11 @@ private:
   void createMusicLibrary();
   void createSimpleSearch();
   bool databaseListShown() const;
+  void showStatusText(const TStatusBarUpdater &Item);
+  void showNavigationView(int Number);
+  // The start requests of the desktop's AutoPlay: play a folder's music, add a folder.
+  void playStartRequest(const QString &Folder);
+  void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
 

@@ -11,10 +11,10 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "player/AbstractPlayerUnit.h"
-#include "player/BassPlayerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -52,20 +52,6 @@ bool isRegularFile(const QString &File)
 {
   const QFileInfo info(File);
   return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
-}
-
-// The player has stopped and will not go on by itself: the user stopped it, or the queue ended.
-bool endedForGood(TAbstractPlayer &Player)
-{
-  const TPlayerState state = Player.GetState();
-  if (state != psStopped && state != psNoFile)
-    return false;
-  if (Player.StoppedByUser)
-    return true;
-  if (auto *builtIn = dynamic_cast<TBassPlayer *>(&Player); builtIn && builtIn->LastTrack)
-    return true;
-  TNowPlayingList *queue = nowPlaying();
-  return !queue || queue->GetCurrentIndex() < 0;
 }
 
 QString joinFields(const QStringList &Fields) { return Fields.join(QLatin1Char('\t')); }
@@ -334,7 +320,7 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
         notify(rcStateChanged, 1);
       else if (current->IsPaused())
         notify(rcStateChanged, 2);
-      else if (endedForGood(*current))
+      else if (PlayerEndedForGood(*current))
         notify(rcStateChanged, 0);
     }
     break;

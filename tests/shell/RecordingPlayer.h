@@ -12,6 +12,8 @@ namespace lumora::test {
 class TRecordingPlayer : public TAbstractPlayer
 {
 public:
+  // Clock: the one the player's time is measured on (the system clock when none is given).
+  explicit TRecordingPlayer(TPlayerClock *Clock = nullptr) : TAbstractPlayer(Clock) {}
   TPlayerState GetState() const override { return State; }
   void GetFileName(QString &FileName) const override { FileName = File; }
   int GetLength() const override { return Length; }
