@@ -58,14 +58,12 @@ QString joinFields(const QStringList &Fields) { return Fields.join(QLatin1Char('
 
 } // namespace remotecontrolunit
 
-using namespace remotecontrolunit;
-
 TRemoteControl::TRemoteControl(QMainWindow &MainWindow, TActionDataModule &Actions)
     : FMainWindow(MainWindow), FActions(Actions)
 {
   FServer.SetHandler([this](const TRemoteFrame &Frame, QLocalSocket *From) { return handle(Frame, From); });
   FPendingAPITimer.setSingleShot(true);
-  FPendingAPITimer.setInterval(kPendingAPIInterval);
+  FPendingAPITimer.setInterval(remotecontrolunit::kPendingAPIInterval);
   connect(&FPendingAPITimer, &QTimer::timeout, this, [this] {
     runAction("ConfigureAutoEnqueueAction");
     FMainWindow.raise();
@@ -118,10 +116,10 @@ qint32 TRemoteControl::handle(const TRemoteFrame &Frame, QLocalSocket *From)
 
 qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocket *From)
 {
-  if (!mainWindowReady())
+  if (!remotecontrolunit::mainWindowReady())
     return 0;
   TAbstractPlayer *current = player();
-  TNowPlayingList *queue = nowPlaying();
+  TNowPlayingList *queue = remotecontrolunit::nowPlaying();
   switch (Code) {
   case rcPlay: runAction("PlayAction"); break;
   case rcPauseToggle:
@@ -181,9 +179,9 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
   case rcSetAutoEnqueueMode:
     if (L2Global())
       L2Global()->Settings().SetAutoEnqueueMode(WParam & 0xFF);
-    session().SetAutoEnqueueMode(WParam & 0xFF);
+    remotecontrolunit::session().SetAutoEnqueueMode(WParam & 0xFF);
     break;
-  case rcQueueRepeats: return session().AutoEnqueueMode() == 2 ? 1 : 0;
+  case rcQueueRepeats: return remotecontrolunit::session().AutoEnqueueMode() == 2 ? 1 : 0;
   case rcExit: runAction("ExitAction"); break;
   case rcGetLyrics: {
     QString lyrics;
@@ -202,7 +200,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
 
 qint32 TRemoteControl::HandleCopyData(qint32 Id, const QString &Payload)
 {
-  if (!mainWindowReady())
+  if (!remotecontrolunit::mainWindowReady())
     return 0;
   switch (Id) {
   case rcCover: applyCover(Payload); break;
@@ -217,10 +215,10 @@ void TRemoteControl::applyCover(const QString &Picture)
 {
   TAbstractPlayer *current = player();
   TLumoraDataModules *modules = TLumoraDataModules::Get();
-  if (!session().AutoApplyCoversFromCAD() || !current || !modules)
+  if (!remotecontrolunit::session().AutoApplyCoversFromCAD() || !current || !modules)
     return;
   // Only a file that decodes as a picture becomes an album's cover.
-  if (!isRegularFile(Picture) || QImageReader(Picture).format().isEmpty())
+  if (!remotecontrolunit::isRegularFile(Picture) || QImageReader(Picture).format().isEmpty())
     return;
   const QString file = current->GetFileName();
   if (file.isEmpty())
@@ -234,7 +232,7 @@ void TRemoteControl::applyCover(const QString &Picture)
 void TRemoteControl::queueFile(const QString &File, bool Play)
 {
   TPLSDataModule *queue = GetPLSDataModule();
-  if (!queue || !isRegularFile(File) || !TVXAClassHelper::IsSupportedAudioFile(File))
+  if (!queue || !remotecontrolunit::isRegularFile(File) || !TVXAClassHelper::IsSupportedAudioFile(File))
     return;
   const int index = queue->AddFileEntry(File, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
                                         QString(), QString(), QFileInfo(File).completeBaseName());
@@ -250,28 +248,28 @@ QString TRemoteControl::TrackInformation() const
     return QString();
   QStringList fields(17);
   if (current->IsStream() || TNowPlayingList::IsStreamAddress(file)) {
-    fields[0] = session().StreamTitle();
-    if (TNowPlayingList *queue = nowPlaying())
+    fields[0] = remotecontrolunit::session().StreamTitle();
+    if (TNowPlayingList *queue = remotecontrolunit::nowPlaying())
       if (const TPLSEntryItem *entry = queue->GetCurrentEntry())
         fields[1] = entry->Title;
     fields[8] = file;
-    return joinFields(fields);
+    return remotecontrolunit::joinFields(fields);
   }
   fields[7] = QString::number(current->GetLength());
   fields[8] = file;
   TLumoraDataModules *modules = TLumoraDataModules::Get();
   if (!modules)
-    return joinFields(fields);
+    return remotecontrolunit::joinFields(fields);
   TLumoraDataModule &collection = modules->Collection();
   const int detail = collection.GetDetailIdByFileName(file);
   if (detail <= 0)
-    return joinFields(fields);
+    return remotecontrolunit::joinFields(fields);
   TAdoDataSet row(collection.DBEConnection());
   row.Open(QStringLiteral("SELECT title, artist, album, genre, relyear, comment, current_track, rating, composer, "
                           "lyricist, publisher, conductor, produced, copyright, Album_ID FROM tblDetail WHERE Detail_ID = ?"),
            {detail});
   if (row.Eof())
-    return joinFields(fields);
+    return remotecontrolunit::joinFields(fields);
   static constexpr struct
   {
     int Field;
@@ -293,17 +291,17 @@ QString TRemoteControl::TrackInformation() const
       collection.ExtractAlbumPicture(album, QStringLiteral("cad_"), picture);
     fields[10] = picture;
   }
-  return joinFields(fields);
+  return remotecontrolunit::joinFields(fields);
 }
 
 QString TRemoteControl::QueueEntryRecord(int Index) const
 {
-  TNowPlayingList *queue = nowPlaying();
+  TNowPlayingList *queue = remotecontrolunit::nowPlaying();
   // Out of range: the list's empty placeholder entry.
   const bool inRange = queue && Index >= 0 && Index < queue->GetCount();
   const TPLSEntryItem empty;
   const TPLSEntryItem &entry = inRange ? queue->GetEntry(Index) : empty;
-  return joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), entry.FileName,
+  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), entry.FileName,
                      QString::number(TVXAClassHelper::ByteToRatingValue(entry.Rating))});
 }
 
@@ -312,9 +310,9 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   if (!FServer.RegisteredClient())
     return;
   switch (Code) {
-  case aeTrackChange:
-  case aePlayerInfoShown: notify(rcTrackChanged, 0); break;
-  case aeStateChange:
+  case remotecontrolunit::aeTrackChange:
+  case remotecontrolunit::aePlayerInfoShown: notify(rcTrackChanged, 0); break;
+  case remotecontrolunit::aeStateChange:
     if (TAbstractPlayer *current = player()) {
       if (current->IsPlaying())
         notify(rcStateChanged, 1);
@@ -324,8 +322,8 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
         notify(rcStateChanged, 0);
     }
     break;
-  case aeRated: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
-  case aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
+  case remotecontrolunit::aeRated: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
+  case remotecontrolunit::aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
 }

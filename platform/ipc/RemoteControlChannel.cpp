@@ -21,12 +21,10 @@ TRemoteControlServer::TPeerCheck &peerCheck()
 
 } // namespace remotecontrolchannel
 
-using namespace remotecontrolchannel;
-
 QByteArray EncodeRemoteFrame(const TRemoteFrame &Frame)
 {
   const QByteArray text = Frame.Payload.left(TRemoteFrame::kMaxPayloadChars).toUtf8();
-  QByteArray bytes(kHeaderSize, Qt::Uninitialized);
+  QByteArray bytes(remotecontrolchannel::kHeaderSize, Qt::Uninitialized);
   bytes[0] = char(Frame.Kind);
   qToLittleEndian<qint32>(Frame.Code, bytes.data() + 1);
   qToLittleEndian<qint32>(Frame.WParam, bytes.data() + 5);
@@ -37,25 +35,25 @@ QByteArray EncodeRemoteFrame(const TRemoteFrame &Frame)
 std::optional<TRemoteFrame> TakeRemoteFrame(QByteArray &Buffer, bool &Malformed)
 {
   Malformed = false;
-  if (Buffer.size() < kHeaderSize)
+  if (Buffer.size() < remotecontrolchannel::kHeaderSize)
     return std::nullopt;
   const quint8 kind = quint8(Buffer.at(0));
   const quint32 length = qFromLittleEndian<quint32>(Buffer.constData() + 9);
-  if (kind < TRemoteFrame::fkUser || kind > TRemoteFrame::fkResult || length > kMaxPayloadBytes) {
+  if (kind < TRemoteFrame::fkUser || kind > TRemoteFrame::fkResult || length > remotecontrolchannel::kMaxPayloadBytes) {
     Malformed = true;
     return std::nullopt;
   }
-  if (Buffer.size() < kHeaderSize + qsizetype(length))
+  if (Buffer.size() < remotecontrolchannel::kHeaderSize + qsizetype(length))
     return std::nullopt;
   TRemoteFrame frame;
   frame.Kind = kind;
   frame.Code = qFromLittleEndian<qint32>(Buffer.constData() + 1);
   frame.WParam = qFromLittleEndian<qint32>(Buffer.constData() + 5);
-  QByteArray text = Buffer.mid(kHeaderSize, length);
+  QByteArray text = Buffer.mid(remotecontrolchannel::kHeaderSize, length);
   if (const qsizetype zero = text.indexOf('\0'); zero >= 0)
     text.truncate(zero);
   frame.Payload = QString::fromUtf8(text).left(TRemoteFrame::kMaxPayloadChars);
-  Buffer.remove(0, kHeaderSize + length);
+  Buffer.remove(0, remotecontrolchannel::kHeaderSize + length);
   return frame;
 }
 
@@ -73,7 +71,7 @@ QString TRemoteControlServer::ServerPath() { return TSingleInstanceGuard::Instan
 
 bool TRemoteControlServer::PeerIsSameUser(qintptr Descriptor) { return TSingleInstanceGuard::PeerIsSameUser(Descriptor); }
 
-void TRemoteControlServer::SetPeerCheck(TPeerCheck Check) { peerCheck() = std::move(Check); }
+void TRemoteControlServer::SetPeerCheck(TPeerCheck Check) { remotecontrolchannel::peerCheck() = std::move(Check); }
 
 bool TRemoteControlServer::IsListening() const { return FServer && FServer->isListening(); }
 
@@ -101,7 +99,7 @@ void TRemoteControlServer::acceptConnections()
 {
   while (QLocalSocket *socket = FServer->nextPendingConnection()) {
     const qintptr descriptor = socket->socketDescriptor();
-    const bool allowed = peerCheck() ? peerCheck()(descriptor) : PeerIsSameUser(descriptor);
+    const bool allowed = remotecontrolchannel::peerCheck() ? remotecontrolchannel::peerCheck()(descriptor) : PeerIsSameUser(descriptor);
     if (!allowed) {
       socket->abort();
       socket->deleteLater();
