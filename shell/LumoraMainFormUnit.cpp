@@ -26,6 +26,7 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
+#include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
@@ -288,6 +289,9 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // answered with 0.
   FRemoteControl = std::make_unique<TRemoteControl>(*this, *FActionModule);
   FRemoteControl->Listen();
+  // Other programs of the user drive it over the session bus.
+  FController = std::make_unique<TLumoraController>(*this, *FActionModule);
+  FController->Register();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -700,6 +704,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
   FRemoteControl.reset();
+  FController.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;

@@ -21,10 +21,13 @@ struct TRemoteRun
 
 inline QString RemoteClientProgram() { return BinaryDir() + "/bin/lumora-remote"; }
 
-inline TRemoteRun RunRemoteClient(const QStringList &Arguments, int TimeoutMs = 15000)
+// Runs Program while this process keeps serving its event loop; standard output, and standard
+// error when Error is given.
+inline TRemoteRun RunServing(const QString &Program, const QStringList &Arguments, int TimeoutMs = 15000,
+                             QString *Error = nullptr)
 {
   QProcess process;
-  process.start(RemoteClientProgram(), Arguments);
+  process.start(Program, Arguments);
   TRemoteRun run;
   if (!process.waitForStarted(5000))
     return run;
@@ -40,7 +43,14 @@ inline TRemoteRun RunRemoteClient(const QStringList &Arguments, int TimeoutMs = 
   }
   run.ExitCode = process.exitCode();
   run.Output = QString::fromUtf8(process.readAllStandardOutput());
+  if (Error)
+    *Error = QString::fromUtf8(process.readAllStandardError());
   return run;
+}
+
+inline TRemoteRun RunRemoteClient(const QStringList &Arguments, int TimeoutMs = 15000)
+{
+  return RunServing(RemoteClientProgram(), Arguments, TimeoutMs);
 }
 
 // A client that stays connected: "lumora-remote --listen" registers and prints what it receives.
