@@ -21,11 +21,13 @@
 #include "management/PlayerImportersUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "player/AbstractPlayerUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
+#include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -47,7 +49,15 @@
 #include "ui/ViewManagerUnit.h"
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -289,6 +299,16 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // answered with 0.
   FRemoteControl = std::make_unique<TRemoteControl>(*this, *FActionModule);
   FRemoteControl->Listen();
+  // The end of the desktop session and SIGTERM save what closing saves, without questions.
+  FTermination = std::make_unique<TTerminationSignal>();
+  connect(FTermination.get(), &TTerminationSignal::Requested, this, &TLumoraMainForm::EndSession);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+    try {
+      RunClosingWork();
+    } catch (const std::exception &error) {
+      LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
+    }
+  });
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
@@ -486,7 +506,13 @@ void TLumoraMainForm::buildMenus()
   FSystemMenu->addSeparator();
   auto *command = new QAction(QStringLiteral("Execute system command"), this);
   command->setObjectName(QStringLiteral("EnterCommandAction"));
-  command->setEnabled(false);
+  connect(command, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Execute system command"), QStringLiteral("Command:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok)
+      RunSystemCommand(text);
+  });
   FSystemMenu->addAction(command);
 
   FTrayMenu = new QMenu(this);
@@ -703,6 +729,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
   {
@@ -1025,7 +1052,64 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::Wheel: FLastUserInput = now(); break;
   default: break;
   }
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
+    return true;
   return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
+{
+  // Space belongs to the text and choice fields; elsewhere in the main window it plays and pauses.
+  if (!FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != this)
+    return false;
+  QWidget *focus = QApplication::focusWidget();
+  auto *widget = qobject_cast<QWidget *>(Target);
+  if (!widget || (focus && widget != focus) || !isAncestorOf(widget))
+    return false;
+  if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+      qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget))
+    return false;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  const char *command = player && player->IsPlaying() ? "PauseAction" : "PlayAction";
+  if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
+    action->trigger();
+  return true;
+}
+
+void TLumoraMainForm::RunSystemCommand(const QString &Command)
+{
+  const auto is = [&Command](const char *Name) { return Command.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
+  if (is("SavePlayerLog"))
+    L2Global()->SavePlayerLog();
+  else if (is("ApplyJobs"))
+    FApplyJobsButton->click();
+  else if (is("ActivateLogMode"))
+    Session().SetLogStartup(true);
+  else if (is("InActivateLogMode"))
+    Session().SetLogStartup(false);
+  else if (is("DebugJobs")) {
+    if (QAction *debug = FBrowserFrame ? FBrowserFrame->FindAction(QStringLiteral("DebugJobsAction")) : nullptr)
+      debug->trigger();
+  }
+}
+
+void TLumoraMainForm::EndSession()
+{
+  // The session is ending: what closing saves is saved without asking; pending jobs stay for the
+  // next start.
+  LogMessage(QStringLiteral("Session end"), llInfo);
+  FPendingJobTimer.stop();
+  FTitleScrollTimer.stop();
+  FStreamEndGuardTimer.stop();
+  if (L2Global())
+    Session().SetClosing(true);
+  try {
+    RunClosingWork();
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
+  }
+  QCoreApplication::exit(0);
 }
 
 void TLumoraMainForm::PendingJobTimerTimer()

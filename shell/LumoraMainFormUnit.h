@@ -29,6 +29,7 @@ class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TPlayerHost;
 class TRemoteControl;
+class TTerminationSignal;
 class TLumoraController;
 class TResourceDataModule;
 class TLumoraSession;
@@ -93,6 +94,10 @@ public:
   // What closing saves and cleans, without questions: the window state, the last view and the
   // session's temporary files; pending jobs run only when the user asked for it.
   void RunClosingWork();
+  // The end of the session (SIGTERM): the closing work without questions, then the loop ends.
+  void EndSession();
+  // A command of the hidden command prompt ("Execute system command"); others do nothing.
+  void RunSystemCommand(const QString &Command);
   // Applies Preferences "Theme" and tells the views.
   void ApplyTheme();
 
@@ -147,6 +152,7 @@ private:
   void createSimpleSearch();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
+  bool spaceTogglesPlayback(QObject *Target);
   void showNavigationView(int Number);
   // The start requests of the desktop's AutoPlay: play a folder's music, add a folder.
   void playStartRequest(const QString &Folder);
@@ -172,6 +178,7 @@ private:
   std::unique_ptr<TPlayerHost> FPlayerHost;
   std::unique_ptr<TRemoteControl> FRemoteControl;
   std::unique_ptr<TLumoraController> FController;
+  std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
