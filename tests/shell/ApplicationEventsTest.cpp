@@ -3,7 +3,7 @@
 // the desktop's AutoPlay, the end of a track, the play-count point and the last.fm submission.
 
 #include "CollectionTestSupport.h"
-#include "RecordingPlayer.h"
+#include "RecordingPlayerStart.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -60,17 +60,7 @@ protected:
   }
   void run(const std::function<void(TLumoraMainForm &, TRecordingPlayer &)> &Script)
   {
-    TRecordingPlayer *player = nullptr;
-    Start(
-      [&](TLumoraMainForm &Form) {
-        ASSERT_TRUE(player);
-        Script(Form, *player);
-      },
-      [&](int) -> std::unique_ptr<TAbstractPlayer> {
-        auto made = std::make_unique<TRecordingPlayer>(&PlayerClock);
-        player = made.get();
-        return made;
-      });
+    StartWithRecordingPlayer(Script, &PlayerClock);
   }
   // Files that pass for audio by their names; the test's player never opens them.
   QStringList makeFiles(const QString &Folder, const QStringList &Names)

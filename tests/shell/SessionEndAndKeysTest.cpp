@@ -3,7 +3,7 @@
 // without a question.
 
 #include "JobActionsTestSupport.h"
-#include "RecordingPlayer.h"
+#include "RecordingPlayerStart.h"
 
 #include "core/LumoraEventManagersUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -37,17 +37,7 @@ protected:
   }
   void run(const std::function<void(TLumoraMainForm &, TRecordingPlayer &)> &Script)
   {
-    TRecordingPlayer *player = nullptr;
-    Start(
-      [&](TLumoraMainForm &Form) {
-        ASSERT_TRUE(player);
-        Script(Form, *player);
-      },
-      [&](int) -> std::unique_ptr<TAbstractPlayer> {
-        auto made = std::make_unique<TRecordingPlayer>();
-        player = made.get();
-        return made;
-      });
+    StartWithRecordingPlayer(Script);
   }
 };
 
