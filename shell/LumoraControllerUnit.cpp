@@ -119,17 +119,20 @@ TLumoraController::TLumoraController(QWidget &MainWindow, TActionDataModule &Act
 {
 }
 
-TLumoraController::~TLumoraController()
+TLumoraController::~TLumoraController() { unregister(); }
+
+void TLumoraController::unregister()
 {
-  if (!FRegistered)
+  if (!FBus)
     return;
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  bus.unregisterObject(kObjectPath);
-  bus.unregisterService(kServiceName);
+  FBus->unregisterObject(kObjectPath);
+  FBus->unregisterService(kServiceName);
+  FBus.reset();
 }
 
 bool TLumoraController::Register(QDBusConnection Bus)
 {
+  unregister();
   if (!Bus.isConnected()) {
     LogMessage(QStringLiteral("Automation: no session bus"), llInfo, true);
     return false;
@@ -141,7 +144,7 @@ bool TLumoraController::Register(QDBusConnection Bus)
     Bus.unregisterObject(kObjectPath);
     return false;
   }
-  FRegistered = true;
+  FBus = Bus;
   return true;
 }
 

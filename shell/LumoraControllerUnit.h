@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TActionDataModule;
@@ -32,7 +33,8 @@ public:
   TLumoraController(QWidget &MainWindow, TActionDataModule &Actions, QObject *Parent = nullptr);
   ~TLumoraController() override;
 
-  // Puts the object on Bus and takes the service name; false (journalled) when the bus refuses.
+  // Puts the object on Bus and takes the service name (leaving the bus it was on); false
+  // (journalled) when the bus refuses.
   bool Register(QDBusConnection Bus = QDBusConnection::sessionBus());
 
   // How pictures and folders are opened with the desktop's programs; tests record instead.
@@ -94,6 +96,7 @@ private:
   void guarded(const char *Method, const std::function<void()> &Body);
   void showInInformationBrowser(quint8 BrowserEvent, const QVariant &Value);
   void runAction(const char *Name);
+  void unregister();
   using TNameSetter = void (TLumoraSession::*)(const QString &);
   void runWithActionName(const char *Method, TNameSetter Set, const QString &Name, const char *Action);
   bool winampRefuses(const QString &Key);
@@ -101,5 +104,6 @@ private:
 
   QWidget &FMainWindow;
   TActionDataModule &FActions;
-  bool FRegistered = false;
+  // The bus the object is on, once registered.
+  std::optional<QDBusConnection> FBus;
 };

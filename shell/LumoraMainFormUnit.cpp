@@ -1109,6 +1109,10 @@ void TLumoraMainForm::EndSession()
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
   }
+  // Ends whatever loop runs, also one a start still to come would enter.
+  auto *ending = new QTimer(this);
+  connect(ending, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
+  ending->start(100);
   QCoreApplication::exit(0);
 }
 

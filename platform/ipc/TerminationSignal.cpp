@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,6 +38,11 @@ TTerminationSignal::TTerminationSignal(QObject *Parent) : QObject(Parent)
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, &ts::GPrevious);
+  // A program started by another (a bus activating it) may inherit SIGTERM blocked.
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  ::pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
 }
 
 TTerminationSignal::~TTerminationSignal()

@@ -15,6 +15,9 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +132,8 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
 
   Start([&](TLumoraMainForm &Form) {
     ASSERT_TRUE(Form.Controller());
+    // This process may have met another session bus before; the object goes on the test's own.
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-test")));
     // The interface as the bus describes it: the 48 methods of the interface file, in its order.
     const TRemoteRun introspection = RunServing("gdbus", {"introspect", "--session", "--xml", "--dest",
                                                           TLumoraController::kServiceName, "--object-path",
@@ -196,6 +201,7 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
     EXPECT_EQ(settings.GetCollapsedState("state_Window Options"), 0);
     EXPECT_EQ(settings.GetCollapsedState("state_../Player Type"), 0);
   });
+  QDBusConnection::disconnectFromBus("automation-test");
   TLumoraController::SetOpener({});
 }
 
@@ -222,10 +228,19 @@ TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
   RunProgram("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
                        "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", TLumoraController::kServiceName},
              &pid);
-  static const QRegularExpression number(QStringLiteral("(\\d+)"));
+  static const QRegularExpression number(QStringLiteral("uint32 (\\d+)"));
   const QRegularExpressionMatch match = number.match(QString::fromUtf8(pid));
   ASSERT_TRUE(match.hasMatch()) << pid.toStdString();
-  RunProgram("kill", {match.captured(1)});
+  // It ends as at the end of a session, and the next start of this process finds no copy running.
+  const QString process = match.captured(1);
+  RunProgram("kill", {process});
+  QElapsedTimer timer;
+  timer.start();
+  while (QFileInfo::exists("/proc/" + process) && timer.elapsed() < 30000)
+    QThread::msleep(50);
+  EXPECT_FALSE(QFileInfo::exists("/proc/" + process)) << "SIGTERM did not end the program";
+  if (QFileInfo::exists("/proc/" + process))
+    RunProgram("kill", {"-9", process});
 }
 
 } // namespace automationtest
