@@ -3,6 +3,7 @@
 // the desktop's AutoPlay, the end of a track, the play-count point and the last.fm submission.
 
 #include "CollectionTestSupport.h"
+#include "EventRecorder.h"
 #include "RecordingPlayerStart.h"
 
 #include "core/L2DataTypesUnit.h"
@@ -13,7 +14,9 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -235,6 +238,30 @@ TEST_F(ApplicationEventsTest, TheSubmissionPointCachesOnlyTracksWithArtistAndTit
     fire(41);
     EXPECT_EQ(lastFM.Cached, QStringList{"Ivy Marsh - a"});
     EXPECT_EQ(lastFM.Submits, 2);
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheVolumeStepsStopAtTheEndsAndTheTraysTellThePanel)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    TActionDataModule &actions = *Form.ActionDataModule();
+    const struct
+    {
+      const char *Action;
+      int From, To;
+    } cases[] = {
+      {"VolumeUpAction", 250, 255},     {"VolumeUpAction", 100, 108},     {"VolumeDownAction", 8, 0},
+      {"VolumeDownAction", 9, 1},       {"TrayVolumeUpAction", 230, 255}, {"TrayVolumeUpAction", 231, 255},
+      {"TrayVolumeUpAction", 100, 125}, {"TrayVolumeDownAction", 24, 0},  {"TrayVolumeDownAction", 25, 0},
+      {"TrayVolumeDownAction", 100, 75},
+    };
+    for (const auto &c : cases) {
+      Player.Volume = c.From;
+      TRecording<TLumoraApplicationEventManager> events;
+      actions.FindAction(QLatin1String(c.Action))->trigger();
+      EXPECT_EQ(Player.Volume, c.To) << c.Action << " from " << c.From;
+      EXPECT_EQ(events.Find(3) != nullptr, QByteArray(c.Action).startsWith("Tray")) << c.Action;
+    }
   });
 }
 
