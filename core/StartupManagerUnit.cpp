@@ -424,13 +424,42 @@ bool checkOwnFiles(QString &Note)
 
 } // namespace
 
+bool ParseAutoPlayArguments(const QStringList &Arguments, QString &Kind, QStringList &Names)
+{
+  Kind.clear();
+  Names.clear();
+  static const QString kSwitch = QStringLiteral("--autoplay-");
+  for (qsizetype i = 1; i < Arguments.size(); ++i) {
+    const QString argument = Arguments.at(i).toLower();
+    if (!argument.startsWith(kSwitch))
+      continue;
+    const QString kind = argument.mid(kSwitch.size());
+    if (kind != QLatin1String("play") && kind != QLatin1String("add") && kind != QLatin1String("rip"))
+      continue;
+    Kind = kind;
+    for (qsizetype j = i + 1; j < Arguments.size() && !Arguments.at(j).startsWith(QLatin1String("--")); ++j)
+      Names << Arguments.at(j);
+    return true;
+  }
+  return false;
+}
+
 int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
 {
   TSingleInstanceGuard guard;
+  QString autoPlayKind;
+  QStringList autoPlayNames;
+  const bool autoPlay = ParseAutoPlayArguments(Arguments, autoPlayKind, autoPlayNames);
+  if (autoPlay)
+    guard.SetForwardedRequest(QStringList{autoPlayKind} + autoPlayNames);
   const bool doNotStart = guard.Probe();
   QObject::connect(&guard, &TSingleInstanceGuard::AnotherInstanceStarted, &guard, [&Shell](const QString &Token) {
     LogMessage("Another copy of the program was started");
     Shell.RaiseMainWindow(Token);
+  });
+  QObject::connect(&guard, &TSingleInstanceGuard::RequestForwarded, &guard, [&Shell](const QStringList &Fields) {
+    if (!Fields.isEmpty())
+      Shell.DeliverAutoPlayRequest(Fields.first(), Fields.mid(1));
   });
   TLumoraBrowserEventManager::Create();
   TLumoraApplicationEventManager::Create();
@@ -454,8 +483,12 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
       }
       if (regServer)
         LogMessage("regserver: the automation service registers itself when it runs; nothing to do");
-      else
+      else {
+        // A start for AutoPlay keeps its request until the main window's start-up timer.
+        if (autoPlay && !doNotStart)
+          Shell.DeliverAutoPlayRequest(autoPlayKind, autoPlayNames);
         exitCode = runMainBlock(doNotStart, Shell);
+      }
     } catch (const std::exception &e) {
       // What fails before the start-up sequence runs (the settings store, the first-run copy).
       LogMessage("General Error: " + QString::fromUtf8(e.what()) + ' ' + className(e), llError);

@@ -27,7 +27,14 @@ public:
   virtual void ShowStartupErrorWindow(const QString &JournalCopy) = 0;
   // False when the main window was built without what it needs (its databases) and ended at once.
   virtual bool MainWindowUsable() const { return true; }
+  // The desktop's AutoPlay asked this start, or a later copy, to "play", "add" or "rip" Names.
+  virtual void DeliverAutoPlayRequest(const QString & /*Kind*/, const QStringList & /*Names*/) {}
 };
+
+// The request of a start by the desktop's AutoPlay: "--autoplay-play", "--autoplay-add" or
+// "--autoplay-rip" followed by drive, folder or medium names (up to the next "--" switch). False
+// when the command line holds none; Kind is then empty.
+bool ParseAutoPlayArguments(const QStringList &Arguments, QString &Kind, QStringList &Names);
 
 // Checks of the installation and of the user's files before the main window is built.
 class TFileVerifier

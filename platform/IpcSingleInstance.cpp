@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <optional>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,14 +18,8 @@ namespace {
 constexpr int kAnnounceTimeoutMs = 2000;
 // Enough for the code, a separator and an activation token; a longer message is refused.
 constexpr qint64 kMaxMessage = 1024;
-
-bool peerIsSameUser(QLocalSocket *Socket)
-{
-  struct ucred cred {};
-  socklen_t length = sizeof(cred);
-  const int fd = static_cast<int>(Socket->socketDescriptor());
-  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
-}
+// A handed-over request: its kind and the names, percent-encoded.
+constexpr qint64 kMaxRequest = 256 * 1024;
 
 QString activationTokenOfThisStart()
 {
@@ -34,6 +30,14 @@ QString activationTokenOfThisStart()
 }
 
 } // namespace
+
+bool TSingleInstanceGuard::PeerIsSameUser(qintptr Descriptor)
+{
+  struct ucred cred {};
+  socklen_t length = sizeof(cred);
+  return Descriptor >= 0 && ::getsockopt(int(Descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
+         cred.uid == ::getuid();
+}
 
 TSingleInstanceGuard::TSingleInstanceGuard(const QString &Name, QObject *Parent) : QObject(Parent), FName(Name) {}
 
@@ -90,7 +94,14 @@ bool TSingleInstanceGuard::announce()
   socket.connectToServer(ServerName());
   if (!socket.waitForConnected(kAnnounceTimeoutMs))
     return false;
-  QByteArray message(1, kAnnounceCode);
+  QByteArray message;
+  if (!FRequest.isEmpty()) {
+    message += kRequestCode;
+    for (const QString &field : FRequest)
+      message += '\t' + field.toUtf8().toPercentEncoding();
+    message += '\n';
+  }
+  message += kAnnounceCode;
   const QString token = activationTokenOfThisStart();
   if (!token.isEmpty())
     message += '\t' + token.toUtf8().left(kMaxMessage - 2);
@@ -104,7 +115,7 @@ bool TSingleInstanceGuard::announce()
 void TSingleInstanceGuard::acceptConnections()
 {
   while (QLocalSocket *socket = FServer->nextPendingConnection()) {
-    if (!peerIsSameUser(socket)) {
+    if (!PeerIsSameUser(socket->socketDescriptor())) {
       socket->abort();
       socket->deleteLater();
       continue;
@@ -118,14 +129,30 @@ void TSingleInstanceGuard::acceptConnections()
 
 void TSingleInstanceGuard::readAnnouncement(QLocalSocket *Socket)
 {
-  if (!Socket->canReadLine()) {
-    if (Socket->bytesAvailable() > kMaxMessage)
-      Socket->abort();
-    return;
+  // Everything is read before anything is acted on: acting may run the event loop, in which the
+  // socket can go.
+  QList<QStringList> requests;
+  std::optional<QString> announced;
+  while (!announced && Socket->canReadLine()) {
+    const QByteArray line = Socket->readLine(kMaxRequest).trimmed();
+    if (line.isEmpty() || (line.size() > 1 && line.at(1) != '\t'))
+      continue;
+    if (line.at(0) == kRequestCode) {
+      QStringList fields;
+      for (const QByteArray &field : line.mid(2).split('\t'))
+        fields << QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+      requests << fields;
+    } else if (line.at(0) == kAnnounceCode) {
+      // The announcement ends what a new copy says.
+      announced = QString::fromUtf8(line.mid(2));
+    }
   }
-  const QByteArray line = Socket->readLine(kMaxMessage).trimmed();
-  Socket->disconnectFromServer();
-  if (line.isEmpty() || line.at(0) != kAnnounceCode || (line.size() > 1 && line.at(1) != '\t'))
-    return;
-  emit AnotherInstanceStarted(QString::fromUtf8(line.mid(2)));
+  if (announced)
+    Socket->disconnectFromServer();
+  else if (Socket->bytesAvailable() > kMaxRequest)
+    Socket->abort();
+  for (const QStringList &fields : requests)
+    emit RequestForwarded(fields);
+  if (announced)
+    emit AnotherInstanceStarted(*announced);
 }

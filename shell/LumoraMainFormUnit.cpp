@@ -10,6 +10,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -20,10 +21,14 @@
 #include "management/PlayerImportersUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "player/AbstractPlayerUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "shell/RemoteControlUnit.h"
+#include "platform/ipc/TerminationSignal.h"
+#include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -50,11 +55,20 @@
 #include "ui/ViewManagerUnit.h"
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -75,6 +89,13 @@ enum : quint8 {
   evStartAdd = 5,
   evStartRip = 6,
   evStatusText = 12,
+  evShowAlbumBrowser = 14,
+  evShowArtistBrowser = 15,
+  evShowMusicLibrary = 16,
+  evShowPlaylists = 18,
+  evShowInformationBrowser = 19,
+  evPlayerShown = 20,
+  evPlayerHidden = 21,
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
@@ -95,6 +116,7 @@ constexpr int kIdleTimerInterval = 60000;
 constexpr int kPendingJobTimerInterval = 10000;
 constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
+constexpr int kJobPanelImage = 192;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -281,6 +303,23 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
 
   LogMessage(QStringLiteral("Setup hotkeys"), llInfo);
   installOwners();
+  // Other programs steer the window from now on; until the first activation every message is
+  // answered with 0.
+  FRemoteControl = std::make_unique<TRemoteControl>(*this, *FActionModule);
+  FRemoteControl->Listen();
+  // The end of the desktop session and SIGTERM save what closing saves, without questions.
+  FTermination = std::make_unique<TTerminationSignal>();
+  connect(FTermination.get(), &TTerminationSignal::Requested, this, &TLumoraMainForm::EndSession);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+    try {
+      RunClosingWork();
+    } catch (const std::exception &error) {
+      LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
+    }
+  });
+  // Other programs of the user drive it over the session bus.
+  FController = std::make_unique<TLumoraController>(*this, *FActionModule);
+  FController->Register();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -475,7 +514,13 @@ void TLumoraMainForm::buildMenus()
   FSystemMenu->addSeparator();
   auto *command = new QAction(QStringLiteral("Execute system command"), this);
   command->setObjectName(QStringLiteral("EnterCommandAction"));
-  command->setEnabled(false);
+  connect(command, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Execute system command"), QStringLiteral("Command:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok)
+      RunSystemCommand(text);
+  });
   FSystemMenu->addAction(command);
 
   FTrayMenu = new QMenu(this);
@@ -632,6 +677,7 @@ void TLumoraMainForm::linkActionList()
   FActionModule->SetHandler(QStringLiteral("actMLWizardDB"), [reportWizard] { reportWizard(true, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizard"), [reportWizard] { reportWizard(false, false); });
   FActionModule->SetHandler(QStringLiteral("actMLWizardFilelist"), [reportWizard] { reportWizard(false, true); });
+  FActionModule->SetHandler(QStringLiteral("ExitAction"), [this] { close(); });
   FActionModule->SetHandler(QStringLiteral("AddMusicWizardAction"), [this] {
     if (FActionModule->CheckPartyModeAccess())
       ShowAddMusicWizard();
@@ -716,6 +762,9 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  FTermination.reset();
+  FRemoteControl.reset();
+  FController.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -781,7 +830,8 @@ void TLumoraMainForm::SetPanel(int Bar, int Panel, const QString &Text, int Imag
   if (!label)
     return;
   label->setText(QString(Text).replace(QStringLiteral("&&"), QStringLiteral("&")));
-  Q_UNUSED(ImageIndex);
+  label->setToolTip(label->text());
+  label->setProperty("imageIndex", ImageIndex);
 }
 
 void TLumoraMainForm::ShowProgress(bool Show)
@@ -817,9 +867,27 @@ void TLumoraMainForm::resizeEvent(QResizeEvent *Event)
 void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   switch (Code) {
+  case evStartPlay: playStartRequest(Value.toString()); break;
+  case evStartAdd: addStartRequest(Value.toString()); break;
+  case evStartRip:
+    Session().SetRipAudioCDPath(Value.toString());
+    LogMessage(QStringLiteral("Request: rip audio CD, ") + Value.toString(), llInfo, true);
+    if (QAction *rip = FActionModule ? FActionModule->FindAction(QStringLiteral("CDRipAction")) : nullptr)
+      rip->trigger();
+    break;
   case evStatusText:
-    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender))
-      SetPanel(0, updater->PanelIndex, updater->Text, updater->ImageIndex);
+    if (auto *updater = dynamic_cast<TStatusBarUpdater *>(Sender); updater && Session().MainFormActivated())
+      showStatusText(*updater);
+    break;
+  case evShowAlbumBrowser: showNavigationView(1); break;
+  case evShowArtistBrowser: showNavigationView(6); break;
+  case evShowMusicLibrary: showNavigationView(2); break;
+  case evShowPlaylists: showNavigationView(4); break;
+  case evShowInformationBrowser: showNavigationView(5); break;
+  case evPlayerShown:
+  case evPlayerHidden:
+    if (FActionModule)
+      FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
     break;
   case evInformationBrowserShown:
   case evNavigationViewShown:
@@ -829,6 +897,70 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   }
+}
+
+void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
+{
+  if (FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
+      FBrowserFrame->IsInformationBrowserActive()) {
+    SetPanel(1, 0, Item.Text, Item.ImageIndex);
+    FMIBStatusBar->repaint();
+    return;
+  }
+  if (Item.PanelIndex == 2) {
+    // The job panel: bold with its picture while it says something.
+    const bool shown = !Item.Text.isEmpty();
+    SetPanel(0, 2, Item.Text, shown ? kJobPanelImage : -1);
+    QFont font = FPanels[2]->font();
+    font.setBold(shown);
+    FPanels[2]->setFont(font);
+  } else {
+    SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
+  }
+  FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::showNavigationView(int Number)
+{
+  if (!FBrowserFrame)
+    return;
+  if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame"))
+    GlobalViewManager().ShowView(QStringLiteral("LumoraBrowserViewFrame"));
+  if (QAction *view = FBrowserFrame->ViewAction(Number); view && view->isEnabled() &&
+                                                        FBrowserFrame->GetActiveSubViewNumber() != Number)
+    view->trigger();
+}
+
+void TLumoraMainForm::playStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: play, ") + Folder, llInfo, true);
+  TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr;
+  if (!queue || Folder.isEmpty())
+    return;
+  QStringList files;
+  QDirIterator walk(Folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QString file = walk.next();
+    if (TVXAClassHelper::IsSupportedAudioFile(file))
+      files << file;
+  }
+  std::sort(files.begin(), files.end());
+  int first = -1;
+  for (const QString &file : files) {
+    const int index = queue->AddFileEntry(file, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
+                                          QString(), QString(), QFileInfo(file).completeBaseName());
+    if (first == -1)
+      first = index;
+  }
+  if (first >= 0)
+    queue->PlayEntryAt(first);
+}
+
+void TLumoraMainForm::addStartRequest(const QString &Folder)
+{
+  LogMessage(QStringLiteral("Request: add to database, ") + Folder, llInfo, true);
+  if (FActionModule && !Folder.isEmpty())
+    FActionModule->AddSync().AddFilesFromList({Folder});
 }
 
 bool TLumoraMainForm::event(QEvent *Event)
@@ -954,7 +1086,68 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::Wheel: FLastUserInput = now(); break;
   default: break;
   }
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
+    return true;
   return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
+{
+  // Space belongs to the text and choice fields; elsewhere in the main window it plays and pauses.
+  if (!FActionModule || !L2Global() || !Session().MainFormActivated() || QApplication::activeWindow() != this)
+    return false;
+  QWidget *focus = QApplication::focusWidget();
+  auto *widget = qobject_cast<QWidget *>(Target);
+  if (!widget || (focus && widget != focus) || !isAncestorOf(widget))
+    return false;
+  if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+      qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget))
+    return false;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  const char *command = player && player->IsPlaying() ? "PauseAction" : "PlayAction";
+  if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
+    action->trigger();
+  return true;
+}
+
+void TLumoraMainForm::RunSystemCommand(const QString &Command)
+{
+  const auto is = [&Command](const char *Name) { return Command.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
+  if (is("SavePlayerLog"))
+    L2Global()->SavePlayerLog();
+  else if (is("ApplyJobs"))
+    FApplyJobsButton->click();
+  else if (is("ActivateLogMode"))
+    Session().SetLogStartup(true);
+  else if (is("InActivateLogMode"))
+    Session().SetLogStartup(false);
+  else if (is("DebugJobs")) {
+    if (QAction *debug = FBrowserFrame ? FBrowserFrame->FindAction(QStringLiteral("DebugJobsAction")) : nullptr)
+      debug->trigger();
+  }
+}
+
+void TLumoraMainForm::EndSession()
+{
+  // The session is ending: what closing saves is saved without asking; pending jobs stay for the
+  // next start.
+  LogMessage(QStringLiteral("Session end"), llInfo);
+  FPendingJobTimer.stop();
+  FTitleScrollTimer.stop();
+  FStreamEndGuardTimer.stop();
+  if (L2Global())
+    Session().SetClosing(true);
+  try {
+    RunClosingWork();
+  } catch (const std::exception &error) {
+    LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
+  }
+  // Ends whatever loop runs, also one a start still to come would enter.
+  auto *ending = new QTimer(this);
+  connect(ending, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
+  ending->start(100);
+  QCoreApplication::exit(0);
 }
 
 void TLumoraMainForm::PendingJobTimerTimer()
@@ -1051,6 +1244,8 @@ void TLumoraMainForm::RunClosingWork()
   }
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
+  if (FRemoteControl)
+    FRemoteControl->NotifyClosing();
   saveWindowState();
   LogMessage(QStringLiteral("Registry"), llInfo, true);
   // Jobs the user did not ask to run now stay for the next start.

@@ -29,9 +29,13 @@ class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TPlayerHost;
+class TRemoteControl;
+class TTerminationSignal;
+class TLumoraController;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
+class TStatusBarUpdater;
 
 // Registers the active collection database in the system database and stamps its last use: the
 // database made in this run as a file database, otherwise by "DatabaseType" (1 the file,
@@ -91,6 +95,10 @@ public:
   // What closing saves and cleans, without questions: the window state, the last view and the
   // session's temporary files; pending jobs run only when the user asked for it.
   void RunClosingWork();
+  // The end of the session (SIGTERM): the closing work without questions, then the loop ends.
+  void EndSession();
+  // A command of the hidden command prompt ("Execute system command"); others do nothing.
+  void RunSystemCommand(const QString &Command);
   // Applies Preferences "Theme" and tells the views.
   void ApplyTheme();
 
@@ -108,6 +116,8 @@ public:
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
+  TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
+  TLumoraController *Controller() const { return FController.get(); }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -144,6 +154,12 @@ private:
   void createAlbumBrowser();
   void createSimpleSearch();
   bool databaseListShown() const;
+  void showStatusText(const TStatusBarUpdater &Item);
+  bool spaceTogglesPlayback(QObject *Target);
+  void showNavigationView(int Number);
+  // The start requests of the desktop's AutoPlay: play a folder's music, add a folder.
+  void playStartRequest(const QString &Folder);
+  void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
 
@@ -163,6 +179,9 @@ private:
   std::unique_ptr<TLumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   std::unique_ptr<TPlayerHost> FPlayerHost;
+  std::unique_ptr<TRemoteControl> FRemoteControl;
+  std::unique_ptr<TLumoraController> FController;
+  std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;

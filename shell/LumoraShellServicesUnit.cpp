@@ -1,5 +1,7 @@
 #include "shell/LumoraShellServicesUnit.h"
 
+#include "shell/AutoPlayUnit.h"
+
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2SelectionServicesUnit.h"
@@ -155,6 +157,11 @@ void TLumoraStartupShell::RunMessageLoop()
   L2Global()->InstallSplashStatusReceiver(nullptr);
   FSplash.reset();
   FMainForm.reset();
+}
+
+void TLumoraStartupShell::DeliverAutoPlayRequest(const QString &Kind, const QStringList &Names)
+{
+  TLMMAutoPlayHandler::Drop(Kind, Names);
 }
 
 void TLumoraStartupShell::RaiseMainWindow(const QString &ActivationToken)

@@ -34,6 +34,7 @@ public:
   void RaiseMainWindow(const QString &ActivationToken) override;
   void ShowStartupErrorWindow(const QString &JournalCopy) override;
   bool MainWindowUsable() const override { return !FMainWindowEndedAtOnce; }
+  void DeliverAutoPlayRequest(const QString &Kind, const QStringList &Names) override;
 
   TLumoraMainForm *MainForm() const { return FMainForm.get(); }
 

@@ -7,14 +7,25 @@
 #include "core/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "shell/LumoraMainFormUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 
+#include <QAction>
+#include <QUuid>
 #include <QWidget>
 
 namespace {
 
 enum : quint8 { aePlayerTypeChanged = 7, beQueueChanged = 53 };
+
+constexpr qint64 kStreamEndGuardMs = 1000;
+// The value kind of the job that adds one play to the file's play counter.
+constexpr quint8 kPlayCounterValueKind = 22;
 
 TPlayerHost *GHost = nullptr;
 
@@ -65,6 +76,19 @@ TPlayerHost::~TPlayerHost()
   }
 }
 
+bool PlayerEndedForGood(TAbstractPlayer &Player)
+{
+  const TPlayerState state = Player.GetState();
+  if (state != psStopped && state != psNoFile)
+    return false;
+  if (Player.StoppedByUser)
+    return true;
+  if (auto *builtIn = dynamic_cast<TBassPlayer *>(&Player); builtIn && builtIn->LastTrack)
+    return true;
+  TPLSDataModule *queue = GetPLSDataModule();
+  return !queue || queue->GetNowPlayingList().GetCurrentIndex() < 0;
+}
+
 TPlayerHost *TPlayerHost::Get() { return GHost; }
 
 void TPlayerHost::SetPlayerFactory(TPlayerManager::TPlayerFactory Factory) { factory() = std::move(Factory); }
@@ -109,13 +133,23 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLu
   case TPlayerManager::aePlayEnd:
     trackEnded();
     break;
+  case TPlayerManager::aeSubmissionPoint:
+    submissionPoint();
+    break;
   case TPlayerManager::aePlayedPoint:
-    if (TPLSDataModule *queue = GetPLSDataModule())
-      queue->RecordPlayedTrack();
+    playedPoint();
     break;
   default:
     break;
   }
+}
+
+void TPlayerHost::runAction(const char *Name)
+{
+  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  if (QAction *action = form && form->ActionDataModule() ? form->ActionDataModule()->FindAction(QLatin1String(Name)) : nullptr;
+      action && action->isEnabled())
+    action->trigger();
 }
 
 void TPlayerHost::trackEnded()
@@ -125,9 +159,21 @@ void TPlayerHost::trackEnded()
   // A stop by the user leaves the queue where it is.
   if (!queue || player->StoppedByUser)
     return;
+  // A player may report one end twice; the queue moves on once. Measured on the player's own
+  // clock, the one its tracks play by.
+  const qint64 now = player->Clock().NowMs();
+  if (!PlayerEndedForGood(*player)) {
+    if (FLastStreamEnd >= 0 && now >= FLastStreamEnd && now - FLastStreamEnd < kStreamEndGuardMs)
+      return;
+    FLastStreamEnd = now;
+  }
   TBassPlayer *builtIn = BuiltInPlayer();
-  if (!builtIn)
+  if (!builtIn) {
+    // Another player only ends a track: the queue goes on with the next one.
+    if (!PlayerEndedForGood(*player))
+      runAction("NextAction");
     return;
+  }
   TNowPlayingList &list = queue->GetNowPlayingList();
   if (builtIn->CrossfadeByPlay) {
     // The entry the user chose is already the current one.
@@ -149,4 +195,38 @@ void TPlayerHost::trackEnded()
     list.MoveNext();
   }
   NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, list.GetCurrentIndex(), nullptr);
+}
+
+void TPlayerHost::submissionPoint()
+{
+  ILastFMController *lastFM = GetLastFMController();
+  TLumoraSession *session = TLumoraSession::GetSession();
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!lastFM || !lastFM->Enabled() || (session && session->Closing()) || !queue)
+    return;
+  if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry();
+      entry && !entry->Artist.trimmed().isEmpty() && !entry->Title.trimmed().isEmpty())
+    lastFM->CacheTrack(entry->Artist, entry->Title, entry->Album, Player()->GetLength());
+  lastFM->Submit();
+}
+
+void TPlayerHost::playedPoint()
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!queue)
+    return;
+  queue->RecordPlayedTrack();
+  TL2Global *global = L2Global();
+  TAbstractPlayer *player = Player();
+  const QString file = player->GetFileName();
+  if (!global || !global->Settings().GetSavePCNT() || !file.toLower().endsWith(QLatin1String(".mp3")))
+    return;
+  // A file with cue points plays as several tracks; its counter in the tags counts the file once.
+  if (player->HasCuePoints && file == FLastCountedFile)
+    return;
+  FLastCountedFile = file;
+  const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry();
+  const int detail = entry && entry->FileName == file ? entry->DetailId : -1;
+  GetPendingJobList().AddJob(pjkUpdatePCNT, file, QString(), QString(), QString(), -1, kPlayCounterValueKind,
+                             QUuid::createUuid().toString().toUpper(), 0, detail);
 }

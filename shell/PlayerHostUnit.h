@@ -3,14 +3,20 @@
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "player/PlayerManagerUnit.h"
 
+#include <QString>
+
 #include <memory>
 
 class QWidget;
 class TBassPlayer;
 
+// The player has stopped and will not go on by itself: the user stopped it, or the queue ended.
+bool PlayerEndedForGood(TAbstractPlayer &Player);
+
 // The main window's side of the player: it makes the current player when the window is first
 // activated, moves the play queue on when the player has switched tracks by itself, records a
-// play at the played point, and stops the player when the window goes.
+// play at the played point (and, with "Save PCNT", a pending play-counter job for the file),
+// hands the submission point to last.fm, and stops the player when the window goes.
 class TPlayerHost : public ILumoraEventListener
 {
 public:
@@ -40,7 +46,14 @@ public:
 
 private:
   void trackEnded();
+  void submissionPoint();
+  void playedPoint();
+  void runAction(const char *Name);
 
   QWidget *FMainWindow;
   std::unique_ptr<TPlayerManager> FManager;
+  // When the last end of a track was acted on; a second end within a second is the same one.
+  qint64 FLastStreamEnd = -1;
+  // The last file with cue points whose play was counted in its tags.
+  QString FLastCountedFile;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : quint8 { aePlayEnd = 38, beQueueChanged = 53 };
+enum : quint8 { aeVolumeChanged = 3, aePlayEnd = 38, beQueueChanged = 53 };
 
 void queueChanged(int Index = -1) { NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, Index, nullptr); }
 
@@ -62,6 +62,8 @@ void TPlayerActions::Connect()
     const char *Name;
     bool Gated;
     void (*Apply)(TAbstractPlayer &Player);
+    // The tray's steps tell the player panel, which follows the volume.
+    bool TellsPanel = false;
   };
   static constexpr TStep kSteps[] = {
     {"ForwardAction", true,
@@ -76,6 +78,10 @@ void TPlayerActions::Connect()
      }},
     {"VolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(qMin(255, P.GetVolume() + 8)); }},
     {"VolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 9 ? 0 : P.GetVolume() - 8); }},
+    {"TrayVolumeUpAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() < 231 ? P.GetVolume() + 25 : 255); },
+     true},
+    {"TrayVolumeDownAction", false, [](TAbstractPlayer &P) { P.SetVolume(P.GetVolume() > 24 ? P.GetVolume() - 25 : 0); },
+     true},
   };
   for (const TStep &step : kSteps)
     FModule.SetHandler(QLatin1String(step.Name), [this, &step] {
@@ -83,6 +89,8 @@ void TPlayerActions::Connect()
         return;
       if (TAbstractPlayer *current = player())
         step.Apply(*current);
+      if (step.TellsPanel)
+        NotifyLumoraEvent<TLumoraApplicationEventManager>(aeVolumeChanged, -1, nullptr);
     });
 
   FModule.SetHandler(QStringLiteral("EnqueueAction"), [this] {

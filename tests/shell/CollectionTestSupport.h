@@ -106,8 +106,10 @@ inline QString Sqlite(const QString &Collection, const QString &Sql)
   return QString::fromUtf8(out).trimmed();
 }
 
-// PlayerFactory: the players the main window makes (unset: a silent built-in player).
-inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerManager::TPlayerFactory PlayerFactory = {})
+// PlayerFactory: the players the main window makes (unset: a silent built-in player); Arguments:
+// the program's command line.
+inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerManager::TPlayerFactory PlayerFactory = {},
+                  const QStringList &Arguments = {"lumorastudio"})
 {
   TLumoraSession &session = *TLumoraSession::GetSession();
   session.SetMainFormBuilt(false);
@@ -126,7 +128,7 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerM
     ran = true;
     Script(Form);
   };
-  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_EQ(RunLumorastudio(Arguments, shell), 0);
   EXPECT_TRUE(ran) << "the main window was not shown";
 }
 

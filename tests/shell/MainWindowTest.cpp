@@ -1,3 +1,4 @@
+#include "EventRecorder.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -33,46 +34,6 @@
 using namespace lumora::test;
 
 namespace {
-
-// Every event of one manager, with its value and sender.
-class TEventRecorder : public ILumoraEventListener
-{
-public:
-  struct TEvent
-  {
-    int Code;
-    QVariant Value;
-    TLumoraEventObject *Sender;
-  };
-  QString GetListenerName() const override { return QStringLiteral("test recorder"); }
-  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
-  {
-    Events.push_back({Code, Value, Sender});
-  }
-  QList<int> Codes() const
-  {
-    QList<int> codes;
-    for (const TEvent &event : Events)
-      codes << event.Code;
-    return codes;
-  }
-  const TEvent *Find(int Code) const
-  {
-    for (const TEvent &event : Events)
-      if (event.Code == Code)
-        return &event;
-    return nullptr;
-  }
-  std::vector<TEvent> Events;
-};
-
-// Registers a recorder with a manager for the lifetime of the object.
-template <class TManager>
-struct TRecording : TEventRecorder
-{
-  TRecording() { TManager::Get()->AddListener(this); }
-  ~TRecording() override { TManager::Get()->RemoveListener(GetListenerName()); }
-};
 
 TDesktopGeometry FullHD() { return {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}; }
 

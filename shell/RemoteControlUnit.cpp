@@ -1,0 +1,329 @@
+#include "shell/RemoteControlUnit.h"
+
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "player/AbstractPlayerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMainWindow>
+
+namespace remotecontrolunit {
+
+// The application events the notifications follow.
+enum : quint8 {
+  aeTrackChange = 37,
+  aeStateChange = 39,
+  aePlayerInfoShown = 44,
+  aeRated = 66,
+  aeCoverChanged = 114,
+};
+
+constexpr int kPendingAPIInterval = 500;
+
+TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+
+bool mainWindowReady() { return TLumoraSession::GetSession() && session().MainFormActivated(); }
+
+TNowPlayingList *nowPlaying()
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  return queue ? &queue->GetNowPlayingList() : nullptr;
+}
+
+// A path handed over by another program names an existing regular file, not a link to one
+// elsewhere, a folder or a device.
+bool isRegularFile(const QString &File)
+{
+  const QFileInfo info(File);
+  return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
+}
+
+QString joinFields(const QStringList &Fields) { return Fields.join(QLatin1Char('\t')); }
+
+} // namespace remotecontrolunit
+
+TRemoteControl::TRemoteControl(QMainWindow &MainWindow, TActionDataModule &Actions)
+    : FMainWindow(MainWindow), FActions(Actions)
+{
+  FServer.SetHandler([this](const TRemoteFrame &Frame, QLocalSocket *From) { return handle(Frame, From); });
+  FPendingAPITimer.setSingleShot(true);
+  FPendingAPITimer.setInterval(remotecontrolunit::kPendingAPIInterval);
+  connect(&FPendingAPITimer, &QTimer::timeout, this, [this] {
+    runAction("ConfigureAutoEnqueueAction");
+    FMainWindow.raise();
+    FMainWindow.activateWindow();
+  });
+  if (auto *events = TLumoraApplicationEventManager::Get())
+    events->AddListener(this);
+}
+
+TRemoteControl::~TRemoteControl()
+{
+  if (auto *events = TLumoraApplicationEventManager::Get())
+    events->RemoveListener(GetListenerName());
+}
+
+bool TRemoteControl::Listen()
+{
+  if (FServer.Listen())
+    return true;
+  LogMessage(QStringLiteral("Remote control: cannot listen at ") + TRemoteControlServer::ServerPath(), llWarning);
+  return false;
+}
+
+TAbstractPlayer *TRemoteControl::player() const
+{
+  return dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
+}
+
+void TRemoteControl::runAction(const char *Name)
+{
+  if (QAction *action = FActions.FindAction(QLatin1String(Name)); action && action->isEnabled())
+    action->trigger();
+}
+
+void TRemoteControl::reply(QLocalSocket *To, qint32 Id, const QString &Text)
+{
+  FServer.Send(To, {TRemoteFrame::fkCopyData, Id, 0, Text});
+}
+
+void TRemoteControl::notify(qint32 Code, qint32 WParam) { FServer.Notify({TRemoteFrame::fkUser, Code, WParam, {}}); }
+
+void TRemoteControl::NotifyClosing() { notify(rcClosing, 0); }
+
+qint32 TRemoteControl::handle(const TRemoteFrame &Frame, QLocalSocket *From)
+{
+  if (Frame.Kind == TRemoteFrame::fkCopyData)
+    return HandleCopyData(Frame.Code, Frame.Payload);
+  return HandleUserMessage(Frame.Code, Frame.WParam, From);
+}
+
+qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocket *From)
+{
+  if (!remotecontrolunit::mainWindowReady())
+    return 0;
+  TAbstractPlayer *current = player();
+  TNowPlayingList *queue = remotecontrolunit::nowPlaying();
+  switch (Code) {
+  case rcPlay: runAction("PlayAction"); break;
+  case rcPauseToggle:
+    if (current && (current->IsPlaying() || current->IsPaused()))
+      current->TogglePause();
+    break;
+  case rcResume:
+    if (current && current->IsPaused())
+      current->TogglePause();
+    break;
+  case rcStop:
+    if (current)
+      current->Stop();
+    break;
+  case rcNext: runAction("NextAction"); break;
+  case rcPrevious: runAction("PreviousAction"); break;
+  case rcSetVolume:
+    if (current)
+      current->SetVolume(qRound(qBound(0, WParam, 100) * 2.55));
+    break;
+  case rcGetVolume: return current ? qRound(current->GetVolume() / 2.55) : 0;
+  case rcTrackInfo: reply(From, rcTrackInfo, TrackInformation()); break;
+  case rcGetLength: return current ? current->GetLength() : 0;
+  case rcSeek:
+    if (current)
+      current->SetPosition(qMax(0, WParam));
+    break;
+  case rcIsPlaying: return current && current->IsPlaying() ? 1 : 0;
+  case rcIsPaused: return current && current->IsPaused() ? 1 : 0;
+  case rcQueueLength: return queue ? queue->GetCount() : 0;
+  case rcPlayQueueEntry:
+    if (queue && WParam >= 0 && WParam < queue->GetCount())
+      GetPLSDataModule()->PlayEntryAt(WParam);
+    break;
+  case rcGetQueueEntry: reply(From, rcGetQueueEntry, QueueEntryRecord(WParam)); break;
+  case rcRegister:
+    FServer.SetRegisteredClient(From);
+    return 1;
+  case rcCurrentQueueIndex: return queue ? queue->GetCurrentIndex() : -1;
+  case rcGetPosition: return current ? current->GetPosition() : 0;
+  case rcShowOrHide:
+    if (FMainWindow.isMinimized()) {
+      FMainWindow.showNormal();
+      FMainWindow.raise();
+      FMainWindow.activateWindow();
+    } else {
+      FMainWindow.showMinimized();
+    }
+    break;
+  case rcGetState:
+    if (current && current->IsPlaying())
+      return 1;
+    if (current && current->IsPaused())
+      return 2;
+    return 0;
+  case rcConfigureAutoEnqueue: FPendingAPITimer.start(); return 0;
+  case rcSetAutoEnqueueMode:
+    if (L2Global())
+      L2Global()->Settings().SetAutoEnqueueMode(WParam & 0xFF);
+    remotecontrolunit::session().SetAutoEnqueueMode(WParam & 0xFF);
+    break;
+  case rcQueueRepeats: return remotecontrolunit::session().AutoEnqueueMode() == 2 ? 1 : 0;
+  case rcExit: runAction("ExitAction"); break;
+  case rcGetLyrics: {
+    QString lyrics;
+    const QString file = current ? current->GetFileName() : QString();
+    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    if (modules && !file.isEmpty() && !current->IsStream() && !TNowPlayingList::IsStreamAddress(file))
+      if (const int detail = modules->Collection().GetDetailIdByFileName(file); detail > 0)
+        lyrics = modules->Collection().GetLyrics(detail);
+    reply(From, rcGetLyrics, lyrics);
+    break;
+  }
+  default: break;
+  }
+  return 0;
+}
+
+qint32 TRemoteControl::HandleCopyData(qint32 Id, const QString &Payload)
+{
+  if (!remotecontrolunit::mainWindowReady())
+    return 0;
+  switch (Id) {
+  case rcCover: applyCover(Payload); break;
+  case rcPlayFile: queueFile(Payload, true); break;
+  case rcEnqueueFile: queueFile(Payload, false); break;
+  default: break;
+  }
+  return 0;
+}
+
+void TRemoteControl::applyCover(const QString &Picture)
+{
+  TAbstractPlayer *current = player();
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  if (!remotecontrolunit::session().AutoApplyCoversFromCAD() || !current || !modules)
+    return;
+  // Only a file that decodes as a picture becomes an album's cover.
+  if (!remotecontrolunit::isRegularFile(Picture) || QImageReader(Picture).format().isEmpty())
+    return;
+  const QString file = current->GetFileName();
+  if (file.isEmpty())
+    return;
+  const int album = modules->Collection().GetAlbumIdByFileName(file);
+  if (album <= 0)
+    return;
+  modules->AlbumView().SetAlbumPictureFromFile(modules->Collection().DBEConnection(), Picture, album, true);
+}
+
+void TRemoteControl::queueFile(const QString &File, bool Play)
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!queue || !remotecontrolunit::isRegularFile(File) || !TVXAClassHelper::IsSupportedAudioFile(File))
+    return;
+  const int index = queue->AddFileEntry(File, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
+                                        QString(), QString(), QFileInfo(File).completeBaseName());
+  if (Play && index >= 0)
+    queue->PlayEntryAt(queue->GetNowPlayingList().GetCount() - 1);
+}
+
+QString TRemoteControl::TrackInformation() const
+{
+  TAbstractPlayer *current = player();
+  const QString file = current ? current->GetFileName() : QString();
+  if (file.isEmpty())
+    return QString();
+  QStringList fields(17);
+  if (current->IsStream() || TNowPlayingList::IsStreamAddress(file)) {
+    fields[0] = remotecontrolunit::session().StreamTitle();
+    if (TNowPlayingList *queue = remotecontrolunit::nowPlaying())
+      if (const TPLSEntryItem *entry = queue->GetCurrentEntry())
+        fields[1] = entry->Title;
+    fields[8] = file;
+    return remotecontrolunit::joinFields(fields);
+  }
+  fields[7] = QString::number(current->GetLength());
+  fields[8] = file;
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  if (!modules)
+    return remotecontrolunit::joinFields(fields);
+  TLumoraDataModule &collection = modules->Collection();
+  const int detail = collection.GetDetailIdByFileName(file);
+  if (detail <= 0)
+    return remotecontrolunit::joinFields(fields);
+  TAdoDataSet row(collection.DBEConnection());
+  row.Open(QStringLiteral("SELECT title, artist, album, genre, relyear, comment, current_track, rating, composer, "
+                          "lyricist, publisher, conductor, produced, copyright, Album_ID FROM tblDetail WHERE Detail_ID = ?"),
+           {detail});
+  if (row.Eof())
+    return remotecontrolunit::joinFields(fields);
+  static constexpr struct
+  {
+    int Field;
+    const char *Column;
+  } kColumns[] = {{0, "title"},     {1, "artist"},     {2, "album"},      {3, "genre"},     {5, "comment"},
+                  {11, "composer"}, {12, "lyricist"},  {13, "publisher"}, {14, "conductor"}, {15, "produced"},
+                  {16, "copyright"}};
+  for (const auto &column : kColumns)
+    fields[column.Field] = row.AsString(QLatin1String(column.Column));
+  if (const int year = row.AsInteger(QStringLiteral("relyear")); year > 0)
+    fields[4] = QString::number(year);
+  if (const int track = row.AsInteger(QStringLiteral("current_track")); track > 0)
+    fields[6] = QString::number(track);
+  fields[9] = QString::number(TVXAClassHelper::ByteToRatingValue(quint8(row.AsInteger(QStringLiteral("rating")))));
+  const int album = row.AsInteger(QStringLiteral("Album_ID"));
+  if (album > 0) {
+    QString picture = collection.GetAlbumPicturePath(album);
+    if (picture.isEmpty() || !QFileInfo::exists(picture))
+      collection.ExtractAlbumPicture(album, QStringLiteral("cad_"), picture);
+    fields[10] = picture;
+  }
+  return remotecontrolunit::joinFields(fields);
+}
+
+QString TRemoteControl::QueueEntryRecord(int Index) const
+{
+  TNowPlayingList *queue = remotecontrolunit::nowPlaying();
+  // Out of range: the list's empty placeholder entry.
+  const bool inRange = queue && Index >= 0 && Index < queue->GetCount();
+  const TPLSEntryItem empty;
+  const TPLSEntryItem &entry = inRange ? queue->GetEntry(Index) : empty;
+  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), entry.FileName,
+                     QString::number(TVXAClassHelper::ByteToRatingValue(entry.Rating))});
+}
+
+void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject * /*Sender*/)
+{
+  if (!FServer.RegisteredClient())
+    return;
+  switch (Code) {
+  case remotecontrolunit::aeTrackChange:
+  case remotecontrolunit::aePlayerInfoShown: notify(rcTrackChanged, 0); break;
+  case remotecontrolunit::aeStateChange:
+    if (TAbstractPlayer *current = player()) {
+      if (current->IsPlaying())
+        notify(rcStateChanged, 1);
+      else if (current->IsPaused())
+        notify(rcStateChanged, 2);
+      else if (PlayerEndedForGood(*current))
+        notify(rcStateChanged, 0);
+    }
+    break;
+  case remotecontrolunit::aeRated: notify(rcRated, TVXAClassHelper::ByteToRatingValue(quint8(Value.toInt()))); break;
+  case remotecontrolunit::aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
+  default: break;
+  }
+}

@@ -1,0 +1,268 @@
+// The application events the main window acts on, with the test's player in the running program
+// and the window's clock in the test's hand: status texts, view requests, the start requests of
+// the desktop's AutoPlay, the end of a track, the play-count point and the last.fm submission.
+
+#include "CollectionTestSupport.h"
+#include "EventRecorder.h"
+#include "RecordingPlayerStart.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+
+using namespace lumora::test;
+
+namespace applicationeventstest {
+
+void fire(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
+{
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, Sender);
+}
+
+struct TRecordingLastFM : ILastFMController
+{
+  bool Enabled() const override { return true; }
+  void CacheTrack(const QString &Artist, const QString &Title, const QString &, int) override
+  {
+    Cached << Artist + " - " + Title;
+  }
+  void Submit() override { ++Submits; }
+  QStringList Cached;
+  int Submits = 0;
+};
+
+// The program started with the test's player and a clock the test moves.
+class ApplicationEventsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ResetProgramState();
+    InstallShellServices();
+    InstallProgram();
+    TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
+    TLumoraMainForm::SetClock([this] { return Clock; });
+    Scratch = MakeTempDir("app-events");
+  }
+  void TearDown() override
+  {
+    TLumoraMainForm::SetClock({});
+    TLumoraMainForm::SetQuestion({});
+    SetLastFMController(nullptr);
+    GetPendingJobList().Clear();
+  }
+  void run(const std::function<void(TLumoraMainForm &, TRecordingPlayer &)> &Script)
+  {
+    StartWithRecordingPlayer(Script, &PlayerClock);
+  }
+  // Files that pass for audio by their names; the test's player never opens them.
+  QStringList makeFiles(const QString &Folder, const QStringList &Names)
+  {
+    QStringList files;
+    for (const QString &name : Names) {
+      WriteFile(Folder + "/" + name, "x");
+      files << Folder + "/" + name;
+    }
+    return files;
+  }
+  QStringList queueFiles() const
+  {
+    QStringList files;
+    TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+    for (int i = 0; i < queue.GetCount(); ++i)
+      files << queue.GetEntry(i).FileName;
+    return files;
+  }
+
+  QDateTime Clock = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+  TVirtualPlayerClock PlayerClock;
+  QString Scratch;
+};
+
+TEST_F(ApplicationEventsTest, StatusTextsWaitForTheReadyWindowAndTheJobPanelIsBoldWithItsPicture)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    auto *jobs = Form.findChild<QLabel *>("MainStatusPanel2");
+    auto *first = Form.findChild<QLabel *>("MainStatusPanel0");
+    ASSERT_TRUE(jobs && first);
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    session.SetMainFormActivated(false);
+    TL2Global::ShowStatusText("too early", 0, 5);
+    EXPECT_NE(first->text(), "too early");
+    session.SetMainFormActivated(true);
+
+    TL2Global::ShowStatusText("Writing tags (3)", 2, 7);
+    EXPECT_EQ(jobs->text(), "Writing tags (3)");
+    EXPECT_TRUE(jobs->font().bold());
+    EXPECT_EQ(jobs->property("imageIndex").toInt(), 192);
+    EXPECT_EQ(jobs->toolTip(), "Writing tags (3)");
+    Form.grab().save(BinaryDir() + "/status-job-panel.png");
+    TL2Global::ShowStatusText("", 2, 7);
+    EXPECT_FALSE(jobs->font().bold());
+    EXPECT_EQ(jobs->property("imageIndex").toInt(), -1);
+    TL2Global::ShowStatusText("12 tracks", 0, 5);
+    EXPECT_EQ(first->text(), "12 tracks");
+    EXPECT_EQ(first->property("imageIndex").toInt(), 5);
+  });
+}
+
+TEST_F(ApplicationEventsTest, ViewRequestsBringTheirPageToTheFront)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    const struct
+    {
+      quint8 Code;
+      int View;
+    } cases[] = {{14, 1}, {15, 6}, {16, 2}, {18, 4}, {17, 3}, {17, 3}, {16, 2}};
+    for (const auto &c : cases) {
+      if (!frame.ViewAction(c.View)->isEnabled())
+        continue; // a view whose engine is missing here
+      fire(c.Code);
+      EXPECT_EQ(frame.GetActiveSubViewNumber(), c.View) << "event " << int(c.Code);
+    }
+  });
+}
+
+TEST_F(ApplicationEventsTest, AutoPlayRequestsPlayAFoldersMusicAndRipFromTheNamedDrive)
+{
+  const QStringList files = makeFiles(Scratch + "/disc", {"b/02 Second.flac", "a/01 First.mp3", "cover.jpg", "notes.txt"});
+  run([&](TLumoraMainForm &, TRecordingPlayer &Player) {
+    fire(4, Scratch + "/disc");
+    EXPECT_EQ(queueFiles(), QStringList({files[1], files[0]})) << "only the audio files, in name order";
+    EXPECT_EQ(Player.Played, QStringList{files[1]});
+    fire(4, Scratch + "/empty-or-missing");
+    EXPECT_EQ(queueFiles().size(), 2);
+
+    fire(6, "/media/cdrom0");
+    EXPECT_EQ(TLumoraSession::GetSession()->RipAudioCDPath(), "/media/cdrom0");
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheEndOfATrackMovesTheQueueOnOnceEvenWhenReportedTwice)
+{
+  const QStringList files = makeFiles(Scratch, {"a.mp3", "b.mp3", "c.mp3"});
+  run([&](TLumoraMainForm &, TRecordingPlayer &Player) {
+    fire(4, Scratch);
+    TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+    ASSERT_EQ(queue.GetCount(), 3);
+    ASSERT_EQ(queue.GetCurrentIndex(), 0);
+
+    Player.State = psStopped; // the track ran out
+    fire(38);
+    fire(38);
+    EXPECT_EQ(queue.GetCurrentIndex(), 1);
+    EXPECT_EQ(Player.Played, QStringList({files[0], files[1]}));
+    PlayerClock.Advance(1500);
+    Player.State = psStopped;
+    fire(38);
+    EXPECT_EQ(queue.GetCurrentIndex(), 2);
+
+    // Stopped by the user: the queue stays.
+    Player.StoppedByUser = true;
+    Player.State = psStopped;
+    PlayerClock.Advance(5000);
+    fire(38);
+    EXPECT_EQ(queue.GetCurrentIndex(), 2);
+    EXPECT_EQ(Player.Played.size(), 3);
+  });
+}
+
+TEST_F(ApplicationEventsTest, ThePlayCountPointQueuesAPlayCounterJobForMp3FilesOnly)
+{
+  const QStringList files = makeFiles(Scratch, {"one.mp3", "two.MP3", "three.flac"});
+  TRegLumora().SetSavePCNT(true);
+  run([&](TLumoraMainForm &, TRecordingPlayer &Player) {
+    fire(4, Scratch);
+    TPendingJobList &jobs = GetPendingJobList();
+    jobs.Clear();
+    TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+    auto countAt = [&](const QString &File, bool CuePoints) {
+      queue.SetCurrentIndex(int(queueFiles().indexOf(File)));
+      Player.File = File;
+      Player.HasCuePoints = CuePoints;
+      fire(42);
+    };
+    auto jobOf = [&](const QString &File) {
+      for (int i = 0; i < jobs.GetCount(); ++i)
+        if (jobs.GetJob(i)->FileName == File)
+          return *jobs.GetJob(i);
+      return TPendingJobItem();
+    };
+    countAt(files[0], false);
+    ASSERT_EQ(jobs.GetCount(), 1);
+    const TPendingJobItem job = *jobs.GetFirstJob();
+    EXPECT_EQ(job.Kind, pjkUpdatePCNT);
+    EXPECT_EQ(job.FileName, files[0]);
+    EXPECT_EQ(job.ValueKind, 22);
+    EXPECT_EQ(job.Value.toInt(), -1);
+    EXPECT_TRUE(job.ItemID.startsWith('{'));
+    countAt(files[2], false); // ".flac": its counter is not written
+    EXPECT_EQ(jobs.GetCount(), 1);
+
+    // A file with cue points counts once while its tracks play on; others at every play.
+    countAt(files[1], true);
+    ASSERT_EQ(jobs.GetCount(), 2);
+    const QString cueJob = jobOf(files[1]).ItemID;
+    countAt(files[1], true);
+    EXPECT_EQ(jobOf(files[1]).ItemID, cueJob) << "counted again";
+    countAt(files[0], false);
+    EXPECT_NE(jobOf(files[0]).ItemID, job.ItemID) << "not counted again";
+  });
+  TRegLumora().SetSavePCNT(false);
+}
+
+TEST_F(ApplicationEventsTest, TheSubmissionPointCachesOnlyTracksWithArtistAndTitle)
+{
+  TRecordingLastFM lastFM;
+  SetLastFMController(&lastFM);
+  makeFiles(Scratch, {"a.mp3"});
+  run([&](TLumoraMainForm &, TRecordingPlayer &) {
+    fire(4, Scratch);
+    TPLSEntryItem *entry = GetPLSDataModule()->GetNowPlayingList().GetCurrentEntry();
+    ASSERT_TRUE(entry);
+    entry->Artist = "  ";
+    fire(41);
+    EXPECT_TRUE(lastFM.Cached.isEmpty());
+    entry->Artist = "Ivy Marsh";
+    fire(41);
+    EXPECT_EQ(lastFM.Cached, QStringList{"Ivy Marsh - a"});
+    EXPECT_EQ(lastFM.Submits, 2);
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheVolumeStepsStopAtTheEndsAndTheTraysTellThePanel)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    TActionDataModule &actions = *Form.ActionDataModule();
+    const struct
+    {
+      const char *Action;
+      int From, To;
+    } cases[] = {
+      {"VolumeUpAction", 250, 255},     {"VolumeUpAction", 100, 108},     {"VolumeDownAction", 8, 0},
+      {"VolumeDownAction", 9, 1},       {"TrayVolumeUpAction", 230, 255}, {"TrayVolumeUpAction", 231, 255},
+      {"TrayVolumeUpAction", 100, 125}, {"TrayVolumeDownAction", 24, 0},  {"TrayVolumeDownAction", 25, 0},
+      {"TrayVolumeDownAction", 100, 75},
+    };
+    for (const auto &c : cases) {
+      Player.Volume = c.From;
+      TRecording<TLumoraApplicationEventManager> events;
+      actions.FindAction(QLatin1String(c.Action))->trigger();
+      EXPECT_EQ(Player.Volume, c.To) << c.Action << " from " << c.From;
+      EXPECT_EQ(events.Find(3) != nullptr, QByteArray(c.Action).startsWith("Tray")) << c.Action;
+    }
+  });
+}
+
+} // namespace applicationeventstest

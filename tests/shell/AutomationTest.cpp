@@ -1,0 +1,246 @@
+// The automation object on the test's own session bus, called by gdbus as another program would:
+// information pages, editors, the queue, the messages of Winamp mode and the MP3 analyzer, the
+// pictures and settings a caller may name, the introspection data and start by bus activation.
+
+#include "CollectionTestSupport.h"
+#include "EventRecorder.h"
+#include "RemoteClientProcess.h"
+
+#include "core/LumoraEventManagersUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "platform/MessageBoxService.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraControllerUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace lumora::test;
+
+namespace automationtest {
+
+// A session bus of the test's own, optionally with a folder of service files for activation.
+class TPrivateBus
+{
+public:
+  explicit TPrivateBus(const QString &ServiceFolder = QString())
+  {
+    FSaved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString config = MakeTempDir("bus") + "/session.conf";
+    QString text = QStringLiteral(
+      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+      "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+      "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>%2"
+      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+      "<allow own=\"*\"/></policy></busconfig>\n");
+    text = text.arg(QDir::tempPath(), ServiceFolder.isEmpty() ? QString() : "<servicedir>" + ServiceFolder + "</servicedir>");
+    WriteFile(config, text.toUtf8());
+    FDaemon.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + config});
+    if (!FDaemon.waitForStarted() || !FDaemon.waitForReadyRead(10000))
+      return;
+    Address = FDaemon.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", Address);
+  }
+  ~TPrivateBus()
+  {
+    FDaemon.kill();
+    FDaemon.waitForFinished();
+    if (FSaved.isNull())
+      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+      qputenv("DBUS_SESSION_BUS_ADDRESS", FSaved);
+  }
+  QByteArray Address;
+
+private:
+  QByteArray FSaved;
+  QProcess FDaemon;
+};
+
+struct TCall
+{
+  int ExitCode;
+  QString Output;
+  QString Error;
+};
+
+TCall call(const QString &Method, const QStringList &Arguments = {}, int TimeoutMs = 15000)
+{
+  QString error;
+  const TRemoteRun run = RunServing(
+    "gdbus",
+    QStringList{"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
+                TLumoraController::kObjectPath, "--method", "com.tessolvane.Lumorastudio.ILumoraController." + Method} +
+      Arguments,
+    TimeoutMs, &error);
+  return {run.ExitCode, run.Output.trimmed(), error};
+}
+
+// Both event streams in one order.
+struct TSequence : ILumoraEventListener
+{
+  explicit TSequence(const QString &Name) : FName(Name) {}
+  QString GetListenerName() const override { return FName; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
+  {
+    (*Events) << QStringLiteral("%1:%2").arg(FName).arg(Code) + (Value.typeId() == QMetaType::QString ? " " + Value.toString() : QString());
+  }
+  QString FName;
+  QStringList *Events = nullptr;
+};
+
+// The methods of the program's interface in introspection data, in their order.
+QStringList methodsOf(QString Xml)
+{
+  const QString start = QStringLiteral("<interface name=\"com.tessolvane.Lumorastudio.ILumoraController\">");
+  Xml = Xml.mid(Xml.indexOf(start));
+  Xml.truncate(Xml.indexOf(QStringLiteral("</interface>")));
+  QStringList names;
+  static const QRegularExpression method(QStringLiteral("<method name=\"(\\w+)\""));
+  for (auto match = method.globalMatch(Xml); match.hasNext();)
+    names << match.next().captured(1);
+  return names;
+}
+
+TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
+{
+  TPrivateBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  const QString scratch = MakeTempDir("automation");
+  const QString picture = scratch + "/cover.jpg";
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(Qt::darkRed);
+  ASSERT_TRUE(image.save(picture, "JPEG"));
+  WriteFile(scratch + "/run.sh", "#!/bin/sh\necho hi\n");
+  WriteFile(scratch + "/script.jpg", "#!/bin/sh\necho hi\n");
+  WriteFile(scratch + "/open.desktop", "[Desktop Entry]\nType=Application\nName=x\nExec=sh\n");
+  QList<QUrl> opened;
+  TLumoraController::SetOpener([&](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller());
+    // This process may have met another session bus before; the object goes on the test's own.
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-test")));
+    // The interface as the bus describes it: the 48 methods of the interface file, in its order.
+    const TRemoteRun introspection = RunServing("gdbus", {"introspect", "--session", "--xml", "--dest",
+                                                          TLumoraController::kServiceName, "--object-path",
+                                                          TLumoraController::kObjectPath});
+    const QString declared =
+      QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.ILumoraController.xml"));
+    EXPECT_EQ(methodsOf(declared).size(), 48);
+    EXPECT_TRUE(methodsOf(introspection.Output) == methodsOf(declared)) << introspection.Output.toStdString();
+
+    QStringList events;
+    TSequence application("app"), browser("browser");
+    application.Events = browser.Events = &events;
+    TLumoraApplicationEventManager::Get()->AddListener(&application);
+    TLumoraBrowserEventManager::Get()->AddListener(&browser);
+    EXPECT_EQ(call("ShowArtist", {"X"}).ExitCode, 0);
+    const qsizetype shown = events.indexOf("app:19"), page = events.indexOf("browser:166 X");
+    EXPECT_TRUE(shown >= 0 && page > shown) << events.join(", ").toStdString();
+    events.clear();
+    call("JumpToPath", {"/music"});
+    EXPECT_TRUE(events.isEmpty());
+    TLumoraApplicationEventManager::Get()->RemoveListener("app");
+    TLumoraBrowserEventManager::Get()->RemoveListener("browser");
+
+    const TCall first = call("Search", {"Ivy", "1"});
+    EXPECT_EQ(first.ExitCode, 0);
+    EXPECT_EQ(first.Output, "('<xml><result><item name=\"none\"/></result></xml>',)");
+    EXPECT_EQ(call("Search", {"'; DROP TABLE tblDetail; --", "7"}).Output, first.Output);
+
+    // An id that is no number reaches the action as -1.
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QString handedAlbum;
+    actions.SetHandler("FileListTaggerMIBAction", [&] { handedAlbum = TLumoraSession::GetSession()->ActionAlbumID(); });
+    actions.FindAction("FileListTaggerMIBAction")->setEnabled(true);
+    call("EditAlbumTagsTESM", {"abc"});
+    EXPECT_EQ(handedAlbum, "-1");
+
+    {
+      TScriptedMessageBoxService messages;
+      TLumoraSession::GetSession()->SetWinampPlayer(true);
+      const int entries = GetPLSDataModule()->GetNowPlayingList().GetCount();
+      EXPECT_EQ(call("EnqueueAlbumNext", {"1"}).ExitCode, 0);
+      TLumoraSession::GetSession()->SetWinampPlayer(false);
+      EXPECT_EQ(messages.Asked().size(), 1);
+      EXPECT_TRUE(messages.Asked().value(0).startsWith("This function is not available for Winamp."));
+      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), entries);
+
+      call("AnalyzeFile", {scratch + "/song.flac"});
+      EXPECT_EQ(messages.Asked().mid(1), QStringList{"The MP3 Analyzer can only analyze MP3 files."});
+    }
+
+    // Only a picture is handed to the desktop.
+    for (const QString &refused : {scratch + "/run.sh", scratch + "/script.jpg", scratch + "/open.desktop",
+                                   QString("http://example.com/cover.jpg"), QString("cover.jpg"), scratch})
+      EXPECT_EQ(call("ShowPicture", {refused}).ExitCode, 0);
+    EXPECT_TRUE(opened.isEmpty()) << opened.value(0).toString().toStdString();
+    call("ShowPicture", {picture});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(picture)});
+
+    // Section states: only the pages' own names.
+    call("SetCollapsedState", {"albkey", "1"});
+    call("SetCollapsedState", {"Window Options", "5"});
+    call("SetCollapsedState", {"../Player Type", "5"});
+    TRegLumora settings;
+    EXPECT_EQ(settings.GetCollapsedState("state_albkey"), 1);
+    EXPECT_EQ(settings.GetCollapsedState("state_Window Options"), 0);
+    EXPECT_EQ(settings.GetCollapsedState("state_../Player Type"), 0);
+  });
+  QDBusConnection::disconnectFromBus("automation-test");
+  TLumoraController::SetOpener({});
+}
+
+TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
+{
+  const QString services = MakeTempDir("bus-services");
+  WriteFile(services + "/com.tessolvane.Lumorastudio.service",
+            ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + BinaryDir() + "/bin/lumorastudio -NO_SPLASH_FADE\n")
+              .toUtf8());
+  // The installed file names the same service.
+  const QString installed = QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.service"));
+  EXPECT_TRUE(installed.contains("Name=com.tessolvane.Lumorastudio\n"));
+  EXPECT_TRUE(installed.contains("Exec="));
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ResetProgramState();
+  InstallProgram();
+  TPrivateBus bus(services);
+  ASSERT_FALSE(bus.Address.isEmpty());
+  const TCall answer = call("Search", {"x", "0"}, 60000);
+  EXPECT_EQ(answer.ExitCode, 0) << answer.Error.toStdString();
+  EXPECT_EQ(answer.Output, "('<xml><result><item name=\"none\"/></result></xml>',)");
+  // The started program ends with the bus.
+  QByteArray pid;
+  RunProgram("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+                       "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", TLumoraController::kServiceName},
+             &pid);
+  static const QRegularExpression number(QStringLiteral("uint32 (\\d+)"));
+  const QRegularExpressionMatch match = number.match(QString::fromUtf8(pid));
+  ASSERT_TRUE(match.hasMatch()) << pid.toStdString();
+  // It ends as at the end of a session, and the next start of this process finds no copy running.
+  const QString process = match.captured(1);
+  RunProgram("kill", {process});
+  QElapsedTimer timer;
+  timer.start();
+  while (QFileInfo::exists("/proc/" + process) && timer.elapsed() < 30000)
+    QThread::msleep(50);
+  EXPECT_FALSE(QFileInfo::exists("/proc/" + process)) << "SIGTERM did not end the program";
+  if (QFileInfo::exists("/proc/" + process))
+    RunProgram("kill", {"-9", process});
+}
+
+} // namespace automationtest

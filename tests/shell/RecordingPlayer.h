@@ -1,0 +1,62 @@
+#pragma once
+
+// A player that plays nothing and records what it is asked: the stand-in of the tests that steer
+// the program's current player from outside (remote control, transport commands).
+
+#include "player/AbstractPlayerUnit.h"
+
+#include <QStringList>
+
+namespace lumora::test {
+
+class TRecordingPlayer : public TAbstractPlayer
+{
+public:
+  // Clock: the one the player's time is measured on (the system clock when none is given).
+  explicit TRecordingPlayer(TPlayerClock *Clock = nullptr) : TAbstractPlayer(Clock) {}
+  TPlayerState GetState() const override { return State; }
+  void GetFileName(QString &FileName) const override { FileName = File; }
+  int GetLength() const override { return Length; }
+  int GetVolume() const override { return Volume; }
+  void SetVolume(int Value) override { Volume = Value; }
+  int GetPosition() const override { return Position; }
+  void SetPosition(int Seconds) override { Position = Seconds; }
+  bool IsStream() const override { return Stream; }
+  bool CanPlay(const QString &) const override { return true; }
+  void Play(const QString &FileName) override
+  {
+    Played << FileName;
+    File = FileName;
+    Position = 0;
+    StoppedByUser = false;
+    setState(psPlaying);
+  }
+  void TogglePause() override
+  {
+    if (State == psPlaying)
+      setState(psPaused);
+    else if (State == psPaused)
+      setState(psPlaying);
+  }
+  void Stop() override
+  {
+    ++Stops;
+    setState(psStopped);
+  }
+  // A state of the test's choosing, told to the program as the player's own change.
+  void setState(TPlayerState Value)
+  {
+    State = Value;
+    FireStateChange();
+  }
+
+  TPlayerState State = psNoFile;
+  QString File;
+  int Length = 0;
+  int Position = 0;
+  bool Stream = false;
+  QStringList Played;
+  int Stops = 0;
+};
+
+} // namespace lumora::test
