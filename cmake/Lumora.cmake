@@ -10,6 +10,10 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The GStreamer flags bring -pthread (it defines _REENTRANT) to the targets that use GStreamer; every
+# target compiles with it, so that all of one kind fit the same precompiled header.
+add_compile_options(-pthread)
+
 # mold links the large test executables much faster than the default linker; ccache cannot help there.
 option(LUMORA_USE_MOLD "Link with mold when it is installed" ON)
 if(LUMORA_USE_MOLD)
@@ -25,8 +29,15 @@ endif()
 # compile as one batch, so such names are unique within their target; a test file whose helpers
 # share names with another's keeps them in a namespace named after the file.
 option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
+# Sixteen sources a batch compile in about an eighth less time than two batches of eight. The
+# libraries keep eight: their file-local names are unique only within batches of that size.
 set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
-set(LUMORA_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+
+# Compile options of the test executables' and the benchmarks' own sources only, after the build
+# type's (scripts/test compiles them with -O0: the code under test keeps its optimisation and its
+# warnings; measure the benchmarks in a Release tree, which leaves this empty).
+set(LUMORA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the tests' and benchmarks' sources (a ;-list)")
 
 # Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
 # the generated precompiled header names no absolute path and ccache can share it between clones.
@@ -39,10 +50,39 @@ set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
 # Every test source includes GoogleTest, the heaviest header it reads.
 set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h>)
 set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h>)
+set(LUMORA_PCH_BENCH ${LUMORA_PCH_CORE})
 
 function(lumora_target_defaults target)
   target_compile_options(${target} PRIVATE ${LUMORA_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/generated")
+endfunction()
+
+# lumora_shared_pch(<target> CORE|WIDGETS|TESTS|TESTS_GUI|BENCH)
+# Gives the target the precompiled header of its kind. Each kind is compiled once, by a small target
+# of its own (lumora_pch_<kind>), and every target of that kind reuses it: a precompiled header costs
+# about as much as a batch of sources, and there would be one per target. Libraries and executables
+# have a header each (-fPIC and -fPIE do not mix).
+function(lumora_shared_pch target kind)
+  string(TOLOWER "lumora_pch_${kind}" owner)
+  if(NOT TARGET ${owner})
+    if(kind MATCHES "^TESTS")
+      add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(${owner} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
+    elseif(kind STREQUAL "BENCH")
+      add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+    else()
+      add_library(${owner} STATIC "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+    endif()
+    lumora_target_defaults(${owner})
+    target_link_libraries(${owner} PRIVATE Qt6::Core)
+    if(kind MATCHES "WIDGETS|GUI")
+      target_link_libraries(${owner} PRIVATE Qt6::Gui Qt6::Widgets)
+    endif()
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    target_precompile_headers(${owner} PRIVATE ${LUMORA_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # lumora_unity(<target> [<batch size>])
@@ -78,12 +118,12 @@ function(lumora_library)
   target_link_libraries(${ARG_NAME} PUBLIC Qt6::Core ${ARG_DEPS})
   if(ARG_WIDGETS)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui Qt6::Widgets)
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_WIDGETS})
+    lumora_shared_pch(${ARG_NAME} WIDGETS)
   elseif(ARG_GUI)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui)
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
+    lumora_shared_pch(${ARG_NAME} CORE)
   else()
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
+    lumora_shared_pch(${ARG_NAME} CORE)
   endif()
   lumora_unity(${ARG_NAME} ${ARG_UNITY_BATCH})
 endfunction()
@@ -97,12 +137,13 @@ function(lumora_test folder)
   set(target tests_${folder})
   add_executable(${target} ${sources})
   lumora_target_defaults(${target})
+  target_compile_options(${target} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE lumora_testmain_gui)
-    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS_GUI})
+    lumora_shared_pch(${target} TESTS_GUI)
   else()
     target_link_libraries(${target} PRIVATE lumora_testmain)
-    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS})
+    lumora_shared_pch(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   lumora_unity(${target} ${LUMORA_UNITY_TEST_BATCH_SIZE})
