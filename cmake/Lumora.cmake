@@ -10,6 +10,10 @@ if(LUMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The GStreamer flags bring -pthread (it defines _REENTRANT) to the targets that use GStreamer; every
+# target compiles with it, so that all of one kind fit the same precompiled header.
+add_compile_options(-pthread)
+
 # mold links the large test executables much faster than the default linker; ccache cannot help there.
 option(LUMORA_USE_MOLD "Link with mold when it is installed" ON)
 if(LUMORA_USE_MOLD)
@@ -25,8 +29,15 @@ endif()
 # compile as one batch, so such names are unique within their target; a test file whose helpers
 # share names with another's keeps them in a namespace named after the file.
 option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
+# Sixteen sources a batch compile in about an eighth less time than two batches of eight. The
+# libraries keep eight: their file-local names are unique only within batches of that size.
 set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
-set(LUMORA_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+
+# Compile options of the test executables' and the benchmarks' own sources only, after the build
+# type's (scripts/test compiles them with -O0: the code under test keeps its optimisation and its
+# warnings; measure the benchmarks in a Release tree, which leaves this empty).
+set(LUMORA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the tests' and benchmarks' sources (a ;-list)")
 
 # Precompiled Qt headers. They are listed as system headers, not through a header of the tree, so that
 # the generated precompiled header names no absolute path and ccache can share it between clones.
@@ -39,14 +50,45 @@ set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
 # Every test source includes GoogleTest, the heaviest header it reads.
 set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h>)
 set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h>)
+set(LUMORA_PCH_BENCH ${LUMORA_PCH_CORE})
 
 function(lumora_target_defaults target)
   target_compile_options(${target} PRIVATE ${LUMORA_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/generated")
 endfunction()
 
+# lumora_shared_pch(<target> CORE|WIDGETS|TESTS|TESTS_GUI|BENCH)
+# Gives the target the precompiled header of its kind. Each kind is compiled once, by a small target
+# of its own (lumora_pch_<kind>), and every target of that kind reuses it: a precompiled header costs
+# about as much as a batch of sources, and there would be one per target. Libraries and executables
+# have a header each (-fPIC and -fPIE do not mix).
+function(lumora_shared_pch target kind)
+  string(TOLOWER "lumora_pch_${kind}" owner)
+  if(NOT TARGET ${owner})
+    if(kind MATCHES "^TESTS")
+      add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(${owner} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
+    elseif(kind STREQUAL "BENCH")
+      add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+    else()
+      add_library(${owner} STATIC "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
+    endif()
+    lumora_target_defaults(${owner})
+    target_link_libraries(${owner} PRIVATE Qt6::Core)
+    if(kind MATCHES "WIDGETS|GUI")
+      target_link_libraries(${owner} PRIVATE Qt6::Gui Qt6::Widgets)
+    endif()
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    target_precompile_headers(${owner} PRIVATE ${LUMORA_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # lumora_unity(<target> [<batch size>])
-# Compiles the target in batches when LUMORA_UNITY_BUILD is on.
+# Compiles the target in batches when LUMORA_UNITY_BUILD is on. The batch files are written when the
+# whole project has been read (so sources added to the target later are batched too, and a folder
+# added later can set the target's LUMORA_BATCH_SIZE to 0 to compile its sources alone).
 function(lumora_unity target)
   if(NOT LUMORA_UNITY_BUILD)
     return()
@@ -55,11 +97,78 @@ function(lumora_unity target)
   if(ARGC GREATER 1 AND ARGV1)
     set(batch ${ARGV1})
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  set_target_properties(${target} PROPERTIES LUMORA_BATCH_SIZE ${batch})
+  # (A deferred call reads its arguments when it runs: the target's name is written into it now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL lumora_write_batches [[${target}]])")
   # In a batch every source is an included file, so GCC would warn about each class whose base
   # lives in an anonymous namespace, which is only a hazard in real headers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# The batch files of lumora_unity. They are our own rather than CMake's, whose batch files include
+# every source by its absolute path: that path then lands in the compiler's input (__FILE__ in every
+# test, the line markers), so a clone in another folder missed ccache for every batch. Ours name the
+# sources relative to the source root, found through the root on the include path, which ccache
+# rewrites to a relative path: the compiler's input is the same in every clone. Sources that must
+# compile alone (SKIP_UNITY_BUILD_INCLUSION, options or definitions of their own) are left out, as
+# CMake would.
+function(lumora_write_batches target)
+  get_target_property(batch ${target} LUMORA_BATCH_SIZE)
+  if(NOT batch OR batch LESS 2)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(batch_dir "${binary_dir}/${target}_batches")
+  set(batched)
+  set(batch_files)
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${source_dir}/${source}")
+    endif()
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+    if(relative MATCHES "^\\.\\.")
+      continue()
+    endif()
+    set(alone FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED HEADER_FILE_ONLY COMPILE_OPTIONS COMPILE_DEFINITIONS
+        COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${source}" TARGET_DIRECTORY ${target} ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(alone)
+      continue()
+    endif()
+    string(APPEND content "#include \"${relative}\"\n")
+    list(APPEND batched "${source}")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL batch)
+      file(CONFIGURE OUTPUT "${batch_dir}/batch_${index}.cpp" CONTENT "/* generated: ${target}, batch ${index} */\n${content}")
+      list(APPEND batch_files "${batch_dir}/batch_${index}.cpp")
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    file(CONFIGURE OUTPUT "${batch_dir}/batch_${index}.cpp" CONTENT "/* generated: ${target}, batch ${index} */\n${content}")
+    list(APPEND batch_files "${batch_dir}/batch_${index}.cpp")
+  endif()
+  if(batched)
+    set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batch_files})
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   endif()
 endfunction()
 
@@ -78,12 +187,12 @@ function(lumora_library)
   target_link_libraries(${ARG_NAME} PUBLIC Qt6::Core ${ARG_DEPS})
   if(ARG_WIDGETS)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui Qt6::Widgets)
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_WIDGETS})
+    lumora_shared_pch(${ARG_NAME} WIDGETS)
   elseif(ARG_GUI)
     target_link_libraries(${ARG_NAME} PUBLIC Qt6::Gui)
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
+    lumora_shared_pch(${ARG_NAME} CORE)
   else()
-    target_precompile_headers(${ARG_NAME} PRIVATE ${LUMORA_PCH_CORE})
+    lumora_shared_pch(${ARG_NAME} CORE)
   endif()
   lumora_unity(${ARG_NAME} ${ARG_UNITY_BATCH})
 endfunction()
@@ -97,12 +206,13 @@ function(lumora_test folder)
   set(target tests_${folder})
   add_executable(${target} ${sources})
   lumora_target_defaults(${target})
+  target_compile_options(${target} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE lumora_testmain_gui)
-    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS_GUI})
+    lumora_shared_pch(${target} TESTS_GUI)
   else()
     target_link_libraries(${target} PRIVATE lumora_testmain)
-    target_precompile_headers(${target} PRIVATE ${LUMORA_PCH_TESTS})
+    lumora_shared_pch(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   lumora_unity(${target} ${LUMORA_UNITY_TEST_BATCH_SIZE})

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "LumoraSourceResources.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
