@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
+#include <QMenu>
 #include <QSettings>
 #include <QTimer>
 

@@ -3,6 +3,7 @@
 // ready, files and pictures handed over, and the notifications of the registered client.
 
 #include "CollectionTestSupport.h"
+#include "JobActionsTestSupport.h"
 #include "RecordingPlayer.h"
 #include "RemoteClientProcess.h"
 
