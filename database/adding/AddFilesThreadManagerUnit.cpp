@@ -269,8 +269,20 @@ void TAddFilesManager::ReportProgress()
     FProgressReceiver->SetProgress(FProgress);
     return;
   }
-  // The starter shows the latest values whenever it comes to them; the job goes on meanwhile
-  // (a round trip per file would cost as much as the file's row).
+  // A new phase (reading, committing, ...) reaches the starter before the job goes on, so that what
+  // it does on it (a stop asked for at a commit) takes effect at that point; within a phase the
+  // starter shows the latest values whenever it comes to them while the job goes on (a round trip
+  // per file would cost as much as the file's row).
+  if (FProgress.Phase != FShownPhase) {
+    FShownPhase = FProgress.Phase;
+    {
+      const std::lock_guard<std::mutex> lock(FProgressMutex);
+      FPostedProgress = FProgress;
+    }
+    const TAddFilesProgress values = FProgress;
+    RunInStarterThread([this, values] { FProgressReceiver->SetProgress(values); });
+    return;
+  }
   {
     const std::lock_guard<std::mutex> lock(FProgressMutex);
     FPostedProgress = FProgress;

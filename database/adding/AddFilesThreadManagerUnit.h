@@ -231,5 +231,6 @@ private:
   std::mutex FProgressMutex;
   TAddFilesProgress FPostedProgress; // the values the starter is to show next
   bool FProgressPosted = false;      // a call to show them is on its way
+  int FShownPhase = -1;              // the phase the starter was last shown, from the job's side
   TAddFilesResult FResult;
 };
