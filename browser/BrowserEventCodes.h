@@ -9,6 +9,7 @@
 // so that every view means the same event by the same name.
 namespace BrowserEvent {
 enum : quint8 {
+  evDatabaseSwitched = 8, // the collection database was reopened: views drop what they read from the old one
   evShowSearchPage = 17, // an application event: the main window shows the search view
   evThemeChanged = 27,
   evInformationBrowserShown = 31,

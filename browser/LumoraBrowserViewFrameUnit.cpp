@@ -1074,6 +1074,7 @@ void TLumoraBrowserViewFrame::HandleApplicationEvent(quint8 Code, const QVariant
   case 52:
     FireBrowserEvent(148, Value, Sender);
     break;
+  case BrowserEvent::evDatabaseSwitched:
   case 125:
   case 132:
     FireBrowserEvent(Code, Value, Sender);

@@ -4,6 +4,7 @@
 // Measure with a Release build.
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchScratchServer.h"
 #include "bench/BenchHome.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -15,6 +16,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 
@@ -72,6 +74,12 @@ void Generate(TAdoConnection &Connection, int Albums)
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
   picture.save(&buffer, "JPEG", 40);
+  // The file database keeps dates as day numbers, the server as dates.
+  const auto added = [&](int Day) -> QVariant {
+    if (Connection.Engine() == TAdoEngine::MySQL)
+      return QDateTime(QDate(1899, 12, 30).addDays(Day), QTime(0, 0));
+    return double(Day);
+  };
   TAdoTransaction transaction(Connection);
   for (int b = 0; b < Albums; ++b) {
     const QString name = QStringLiteral("Album %1").arg(b);
@@ -79,7 +87,7 @@ void Generate(TAdoConnection &Connection, int Albums)
                                       "TotalSize, ReleaseYear, AvgRating, AlbumPicture, AlbumPicturePath, AddedDate) "
                                       "VALUES (?, ?, ?, ?, 10, 2400, 60, ?, ?, ?, '/pictures/cover.jpg', ?)"),
                        {b + 1, name, name, QStringLiteral("Artist %1").arg(b / 8), 1960 + b % 60, (b * 51) % 256, jpeg,
-                        38000.0 + b % 3000});
+                        added(38000 + b % 3000)});
     for (int t = 0; t < 10; ++t) {
       const int id = b * 10 + t + 1;
       Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
@@ -91,6 +99,43 @@ void Generate(TAdoConnection &Connection, int Albums)
   }
   transaction.Commit();
   KeepPlannerStatistics(Connection);
+}
+
+// The album query, flat and grouped by genre, on the same collection in the scratch MariaDB
+// server that scripts/test-services starts; without the server it says so and times nothing.
+void RunOnScratchServer(int Albums)
+{
+  const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_albumbrowser"));
+  if (!server)
+    return;
+  {
+    TAdoConnection generate(*server);
+    TDBCreatorSQL::CreateTables(3, generate);
+    TDBCreatorSQL::CreateIndexes(3, generate, false);
+    Generate(generate, Albums);
+    generate.Execute(QStringLiteral("ANALYZE TABLE tblDetail, tblAlbums"));
+  }
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(*server);
+  TMemoryDatabaseSettings settings;
+  benchcollection::PointSettingsAt(settings, *server);
+  TLumoraDataModule collection(settings, session);
+  if (!collection.ConnectDBE(QString())) {
+    std::printf("MariaDB: the collection could not be opened\n");
+    return;
+  }
+  TLumoraSession::GetSession()->SetDatabaseType(3);
+  TAlbumViewDataModule albumView;
+  albumView.SetCollection(&collection);
+  TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();
+  const double flat = Best(3, [&] { albumView.LoadAlbums({}, TAlbumBrowserTemplate::BuildOrderBy(record)); });
+  Report(QStringLiteral("MariaDB: album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), flat, "ms", "-");
+  record.Grouping = QStringLiteral("tblDetail.genre");
+  record.GroupingAscending = true;
+  const double grouped = Best(3, [&] { albumView.LoadAlbums({}, TAlbumBrowserTemplate::BuildOrderBy(record), record.Grouping); });
+  Report(QStringLiteral("MariaDB: album query grouped by genre, %1 items").arg(albumView.Count()).toUtf8().constData(), grouped, "ms",
+         "-");
+  TLumoraSession::GetSession()->SetDatabaseType(1);
 }
 
 } // namespace
@@ -206,6 +251,7 @@ int main(int argc, char **argv)
   Report("scroll: loads started per paint", double(albumView.ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
   Report("thumbnail cache: items held / capacity", double(albumView.Cache().Count()) / albumView.Cache().Capacity(), "", "<= 1");
   delete browser;
+  RunOnScratchServer(albums);
   TLumoraBrowserEventManager::Free();
   FreeL2Global();
   return 0;

@@ -511,6 +511,18 @@ QString TAlbumBrowserViewFrame::GetAlbumCaption(const TDBAlbumItem &Item) const
 void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
   switch (Code) {
+  case BrowserEvent::evDatabaseSwitched:
+    // Nothing of the old database may stay on screen or in the list; the view reads the new one
+    // now when it is shown, else when it is next shown.
+    FModel->Clear();
+    AlbumView().AssignConnection();
+    FLastAlbumId = -1;
+    ForgetRememberedFocus();
+    FFilter->ReloadVolumes(true);
+    RefreshPending = true;
+    if (isVisible())
+      Activate();
+    break;
   case 80:
     FFilter->ReloadVolumes(true);
     break;

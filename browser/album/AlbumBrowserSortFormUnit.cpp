@@ -27,16 +27,47 @@ TAlbumBrowserSortForm::TTemplateDialog &templateDialog()
   return dialog;
 }
 
-// The captions sorted once, with the empty entry on top; a caption keeps its list position as data.
-QComboBox *captionList(QWidget *Parent, const QString &Name, const QString &List)
+// The captions sorted once, with the entry for "no value" on top (named where a blank would leave
+// the user guessing what it means).
+QComboBox *captionList(QWidget *Parent, const QString &Name, const QString &List, const QString &EmptyCaption = QString())
 {
   auto *box = new QComboBox(Parent);
   box->setObjectName(Name);
   QStringList captions = List.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   captions.sort(Qt::CaseInsensitive);
-  box->addItem(QString());
+  box->addItem(EmptyCaption);
   box->addItems(captions);
   return box;
+}
+
+// The caption chosen in a list; the top entry stands for no value.
+QString chosenCaption(const QComboBox *Box) { return Box->currentIndex() <= 0 ? QString() : Box->currentText(); }
+
+// The sort-order columns are not offered in the lists: they show under the field they order by
+// (the album or artist name), which is what the user picked when "Use Sort Order" mapped them.
+QString sortOrderFieldOf(const QString &Value)
+{
+  if (Value.compare(QLatin1String("tblAlbums.AlbumSortOrder"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("tblAlbums.AlbumName");
+  if (Value.compare(QLatin1String("tblAlbums.ArtistSortOrder"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("tblAlbums.AlbumArtist");
+  return Value;
+}
+
+template <typename TTranslator> QString sortCaptionOf(const TTranslator &Translator, const QString &Value)
+{
+  const QString caption = Translator.GetCaption(Value);
+  return caption.isEmpty() ? Translator.GetCaption(sortOrderFieldOf(Value)) : caption;
+}
+
+// The value of a list: the value shown when the dialog opened while its caption is still chosen
+// (so that OK keeps a sort-order column), else the chosen caption's value.
+template <typename TTranslator> QString chosenValue(const TTranslator &Translator, const QComboBox *Box, const QString &Shown)
+{
+  const QString caption = chosenCaption(Box);
+  if (!caption.isEmpty() && caption == sortCaptionOf(Translator, Shown))
+    return Shown;
+  return Translator.GetField(caption);
 }
 
 void selectCaption(QComboBox *Box, const QString &Caption)
@@ -81,7 +112,8 @@ TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(
   auto *sortingLayout = new QVBoxLayout(sorting);
   auto *groupBox = new QGroupBox(QStringLiteral(" Grouping "), sorting);
   auto *groupGrid = new QGridLayout(groupBox);
-  FGrouping = captionList(groupBox, QStringLiteral("GroupingComboBox"), TAlbumTableTranslator::GetFieldList());
+  FGrouping = captionList(groupBox, QStringLiteral("GroupingComboBox"), TAlbumTableTranslator::GetFieldList(),
+                          QStringLiteral("(No Grouping)"));
   groupGrid->addWidget(new QLabel(QStringLiteral("Group By:"), groupBox), 0, 0);
   groupGrid->addWidget(FGrouping, 0, 1);
   direction(groupBox, groupGrid, 0, 0);
@@ -91,7 +123,8 @@ TAlbumBrowserSortForm::TAlbumBrowserSortForm(QWidget *Parent) : TDialogBaseForm(
   auto *sortGrid = new QGridLayout(sortBox);
   const char *labels[] = {"Sort By:", "Then By:", "Then By:"};
   for (int i = 0; i < 3; ++i) {
-    FSorts[i] = captionList(sortBox, QStringLiteral("Sort%1ComboBox").arg(i + 1), TAlbumColumnTranslator::GetFieldList());
+    FSorts[i] = captionList(sortBox, QStringLiteral("Sort%1ComboBox").arg(i + 1), TAlbumColumnTranslator::GetFieldList(),
+                            QStringLiteral("(None)"));
     sortGrid->addWidget(new QLabel(QLatin1String(labels[i]), sortBox), i, 0);
     sortGrid->addWidget(FSorts[i], i, 1);
     direction(sortBox, sortGrid, i, i + 1);
@@ -173,12 +206,15 @@ void TAlbumBrowserSortForm::LoadTemplate(const QString &File)
 
 void TAlbumBrowserSortForm::ShowRecord(const TAlbumBrowserTemplateRecord &Record)
 {
-  selectCaption(FGrouping, TAlbumTableTranslator().GetCaption(Record.Grouping));
+  FShownGrouping = Record.Grouping;
+  selectCaption(FGrouping, sortCaptionOf(TAlbumTableTranslator(), Record.Grouping));
   const QString *sorts[] = {&Record.Sort1, &Record.Sort2, &Record.Sort3};
   const bool directions[] = {Record.GroupingAscending, Record.Sort1Ascending, Record.Sort2Ascending, Record.Sort3Ascending};
   const TAlbumColumnTranslator columns;
-  for (int i = 0; i < 3; ++i)
-    selectCaption(FSorts[i], columns.GetCaption(*sorts[i]));
+  for (int i = 0; i < 3; ++i) {
+    FShownSorts[i] = *sorts[i];
+    selectCaption(FSorts[i], sortCaptionOf(columns, *sorts[i]));
+  }
   for (int i = 0; i < 4; ++i)
     (directions[i] ? FAscending[i] : FDescending[i])->setChecked(true);
   const TAlbumVisualFieldTranslator visual;
@@ -193,13 +229,13 @@ void TAlbumBrowserSortForm::ShowRecord(const TAlbumBrowserTemplateRecord &Record
 TAlbumBrowserTemplateRecord TAlbumBrowserSortForm::SelectedRecord() const
 {
   TAlbumBrowserTemplateRecord record;
-  record.Grouping = TAlbumTableTranslator().GetField(FGrouping->currentText());
+  record.Grouping = chosenValue(TAlbumTableTranslator(), FGrouping, FShownGrouping);
   record.GroupingAscending = FAscending[0]->isChecked();
   const TAlbumColumnTranslator columns;
   QString *sorts[] = {&record.Sort1, &record.Sort2, &record.Sort3};
   bool *directions[] = {&record.Sort1Ascending, &record.Sort2Ascending, &record.Sort3Ascending};
   for (int i = 0; i < 3; ++i) {
-    *sorts[i] = columns.GetField(FSorts[i]->currentText());
+    *sorts[i] = chosenValue(columns, FSorts[i], FShownSorts[i]);
     *directions[i] = FAscending[i + 1]->isChecked();
   }
   const TAlbumVisualFieldTranslator visual;

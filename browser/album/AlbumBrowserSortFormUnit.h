@@ -46,6 +46,9 @@ public:
 private:
   QString FFileName;
   QString FDescription;
+  // The values the lists showed when the template was loaded.
+  QString FShownGrouping;
+  QString FShownSorts[3];
   QTabWidget *FPages;
   QComboBox *FGrouping;
   QComboBox *FSorts[3];

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -214,6 +215,27 @@ TSqlCondition TAlbumViewDataModule::AlbumQuery(TAdoEngine Engine, const TSqlCond
     return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + groupColumn +
            QStringLiteral(" FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) AND tblAlbums.Album_ID IN (") + tracks +
            QStringLiteral(") ") + EngineSql(Engine, OrderBy);
+  }
+  // A track column beside the album's (the grouping; the sort fields are album columns): each
+  // album's distinct values are read from its tracks once, and the album's own columns joined to
+  // them by key, instead of a DISTINCT over the album columns of every track. The derived table
+  // takes the name of the tracks table, so that the ORDER BY names its column as it is. SQLite
+  // only: MariaDB takes twice as long for the derived table as for its own DISTINCT.
+  static const QRegularExpression trackColumn(QStringLiteral("^, tblDetail\\.([a-z]+)$"), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch single = trackColumn.match(extra);
+  static const QRegularExpression otherTables(QStringLiteral("tbldetail\\.|tblvolumes\\.|tbllibraries\\."));
+  QString orderRest = order;
+  orderRest.remove(extra.mid(2).toLower());
+  if (Engine == TAdoEngine::SQLite && single.hasMatch() && !orderRest.contains(otherTables)) {
+    QString inner;
+    TDatabaseFromHelper::BuildFromClause(Where.Text() + QStringLiteral(" tblDetail.Album_ID"), true, inner);
+    TSqlCondition tracks = QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, ") + extra.mid(2) + QStringLiteral(" AS ") +
+                           single.captured(1) + QLatin1Char(' ') + inner;
+    if (!Where.IsEmpty())
+      tracks += QStringLiteral(" WHERE ") + Where.Parenthesized();
+    return QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + extra + QStringLiteral(" FROM tblAlbums INNER JOIN (") + tracks +
+           QStringLiteral(") tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE (tblAlbums.TotalItems > 0) ") +
+           EngineSql(Engine, OrderBy);
   }
   const TSqlCondition where = Where.IsEmpty() ? TSqlCondition(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "))
                                               : QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND ") + Where.Parenthesized();

@@ -133,6 +133,21 @@ TEST_P(AlbumBrowserView, Event132ResetsTheFilterAndFocusesTheAlbum)
   EXPECT_FALSE(Browser->AlbumFilterFrame()->AnyReleaseTypeChecked());
 }
 
+TEST_P(AlbumBrowserView, AReopenedDatabaseEmptiesTheHiddenBrowserUntilItIsShownAgain)
+{
+  MakeBrowser();
+  Focus("Help");
+  Main->Execute("UPDATE tblAlbums SET AlbumName = 'Helped', AlbumSortorder = 'Helped' WHERE AlbumName = 'Help'");
+  FireBrowserEvent(BrowserEvent::evDatabaseSwitched);
+  EXPECT_EQ(AlbumView.Count(), 0);
+  EXPECT_TRUE(Browser->Model()->Roots().empty());
+  EXPECT_EQ(Browser->GetFocusedAlbum(), nullptr);
+  Browser->Activate();
+  EXPECT_TRUE(ListedNames().contains("Helped")) << ListedNames().join(", ").toStdString();
+  EXPECT_FALSE(ListedNames().contains("Help"));
+  EXPECT_EQ(AlbumView.Count(), 7);
+}
+
 TEST_P(AlbumBrowserView, FindAlbumFindsByPartOfTheNameAndRemembersTheDirection)
 {
   MakeBrowser();

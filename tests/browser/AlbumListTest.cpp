@@ -53,6 +53,13 @@ TEST_P(AlbumList, AHeaderWhoseAlbumsAreFilteredOutIsRemoved)
     action->setChecked(action->data().toInt() == 8);
   Group("tblDetail.genre");
   EXPECT_EQ(TreeText(), "Pop (2): Album 10, Album 2");
+  // A condition on the album's own columns: only the genres of the albums that pass.
+  for (QAction *action : Browser->AlbumFilterFrame()->ReleaseTypeActions())
+    action->setChecked(false);
+  for (QAction *action : Browser->AlbumFilterFrame()->RatingActions())
+    action->setChecked(action->text() == "Awesome");
+  Group("tblDetail.genre");
+  EXPECT_EQ(TreeText(), "Rock (1): Arrival");
 }
 
 TEST_P(AlbumList, GroupingByTheAddedDateCaptionsInTheShortDateFormatAndSortsByDate)

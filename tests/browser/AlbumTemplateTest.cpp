@@ -112,6 +112,36 @@ TEST_P(AlbumTemplates, UseSortOrderSortsByTheSortOrderWhileTheDialogShowsTheAlbu
   TLumoraSession::GetSession()->SetUseSortOrder(false);
 }
 
+TEST_P(AlbumTemplates, TheDialogShowsTheDefaultsByNameAndOKKeepsThem)
+{
+  // The default sorts by the album sort order and groups nothing: the lists name both.
+  Settings().SetActiveAlbumBrowserTemplate(QString());
+  const TAlbumColumnTranslator columns;
+  TAlbumBrowserSortForm form;
+  EXPECT_EQ(form.SortComboBox(0)->currentText(), columns.GetCaption("tblAlbums.AlbumName"));
+  EXPECT_EQ(form.SortComboBox(1)->currentText(), columns.GetCaption("tblAlbums.AlbumSubtitle"));
+  EXPECT_EQ(form.SortComboBox(2)->currentText().toStdString(), "(None)");
+  EXPECT_EQ(form.GroupingComboBox()->currentText().toStdString(), "(No Grouping)");
+  EXPECT_TRUE(form.SelectedRecord() == TAlbumBrowserTemplate::Defaults());
+
+  // Picking the album name for real stores the album name; the "none" entries store no value.
+  form.SortComboBox(0)->setCurrentText(columns.GetCaption("tblAlbums.AlbumArtist"));
+  form.SortComboBox(0)->setCurrentText(columns.GetCaption("tblAlbums.AlbumName"));
+  EXPECT_EQ(form.SelectedRecord().Sort1.toStdString(), "tblAlbums.AlbumSortOrder");
+  form.SortComboBox(0)->setCurrentText(columns.GetCaption("tblAlbums.ReleaseYear"));
+  form.SortComboBox(1)->setCurrentIndex(0);
+  EXPECT_EQ(form.SelectedRecord().Sort1.toStdString(), "tblAlbums.ReleaseYear");
+  EXPECT_EQ(form.SelectedRecord().Sort2.toStdString(), "");
+  EXPECT_EQ(form.SelectedRecord().Grouping.toStdString(), "");
+
+  // A stored artist sort order shows under the album artist.
+  TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();
+  record.Sort1 = "tblAlbums.ArtistSortOrder";
+  form.ShowRecord(record);
+  EXPECT_EQ(form.SortComboBox(0)->currentText(), columns.GetCaption("tblAlbums.AlbumArtist"));
+  EXPECT_EQ(form.SelectedRecord().Sort1.toStdString(), "tblAlbums.ArtistSortOrder");
+}
+
 TEST_P(AlbumTemplates, ASavedTemplateReadsBackTheSameAndIsWellFormed)
 {
   TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplate::Defaults();

@@ -3,6 +3,7 @@
 #include "AlbumBrowserFixture.h"
 
 #include "TestEnvironment.h"
+#include "core/CoreSeams.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,6 +11,28 @@
 #include <gtest/gtest.h>
 
 namespace AlbumXMLTest_cpp {
+
+// The installed language with every release-type name replaced, as a translation may name them.
+class TReleaseTypeLanguage : public IL2TranslationEngine
+{
+public:
+  TReleaseTypeLanguage(IL2TranslationEngine &Language, QString Name) : FLanguage(Language), FName(std::move(Name)) {}
+  void LoadTranslation(const QString &Native, const QString &Language) override { FLanguage.LoadTranslation(Native, Language); }
+  bool Loaded() const override { return FLanguage.Loaded(); }
+  QString GetCategoryString(const QString &Category, int Index) const override
+  {
+    return Category == QLatin1String("Release Types") ? FName : FLanguage.GetCategoryString(Category, Index);
+  }
+  int GetCategoryCount(const QString &Category) const override { return FLanguage.GetCategoryCount(Category); }
+  QString GetCategoryItem(const QString &Category, int Position) const override
+  {
+    return Category == QLatin1String("Release Types") ? FName : FLanguage.GetCategoryItem(Category, Position);
+  }
+
+private:
+  IL2TranslationEngine &FLanguage;
+  QString FName;
+};
 
 class AlbumXML : public AlbumBrowserFixture
 {
@@ -87,6 +110,22 @@ TEST_P(AlbumXML, ALentOutAlbumWithAPictureNamesItsLoanAndItsSummaryPicture)
   const QString summary = file.match(xml).captured(1);
   EXPECT_TRUE(QFileInfo(summary).fileName().startsWith("summary_")) << summary.toStdString();
   EXPECT_TRUE(QFile::exists(summary));
+  EXPECT_TRUE(WellFormed(xml));
+}
+
+TEST_P(AlbumXML, AReleaseTypeNameWithMarkupCharactersIsEncoded)
+{
+  Main->Execute("UPDATE tblAlbums SET Releasetype = 2 WHERE AlbumName = 'Arrival'");
+  TDBAlbumItem item = Item("Arrival");
+  const TL2UiServices installed = InstalledL2UiServices();
+  TReleaseTypeLanguage language(L2TranslationEngine(), QStringLiteral("Live & <Demo> \"B\""));
+  TL2UiServices services = installed;
+  services.TranslationEngine = &language;
+  InstallL2UiServices(services);
+  QString xml;
+  item.GetAlbumXML("summary_", xml, AlbumView);
+  InstallL2UiServices(installed);
+  EXPECT_TRUE(xml.contains("content=\"Live &amp; &lt;Demo&gt; &quot;B&quot;\"")) << xml.toStdString();
   EXPECT_TRUE(WellFormed(xml));
 }
 

@@ -120,6 +120,17 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
       form->findChild<QPushButton *>("CancelButton")->click();
     });
     browser->FindAction("SortingAction")->trigger();
+
+    // The collection database is reopened with an album renamed meanwhile: the shown browser drops
+    // the old tiles and shows the new database's albums.
+    Sqlite(collection, "UPDATE tblAlbums SET AlbumName = 'Deeper Blue Sea', AlbumSortOrder = 'Deeper Blue Sea' "
+                       "WHERE AlbumName = 'Deep Blue Sea'");
+    Form.HandleLumoraEvent(8, QVariant(), nullptr);
+    QCoreApplication::processEvents();
+    const QStringList reopened = TileNames(*browser);
+    EXPECT_TRUE(reopened.contains("Deeper Blue Sea")) << reopened.join(", ").toStdString();
+    EXPECT_FALSE(reopened.contains("Deep Blue Sea"));
+    EXPECT_EQ(reopened.size(), names.size());
   });
 }
 
