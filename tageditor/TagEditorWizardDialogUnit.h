@@ -171,6 +171,28 @@ public:
 
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
+  // Stores the toggles whenever the window closes.
+  void done(int Result) override;
+
+  // The check items of the toolbar, read from their settings when the dialog is made and stored
+  // when it closes ("Auto Assign Original Filename" has no item).
+  enum TToggle
+  {
+    tgSaveID31,
+    tgSaveLyrics3,
+    tgAutoIncTrack,
+    tgAutoSetTotalTracks,
+    tgAutoSortOrder,
+    tgAutoPlay,
+    tgAutoBPM,
+    tgUseCapitalizer,
+    tgLoadDatabaseData,
+    tgGetOriginalFileName,
+    tgCount
+  };
+  QAction *ToggleAction(TToggle Toggle) const { return FToggles[Toggle]; }
+  void LoadSettings();
+  void SaveSettings() const;
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -187,6 +209,7 @@ private:
   bool writePendingTags(int Index, const QMap<QString, QString> &Values);
   QString titleOf(int Index) const;
   void createActions();
+  void createToolbar(QLayout *Layout);
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -212,6 +235,7 @@ private:
   QPushButton *FRevertButton = nullptr;
   QAction *FPictureActions[5] = {};
   QAction *FAutoBPMAction = nullptr;
+  QAction *FToggles[tgCount] = {};
   QAction *FManualBPMAction = nullptr;
   QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;

@@ -24,6 +24,7 @@
 #include "ui/VXASpinEx.h"
 #include "tageditor/VXATrack.h"
 #include "ui/VXABitButtonUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QMenu>
 
@@ -267,6 +268,46 @@ TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
   for (int i = 0; i < fx.Files.GetCount(); ++i)
     EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
   fx.RemovePending();
+}
+
+TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSay)
+{
+  struct TCase
+  {
+    bool AutoInc, AutoTotal, Locked;
+    QStringList Expected;
+  };
+  const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
+  const auto textOf = [&engine](int Index) { return engine.GetCategoryString(QStringLiteral("Tag Editor"), Index); };
+  const TCase cases[] = {
+    {false, false, false, {}},
+    {true, false, false, {textOf(32)}},
+    {false, true, true, {textOf(33), textOf(39)}},
+    {true, true, true, {textOf(32), textOf(33), textOf(39)}},
+  };
+  CreateL2Global();
+  for (const TCase &c : cases) {
+    TTagEditorFixture fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make());
+    {
+      TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+      dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(c.AutoInc);
+      dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->setChecked(c.AutoTotal);
+      comboOf(&dialog, "TALB")->SetLocked(c.Locked);
+      TBoxAnswerer answerer;
+      dialog.AllButton()->click();
+      EXPECT_EQ(answerer.Texts, c.Expected) << c.AutoInc << c.AutoTotal << c.Locked;
+      EXPECT_TRUE(dialog.Finished());
+    }
+    // The toggles are stored when the window closes and read by the next one.
+    EXPECT_EQ(L2Global()->Settings().GetAutoIncTrack(), c.AutoInc);
+    TTagEditorWizardDialog next(fx.Files, nullptr, nullptr);
+    EXPECT_EQ(next.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->isChecked(), c.AutoTotal);
+    fx.RemovePending();
+  }
+  L2Global()->Settings().SetAutoIncTrack(false);
+  L2Global()->Settings().SetAutoTotalTrack(false);
+  FreeL2Global();
 }
 
 TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
@@ -701,20 +742,26 @@ TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
   EXPECT_EQ(musicians->Button()->toolTip(), QStringLiteral("Click to edit the musicians"));
   EXPECT_TRUE(people->IsReadOnly());
 
-  // Coded rows: the release types sorted by name, each keeping its code; the first item is none.
+  // Coded rows: the release types sorted by name, each keeping its code; the first item is the
+  // named "none".
   auto *release = dialog.findChild<TVXAImageCombo *>(QStringLiteral("ctrl_piccmb_zzTRTY"));
   ASSERT_NE(release, nullptr);
   const TReleaseTypeFields types;
   ASSERT_EQ(release->Count(), types.Count());
   QStringList shown;
-  for (int i = 0; i < release->Count(); ++i)
+  for (int i = 1; i < release->Count(); ++i)
     shown << release->Combo()->itemText(i);
   QStringList sorted = shown;
   std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
   EXPECT_EQ(shown, sorted);
-  for (int i = 0; i < release->Count(); ++i) {
+  release->SetItemIndex(0);
+  EXPECT_EQ(release->SelectedCode(), 0);
+  EXPECT_EQ(release->Combo()->itemText(0), TReleaseTypeFields::GetNoneText());
+  EXPECT_FALSE(release->Combo()->itemText(0).isEmpty());
+  for (int i = 1; i < release->Count(); ++i) {
     release->SetItemIndex(i);
-    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i)) << i;
+    EXPECT_NE(release->SelectedCode(), 0) << i;
+    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i - 1)) << i;
   }
   auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
   ASSERT_NE(rating, nullptr);
