@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-
-class QMenu;
 
 enum TTextAlignment { taLeft, taCenter };
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
