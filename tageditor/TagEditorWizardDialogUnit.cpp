@@ -12,6 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -1443,6 +1444,14 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   auto *bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("BottomToolBar"));
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto *templatesButton = new QToolButton(bar);
+  templatesButton->setObjectName(QStringLiteral("TemplatesButton"));
+  templatesButton->setText(QStringLiteral("Templates"));
+  templatesButton->setPopupMode(QToolButton::InstantPopup);
+  FTemplatesMenu = new QMenu(templatesButton);
+  templatesButton->setMenu(FTemplatesMenu);
+  bar->addWidget(templatesButton);
+  bar->addSeparator();
   auto *numbering = bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
   numbering->setObjectName(QStringLiteral("AutoTrackAction"));
   bar->addSeparator();
@@ -1469,6 +1478,7 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   bar->addWidget(settingsButton);
   Layout->addWidget(bar);
   LoadSettings();
+  FillTemplatesMenu();
 }
 
 void TTagEditorWizardDialog::LoadSettings()
@@ -1491,6 +1501,35 @@ void TTagEditorWizardDialog::SaveSettings() const
     const bool checked = FToggles[index++]->isChecked();
     (settings.*item.Set)(checked);
   }
+}
+
+void TTagEditorWizardDialog::FillTemplatesMenu()
+{
+  FTemplatesMenu->clear();
+  // The template designer is not part of this window yet.
+  FTemplatesMenu->addAction(QStringLiteral("Edit Template"))->setEnabled(false);
+  FTemplatesMenu->addSeparator();
+  if (!L2Global())
+    return;
+  QStringList captions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateList(5, captions, files);
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction *item = FTemplatesMenu->addAction(captions.at(i));
+    item->setToolTip(files.value(i));
+    const QString file = files.value(i);
+    connect(item, &QAction::triggered, this, [this, file] { ChooseTemplate(file); });
+  }
+}
+
+void TTagEditorWizardDialog::ChooseTemplate(const QString &FileName)
+{
+  if (FFinished || !SaveCurrentPage())
+    return;
+  if (L2Global())
+    L2Global()->Settings().SetDynamicLastTemplate(FileName);
+  std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
+  BuildFromTemplate(*layoutTemplate);
+  loadPage(FPageIndex);
 }
 
 void TTagEditorWizardDialog::done(int Result)

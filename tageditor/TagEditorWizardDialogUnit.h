@@ -16,6 +16,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
@@ -193,6 +194,11 @@ public:
   QAction *ToggleAction(TToggle Toggle) const { return FToggles[Toggle]; }
   void LoadSettings();
   void SaveSettings() const;
+  // The "Templates" menu: "Edit Template" and the layout templates by their descriptions.
+  QMenu *TemplatesMenu() const { return FTemplatesMenu; }
+  void FillTemplatesMenu();
+  // Makes FileName the layout in use: the current file's changes are kept and shown in it.
+  void ChooseTemplate(const QString &FileName);
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -236,6 +242,7 @@ private:
   QAction *FPictureActions[5] = {};
   QAction *FAutoBPMAction = nullptr;
   QAction *FToggles[tgCount] = {};
+  QMenu *FTemplatesMenu = nullptr;
   QAction *FManualBPMAction = nullptr;
   QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;

@@ -310,6 +310,50 @@ TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSa
   FreeL2Global();
 }
 
+TEST(TagEditorDialog, ATemplateOfTheTemplatesMenuShowsTheCurrentFilesEditsInItsLayout)
+{
+  CreateL2Global();
+  const QString folder = L2Global()->GetTagEditorTemplateFolder();
+  QDir().mkpath(folder);
+  const QString layout = folder + QStringLiteral("short-layout.xml");
+  {
+    QFile file(layout);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="Short layout" id="#l2dtetemplate" version="3.3"><tabs><tab name="Only" id="1"/></tabs>
+<fields><field DisplayName="Title" ControlName="TITL" Type="0" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Album" ControlName="TALB" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  }
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  {
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    ASSERT_GT(dialog.TabBar()->count(), 1);
+    comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Edited Before"));
+    QAction *item = nullptr;
+    for (QAction *action : dialog.TemplatesMenu()->actions())
+      if (action->text() == QStringLiteral("Short layout"))
+        item = action;
+    ASSERT_NE(item, nullptr) << "listed by its description";
+    EXPECT_EQ(item->toolTip(), layout);
+    EXPECT_FALSE(dialog.TemplatesMenu()->actions().first()->isEnabled()) << "Edit Template";
+    item->trigger();
+    EXPECT_EQ(dialog.TabBar()->count(), 1);
+    EXPECT_EQ(dialog.Fields().Count(), 2);
+    EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), layout);
+    ASSERT_NE(comboOf(&dialog, "TITL"), nullptr);
+    EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Edited Before"));
+    EXPECT_TRUE(fx.Files.GetProcessed(0));
+    dialog.NextButton()->click();
+    EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Flac Title"));
+  }
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Edited Before")));
+  fx.RemovePending();
+  QFile::remove(layout);
+  L2Global()->Settings().SetDynamicLastTemplate(QString());
+  FreeL2Global();
+}
+
 TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
 {
   TTagEditorFixture fx;
