@@ -1472,6 +1472,11 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
     if (i != tgGetOriginalFileName)
       menu->addAction(action);
   }
+  // Switched on, the total of the track row becomes the number of files at once.
+  connect(FToggles[tgAutoSetTotalTracks], &QAction::triggered, this, [this](bool Checked) {
+    if (auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK"))); track && Checked)
+      track->Track()->SetTotalTrack(FFiles.GetCount());
+  });
   FToggles[tgUseCapitalizer]->setToolTip(QStringLiteral("Use Auto Correction"));
   FToggles[tgUseCapitalizer]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   settingsButton->setMenu(menu);

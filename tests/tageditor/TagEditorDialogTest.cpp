@@ -286,6 +286,20 @@ TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSa
     {true, true, true, {textOf(32), textOf(33), textOf(39)}},
   };
   CreateL2Global();
+  {
+    // Switched on by the user, the total of the track row is the number of files at once.
+    TTagEditorFixture fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make());
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    auto *track = dynamic_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->Track()->TotalTrack(), 12);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->trigger();
+    EXPECT_EQ(track->Track()->TotalTrack(), 2);
+    EXPECT_TRUE(track->IsModified());
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->setChecked(false);
+    fx.RemovePending();
+  }
   for (const TCase &c : cases) {
     TTagEditorFixture fx;
     ASSERT_NO_FATAL_FAILURE(fx.Make());
