@@ -57,6 +57,13 @@ QString TReleaseTypeFields::GetListText() { return TReleaseTypeFields().ListText
 
 QString TReleaseTypeFields::GetReleaseTypeText(int Code) { return TReleaseTypeFields().GetText(Code); }
 
+QString TReleaseTypeFields::GetNoneText()
+{
+  const IL2TranslationEngine &engine = L2TranslationEngine();
+  const QString text = engine.Loaded() ? engine.GetCategoryString(QStringLiteral("Release Types"), 1) : QString();
+  return text.isEmpty() ? QStringLiteral("No Release Type") : text;
+}
+
 int TReleaseTypeFields::GetCount() { return TReleaseTypeFields().Count(); }
 
 TQualityTypeFields::TQualityTypeFields() { FList << QString() << indexedTexts("Custom View", 31, 5); }

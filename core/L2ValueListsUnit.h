@@ -37,6 +37,8 @@ public:
   TReleaseTypeFields();
   static QString GetListText();
   static QString GetReleaseTypeText(int Code);
+  // The caption of code 0 where a list shows it as an item ("No Release Type").
+  static QString GetNoneText();
   static int GetCount();
 };
 

@@ -508,10 +508,13 @@ void CreateImageComboControl(TFieldList &Fields, QWidget *Page, TTabParentContro
   const QStringList names = codedValueNames(Code);
   for (int i = 0; i < names.size(); ++i)
     combo->AddCodeItem(names.at(i), i);
-  if (Code == QLatin1String("TRTY"))
+  if (Code == QLatin1String("TRTY")) {
+    // The empty caption of "none" sorts first; it is then named so that the item reads as a choice.
     combo->SortItemsByText();
-  if (Code == QLatin1String("TRTY"))
+    if (combo->Count() > 0 && combo->Combo()->itemData(0).toInt() == 0)
+      combo->Combo()->setItemText(0, TReleaseTypeFields::GetNoneText());
     combo->SetDropDownCount(10);
+  }
   else if (Code == QLatin1String("TRAT") || Code == QLatin1String("TOBS"))
     combo->SetDropDownCount(11);
   combo->LoadIndex(0, 0);

@@ -12,6 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -60,6 +61,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -797,11 +800,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   FRevertButton = new QPushButton(QStringLiteral("&Revert to stored"), this);
   FRevertButton->setObjectName(QStringLiteral("RevertButton"));
-  auto *numbering = new QPushButton(QStringLiteral("Auto &Track Numbering"), this);
-  numbering->setObjectName(QStringLiteral("AutoTrackButton"));
-  connect(numbering, &QPushButton::clicked, this, &TTagEditorWizardDialog::AutoTrackNumbering);
   buttons->addWidget(FRevertButton);
-  buttons->addWidget(numbering);
   buttons->addStretch(1);
   buttons->addWidget(FBackButton);
   buttons->addWidget(FNextButton);
@@ -809,6 +808,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   buttons->addSpacing(12);
   buttons->addWidget(FCancelButton);
   layout->addLayout(buttons);
+  createToolbar(layout);
   connect(FBackButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::PreviousPage);
   connect(FNextButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::NextPage);
   connect(FAllButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::AllPages);
@@ -1399,11 +1399,149 @@ bool TTagEditorWizardDialog::isOffline(int Index) const
          (session && session->OfflineMode());
 }
 
-bool TTagEditorWizardDialog::GetUseCapitalizer() const { return L2Global() && L2Global()->Settings().GetUseCapitalizer(); }
+bool TTagEditorWizardDialog::GetUseCapitalizer() const { return FToggles[tgUseCapitalizer]->isChecked(); }
 
-bool TTagEditorWizardDialog::GetSaveID3v1() const { return !L2Global() || L2Global()->Settings().GetSaveID31(); }
+bool TTagEditorWizardDialog::GetSaveID3v1() const { return FToggles[tgSaveID31]->isChecked(); }
 
-bool TTagEditorWizardDialog::GetSaveLyrics3() const { return L2Global() && L2Global()->Settings().GetSaveL32(); }
+bool TTagEditorWizardDialog::GetSaveLyrics3() const { return FToggles[tgSaveLyrics3]->isChecked(); }
+
+namespace TagEditorDialog {
+
+// The toolbar's check items in their order, with their settings and their values without settings.
+struct TToggleItem
+{
+  const char *Caption;
+  const char *Name;
+  bool (TRegLumora::*Get)();
+  void (TRegLumora::*Set)(bool);
+  bool Default;
+};
+
+const TToggleItem kToggleItems[TTagEditorWizardDialog::tgCount] = {
+  {"Save ID3v1 tag", "actSaveID31", &TRegLumora::GetSaveID31, &TRegLumora::SetSaveID31, true},
+  {"Save Lyrics3v2 tag", "actSaveLyrics3", &TRegLumora::GetSaveL32, &TRegLumora::SetSaveL32, false},
+  {"Auto increase/decrease track number", "actAutoIncTrack", &TRegLumora::GetAutoIncTrack, &TRegLumora::SetAutoIncTrack,
+   false},
+  {"Auto assign total track number", "actAutoSetTotalTracks", &TRegLumora::GetAutoTotalTrack,
+   &TRegLumora::SetAutoTotalTrack, false},
+  {"Auto assign sort order", "actAutoSortOrder", &TRegLumora::GetAutoSetSortOrder, &TRegLumora::SetAutoSetSortOrder,
+   true},
+  {"Auto play files", "actAutoPlay", &TRegLumora::GetDynamicAutoPlay, &TRegLumora::SetDynamicAutoPlay, false},
+  {"Auto calculate BPM (For MP3 files)", "actAutoBPM", &TRegLumora::GetAutoBPMActive, &TRegLumora::SetAutoBPMActive,
+   false},
+  // Without settings (a page built on its own) no auto correction is made.
+  {"Capitalizer", "actUseCapitalizer", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer, false},
+  {"Load images and biography from Database", "actLoadDatabaseData", &TRegLumora::GetLoadDatabaseData,
+   &TRegLumora::SetLoadDatabaseData, false},
+  {"Auto Assign Original Filename", "actGetOriginalFileName", &TRegLumora::GetGetOrgFilename,
+   &TRegLumora::SetGetOrgFilename, true},
+};
+
+} // namespace TagEditorDialog
+
+void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
+{
+  auto *bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("BottomToolBar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto *templatesButton = new QToolButton(bar);
+  templatesButton->setObjectName(QStringLiteral("TemplatesButton"));
+  templatesButton->setText(QStringLiteral("Templates"));
+  templatesButton->setPopupMode(QToolButton::InstantPopup);
+  FTemplatesMenu = new QMenu(templatesButton);
+  templatesButton->setMenu(FTemplatesMenu);
+  bar->addWidget(templatesButton);
+  bar->addSeparator();
+  auto *numbering = bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
+  numbering->setObjectName(QStringLiteral("AutoTrackAction"));
+  bar->addSeparator();
+  bar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), bar));
+  // The toggles sit in one drop-down so that the row fits the window.
+  auto *settingsButton = new QToolButton(bar);
+  settingsButton->setObjectName(QStringLiteral("ActiveSettingsButton"));
+  settingsButton->setText(QStringLiteral("Toggles"));
+  settingsButton->setPopupMode(QToolButton::InstantPopup);
+  auto *menu = new QMenu(settingsButton);
+  for (int i = 0; i < tgCount; ++i) {
+    auto *action = new QAction(QString::fromLatin1(kToggleItems[i].Caption), this);
+    action->setObjectName(QString::fromLatin1(kToggleItems[i].Name));
+    action->setCheckable(true);
+    action->setChecked(kToggleItems[i].Default);
+    FToggles[i] = action;
+    addAction(action);
+    if (i != tgGetOriginalFileName)
+      menu->addAction(action);
+  }
+  // Switched on, the total of the track row becomes the number of files at once.
+  connect(FToggles[tgAutoSetTotalTracks], &QAction::triggered, this, [this](bool Checked) {
+    if (auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK"))); track && Checked)
+      track->Track()->SetTotalTrack(FFiles.GetCount());
+  });
+  FToggles[tgUseCapitalizer]->setToolTip(QStringLiteral("Use Auto Correction"));
+  FToggles[tgUseCapitalizer]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  settingsButton->setMenu(menu);
+  bar->addWidget(settingsButton);
+  Layout->addWidget(bar);
+  LoadSettings();
+  FillTemplatesMenu();
+}
+
+void TTagEditorWizardDialog::LoadSettings()
+{
+  if (!L2Global())
+    return;
+  TRegLumora &settings = L2Global()->Settings();
+  int index = 0;
+  for (const TToggleItem &item : kToggleItems)
+    FToggles[index++]->setChecked((settings.*item.Get)());
+}
+
+void TTagEditorWizardDialog::SaveSettings() const
+{
+  if (!L2Global())
+    return;
+  TRegLumora &settings = L2Global()->Settings();
+  int index = 0;
+  for (const TToggleItem &item : kToggleItems) {
+    const bool checked = FToggles[index++]->isChecked();
+    (settings.*item.Set)(checked);
+  }
+}
+
+void TTagEditorWizardDialog::FillTemplatesMenu()
+{
+  FTemplatesMenu->clear();
+  // The template designer is not part of this window yet.
+  FTemplatesMenu->addAction(QStringLiteral("Edit Template"))->setEnabled(false);
+  FTemplatesMenu->addSeparator();
+  if (!L2Global())
+    return;
+  QStringList captions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateList(5, captions, files);
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction *item = FTemplatesMenu->addAction(captions.at(i));
+    item->setToolTip(files.value(i));
+    const QString file = files.value(i);
+    connect(item, &QAction::triggered, this, [this, file] { ChooseTemplate(file); });
+  }
+}
+
+void TTagEditorWizardDialog::ChooseTemplate(const QString &FileName)
+{
+  if (FFinished || !SaveCurrentPage())
+    return;
+  if (L2Global())
+    L2Global()->Settings().SetDynamicLastTemplate(FileName);
+  std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
+  BuildFromTemplate(*layoutTemplate);
+  loadPage(FPageIndex);
+}
+
+void TTagEditorWizardDialog::done(int Result)
+{
+  SaveSettings();
+  QDialog::done(Result);
+}
 
 QString TTagEditorWizardDialog::GetNextFileName() const
 {
@@ -1775,7 +1913,16 @@ void TTagEditorWizardDialog::PreviousPage()
 
 void TTagEditorWizardDialog::AllPages()
 {
-  // Locked values go into every file that is left: asked first.
+  // The automatic track numbers and totals and the locked values go into every file that is left:
+  // asked first.
+  if (FToggles[tgAutoIncTrack]->isChecked() &&
+      DSAMessageDlgEx(text(32), mtConfirmation, mbYes | mbNo, 0, QString(), QStringLiteral("Tag Editor AutoIncTrack"),
+                      mrYes) != mrYes)
+    return;
+  if (FToggles[tgAutoSetTotalTracks]->isChecked() &&
+      DSAMessageDlgEx(text(33), mtConfirmation, mbYes | mbNo, 0, QString(),
+                      QStringLiteral("Tag Editor AutoSetTotalTracks"), mrYes) != mrYes)
+    return;
   if (HasLockedField() && DSAMessageDlgEx(text(39), mtConfirmation, mbYes | mbNo, 0, QString(),
                                           QStringLiteral("Tag Editor All Locked Control"), mrYes) != mrYes)
     return;

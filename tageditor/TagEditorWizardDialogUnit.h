@@ -16,6 +16,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
@@ -171,6 +172,33 @@ public:
 
   // Cancel: after changes asks before the pending tag files are dropped.
   void reject() override;
+  // Stores the toggles whenever the window closes.
+  void done(int Result) override;
+
+  // The check items of the toolbar, read from their settings when the dialog is made and stored
+  // when it closes ("Auto Assign Original Filename" has no item).
+  enum TToggle
+  {
+    tgSaveID31,
+    tgSaveLyrics3,
+    tgAutoIncTrack,
+    tgAutoSetTotalTracks,
+    tgAutoSortOrder,
+    tgAutoPlay,
+    tgAutoBPM,
+    tgUseCapitalizer,
+    tgLoadDatabaseData,
+    tgGetOriginalFileName,
+    tgCount
+  };
+  QAction *ToggleAction(TToggle Toggle) const { return FToggles[Toggle]; }
+  void LoadSettings();
+  void SaveSettings() const;
+  // The "Templates" menu: "Edit Template" and the layout templates by their descriptions.
+  QMenu *TemplatesMenu() const { return FTemplatesMenu; }
+  void FillTemplatesMenu();
+  // Makes FileName the layout in use: the current file's changes are kept and shown in it.
+  void ChooseTemplate(const QString &FileName);
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -187,6 +215,7 @@ private:
   bool writePendingTags(int Index, const QMap<QString, QString> &Values);
   QString titleOf(int Index) const;
   void createActions();
+  void createToolbar(QLayout *Layout);
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -212,6 +241,8 @@ private:
   QPushButton *FRevertButton = nullptr;
   QAction *FPictureActions[5] = {};
   QAction *FAutoBPMAction = nullptr;
+  QAction *FToggles[tgCount] = {};
+  QMenu *FTemplatesMenu = nullptr;
   QAction *FManualBPMAction = nullptr;
   QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;

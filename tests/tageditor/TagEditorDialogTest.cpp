@@ -24,6 +24,7 @@
 #include "ui/VXASpinEx.h"
 #include "tageditor/VXATrack.h"
 #include "ui/VXABitButtonUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QMenu>
 
@@ -267,6 +268,104 @@ TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
   for (int i = 0; i < fx.Files.GetCount(); ++i)
     EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
   fx.RemovePending();
+}
+
+TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSay)
+{
+  struct TCase
+  {
+    bool AutoInc, AutoTotal, Locked;
+    QStringList Expected;
+  };
+  const TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
+  const auto textOf = [&engine](int Index) { return engine.GetCategoryString(QStringLiteral("Tag Editor"), Index); };
+  const TCase cases[] = {
+    {false, false, false, {}},
+    {true, false, false, {textOf(32)}},
+    {false, true, true, {textOf(33), textOf(39)}},
+    {true, true, true, {textOf(32), textOf(33), textOf(39)}},
+  };
+  CreateL2Global();
+  {
+    // Switched on by the user, the total of the track row is the number of files at once.
+    TTagEditorFixture fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make());
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    auto *track = dynamic_cast<TTrackContainer *>(dialog.FindField("TRCK"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->Track()->TotalTrack(), 12);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->trigger();
+    EXPECT_EQ(track->Track()->TotalTrack(), 2);
+    EXPECT_TRUE(track->IsModified());
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->setChecked(false);
+    fx.RemovePending();
+  }
+  for (const TCase &c : cases) {
+    TTagEditorFixture fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make());
+    {
+      TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+      dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(c.AutoInc);
+      dialog.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->setChecked(c.AutoTotal);
+      comboOf(&dialog, "TALB")->SetLocked(c.Locked);
+      TBoxAnswerer answerer;
+      dialog.AllButton()->click();
+      EXPECT_EQ(answerer.Texts, c.Expected) << c.AutoInc << c.AutoTotal << c.Locked;
+      EXPECT_TRUE(dialog.Finished());
+    }
+    // The toggles are stored when the window closes and read by the next one.
+    EXPECT_EQ(L2Global()->Settings().GetAutoIncTrack(), c.AutoInc);
+    TTagEditorWizardDialog next(fx.Files, nullptr, nullptr);
+    EXPECT_EQ(next.ToggleAction(TTagEditorWizardDialog::tgAutoSetTotalTracks)->isChecked(), c.AutoTotal);
+    fx.RemovePending();
+  }
+  L2Global()->Settings().SetAutoIncTrack(false);
+  L2Global()->Settings().SetAutoTotalTrack(false);
+  FreeL2Global();
+}
+
+TEST(TagEditorDialog, ATemplateOfTheTemplatesMenuShowsTheCurrentFilesEditsInItsLayout)
+{
+  CreateL2Global();
+  const QString folder = L2Global()->GetTagEditorTemplateFolder();
+  QDir().mkpath(folder);
+  const QString layout = folder + QStringLiteral("short-layout.xml");
+  {
+    QFile file(layout);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="Short layout" id="#l2dtetemplate" version="3.3"><tabs><tab name="Only" id="1"/></tabs>
+<fields><field DisplayName="Title" ControlName="TITL" Type="0" Order="0" InUse="1" Tab="1"/>
+<field DisplayName="Album" ControlName="TALB" Type="0" Order="1" InUse="1" Tab="1"/></fields></DTETemplate>)");
+  }
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  {
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    ASSERT_GT(dialog.TabBar()->count(), 1);
+    comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Edited Before"));
+    QAction *item = nullptr;
+    for (QAction *action : dialog.TemplatesMenu()->actions())
+      if (action->text() == QStringLiteral("Short layout"))
+        item = action;
+    ASSERT_NE(item, nullptr) << "listed by its description";
+    EXPECT_EQ(item->toolTip(), layout);
+    EXPECT_FALSE(dialog.TemplatesMenu()->actions().first()->isEnabled()) << "Edit Template";
+    item->trigger();
+    EXPECT_EQ(dialog.TabBar()->count(), 1);
+    EXPECT_EQ(dialog.Fields().Count(), 2);
+    EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), layout);
+    ASSERT_NE(comboOf(&dialog, "TITL"), nullptr);
+    EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Edited Before"));
+    EXPECT_TRUE(fx.Files.GetProcessed(0));
+    dialog.NextButton()->click();
+    EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Flac Title"));
+  }
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Edited Before")));
+  fx.RemovePending();
+  QFile::remove(layout);
+  L2Global()->Settings().SetDynamicLastTemplate(QString());
+  FreeL2Global();
 }
 
 TEST(TagEditorDialog, CancelAfterChangesAsksAndRemovesThePendingTagFiles)
@@ -701,20 +800,26 @@ TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
   EXPECT_EQ(musicians->Button()->toolTip(), QStringLiteral("Click to edit the musicians"));
   EXPECT_TRUE(people->IsReadOnly());
 
-  // Coded rows: the release types sorted by name, each keeping its code; the first item is none.
+  // Coded rows: the release types sorted by name, each keeping its code; the first item is the
+  // named "none".
   auto *release = dialog.findChild<TVXAImageCombo *>(QStringLiteral("ctrl_piccmb_zzTRTY"));
   ASSERT_NE(release, nullptr);
   const TReleaseTypeFields types;
   ASSERT_EQ(release->Count(), types.Count());
   QStringList shown;
-  for (int i = 0; i < release->Count(); ++i)
+  for (int i = 1; i < release->Count(); ++i)
     shown << release->Combo()->itemText(i);
   QStringList sorted = shown;
   std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.localeAwareCompare(B) < 0; });
   EXPECT_EQ(shown, sorted);
-  for (int i = 0; i < release->Count(); ++i) {
+  release->SetItemIndex(0);
+  EXPECT_EQ(release->SelectedCode(), 0);
+  EXPECT_EQ(release->Combo()->itemText(0), TReleaseTypeFields::GetNoneText());
+  EXPECT_FALSE(release->Combo()->itemText(0).isEmpty());
+  for (int i = 1; i < release->Count(); ++i) {
     release->SetItemIndex(i);
-    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i)) << i;
+    EXPECT_NE(release->SelectedCode(), 0) << i;
+    EXPECT_EQ(types.GetText(release->SelectedCode()), shown.at(i - 1)) << i;
   }
   auto *rating = static_cast<TImageComboBoxContainer *>(dialog.FindField("TRAT"));
   ASSERT_NE(rating, nullptr);
