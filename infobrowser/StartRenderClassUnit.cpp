@@ -14,26 +14,39 @@
 namespace {
 
 // Played tracks of one artist link each, most plays first. Tracks selects the Detail_IDs whose
-// plays are counted, LinkWhere (may be empty) the artist links shown beside them. The plays are
-// counted per track first and only the rows shown read the track's columns, which a track's id
-// decides; a link that stands twice for one track, artist text and artist id is one row with the
-// plays of both, as a grouping over every play would count it.
+// plays are counted, LinkWhere (may be empty) the artist links shown beside them; its values come
+// twice, after those of Tracks. The plays are counted per track first and only the rows shown read
+// the track's columns, which a track's id decides; a link that stands twice for one track, artist
+// text and artist id is one row with the plays of both, as a grouping over every play would count
+// it.
+// Grouping every played track's links on the artist text is what costs on a large genre (the
+// server's temporary table of wide keys no longer fits in memory), so the tracks are cut first on
+// narrow keys: each track with a link has a row of at least its own plays, so the Rows-th most
+// played such track bounds the last row shown from below, and a track whose plays times links
+// stay under that bound cannot reach the rows shown. Ties at the bound are kept, so the rows are
+// the same as grouping all of them.
 QString MostPlayedSql(int DatabaseType, const QString &Tracks, const QString &LinkWhere, int Rows)
 {
+  const QString links = LinkWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + LinkWhere;
+  const QString bound =
+    AdaptSelectTop(DatabaseType, QStringLiteral("SELECT TOP %1 n.Plays FROM n ORDER BY n.Plays DESC").arg(Rows));
   const QString counted =
     AdaptSelectTop(DatabaseType,
                    QStringLiteral("SELECT TOP %1 Sum(c.Plays) AS Plays, tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
-                                  "tblArtist_x_Detail.Artist_ID FROM (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays "
-                                  "FROM tblHistory WHERE tblHistory.Detail_ID IN (%2) GROUP BY tblHistory.Detail_ID) c INNER JOIN "
-                                  "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = c.Detail_ID%3 GROUP BY tblArtist_x_Detail.artist, "
-                                  "tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID ORDER BY Plays DESC, "
-                                  "tblArtist_x_Detail.Detail_ID, tblArtist_x_Detail.Artist_ID")
+                                  "tblArtist_x_Detail.Artist_ID FROM (SELECT n.Detail_ID, n.Plays FROM n WHERE n.Plays * n.Links >= "
+                                  "(SELECT Min(b.Plays) FROM (%2) b)) c INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
+                                  "c.Detail_ID%3 GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
+                                  "tblArtist_x_Detail.Artist_ID ORDER BY Plays DESC, tblArtist_x_Detail.Detail_ID, "
+                                  "tblArtist_x_Detail.Artist_ID")
                      .arg(Rows)
-                     .arg(Tracks, LinkWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + LinkWhere));
-  return QStringLiteral("SELECT t.Plays, t.artist, tblDetail.title, tblDetail.rating, tblDetail.path, tblDetail.filename, t.Detail_ID, "
-                        "t.Artist_ID FROM (%1) t INNER JOIN tblDetail ON tblDetail.Detail_ID = t.Detail_ID ORDER BY t.Plays DESC, "
-                        "t.Detail_ID, t.Artist_ID")
-    .arg(counted);
+                     .arg(bound, links));
+  return QStringLiteral("WITH n AS (SELECT p.Detail_ID, p.Plays, Count(*) AS Links FROM (SELECT tblHistory.Detail_ID, "
+                        "Count(tblHistory.Detail_ID) AS Plays FROM tblHistory WHERE tblHistory.Detail_ID IN (%1) GROUP BY "
+                        "tblHistory.Detail_ID) p INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = p.Detail_ID%2 GROUP BY "
+                        "p.Detail_ID, p.Plays) SELECT t.Plays, t.artist, tblDetail.title, tblDetail.rating, tblDetail.path, "
+                        "tblDetail.filename, t.Detail_ID, t.Artist_ID FROM (%3) t INNER JOIN tblDetail ON tblDetail.Detail_ID = "
+                        "t.Detail_ID ORDER BY t.Plays DESC, t.Detail_ID, t.Artist_ID")
+    .arg(Tracks, links, counted);
 }
 
 QString IdText(const QVariant &Id) { return QStringLiteral("id_") + QString::number(Id.isNull() ? -1 : Id.toLongLong()); }
@@ -151,7 +164,7 @@ void TStartRenderClass::WriteArtist(int ArtistId)
                                 QStringLiteral("SELECT tblArtist_x_Detail.Detail_ID FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
                                                "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID=?"),
                                 QStringLiteral("tblArtist_x_Detail.Artist_ID=?"), 5),
-                  {ArtistId, ArtistId}, false);
+                  {ArtistId, ArtistId, ArtistId}, false);
   FLines << QStringLiteral("</ArtistOfToday>");
 }
 

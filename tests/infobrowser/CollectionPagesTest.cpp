@@ -85,6 +85,21 @@ protected:
     ExpectWellFormed(Xml);
   }
 
+  // The MostPlayed block of the start page whose genre of today is Disco, drawn with the first
+  // seed that picks it; empty when none does.
+  QString DiscoMostPlayed()
+  {
+    QString page;
+    for (int seed = 0; seed < 50 && !page.contains(QLatin1String("<GenreOfToday genre=\"Disco\"")); ++seed) {
+      TAbstractRenderClass::SeedRandom(seed);
+      page = Page(9, QString());
+    }
+    const qsizetype genre = page.indexOf(QLatin1String("<GenreOfToday genre=\"Disco\""));
+    if (genre < 0)
+      return QString();
+    return page.mid(page.indexOf(QLatin1String("<MostPlayed>"), genre)).section(QLatin1String("</MostPlayed>"), 0, 0);
+  }
+
   // The lines between the first line that starts with From and the next that starts with To.
   static QString Between(const QString &Xml, const QString &From, const QString &To)
   {
@@ -350,14 +365,7 @@ TEST_P(CollectionPagesTest, TheStartPageCountsEveryPlayOfEachArtistLink)
   Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (NULL, 1, 'Guest', 2)"));
   Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID) VALUES (7)"));
   Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID) VALUES (7)"));
-  QString page;
-  for (int seed = 0; seed < 50 && !page.contains(QLatin1String("<GenreOfToday genre=\"Disco\"")); ++seed) {
-    TAbstractRenderClass::SeedRandom(seed);
-    page = Page(9, QString());
-  }
-  const qsizetype genre = page.indexOf(QLatin1String("<GenreOfToday genre=\"Disco\""));
-  ASSERT_GE(genre, 0);
-  EXPECT_EQ(page.mid(page.indexOf(QLatin1String("<MostPlayed>"), genre)).section(QLatin1String("</MostPlayed>"), 0, 0).toStdString(),
+  EXPECT_EQ(DiscoMostPlayed().toStdString(),
             "<MostPlayed>\r\n"
             "  <Item filename=\"/music/kano/07.mp3\" artist=\"Kano\" title=\"Live Set\" rating=\"9\" times=\"6\" dbid=\"7\" "
             "artistid=\"id_1\" available=\"0\"/>\r\n"
@@ -365,6 +373,35 @@ TEST_P(CollectionPagesTest, TheStartPageCountsEveryPlayOfEachArtistLink)
             "artistid=\"id_-1\" available=\"0\"/>\r\n"
             "  <Item filename=\"/music/kano/01.mp3\" artist=\"Kano\" title=\"I&apos;m Ready\" rating=\"2\" times=\"2\" dbid=\"1\" "
             "artistid=\"id_1\" available=\"0\"/>\r\n");
+}
+
+TEST_P(CollectionPagesTest, TheStartPageKeepsALittlePlayedTrackWhoseLinksAddUpAmongTheMostPlayed)
+{
+  SeedPages();
+  // Ten Disco tracks of four plays each; track 920, played once, has its one artist link five
+  // times: one item of five, the most played, though the track alone has the fewest plays.
+  // Track 921 (three plays, one link) falls behind all of them.
+  const auto addTrack = [&](int Id, int Plays, int Links) {
+    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, artist, title, genre) VALUES "
+                                 "(?, 100, '/music/disco', ?, 'Nova', ?, 'Disco')"),
+                  {Id, QStringLiteral("%1.mp3").arg(Id), QStringLiteral("Song %1").arg(Id)});
+    for (int i = 0; i < Links; ++i)
+      Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (NULL, ?, 'Nova', 1)"),
+                    {Id});
+    for (int i = 0; i < Plays; ++i)
+      Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID) VALUES (?)"), {Id});
+  };
+  for (int id = 900; id < 910; ++id)
+    addTrack(id, 4, 1);
+  addTrack(920, 1, 5);
+  addTrack(921, 3, 1);
+  const QString items = DiscoMostPlayed();
+  const QStringList lines = items.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 6) << items.toStdString();
+  EXPECT_EQ(lines.at(1).toStdString(), "  <Item filename=\"/music/disco/920.mp3\" artist=\"Nova\" title=\"Song 920\" rating=\"0\" times=\"5\" "
+                                       "dbid=\"920\" artistid=\"id_-1\" available=\"0\"/>");
+  for (int i = 2; i < 6; ++i)
+    EXPECT_TRUE(lines.at(i).contains(QStringLiteral("times=\"4\" dbid=\"%1\"").arg(900 + i - 2))) << lines.at(i).toStdString();
 }
 
 TEST_P(CollectionPagesTest, TheEngineTakesRightJoinsAndGroupedJoins)
