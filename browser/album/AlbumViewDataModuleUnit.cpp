@@ -71,7 +71,7 @@ TAdoConnection &TAlbumViewDataModule::connection() const
 
 // ============================================================================ thumbnails from files
 
-void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
+void TAlbumViewDataModule::MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality, bool *Refused)
 {
   PictureStream.clear();
   if (Refused)
@@ -84,14 +84,8 @@ void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteA
     return;
   // The size is checked before decoding, so that a huge picture is never loaded whole.
   if (pixels > MaxPicturePixels && format != "bmp") {
-    QString text = GetMiscString(242);
-    if (text.isEmpty())
-      text = QStringLiteral("The picture is too large for an album thumbnail.");
-    LogMessage(QStringLiteral("%1 \"%2\" (%3 x %4 pixels)").arg(text, PictureFile).arg(size.width()).arg(size.height()), llWarning);
     if (Refused)
       *Refused = true;
-    if (FPictureMessages)
-      MessageDlg(text + QStringLiteral("\n") + PictureFile, mtError, mbOK);
     return;
   }
   QImage image;
@@ -100,11 +94,27 @@ void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteA
   QImage thumbnail;
   TVXAClassHelperGui::StretchGraphicToBitmap(image.convertToFormat(QImage::Format_RGB32), thumbnail, false, ThumbnailSize,
                                              ThumbnailSize, true, false);
-  const int quality = ThumbnailQuality ? std::clamp(ThumbnailQuality(), 0, 100) : 40;
   QBuffer buffer(&PictureStream);
   buffer.open(QIODevice::WriteOnly);
-  if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality))
+  if (!thumbnail.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", std::clamp(Quality, 0, 100)))
     PictureStream.clear();
+}
+
+void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
+{
+  bool refused = false;
+  MakeThumbnail(PictureFile, PictureStream, ThumbnailQuality ? ThumbnailQuality() : 40, &refused);
+  if (Refused)
+    *Refused = refused;
+  if (!refused)
+    return;
+  const QSize size = QImageReader(PictureFile).size();
+  QString text = GetMiscString(242);
+  if (text.isEmpty())
+    text = QStringLiteral("The picture is too large for an album thumbnail.");
+  LogMessage(QStringLiteral("%1 \"%2\" (%3 x %4 pixels)").arg(text, PictureFile).arg(size.width()).arg(size.height()), llWarning);
+  if (FPictureMessages)
+    MessageDlg(text + QStringLiteral("\n") + PictureFile, mtError, mbOK);
 }
 
 bool TAlbumViewDataModule::SetAlbumPictureFromFile(TAdoConnection &Connection, const QString &PictureFile, int AlbumID,

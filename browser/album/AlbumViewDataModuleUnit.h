@@ -48,6 +48,8 @@ public:
   // or stays empty when the picture cannot be read, has at most 24 pixels, or (unless it is a
   // bitmap) more than MaxPicturePixels. Refused reports whether the last case applied.
   void MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused = nullptr);
+  // The same rules without reporting, for any thumbnail of 128 x 128 (artists too).
+  static void MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality, bool *Refused = nullptr);
   // Stores the thumbnail of PictureFile as the album's picture and the file as its picture path;
   // with Overwrite off an album that has a picture keeps it. False when nothing was stored. The
   // album's cached thumbnail goes in every case but an ignored or refused picture.
