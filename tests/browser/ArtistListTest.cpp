@@ -3,6 +3,7 @@
 
 #include "MusicLibraryFixture.h"
 
+#include "browser/artist/ArtistTreeModelUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 
@@ -134,6 +135,32 @@ TEST_P(ArtistList, AppendRefreshAndLookUpArtists)
   Artists.AppendArtist(ArtistId("Guest Star"));
   EXPECT_EQ(Artists.Count(), 4);
   EXPECT_EQ(Artists.IndexOfArtist(ArtistId("Guest Star")), 3);
+}
+
+TEST_P(ArtistList, AnArtistExpandsIntoOpenGroupsWhoseCountsMatchTheirAlbums)
+{
+  Main->Execute("UPDATE tblDetail SET releasetype = 3 WHERE Album_ID = ?", {AlbumOf("Live")});
+  Names();
+  TArtistTreeModel model(Artists);
+  model.Fill();
+  ASSERT_EQ(model.rowCount(), 3);
+  const QModelIndex abba = model.index(0, 0);
+  EXPECT_EQ(model.data(abba, Qt::DisplayRole).toString().toStdString(), "ABBA");
+  EXPECT_TRUE(model.hasChildren(abba));
+  EXPECT_EQ(model.rowCount(abba), 0) << "read on first expansion";
+  ASSERT_TRUE(model.canFetchMore(abba));
+  model.fetchMore(abba);
+  ASSERT_EQ(model.rowCount(abba), 2);
+  QStringList shown;
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex group = model.index(row, 0, abba);
+    EXPECT_FALSE(model.canFetchMore(group)) << "groups come open";
+    EXPECT_EQ(model.rowCount(group), model.Node(group)->Count);
+    shown << model.data(group, Qt::DisplayRole).toString() + ": " + model.data(model.index(0, 0, group), Qt::DisplayRole).toString();
+    EXPECT_EQ(TArtistTreeModel::ArtistOf(model.Node(model.index(0, 0, group))), model.Node(abba));
+  }
+  EXPECT_EQ(shown.join(" | ").toStdString(), "1 (1): Arrival | 3 (1): Live");
+  EXPECT_FALSE(model.canFetchMore(abba));
 }
 
 std::string EngineName(const ::testing::TestParamInfo<TAdoEngine> &Info)
