@@ -19,6 +19,7 @@ class QPushButton;
 class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
+class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
@@ -106,6 +107,7 @@ public:
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
+  TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
@@ -142,6 +144,7 @@ private:
   void createDatabaseList();
   void createMusicLibrary();
   void createAlbumBrowser();
+  void createArtistBrowser();
   void createSimpleSearch();
   bool databaseListShown() const;
   void deleteSessionFiles();
@@ -168,6 +171,7 @@ private:
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
+  TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
