@@ -152,9 +152,25 @@ void TArtistBrowserFrame::Activate()
 void TArtistBrowserFrame::LoadArtistList()
 {
   FNeedsReload = false;
+  // The focused artist and its neighbours (the first artist counts as one too), to focus again
+  // after the list was read.
+  QList<int> remembered;
+  if (const TArtistNode *focused = TArtistTreeModel::ArtistOf(FModel->Node(FTree->currentIndex()))) {
+    for (const int index : {focused->Index, focused->Index + 1, focused->Index - 1})
+      if (const TArtistDBItem *artist = ArtistView().Artist(index))
+        remembered << artist->ArtistID;
+  }
   ArtistView().ClearThumbnailCache();
   ArtistView().LoadArtists(TArtistViewDataModule::ArtistLevelCondition(FFilter->GetFilterSQL()));
   FModel->Fill();
+  if (remembered.isEmpty())
+    return;
+  for (const int id : remembered)
+    if (const int index = ArtistView().IndexOfArtist(id); index >= 0) {
+      FTree->setCurrentIndex(FModel->index(index, 0));
+      return;
+    }
+  FireBrowserEvent(BrowserEvent::evDatabaseClosed);
 }
 
 TSqlCondition TArtistBrowserFrame::trackListFilter() const
