@@ -1,6 +1,7 @@
 #include "shell/LumoraMainFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
@@ -268,6 +269,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createDatabaseList();
   createMusicLibrary();
   createAlbumBrowser();
+  createArtistBrowser();
   createSimpleSearch();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
@@ -630,6 +632,22 @@ void TLumoraMainForm::createAlbumBrowser()
   host->SetContent(FAlbumBrowser);
 }
 
+void TLumoraMainForm::createArtistBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("ArtistBrowser")));
+  if (!host || !FArtistViewModule)
+    return;
+  TArtistViewDataModule &artists = *FArtistViewModule;
+  artists.SetCollection(&FDataModules->Collection());
+  artists.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
+  TArtistBrowserFrame::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.ArtistView = &artists;
+  FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
+  host->SetCaption(FArtistBrowser->GetViewCaption());
+  host->SetContent(FArtistBrowser);
+}
+
 void TLumoraMainForm::createSimpleSearch()
 {
   auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("SimpleSearch")));
@@ -787,6 +805,7 @@ TLumoraMainForm::~TLumoraMainForm()
   GlobalViewManager().SetHost(nullptr);
   FDatabaseList = nullptr; // freed with the frame's views
   FAlbumBrowser = nullptr;
+  FArtistBrowser = nullptr;
   delete FBrowserFrame;
   FBrowserFrame = nullptr;
   // The running jobs work on the data modules: they end first.

@@ -19,6 +19,7 @@ class QPushButton;
 class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
+class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
@@ -114,6 +115,7 @@ public:
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
+  TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
@@ -152,6 +154,7 @@ private:
   void createDatabaseList();
   void createMusicLibrary();
   void createAlbumBrowser();
+  void createArtistBrowser();
   void createSimpleSearch();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
@@ -187,6 +190,7 @@ private:
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
+  TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 

@@ -65,10 +65,10 @@ void TLumoraGetSingleThumbnailThread::run()
     TAdoConnection connection(FInfo);
     connection.Open();
     if (!FCancelled)
-      FStream = connection.ExecuteScalar(QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums WHERE album_id=?"), {FAlbumID})
+      FStream = connection.ExecuteScalar(FStatement, {FAlbumID})
                   .toByteArray();
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("Album thumbnail %1: %2").arg(FAlbumID).arg(QString::fromLocal8Bit(Error.what())), llWarning);
+    LogMessage(QStringLiteral("Thumbnail %1: %2").arg(FAlbumID).arg(QString::fromLocal8Bit(Error.what())), llWarning);
     FStream.clear();
   }
 }

@@ -45,13 +45,18 @@ private:
   int FTileSize = 96;
 };
 
-// Reads one album's stored picture on a connection of its own.
+// Reads one stored picture on a connection of its own: an album's, or the row of the Statement
+// (one blob column, one bound id) given for another table.
 class TLumoraGetSingleThumbnailThread : public QThread
 {
   Q_OBJECT
 
 public:
-  TLumoraGetSingleThumbnailThread(const TAdoConnectionInfo &Info, int AlbumID) : FInfo(Info), FAlbumID(AlbumID) {}
+  TLumoraGetSingleThumbnailThread(const TAdoConnectionInfo &Info, int AlbumID,
+                                  const QString &Statement = QStringLiteral("SELECT tblAlbums.AlbumPicture FROM tblAlbums WHERE album_id=?"))
+    : FInfo(Info), FAlbumID(AlbumID), FStatement(Statement)
+  {
+  }
   int AlbumID() const { return FAlbumID; }
   // Valid after the thread has finished.
   const QByteArray &Stream() const { return FStream; }
@@ -64,6 +69,7 @@ protected:
 private:
   TAdoConnectionInfo FInfo;
   int FAlbumID;
+  QString FStatement;
   QByteArray FStream;
   std::atomic<bool> FCancelled{false};
 };

@@ -102,6 +102,14 @@ QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Qua
   return stream;
 }
 
+void TAlbumViewDataModule::MakeThumbnail(const QString &PictureFile, QByteArray &PictureStream, int Quality, bool *Refused)
+{
+  QString problem;
+  PictureStream = ThumbnailOf(PictureFile, Quality, &problem);
+  if (Refused)
+    *Refused = !problem.isEmpty();
+}
+
 void TAlbumViewDataModule::MakeAlbumThumbnail(const QString &PictureFile, QByteArray &PictureStream, bool *Refused)
 {
   QString problem;

@@ -1,0 +1,223 @@
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/artist/ArtistFilterFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2ValueListsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace ArtistBrowserFrameUnit_cpp {
+
+// Artist rows as picture tiles (the stored thumbnail or an empty frame, then the name and the
+// number of tracks); group and album rows as one line of text.
+class TArtistTileDelegate : public QStyledItemDelegate
+{
+public:
+  explicit TArtistTileDelegate(TArtistBrowserFrame &Frame) : QStyledItemDelegate(&Frame), FFrame(Frame) {}
+
+  QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+  {
+    const TArtistNode *node = FFrame.Model()->Node(Index);
+    if (node && node->Kind == TArtistNode::nkArtist)
+      return {Option.rect.width(), FFrame.TileSize() + 8};
+    return {Option.rect.width(), 18};
+  }
+
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+  {
+    const TArtistNode *node = FFrame.Model()->Node(Index);
+    if (!node || node->Kind != TArtistNode::nkArtist) {
+      QStyledItemDelegate::paint(Painter, Option, Index);
+      return;
+    }
+    TArtistDBItem *artist = FFrame.ArtistView().Artist(node->Index);
+    if (!artist)
+      return;
+    QStyleOptionViewItem option(Option);
+    initStyleOption(&option, Index);
+    const int size = FFrame.TileSize();
+    Painter->save();
+    if (option.state & QStyle::State_Selected)
+      Painter->fillRect(option.rect, option.palette.highlight());
+    // The check box on the left, then the picture.
+    QStyleOptionButton check;
+    check.rect = QRect(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
+    check.state = QStyle::State_Enabled | (node->Check == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    FFrame.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, Painter, FFrame.Tree());
+    const QRect picture(option.rect.left() + 22, option.rect.top() + 4, size, size);
+    const auto *cached = FFrame.ArtistView().GetCachedThumbnail(*artist, true);
+    if (cached && !cached->Failed) {
+      const QImage &image = cached->Picture;
+      const QRect target(picture.left() + (size - image.width()) / 2, picture.top() + (size - image.height()) / 2, image.width(),
+                         image.height());
+      Painter->drawImage(target, image);
+    } else {
+      Painter->setPen(option.palette.color(QPalette::Mid));
+      Painter->drawRect(picture.adjusted(0, 0, -1, -1));
+    }
+    Painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect text(picture.right() + 8, picture.top(), option.rect.right() - picture.right() - 10, size);
+    QFont bold = option.font;
+    bold.setBold(true);
+    Painter->setFont(bold);
+    const QFontMetrics metrics(bold);
+    // A name is drawn as it is: "&" is no mnemonic here.
+    Painter->drawText(text.adjusted(0, 0, 0, -(size - metrics.height())), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      metrics.elidedText(artist->ArtistName, Qt::ElideRight, text.width()));
+    Painter->setFont(option.font);
+    QStringList lines;
+    if (!artist->CountryName.isEmpty())
+      lines << artist->CountryName;
+    lines << QStringLiteral("%1 tracks").arg(artist->TotalItems);
+    Painter->drawText(text.adjusted(0, metrics.height() + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+    Painter->restore();
+  }
+
+private:
+  TArtistBrowserFrame &FFrame;
+};
+
+} // namespace ArtistBrowserFrameUnit_cpp
+
+using namespace ArtistBrowserFrameUnit_cpp;
+
+TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Services)
+{
+  setObjectName(QStringLiteral("ArtistBrowserFrame"));
+  if (!FServices.ArtistView)
+    throw std::invalid_argument("The artist browser needs the artist view data module.");
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FFilter = new TArtistFilterFrame(this);
+  if (TLumoraDataModule *collection = FServices.Collection)
+    FFilter->SetConnection([collection] { return &collection->DBEConnection(); });
+  layout->addWidget(FFilter);
+  FTree = new QTreeView(this);
+  FTree->setObjectName(QStringLiteral("VDT"));
+  FTree->setHeaderHidden(true);
+  FTree->setUniformRowHeights(false);
+  FModel = new TArtistTreeModel(ArtistView(), this);
+  FModel->Filter = [this] { return FFilter->GetFilterSQL(); };
+  FModel->ReleaseTypeName = [](int Type) {
+    // The albums whose tracks have no release type, in the album filter's words.
+    const QString name = TReleaseTypeFields::GetReleaseTypeText(Type);
+    return name.isEmpty() ? QStringLiteral("No Release Type") : name;
+  };
+  FTree->setModel(FModel);
+  FTree->setItemDelegate(new TArtistTileDelegate(*this));
+  layout->addWidget(FTree, 1);
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &Current) { focusChanged(FModel->Node(Current)); });
+  connect(FFilter->ApplyButton(), &QPushButton::clicked, this, [this] {
+    LoadArtistList();
+    FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
+  });
+  ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
+  UpdateSettings();
+  FFilter->LoadVolumes();
+  FFilter->RestoreFilter();
+}
+
+void TArtistBrowserFrame::UpdateSettings()
+{
+  SetTileSize(L2Global() ? L2Global()->Settings().ReadIntegerSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("ArtistPicSize"), 96)
+                         : 96);
+}
+
+void TArtistBrowserFrame::SetTileSize(int Size)
+{
+  FTileSize = Size == 32 || Size == 64 || Size == 128 ? Size : 96;
+  ArtistView().SetTileSize(FTileSize);
+  // The delegate's row heights changed: the tree lays its rows out again.
+  FModel->layoutChanged();
+  FTree->viewport()->update();
+}
+
+void TArtistBrowserFrame::Activate()
+{
+  if (FNeedsReload)
+    LoadArtistList();
+}
+
+void TArtistBrowserFrame::LoadArtistList()
+{
+  FNeedsReload = false;
+  // The focused artist and its neighbours (the first artist counts as one too), to focus again
+  // after the list was read.
+  QList<int> remembered;
+  if (const TArtistNode *focused = TArtistTreeModel::ArtistOf(FModel->Node(FTree->currentIndex()))) {
+    for (const int index : {focused->Index, focused->Index + 1, focused->Index - 1})
+      if (const TArtistDBItem *artist = ArtistView().Artist(index))
+        remembered << artist->ArtistID;
+  }
+  ArtistView().ClearThumbnailCache();
+  ArtistView().LoadArtists(TArtistViewDataModule::ArtistLevelCondition(FFilter->GetFilterSQL()));
+  FModel->Fill();
+  if (remembered.isEmpty())
+    return;
+  for (const int id : remembered)
+    if (const int index = ArtistView().IndexOfArtist(id); index >= 0) {
+      FTree->setCurrentIndex(FModel->index(index, 0));
+      return;
+    }
+  FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+}
+
+TSqlCondition TArtistBrowserFrame::trackListFilter() const
+{
+  const bool use = !L2Global() || L2Global()->Settings().ReadBoolSetting(REG_ROOT + QStringLiteral("DBE"),
+                                                                          QStringLiteral("Use ARB filter on filelists"), true);
+  return use ? FFilter->GetFilterSQL() : TSqlCondition();
+}
+
+void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
+{
+  if (!Node) {
+    FireBrowserEvent(BrowserEvent::evLoadAlbum, QString());
+    return;
+  }
+  const TArtistNode *artistNode = TArtistTreeModel::ArtistOf(Node);
+  const TArtistDBItem *artist = ArtistView().Artist(artistNode->Index);
+  if (!artist)
+    return;
+  const TSqlCondition filter = trackListFilter();
+  TSqlCondition condition;
+  if (Node->Kind == TArtistNode::nkArtist)
+    condition = TArtistViewDataModule::ArtistTracksCondition(artist->ArtistID, filter);
+  else if (Node->Kind == TArtistNode::nkGroup)
+    condition = TArtistViewDataModule::GroupTracksCondition(artist->ArtistID, Node->Value, filter);
+  else
+    condition = TArtistViewDataModule::AlbumTracksCondition(artist->ArtistID, Node->Parent->Value, Node->Value, filter);
+  // Text alone when no value is bound, so that every listener reads it.
+  FireBrowserEvent(BrowserEvent::evLoadAlbum, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
+}
+
+bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
+{
+  const int index = ArtistView().IndexOfArtistName(Name);
+  if (index < 0)
+    return false;
+  FTree->setCurrentIndex(FModel->index(index, 0));
+  FTree->scrollTo(FTree->currentIndex());
+  return true;
+}
+
+void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
+  if (Code == 125) {
+    FFilter->ResetFilter();
+    LoadArtistList();
+    FocusArtistByName(Value.toString());
+  }
+}

@@ -1,0 +1,84 @@
+// From generated MP3 files to the artist browser of the running program: the adding job fills the
+// collection, the user opens the artist browser, sees a tile per artist, opens one into its
+// release-type groups and albums, and the focused artist or album fills the track list.
+
+#include "CollectionTestSupport.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+
+#include <QApplication>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace ArtistBrowserEndToEndTest_cpp {
+
+using namespace lumora::test;
+
+TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTrackList)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("artist-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}});
+  AddToCollection(collection, root, scratch, 7);
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(6)->trigger();
+    QCoreApplication::processEvents();
+    TArtistBrowserFrame *browser = Form.ArtistBrowser();
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(browser->isVisible());
+    browser->LoadArtistList();
+    TArtistViewDataModule &artists = browser->ArtistView();
+    ASSERT_EQ(artists.Count(), 2);
+    EXPECT_EQ(artists.Artist(0)->ArtistName.toStdString(), "Coral Reef");
+    EXPECT_EQ(artists.Artist(1)->ArtistName.toStdString(), "Nova & Sky");
+
+    // The user focuses "Coral Reef": its five tracks fill the track list.
+    browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0));
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.GetTotalCount(), 5);
+
+    // Opened, the artist shows its group, already open on both albums; an album lists its tracks.
+    const QModelIndex coral = browser->Model()->index(0, 0);
+    browser->Tree()->expand(coral);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(browser->Model()->rowCount(coral), 1);
+    const QModelIndex group = browser->Model()->index(0, 0, coral);
+    browser->Tree()->expand(group);
+    ASSERT_EQ(browser->Model()->rowCount(group), 2);
+    EXPECT_EQ(browser->Model()->Node(group)->Count, 2);
+    const QModelIndex deep = browser->Model()->index(0, 0, group);
+    EXPECT_EQ(browser->Model()->data(deep, Qt::DisplayRole).toString().toStdString(), "Deep Blue Sea");
+    browser->Tree()->setCurrentIndex(deep);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.GetTotalCount(), 3);
+    Form.grab().save(BinaryDir() + "/artist-browser-96.png");
+
+    browser->SetTileSize(64);
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/artist-browser-64.png");
+    browser->SetTileSize(128);
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/artist-browser-128.png");
+
+    // Browsing an artist by name in another letter case focuses that artist.
+    browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
+    QCoreApplication::processEvents();
+    const TArtistNode *focused = browser->Model()->Node(browser->Tree()->currentIndex());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(artists.Artist(focused->Index)->ArtistName.toStdString(), "Nova & Sky");
+  });
+}
+
+} // namespace ArtistBrowserEndToEndTest_cpp
