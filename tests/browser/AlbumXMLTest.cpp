@@ -44,18 +44,7 @@ protected:
     EXPECT_TRUE(item) << Name.toStdString();
     return item ? *item : TDBAlbumItem();
   }
-  bool WellFormed(const QString &XML)
-  {
-    const QString file = Folder + "/album.xml";
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(XML.toLatin1());
-    out.close();
-    QByteArray err;
-    const bool ok = lumora::test::RunProgram("xmllint", {"--noout", file}, nullptr, &err) == 0;
-    EXPECT_TRUE(ok) << err.toStdString();
-    return ok;
-  }
+  bool WellFormed(const QString &XML) { return XmlWellFormed(Folder + "/album.xml", XML); }
 };
 
 TEST_P(AlbumXML, TheAlbumXMLHoldsTheFieldsInOrderAndIsWellFormed)

@@ -41,18 +41,7 @@ protected:
   {
     return Value("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?", {ArtistID}).toByteArray();
   }
-  bool WellFormed(const QString &XML)
-  {
-    const QString file = Folder + "/artist.xml";
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(XML.toLatin1());
-    out.close();
-    QByteArray err;
-    const bool ok = lumora::test::RunProgram("xmllint", {"--noout", file}, nullptr, &err) == 0;
-    EXPECT_TRUE(ok) << err.toStdString();
-    return ok;
-  }
+  bool WellFormed(const QString &XML) { return XmlWellFormed(Folder + "/artist.xml", XML); }
   void WaitForLoad()
   {
     QElapsedTimer timer;

@@ -25,6 +25,9 @@
 #include "../support/RecordingPlaylistFakes.h"
 
 #include <QTreeView>
+#include <QFile>
+
+#include "TestEnvironment.h"
 
 #include <map>
 
@@ -313,3 +316,17 @@ protected:
   }
   const TMusicLibraryItem &LastItem() { return Events.Items.back(); }
 };
+
+// Writes XML to File and asks xmllint whether it is well-formed (its complaint goes to the test's
+// output).
+inline bool XmlWellFormed(const QString &File, const QString &XML)
+{
+  QFile out(File);
+  EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(XML.toLatin1());
+  out.close();
+  QByteArray err;
+  const bool ok = lumora::test::RunProgram("xmllint", {"--noout", File}, nullptr, &err) == 0;
+  EXPECT_TRUE(ok) << err.toStdString();
+  return ok;
+}
