@@ -29,6 +29,8 @@
 #include "shell/RemoteControlUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
+#include "shell/TrayAndHotKeysUnit.h"
+#include "platform/hotkeys/MediaKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
@@ -312,6 +314,15 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
+  // The media keys arrive as an MPRIS player's methods.
+  FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
+                                                 [] { return Session().Busy(); });
+  FMediaKeys = std::make_unique<TMprisMediaKeys>(*FHotKeys, [] {
+    auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+    return player ? player->GetVolume() : 0;
+  });
+  if (Settings().GetUseHotkeys())
+    FMediaKeys->Register();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -732,6 +743,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
+  FMediaKeys.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -1075,6 +1087,20 @@ bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
   if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
     action->trigger();
   return true;
+}
+
+void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
+{
+  if (!FActionModule || !L2Global())
+    return;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
+  if (command.isEmpty())
+    return;
+  if (KeyId == mkStop)
+    L2Global()->AddPlayerLogLine(QStringLiteral("_VK_MEDIA_STOP"));
+  if (QAction *action = FActionModule->FindAction(command); action && action->isEnabled())
+    action->trigger();
 }
 
 void TLumoraMainForm::RunSystemCommand(const QString &Command)

@@ -29,6 +29,8 @@ class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TPlayerHost;
 class TRemoteControl;
+class THotKeyDispatcher;
+class TMprisMediaKeys;
 class TTerminationSignal;
 class TLumoraController;
 class TResourceDataModule;
@@ -116,6 +118,11 @@ public:
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
+  // The media keys on the session bus, when "Use Hotkeys" is on.
+  TMprisMediaKeys *MediaKeys() const { return FMediaKeys.get(); }
+  THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
+  // A hot key or media key, after the dispatcher let it through.
+  void HotKeyManagerHotKeyPressed(int KeyId);
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -178,6 +185,8 @@ private:
   std::unique_ptr<TPlayerHost> FPlayerHost;
   std::unique_ptr<TRemoteControl> FRemoteControl;
   std::unique_ptr<TLumoraController> FController;
+  std::unique_ptr<THotKeyDispatcher> FHotKeys;
+  std::unique_ptr<TMprisMediaKeys> FMediaKeys;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
