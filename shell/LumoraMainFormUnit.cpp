@@ -1037,6 +1037,18 @@ void TLumoraMainForm::ShowAddMusicWizard()
   TAddMusicWizardForm::ShowWizard(actions, this);
 }
 
+void TLumoraMainForm::saveQueue()
+{
+  // The queue as the recent playlist; a failure is journalled and the queue stays as it is.
+  if (TPLSDataModule *playlists = FDataModules ? FDataModules->Playlists() : nullptr) {
+    try {
+      playlists->SaveRecentPlaylist();
+    } catch (const std::exception &error) {
+      LogMessage(QString::fromUtf8(error.what()), llError);
+    }
+  }
+}
+
 void TLumoraMainForm::IdleTimerTimer()
 {
   TLumoraSession &session = Session();
@@ -1053,6 +1065,13 @@ void TLumoraMainForm::IdleTimerTimer()
       if (FActionModule && !L2Global()->IsJobRunning(true, true, true, true, true))
         FActionModule->AddSync().AutoScanFolders();
     }
+  }
+  // Every 3 idle minutes the queue is saved. It keeps its own stamp, so saving does not count as
+  // input and longer synchronisation intervals still come due.
+  const QDateTime idleSince = qMax(FLastUserInput, FLastQueueSave);
+  if (now() > idleSince.addSecs(3 * 60)) {
+    FLastQueueSave = now();
+    saveQueue();
   }
 }
 
@@ -1227,13 +1246,7 @@ void TLumoraMainForm::RunClosingWork()
   } restoreCursor;
   SetPanel(0, 0, GetMiscString(msClosing), -1);
   SetPanel(0, 0, GetMiscString(msSaveQueue), 67);
-  if (TPLSDataModule *playlists = FDataModules ? FDataModules->Playlists() : nullptr) {
-    try {
-      playlists->SaveRecentPlaylist();
-    } catch (const std::exception &error) {
-      LogMessage(QString::fromUtf8(error.what()), llError);
-    }
-  }
+  saveQueue();
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
   if (FRemoteControl)

@@ -166,6 +166,7 @@ private:
   void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
+  void saveQueue();
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
@@ -178,6 +179,7 @@ private:
   bool FPlayerThemeMenuVisible = true;
   QList<QColor> FThemeColors;
   QDateTime FLastUserInput;
+  QDateTime FLastQueueSave;
 
   std::unique_ptr<TResourceDataModule> FResources;
   std::unique_ptr<TLumoraDataModules> FDataModules;
