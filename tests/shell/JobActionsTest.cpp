@@ -120,6 +120,11 @@ public:
 class JobActionsTest : public ::testing::Test
 {
 protected:
+  // The music folder as a watched folder of the automatic synchronisation.
+  static void watchRootForAutoSync()
+  {
+    Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  }
   // The collection and its files are made once; every test starts from a copy of them.
   static void SetUpTestSuite()
   {
@@ -535,7 +540,7 @@ TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFi
 TEST_F(JobActionsTest, TheIdleTimerSynchronisesTheWatchedFoldersOnceTheUserIsIdleWithoutAWindow)
 {
   TScriptedMessageBoxService answers;
-  Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  watchRootForAutoSync();
   QDateTime clock;
   TLumoraMainForm::SetClock([&] { return clock; });
   clock = QDateTime::currentDateTime();
@@ -569,7 +574,7 @@ TEST_F(JobActionsTest, TheIdleTimerSynchronisesTheWatchedFoldersOnceTheUserIsIdl
 TEST_F(JobActionsTest, TheQueueIsSavedEveryThreeIdleMinutesAndAnHourLongSyncIntervalStillComesDue)
 {
   TScriptedMessageBoxService answers;
-  Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  watchRootForAutoSync();
   QDateTime clock;
   TLumoraMainForm::SetClock([&] { return clock; });
   clock = QDateTime::currentDateTime();
