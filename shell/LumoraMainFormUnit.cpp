@@ -30,6 +30,8 @@
 #include "shell/RemoteControlUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
+#include "shell/TrayAndHotKeysUnit.h"
+#include "platform/hotkeys/MediaKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -322,6 +324,15 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
+  // The media keys arrive as an MPRIS player's methods.
+  FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
+                                                 [] { return Session().Busy(); });
+  FMediaKeys = std::make_unique<TMprisMediaKeys>(*FHotKeys, [] {
+    auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+    return player ? player->GetVolume() : 0;
+  });
+  if (Settings().GetUseHotkeys())
+    FMediaKeys->Register();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -783,6 +794,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
+  FMediaKeys.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -1078,6 +1090,18 @@ void TLumoraMainForm::ShowAddMusicWizard()
   TAddMusicWizardForm::ShowWizard(actions, this);
 }
 
+void TLumoraMainForm::saveQueue()
+{
+  // The queue as the recent playlist; a failure is journalled and the queue stays as it is.
+  if (TPLSDataModule *playlists = FDataModules ? FDataModules->Playlists() : nullptr) {
+    try {
+      playlists->SaveRecentPlaylist();
+    } catch (const std::exception &error) {
+      LogMessage(QString::fromUtf8(error.what()), llError);
+    }
+  }
+}
+
 void TLumoraMainForm::IdleTimerTimer()
 {
   TLumoraSession &session = Session();
@@ -1094,6 +1118,13 @@ void TLumoraMainForm::IdleTimerTimer()
       if (FActionModule && !L2Global()->IsJobRunning(true, true, true, true, true))
         FActionModule->AddSync().AutoScanFolders();
     }
+  }
+  // Every 3 idle minutes the queue is saved. It keeps its own stamp, so saving does not count as
+  // input and longer synchronisation intervals still come due.
+  const QDateTime idleSince = qMax(FLastUserInput, FLastQueueSave);
+  if (now() > idleSince.addSecs(3 * 60)) {
+    FLastQueueSave = now();
+    saveQueue();
   }
 }
 
@@ -1128,6 +1159,20 @@ bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
   if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
     action->trigger();
   return true;
+}
+
+void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
+{
+  if (!FActionModule || !L2Global())
+    return;
+  auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
+  if (command.isEmpty())
+    return;
+  if (KeyId == mkStop)
+    L2Global()->AddPlayerLogLine(QStringLiteral("_VK_MEDIA_STOP"));
+  if (QAction *action = FActionModule->FindAction(command); action && action->isEnabled())
+    action->trigger();
 }
 
 void TLumoraMainForm::RunSystemCommand(const QString &Command)
@@ -1254,13 +1299,7 @@ void TLumoraMainForm::RunClosingWork()
   } restoreCursor;
   SetPanel(0, 0, GetMiscString(msClosing), -1);
   SetPanel(0, 0, GetMiscString(msSaveQueue), 67);
-  if (TPLSDataModule *playlists = FDataModules ? FDataModules->Playlists() : nullptr) {
-    try {
-      playlists->SaveRecentPlaylist();
-    } catch (const std::exception &error) {
-      LogMessage(QString::fromUtf8(error.what()), llError);
-    }
-  }
+  saveQueue();
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
   if (FRemoteControl)

@@ -31,6 +31,8 @@ class TLumoraPlaceholderSubView;
 class TMarqueeBar;
 class TPlayerHost;
 class TRemoteControl;
+class THotKeyDispatcher;
+class TMprisMediaKeys;
 class TTerminationSignal;
 class TLumoraController;
 class TResourceDataModule;
@@ -120,6 +122,11 @@ public:
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
+  // The media keys on the session bus, when "Use Hotkeys" is on.
+  TMprisMediaKeys *MediaKeys() const { return FMediaKeys.get(); }
+  THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
+  // A hot key or media key, after the dispatcher let it through.
+  void HotKeyManagerHotKeyPressed(int KeyId);
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -165,6 +172,7 @@ private:
   void addStartRequest(const QString &Folder);
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
+  void saveQueue();
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
@@ -177,6 +185,7 @@ private:
   bool FPlayerThemeMenuVisible = true;
   QList<QColor> FThemeColors;
   QDateTime FLastUserInput;
+  QDateTime FLastQueueSave;
 
   std::unique_ptr<TResourceDataModule> FResources;
   std::unique_ptr<TLumoraDataModules> FDataModules;
@@ -184,6 +193,8 @@ private:
   std::unique_ptr<TPlayerHost> FPlayerHost;
   std::unique_ptr<TRemoteControl> FRemoteControl;
   std::unique_ptr<TLumoraController> FController;
+  std::unique_ptr<THotKeyDispatcher> FHotKeys;
+  std::unique_ptr<TMprisMediaKeys> FMediaKeys;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;

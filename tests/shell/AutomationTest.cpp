@@ -4,6 +4,7 @@
 
 #include "CollectionTestSupport.h"
 #include "EventRecorder.h"
+#include "PrivateSessionBus.h"
 #include "RemoteClientProcess.h"
 
 #include "core/LumoraEventManagersUnit.h"
@@ -25,44 +26,6 @@
 using namespace lumora::test;
 
 namespace automationtest {
-
-// A session bus of the test's own, optionally with a folder of service files for activation.
-class TPrivateBus
-{
-public:
-  explicit TPrivateBus(const QString &ServiceFolder = QString())
-  {
-    FSaved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QString config = MakeTempDir("bus") + "/session.conf";
-    QString text = QStringLiteral(
-      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-      "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-      "<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>%2"
-      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-      "<allow own=\"*\"/></policy></busconfig>\n");
-    text = text.arg(QDir::tempPath(), ServiceFolder.isEmpty() ? QString() : "<servicedir>" + ServiceFolder + "</servicedir>");
-    WriteFile(config, text.toUtf8());
-    FDaemon.start("dbus-daemon", {"--nofork", "--print-address", "--config-file=" + config});
-    if (!FDaemon.waitForStarted() || !FDaemon.waitForReadyRead(10000))
-      return;
-    Address = FDaemon.readLine().trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", Address);
-  }
-  ~TPrivateBus()
-  {
-    FDaemon.kill();
-    FDaemon.waitForFinished();
-    if (FSaved.isNull())
-      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else
-      qputenv("DBUS_SESSION_BUS_ADDRESS", FSaved);
-  }
-  QByteArray Address;
-
-private:
-  QByteArray FSaved;
-  QProcess FDaemon;
-};
 
 struct TCall
 {
@@ -111,7 +74,7 @@ QStringList methodsOf(QString Xml)
 
 TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
 {
-  TPrivateBus bus;
+  TPrivateSessionBus bus;
   ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
   ResetProgramState();
   InstallShellServices();
@@ -218,7 +181,7 @@ TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ResetProgramState();
   InstallProgram();
-  TPrivateBus bus(services);
+  TPrivateSessionBus bus(services);
   ASSERT_FALSE(bus.Address.isEmpty());
   const TCall answer = call("Search", {"x", "0"}, 60000);
   EXPECT_EQ(answer.ExitCode, 0) << answer.Error.toStdString();

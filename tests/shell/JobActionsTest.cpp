@@ -18,6 +18,7 @@
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -119,6 +120,11 @@ public:
 class JobActionsTest : public ::testing::Test
 {
 protected:
+  // The music folder as a watched folder of the automatic synchronisation.
+  static void watchRootForAutoSync()
+  {
+    Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  }
   // The collection and its files are made once; every test starts from a copy of them.
   static void SetUpTestSuite()
   {
@@ -513,7 +519,7 @@ TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFi
 TEST_F(JobActionsTest, TheIdleTimerSynchronisesTheWatchedFoldersOnceTheUserIsIdleWithoutAWindow)
 {
   TScriptedMessageBoxService answers;
-  Sqlite(Collection, QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('%1', (SELECT MIN(Volume_ID) FROM tblVolumes))").arg(Root));
+  watchRootForAutoSync();
   QDateTime clock;
   TLumoraMainForm::SetClock([&] { return clock; });
   clock = QDateTime::currentDateTime();
@@ -542,6 +548,43 @@ TEST_F(JobActionsTest, TheIdleTimerSynchronisesTheWatchedFoldersOnceTheUserIsIdl
   TLumoraMainForm::SetClock({});
   EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Zeta'"), "1");
+}
+
+TEST_F(JobActionsTest, TheQueueIsSavedEveryThreeIdleMinutesAndAnHourLongSyncIntervalStillComesDue)
+{
+  TScriptedMessageBoxService answers;
+  watchRootForAutoSync();
+  QDateTime clock;
+  TLumoraMainForm::SetClock([&] { return clock; });
+  clock = QDateTime::currentDateTime();
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    auto *queue = dynamic_cast<TLumoraPLSDataModule *>(GetPLSDataModule());
+    ASSERT_TRUE(queue);
+    const QString saved = queue->GetRecentPlaylistFileName();
+    TLumoraSession::GetSession()->SetUseAutoSync(true);
+    TLumoraSession::GetSession()->SetAutoSyncInterval(60);
+    ASSERT_TRUE(WaitUntil([] { return !TLumoraSession::GetSession()->Busy(); }));
+    Form.QuickGuideTimerTimer();
+    const QDateTime input = Form.LastUserInput();
+    QFile::remove(saved);
+    // The timer ticks every minute; the queue goes to disk once more than 3 minutes passed without
+    // input or a save.
+    for (int minute = 1; minute <= 7; ++minute) {
+      clock = input.addSecs(minute * 60 + 1);
+      Form.IdleTimerTimer();
+      EXPECT_EQ(QFileInfo::exists(saved), minute == 3 || minute == 7) << "minute " << minute;
+      QFile::remove(saved);
+    }
+    EXPECT_EQ(Form.LastUserInput(), input) << "saving the queue is not input";
+    EXPECT_FALSE(actions.AddSync().SyncJobRunning());
+    clock = input.addSecs(60 * 60 + 1);
+    Form.IdleTimerTimer();
+    EXPECT_TRUE(actions.AddSync().SyncJobRunning()) << "an hour without input";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().SyncJobRunning() && !actions.AddSync().AddJobRunning(); }));
+  });
+  TLumoraMainForm::SetClock({});
+  EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Asked().join('\n').toStdString();
 }
 
 TEST_F(JobActionsTest, APendingJobWaitsForItsFileAndApplyJobsKeepsTheOneThatCannotBeWritten)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// The keyboard's media keys and the program's hot keys reach the program as key ids (the
+// numbers of the keys they stand for); the dispatcher drops a press while the program is busy
+// or while another press was handled less than 250 ms ago.
+enum TMediaKey : int {
+  mkBrowserBack = 166,
+  mkBrowserForward = 167,
+  mkVolumeDown = 174,
+  mkVolumeUp = 175,
+  mkNextTrack = 176,
+  mkPreviousTrack = 177,
+  mkStop = 178,
+  mkPlayPause = 179,
+};
+
+class THotKeyDispatcher
+{
+public:
+  using THandler = std::function<void(int KeyId)>;
+  using TClock = std::function<qint64()>; // milliseconds, steady
+  using TBusy = std::function<bool()>;
+
+  static constexpr qint64 kRepeatMs = 250;
+
+  THotKeyDispatcher(THandler Handler, TBusy Busy = {}, TClock Clock = {});
+
+  // True when the press was handed on.
+  bool Press(int KeyId);
+
+private:
+  THandler FHandler;
+  TBusy FBusy;
+  TClock FClock;
+  std::optional<qint64> FLastHandled;
+};
+
+// The program as an MPRIS 2 player, org.mpris.MediaPlayer2.lumorastudio at /org/mpris/MediaPlayer2:
+// desktops send the media keys to it as PlayPause, Next, Previous and Stop, and a change of Volume
+// as a volume step up or down. All of them go to the dispatcher.
+class TMprisMediaKeys : public QObject
+{
+  Q_OBJECT
+public:
+  static constexpr const char *kServiceName = "org.mpris.MediaPlayer2.lumorastudio";
+  static constexpr const char *kObjectPath = "/org/mpris/MediaPlayer2";
+
+  // Volume reads the player's volume, 0..255.
+  TMprisMediaKeys(THotKeyDispatcher &Dispatcher, std::function<int()> Volume, QObject *Parent = nullptr);
+  ~TMprisMediaKeys() override;
+
+  bool Register(QDBusConnection Bus = QDBusConnection::sessionBus());
+  void Unregister();
+
+  THotKeyDispatcher &Dispatcher() const { return FDispatcher; }
+  double Volume() const;
+
+private:
+  THotKeyDispatcher &FDispatcher;
+  std::function<int()> FVolume;
+  std::optional<QDBusConnection> FBus;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+// What a hot key or media key runs: the name of a transport action, empty for nothing. The
+// play/pause key pauses while playing and plays while paused; stopped, it does nothing.
+QString MediaKeyCommand(int KeyId, bool Playing, bool Paused);
+
+// A click on the tray icon with the pointer moved by Delta between the press and the end of the
+// double-click wait: a small stroke is a transport command.
+enum class TTrayGesture { PlayPause, NextTrack, PreviousTrack, Forward, Rewind, VolumeUp, VolumeDown };
+TTrayGesture ClassifyTrayGesture(QPoint Delta);
