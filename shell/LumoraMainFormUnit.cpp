@@ -57,6 +57,8 @@
 #include "ui/ThemeIconsUnit.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QCursor>
+#include <QSystemTrayIcon>
 #include <QAction>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -106,10 +108,12 @@ enum : quint8 {
 
 enum : int {
   msMinimize = 105,
+  msRestore = 108,
   msSaveQueue = 146,
   msCloseWindow = 159,
   msClosing = 172,
   msTrayHint = 261,
+  msTrayHintMinimized = 262,
   msJobsRunning = 379,
   msPendingJobs = 380,
 };
@@ -119,6 +123,7 @@ constexpr int kIdleTimerInterval = 60000;
 constexpr int kPendingJobTimerInterval = 10000;
 constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
+constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
 
 std::function<QDateTime()> &mainFormClock()
@@ -333,6 +338,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   });
   if (Settings().GetUseHotkeys())
     FMediaKeys->Register();
+  buildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -536,30 +542,6 @@ void TLumoraMainForm::buildMenus()
   });
   FSystemMenu->addAction(command);
 
-  FTrayMenu = new QMenu(this);
-  FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
-  QMenu *quickBrowse = FTrayMenu->addMenu(QStringLiteral("Quick Browse"));
-  quickBrowse->setObjectName(QStringLiteral("QuickBrowseOptions"));
-  FQuickBrowseGroup = new QActionGroup(this);
-  const char *modes[] = {"Artists", "Albums", "Genres"};
-  for (int i = 0; i < 3; ++i) {
-    QAction *action = quickBrowse->addAction(QLatin1String(modes[i]));
-    action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
-    action->setCheckable(true);
-    FQuickBrowseGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowseMode = i + 1; });
-  }
-  FTrayMenu->addMenu(FSystemMenu);
-  FTrayMenu->addSeparator();
-  QAction *minimize = FTrayMenu->addAction(GetMiscString(msMinimize).isEmpty() ? QStringLiteral("Minimize")
-                                                                              : GetMiscString(msMinimize));
-  minimize->setObjectName(QStringLiteral("MinimizeRestoreItem"));
-  connect(minimize, &QAction::triggered, this, &QWidget::showMinimized);
-  QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
-  exit->setObjectName(QStringLiteral("ExitItem"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  setToolTip(QString());
-  Q_UNUSED(msTrayHint);
 }
 
 namespace {
@@ -1159,6 +1141,174 @@ bool TLumoraMainForm::spaceTogglesPlayback(QObject *Target)
   if (QAction *action = FActionModule->FindAction(QLatin1String(command)); action && action->isEnabled())
     action->trigger();
   return true;
+}
+
+namespace mainformtray {
+
+QString miscTextOr(int Index, const char *Fallback)
+{
+  const QString text = GetMiscString(Index);
+  return text.isEmpty() || text == QLatin1String("<not found>") ? QLatin1String(Fallback) : text;
+}
+
+} // namespace mainformtray
+
+void TLumoraMainForm::buildTrayIcon()
+{
+  using mainformtray::miscTextOr;
+  FTrayMenu = new QMenu(this);
+  FTrayMenu->setObjectName(QStringLiteral("TrayTBXPopupMenu"));
+  QAction *heading = FTrayMenu->addAction(QStringLiteral("Quick Browse"));
+  heading->setEnabled(false);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
+  options->setObjectName(QStringLiteral("QuickBrowseOptions"));
+  FQuickBrowseGroup = new QActionGroup(this);
+  const char *modes[] = {"Artist/Album/Track", "Genre/Artist/Album/Track", "Rel. Year/Artist/Album/Track"};
+  for (int i = 0; i < 3; ++i) {
+    QAction *action = options->addAction(QLatin1String(modes[i]));
+    action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
+    action->setCheckable(true);
+    FQuickBrowseGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowseMode = i + 1; });
+  }
+  FTrayMenu->addSeparator();
+  for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
+    if (QAction *action = FActionModule ? FActionModule->FindAction(QLatin1String(name)) : nullptr)
+      FTrayMenu->addAction(action);
+  FTrayMenu->addSeparator();
+  FTrayMinimizeItem = FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
+  FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
+  connect(FTrayMinimizeItem, &QAction::triggered, this, &TLumoraMainForm::MinimizeRestoreTBXItemClick);
+  // Shown only in the compact player mode.
+  QAction *standard = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
+  standard->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
+  standard->setVisible(false);
+  FTrayMenu->addSeparator();
+  for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
+    if (auto *action = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+      FTrayMenu->addAction(action);
+  FTrayMenu->addSeparator();
+  QAction *exit = FTrayMenu->addAction(ThemeIcon(QStringLiteral("application-exit")), QStringLiteral("Exit"));
+  exit->setObjectName(QStringLiteral("ExitItem"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  FTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+  FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+  FTrayIcon->setContextMenu(FTrayMenu);
+  FTrayIcon->setToolTip(miscTextOr(msTrayHint, "Lumora Music Manager 2007"));
+  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason Reason) {
+    if (Reason == QSystemTrayIcon::Trigger)
+      TrayIconClick(QCursor::pos());
+    else if (Reason == QSystemTrayIcon::DoubleClick)
+      TrayIconDblClick();
+  });
+  FTrayClickTimer.setSingleShot(true);
+  FTrayClickTimer.setInterval(kTrayClickInterval);
+  connect(&FTrayClickTimer, &QTimer::timeout, this, [this] { TrayClickTimerTimer(QCursor::pos()); });
+  ApplyTrayMode();
+}
+
+void TLumoraMainForm::TrayIconClick(QPoint Cursor)
+{
+  // The desktop reports the click, not the press: the stroke is measured from the click on.
+  FTrayMouseDown = Cursor;
+  FTraySingleClick = true;
+  FTrayClickTimer.start();
+}
+
+void TLumoraMainForm::TrayIconDblClick()
+{
+  FTrayDoubleClick = true;
+  if (!FTrayClickTimer.isActive())
+    FTrayClickTimer.start();
+}
+
+void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
+{
+  FTrayClickTimer.stop();
+  const bool single = FTraySingleClick, twice = FTrayDoubleClick;
+  FTraySingleClick = FTrayDoubleClick = false;
+  if (twice) {
+    MinimizeRestoreTBXItemClick();
+    return;
+  }
+  if (!single || !FActionModule)
+    return;
+  const auto run = [this](const char *Name) {
+    if (QAction *action = FActionModule->FindAction(QLatin1String(Name)); action && action->isEnabled())
+      action->trigger();
+  };
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  switch (ClassifyTrayGesture(Cursor - FTrayMouseDown)) {
+  case TTrayGesture::PlayPause: run(player && player->IsPlaying() ? "PauseAction" : "PlayAction"); break;
+  case TTrayGesture::PreviousTrack:
+    LogMessage(QStringLiteral("Previous track from tray"), llInfo);
+    run("PreviousAction");
+    break;
+  case TTrayGesture::NextTrack:
+    LogMessage(QStringLiteral("Next track from tray"), llInfo);
+    run("NextAction");
+    break;
+  case TTrayGesture::Rewind: run("RewindAction"); break;
+  case TTrayGesture::Forward: run("ForwardAction"); break;
+  case TTrayGesture::VolumeUp: run("TrayVolumeUpAction"); break;
+  case TTrayGesture::VolumeDown: run("TrayVolumeDownAction"); break;
+  }
+}
+
+void TLumoraMainForm::MinimizeRestoreTBXItemClick()
+{
+  if (FMinimized) {
+    showNormal();
+    raise();
+    activateWindow();
+  } else {
+    showMinimized();
+  }
+}
+
+void TLumoraMainForm::ApplyTrayMode()
+{
+  if (!FTrayIcon)
+    return;
+  const int mode = FMinimized ? Settings().GetSystrayModeMinimized() : Settings().GetSystrayMode();
+  // 0 the taskbar button only, 1 the tray icon only, 2 both.
+  FTrayIcon->setVisible(mode != 0);
+  // Minimising shows the window again after the state change: it leaves once that is done.
+  if (mode == 1 && FMinimized)
+    QMetaObject::invokeMethod(this, [this] {
+      if (FMinimized)
+        hide();
+    }, Qt::QueuedConnection);
+}
+
+void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }
+
+void TLumoraMainForm::ApplicationEventsRestore() { setTrayMinimized(false); }
+
+void TLumoraMainForm::setTrayMinimized(bool Minimized)
+{
+  using mainformtray::miscTextOr;
+  FMinimized = Minimized;
+  ApplyTrayMode();
+  if (FTrayMinimizeItem)
+    FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+}
+
+void TLumoraMainForm::changeEvent(QEvent *Event)
+{
+  if (Event->type() == QEvent::WindowStateChange) {
+    if (isMinimized() && !FMinimized)
+      ApplicationEventsMinimize();
+    else if (!isMinimized() && FMinimized)
+      ApplicationEventsRestore();
+  }
+  QMainWindow::changeEvent(Event);
 }
 
 void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPoint>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +34,7 @@ class TPlayerHost;
 class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
+class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
 class TResourceDataModule;
@@ -127,6 +129,20 @@ public:
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
+  // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
+  // the click is a transport command; a double click minimises or restores the window.
+  QSystemTrayIcon *TrayIcon() const { return FTrayIcon; }
+  QMenu *TrayMenu() const { return FTrayMenu; }
+  QTimer &TrayClickTimer() { return FTrayClickTimer; }
+  void TrayIconClick(QPoint Cursor);
+  void TrayIconDblClick();
+  void TrayClickTimerTimer(QPoint Cursor);
+  void MinimizeRestoreTBXItemClick();
+  // Shows the tray icon and the window as "Systray Mode" (or "Systray Mode Minimized") says.
+  void ApplyTrayMode();
+  void ApplicationEventsMinimize();
+  void ApplicationEventsRestore();
+  bool Minimized() const { return FMinimized; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -145,6 +161,7 @@ signals:
 
 protected:
   bool event(QEvent *Event) override;
+  void changeEvent(QEvent *Event) override;
   void closeEvent(QCloseEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
 
@@ -153,6 +170,8 @@ private:
   void housekeepDatabase();
   void buildStatusBars();
   void buildMenus();
+  void buildTrayIcon();
+  void setTrayMinimized(bool Minimized);
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
@@ -216,6 +235,12 @@ private:
   QPushButton *FMIBStatusBarButton = nullptr;
   TMarqueeBar *FMarqueeBar = nullptr;
   QMenu *FTrayMenu = nullptr;
+  QSystemTrayIcon *FTrayIcon = nullptr;
+  QAction *FTrayMinimizeItem = nullptr;
+  QTimer FTrayClickTimer;
+  QPoint FTrayMouseDown;
+  bool FTraySingleClick = false;
+  bool FTrayDoubleClick = false;
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
 

@@ -11,6 +11,9 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QElapsedTimer>
 #include <QThread>
 
 using namespace lumora::test;
@@ -123,6 +126,87 @@ TEST(MediaKeysEndToEndTest, PlayerctlDrivesTheRunningProgram)
     EXPECT_EQ(playerctl({"next"}).ExitCode, 0);
     TLumoraSession::GetSession()->SetBusy(false);
     EXPECT_TRUE(ran.isEmpty());
+  });
+}
+
+TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
+{
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    ASSERT_TRUE(Form.TrayIcon());
+    QStringList items;
+    for (QAction *action : Form.TrayMenu()->actions())
+      if (!action->isSeparator() && action->isVisible())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"Quick Browse", "Quick Browse Options", "Previous", "Play", "Pause", "Stop", "Next",
+                                  "Minimize", "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
+        << items.join('|').toStdString();
+    Form.TrayMenu()->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    Form.TrayMenu()->grab().save(BinaryDir() + "/tray-menu.png");
+    Form.TrayMenu()->hide();
+
+    QStringList ran;
+    for (const char *name : {"NextAction", "ForwardAction", "PreviousAction", "PauseAction", "PlayAction",
+                             "TrayVolumeUpAction", "TrayVolumeDownAction", "RewindAction"})
+      if (QAction *action = Form.ActionDataModule()->FindAction(QLatin1String(name))) {
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, [&ran, name] { ran << QLatin1String(name); });
+      }
+    const QPoint down(300, 300);
+    const struct {
+      QPoint Stroke;
+      const char *Ran;
+    } strokes[] = {{{41, 0}, "NextAction"}, {{40, 3}, "ForwardAction"}, {{-41, 0}, "PreviousAction"},
+                   {{-2, 1}, "RewindAction"}, {{5, -5}, "TrayVolumeUpAction"}, {{0, 7}, "TrayVolumeDownAction"},
+                   {{1, 0}, "PlayAction"}};
+    for (const auto &c : strokes) {
+      ran.clear();
+      Form.TrayIconClick(down);
+      Form.TrayClickTimerTimer(down + c.Stroke);
+      EXPECT_EQ(ran, QStringList{QLatin1String(c.Ran)}) << c.Stroke.x() << "," << c.Stroke.y();
+    }
+    // A click without a stroke pauses the playing track once the double-click wait is over.
+    ran.clear();
+    Player.File = "/music/a.mp3";
+    Player.setState(psPlaying);
+    Form.TrayIconClick(QCursor::pos());
+    EXPECT_TRUE(Form.TrayClickTimer().isActive());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < Form.TrayClickTimer().interval() + 150)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ran, QStringList{"PauseAction"});
+
+    // Minimised with the tray icon only, the window leaves the taskbar; a double click brings it back.
+    L2Global()->Settings().SetSystrayModeMinimized(1);
+    Form.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form.Minimized());
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_TRUE(Form.TrayIcon()->isVisible());
+    const auto minimizeItem = [&Form]() -> QString {
+      for (QAction *action : Form.TrayMenu()->actions())
+        if (action->objectName() == QLatin1String("MinimizeRestoreItem"))
+          return action->text();
+      return {};
+    };
+    EXPECT_EQ(minimizeItem(), "Restore");
+    ran.clear();
+    Form.TrayIconClick(down);
+    Form.TrayIconDblClick();
+    Form.TrayClickTimerTimer(down);
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(',').toStdString();
+    EXPECT_FALSE(Form.Minimized());
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_EQ(minimizeItem(), "Minimize");
+
+    // With the taskbar button only, the tray icon is hidden.
+    L2Global()->Settings().SetSystrayMode(0);
+    Form.ApplyTrayMode();
+    EXPECT_FALSE(Form.TrayIcon()->isVisible());
   });
 }
 
