@@ -20,10 +20,14 @@
 #include "core/L2GlobalUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QMenu>
@@ -808,6 +812,57 @@ TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlayli
     add.hide();
   });
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblEntries WHERE playlist_id = 11"), "3");
+}
+
+TEST_F(FileOperationsTest, AddToNewPlaylistRefusesATakenNameAndCreatesTheNamedPlaylistWithTheSelection)
+{
+  Sqlite(Collection, "INSERT INTO tblPlaylists (Playlist_ID, Name, System, folder_id) VALUES (11, 'Zeta', 0, NULL)");
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    QAction *add = module(Form).FindAction("AddToNewPlaylistAction");
+    ASSERT_NE(add, nullptr);
+
+    // Cancel creates nothing.
+    QTimer::singleShot(0, [] {
+      auto *form = qobject_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->NameComboBox()->setEditText("Never");
+      form->reject();
+    });
+    add->trigger();
+
+    // A taken name (in any case) or blanks keep OK disabled; a free name with a comment is created.
+    TApplicationEvents events;
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+      auto *form = qobject_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      auto *warning = form->findChild<QWidget *>("WarningLabel");
+      ASSERT_NE(warning, nullptr);
+      for (const char *taken : {"Zeta", "zeta", "   "}) {
+        form->NameComboBox()->setEditText(taken);
+        EXPECT_FALSE(form->OkButton()->isEnabled()) << taken;
+      }
+      form->NameComboBox()->setEditText("Zeta");
+      EXPECT_TRUE(warning->isVisibleTo(form));
+      form->NameComboBox()->setEditText("Road trip");
+      form->CommentEdit()->setText("Summer & sun");
+      EXPECT_TRUE(form->OkButton()->isEnabled());
+      EXPECT_FALSE(warning->isVisibleTo(form));
+      form->grab().save(BinaryDir() + "/new-playlist-dialog.png");
+      form->OkButton()->click();
+      checked = true;
+    });
+    add->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(events.Codes.contains(47));
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblPlaylists WHERE Name = 'Never'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT Comment FROM tblPlaylists WHERE Name = 'Road trip'"), "Summer & sun");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id "
+                               "WHERE p.Name = 'Road trip'"),
+            "3");
 }
 
 TEST_F(FileOperationsTest, ExportingTheSelectionStoresTheChoiceAndWritesOneEntryPerRow)
