@@ -21,6 +21,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "tagtools/FileRenameWizardUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
@@ -101,8 +102,14 @@ public:
   TEventRecorder() { TManager::Get()->AddListener(this); }
   ~TEventRecorder() override { TManager::Get()->RemoveListener(GetListenerName()); }
   QString GetListenerName() const override { return QStringLiteral("file operation test events"); }
-  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override { Codes << Code; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *Sender) override
+  {
+    Codes << Code;
+    if (auto *popup = dynamic_cast<TInfoPopupHelper *>(Sender))
+      Popups << popup->Caption + "|" + popup->Message;
+  }
   QList<int> Codes;
+  QStringList Popups; // caption|text of each information balloon
 };
 using TBrowserEvents = TEventRecorder<TLumoraBrowserEventManager>;
 using TApplicationEvents = TEventRecorder<TLumoraApplicationEventManager>;
@@ -688,6 +695,37 @@ TEST_F(FileOperationsTest, ToolsOnTheSelectionRefuseWhatTheyCannotWorkOn)
     ASSERT_EQ(answers.Asked().size(), 2);
     EXPECT_EQ(answers.Asked()[1], actionText(3));
   });
+}
+
+TEST_F(FileOperationsTest, TheRenameWizardSaysWhenItFinishedAndNothingWhenCancelled)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    TApplicationEvents application;
+    int shown = 0;
+    const auto runWizard = [&](bool Finish) {
+      QTimer::singleShot(0, [&shown, Finish] {
+        auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        ++shown;
+        if (!Finish) {
+          wizard->GetCancelButton()->click();
+          return;
+        }
+        // The last page with nothing to rename: finishing renames nothing.
+        wizard->SetPageIndex(1);
+        wizard->GoNext();
+      });
+      module(Form).FindAction("actFRWizard")->trigger();
+    };
+    runWizard(false);
+    EXPECT_TRUE(application.Popups.isEmpty());
+    runWizard(true);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(application.Popups, QStringList({actionText(8) + "|" + actionText(9)}));
+  });
+  EXPECT_EQ(rows("album = 'Alpha'"), "3");
 }
 
 TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelationsPageOnce)
