@@ -161,6 +161,7 @@ void TToolLauncherActions::connectSimpleLaunchers()
     {"ShowNewsAction", &TToolWindows::UpdateCheck, G::gdPartyMode},
     {"ReportABugAction", &TToolWindows::BugReport, 0},
     {"actAbout", &TToolWindows::About, 0},
+    {"ConfigureAutoEnqueueAction", &TToolWindows::AutoEnqueue, G::gdPartyMode},
   };
   for (const TPlain &entry : plain) {
     const auto window = entry.Window;

@@ -555,6 +555,7 @@ struct TRecordingWindows
     };
     windows.CoverManager = [this] { Opened << "Cover Manager"; };
     windows.Backup = [this] { Opened << "Backup"; };
+    windows.AutoEnqueue = [this] { Opened << "Auto Enqueue"; };
     windows.DatabaseManagement = [this] {
       Opened << "Database Management";
       if (OnDatabaseManagement)
@@ -624,6 +625,9 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     trigger("AddAlbumPicturesWizardAction");
     store.SetThumbnailMode(false);
     EXPECT_TRUE(browser.Codes.contains(111));
+    recorded.Opened.clear();
+    trigger("ConfigureAutoEnqueueAction");
+    EXPECT_EQ(recorded.Opened, QStringList({"Auto Enqueue"}));
 
     // A management run that changes only a PostgreSQL database's name switches nothing; one that
     // changes the file database does.
@@ -663,7 +667,8 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     const char *const launchers[] = {"actSettings", "ExtAppsSettingsAction", "actAddAudioCD", "actBackup",
                                      "AddAlbumPicturesWizardAction", "DatabaseManagementAction", "MIBEditBiographyAction",
                                      "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard",
-                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction"};
+                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction",
+                                     "ConfigureAutoEnqueueAction"};
     for (const char *launcher : launchers)
       trigger(launcher);
     session.SetPartyMode(false);
