@@ -22,6 +22,7 @@
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace FileOperationsTest_cpp {
 
@@ -806,6 +808,48 @@ QString menuText(const QMenu *Menu)
 }
 
 } // namespace
+
+TEST_F(FileOperationsTest, ColumnsSavedUnderANameLoadBackIntoTheListsColumnFile)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    TVXAContainer *container = module(Form).GetBrowserContainer();
+    ASSERT_NE(container, nullptr);
+    const QString own = container->ColumnFile();
+    QTimer::singleShot(0, [] {
+      auto *form = qobject_cast<TSaveWizardTemplateDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->DescriptionEdit()->setText("Narrow set");
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("actSaveColumnsAs")->trigger();
+    const QString saved = TSaveWizardTemplateDialogForm::GetKindFolder(wtkColumnsDBE) + "Narrow set.xml";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(TSaveWizardTemplateDialogForm::GetTemplateDescription(saved), "Narrow set");
+    EXPECT_EQ(TRegLumora().GetColumnFile(), saved);
+
+    // The list's own file takes the chosen template's text.
+    TRegLumora().SetColumnFile(own);
+    container->CreateColumnsFromFile(own);
+    ASSERT_NE(container->ColumnDescription(), "Narrow set");
+    QTimer::singleShot(0, [saved] {
+      auto *form = qobject_cast<TSaveWizardTemplateDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      QTreeWidget *list = form->TemplatesListView();
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (form->GetTemplateFileName(i) == saved)
+          list->setCurrentItem(list->topLevelItem(i));
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("actLoadColumns")->trigger();
+    EXPECT_EQ(container->ColumnFile(), own);
+    EXPECT_EQ(container->ColumnDescription(), "Narrow set");
+    QFile a(own), b(saved);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+  });
+}
 
 TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlaylistsWithoutEmptyTemplates)
 {
