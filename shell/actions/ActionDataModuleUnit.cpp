@@ -26,14 +26,20 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
+
+#include <filesystem>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +218,48 @@ void TActionDataModule::connectOwnHandlers()
       if (TVXAContainer *container = GetBrowserContainer())
         container->SaveColumns();
   });
+  SetHandler(QStringLiteral("actLoadColumns"), [this] { loadColumnsAction(); });
+  SetHandler(QStringLiteral("actSaveColumnsAs"), [this] {
+    if (!CheckPartyModeAccess())
+      return;
+    TVXAContainer *container = GetBrowserContainer();
+    QString file, description;
+    // Without a track list there is no kind to save, and the dialog shows nothing.
+    if (TSaveWizardTemplateDialogForm::ExecuteSave(container ? wtkColumnsDBE : wtkNone, file, QString(), description) != 1 ||
+        !container)
+      return;
+    container->SaveColumns(file, description);
+    TRegLumora().SetColumnFile(file);
+  });
+}
+
+void TActionDataModule::loadColumnsAction()
+{
+  if (!CheckPartyModeAccess())
+    return;
+  TVXAContainer *container = GetBrowserContainer();
+  if (!container)
+    return;
+  const bool fileBrowser = IsFileBrowserActive();
+  QString chosen, description;
+  if (TSaveWizardTemplateDialogForm::ExecuteLoad(fileBrowser ? wtkColumns : wtkColumnsDBE, chosen, QString(), description) != 1)
+    return;
+  const QString target = fileBrowser && L2Global() ? QDir(L2Global()->GetColumnsTemplateFolder()).filePath(QStringLiteral("FileBrowser.xml"))
+                                                   : container->ColumnFile();
+  if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
+    // The copy lands beside the target first: a failed copy leaves the current columns whole.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    std::error_code replaced;
+    if (!QFile::copy(chosen, part) ||
+        (std::filesystem::rename(part.toStdString(), target.toStdString(), replaced), bool(replaced))) {
+      QFile::remove(part);
+      MessageDlg(QStringLiteral("The columns could not be loaded: \"%1\" could not be copied to \"%2\".").arg(chosen, target), mtError,
+                 mbOK);
+      return;
+    }
+  }
+  container->CreateColumnsFromFile(container->ColumnFile());
 }
 
 void TActionDataModule::connectJobHandlers()

@@ -174,6 +174,8 @@ private:
                         const std::function<void(TVXAContainer &)> &OnContainer);
 
   void connectJobHandlers();
+  // "Load Columns...": a chosen column template replaces the column file of the list.
+  void loadColumnsAction();
 
   QList<QAction *> FActions;
   TActionViews FViews;

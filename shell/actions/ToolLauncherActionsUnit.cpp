@@ -27,7 +27,8 @@ using namespace ActionHelpers;
 
 namespace ToolLauncherActionsUnit_cpp {
 
-enum : int { kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48 };
+enum : int { kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
+             kActionRenamedCaption = 8, kActionRenamedText = 9 };
 enum : quint8 {
   evApplicationDatabaseSwitched = 8,
   evApplicationSettingsChanged = 24,
@@ -160,6 +161,7 @@ void TToolLauncherActions::connectSimpleLaunchers()
     {"ShowNewsAction", &TToolWindows::UpdateCheck, G::gdPartyMode},
     {"ReportABugAction", &TToolWindows::BugReport, 0},
     {"actAbout", &TToolWindows::About, 0},
+    {"ConfigureAutoEnqueueAction", &TToolWindows::AutoEnqueue, G::gdPartyMode},
   };
   for (const TPlain &entry : plain) {
     const auto window = entry.Window;
@@ -221,6 +223,8 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
         container->ApplyMovedFiles(wizard.GetFileList());
         fireBrowserEvent(evRefresh);
       }
+    if (wizard.Finished)
+      TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption), texts().GetActionDMString(kActionRenamedText));
   } catch (const std::exception &Error) {
     showInformation(QString::fromUtf8(Error.what()));
   }

@@ -21,8 +21,8 @@ struct TToolWindows
   std::function<bool(int ArtistId)> EditDiscography;
   // "Add Audio-CD Wizard"; true when it finished.
   std::function<bool()> AddAudioCD;
-  // The modal windows that report nothing back.
-  std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About;
+  // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
+  std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
 };
 
 // The commands that open a tool, wizard or dialog on the selection: how each prepares its input,

@@ -20,15 +20,22 @@
 #include "core/L2GlobalUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
+#include "tagtools/FileRenameWizardUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace FileOperationsTest_cpp {
 
@@ -97,8 +104,14 @@ public:
   TEventRecorder() { TManager::Get()->AddListener(this); }
   ~TEventRecorder() override { TManager::Get()->RemoveListener(GetListenerName()); }
   QString GetListenerName() const override { return QStringLiteral("file operation test events"); }
-  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override { Codes << Code; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *Sender) override
+  {
+    Codes << Code;
+    if (auto *popup = dynamic_cast<TInfoPopupHelper *>(Sender))
+      Popups << popup->Caption + "|" + popup->Message;
+  }
   QList<int> Codes;
+  QStringList Popups; // caption|text of each information balloon
 };
 using TBrowserEvents = TEventRecorder<TLumoraBrowserEventManager>;
 using TApplicationEvents = TEventRecorder<TLumoraApplicationEventManager>;
@@ -544,6 +557,7 @@ struct TRecordingWindows
     };
     windows.CoverManager = [this] { Opened << "Cover Manager"; };
     windows.Backup = [this] { Opened << "Backup"; };
+    windows.AutoEnqueue = [this] { Opened << "Auto Enqueue"; };
     windows.DatabaseManagement = [this] {
       Opened << "Database Management";
       if (OnDatabaseManagement)
@@ -613,6 +627,9 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     trigger("AddAlbumPicturesWizardAction");
     store.SetThumbnailMode(false);
     EXPECT_TRUE(browser.Codes.contains(111));
+    recorded.Opened.clear();
+    trigger("ConfigureAutoEnqueueAction");
+    EXPECT_EQ(recorded.Opened, QStringList({"Auto Enqueue"}));
 
     // A management run that changes only a PostgreSQL database's name switches nothing; one that
     // changes the file database does.
@@ -652,7 +669,8 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     const char *const launchers[] = {"actSettings", "ExtAppsSettingsAction", "actAddAudioCD", "actBackup",
                                      "AddAlbumPicturesWizardAction", "DatabaseManagementAction", "MIBEditBiographyAction",
                                      "SFVManagerAction", "AddCustomItemsAction", "actMPEGAnalyzer", "actFRWizard",
-                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction"};
+                                     "ImportItunesDBAction", "ImportWMPDBAction", "ImportMMDBAction",
+                                     "ConfigureAutoEnqueueAction"};
     for (const char *launcher : launchers)
       trigger(launcher);
     session.SetPartyMode(false);
@@ -684,6 +702,37 @@ TEST_F(FileOperationsTest, ToolsOnTheSelectionRefuseWhatTheyCannotWorkOn)
     ASSERT_EQ(answers.Asked().size(), 2);
     EXPECT_EQ(answers.Asked()[1], actionText(3));
   });
+}
+
+TEST_F(FileOperationsTest, TheRenameWizardSaysWhenItFinishedAndNothingWhenCancelled)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    TApplicationEvents application;
+    int shown = 0;
+    const auto runWizard = [&](bool Finish) {
+      QTimer::singleShot(0, [&shown, Finish] {
+        auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        ++shown;
+        if (!Finish) {
+          wizard->GetCancelButton()->click();
+          return;
+        }
+        // The last page with nothing to rename: finishing renames nothing.
+        wizard->SetPageIndex(1);
+        wizard->GoNext();
+      });
+      module(Form).FindAction("actFRWizard")->trigger();
+    };
+    runWizard(false);
+    EXPECT_TRUE(application.Popups.isEmpty());
+    runWizard(true);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(application.Popups, QStringList({actionText(8) + "|" + actionText(9)}));
+  });
+  EXPECT_EQ(rows("album = 'Alpha'"), "3");
 }
 
 TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelationsPageOnce)
@@ -760,6 +809,48 @@ QString menuText(const QMenu *Menu)
 
 } // namespace
 
+TEST_F(FileOperationsTest, ColumnsSavedUnderANameLoadBackIntoTheListsColumnFile)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    TVXAContainer *container = module(Form).GetBrowserContainer();
+    ASSERT_NE(container, nullptr);
+    const QString own = container->ColumnFile();
+    QTimer::singleShot(0, [] {
+      auto *form = qobject_cast<TSaveWizardTemplateDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->DescriptionEdit()->setText("Narrow set");
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("actSaveColumnsAs")->trigger();
+    const QString saved = TSaveWizardTemplateDialogForm::GetKindFolder(wtkColumnsDBE) + "Narrow set.xml";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(TSaveWizardTemplateDialogForm::GetTemplateDescription(saved), "Narrow set");
+    EXPECT_EQ(TRegLumora().GetColumnFile(), saved);
+
+    // The list's own file takes the chosen template's text.
+    TRegLumora().SetColumnFile(own);
+    container->CreateColumnsFromFile(own);
+    ASSERT_NE(container->ColumnDescription(), "Narrow set");
+    QTimer::singleShot(0, [saved] {
+      auto *form = qobject_cast<TSaveWizardTemplateDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      QTreeWidget *list = form->TemplatesListView();
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (form->GetTemplateFileName(i) == saved)
+          list->setCurrentItem(list->topLevelItem(i));
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("actLoadColumns")->trigger();
+    EXPECT_EQ(container->ColumnFile(), own);
+    EXPECT_EQ(container->ColumnDescription(), "Narrow set");
+    QFile a(own), b(saved);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+  });
+}
+
 TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlaylistsWithoutEmptyTemplates)
 {
   Sqlite(Collection, "INSERT INTO tblPlaylistFolders (folder_id, folder_name, folder_parent_id) VALUES "
@@ -808,6 +899,57 @@ TEST_F(FileOperationsTest, PlaylistMenusListFoldersBeforePlaylistsAndSmartPlayli
     add.hide();
   });
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblEntries WHERE playlist_id = 11"), "3");
+}
+
+TEST_F(FileOperationsTest, AddToNewPlaylistRefusesATakenNameAndCreatesTheNamedPlaylistWithTheSelection)
+{
+  Sqlite(Collection, "INSERT INTO tblPlaylists (Playlist_ID, Name, System, folder_id) VALUES (11, 'Zeta', 0, NULL)");
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'Alpha'"));
+    QAction *add = module(Form).FindAction("AddToNewPlaylistAction");
+    ASSERT_NE(add, nullptr);
+
+    // Cancel creates nothing.
+    QTimer::singleShot(0, [] {
+      auto *form = qobject_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->NameComboBox()->setEditText("Never");
+      form->reject();
+    });
+    add->trigger();
+
+    // A taken name (in any case) or blanks keep OK disabled; a free name with a comment is created.
+    TApplicationEvents events;
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+      auto *form = qobject_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      auto *warning = form->findChild<QWidget *>("WarningLabel");
+      ASSERT_NE(warning, nullptr);
+      for (const char *taken : {"Zeta", "zeta", "   "}) {
+        form->NameComboBox()->setEditText(taken);
+        EXPECT_FALSE(form->OkButton()->isEnabled()) << taken;
+      }
+      form->NameComboBox()->setEditText("Zeta");
+      EXPECT_TRUE(warning->isVisibleTo(form));
+      form->NameComboBox()->setEditText("Road trip");
+      form->CommentEdit()->setText("Summer & sun");
+      EXPECT_TRUE(form->OkButton()->isEnabled());
+      EXPECT_FALSE(warning->isVisibleTo(form));
+      form->grab().save(BinaryDir() + "/new-playlist-dialog.png");
+      form->OkButton()->click();
+      checked = true;
+    });
+    add->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(events.Codes.contains(47));
+  });
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblPlaylists WHERE Name = 'Never'"), "0");
+  EXPECT_EQ(Sqlite(Collection, "SELECT Comment FROM tblPlaylists WHERE Name = 'Road trip'"), "Summer & sun");
+  EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id "
+                               "WHERE p.Name = 'Road trip'"),
+            "3");
 }
 
 TEST_F(FileOperationsTest, ExportingTheSelectionStoresTheChoiceAndWritesOneEntryPerRow)
