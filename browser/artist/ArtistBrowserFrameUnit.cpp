@@ -10,7 +10,10 @@
 #include "core/LumoraSessionUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"
 #include "ui/DSAMsgUnit.h"
+#include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -291,6 +294,55 @@ void TArtistBrowserFrame::SelectArtistsMatching(bool StartingWith)
     const bool match = StartingWith ? Artist.ArtistName.startsWith(text, Qt::CaseInsensitive) : Artist.ArtistName.contains(text, Qt::CaseInsensitive);
     return match ? Qt::Checked : Qt::Unchecked;
   });
+}
+
+// ---- Enqueue
+
+void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
+{
+  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
+    return;
+  TPLSDataModule *queue = FServices.Queue;
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  const TArtistNode *artistNode = TArtistTreeModel::ArtistOf(node);
+  const TArtistDBItem *artist = artistNode ? ArtistView().Artist(artistNode->Index) : nullptr;
+  if (!queue || !artist || !FServices.Collection)
+    return;
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (PlayNow && session && session->ClearPlaylistOnPlay())
+    queue->ClearNowPlaying();
+  const int current = queue->GetNowPlayingList().GetCurrentIndex();
+  // Every value is an integer of the artist tree.
+  TIntegerList ids;
+  if (node->Kind == TArtistNode::nkArtist)
+    FServices.Collection->GetArtistTrackIds(ids, artist->ArtistID);
+  else if (node->Kind == TArtistNode::nkGroup)
+    FServices.Collection->GetIdsFromQuery(
+      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
+                          "ORDER BY tblDetail.current_cd, tblDetail.current_track")
+             .arg(artist->ArtistID)
+             .arg(node->Value));
+  else
+    FServices.Collection->GetIdsFromQuery(
+      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
+                          "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
+             .arg(artist->ArtistID)
+             .arg(node->Value)
+             .arg(node->Parent->Value));
+  // Inserted after the current entry from the last to the first, they end up in list order.
+  int first = -1;
+  bool exists = false;
+  const int count = ids.GetCount();
+  for (int i = 0; i < count; ++i) {
+    const int index = queue->EnqueueTrack(ids.Get(current < 0 ? i : count - 1 - i), exists, false, true);
+    if (i == 0)
+      first = index;
+  }
+  FireBrowserEvent(45); // the play queue changed
+  if (PlayNow && first >= 0)
+    queue->PlayEntryAt(first);
 }
 
 // ---- Find and browse

@@ -10,6 +10,7 @@ class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
 class TLumoraDataModule;
+class TPLSDataModule;
 
 // The artist browser: a picture tile per artist of the filtered collection, opening into its
 // release-type groups and albums; the focused artist, group or album fills the track list.
@@ -22,6 +23,8 @@ public:
   {
     TLumoraDataModule *Collection = nullptr;
     TArtistViewDataModule *ArtistView = nullptr;
+    // The play queue; unset: the enqueue commands do nothing.
+    TPLSDataModule *Queue = nullptr;
     // Whether party mode allows the guarded commands; unset: allowed.
     std::function<bool()> PartyModeAccess;
     // "Find Artist": the find dialog; unset: the program's own.
@@ -60,6 +63,11 @@ public:
   void SelectArtistsWithPictures(bool With);
   // Asks for a text and checks the artists whose name starts with (or contains) it, in any case.
   void SelectArtistsMatching(bool StartingWith);
+
+  // ---- Enqueue
+  // "Enqueue and Play" (PlayNow) and "Enqueue Next": the focused artist's, group's or album's
+  // tracks right after the current entry, in disc and track order; asks party mode first.
+  void EnqueueFocused(bool PlayNow);
 
   // ---- Find and browse
   void FindArtistActionExecute();

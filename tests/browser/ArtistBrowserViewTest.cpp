@@ -5,7 +5,12 @@
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -160,6 +165,46 @@ TEST_P(ArtistBrowserView, BrowseSelectedArtistsListsTheCheckedArtistsAfterTheQue
   ASSERT_EQ(events.Loaded.size(), 1);
   EXPECT_EQ(events.Loaded[0].toStdString(), QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)
+{
+  TLumoraSession state{QStringList()};
+  TPLSDataModuleHooks hooks;
+  hooks.UserDataFolder = Folder + QLatin1Char('/');
+  TLumoraPLSDataModule queue(*Lumora, state, hooks, false);
+  // The album "Help": its second file is the first track; both files are on disk.
+  QDir().mkpath(Folder + "/music");
+  for (const char *name : {"help.mp3", "help2.mp3"}) {
+    QFile file(Folder + "/music/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+  }
+  Main->Execute("UPDATE tblDetail SET path = ? WHERE Detail_ID IN (?, ?)", {Folder + "/music/", Ids[2], Ids[4]});
+  Main->Execute("UPDATE tblDetail SET current_cd = 1, current_track = ? WHERE Detail_ID = ?", {2, Ids[2]});
+  Main->Execute("UPDATE tblDetail SET current_cd = 1, current_track = ? WHERE Detail_ID = ?", {1, Ids[4]});
+  MakeBrowser();
+  bool allowed = false;
+  Browser->ServicesForTests().Queue = &queue;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  TNowPlayingList &list = queue.GetNowPlayingList();
+  for (int i = 0; i < 6; ++i)
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+  list.SetCurrentIndex(4);
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Model()->fetchMore(beatles);
+  const QModelIndex group = Browser->Model()->index(0, 0, beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, group);
+  ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
+  Browser->Tree()->setCurrentIndex(album);
+  Browser->EnqueueFocused(false);
+  EXPECT_EQ(list.GetCount(), 6) << "party mode refused";
+  allowed = true;
+  Browser->EnqueueFocused(false);
+  ASSERT_EQ(list.GetCount(), 8);
+  EXPECT_EQ(list.GetEntry(5).DetailId, Ids[4]);
+  EXPECT_EQ(list.GetEntry(6).DetailId, Ids[2]);
+  EXPECT_EQ(list.GetEntry(7).Title.toStdString(), "q5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));
