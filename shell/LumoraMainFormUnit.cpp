@@ -636,6 +636,8 @@ void TLumoraMainForm::createArtistBrowser()
   TArtistBrowserFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.ArtistView = &artists;
+  services.Queue = FDataModules->Playlists();
+  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

@@ -6,8 +6,17 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "browser/album/AlbumFindFormUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -220,4 +229,196 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     LoadArtistList();
     FocusArtistByName(Value.toString());
   }
+}
+
+// ---- Check boxes
+
+QList<int> TArtistBrowserFrame::CheckedArtistIds() const
+{
+  QList<int> ids;
+  for (const auto &root : FModel->Roots())
+    if (root->Check == Qt::Checked)
+      if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
+        ids << artist->ArtistID;
+  return ids;
+}
+
+void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State)
+{
+  if (L2Global())
+    L2Global()->Settings().WriteBoolSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("ArtistBrowser Checks"), true);
+  for (const auto &root : FModel->Roots())
+    if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
+      root->Check = State(*root, *artist);
+  if (!FModel->Roots().empty())
+    emit FModel->dataChanged(FModel->index(0, 0), FModel->index(int(FModel->Roots().size()) - 1, 0), {Qt::CheckStateRole});
+  FTree->viewport()->update();
+  if (TLumoraSession::GetSession() && TLumoraSession::GetSession()->ArtistBrowserShowMultiple()) {
+    FAutoBrowseRunning = true;
+    BrowseMultipleArtists();
+    FAutoBrowseRunning = false;
+  }
+}
+
+void TArtistBrowserFrame::SelectAll()
+{
+  setArtistChecks([](const TArtistNode &, const TArtistDBItem &) { return Qt::Checked; });
+}
+
+void TArtistBrowserFrame::SelectNone()
+{
+  setArtistChecks([](const TArtistNode &, const TArtistDBItem &) { return Qt::Unchecked; });
+}
+
+void TArtistBrowserFrame::InvertSelection()
+{
+  setArtistChecks([](const TArtistNode &Node, const TArtistDBItem &) { return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+}
+
+void TArtistBrowserFrame::SelectArtistsWithPictures(bool With)
+{
+  setArtistChecks([With](const TArtistNode &, const TArtistDBItem &Artist) { return Artist.HasPicture == With ? Qt::Checked : Qt::Unchecked; });
+}
+
+void TArtistBrowserFrame::SelectArtistsMatching(bool StartingWith)
+{
+  QString text;
+  bool confirmed = false;
+  if (FServices.AskText)
+    confirmed = FServices.AskText(text);
+  else
+    text = QInputDialog::getText(this, GetMiscString(47), GetMiscString(48), QLineEdit::Normal, QString(), &confirmed);
+  if (!confirmed || text.isEmpty())
+    return;
+  setArtistChecks([&](const TArtistNode &, const TArtistDBItem &Artist) {
+    const bool match = StartingWith ? Artist.ArtistName.startsWith(text, Qt::CaseInsensitive) : Artist.ArtistName.contains(text, Qt::CaseInsensitive);
+    return match ? Qt::Checked : Qt::Unchecked;
+  });
+}
+
+// ---- Enqueue
+
+void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
+{
+  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
+    return;
+  TPLSDataModule *queue = FServices.Queue;
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  const TArtistNode *artistNode = TArtistTreeModel::ArtistOf(node);
+  const TArtistDBItem *artist = artistNode ? ArtistView().Artist(artistNode->Index) : nullptr;
+  if (!queue || !artist || !FServices.Collection)
+    return;
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (PlayNow && session && session->ClearPlaylistOnPlay())
+    queue->ClearNowPlaying();
+  const int current = queue->GetNowPlayingList().GetCurrentIndex();
+  // Every value is an integer of the artist tree.
+  TIntegerList ids;
+  if (node->Kind == TArtistNode::nkArtist)
+    FServices.Collection->GetArtistTrackIds(ids, artist->ArtistID);
+  else if (node->Kind == TArtistNode::nkGroup)
+    FServices.Collection->GetIdsFromQuery(
+      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
+                          "ORDER BY tblDetail.current_cd, tblDetail.current_track")
+             .arg(artist->ArtistID)
+             .arg(node->Value));
+  else
+    FServices.Collection->GetIdsFromQuery(
+      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
+                          "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
+             .arg(artist->ArtistID)
+             .arg(node->Value)
+             .arg(node->Parent->Value));
+  // Inserted after the current entry from the last to the first, they end up in list order.
+  int first = -1;
+  bool exists = false;
+  const int count = ids.GetCount();
+  for (int i = 0; i < count; ++i) {
+    const int index = queue->EnqueueTrack(ids.Get(current < 0 ? i : count - 1 - i), exists, false, true);
+    if (i == 0)
+      first = index;
+  }
+  FireBrowserEvent(45); // the play queue changed
+  if (PlayNow && first >= 0)
+    queue->PlayEntryAt(first);
+}
+
+// ---- Find and browse
+
+void TArtistBrowserFrame::FindArtistActionExecute()
+{
+  QString text;
+  bool fromStart = true, forward = true;
+  const bool hasSelection = FTree->currentIndex().isValid();
+  const bool confirmed = FServices.AskFind ? FServices.AskFind(hasSelection, text, fromStart, forward)
+                                           : TAlbumFindForm::ExecuteArtistFind(this, hasSelection, text, fromStart, forward);
+  if (confirmed && !FindArtist(text, fromStart, forward))
+    QApplication::beep();
+}
+
+bool TArtistBrowserFrame::FindArtist(const QString &Text, bool FromStart, bool Forward)
+{
+  // Every node in tree order, read or not: only artist nodes can match.
+  std::vector<const TArtistNode *> order;
+  std::function<void(const TArtistNode &)> walk = [&](const TArtistNode &Node) {
+    order.push_back(&Node);
+    for (const auto &child : Node.Children)
+      walk(*child);
+  };
+  for (const auto &root : FModel->Roots())
+    walk(*root);
+  if (!Forward)
+    std::reverse(order.begin(), order.end());
+  size_t start = 0;
+  if (!FromStart)
+    if (const TArtistNode *current = FModel->Node(FTree->currentIndex()))
+      start = size_t(std::find(order.begin(), order.end(), current) - order.begin()) + 1;
+  for (size_t i = start; i < order.size(); ++i) {
+    const TArtistNode *node = order[i];
+    const TArtistDBItem *artist = node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+    if (artist && artist->ArtistName.contains(Text, Qt::CaseInsensitive)) {
+      const QModelIndex index = FModel->IndexOf(node);
+      FTree->setCurrentIndex(index);
+      FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TArtistBrowserFrame::BrowseMultipleArtists()
+{
+  const QList<int> ids = CheckedArtistIds();
+  if (!FAutoBrowseRunning) {
+    if (ids.isEmpty()) {
+      const QString text = QStringLiteral("No artists selected.");
+      if (FServices.Inform)
+        FServices.Inform(text);
+      else
+        DSAMessageDlg(text, mtInformation, mbOK, 0, mrOk);
+      return;
+    }
+    const QString question =
+      QStringLiteral("Browsing multiple artists can take long time.\r%1 artists selected.\r\rWould you like to continue?").arg(ids.size());
+    const bool agreed = FServices.Confirm ? FServices.Confirm(question)
+                                          : DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                                                            QStringLiteral("ArtistBrowser Multi Mode Operation"), mrYes) == mrYes;
+    if (!agreed)
+      return;
+  }
+  if (ids.isEmpty()) {
+    FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+    return;
+  }
+  QStringList list;
+  for (const int id : ids)
+    list << QString::number(id);
+  // Ids are integers read from the artist list; the filter keeps its bound values.
+  TSqlCondition condition(QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) ").arg(list.join(QLatin1Char(','))));
+  const TSqlCondition filter = FFilter->GetFilterSQL();
+  if (!filter.Text().isEmpty())
+    condition = QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) AND ").arg(list.join(QLatin1Char(','))) + filter + QStringLiteral(" ");
+  FireBrowserEvent(BrowserEvent::evLoadArtist, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
 }

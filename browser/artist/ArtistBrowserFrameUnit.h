@@ -6,9 +6,11 @@
 #include <functional>
 
 class QTreeView;
+class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
 class TLumoraDataModule;
+class TPLSDataModule;
 
 // The artist browser: a picture tile per artist of the filtered collection, opening into its
 // release-type groups and albums; the focused artist, group or album fills the track list.
@@ -21,6 +23,18 @@ public:
   {
     TLumoraDataModule *Collection = nullptr;
     TArtistViewDataModule *ArtistView = nullptr;
+    // The play queue; unset: the enqueue commands do nothing.
+    TPLSDataModule *Queue = nullptr;
+    // Whether party mode allows the guarded commands; unset: allowed.
+    std::function<bool()> PartyModeAccess;
+    // "Find Artist": the find dialog; unset: the program's own.
+    std::function<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
+    // "Select Artists Starting With" / "Containing": asks for the text; unset: an input box.
+    std::function<bool(QString &Text)> AskText;
+    // Asks whether a command may run on the checked artists; unset: a confirmation box.
+    std::function<bool(const QString &Text)> Confirm;
+    // Shows an information; unset: a message box.
+    std::function<void(const QString &Text)> Inform;
   };
 
   explicit TArtistBrowserFrame(TServices Services);
@@ -39,8 +53,31 @@ public:
   TArtistTreeModel *Model() const { return FModel; }
   QTreeView *Tree() const { return FTree; }
   TArtistFilterFrame *ArtistFilterFrame() const { return FFilter; }
+  TServices &ServicesForTests() { return FServices; }
+
+  // ---- Check boxes
+  QList<int> CheckedArtistIds() const;
+  void SelectAll();
+  void SelectNone();
+  void InvertSelection();
+  void SelectArtistsWithPictures(bool With);
+  // Asks for a text and checks the artists whose name starts with (or contains) it, in any case.
+  void SelectArtistsMatching(bool StartingWith);
+
+  // ---- Enqueue
+  // "Enqueue and Play" (PlayNow) and "Enqueue Next": the focused artist's, group's or album's
+  // tracks right after the current entry, in disc and track order; asks party mode first.
+  void EnqueueFocused(bool PlayNow);
+
+  // ---- Find and browse
+  void FindArtistActionExecute();
+  // Focuses the next artist whose name contains Text, in any case; False when none.
+  bool FindArtist(const QString &Text, bool FromStart, bool Forward);
+  // Lists the tracks of the checked artists in the track list.
+  void BrowseMultipleArtists();
 
 private:
+  void setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State);
   void focusChanged(const TArtistNode *Node);
   TSqlCondition trackListFilter() const;
 
@@ -50,4 +87,5 @@ private:
   TArtistTreeModel *FModel;
   int FTileSize = 96;
   bool FNeedsReload = true;
+  bool FAutoBrowseRunning = false;
 };

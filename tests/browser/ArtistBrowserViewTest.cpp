@@ -1,10 +1,16 @@
-// The artist browser over the fixture collection: the focus that survives a refresh.
+// The artist browser over the fixture collection: the focus that survives a refresh, the check-box
+// selections, the find command and browsing the checked artists.
 
 #include "MusicLibraryFixture.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -22,7 +28,10 @@ protected:
   TArtistBrowserFrame &MakeBrowser()
   {
     Artists.SetCollection(Lumora.get());
-    Browser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, TArtistBrowserFrame::TServices{Lumora.get(), &Artists});
+    TArtistBrowserFrame::TServices services;
+    services.Collection = Lumora.get();
+    services.ArtistView = &Artists;
+    Browser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
     Browser->LoadArtistList();
     return *Browser;
   }
@@ -52,6 +61,150 @@ TEST_P(ArtistBrowserView, ARefreshFocusesTheNextArtistElseThePreviousOneEvenTheF
   Hide("The Cure");
   Browser->LoadArtistList();
   EXPECT_EQ(Focused().toStdString(), "ABBA") << "the one before it, the first artist";
+}
+
+// The names of the checked artists, in tree order.
+QStringList CheckedNames(const TArtistBrowserFrame &Browser, TArtistViewDataModule &Artists)
+{
+  QStringList names;
+  for (const auto &root : Browser.Model()->Roots())
+    if (root->Check == Qt::Checked)
+      names << Artists.Artist(root->Index)->ArtistName;
+  return names;
+}
+
+TEST_P(ArtistBrowserView, SelectionsCheckArtistsByNameInAnyLetterCaseAndCanBeInverted)
+{
+  MakeBrowser();
+  QString answer;
+  Browser->ServicesForTests().AskText = [&](QString &Text) {
+    Text = answer;
+    return true;
+  };
+  const struct
+  {
+    const char *Text;
+    bool StartingWith;
+    QStringList Checked;
+  } cases[] = {
+    {"e", false, {"Beatles", "The Cure"}}, // anywhere in the name, any case
+    {"the", true, {"The Cure"}},           // only at its start
+    {"b", true, {"Beatles"}},
+    {"xyz", false, {}},
+  };
+  for (const auto &c : cases) {
+    answer = QString::fromUtf8(c.Text);
+    Browser->SelectArtistsMatching(c.StartingWith);
+    EXPECT_EQ(CheckedNames(*Browser, Artists), c.Checked) << c.Text;
+  }
+  Browser->SelectAll();
+  answer.clear();
+  Browser->SelectArtistsMatching(false);
+  EXPECT_EQ(CheckedNames(*Browser, Artists).size(), 3) << "an empty text changes nothing";
+  answer = "abba";
+  Browser->SelectArtistsMatching(true);
+  Browser->InvertSelection();
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"Beatles", "The Cure"}));
+  Browser->SelectNone();
+  EXPECT_TRUE(CheckedNames(*Browser, Artists).isEmpty());
+}
+
+TEST_P(ArtistBrowserView, FindArtistFindsTheNameInCapitalsFromTheFocusOnInEitherDirection)
+{
+  MakeBrowser();
+  ASSERT_TRUE(Browser->FindArtist("CURE", true, true));
+  EXPECT_EQ(Focused().toStdString(), "The Cure");
+  Focus("ABBA");
+  ASSERT_TRUE(Browser->FindArtist("b", false, true)) << "the focused one is skipped";
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+  EXPECT_FALSE(Browser->FindArtist("abba", false, true)) << "nothing after the focus";
+  ASSERT_TRUE(Browser->FindArtist("abba", false, false));
+  EXPECT_EQ(Focused().toStdString(), "ABBA");
+}
+
+// Keeps the value of every event 122 and the codes of all events.
+class TArtistEvents : public ILumoraEventListener
+{
+public:
+  QString GetListenerName() const override { return QStringLiteral("artist-events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
+  {
+    Codes << Code;
+    if (Code == 122)
+      Loaded << Value.toString();
+  }
+  QList<int> Codes;
+  QStringList Loaded;
+};
+
+TEST_P(ArtistBrowserView, BrowseSelectedArtistsListsTheCheckedArtistsAfterTheQuestion)
+{
+  MakeBrowser();
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  int asked = 0;
+  bool agree = false;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    ++asked;
+    EXPECT_TRUE(Text.contains("2 artists selected.")) << Text.toStdString();
+    return agree;
+  };
+  QStringList told;
+  Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
+  Browser->BrowseMultipleArtists();
+  EXPECT_EQ(asked, 0) << "no artists selected: nothing to ask";
+  EXPECT_EQ(told, QStringList({"No artists selected."}));
+  Browser->Model()->setData(Browser->Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+  Browser->Model()->setData(Browser->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+  Browser->BrowseMultipleArtists();
+  EXPECT_TRUE(events.Loaded.isEmpty()) << "answered No";
+  agree = true;
+  Browser->BrowseMultipleArtists();
+  const QList<int> ids = Browser->CheckedArtistIds();
+  ASSERT_EQ(ids.size(), 2);
+  ASSERT_EQ(events.Loaded.size(), 1);
+  EXPECT_EQ(events.Loaded[0].toStdString(), QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)
+{
+  TLumoraSession state{QStringList()};
+  TPLSDataModuleHooks hooks;
+  hooks.UserDataFolder = Folder + QLatin1Char('/');
+  TLumoraPLSDataModule queue(*Lumora, state, hooks, false);
+  // The album "Help": its second file is the first track; both files are on disk.
+  QDir().mkpath(Folder + "/music");
+  for (const char *name : {"help.mp3", "help2.mp3"}) {
+    QFile file(Folder + "/music/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+  }
+  Main->Execute("UPDATE tblDetail SET path = ? WHERE Detail_ID IN (?, ?)", {Folder + "/music/", Ids[2], Ids[4]});
+  Main->Execute("UPDATE tblDetail SET current_cd = 1, current_track = ? WHERE Detail_ID = ?", {2, Ids[2]});
+  Main->Execute("UPDATE tblDetail SET current_cd = 1, current_track = ? WHERE Detail_ID = ?", {1, Ids[4]});
+  MakeBrowser();
+  bool allowed = false;
+  Browser->ServicesForTests().Queue = &queue;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  TNowPlayingList &list = queue.GetNowPlayingList();
+  for (int i = 0; i < 6; ++i)
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+  list.SetCurrentIndex(4);
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Model()->fetchMore(beatles);
+  const QModelIndex group = Browser->Model()->index(0, 0, beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, group);
+  ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
+  Browser->Tree()->setCurrentIndex(album);
+  Browser->EnqueueFocused(false);
+  EXPECT_EQ(list.GetCount(), 6) << "party mode refused";
+  allowed = true;
+  Browser->EnqueueFocused(false);
+  ASSERT_EQ(list.GetCount(), 8);
+  EXPECT_EQ(list.GetEntry(5).DetailId, Ids[4]);
+  EXPECT_EQ(list.GetEntry(6).DetailId, Ids[2]);
+  EXPECT_EQ(list.GetEntry(7).Title.toStdString(), "q5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));
