@@ -37,7 +37,8 @@ public:
   virtual bool IsModified() const = 0;
   virtual QString GetText() const = 0;
   virtual bool GetSaveField() const = 0;
-  virtual bool HasValue() const = 0;
+  // Whether the field must be written: locked, changed, or holding a text.
+  virtual bool HasValue() const { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   virtual bool IsComboBox() const = 0;
 
   quint8 Kind;
@@ -57,8 +58,6 @@ public:
   bool IsModified() const override;
   QString GetText() const override;
   bool GetSaveField() const override { return false; }
-  // Locked or modified first; only then is the text fetched.
-  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   bool IsComboBox() const override { return true; }
   // Appends the text to the drop-down items when it is not among them (exact match).
   void AddTextToList();
@@ -76,7 +75,6 @@ public:
   bool IsModified() const override;
   QString GetText() const override;
   bool GetSaveField() const override;
-  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   bool IsComboBox() const override { return false; }
 };
 
@@ -102,7 +100,6 @@ public:
   bool IsModified() const override;
   QString GetText() const override;
   bool GetSaveField() const override { return false; }
-  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   bool IsComboBox() const override { return true; }
   void AddTextToList();
 };
@@ -190,7 +187,6 @@ public:
   bool IsModified() const override;
   QString GetText() const override;
   bool GetSaveField() const override { return false; }
-  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   bool IsComboBox() const override { return false; }
 };
 
@@ -262,7 +258,6 @@ public:
   bool IsModified() const override;
   QString GetText() const override;
   bool GetSaveField() const override { return false; }
-  bool HasValue() const override { return IsLocked() || IsModified() || !GetText().isEmpty(); }
   bool IsComboBox() const override { return false; }
   // Appends the text to the drop-down items when it is not among them (exact match).
   void AddTextToList();

@@ -139,8 +139,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
 
 void TArtistBrowserFrame::UpdateSettings()
 {
-  SetTileSize(L2Global() ? L2Global()->Settings().ReadIntegerSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("ArtistPicSize"), 96)
-                         : 96);
+  SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : 96);
 }
 
 void TArtistBrowserFrame::SetTileSize(int Size)
@@ -184,8 +183,7 @@ void TArtistBrowserFrame::LoadArtistList()
 
 TSqlCondition TArtistBrowserFrame::trackListFilter() const
 {
-  const bool use = !L2Global() || L2Global()->Settings().ReadBoolSetting(REG_ROOT + QStringLiteral("DBE"),
-                                                                          QStringLiteral("Use ARB filter on filelists"), true);
+  const bool use = !L2Global() || L2Global()->Settings().GetUseARBFilterOnFilelists();
   return use ? FFilter->GetFilterSQL() : TSqlCondition();
 }
 
@@ -246,7 +244,7 @@ QList<int> TArtistBrowserFrame::CheckedArtistIds() const
 void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State)
 {
   if (L2Global())
-    L2Global()->Settings().WriteBoolSetting(REG_ROOT + QStringLiteral("Preferences"), QStringLiteral("ArtistBrowser Checks"), true);
+    L2Global()->Settings().SetArtistBrowserChecks(true);
   for (const auto &root : FModel->Roots())
     if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
       root->Check = State(*root, *artist);

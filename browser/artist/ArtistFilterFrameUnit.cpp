@@ -12,17 +12,6 @@
 
 namespace ArtistFilterFrameUnit_cpp {
 
-const QString &dbeKey()
-{
-  static const QString key = REG_ROOT + QStringLiteral("DBE");
-  return key;
-}
-const QString &preferencesKey()
-{
-  static const QString key = REG_ROOT + QStringLiteral("Preferences");
-  return key;
-}
-
 TRegLumora *artistFilterStore() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 
 // "A alone" decides; both or neither: no condition.
@@ -103,10 +92,10 @@ void TArtistFilterFrame::SaveFilter(const QString &FileName)
   WriteFilterFile(FileName);
   setSelectionIds(TreeCombo()->GetSelectedLibraryId(), TreeCombo()->GetSelectedVolumeId());
   if (TRegLumora *settings = artistFilterStore()) {
-    settings->WriteStringSetting(dbeKey(), QStringLiteral("ArtistBrowser Picture Filter"), ConditionStates());
-    settings->WriteIntegerSetting(dbeKey(), QStringLiteral("ArtistViewFilterLibraryID"), selectedLibraryId());
-    settings->WriteIntegerSetting(dbeKey(), QStringLiteral("ArtistViewFilterVolumeID"), selectedVolumeId());
-    settings->WriteStringSetting(preferencesKey(), QStringLiteral("ArtistBrowser Filter Volumes"), TreeCombo()->GetCheckedVolumes());
+    settings->SetArtistBrowserPictureFilter(ConditionStates());
+    settings->SetArtistViewFilterLibraryID(selectedLibraryId());
+    settings->SetArtistViewFilterVolumeID(selectedVolumeId());
+    settings->SetArtistBrowserFilterVolumes(TreeCombo()->GetCheckedVolumes());
   }
 }
 
@@ -115,10 +104,9 @@ void TArtistFilterFrame::RestoreFilter()
   TRegLumora *settings = artistFilterStore();
   if (!settings)
     return;
-  SetConditionStates(settings->ReadStringSetting(dbeKey(), QStringLiteral("ArtistBrowser Picture Filter"), QString()));
-  setSelectionIds(settings->ReadIntegerSetting(dbeKey(), QStringLiteral("ArtistViewFilterLibraryID"), -1),
-                  settings->ReadIntegerSetting(dbeKey(), QStringLiteral("ArtistViewFilterVolumeID"), -1));
-  TreeCombo()->SetCheckedVolumes(settings->ReadStringSetting(preferencesKey(), QStringLiteral("ArtistBrowser Filter Volumes"), QString()));
+  SetConditionStates(settings->GetArtistBrowserPictureFilter());
+  setSelectionIds(settings->GetArtistViewFilterLibraryID(), settings->GetArtistViewFilterVolumeID());
+  TreeCombo()->SetCheckedVolumes(settings->GetArtistBrowserFilterVolumes());
   RestoreSelection();
   ReadFilterFile(QStringLiteral("ArtistBrowser.xml"));
 }
