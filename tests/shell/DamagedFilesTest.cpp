@@ -260,6 +260,8 @@ TEST_P(DamagedFilesTest, SaysWhatIsWrongWhereAndLosesNothing)
     EXPECT_TRUE(direct.Errors.contains(file) && direct.Errors.contains("is damaged")) << direct.Errors.toStdString();
     EXPECT_EQ(ReadFile(file), damaged);
   }
+  // The kept-aside copy is named by the day setup ran, which may be the day before the check.
+  const QDate setupDay = QDate::currentDate();
   messages += home.Setup();
   const THome::TRun run = home.Run("lumorastudio", {"-NO_SPLASH_FADE"}, true);
   messages += run.Errors;
@@ -275,7 +277,9 @@ TEST_P(DamagedFilesTest, SaysWhatIsWrongWhereAndLosesNothing)
   EXPECT_TRUE(messages.contains(QLatin1String(c.Problem))) << shown;
 
   if (!damaged.isEmpty()) {
-    const QString aside = file + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
+    QString aside = file + ".damaged-" + setupDay.toString("yyyy-MM-dd");
+    if (!QFileInfo::exists(aside))
+      aside = file + ".damaged-" + QDate::currentDate().toString("yyyy-MM-dd");
     if (QFileInfo::exists(aside)) {
       // Made anew: the old copy is kept whole, and the message says where.
       EXPECT_EQ(ReadFile(aside), damaged);
