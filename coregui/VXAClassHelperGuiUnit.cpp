@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,7 +19,20 @@ namespace {
 
 TColor fromQColor(const QColor &c) { return TVXAClassHelper::RGBColor(c.red(), c.green(), c.blue()); }
 
-QColor windowColor() { return QGuiApplication::palette().color(QPalette::Window); }
+// Thumbnails are made on job threads too, where the application's palette may not be read (Qt
+// builds it lazily on the GUI thread, and a program without a GUI application has none). The GUI
+// thread's window colour is remembered each time it is read there; other threads use the last one.
+std::atomic<QRgb> g_stretchWindowColour{qRgb(240, 240, 240)};
+
+QColor windowColor()
+{
+  if (qGuiApp && QThread::currentThread() == qGuiApp->thread()) {
+    const QColor colour = QGuiApplication::palette().color(QPalette::Window);
+    g_stretchWindowColour.store(colour.rgb(), std::memory_order_relaxed);
+    return colour;
+  }
+  return QColor::fromRgb(g_stretchWindowColour.load(std::memory_order_relaxed));
+}
 
 void paintRows(QPainter &painter, const QRect &rect, int firstRow, int half, const QColor &from,
                const QColor &to)

@@ -2,9 +2,12 @@
 #include "TestEnvironment.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using G = TVXAClassHelperGui;
 
@@ -47,6 +50,25 @@ TEST(VXAClassHelperGui, StretchKeepsAspectRatio)
   portrait.fill(Qt::blue);
   G::StretchGraphicToBitmap(portrait, target, true, 40, 40, false, true);
   EXPECT_EQ(target.size(), QSize(20, 40)); // 101 * 40 / 201 = 20.1
+}
+
+TEST(VXAClassHelperGui, StretchOnJobThreadPadsWithTheWindowColour)
+{
+  // Adding makes album thumbnails on job threads: they must not touch the application's palette
+  // there, and still look like the ones made on the GUI thread.
+  const QPalette saved = QGuiApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Window, QColor(12, 34, 56));
+  QGuiApplication::setPalette(palette);
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QImage onGuiThread, onJobThread;
+  G::StretchGraphicToBitmap(picture, onGuiThread, false, 50, 50, true, false);
+  std::thread job([&] { G::StretchGraphicToBitmap(picture, onJobThread, false, 50, 50, true, false); });
+  job.join();
+  QGuiApplication::setPalette(saved);
+  EXPECT_EQ(onGuiThread.pixelColor(25, 2), QColor(12, 34, 56));
+  EXPECT_EQ(onJobThread, onGuiThread);
 }
 
 TEST(VXAClassHelperGui, FitTextWithEllipsis)
