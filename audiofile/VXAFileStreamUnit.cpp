@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 TVXAFileStream::~TVXAFileStream() { close(); }
@@ -73,7 +74,33 @@ qint64 TVXAFileStream::readData(char *Data, qint64 MaxSize)
   qint64 count = 0;
   while (count < wanted) {
     const qint64 at = position + count;
-    if ((at < FCacheStart || at >= FCacheStart + FCache.size()) && !Fill(at, wanted - count))
+    const bool miss = at < FCacheStart || at >= FCacheStart + FCache.size();
+    const qint64 remaining = wanted - count;
+    if (miss && remaining >= DirectRead && FSize - at > TailWindow) {
+      // A large read (a picture, a whole tag) goes straight into the caller's buffer, and the
+      // read-ahead behind it into the cache in the same call: the bytes are copied once.
+      const qint64 ahead = std::min(FSize, at + remaining + ReadAhead) - (at + remaining);
+      FCache.resize(ahead);
+      iovec parts[2] = {{Data + count, size_t(remaining)}, {FCache.data(), size_t(ahead)}};
+      ssize_t got;
+      do
+        got = ::preadv(FHandle, parts, ahead > 0 ? 2 : 1, off_t(at));
+      while (got < 0 && errno == EINTR);
+      if (got <= 0) {
+        FCache.clear();
+        break;
+      }
+      if (got >= remaining) {
+        FCache.truncate(got - remaining);
+        FCacheStart = at + remaining;
+        count = wanted;
+      } else {
+        FCache.clear();
+        count += got;
+      }
+      continue;
+    }
+    if (miss && !Fill(at, remaining))
       break;
     const qint64 piece = std::min(wanted - count, FCacheStart + FCache.size() - at);
     std::memcpy(Data + count, FCache.constData() + (at - FCacheStart), size_t(piece));

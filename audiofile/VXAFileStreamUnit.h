@@ -28,6 +28,8 @@ public:
 
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
+  // Reads at least this long that miss the cache bypass it.
+  static constexpr qint64 DirectRead = 8192;
 
 protected:
   qint64 readData(char *Data, qint64 MaxSize) override;

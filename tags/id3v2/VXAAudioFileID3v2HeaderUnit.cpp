@@ -173,10 +173,13 @@ const char *const GKnownHead[] = {"AENC", "ASPI", "APIC", "COMM", "COMR", "ENCR"
                                   "RBUF", "RVA2", "RVRB", "SEEK", "SIGN", "SYLT", "SYTC"};
 const char *const GKnownTail[] = {"TXXX", "TYER", "UFID", "USER", "USLT"};
 
+// The lists hold four-letter ids: a frame id of another length is in none of them.
 template <size_t N> bool InList(const char *const (&List)[N], const QString &Id)
 {
+  if (Id.size() != 4)
+    return false;
   for (const char *S : List)
-    if (Id == QLatin1String(S))
+    if (Id == QLatin1StringView(S, 4))
       return true;
   return false;
 }
@@ -236,7 +239,14 @@ void TID3v2TagHelper::GetKnownFrameIds(QStringList &List)
   List << QStringLiteral("WXXX");
 }
 
-bool TID3v2TagHelper::IsKnownFrameId(const QString &Id) { return KnownSet().contains(Id.toUpper()); }
+bool TID3v2TagHelper::IsKnownFrameId(const QString &Id)
+{
+  const QSet<QString> &Known = KnownSet();
+  if (Known.contains(Id))
+    return true;
+  const QString Upper = Id.toUpper();
+  return Upper != Id && Known.contains(Upper);
+}
 
 QString TID3v2TagHelper::GenreText(const QString &Text)
 {

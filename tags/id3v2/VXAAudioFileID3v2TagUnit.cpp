@@ -15,11 +15,18 @@ namespace {
 
 const QString KLumoraMM = QStringLiteral("Lumora Music Manager");
 
-bool IdIs(const QString &Id, const char *S) { return Id == QLatin1String(S); }
+// Every frame is compared with dozens of ids: the length is known at compile time.
+template <qsizetype N> bool IdIs(const QString &Id, const char (&S)[N]) { return Id == QLatin1StringView(S, N - 1); }
 
 // Frame ids are stored in capitals: four bytes of frame data that only spell one in other letters
 // ("user@example.org" in a POPM frame) are data, not the next frame's header.
-bool IsStoredFrameId(const QString &Text) { return Text == Text.toUpper() && TID3v2TagHelper::IsKnownFrameId(Text); }
+bool IsStoredFrameId(const QString &Text)
+{
+  for (const QChar C : Text)
+    if (C != C.toUpper())
+      return false;
+  return TID3v2TagHelper::IsKnownFrameId(Text);
+}
 
 } // namespace
 
