@@ -88,6 +88,16 @@ QByteArray TAlbumViewDataModule::ThumbnailOf(const QString &PictureFile, int Qua
       *Problem = QStringLiteral("\"%1\" (%2 x %3 pixels)").arg(PictureFile).arg(size.width()).arg(size.height());
     return {};
   }
+  // A JPEG larger than the thumbnail is decoded at a half, a quarter or an eighth of its size
+  // (libjpeg scales while it decodes), as long as that is still larger than the thumbnail: a
+  // fraction of the work, and the thumbnail is scaled down from it as before.
+  if (format == "jpeg" && size.isValid()) {
+    int divisor = 1;
+    while (divisor < 8 && std::max(size.width(), size.height()) / (divisor * 2) > ThumbnailSize)
+      divisor *= 2;
+    if (divisor > 1)
+      reader.setScaledSize(QSize((size.width() + divisor - 1) / divisor, (size.height() + divisor - 1) / divisor));
+  }
   QImage image;
   if (!reader.read(&image) || qint64(image.width()) * image.height() <= 24)
     return {};

@@ -34,6 +34,9 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
     // A larger picture fits into a 128 x 128 canvas; a smaller one stays as it is.
     {"wide.png", {300, 150}, "PNG", {128, 128}},
     {"tall.jpg", {100, 400}, "JPEG", {128, 128}},
+    // A JPEG is decoded smaller first, but never to the thumbnail's size or below it.
+    {"large.jpg", {1500, 900}, "JPEG", {128, 128}},
+    {"double.jpg", {256, 200}, "JPEG", {128, 128}},
     {"small.png", {60, 40}, "PNG", {60, 40}},
     {"tiny.png", {6, 4}, "PNG", {}},
     {"huge.png", {2100, 2000}, "PNG", {}},
