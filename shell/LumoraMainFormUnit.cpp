@@ -31,6 +31,7 @@
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
@@ -66,6 +67,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
 #include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTextEdit>
@@ -101,6 +104,9 @@ enum : quint8 {
   evShowInformationBrowser = 19,
   evPlayerShown = 20,
   evPlayerHidden = 21,
+  // Browser events: the artist browser shows an artist, the album browser an album.
+  beShowArtistInBrowser = 125,
+  beShowAlbumInBrowser = 132,
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
@@ -350,8 +356,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   LogMessage(QStringLiteral("Adjusted Theme"), llInfo, true);
 
   const int mode = Settings().GetQuickBrowseMode();
-  FQuickBrowseMode = mode >= 1 && mode <= 3 ? mode : 2;
-  FQuickBrowseGroup->actions().at(FQuickBrowseMode - 1)->setChecked(true);
+  FQuickBrowse->ContextModeChange(mode);
+  FQuickBrowseGroup->actions().at(FQuickBrowse->Mode() - 1)->setChecked(true);
   FApplyJobsButton->setVisible(Session().LogStartup());
   LogMessage(QStringLiteral("MainFormConstructor"), llEnd);
 }
@@ -769,7 +775,7 @@ TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
   if (L2Global() && FActionModule)
-    Settings().SetQuickBrowseMode(FQuickBrowseMode);
+    Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();
   FIdleTimer.stop();
   FPendingJobTimer.stop();
@@ -1153,7 +1159,63 @@ QString miscTextOr(int Index, const char *Fallback)
   return text.isEmpty() || text == QLatin1String("<not found>") ? QLatin1String(Fallback) : text;
 }
 
+// The tray menu's "Artist Filter": a caption and the text box, accepted with Enter.
+QWidgetAction *artistFilterItem(QMenu *Menu)
+{
+  auto *box = new QWidget(Menu);
+  auto *layout = new QHBoxLayout(box);
+  layout->setContentsMargins(24, 2, 6, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Artist Filter"), box));
+  auto *edit = new QLineEdit(box);
+  edit->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  edit->setClearButtonEnabled(true);
+  layout->addWidget(edit);
+  auto *item = new QWidgetAction(Menu);
+  item->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  item->setText(QStringLiteral("Artist Filter"));
+  item->setDefaultWidget(box);
+  Menu->addAction(item);
+  return item;
+}
+
 } // namespace mainformtray
+
+TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
+{
+  TQuickBrowseMenu::TServices services;
+  services.Connection = [this]() -> TAdoConnection * {
+    return FDataModules ? &FDataModules->Collection().DBEConnection() : nullptr;
+  };
+  services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
+  services.ShowArtist = [](const QString &Artist) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowArtistBrowser, -1, nullptr);
+    FireBrowserEvent(beShowArtistInBrowser, Artist);
+  };
+  services.ShowAlbum = [](int AlbumId) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowAlbumBrowser, -1, nullptr);
+    FireBrowserEvent(beShowAlbumInBrowser, AlbumId);
+  };
+  return services;
+}
+
+void TLumoraMainForm::PlayQuickBrowseTrack(int DetailId)
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!queue)
+    return;
+  if (!Session().WinampPlayer()) {
+    if (FController)
+      FController->PlayItem(QString::number(DetailId));
+    return;
+  }
+  // The outside player owns the queue: it gets the file.
+  if (Session().ClearPlaylistOnPlay())
+    queue->ClearNowPlaying();
+  QString file;
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (player && queue->GetDetailFileName(DetailId, file))
+    player->Play(file);
+}
 
 void TLumoraMainForm::buildTrayIcon()
 {
@@ -1165,6 +1227,12 @@ void TLumoraMainForm::buildTrayIcon()
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
+  QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
+  browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
+  FQuickBrowse = new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), this);
+  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this, [this](const QString &Message) {
+    SetPanel(0, 0, Message, -1);
+  });
   QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
   options->setObjectName(QStringLiteral("QuickBrowseOptions"));
   FQuickBrowseGroup = new QActionGroup(this);
@@ -1174,7 +1242,7 @@ void TLumoraMainForm::buildTrayIcon()
     action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
     action->setCheckable(true);
     FQuickBrowseGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowseMode = i + 1; });
+    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowse->ContextModeChange(i + 1); });
   }
   FTrayMenu->addSeparator();
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})

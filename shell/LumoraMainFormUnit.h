@@ -4,6 +4,7 @@
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -146,7 +147,12 @@ public:
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
-  int QuickBrowseMode() const { return FQuickBrowseMode; }
+  int QuickBrowseMode() const { return FQuickBrowse->Mode(); }
+  // The tray's quick browser.
+  TQuickBrowseMenu *QuickBrowse() const { return FQuickBrowse; }
+  // A track chosen in the quick browser: played as "NowPlaying PlayMode" says, or handed to the
+  // outside player that owns the queue.
+  void PlayQuickBrowseTrack(int DetailId);
   QActionGroup *QuickBrowseGroup() const { return FQuickBrowseGroup; }
   const QList<QColor> &ThemeColors() const { return FThemeColors; }
   bool PlayerThemeMenuVisible() const { return FPlayerThemeMenuVisible; }
@@ -171,6 +177,7 @@ private:
   void buildStatusBars();
   void buildMenus();
   void buildTrayIcon();
+  TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
   void restorePlacement();
   void saveWindowState();
@@ -199,7 +206,6 @@ private:
   bool FCloseDone = false;
   bool FMinimized = false;
   int FCloseJobsAnswer = mrNone;
-  int FQuickBrowseMode = 2;
   int FThemeColorScheme = -1;
   bool FPlayerThemeMenuVisible = true;
   QList<QColor> FThemeColors;
@@ -243,6 +249,7 @@ private:
   bool FTrayDoubleClick = false;
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
+  TQuickBrowseMenu *FQuickBrowse = nullptr;
 
   std::function<void()> FCancelHandler;
   QTimer FQuickGuideTimer;
