@@ -33,6 +33,7 @@
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -78,6 +79,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -150,6 +152,12 @@ std::function<void(TLumoraBrowserViewFrame::THooks &)> &frameHooks()
   return fill;
 }
 
+std::function<void(int)> &playerPanelRating()
+{
+  static std::function<void(int)> rate;
+  return rate;
+}
+
 TLumoraMainForm::TQuestion &question()
 {
   static TLumoraMainForm::TQuestion current;
@@ -187,6 +195,8 @@ QDateTime TLumoraMainForm::Now() { return mainFormClock() ? mainFormClock()() : 
 void TLumoraMainForm::SetStartupWindows(TStartupWindows Windows) { startupWindows() = std::move(Windows); }
 
 void TLumoraMainForm::SetQuestion(TQuestion Question) { question() = std::move(Question); }
+
+void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate) { playerPanelRating() = std::move(Rate); }
 
 void TLumoraMainForm::SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill)
 {
@@ -342,8 +352,13 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
     auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
     return player ? player->GetVolume() : 0;
   });
-  if (Settings().GetUseHotkeys())
+  // The program's own chords are key grabs on the X11 display; other platforms have none.
+  FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
+  if (Settings().GetUseHotkeys()) {
     FMediaKeys->Register();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      FX11HotKeys->Register(ProgramHotKeyChords());
+  }
   buildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
@@ -1386,6 +1401,13 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
   if (!FActionModule || !L2Global())
     return;
   auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  if (const int rating = HotKeyRating(KeyId); rating >= 0) {
+    // The player panel rates the playing track, when its file is there.
+    const QString file = player ? player->GetFileName() : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && playerPanelRating())
+      playerPanelRating()(rating);
+    return;
+  }
   const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
   if (command.isEmpty())
     return;

@@ -35,6 +35,7 @@ class TPlayerHost;
 class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
+class TX11HotKeys;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -68,6 +69,9 @@ public:
   static QDateTime Now();
   static void SetStartupWindows(TStartupWindows Windows);
   static void SetQuestion(TQuestion Question);
+  // The player panel's rating of the playing track (0..10), which the rating chords use; unset:
+  // the chords rate nothing.
+  static void SetPlayerPanelRating(std::function<void(int Rating)> Rate);
   // What the browser view frame asks of the later subsystems (the HTML engine check, the quick
   // tag editor's cache, the album browser's focus); unset members: the frame's defaults.
   static void SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill);
@@ -128,6 +132,8 @@ public:
   // The media keys on the session bus, when "Use Hotkeys" is on.
   TMprisMediaKeys *MediaKeys() const { return FMediaKeys.get(); }
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
+  // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
+  TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
@@ -220,6 +226,7 @@ private:
   std::unique_ptr<TLumoraController> FController;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
+  std::unique_ptr<TX11HotKeys> FX11HotKeys;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
