@@ -39,13 +39,52 @@ enum : int {
   imShowAlbum = 184,
 };
 
-// The artists that start with the filter; its own "%" and "_" are plain characters.
-void addArtistFilter(QString &Sql, QVariantList &Values, const QString &ArtistFilter)
+// The text that follows every text starting with Prefix: its last character's successor.
+QString prefixEnd(const QString &Prefix)
 {
-  if (ArtistFilter.isEmpty())
-    return;
-  Sql += QStringLiteral(" AND artist LIKE ?") + QLatin1String(kLikeEscapeClause);
-  Values << EscapeLikeLiteral(ArtistFilter) + QLatin1Char('%');
+  QList<uint> points = Prefix.toUcs4();
+  if (points.isEmpty() || points.last() >= 0x10FFFF)
+    return {};
+  ++points.last();
+  return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+}
+
+// "artist LIKE 'Prefix%'" in any case, the prefix's "%" and "_" plain characters. The program's
+// own like() on SQLite cannot use the artist index, so there the same rows are first narrowed to
+// ranges of that index: the column compares without regard to the case of ASCII letters, so one
+// range serves an ASCII prefix and one range per case a single other letter.
+QString artistPrefixCondition(TAdoEngine Engine, const QString &Prefix, QVariantList &Values)
+{
+  const QString like = QStringLiteral("artist LIKE ?") + QLatin1String(kLikeEscapeClause);
+  QStringList variants;
+  if (Engine == TAdoEngine::SQLite) {
+    bool ascii = true;
+    for (QChar c : Prefix)
+      ascii = ascii && c.unicode() < 0x80;
+    // The column's comparison folds to lower case: so must the range's ends.
+    if (ascii)
+      variants << Prefix.toLower();
+    else if (Prefix.toUcs4().size() == 1)
+      variants << Prefix.toLower() << Prefix.toUpper();
+    variants.removeDuplicates();
+    for (const QString &variant : variants)
+      if (prefixEnd(variant).isEmpty())
+        variants.clear();
+  }
+  QStringList ranges;
+  for (const QString &variant : variants) {
+    ranges << QStringLiteral("(artist >= ? AND artist < ?)");
+    Values << variant << prefixEnd(variant);
+  }
+  Values << EscapeLikeLiteral(Prefix) + QLatin1Char('%');
+  return ranges.isEmpty() ? like : QStringLiteral("(%1) AND %2").arg(ranges.join(QStringLiteral(" OR ")), like);
+}
+
+// The artists that start with the filter.
+void addArtistFilter(TAdoEngine Engine, QString &Sql, QVariantList &Values, const QString &ArtistFilter)
+{
+  if (!ArtistFilter.isEmpty())
+    Sql += QStringLiteral(" AND ") + artistPrefixCondition(Engine, ArtistFilter, Values);
 }
 
 // The first column's non-empty values, sorted without regard to case; values that differ only in
@@ -107,7 +146,7 @@ QStringList QuickBrowseFirstLevel(TAdoConnection &Connection, int Mode, const QS
   default: sql = QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE Parent_Detail_ID IS NULL"); break;
   }
   QVariantList values;
-  quickbrowse::addArtistFilter(sql, values, ArtistFilter);
+  quickbrowse::addArtistFilter(Connection.Engine(), sql, values, ArtistFilter);
   return quickbrowse::readValues(Connection, sql, values);
 }
 
@@ -116,10 +155,7 @@ QStringList QuickBrowseArtists(TAdoConnection &Connection, int Mode, const QStri
   QString sql = QStringLiteral("SELECT DISTINCT artist FROM tblDetail WHERE ");
   QVariantList values;
   switch (Mode) {
-  case qbmArtist:
-    sql += QStringLiteral("artist LIKE ?") + QLatin1String(kLikeEscapeClause);
-    values << EscapeLikeLiteral(Value) + QLatin1Char('%');
-    break;
+  case qbmArtist: sql += quickbrowse::artistPrefixCondition(Connection.Engine(), Value, values); break;
   case qbmYear:
     sql += QStringLiteral("relyear = ?");
     values << Value.toInt();
@@ -130,7 +166,7 @@ QStringList QuickBrowseArtists(TAdoConnection &Connection, int Mode, const QStri
     break;
   }
   sql += QStringLiteral(" AND Parent_Detail_ID IS NULL");
-  quickbrowse::addArtistFilter(sql, values, ArtistFilter);
+  quickbrowse::addArtistFilter(Connection.Engine(), sql, values, ArtistFilter);
   return quickbrowse::readValues(Connection, sql, values);
 }
 

@@ -50,6 +50,9 @@ const TRow kRows[] = {
   {8, "100% Pure", "Pop", 2005, 6, 1, 1, "Percent", 0},
   {9, "Carla", "Rock", 2005, 7, 0, 0, "Untracked", 0},
   {10, "Zed", "Punk", 1977, 7, 1, 1, "Cue part", 9},
+  {11, "zola", "Punk", 1977, 7, 1, 2, "Last letter", 0},
+  {12, "\xc3\x89lan", "Punk", 1977, 7, 1, 3, "Accent", 0},
+  {13, "\xc3\xa9lite", "Punk", 1977, 7, 1, 4, "Small accent", 0},
 };
 
 class TCollection
@@ -113,10 +116,16 @@ TEST_P(QuickBrowseQueryTest, LevelsListWhatTheCollectionHoldsAndMatchNamesLitera
     GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server";
   TAdoConnection &db = collection.Connection();
 
-  // First letters: "b" and "B" are one; the sub-track's artist is not there.
-  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmArtist, ""), (QStringList{"1", "_", "B", "C"}));
-  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, ""), (QStringList{"Back\\slash", "Jazz", "Pop", "Rock", "Swing"}));
-  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmYear, ""), (QStringList{"-1", "1999", "2001", "2005"}));
+  // First letters: "b" and "B" are one, and so are the accented E in either case; the sub-track's artist is
+  // not there.
+  const auto upper = [](QStringList List) {
+    for (QString &item : List)
+      item = item.toUpper();
+    return List;
+  };
+  EXPECT_EQ(upper(QuickBrowseFirstLevel(db, qbmArtist, "")), (QStringList{"1", "_", "B", "C", "Z", "\u00c9"}));
+  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, ""), (QStringList{"Back\\slash", "Jazz", "Pop", "Punk", "Rock", "Swing"}));
+  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmYear, ""), (QStringList{"-1", "1977", "1999", "2001", "2005"}));
   // The artist filter: only genres with an artist that starts with "Be", in any case.
   EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, "Be"), (QStringList{"Jazz", "Swing"}));
   EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, "bE"), (QStringList{"Jazz", "Swing"}));
@@ -127,6 +136,11 @@ TEST_P(QuickBrowseQueryTest, LevelsListWhatTheCollectionHoldsAndMatchNamesLitera
 
   EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "B", ""), (QStringList{"b\\ack", "Beatrix", "Bennett"}));
   EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "_", ""), QStringList{"_under"});
+  EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "Z", ""), QStringList{"zola"});
+  EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "\u00c9", ""), (QStringList{"\u00c9lan", "\u00e9lite"}));
+  EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "\u00e9", ""), (QStringList{"\u00c9lan", "\u00e9lite"}));
+  EXPECT_EQ(QuickBrowseFirstLevel(db, qbmGenre, "ZO"), QStringList{"Punk"});
+  EXPECT_EQ(QuickBrowseArtists(db, qbmGenre, "Punk", "\u00c9L"), (QStringList{"\u00c9lan", "\u00e9lite"}));
   EXPECT_EQ(QuickBrowseArtists(db, qbmArtist, "B", "Ben"), QStringList{"Bennett"});
   EXPECT_EQ(QuickBrowseArtists(db, qbmGenre, "Back\\slash", ""), QStringList{"b\\ack"});
   EXPECT_EQ(QuickBrowseArtists(db, qbmGenre, "Rock", ""), (QStringList{"_under", "Carla"}));
