@@ -4,6 +4,7 @@
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
+#include "core/DesktopGeometryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -67,6 +68,8 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QWidgetAction>
@@ -106,6 +109,8 @@ enum : quint8 {
   evShowInformationBrowser = 19,
   evPlayerShown = 20,
   evPlayerHidden = 21,
+  evEnterPlayerMode = 22,
+  evLeavePlayerMode = 23,
   // Browser events: the artist browser shows an artist, the album browser an album.
   beShowArtistInBrowser = 125,
   beShowAlbumInBrowser = 132,
@@ -118,6 +123,8 @@ enum : int {
   msMinimize = 105,
   msRestore = 108,
   msSaveQueue = 146,
+  msBottomBar = 147,
+  msTrayHintPlayerMode = 174,
   msCloseWindow = 159,
   msClosing = 172,
   msTrayHint = 261,
@@ -133,6 +140,9 @@ constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
 constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
+constexpr int kPlayerModeMinimumWidth = 750;
+constexpr int kStandardMinimumWidth = 790;
+constexpr int kStandardMinimumHeight = 560;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -920,6 +930,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowMusicLibrary: showNavigationView(2); break;
   case evShowPlaylists: showNavigationView(4); break;
   case evShowInformationBrowser: showNavigationView(5); break;
+  case evEnterPlayerMode: EnterPlayerMode(); break;
+  case evLeavePlayerMode: LeavePlayerMode(); break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1141,6 +1153,8 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::Wheel: FLastUserInput = now(); break;
   default: break;
   }
+  if (Event->type() == QEvent::MouseButtonPress && playerModePress(Watched, Event))
+    return true;
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
       static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
     return true;
@@ -1268,9 +1282,12 @@ void TLumoraMainForm::buildTrayIcon()
   FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
   connect(FTrayMinimizeItem, &QAction::triggered, this, &TLumoraMainForm::MinimizeRestoreTBXItemClick);
   // Shown only in the compact player mode.
-  QAction *standard = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
-  standard->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
-  standard->setVisible(false);
+  FTrayStandardModeItem = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
+  FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
+  FTrayStandardModeItem->setVisible(false);
+  // The player panel's toggle leaves the compact player this way.
+  connect(FTrayStandardModeItem, &QAction::triggered, this,
+          [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
   FTrayMenu->addSeparator();
   for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
     if (auto *action = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
@@ -1317,7 +1334,12 @@ void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
   const bool single = FTraySingleClick, twice = FTrayDoubleClick;
   FTraySingleClick = FTrayDoubleClick = false;
   if (twice) {
-    MinimizeRestoreTBXItemClick();
+    if (FPlayerMode) {
+      raise();
+      activateWindow();
+    } else {
+      MinimizeRestoreTBXItemClick();
+    }
     return;
   }
   if (!single || !FActionModule)
@@ -1383,6 +1405,91 @@ void TLumoraMainForm::setTrayMinimized(bool Minimized)
     FTrayMinimizeItem->setText(Minimized ? miscTextOr(msRestore, "Restore") : miscTextOr(msMinimize, "Minimize"));
   if (FTrayIcon)
     FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+}
+
+// ============================================================================ the compact player
+
+void TLumoraMainForm::EnterPlayerMode()
+{
+  if (FPlayerMode)
+    return;
+  FSavedBounds = CurrentWindowPlacement(*this);
+  FSavedGeometry = normalGeometry();
+  if (isMinimized() || isMaximized())
+    showNormal();
+  FPlayerMode = true;
+  Session().SetPlayerMode(true);
+  // No border and no taskbar button: the tray icon stands for the program.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
+  FClientContainerPanel->hide();
+  FMainStatusBar->hide();
+  FMIBStatusBar->hide();
+  FInternalPlayerEmbedPanel->show();
+  const int height = FInternalPlayerEmbedPanel->height();
+  setMinimumSize(kPlayerModeMinimumWidth, height);
+  setMaximumSize(QWIDGETSIZE_MAX, height);
+  setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
+                                  kPlayerModeMinimumWidth));
+  show();
+  if (FTrayIcon) {
+    FTrayIcon->show();
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
+  }
+  FTrayMinimizeItem->setVisible(false);
+  FTrayStandardModeItem->setVisible(true);
+}
+
+void TLumoraMainForm::savePlayerPosition()
+{
+  Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", x(), y(), width(), height()));
+}
+
+void TLumoraMainForm::LeavePlayerMode()
+{
+  if (!FPlayerMode)
+    return;
+  savePlayerPosition();
+  setWindowFlags(windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
+  FClientContainerPanel->show();
+  showInformationBrowserBar(FBrowserFrame && FBrowserFrame->GetActiveSubViewNumber() == 5);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setMinimumSize(kStandardMinimumWidth, kStandardMinimumHeight);
+  unsetCursor();
+  show();
+  // The window area itself: the frame of the restyled window is not known yet.
+  if (FSavedBounds.AppliesBounds()) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(FSavedGeometry);
+  } else {
+    ApplyWindowPlacement(*this, FSavedBounds);
+  }
+  FPlayerMode = false;
+  Session().SetPlayerMode(false);
+  if (FBrowserFrame) {
+    FBrowserFrame->RefreshRightSidebar();
+    if (QDockWidget *bottom = FBrowserFrame->BottomBar())
+      bottom->setWindowTitle(mainformtray::miscTextOr(msBottomBar, "Active Playlist"));
+  }
+  show();
+  ApplyTrayMode();
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+  FTrayMinimizeItem->setVisible(true);
+  FTrayStandardModeItem->setVisible(false);
+}
+
+bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)
+{
+  auto *widget = qobject_cast<QWidget *>(Watched);
+  auto *press = static_cast<QMouseEvent *>(Event);
+  if (!FPlayerMode || !widget || widget->window() != this || press->button() != Qt::LeftButton || !windowHandle())
+    return false;
+  switch (CompactPlayerHitTest(size(), mapFromGlobal(press->globalPosition().toPoint()))) {
+  case TCompactPlayerHit::Move: return windowHandle()->startSystemMove();
+  case TCompactPlayerHit::Resize: return windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+  case TCompactPlayerHit::None: break;
+  }
+  return false;
 }
 
 void TLumoraMainForm::changeEvent(QEvent *Event)
@@ -1560,7 +1667,10 @@ void TLumoraMainForm::RunClosingWork()
 
 void TLumoraMainForm::saveWindowState()
 {
-  Settings().SetWindowOptions(FormatWindowPlacement(CurrentWindowPlacement(*this)));
+  // Closed as the compact player, the window keeps the bounds it had before it.
+  if (FPlayerMode)
+    savePlayerPosition();
+  Settings().SetWindowOptions(FormatWindowPlacement(FPlayerMode ? FSavedBounds : CurrentWindowPlacement(*this)));
   if (GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") && FBrowserFrame)
     if (const int number = FBrowserFrame->GetActiveSubViewNumber(); number > 0)
       Settings().SetLastView(number);

@@ -4,6 +4,7 @@
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/MainFormPlacementUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
@@ -150,6 +151,12 @@ public:
   void ApplicationEventsMinimize();
   void ApplicationEventsRestore();
   bool Minimized() const { return FMinimized; }
+  // The compact player (application events 22 and 23): only the player panel, borderless, at
+  // "Player Position"; leaving writes that position and restores the window as it was.
+  void EnterPlayerMode();
+  void LeavePlayerMode();
+  bool PlayerMode() const { return FPlayerMode; }
+  const TWindowPlacement &SavedBounds() const { return FSavedBounds; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -183,6 +190,9 @@ private:
   void buildStatusBars();
   void buildMenus();
   void buildTrayIcon();
+  void savePlayerPosition();
+  // A press in the compact player's caption strip moves the window, in its corner resizes it.
+  bool playerModePress(QObject *Watched, QEvent *Event);
   TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
   void restorePlacement();
@@ -211,6 +221,9 @@ private:
   bool FEndsAtOnce = false;
   bool FCloseDone = false;
   bool FMinimized = false;
+  bool FPlayerMode = false;
+  TWindowPlacement FSavedBounds;
+  QRect FSavedGeometry;
   int FCloseJobsAnswer = mrNone;
   int FThemeColorScheme = -1;
   bool FPlayerThemeMenuVisible = true;
@@ -250,6 +263,7 @@ private:
   QMenu *FTrayMenu = nullptr;
   QSystemTrayIcon *FTrayIcon = nullptr;
   QAction *FTrayMinimizeItem = nullptr;
+  QAction *FTrayStandardModeItem = nullptr;
   QTimer FTrayClickTimer;
   QPoint FTrayMouseDown;
   bool FTraySingleClick = false;

@@ -2,6 +2,9 @@
 
 #include "platform/hotkeys/MediaKeys.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdlib>
 
 QString MediaKeyCommand(int KeyId, bool Playing, bool Paused)
@@ -53,4 +56,30 @@ TTrayGesture ClassifyTrayGesture(QPoint Delta)
   if (std::abs(dy) <= 1)
     return TTrayGesture::PlayPause;
   return dy < 0 ? TTrayGesture::VolumeUp : TTrayGesture::VolumeDown;
+}
+
+QRect CompactPlayerBounds(const QString &Stored, const QRect &Desktop, int Height, int MinimumWidth)
+{
+  const QStringList parts = Stored.split(QLatin1Char('|'));
+  const auto number = [&parts](int Index, int Default) {
+    bool ok = false;
+    const int value = parts.value(Index).trimmed().toInt(&ok);
+    return ok ? value : Default;
+  };
+  int left = number(0, 0), top = number(1, 0);
+  const int width = std::max(number(2, 460), MinimumWidth);
+  // A window wider than the desktop keeps its left edge on it.
+  left = std::max(0, std::min(left, Desktop.width() - width));
+  top = std::max(0, std::min(top, Desktop.height() - 50));
+  return QRect(left, top, width, Height);
+}
+
+TCompactPlayerHit CompactPlayerHitTest(QSize Size, QPoint Position)
+{
+  constexpr int kCaptionHeight = 22, kButtonsWidth = 60, kCornerSize = 12;
+  if (Position.y() < kCaptionHeight && Position.x() < Size.width() - kButtonsWidth)
+    return TCompactPlayerHit::Move;
+  if (Position.x() >= Size.width() - kCornerSize && Position.y() >= Size.height() - kCornerSize)
+    return TCompactPlayerHit::Resize;
+  return TCompactPlayerHit::None;
 }
