@@ -799,7 +799,7 @@ void TLumoraMainForm::installOwners()
 TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
-  if (L2Global() && FActionModule)
+  if (L2Global() && FActionModule && FQuickBrowse)
     Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();
   FIdleTimer.stop();
@@ -1155,6 +1155,9 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   }
   if (Event->type() == QEvent::MouseButtonPress && playerModePress(Watched, Event))
     return true;
+  if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
+      static_cast<QWidget *>(Watched)->window() == this)
+    PlayerModeDoubleClickHandler();
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
       static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
     return true;
@@ -1193,7 +1196,7 @@ QWidgetAction *artistFilterItem(QMenu *Menu)
 {
   auto *box = new QWidget(Menu);
   auto *layout = new QHBoxLayout(box);
-  layout->setContentsMargins(24, 2, 6, 2);
+  layout->setContentsMargins(28, 2, 6, 2);
   layout->addWidget(new QLabel(QStringLiteral("Artist Filter"), box));
   auto *edit = new QLineEdit(box);
   edit->setObjectName(QStringLiteral("FilterTBXEditItem"));
@@ -1335,8 +1338,7 @@ void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
   FTraySingleClick = FTrayDoubleClick = false;
   if (twice) {
     if (FPlayerMode) {
-      raise();
-      activateWindow();
+      PlayerModeDoubleClickHandler();
     } else {
       MinimizeRestoreTBXItemClick();
     }
@@ -1435,8 +1437,10 @@ void TLumoraMainForm::EnterPlayerMode()
     FTrayIcon->show();
     FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
   }
-  FTrayMinimizeItem->setVisible(false);
-  FTrayStandardModeItem->setVisible(true);
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(false);
+    FTrayStandardModeItem->setVisible(true);
+  }
 }
 
 void TLumoraMainForm::savePlayerPosition()
@@ -1474,8 +1478,16 @@ void TLumoraMainForm::LeavePlayerMode()
   ApplyTrayMode();
   if (FTrayIcon)
     FTrayIcon->setToolTip(mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
-  FTrayMinimizeItem->setVisible(true);
-  FTrayStandardModeItem->setVisible(false);
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(true);
+    FTrayStandardModeItem->setVisible(false);
+  }
+}
+
+void TLumoraMainForm::PlayerModeDoubleClickHandler()
+{
+  raise();
+  activateWindow();
 }
 
 bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)

@@ -156,11 +156,13 @@ public:
   void EnterPlayerMode();
   void LeavePlayerMode();
   bool PlayerMode() const { return FPlayerMode; }
+  // A double click on the compact player (or on the tray icon meanwhile) brings it to the front.
+  void PlayerModeDoubleClickHandler();
   const TWindowPlacement &SavedBounds() const { return FSavedBounds; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
-  int QuickBrowseMode() const { return FQuickBrowse->Mode(); }
+  int QuickBrowseMode() const { return FQuickBrowse ? FQuickBrowse->Mode() : int(qbmGenre); }
   // The tray's quick browser.
   TQuickBrowseMenu *QuickBrowse() const { return FQuickBrowse; }
   // A track chosen in the quick browser: played as "NowPlaying PlayMode" says, or handed to the
