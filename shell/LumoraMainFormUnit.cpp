@@ -4,6 +4,7 @@
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
+#include "core/DesktopGeometryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2EditionUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -31,7 +32,9 @@
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
+#include "shell/QuickBrowseUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
+#include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -65,7 +68,11 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QDockWidget>
 #include <QLineEdit>
+#include <QHBoxLayout>
+#include <QWidgetAction>
 #include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTextEdit>
@@ -75,6 +82,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +109,11 @@ enum : quint8 {
   evShowInformationBrowser = 19,
   evPlayerShown = 20,
   evPlayerHidden = 21,
+  evEnterPlayerMode = 22,
+  evLeavePlayerMode = 23,
+  // Browser events: the artist browser shows an artist, the album browser an album.
+  beShowArtistInBrowser = 125,
+  beShowAlbumInBrowser = 132,
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
@@ -110,6 +123,8 @@ enum : int {
   msMinimize = 105,
   msRestore = 108,
   msSaveQueue = 146,
+  msBottomBar = 147,
+  msTrayHintPlayerMode = 174,
   msCloseWindow = 159,
   msClosing = 172,
   msTrayHint = 261,
@@ -125,6 +140,9 @@ constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
 constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
+constexpr int kPlayerModeMinimumWidth = 750;
+constexpr int kStandardMinimumWidth = 790;
+constexpr int kStandardMinimumHeight = 560;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -142,6 +160,12 @@ std::function<void(TLumoraBrowserViewFrame::THooks &)> &frameHooks()
 {
   static std::function<void(TLumoraBrowserViewFrame::THooks &)> fill;
   return fill;
+}
+
+std::function<void(int)> &playerPanelRating()
+{
+  static std::function<void(int)> rate;
+  return rate;
 }
 
 TLumoraMainForm::TQuestion &question()
@@ -181,6 +205,8 @@ QDateTime TLumoraMainForm::Now() { return mainFormClock() ? mainFormClock()() : 
 void TLumoraMainForm::SetStartupWindows(TStartupWindows Windows) { startupWindows() = std::move(Windows); }
 
 void TLumoraMainForm::SetQuestion(TQuestion Question) { question() = std::move(Question); }
+
+void TLumoraMainForm::SetPlayerPanelRating(std::function<void(int Rating)> Rate) { playerPanelRating() = std::move(Rate); }
 
 void TLumoraMainForm::SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill)
 {
@@ -336,8 +362,13 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
     auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
     return player ? player->GetVolume() : 0;
   });
-  if (Settings().GetUseHotkeys())
+  // The program's own chords are key grabs on the X11 display; other platforms have none.
+  FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
+  if (Settings().GetUseHotkeys()) {
     FMediaKeys->Register();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      FX11HotKeys->Register(ProgramHotKeyChords());
+  }
   buildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
@@ -350,8 +381,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   LogMessage(QStringLiteral("Adjusted Theme"), llInfo, true);
 
   const int mode = Settings().GetQuickBrowseMode();
-  FQuickBrowseMode = mode >= 1 && mode <= 3 ? mode : 2;
-  FQuickBrowseGroup->actions().at(FQuickBrowseMode - 1)->setChecked(true);
+  FQuickBrowse->ContextModeChange(mode);
+  FQuickBrowseGroup->actions().at(FQuickBrowse->Mode() - 1)->setChecked(true);
   FApplyJobsButton->setVisible(Session().LogStartup());
   LogMessage(QStringLiteral("MainFormConstructor"), llEnd);
 }
@@ -768,8 +799,8 @@ void TLumoraMainForm::installOwners()
 TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
-  if (L2Global() && FActionModule)
-    Settings().SetQuickBrowseMode(FQuickBrowseMode);
+  if (L2Global() && FActionModule && FQuickBrowse)
+    Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();
   FIdleTimer.stop();
   FPendingJobTimer.stop();
@@ -899,6 +930,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowMusicLibrary: showNavigationView(2); break;
   case evShowPlaylists: showNavigationView(4); break;
   case evShowInformationBrowser: showNavigationView(5); break;
+  case evEnterPlayerMode: EnterPlayerMode(); break;
+  case evLeavePlayerMode: LeavePlayerMode(); break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1120,6 +1153,11 @@ bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::Wheel: FLastUserInput = now(); break;
   default: break;
   }
+  if (Event->type() == QEvent::MouseButtonPress && playerModePress(Watched, Event))
+    return true;
+  if (Event->type() == QEvent::MouseButtonDblClick && FPlayerMode && qobject_cast<QWidget *>(Watched) &&
+      static_cast<QWidget *>(Watched)->window() == this)
+    PlayerModeDoubleClickHandler();
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space &&
       static_cast<QKeyEvent *>(Event)->modifiers() == Qt::NoModifier && spaceTogglesPlayback(Watched))
     return true;
@@ -1153,7 +1191,63 @@ QString miscTextOr(int Index, const char *Fallback)
   return text.isEmpty() || text == QLatin1String("<not found>") ? QLatin1String(Fallback) : text;
 }
 
+// The tray menu's "Artist Filter": a caption and the text box, accepted with Enter.
+QWidgetAction *artistFilterItem(QMenu *Menu)
+{
+  auto *box = new QWidget(Menu);
+  auto *layout = new QHBoxLayout(box);
+  layout->setContentsMargins(28, 2, 6, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Artist Filter"), box));
+  auto *edit = new QLineEdit(box);
+  edit->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  edit->setClearButtonEnabled(true);
+  layout->addWidget(edit);
+  auto *item = new QWidgetAction(Menu);
+  item->setObjectName(QStringLiteral("FilterTBXEditItem"));
+  item->setText(QStringLiteral("Artist Filter"));
+  item->setDefaultWidget(box);
+  Menu->addAction(item);
+  return item;
+}
+
 } // namespace mainformtray
+
+TQuickBrowseMenu::TServices TLumoraMainForm::quickBrowseServices()
+{
+  TQuickBrowseMenu::TServices services;
+  services.Connection = [this]() -> TAdoConnection * {
+    return FDataModules ? &FDataModules->Collection().DBEConnection() : nullptr;
+  };
+  services.PlayTrack = [this](int DetailId) { PlayQuickBrowseTrack(DetailId); };
+  services.ShowArtist = [](const QString &Artist) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowArtistBrowser, -1, nullptr);
+    FireBrowserEvent(beShowArtistInBrowser, Artist);
+  };
+  services.ShowAlbum = [](int AlbumId) {
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(evShowAlbumBrowser, -1, nullptr);
+    FireBrowserEvent(beShowAlbumInBrowser, AlbumId);
+  };
+  return services;
+}
+
+void TLumoraMainForm::PlayQuickBrowseTrack(int DetailId)
+{
+  TPLSDataModule *queue = GetPLSDataModule();
+  if (!queue)
+    return;
+  if (!Session().WinampPlayer()) {
+    if (FController)
+      FController->PlayItem(QString::number(DetailId));
+    return;
+  }
+  // The outside player owns the queue: it gets the file.
+  if (Session().ClearPlaylistOnPlay())
+    queue->ClearNowPlaying();
+  QString file;
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (player && queue->GetDetailFileName(DetailId, file))
+    player->Play(file);
+}
 
 void TLumoraMainForm::buildTrayIcon()
 {
@@ -1165,6 +1259,12 @@ void TLumoraMainForm::buildTrayIcon()
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
+  QMenu *browse = FTrayMenu->addMenu(QStringLiteral("Browse && Enqueue"));
+  browse->setObjectName(QStringLiteral("MusicBrowserTBXSubmenuItem"));
+  FQuickBrowse = new TQuickBrowseMenu(browse, mainformtray::artistFilterItem(FTrayMenu), quickBrowseServices(), this);
+  connect(FQuickBrowse, &TQuickBrowseMenu::ReadFailed, this, [this](const QString &Message) {
+    SetPanel(0, 0, Message, -1);
+  });
   QMenu *options = FTrayMenu->addMenu(QStringLiteral("Quick Browse Options"));
   options->setObjectName(QStringLiteral("QuickBrowseOptions"));
   FQuickBrowseGroup = new QActionGroup(this);
@@ -1174,7 +1274,7 @@ void TLumoraMainForm::buildTrayIcon()
     action->setObjectName(QStringLiteral("QuickBrowseMode%1").arg(i + 1));
     action->setCheckable(true);
     FQuickBrowseGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowseMode = i + 1; });
+    connect(action, &QAction::triggered, this, [this, i] { FQuickBrowse->ContextModeChange(i + 1); });
   }
   FTrayMenu->addSeparator();
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
@@ -1185,9 +1285,12 @@ void TLumoraMainForm::buildTrayIcon()
   FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));
   connect(FTrayMinimizeItem, &QAction::triggered, this, &TLumoraMainForm::MinimizeRestoreTBXItemClick);
   // Shown only in the compact player mode.
-  QAction *standard = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
-  standard->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
-  standard->setVisible(false);
+  FTrayStandardModeItem = FTrayMenu->addAction(QStringLiteral("Standard Mode"));
+  FTrayStandardModeItem->setObjectName(QStringLiteral("PlayerModeRestoreItem"));
+  FTrayStandardModeItem->setVisible(false);
+  // The player panel's toggle leaves the compact player this way.
+  connect(FTrayStandardModeItem, &QAction::triggered, this,
+          [] { NotifyLumoraEvent<TLumoraApplicationEventManager>(evLeavePlayerMode, -1, nullptr); });
   FTrayMenu->addSeparator();
   for (const char *name : {"ShowNowPlayingTrayHintAction", "CopyNowPlayingInformationAction"})
     if (auto *action = findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
@@ -1234,7 +1337,11 @@ void TLumoraMainForm::TrayClickTimerTimer(QPoint Cursor)
   const bool single = FTraySingleClick, twice = FTrayDoubleClick;
   FTraySingleClick = FTrayDoubleClick = false;
   if (twice) {
-    MinimizeRestoreTBXItemClick();
+    if (FPlayerMode) {
+      PlayerModeDoubleClickHandler();
+    } else {
+      MinimizeRestoreTBXItemClick();
+    }
     return;
   }
   if (!single || !FActionModule)
@@ -1302,6 +1409,101 @@ void TLumoraMainForm::setTrayMinimized(bool Minimized)
     FTrayIcon->setToolTip(miscTextOr(Minimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
 }
 
+// ============================================================================ the compact player
+
+void TLumoraMainForm::EnterPlayerMode()
+{
+  if (FPlayerMode)
+    return;
+  FSavedBounds = CurrentWindowPlacement(*this);
+  FSavedGeometry = normalGeometry();
+  if (isMinimized() || isMaximized())
+    showNormal();
+  FPlayerMode = true;
+  Session().SetPlayerMode(true);
+  // No border and no taskbar button: the tray icon stands for the program.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
+  FClientContainerPanel->hide();
+  FMainStatusBar->hide();
+  FMIBStatusBar->hide();
+  FInternalPlayerEmbedPanel->show();
+  const int height = FInternalPlayerEmbedPanel->height();
+  setMinimumSize(kPlayerModeMinimumWidth, height);
+  setMaximumSize(QWIDGETSIZE_MAX, height);
+  setGeometry(CompactPlayerBounds(Settings().GetPlayerPosition(), GetDesktopGeometry().PrimaryScreen, height,
+                                  kPlayerModeMinimumWidth));
+  show();
+  if (FTrayIcon) {
+    FTrayIcon->show();
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(msTrayHintPlayerMode, "Lumora Music Manager 2007 - Compact Player"));
+  }
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(false);
+    FTrayStandardModeItem->setVisible(true);
+  }
+}
+
+void TLumoraMainForm::savePlayerPosition()
+{
+  Settings().SetPlayerPosition(QString::asprintf("%d|%d|%d|%d", x(), y(), width(), height()));
+}
+
+void TLumoraMainForm::LeavePlayerMode()
+{
+  if (!FPlayerMode)
+    return;
+  savePlayerPosition();
+  setWindowFlags(windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool));
+  FClientContainerPanel->show();
+  showInformationBrowserBar(FBrowserFrame && FBrowserFrame->GetActiveSubViewNumber() == 5);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setMinimumSize(kStandardMinimumWidth, kStandardMinimumHeight);
+  unsetCursor();
+  show();
+  // The window area itself: the frame of the restyled window is not known yet.
+  if (FSavedBounds.AppliesBounds()) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(FSavedGeometry);
+  } else {
+    ApplyWindowPlacement(*this, FSavedBounds);
+  }
+  FPlayerMode = false;
+  Session().SetPlayerMode(false);
+  if (FBrowserFrame) {
+    FBrowserFrame->RefreshRightSidebar();
+    if (QDockWidget *bottom = FBrowserFrame->BottomBar())
+      bottom->setWindowTitle(mainformtray::miscTextOr(msBottomBar, "Active Playlist"));
+  }
+  show();
+  ApplyTrayMode();
+  if (FTrayIcon)
+    FTrayIcon->setToolTip(mainformtray::miscTextOr(FMinimized ? msTrayHintMinimized : msTrayHint, "Lumora Music Manager 2007"));
+  if (FTrayMinimizeItem) {
+    FTrayMinimizeItem->setVisible(true);
+    FTrayStandardModeItem->setVisible(false);
+  }
+}
+
+void TLumoraMainForm::PlayerModeDoubleClickHandler()
+{
+  raise();
+  activateWindow();
+}
+
+bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)
+{
+  auto *widget = qobject_cast<QWidget *>(Watched);
+  auto *press = static_cast<QMouseEvent *>(Event);
+  if (!FPlayerMode || !widget || widget->window() != this || press->button() != Qt::LeftButton || !windowHandle())
+    return false;
+  switch (CompactPlayerHitTest(size(), mapFromGlobal(press->globalPosition().toPoint()))) {
+  case TCompactPlayerHit::Move: return windowHandle()->startSystemMove();
+  case TCompactPlayerHit::Resize: return windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+  case TCompactPlayerHit::None: break;
+  }
+  return false;
+}
+
 void TLumoraMainForm::changeEvent(QEvent *Event)
 {
   if (Event->type() == QEvent::WindowStateChange) {
@@ -1318,6 +1520,13 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
   if (!FActionModule || !L2Global())
     return;
   auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer());
+  if (const int rating = HotKeyRating(KeyId); rating >= 0) {
+    // The player panel rates the playing track, when its file is there.
+    const QString file = player ? player->GetFileName() : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && playerPanelRating())
+      playerPanelRating()(rating);
+    return;
+  }
   const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
   if (command.isEmpty())
     return;
@@ -1470,7 +1679,10 @@ void TLumoraMainForm::RunClosingWork()
 
 void TLumoraMainForm::saveWindowState()
 {
-  Settings().SetWindowOptions(FormatWindowPlacement(CurrentWindowPlacement(*this)));
+  // Closed as the compact player, the window keeps the bounds it had before it.
+  if (FPlayerMode)
+    savePlayerPosition();
+  Settings().SetWindowOptions(FormatWindowPlacement(FPlayerMode ? FSavedBounds : CurrentWindowPlacement(*this)));
   if (GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") && FBrowserFrame)
     if (const int number = FBrowserFrame->GetActiveSubViewNumber(); number > 0)
       Settings().SetLastView(number);

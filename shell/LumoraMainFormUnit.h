@@ -4,6 +4,8 @@
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/MainFormPlacementUnit.h"
+#include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -34,6 +36,7 @@ class TPlayerHost;
 class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
+class TX11HotKeys;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -67,6 +70,9 @@ public:
   static QDateTime Now();
   static void SetStartupWindows(TStartupWindows Windows);
   static void SetQuestion(TQuestion Question);
+  // The player panel's rating of the playing track (0..10), which the rating chords use; unset:
+  // the chords rate nothing.
+  static void SetPlayerPanelRating(std::function<void(int Rating)> Rate);
   // What the browser view frame asks of the later subsystems (the HTML engine check, the quick
   // tag editor's cache, the album browser's focus); unset members: the frame's defaults.
   static void SetBrowserFrameHooks(std::function<void(TLumoraBrowserViewFrame::THooks &)> Fill);
@@ -127,6 +133,8 @@ public:
   // The media keys on the session bus, when "Use Hotkeys" is on.
   TMprisMediaKeys *MediaKeys() const { return FMediaKeys.get(); }
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
+  // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
+  TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
@@ -143,10 +151,23 @@ public:
   void ApplicationEventsMinimize();
   void ApplicationEventsRestore();
   bool Minimized() const { return FMinimized; }
+  // The compact player (application events 22 and 23): only the player panel, borderless, at
+  // "Player Position"; leaving writes that position and restores the window as it was.
+  void EnterPlayerMode();
+  void LeavePlayerMode();
+  bool PlayerMode() const { return FPlayerMode; }
+  // A double click on the compact player (or on the tray icon meanwhile) brings it to the front.
+  void PlayerModeDoubleClickHandler();
+  const TWindowPlacement &SavedBounds() const { return FSavedBounds; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
-  int QuickBrowseMode() const { return FQuickBrowseMode; }
+  int QuickBrowseMode() const { return FQuickBrowse ? FQuickBrowse->Mode() : int(qbmGenre); }
+  // The tray's quick browser.
+  TQuickBrowseMenu *QuickBrowse() const { return FQuickBrowse; }
+  // A track chosen in the quick browser: played as "NowPlaying PlayMode" says, or handed to the
+  // outside player that owns the queue.
+  void PlayQuickBrowseTrack(int DetailId);
   QActionGroup *QuickBrowseGroup() const { return FQuickBrowseGroup; }
   const QList<QColor> &ThemeColors() const { return FThemeColors; }
   bool PlayerThemeMenuVisible() const { return FPlayerThemeMenuVisible; }
@@ -171,6 +192,10 @@ private:
   void buildStatusBars();
   void buildMenus();
   void buildTrayIcon();
+  void savePlayerPosition();
+  // A press in the compact player's caption strip moves the window, in its corner resizes it.
+  bool playerModePress(QObject *Watched, QEvent *Event);
+  TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
   void restorePlacement();
   void saveWindowState();
@@ -198,8 +223,10 @@ private:
   bool FEndsAtOnce = false;
   bool FCloseDone = false;
   bool FMinimized = false;
+  bool FPlayerMode = false;
+  TWindowPlacement FSavedBounds;
+  QRect FSavedGeometry;
   int FCloseJobsAnswer = mrNone;
-  int FQuickBrowseMode = 2;
   int FThemeColorScheme = -1;
   bool FPlayerThemeMenuVisible = true;
   QList<QColor> FThemeColors;
@@ -214,6 +241,7 @@ private:
   std::unique_ptr<TLumoraController> FController;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
+  std::unique_ptr<TX11HotKeys> FX11HotKeys;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
@@ -237,12 +265,14 @@ private:
   QMenu *FTrayMenu = nullptr;
   QSystemTrayIcon *FTrayIcon = nullptr;
   QAction *FTrayMinimizeItem = nullptr;
+  QAction *FTrayStandardModeItem = nullptr;
   QTimer FTrayClickTimer;
   QPoint FTrayMouseDown;
   bool FTraySingleClick = false;
   bool FTrayDoubleClick = false;
   QMenu *FSystemMenu = nullptr;
   QActionGroup *FQuickBrowseGroup = nullptr;
+  TQuickBrowseMenu *FQuickBrowse = nullptr;
 
   std::function<void()> FCancelHandler;
   QTimer FQuickGuideTimer;

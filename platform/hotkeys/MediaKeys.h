@@ -20,6 +20,25 @@ enum TMediaKey : int {
   mkPlayPause = 179,
 };
 
+// The program's own chords: the modifier flags (Alt 1, Shift 4, Win 8) times 256 plus the key's
+// code, as the X11 grabs take them.
+enum THotKeyChord : int {
+  hkShiftWin = 0xC00,
+  hkAltShiftWin = 0xD00,
+  hkShiftWin1 = hkShiftWin + '1',
+  hkShiftWin2 = hkShiftWin + '2',
+  hkShiftWin3 = hkShiftWin + '3',
+  hkShiftWin4 = hkShiftWin + '4',
+  hkShiftWin5 = hkShiftWin + '5',
+  hkShiftWinLeft = hkShiftWin + 0x25,
+  hkShiftWinRight = hkShiftWin + 0x27,
+  hkAltShiftWin1 = hkAltShiftWin + '1',
+  hkAltShiftWin2 = hkAltShiftWin + '2',
+  hkAltShiftWin3 = hkAltShiftWin + '3',
+  hkAltShiftWin4 = hkAltShiftWin + '4',
+  hkAltShiftWin5 = hkAltShiftWin + '5',
+};
+
 class THotKeyDispatcher
 {
 public:

@@ -140,8 +140,8 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     for (QAction *action : Form.TrayMenu()->actions())
       if (!action->isSeparator() && action->isVisible())
         items << action->text();
-    EXPECT_EQ(items, (QStringList{"Quick Browse", "Quick Browse Options", "Previous", "Play", "Pause", "Stop", "Next",
-                                  "Minimize", "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
+    EXPECT_EQ(items, (QStringList{"Quick Browse", "Browse && Enqueue", "Artist Filter", "Quick Browse Options", "Previous",
+                                  "Play", "Pause", "Stop", "Next", "Minimize", "Show Now Playing Desktop Alert", "Copy Now Playing Information", "Exit"}))
         << items.join('|').toStdString();
     Form.TrayMenu()->popup(QPoint(0, 0));
     QCoreApplication::processEvents();

@@ -1,0 +1,394 @@
+#include "shell/QuickBrowseUnit.h"
+
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "database/DatabaseSqlHelpers.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "ui/ResourceDataModuleUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quickbrowse {
+
+enum : int {
+  msYearUnknown = 374,
+  msNoAlbums = 375,
+  msShowArtist = 376,
+  msUntitledTrack = 377,
+  msShowAlbum = 378,
+};
+
+enum : int {
+  imGenre = 29,
+  imAlbum = 78,
+  imArtist = 131,
+  imYear = 149,
+  imShowArtist = 183,
+  imShowAlbum = 184,
+};
+
+// The text that follows every text starting with Prefix: its last character's successor.
+QString prefixEnd(const QString &Prefix)
+{
+  QList<uint> points = Prefix.toUcs4();
+  if (points.isEmpty() || points.last() >= 0x10FFFF)
+    return {};
+  ++points.last();
+  return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+}
+
+// "artist LIKE 'Prefix%'" in any case, the prefix's "%" and "_" plain characters. The program's
+// own like() on SQLite cannot use the artist index, so there the same rows are first narrowed to
+// ranges of that index: the column compares without regard to the case of ASCII letters, so one
+// range serves an ASCII prefix and one range per case a single other letter.
+QString artistPrefixCondition(TAdoEngine Engine, const QString &Prefix, QVariantList &Values)
+{
+  const QString like = QStringLiteral("artist LIKE ?") + QLatin1String(kLikeEscapeClause);
+  QStringList variants;
+  if (Engine == TAdoEngine::SQLite) {
+    bool ascii = true;
+    for (QChar c : Prefix)
+      ascii = ascii && c.unicode() < 0x80;
+    // The column's comparison folds to lower case: so must the range's ends.
+    if (ascii)
+      variants << Prefix.toLower();
+    else if (Prefix.toUcs4().size() == 1)
+      variants << Prefix.toLower() << Prefix.toUpper();
+    variants.removeDuplicates();
+    for (const QString &variant : variants)
+      if (prefixEnd(variant).isEmpty())
+        variants.clear();
+  }
+  QStringList ranges;
+  for (const QString &variant : variants) {
+    ranges << QStringLiteral("(artist >= ? AND artist < ?)");
+    Values << variant << prefixEnd(variant);
+  }
+  Values << EscapeLikeLiteral(Prefix) + QLatin1Char('%');
+  return ranges.isEmpty() ? like : QStringLiteral("(%1) AND %2").arg(ranges.join(QStringLiteral(" OR ")), like);
+}
+
+// The artists that start with the filter.
+void addArtistFilter(TAdoEngine Engine, QString &Sql, QVariantList &Values, const QString &ArtistFilter)
+{
+  if (!ArtistFilter.isEmpty())
+    Sql += QStringLiteral(" AND ") + artistPrefixCondition(Engine, ArtistFilter, Values);
+}
+
+// The first column's non-empty values, sorted without regard to case; values that differ only in
+// case (the first letters "a" and "A") are one.
+QStringList readValues(TAdoConnection &Connection, const QString &Sql, const QVariantList &Values)
+{
+  TAdoDataSet data(Connection);
+  data.Open(Sql, Values);
+  QStringList list;
+  for (; !data.Eof(); data.Next()) {
+    const QVariant value = data.Field(0);
+    if (!value.isNull() && !value.toString().isEmpty())
+      list << value.toString();
+  }
+  std::sort(list.begin(), list.end(), [](const QString &A, const QString &B) {
+    const int order = A.compare(B, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : A < B;
+  });
+  list.erase(std::unique(list.begin(), list.end(),
+                         [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) == 0; }),
+             list.end());
+  return list;
+}
+
+QString miscText(int Index) { return GetMiscString(Index); }
+
+QIcon smallImage(int Index)
+{
+  TResourceDataModule *resources = ResourceDataModule();
+  if (!resources || Index < 0 || Index >= resources->SmallPngImageList.size())
+    return {};
+  return QIcon(resources->SmallPngImageList.at(Index));
+}
+
+// The busy cursor while a level is read.
+struct TWaitCursor
+{
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor &) = delete;
+  TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+} // namespace quickbrowse
+
+QStringList QuickBrowseFirstLevel(TAdoConnection &Connection, int Mode, const QString &ArtistFilter)
+{
+  QString sql;
+  switch (Mode) {
+  case qbmArtist:
+    // Only SQLite lacks Left().
+    sql = Connection.Engine() == TAdoEngine::SQLite
+            ? QStringLiteral("SELECT DISTINCT substr(tblDetail.artist, 1, 1) FROM tblDetail WHERE Parent_Detail_ID IS NULL")
+            : QStringLiteral("SELECT DISTINCT Left(tblDetail.artist, 1) FROM tblDetail WHERE Parent_Detail_ID IS NULL");
+    break;
+  case qbmYear:
+    sql = QStringLiteral("SELECT DISTINCT relyear FROM tblDetail WHERE (Parent_Detail_ID IS NULL) AND (relyear IS NOT NULL)");
+    break;
+  default: sql = QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE Parent_Detail_ID IS NULL"); break;
+  }
+  QVariantList values;
+  quickbrowse::addArtistFilter(Connection.Engine(), sql, values, ArtistFilter);
+  return quickbrowse::readValues(Connection, sql, values);
+}
+
+QStringList QuickBrowseArtists(TAdoConnection &Connection, int Mode, const QString &Value, const QString &ArtistFilter)
+{
+  QString sql = QStringLiteral("SELECT DISTINCT artist FROM tblDetail WHERE ");
+  QVariantList values;
+  switch (Mode) {
+  case qbmArtist: sql += quickbrowse::artistPrefixCondition(Connection.Engine(), Value, values); break;
+  case qbmYear:
+    sql += QStringLiteral("relyear = ?");
+    values << Value.toInt();
+    break;
+  default:
+    sql += QStringLiteral("genre = ?");
+    values << Value;
+    break;
+  }
+  sql += QStringLiteral(" AND Parent_Detail_ID IS NULL");
+  quickbrowse::addArtistFilter(Connection.Engine(), sql, values, ArtistFilter);
+  return quickbrowse::readValues(Connection, sql, values);
+}
+
+QList<TQuickBrowseAlbum> QuickBrowseAlbums(TAdoConnection &Connection, const QString &Artist)
+{
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT DISTINCT album, album_id, AlbumSubtitle, Relyear FROM tblDetail "
+                           "WHERE (artist = ?) AND (Parent_Detail_ID IS NULL) ORDER BY album"),
+            {Artist});
+  QList<TQuickBrowseAlbum> albums;
+  for (; !data.Eof(); data.Next())
+    albums.append({data.Field(0).toString(), data.Field(1).toInt(), data.Field(2).toString(), data.Field(3).toInt()});
+  return albums;
+}
+
+QList<TQuickBrowseTrack> QuickBrowseTracks(TAdoConnection &Connection, int AlbumId, const QString &Artist)
+{
+  TAdoDataSet data(Connection);
+  data.Open(QStringLiteral("SELECT current_cd, current_track, title, subtitle, remix, detail_id, rating, songlength FROM tblDetail "
+                           "WHERE album_id = ? AND artist = ? ORDER BY current_cd, current_track"),
+            {AlbumId, Artist});
+  QList<TQuickBrowseTrack> tracks;
+  for (; !data.Eof(); data.Next())
+    tracks.append({data.Field(0).toInt(), data.Field(1).toInt(), data.Field(2).toString(), data.Field(3).toString(),
+                   data.Field(4).toString(), data.Field(5).toInt(), data.Field(6).toInt(), data.Field(7).toInt()});
+  return tracks;
+}
+
+QString QuickBrowseMenuCaption(const QString &Value)
+{
+  QString caption = Value;
+  return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString QuickBrowseAlbumCaption(const TQuickBrowseAlbum &Album)
+{
+  QString caption = Album.Album.isEmpty() ? QStringLiteral("<Untitled Album>") : Album.Album;
+  if (!Album.Subtitle.isEmpty())
+    caption += QStringLiteral("[%1]").arg(Album.Subtitle);
+  if (Album.Year > 0)
+    caption += QStringLiteral(" (%1)").arg(Album.Year);
+  return caption;
+}
+
+QString QuickBrowseTrackCaption(const TQuickBrowseTrack &Track, const QString &EmptyTitle)
+{
+  const QString title = Track.Title.isEmpty() ? EmptyTitle : Track.Title;
+  QString caption = Track.Track >= 1 ? QStringLiteral("%1. %2").arg(Track.Track).arg(title) : title;
+  if (!Track.Subtitle.isEmpty())
+    caption += QStringLiteral(" [%1]").arg(Track.Subtitle);
+  if (!Track.Remix.isEmpty())
+    caption += QStringLiteral(" (%1)").arg(Track.Remix);
+  const int s = std::max(0, Track.Length);
+  const QString length = s >= 3600 ? QString::asprintf("%d:%.2d:%.2d", s / 3600, s / 60 % 60, s % 60)
+                                   : QString::asprintf("%.2d:%.2d", s / 60, s % 60);
+  return caption + QStringLiteral("(%1)").arg(length);
+}
+
+QIcon QuickBrowseRatingIcon(int Rating)
+{
+  // The rating list's pictures are five stars wide; a menu shows square pictures, so the rating is
+  // one star filled from the left by its share of 10.
+  static QHash<int, QIcon> made;
+  Rating = std::clamp(Rating, 0, 10);
+  if (auto found = made.constFind(Rating); found != made.constEnd())
+    return *found;
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath star;
+  for (int i = 0; i < 10; ++i) {
+    const double radius = i % 2 == 0 ? 7.5 : 3.2;
+    const double angle = -M_PI / 2 + i * M_PI / 5;
+    const QPointF point(8 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
+    if (i == 0)
+      star.moveTo(point);
+    else
+      star.lineTo(point);
+  }
+  star.closeSubpath();
+  painter.save();
+  painter.setClipRect(QRectF(0, 0, 16.0 * Rating / 10, 16));
+  painter.fillPath(star, QColor(0xf0, 0xb0, 0x20));
+  painter.restore();
+  painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+  painter.drawPath(star);
+  painter.end();
+  return *made.insert(Rating, QIcon(picture));
+}
+
+// ============================================================================ the menu
+
+TQuickBrowseMenu::TQuickBrowseMenu(QMenu *Root, QWidgetAction *FilterItem, TServices Services, QObject *Parent)
+  : QObject(Parent), FRoot(Root), FFilterItem(FilterItem), FServices(std::move(Services))
+{
+  connect(FRoot, &QMenu::aboutToShow, this, &TQuickBrowseMenu::MusicBrowserTBXSubmenuItemPopup);
+  if (FFilterItem) {
+    FFilterItem->setCheckable(true);
+    if (auto *edit = FFilterItem->defaultWidget()->findChild<QLineEdit *>())
+      connect(edit, &QLineEdit::returnPressed, this, &TQuickBrowseMenu::FilterTBXEditItemAcceptText);
+  }
+}
+
+QString TQuickBrowseMenu::ArtistFilter() const
+{
+  auto *edit = FFilterItem ? FFilterItem->defaultWidget()->findChild<QLineEdit *>() : nullptr;
+  return edit ? edit->text() : QString();
+}
+
+void TQuickBrowseMenu::ContextModeChange(int Mode)
+{
+  FMode = Mode >= qbmArtist && Mode <= qbmYear ? Mode : qbmGenre;
+  FBuilt = false;
+}
+
+void TQuickBrowseMenu::FilterTBXEditItemAcceptText()
+{
+  if (FFilterItem)
+    FFilterItem->setChecked(!ArtistFilter().isEmpty());
+  FBuilt = false;
+}
+
+void TQuickBrowseMenu::readInto(QMenu *Menu, const std::function<void(TAdoConnection &)> &Fill)
+{
+  // The submenus of the last reading go with their items.
+  for (QMenu *old : Menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+    old->deleteLater();
+  Menu->clear();
+  TAdoConnection *connection = FServices.Connection ? FServices.Connection() : nullptr;
+  if (!connection)
+    return;
+  quickbrowse::TWaitCursor busy;
+  try {
+    Fill(*connection);
+  } catch (const std::exception &Error) {
+    const QString message = QString::fromUtf8(Error.what());
+    LogMessage(QStringLiteral("Quick browse: ") + message, llError);
+    emit ReadFailed(message);
+  }
+}
+
+QMenu *TQuickBrowseMenu::addLevel(QMenu *Parent, const QString &Value, int Image, const std::function<void(QMenu *)> &Fill)
+{
+  QMenu *menu = Parent->addMenu(quickbrowse::smallImage(Image), QuickBrowseMenuCaption(Value));
+  menu->menuAction()->setToolTip(Value);
+  menu->menuAction()->setData(Value);
+  connect(menu, &QMenu::aboutToShow, this, [menu, Fill] { Fill(menu); });
+  return menu;
+}
+
+void TQuickBrowseMenu::MusicBrowserTBXSubmenuItemPopup()
+{
+  if (FBuilt)
+    return;
+  FBuilt = true;
+  const int mode = FMode;
+  const QString filter = ArtistFilter();
+  readInto(FRoot, [&](TAdoConnection &Connection) {
+    const int image = mode == qbmGenre ? quickbrowse::imGenre : mode == qbmYear ? quickbrowse::imYear : -1;
+    for (const QString &value : QuickBrowseFirstLevel(Connection, mode, filter)) {
+      QMenu *menu = addLevel(FRoot, value, image, [this, value](QMenu *Menu) { FillArtists(Menu, value); });
+      if (mode == qbmYear && value == QLatin1String("-1"))
+        menu->setTitle(quickbrowse::miscText(quickbrowse::msYearUnknown));
+    }
+  });
+}
+
+void TQuickBrowseMenu::FillArtists(QMenu *Menu, const QString &Value)
+{
+  const int mode = FMode;
+  const QString filter = ArtistFilter();
+  readInto(Menu, [&](TAdoConnection &Connection) {
+    for (const QString &artist : QuickBrowseArtists(Connection, mode, Value, filter))
+      addLevel(Menu, artist, quickbrowse::imArtist, [this, artist](QMenu *Albums) { FillAlbums(Albums, artist); });
+  });
+}
+
+void TQuickBrowseMenu::FillAlbums(QMenu *Menu, const QString &Artist)
+{
+  readInto(Menu, [&](TAdoConnection &Connection) {
+    for (const TQuickBrowseAlbum &album : QuickBrowseAlbums(Connection, Artist)) {
+      QMenu *tracks = Menu->addMenu(quickbrowse::smallImage(quickbrowse::imAlbum),
+                                    QuickBrowseMenuCaption(QuickBrowseAlbumCaption(album)));
+      tracks->menuAction()->setData(album.AlbumId);
+      const int id = album.AlbumId;
+      connect(tracks, &QMenu::aboutToShow, this, [this, tracks, id, Artist] { FillTracks(tracks, id, Artist); });
+    }
+  });
+  if (Menu->isEmpty()) {
+    Menu->addAction(quickbrowse::miscText(quickbrowse::msNoAlbums))->setEnabled(false);
+    return;
+  }
+  Menu->addSeparator();
+  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowArtist), quickbrowse::miscText(quickbrowse::msShowArtist));
+  show->setToolTip(Artist);
+  connect(show, &QAction::triggered, this, [this, Artist] {
+    if (FServices.ShowArtist)
+      FServices.ShowArtist(Artist);
+  });
+}
+
+void TQuickBrowseMenu::FillTracks(QMenu *Menu, int AlbumId, const QString &Artist)
+{
+  readInto(Menu, [&](TAdoConnection &Connection) {
+    const QString untitled = quickbrowse::miscText(quickbrowse::msUntitledTrack);
+    for (const TQuickBrowseTrack &track : QuickBrowseTracks(Connection, AlbumId, Artist)) {
+      QAction *item = Menu->addAction(QuickBrowseRatingIcon(track.Rating),
+                                      QuickBrowseMenuCaption(QuickBrowseTrackCaption(track, untitled)));
+      item->setData(track.DetailId);
+      const int id = track.DetailId;
+      connect(item, &QAction::triggered, this, [this, id] {
+        if (FServices.PlayTrack)
+          FServices.PlayTrack(id);
+      });
+    }
+  });
+  Menu->addSeparator();
+  QAction *show = Menu->addAction(quickbrowse::smallImage(quickbrowse::imShowAlbum), quickbrowse::miscText(quickbrowse::msShowAlbum));
+  show->setData(AlbumId);
+  connect(show, &QAction::triggered, this, [this, AlbumId] {
+    if (FServices.ShowAlbum)
+      FServices.ShowAlbum(AlbumId);
+  });
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QIcon;
+class QMenu;
+class QWidgetAction;
+class TAdoConnection;
+
+// The tray's quick browser walks the collection from first letters, genres or release years down
+// to single tracks. Every level is read from the database when its submenu opens, so that a large
+// collection costs one small query per opened branch.
+enum TQuickBrowseMode : int { qbmArtist = 1, qbmGenre = 2, qbmYear = 3 };
+
+struct TQuickBrowseAlbum
+{
+  QString Album;
+  int AlbumId = 0;
+  QString Subtitle;
+  int Year = 0;
+};
+
+struct TQuickBrowseTrack
+{
+  int Disc = 0;
+  int Track = 0;
+  QString Title;
+  QString Subtitle;
+  QString Remix;
+  int DetailId = 0;
+  int Rating = 0;
+  int Length = 0; // seconds
+};
+
+// The queries, on the caller's connection. ArtistFilter limits every level to the artists that
+// start with it (any case); its text is matched literally.
+QStringList QuickBrowseFirstLevel(TAdoConnection &Connection, int Mode, const QString &ArtistFilter);
+// The artists below a first-level value: a letter, a genre or a year (0 when not a number).
+QStringList QuickBrowseArtists(TAdoConnection &Connection, int Mode, const QString &Value, const QString &ArtistFilter);
+QList<TQuickBrowseAlbum> QuickBrowseAlbums(TAdoConnection &Connection, const QString &Artist);
+QList<TQuickBrowseTrack> QuickBrowseTracks(TAdoConnection &Connection, int AlbumId, const QString &Artist);
+
+// "Album [Subtitle] (1999)": "<Untitled Album>" for an empty album name, no year when it is 0 or less.
+QString QuickBrowseAlbumCaption(const TQuickBrowseAlbum &Album);
+// "3. Title [Sub] (Remix)(03:25)": no number below 1, EmptyTitle for an empty title, h:mm:ss from an hour.
+QString QuickBrowseTrackCaption(const TQuickBrowseTrack &Track, const QString &EmptyTitle);
+// A first-level or artist value as a menu caption: "&" shown as itself.
+QString QuickBrowseMenuCaption(const QString &Value);
+
+// The "Browse && Enqueue" submenu and the "Artist Filter" edit item (a widget holding a text box).
+// The root is filled once when it opens until the mode or the filter changes; the levels below it
+// are filled each time they open.
+class TQuickBrowseMenu : public QObject
+{
+  Q_OBJECT
+public:
+  struct TServices
+  {
+    // The main database connection; nullptr: the menu stays empty.
+    std::function<TAdoConnection *()> Connection;
+    // A chosen track; the artist's and the album's entries in their browsers.
+    std::function<void(int DetailId)> PlayTrack;
+    std::function<void(const QString &Artist)> ShowArtist;
+    std::function<void(int AlbumId)> ShowAlbum;
+  };
+
+  TQuickBrowseMenu(QMenu *Root, QWidgetAction *FilterItem, TServices Services, QObject *Parent = nullptr);
+
+  QMenu *Root() const { return FRoot; }
+  QWidgetAction *FilterItem() const { return FFilterItem; }
+  int Mode() const { return FMode; }
+  QString ArtistFilter() const;
+  bool Built() const { return FBuilt; }
+
+  // Choosing a quick-browse option; the root is read anew when it opens next.
+  void ContextModeChange(int Mode);
+  // Accepting the filter's text: the item is checked while it holds a text.
+  void FilterTBXEditItemAcceptText();
+  // The root opens: read once.
+  void MusicBrowserTBXSubmenuItemPopup();
+  // The levels below, each read when its submenu opens.
+  void FillArtists(QMenu *Menu, const QString &Value);
+  void FillAlbums(QMenu *Menu, const QString &Artist);
+  void FillTracks(QMenu *Menu, int AlbumId, const QString &Artist);
+
+signals:
+  // A level failed to read (the journal has the error).
+  void ReadFailed(const QString &Message);
+
+private:
+  // Runs Fill with the busy cursor; the menu keeps what was added when a query fails.
+  void readInto(QMenu *Menu, const std::function<void(TAdoConnection &)> &Fill);
+  QMenu *addLevel(QMenu *Parent, const QString &Value, int Image, const std::function<void(QMenu *)> &Fill);
+
+  QMenu *FRoot;
+  QWidgetAction *FFilterItem;
+  TServices FServices;
+  int FMode = qbmGenre;
+  bool FBuilt = false;
+};
+
+// The small picture of a track's rating (0..10) in the quick browser's menus.
+QIcon QuickBrowseRatingIcon(int Rating);
