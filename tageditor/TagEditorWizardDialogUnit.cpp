@@ -14,6 +14,10 @@
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tageditor/DTETemplateManagerUnit.h"
+#include "tageditor/TagEditorAdjustTemplateFormUnit.h"
+#include "core/DesktopGeometryUnit.h"
+#include "platform/FileOps.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
@@ -497,14 +501,22 @@ void showDate(TSpinContainer *Date, const QStringList &Parts, bool AsReference)
 
 QString text(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index); }
 
-// The program's layout template, else the built-in one.
+// The program's layout template, repaired and brought up to date by the template manager; without
+// one the built-in template is written as "dtegenerated.xml" and becomes the one in use.
 std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
 {
   try {
     if (L2Global()) {
-      const QString file = L2Global()->Settings().GetDynamicLastTemplate();
-      if (QFileInfo::exists(file))
-        return TXMLDTETemplateType::Load(file);
+      QString file = L2Global()->Settings().GetDynamicLastTemplate();
+      if (!QFileInfo::exists(file)) {
+        file = L2Global()->GetTagEditorTemplateFolder() + QStringLiteral("dtegenerated.xml");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!LumoraFileOps::ReplaceFileContents(file, BuiltinTemplateText(QStringLiteral("DTE/dtetemplate"))))
+          throw std::runtime_error(QStringLiteral("%1 could not be written").arg(file).toStdString());
+        L2Global()->Settings().SetDynamicLastTemplate(file);
+      }
+      TDTETemplateManager::CheckTemplate(file);
+      return TXMLDTETemplateType::Load(file);
     }
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Tag editor template: ") + QString::fromUtf8(Error.what()), llWarning);
@@ -767,7 +779,8 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
-  resize(640, 560);
+  setMinimumSize(704, 400);
+  resize(656, 584);
   auto *layout = new QVBoxLayout(this);
   FHeader = new QLabel(this);
   FHeader->setObjectName(QStringLiteral("HeaderLabel"));
@@ -816,6 +829,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   createActions();
+  applyStoredBounds();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -1506,13 +1520,36 @@ void TTagEditorWizardDialog::SaveSettings() const
     const bool checked = FToggles[index++]->isChecked();
     (settings.*item.Set)(checked);
   }
+  settings.SetDynamicWidth(width());
+  settings.SetDynamicHeight(height());
+  settings.SetDynamicLeft(x());
+  settings.SetDynamicTop(y());
+}
+
+void TTagEditorWizardDialog::applyStoredBounds()
+{
+  if (!L2Global())
+    return;
+  TRegLumora &settings = L2Global()->Settings();
+  const QRect desktop = GetDesktopGeometry().PrimaryScreen;
+  // The reads of a missing position centre the window and store that position.
+  const int left = std::max(0, int(settings.GetDynamicLeft()));
+  const int top = std::max(0, int(settings.GetDynamicTop()));
+  int width = settings.GetDynamicWidth();
+  int height = settings.GetDynamicHeight();
+  if (left + width > desktop.width())
+    width = desktop.width() - left;
+  if (top + height > desktop.height())
+    height = desktop.height() - top;
+  move(left, top);
+  resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
 }
 
 void TTagEditorWizardDialog::FillTemplatesMenu()
 {
   FTemplatesMenu->clear();
-  // The template designer is not part of this window yet.
-  FTemplatesMenu->addAction(QStringLiteral("Edit Template"))->setEnabled(false);
+  QAction *edit = FTemplatesMenu->addAction(QStringLiteral("Edit Template"), this, &TTagEditorWizardDialog::EditTemplate);
+  edit->setObjectName(QStringLiteral("AdjustTemplateAction"));
   FTemplatesMenu->addSeparator();
   if (!L2Global())
     return;
@@ -1532,9 +1569,58 @@ void TTagEditorWizardDialog::ChooseTemplate(const QString &FileName)
     return;
   if (L2Global())
     L2Global()->Settings().SetDynamicLastTemplate(FileName);
+  rebuildKeepingLocks();
+}
+
+void TTagEditorWizardDialog::EditTemplate()
+{
+  if (FFinished)
+    return;
+  const int tab = FTabBar->currentIndex();
+  if (!TTagEditorAdjustTemplateForm::Execute(tab, this))
+    return;
+  FillTemplatesMenu();
+  if (!SaveCurrentPage())
+    return;
+  rebuildKeepingLocks();
+  if (tab >= 0 && tab < FTabBar->count())
+    FTabBar->setCurrentIndex(tab);
+}
+
+void TTagEditorWizardDialog::rebuildKeepingLocks()
+{
+  // The saved page holds the locked values; the new layout shows them and keeps their locks
+  // where it has the field.
+  struct TLock
+  {
+    QString Code;
+    quint8 Kind;
+    bool Main, Total, MonthDay;
+  };
+  std::vector<TLock> locks;
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    auto *control = dynamic_cast<TVXAFieldControl *>(field->Control);
+    if (!control || !field->IsLocked())
+      continue;
+    auto *track = dynamic_cast<TTrackContainer *>(field);
+    auto *date = dynamic_cast<TSpinContainer *>(field);
+    locks.push_back({field->Code, field->Kind, control->Locked(), track && track->Track()->Locked2(),
+                     date && date->MonthDayEdit && date->MonthDayEdit->Locked()});
+  }
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
-  loadPage(FPageIndex);
+  for (const TLock &lock : locks) {
+    TAbstractContainer *field = FFields.Find(lock.Code);
+    auto *control = field ? dynamic_cast<TVXAFieldControl *>(field->Control) : nullptr;
+    if (!control || field->Kind != lock.Kind)
+      continue;
+    control->SetLocked(lock.Main);
+    if (auto *track = dynamic_cast<TTrackContainer *>(field))
+      track->Track()->SetLocked2(lock.Total);
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->SetLocked(lock.MonthDay);
+  }
 }
 
 void TTagEditorWizardDialog::done(int Result)

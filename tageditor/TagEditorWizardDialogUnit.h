@@ -199,6 +199,9 @@ public:
   void FillTemplatesMenu();
   // Makes FileName the layout in use: the current file's changes are kept and shown in it.
   void ChooseTemplate(const QString &FileName);
+  // "Edit Template": the template designer on the tab shown; after OK the page shows the saved
+  // layout with the current file's changes and locks, on the same tab when it still exists.
+  void EditTemplate();
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -216,6 +219,11 @@ private:
   QString titleOf(int Index) const;
   void createActions();
   void createToolbar(QLayout *Layout);
+  // Builds the page from the layout in use again (the current page saved before): the locked
+  // fields of the new layout keep their locks and values.
+  void rebuildKeepingLocks();
+  // The stored size and position, kept inside the desktop; a missing position centres the window.
+  void applyStoredBounds();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
