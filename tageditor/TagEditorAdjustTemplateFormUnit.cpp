@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -147,19 +147,21 @@ TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard
   FTemplateName->setFont(bold);
   FLegend = new QGroupBox(QStringLiteral("Icon Legend"), this);
   FLegend->setObjectName(QStringLiteral("LegendGroupBox"));
-  auto *legend = new QHBoxLayout(FLegend);
+  // Two rows of icons with their tag kinds.
+  auto *legend = new QGridLayout(FLegend);
   legend->setContentsMargins(8, 2, 8, 4);
-  legend->setSpacing(4);
+  legend->setHorizontalSpacing(4);
+  legend->setVerticalSpacing(2);
   for (int i = 0; i < 9; ++i) {
     auto *icon = new QLabel(FLegend);
     icon->setPixmap(TagKindPixmap(i));
     auto *caption = new QLabel(QString::fromLatin1(kTagKinds[i].Caption), FLegend);
     caption->setObjectName(QStringLiteral("LegendLabel%1").arg(i + 1));
-    legend->addWidget(icon);
-    legend->addWidget(caption);
-    legend->addSpacing(6);
+    legend->addWidget(icon, i / 5, 2 * (i % 5));
+    legend->addWidget(caption, i / 5, 2 * (i % 5) + 1);
   }
-  legend->addStretch(1);
+  for (int column = 0; column < 5; ++column)
+    legend->setColumnStretch(2 * column + 1, 1);
 
   // The template in use; the manager makes the built-in one when none is there yet.
   QString path;
@@ -670,7 +672,9 @@ void TTagEditorAdjustWizardPageFrame::resizeEvent(QResizeEvent *Event)
   const int frameHeight = height();
   const int w = (frameWidth - 121) / 2;
   const int listWidth = w - 16;
-  const int activeLeft = w + 105 + 8;
+  const int columnLeft = w + 2;
+  const int columnWidth = 118;
+  const int activeLeft = columnLeft + columnWidth + 6;
   FTipPicture->setGeometry(12, 6, 32, 32);
   for (int i = 0; i < 3; ++i)
     FTips[i]->setGeometry(52, 4 + 16 * i, frameWidth - 64, 16);
@@ -685,7 +689,7 @@ void TTagEditorAdjustWizardPageFrame::resizeEvent(QResizeEvent *Event)
   // The two lists with the button column between them.
   const int captionTop = 138;
   const int listTop = captionTop + 20;
-  const int bottomTop = frameHeight - 70;
+  const int bottomTop = frameHeight - 92;
   const int listHeight = std::max(60, bottomTop - 34 - listTop);
   FUnusedCaption->setGeometry(12, captionTop, listWidth, 18);
   FActiveCaption->setGeometry(activeLeft, captionTop, listWidth, 18);
@@ -695,22 +699,22 @@ void TTagEditorAdjustWizardPageFrame::resizeEvent(QResizeEvent *Event)
   FUnused->setColumnWidth(0, std::max(100, listWidth - 9 * 16 - 30));
   int top = listTop + 24;
   for (TCommand command : {cmAddSelected, cmRemoveAll}) {
-    FButtons[command]->setGeometry(w, top, 105, 26);
+    FButtons[command]->setGeometry(columnLeft, top, columnWidth, 26);
     top += 30;
   }
   top += 20;
   for (TCommand command : {cmRemoveSelected, cmAddAll}) {
-    FButtons[command]->setGeometry(w, top, 105, 26);
+    FButtons[command]->setGeometry(columnLeft, top, columnWidth, 26);
     top += 30;
   }
   FButtons[cmMoveUp]->setGeometry(activeLeft + listWidth - 132, listTop + listHeight + 4, 64, 26);
   FButtons[cmMoveDown]->setGeometry(activeLeft + listWidth - 64, listTop + listHeight + 4, 64, 26);
   // The template in use with its buttons, and the legend.
-  FTemplateLabel->setGeometry(12, bottomTop + 4, 100, 20);
-  FTemplateName->setGeometry(112, bottomTop + 4, frameWidth - 112 - 236, 20);
+  FTemplateLabel->setGeometry(12, bottomTop + 4, 110, 20);
+  FTemplateName->setGeometry(124, bottomTop + 4, frameWidth - 124 - 236, 20);
   FButtons[cmLoadTemplate]->setGeometry(frameWidth - 228, bottomTop, 106, 26);
   FButtons[cmSaveTemplate]->setGeometry(frameWidth - 118, bottomTop, 106, 26);
-  FLegend->setGeometry(12, bottomTop + 30, frameWidth - 24, 40);
+  FLegend->setGeometry(12, bottomTop + 32, frameWidth - 24, 60);
 }
 
 // ============================================================================ the dialog
