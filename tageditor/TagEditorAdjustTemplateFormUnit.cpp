@@ -257,7 +257,7 @@ QTreeWidgetItem *TTagEditorAdjustWizardPageFrame::makeNode(const QString &Code, 
 {
   auto *node = new QTreeWidgetItem;
   const QString name = FTranslator.GetDisplayName(Code);
-  node->setText(0, name.isEmpty() ? Code : name);
+  node->setText(0, name.isEmpty() || name == QLatin1String(kTextNotFound) ? Code : name);
   node->setToolTip(0, Code);
   node->setData(0, roleCode, Code);
   node->setData(0, roleType, Type);

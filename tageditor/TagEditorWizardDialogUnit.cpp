@@ -873,6 +873,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   if (FTabHosts.empty())
     return;
   std::vector<TTemplateField> fields;
+  const TTEFieldNameTranslator names;
   TXMLFieldsType list = Template.Fields();
   for (int i = 0; i < list.Count(); ++i) {
     TXMLFieldType field = list.Field(i);
@@ -880,11 +881,12 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
       continue;
     // A field naming an unknown tab lands on the first.
     const int position = std::max(0, int(tabIds.indexOf(field.Tab())));
-    fields.push_back({field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
+    // Captions are the field names of the language in use, whatever language wrote the file;
+    // the rows follow the file's order (its Order numbers are not read).
+    const QString caption = names.GetDisplayName(field.ControlName());
+    const bool named = !caption.isEmpty() && caption != QLatin1String(kTextNotFound);
+    fields.push_back({named ? caption : field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
   }
-  std::stable_sort(fields.begin(), fields.end(), [](const TTemplateField &A, const TTemplateField &B) {
-    return A.TabPosition != B.TabPosition ? A.TabPosition < B.TabPosition : A.Order < B.Order;
-  });
   const int width = std::max(400, FTabs->width()) - 18;
   for (const TTemplateField &field : fields) {
     // Until their own controls exist, fields of the other kinds with a text property of the file

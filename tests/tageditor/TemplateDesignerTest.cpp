@@ -6,6 +6,7 @@
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 using lumora::test::MakeTempDir;
 
@@ -126,6 +128,25 @@ const QByteArray kThreeTabs = R"(<?xml version="1.0" encoding="UTF-8"?>
 <field DisplayName="Band" ControlName="TBAND" Type="0" Order="1" InUse="0" Tab="-1"/>
 <field DisplayName="Studio" ControlName="TSTU" Type="0" Order="2" InUse="0" Tab="-1"/>
 </fields></DTETemplate>)";
+
+// Runs Script once on the modal window of type T that Trigger opens; true when it ran.
+template <typename T>
+bool runOnModal(const std::function<void()> &Trigger, const std::type_identity_t<std::function<void(T &)>> &Script)
+{
+  bool ran = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+    if (!window || ran)
+      return;
+    ran = true;
+    Script(*window);
+  });
+  timer.start();
+  Trigger();
+  return ran;
+}
 
 void selectCodes(QTreeWidget *List, const QStringList &Codes)
 {
@@ -343,19 +364,7 @@ TEST(TemplateDesigner, OKSavesTheTemplateAndTheEditorShowsItOnTheSameTab)
 
   // The designer opens on the tab shown; Cancel changes nothing, OK saves and rebuilds the page.
   const auto design = [&](const std::function<void(TTagEditorAdjustTemplateForm &)> &Script) {
-    bool ran = false;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      auto *form = qobject_cast<TTagEditorAdjustTemplateForm *>(QApplication::activeModalWidget());
-      if (!form || ran)
-        return;
-      ran = true;
-      Script(*form);
-    });
-    timer.start();
-    dialog.TemplatesMenu()->actions().first()->trigger();
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(runOnModal<TTagEditorAdjustTemplateForm>([&] { dialog.TemplatesMenu()->actions().first()->trigger(); }, Script));
   };
   design([](TTagEditorAdjustTemplateForm &Form) {
     EXPECT_EQ(Form.Frame()->SelectedTab(), 1);
@@ -388,4 +397,63 @@ TEST(TemplateDesigner, OKSavesTheTemplateAndTheEditorShowsItOnTheSameTab)
   });
   ASSERT_EQ(fx.Messages.Asked().size(), 1);
   EXPECT_TRUE(fx.Messages.Asked().first().contains(fx.File)) << fx.Messages.Asked().first().toStdString();
+}
+
+TEST(TemplateDesigner, LoadTemplateUpgradesTheChosenTemplateAndMakesItTheOneInUse)
+{
+  TDesignerFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make(kThreeTabs));
+  // A template of the version before: the manager adds the user-text list when it is read.
+  const QString older = fx.Folder + QStringLiteral("older-%1.xml").arg(QCoreApplication::applicationPid());
+  ASSERT_NO_FATAL_FAILURE(writeFile(older, R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="Older one" id="#l2dtetemplate" version="3.2"><tabs><tab name="Only" id="1"/></tabs>
+<fields><field DisplayName="Title" ControlName="TITL" Type="0" Order="0" InUse="1" Tab="1"/></fields></DTETemplate>)"));
+  TTagEditorAdjustWizardPageFrame frame(nullptr);
+  const bool chose = runOnModal<TSaveWizardTemplateDialogForm>(
+    [&] { frame.Action(TTagEditorAdjustWizardPageFrame::cmLoadTemplate)->trigger(); },
+    [](TSaveWizardTemplateDialogForm &List) {
+      QTreeWidget *templates = List.TemplatesListView();
+      for (int i = 0; i < templates->topLevelItemCount(); ++i)
+        if (templates->topLevelItem(i)->text(0) == QLatin1String("Older one"))
+          templates->setCurrentItem(templates->topLevelItem(i));
+      List.OKButton()->click();
+    });
+  EXPECT_TRUE(chose);
+  EXPECT_EQ(frame.CurrentFile(), older);
+  EXPECT_EQ(frame.TemplateNameLabel()->text(), QStringLiteral("Older one"));
+  EXPECT_EQ(frame.TabNames(), QStringList{"Only"});
+  EXPECT_EQ(frame.UnusedCodes(), QStringList{"TMULTXXX"});
+  EXPECT_EQ(readTemplate(older).Fields.size(), 2) << "saved upgraded";
+  EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), older);
+  QFile::remove(older);
+}
+
+TEST(TemplateDesigner, TheEditorReadsTheLayoutInUseRepairedInFileOrderWithItsOwnCaptions)
+{
+  TDesignerFixture fx;
+  // The rows stand in the file's order whatever their Order says; the captions are the field
+  // names of the language in use.
+  ASSERT_NO_FATAL_FAILURE(fx.Make(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DTETemplate description="Hand made" id="#l2dtetemplate" version="3.3"><tabs><tab name="Only" id="1"/></tabs>
+<fields><field DisplayName="Titel" ControlName="TITL" Type="0" Order="5" InUse="1" Tab="1"/>
+<field DisplayName="Album" ControlName="TALB" Type="0" Order="0" InUse="1" Tab="1"/></fields></DTETemplate>)"));
+  TToolFileList files;
+  {
+    TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+    ASSERT_EQ(dialog.Fields().Count(), 2);
+    EXPECT_EQ(dialog.Fields().At(0)->Code, QStringLiteral("TITL"));
+    EXPECT_EQ(dialog.Fields().At(0)->DisplayName, QStringLiteral("Title"));
+    EXPECT_EQ(dialog.Fields().At(1)->Code, QStringLiteral("TALB"));
+  }
+  // A damaged layout is kept aside and the built-in one takes its place.
+  ASSERT_NO_FATAL_FAILURE(writeFile(fx.File, "this is no template"));
+  {
+    TTagEditorWizardDialog dialog(files, nullptr, nullptr);
+    EXPECT_EQ(dialog.TabBar()->count(), 6);
+  }
+  EXPECT_EQ(readTemplate(fx.File).Description, QStringLiteral("Tag Editor default template (2007)"));
+  QFile kept(fx.File + QStringLiteral(".bak"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("this is no template"));
+  kept.remove();
 }
