@@ -180,7 +180,8 @@ TTagEditorAdjustWizardPageFrame::TTagEditorAdjustWizardPageFrame(QWidget *Wizard
   updateTabButtons();
   updateFieldButtons();
   resize(720, 470);
-  show();
+  if (Wizard)
+    show();
   PageCreated();
 }
 
