@@ -1465,6 +1465,8 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   templatesButton->setText(QStringLiteral("Templates"));
   templatesButton->setPopupMode(QToolButton::InstantPopup);
   FTemplatesMenu = new QMenu(templatesButton);
+  // Each template shows its file as its hint.
+  FTemplatesMenu->setToolTipsVisible(true);
   templatesButton->setMenu(FTemplatesMenu);
   bar->addWidget(templatesButton);
   bar->addSeparator();
