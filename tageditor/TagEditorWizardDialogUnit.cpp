@@ -2029,6 +2029,44 @@ void TTagEditorWizardDialog::AllPages()
   FAll = false;
 }
 
+void TTagEditorWizardDialog::updateAlbumPicture(int Index)
+{
+  const QString file = FFiles.GetFileName(Index);
+  const int id = FFiles.GetDatabaseID(Index);
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (!FSetAlbumPicture || !FManagement || (session && session->OfflineMode()) || id == -1 || !QFileInfo::exists(file))
+    return;
+  int album = -1;
+  if (FManagement->HasAlbumPicture(id, album) || album <= 0)
+    return;
+  // The audio file is written after Finish: its pictures are the ones of the pending tag.
+  TVXAAudioFile pending;
+  if (!pending.LoadFromFile(FFiles.GetID3v2BackupFile(Index)))
+    return;
+  const TID3v2TagIterator *tag = pending.GetID3v2Iterator();
+  if (!tag || tag->GetPictureCount() == 0)
+    return;
+  int chosen = -1;
+  for (const quint8 type : {quint8(3), quint8(4), quint8(0)}) {
+    for (int i = 0; chosen == -1 && i < tag->GetPictureCount(); ++i)
+      if (const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i); picture && picture->Exists() && picture->PictureType == type)
+        chosen = i;
+    if (chosen != -1)
+      break;
+  }
+  if (chosen == -1)
+    chosen = 0;
+  const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(chosen);
+  // Kept with the program's temporary files: the album's picture path names it.
+  QString saved;
+  if (!picture || !picture->Exists() ||
+      !picture->SaveToFile(LumoraPaths::PrivateTempFolder(), chosen, true, QStringLiteral("album_%1_").arg(album), saved)) {
+    LogMessage(QStringLiteral("Tag editor: the album picture of %1 could not be saved").arg(file), llWarning);
+    return;
+  }
+  FSetAlbumPicture(FManagement->Connection(), saved, album);
+}
+
 bool TTagEditorWizardDialog::Finish()
 {
   if (!SaveCurrentPage())
@@ -2078,6 +2116,16 @@ bool TTagEditorWizardDialog::Finish()
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
     }
+    // After the regrouping: a track whose album was changed gives its picture to its new album.
+    for (int i = 0; i < FFiles.GetCount(); ++i)
+      if (FFiles.GetProcessed(i)) {
+        try {
+          updateAlbumPicture(i);
+        } catch (const std::exception &Error) {
+          LogMessage(QStringLiteral("Tag editor: the album picture of %1: %2").arg(FFiles.GetFileName(i), QString::fromUtf8(Error.what())),
+                     llError);
+        }
+      }
     if (session)
       session->SetBusy(wasBusy);
   }

@@ -174,6 +174,8 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
 
   EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename, detail_id"), "Dawn Chorus\nDawn Chorus\nSong 2\nSong 3");
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "4");
+  // The album the tracks moved to had no picture: it takes the cover.
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Second Light' AND length(AlbumPicture) > 0"), "1");
   const QJsonObject read = ReadTags(files);
   EXPECT_EQ(read.value(files.at(0)).toObject().value("title").toString(), QStringLiteral("Dawn Chorus"));
   for (const QString &file : files) {
