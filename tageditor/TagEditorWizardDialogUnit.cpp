@@ -43,6 +43,7 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
@@ -75,6 +76,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace TagEditorDialog {
@@ -2082,12 +2084,34 @@ bool TTagEditorWizardDialog::Finish()
     if (session)
       session->SetBusy(true);
     TAdoConnection &connection = FManagement->Connection();
+    // A step per file; the window takes no input meanwhile (the steps process pending events).
+    struct TApplyProgress
+    {
+      QWidget *Window;
+      bool Shown = true;
+      TApplyProgress(QWidget *Window, int Count) : Window(Window)
+      {
+        Window->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TNewProgressForm::ShowProgressForm(Count, 6, false, {});
+      }
+      void Close()
+      {
+        if (!std::exchange(Shown, false))
+          return;
+        TNewProgressForm::CloseProgressForm();
+        QApplication::restoreOverrideCursor();
+        Window->setEnabled(true);
+      }
+      ~TApplyProgress() { Close(); }
+    } progress(this, int(processed.size()));
     try {
       connection.BeginTrans();
       for (int i = 0; i < FFiles.GetCount(); ++i) {
         if (!FFiles.GetProcessed(i))
           continue;
         const QString file = FFiles.GetFileName(i);
+        TNewProgressForm::StepProgressForm(file);
         if (!isOffline(i)) {
           // Every row of the file, wherever the collection lists it; a row that fails is logged
           // and the others are updated.
@@ -2102,6 +2126,7 @@ bool TTagEditorWizardDialog::Finish()
     } catch (const std::exception &Error) {
       if (connection.InTransaction())
         connection.RollbackTrans();
+      progress.Close();
       if (session)
         session->SetBusy(wasBusy);
       const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
@@ -2111,8 +2136,12 @@ bool TTagEditorWizardDialog::Finish()
     }
     try {
       FManagement->UpdateArtistsAndGenres(false);
+      // Every file of the list, so that the album views show the regrouped albums.
+      QStringList names;
+      for (int i = 0; i < FFiles.GetCount(); ++i)
+        names << FFiles.GetFileName(i);
       if (FAlbumUpdate)
-        FAlbumUpdate->RegroupAlbums(processed, false);
+        FAlbumUpdate->RegroupAlbums(names, true);
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
     }

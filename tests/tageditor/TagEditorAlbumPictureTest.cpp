@@ -1,4 +1,5 @@
-// Finish gives an album without picture the picture the edited file carries in its pending tag.
+// Finish gives an album without picture the picture the edited file carries in its pending tag,
+// with a progress window over the files.
 
 #include "../database/ManagementFixture.h"
 
@@ -6,10 +7,12 @@
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
+#include "ui/ProgressFormsUnit.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QPushButton>
 
 using TagEditorAlbumPictureTest = ManagementFixture;
@@ -64,7 +67,11 @@ TEST_F(TagEditorAlbumPictureTest, AnAlbumWithoutPictureTakesTheFrontCoverOfItsEd
   QList<std::pair<int, QByteArray>> stored;
   {
     TTagEditorWizardDialog dialog(files, Module.get(), nullptr);
-    dialog.SetAlbumPictureSetter([&stored](TAdoConnection &, const QString &PictureFile, int AlbumID) {
+    dialog.SetAlbumPictureSetter([&stored, &dialog](TAdoConnection &, const QString &PictureFile, int AlbumID) {
+      // Still applying: the progress window counts the three files and the editor takes no input.
+      TNewProgressForm *progress = TNewProgressForm::Instance();
+      EXPECT_TRUE(progress && progress->ProgressBar()->maximum() == 3 && progress->ProgressBar()->value() == 3);
+      EXPECT_FALSE(dialog.isEnabled());
       QFile picture(PictureFile);
       EXPECT_TRUE(picture.open(QIODevice::ReadOnly)) << PictureFile.toStdString();
       stored.append({AlbumID, picture.readAll()});
@@ -79,6 +86,8 @@ TEST_F(TagEditorAlbumPictureTest, AnAlbumWithoutPictureTakesTheFrontCoverOfItsEd
       dialog.NextButton()->click();
     }
     EXPECT_TRUE(dialog.Finished());
+    EXPECT_EQ(TNewProgressForm::Instance(), nullptr);
+    EXPECT_TRUE(dialog.isEnabled());
   }
   ASSERT_EQ(stored.size(), 2);
   EXPECT_EQ(stored.at(0).first, bare);
