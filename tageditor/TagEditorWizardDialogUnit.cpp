@@ -14,6 +14,10 @@
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tageditor/DTETemplateUnit.h"
+#include "tageditor/DTETemplateManagerUnit.h"
+#include "tageditor/TagEditorAdjustTemplateFormUnit.h"
+#include "core/DesktopGeometryUnit.h"
+#include "platform/FileOps.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
@@ -39,6 +43,7 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
@@ -71,6 +76,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace TagEditorDialog {
@@ -497,14 +503,22 @@ void showDate(TSpinContainer *Date, const QStringList &Parts, bool AsReference)
 
 QString text(int Index) { return TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), Index); }
 
-// The program's layout template, else the built-in one.
+// The program's layout template, repaired and brought up to date by the template manager; without
+// one the built-in template is written as "dtegenerated.xml" and becomes the one in use.
 std::unique_ptr<TXMLDTETemplateType> loadLayoutTemplate()
 {
   try {
     if (L2Global()) {
-      const QString file = L2Global()->Settings().GetDynamicLastTemplate();
-      if (QFileInfo::exists(file))
-        return TXMLDTETemplateType::Load(file);
+      QString file = L2Global()->Settings().GetDynamicLastTemplate();
+      if (!QFileInfo::exists(file)) {
+        file = L2Global()->GetTagEditorTemplateFolder() + QStringLiteral("dtegenerated.xml");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!LumoraFileOps::ReplaceFileContents(file, BuiltinTemplateText(QStringLiteral("DTE/dtetemplate"))))
+          throw std::runtime_error(QStringLiteral("%1 could not be written").arg(file).toStdString());
+        L2Global()->Settings().SetDynamicLastTemplate(file);
+      }
+      TDTETemplateManager::CheckTemplate(file);
+      return TXMLDTETemplateType::Load(file);
     }
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Tag editor template: ") + QString::fromUtf8(Error.what()), llWarning);
@@ -767,7 +781,8 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
-  resize(640, 560);
+  setMinimumSize(704, 400);
+  resize(656, 584);
   auto *layout = new QVBoxLayout(this);
   FHeader = new QLabel(this);
   FHeader->setObjectName(QStringLiteral("HeaderLabel"));
@@ -816,6 +831,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   createActions();
+  applyStoredBounds();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -859,6 +875,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   if (FTabHosts.empty())
     return;
   std::vector<TTemplateField> fields;
+  const TTEFieldNameTranslator names;
   TXMLFieldsType list = Template.Fields();
   for (int i = 0; i < list.Count(); ++i) {
     TXMLFieldType field = list.Field(i);
@@ -866,11 +883,12 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
       continue;
     // A field naming an unknown tab lands on the first.
     const int position = std::max(0, int(tabIds.indexOf(field.Tab())));
-    fields.push_back({field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
+    // Captions are the field names of the language in use, whatever language wrote the file;
+    // the rows follow the file's order (its Order numbers are not read).
+    const QString caption = names.GetDisplayName(field.ControlName());
+    const bool named = !caption.isEmpty() && caption != QLatin1String(kTextNotFound);
+    fields.push_back({named ? caption : field.DisplayName(), field.ControlName(), field.Type(), field.Order(), position});
   }
-  std::stable_sort(fields.begin(), fields.end(), [](const TTemplateField &A, const TTemplateField &B) {
-    return A.TabPosition != B.TabPosition ? A.TabPosition < B.TabPosition : A.Order < B.Order;
-  });
   const int width = std::max(400, FTabs->width()) - 18;
   for (const TTemplateField &field : fields) {
     // Until their own controls exist, fields of the other kinds with a text property of the file
@@ -1449,6 +1467,8 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   templatesButton->setText(QStringLiteral("Templates"));
   templatesButton->setPopupMode(QToolButton::InstantPopup);
   FTemplatesMenu = new QMenu(templatesButton);
+  // Each template shows its file as its hint.
+  FTemplatesMenu->setToolTipsVisible(true);
   templatesButton->setMenu(FTemplatesMenu);
   bar->addWidget(templatesButton);
   bar->addSeparator();
@@ -1506,13 +1526,36 @@ void TTagEditorWizardDialog::SaveSettings() const
     const bool checked = FToggles[index++]->isChecked();
     (settings.*item.Set)(checked);
   }
+  settings.SetDynamicWidth(width());
+  settings.SetDynamicHeight(height());
+  settings.SetDynamicLeft(x());
+  settings.SetDynamicTop(y());
+}
+
+void TTagEditorWizardDialog::applyStoredBounds()
+{
+  if (!L2Global())
+    return;
+  TRegLumora &settings = L2Global()->Settings();
+  const QRect desktop = GetDesktopGeometry().PrimaryScreen;
+  // The reads of a missing position centre the window and store that position.
+  const int left = std::max(0, int(settings.GetDynamicLeft()));
+  const int top = std::max(0, int(settings.GetDynamicTop()));
+  int width = settings.GetDynamicWidth();
+  int height = settings.GetDynamicHeight();
+  if (left + width > desktop.width())
+    width = desktop.width() - left;
+  if (top + height > desktop.height())
+    height = desktop.height() - top;
+  move(left, top);
+  resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
 }
 
 void TTagEditorWizardDialog::FillTemplatesMenu()
 {
   FTemplatesMenu->clear();
-  // The template designer is not part of this window yet.
-  FTemplatesMenu->addAction(QStringLiteral("Edit Template"))->setEnabled(false);
+  QAction *edit = FTemplatesMenu->addAction(QStringLiteral("Edit Template"), this, &TTagEditorWizardDialog::EditTemplate);
+  edit->setObjectName(QStringLiteral("AdjustTemplateAction"));
   FTemplatesMenu->addSeparator();
   if (!L2Global())
     return;
@@ -1532,9 +1575,58 @@ void TTagEditorWizardDialog::ChooseTemplate(const QString &FileName)
     return;
   if (L2Global())
     L2Global()->Settings().SetDynamicLastTemplate(FileName);
+  rebuildKeepingLocks();
+}
+
+void TTagEditorWizardDialog::EditTemplate()
+{
+  if (FFinished)
+    return;
+  const int tab = FTabBar->currentIndex();
+  if (!TTagEditorAdjustTemplateForm::Execute(tab, this))
+    return;
+  FillTemplatesMenu();
+  if (!SaveCurrentPage())
+    return;
+  rebuildKeepingLocks();
+  if (tab >= 0 && tab < FTabBar->count())
+    FTabBar->setCurrentIndex(tab);
+}
+
+void TTagEditorWizardDialog::rebuildKeepingLocks()
+{
+  // The saved page holds the locked values; the new layout shows them and keeps their locks
+  // where it has the field.
+  struct TLock
+  {
+    QString Code;
+    quint8 Kind;
+    bool Main, Total, MonthDay;
+  };
+  std::vector<TLock> locks;
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    auto *control = dynamic_cast<TVXAFieldControl *>(field->Control);
+    if (!control || !field->IsLocked())
+      continue;
+    auto *track = dynamic_cast<TTrackContainer *>(field);
+    auto *date = dynamic_cast<TSpinContainer *>(field);
+    locks.push_back({field->Code, field->Kind, control->Locked(), track && track->Track()->Locked2(),
+                     date && date->MonthDayEdit && date->MonthDayEdit->Locked()});
+  }
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
-  loadPage(FPageIndex);
+  for (const TLock &lock : locks) {
+    TAbstractContainer *field = FFields.Find(lock.Code);
+    auto *control = field ? dynamic_cast<TVXAFieldControl *>(field->Control) : nullptr;
+    if (!control || field->Kind != lock.Kind)
+      continue;
+    control->SetLocked(lock.Main);
+    if (auto *track = dynamic_cast<TTrackContainer *>(field))
+      track->Track()->SetLocked2(lock.Total);
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->SetLocked(lock.MonthDay);
+  }
 }
 
 void TTagEditorWizardDialog::done(int Result)
@@ -1939,6 +2031,44 @@ void TTagEditorWizardDialog::AllPages()
   FAll = false;
 }
 
+void TTagEditorWizardDialog::updateAlbumPicture(int Index)
+{
+  const QString file = FFiles.GetFileName(Index);
+  const int id = FFiles.GetDatabaseID(Index);
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (!FSetAlbumPicture || !FManagement || (session && session->OfflineMode()) || id == -1 || !QFileInfo::exists(file))
+    return;
+  int album = -1;
+  if (FManagement->HasAlbumPicture(id, album) || album <= 0)
+    return;
+  // The audio file is written after Finish: its pictures are the ones of the pending tag.
+  TVXAAudioFile pending;
+  if (!pending.LoadFromFile(FFiles.GetID3v2BackupFile(Index)))
+    return;
+  const TID3v2TagIterator *tag = pending.GetID3v2Iterator();
+  if (!tag || tag->GetPictureCount() == 0)
+    return;
+  int chosen = -1;
+  for (const quint8 type : {quint8(3), quint8(4), quint8(0)}) {
+    for (int i = 0; chosen == -1 && i < tag->GetPictureCount(); ++i)
+      if (const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(i); picture && picture->Exists() && picture->PictureType == type)
+        chosen = i;
+    if (chosen != -1)
+      break;
+  }
+  if (chosen == -1)
+    chosen = 0;
+  const TVXAID3v2AttachedPictureField *picture = tag->GetPicture(chosen);
+  // Kept with the program's temporary files: the album's picture path names it.
+  QString saved;
+  if (!picture || !picture->Exists() ||
+      !picture->SaveToFile(LumoraPaths::PrivateTempFolder(), chosen, true, QStringLiteral("album_%1_").arg(album), saved)) {
+    LogMessage(QStringLiteral("Tag editor: the album picture of %1 could not be saved").arg(file), llWarning);
+    return;
+  }
+  FSetAlbumPicture(FManagement->Connection(), saved, album);
+}
+
 bool TTagEditorWizardDialog::Finish()
 {
   if (!SaveCurrentPage())
@@ -1954,12 +2084,34 @@ bool TTagEditorWizardDialog::Finish()
     if (session)
       session->SetBusy(true);
     TAdoConnection &connection = FManagement->Connection();
+    // A step per file; the window takes no input meanwhile (the steps process pending events).
+    struct TApplyProgress
+    {
+      QWidget *Window;
+      bool Shown = true;
+      TApplyProgress(QWidget *Window, int Count) : Window(Window)
+      {
+        Window->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TNewProgressForm::ShowProgressForm(Count, 6, false, {});
+      }
+      void Close()
+      {
+        if (!std::exchange(Shown, false))
+          return;
+        TNewProgressForm::CloseProgressForm();
+        QApplication::restoreOverrideCursor();
+        Window->setEnabled(true);
+      }
+      ~TApplyProgress() { Close(); }
+    } progress(this, int(processed.size()));
     try {
       connection.BeginTrans();
       for (int i = 0; i < FFiles.GetCount(); ++i) {
         if (!FFiles.GetProcessed(i))
           continue;
         const QString file = FFiles.GetFileName(i);
+        TNewProgressForm::StepProgressForm(file);
         if (!isOffline(i)) {
           // Every row of the file, wherever the collection lists it; a row that fails is logged
           // and the others are updated.
@@ -1974,6 +2126,7 @@ bool TTagEditorWizardDialog::Finish()
     } catch (const std::exception &Error) {
       if (connection.InTransaction())
         connection.RollbackTrans();
+      progress.Close();
       if (session)
         session->SetBusy(wasBusy);
       const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
@@ -1983,11 +2136,25 @@ bool TTagEditorWizardDialog::Finish()
     }
     try {
       FManagement->UpdateArtistsAndGenres(false);
+      // Every file of the list, so that the album views show the regrouped albums.
+      QStringList names;
+      for (int i = 0; i < FFiles.GetCount(); ++i)
+        names << FFiles.GetFileName(i);
       if (FAlbumUpdate)
-        FAlbumUpdate->RegroupAlbums(processed, false);
+        FAlbumUpdate->RegroupAlbums(names, true);
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
     }
+    // After the regrouping: a track whose album was changed gives its picture to its new album.
+    for (int i = 0; i < FFiles.GetCount(); ++i)
+      if (FFiles.GetProcessed(i)) {
+        try {
+          updateAlbumPicture(i);
+        } catch (const std::exception &Error) {
+          LogMessage(QStringLiteral("Tag editor: the album picture of %1: %2").arg(FFiles.GetFileName(i), QString::fromUtf8(Error.what())),
+                     llError);
+        }
+      }
     if (session)
       session->SetBusy(wasBusy);
   }

@@ -21,6 +21,7 @@ class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class TAdoConnection;
 class TAlbumDetailUpdateDataModule;
 class TManagementDataModule;
 class TVXAAudioFile;
@@ -69,6 +70,11 @@ public:
   void AllPages();
   // Saves the current page and updates the rows of the processed files; true when the window may close.
   bool Finish();
+  // Stores a picture file as an album's picture on the dialog's connection, after Finish updated
+  // and regrouped the rows: the album browser's data module in the program. Without one Finish
+  // leaves the albums' pictures alone.
+  using TAlbumPictureSetter = std::function<bool(TAdoConnection &Connection, const QString &PictureFile, int AlbumID)>;
+  void SetAlbumPictureSetter(TAlbumPictureSetter Setter) { FSetAlbumPicture = std::move(Setter); }
   // Saves the current page's changes into its pending tag files; false (with the message shown)
   // when they could not be written: the item then stays unprocessed.
   bool SaveCurrentPage();
@@ -199,6 +205,9 @@ public:
   void FillTemplatesMenu();
   // Makes FileName the layout in use: the current file's changes are kept and shown in it.
   void ChooseTemplate(const QString &FileName);
+  // "Edit Template": the template designer on the tab shown; after OK the page shows the saved
+  // layout with the current file's changes and locks, on the same tab when it still exists.
+  void EditTemplate();
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -214,8 +223,16 @@ private:
   // failure (named in a message) the item is left unprocessed without pending files.
   bool writePendingTags(int Index, const QMap<QString, QString> &Values);
   QString titleOf(int Index) const;
+  // An album without picture takes the one of the item's pending tag: the front cover, else the
+  // back cover, else one of type "other", else the first.
+  void updateAlbumPicture(int Index);
   void createActions();
   void createToolbar(QLayout *Layout);
+  // Builds the page from the layout in use again (the current page saved before): the locked
+  // fields of the new layout keep their locks and values.
+  void rebuildKeepingLocks();
+  // The stored size and position, kept inside the desktop; a missing position centres the window.
+  void applyStoredBounds();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -247,6 +264,7 @@ private:
   QAction *FEditMultipleArtistsAction = nullptr;
   TSaveFileChooser FChooseSaveFile;
   TOpenFileChooser FChooseOpenFile;
+  TAlbumPictureSetter FSetAlbumPicture;
   std::function<QString()> FTimeStamp;
   // Load, Save biography; Load, Save lyrics; Add, Delete time stamp.
   QAction *FTextActions[6] = {};

@@ -1,5 +1,6 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 
+#include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"
@@ -244,6 +245,10 @@ void TTagEditorActions::TagEditorAction()
   dialog.SetTimeStampSource([] {
     auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
     return player ? player->GetPositionTimeStamp() : QString();
+  });
+  // An album without picture takes the one its edited file carries.
+  dialog.SetAlbumPictureSetter([](TAdoConnection &Connection, const QString &PictureFile, int AlbumID) {
+    return modules() && modules()->AlbumView().SetAlbumPictureFromFile(Connection, PictureFile, AlbumID, true);
   });
   dialog.exec();
   if (!dialog.Finished())

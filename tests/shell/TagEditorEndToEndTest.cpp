@@ -8,13 +8,16 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/APICEditFormUnit.h"
+#include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXABitButtonUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QLineEdit>
@@ -22,6 +25,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTreeWidget>
+
+#include <type_traits>
 
 using namespace lumora::test;
 
@@ -32,9 +38,11 @@ TVXACombo *comboOf(QWidget *Dialog, const char *Code)
   return Dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zz") + QLatin1String(Code));
 }
 
-// Runs Script on the tag editor once it shows; a timer of its own answers the message boxes that
-// open meanwhile with their default button (a timer does not fire again inside its own slot).
-void whenModal(const std::function<void(TTagEditorWizardDialog &)> &Script, bool &Ran)
+// Runs Script on the modal window of type T once it shows; a timer of its own answers the message
+// boxes that open meanwhile with their default button (a timer does not fire again inside its own
+// slot).
+template <typename T = TTagEditorWizardDialog>
+void whenModal(const std::type_identity_t<std::function<void(T &)>> &Script, bool &Ran)
 {
   auto *answer = new QTimer;
   answer->setInterval(20);
@@ -46,7 +54,7 @@ void whenModal(const std::function<void(TTagEditorWizardDialog &)> &Script, bool
   auto *timer = new QTimer;
   timer->setInterval(20);
   QObject::connect(timer, &QTimer::timeout, [timer, answer, Script, &Ran] {
-    auto *dialog = qobject_cast<TTagEditorWizardDialog *>(QApplication::activeModalWidget());
+    auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
     if (!dialog || Ran)
       return;
     Ran = true;
@@ -166,6 +174,8 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
 
   EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename, detail_id"), "Dawn Chorus\nDawn Chorus\nSong 2\nSong 3");
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Second Light'"), "4");
+  // The album the tracks moved to had no picture: it takes the cover.
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Second Light' AND length(AlbumPicture) > 0"), "1");
   const QJsonObject read = ReadTags(files);
   EXPECT_EQ(read.value(files.at(0)).toObject().value("title").toString(), QStringLiteral("Dawn Chorus"));
   for (const QString &file : files) {
@@ -189,4 +199,108 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
   ASSERT_TRUE(coverFile.open(QIODevice::ReadOnly));
   const QString md5 = QString::fromLatin1(QCryptographicHash::hash(coverFile.readAll(), QCryptographicHash::Md5).toHex());
   EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("3|Sunrise|%1\n\n\n").arg(md5));
+}
+
+// "Edit Template" from the running program: the Links tab is renamed and emptied, the file owner
+// joins the first tab, the layout is saved under a name of its own and OK shows it at once; the
+// owner typed into the new row reaches the file.
+TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("tageditor-designer-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString file = root + QStringLiteral("/Ona Vale/01.mp3");
+  MakeTracks(scratch, {{file, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(collection, root, scratch);
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "1");
+
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QAction *edit = actions.FindAction(QStringLiteral("TagEditorAction"));
+    ASSERT_NE(edit, nullptr);
+    const QString folder = L2Global()->GetTagEditorTemplateFolder();
+
+    bool ran = false;
+    whenModal(
+      [&](TTagEditorWizardDialog &Dialog) {
+        ASSERT_EQ(Dialog.TabBar()->count(), 6);
+        ASSERT_NE(Dialog.FindField(QStringLiteral("WOAR")), nullptr);
+        EXPECT_EQ(Dialog.FindField(QStringLiteral("TOWN")), nullptr);
+        Dialog.TabBar()->setCurrentIndex(5);
+        bool designed = false;
+        whenModal<TTagEditorAdjustTemplateForm>(
+          [&](TTagEditorAdjustTemplateForm &Form) {
+            TTagEditorAdjustWizardPageFrame *frame = Form.Frame();
+            EXPECT_EQ(frame->SelectedTab(), 5) << "opened on the tab shown";
+            EXPECT_EQ(frame->TabsComboBox()->currentText(), QStringLiteral("Links"));
+            frame->SetTextAsker([](const QString &, const QString &, QString &Value) {
+              Value = QStringLiteral("Web & Links");
+              return true;
+            });
+            frame->Action(TTagEditorAdjustWizardPageFrame::cmRenameTab)->trigger();
+            frame->Action(TTagEditorAdjustWizardPageFrame::cmRemoveAll)->trigger();
+            frame->SelectTab(0);
+            QTreeWidget *unused = frame->UnusedList();
+            for (int i = 0; i < unused->topLevelItemCount(); ++i)
+              unused->topLevelItem(i)->setSelected(unused->topLevelItem(i)->toolTip(0) == QLatin1String("TOWN"));
+            frame->Action(TTagEditorAdjustWizardPageFrame::cmAddSelected)->trigger();
+            QApplication::processEvents();
+            Form.grab().save(BinaryDir() + "/tag-editor-template-designer.png");
+            // "Save Template" names the layout in the template list.
+            bool named = false;
+            whenModal<TSaveWizardTemplateDialogForm>(
+              [](TSaveWizardTemplateDialogForm &Save) {
+                Save.DescriptionEdit()->setText(QStringLiteral("Owner Layout"));
+                Save.OKButton()->click();
+              },
+              named);
+            frame->Action(TTagEditorAdjustWizardPageFrame::cmSaveTemplate)->trigger();
+            EXPECT_TRUE(named);
+            EXPECT_EQ(frame->TemplateNameLabel()->text(), QStringLiteral("Owner Layout"));
+            Form.OKButton()->click();
+          },
+          designed);
+        QAction *adjust = Dialog.TemplatesMenu()->actions().first();
+        EXPECT_EQ(adjust->text(), QStringLiteral("Edit Template"));
+        adjust->trigger();
+        EXPECT_TRUE(designed) << "Edit Template opened the designer";
+        // The page is the saved layout, on the tab that was shown.
+        ASSERT_EQ(Dialog.TabBar()->count(), 6);
+        EXPECT_EQ(Dialog.TabBar()->currentIndex(), 5);
+        EXPECT_EQ(Dialog.TabBar()->tabText(5), QStringLiteral("Web && Links"));
+        EXPECT_EQ(Dialog.FindField(QStringLiteral("WOAR")), nullptr);
+        ASSERT_NE(Dialog.FindField(QStringLiteral("TOWN")), nullptr);
+        EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), folder + QStringLiteral("Owner Layout.xml"));
+        QStringList listed;
+        for (QAction *item : Dialog.TemplatesMenu()->actions())
+          listed << item->text();
+        EXPECT_TRUE(listed.contains(QStringLiteral("Owner Layout"))) << listed.join(", ").toStdString();
+        Dialog.TabBar()->setCurrentIndex(0);
+        TVXACombo *owner = comboOf(&Dialog, "TOWN");
+        ASSERT_NE(owner, nullptr);
+        owner->SetEditText(QStringLiteral("Vale Records"));
+        QApplication::processEvents();
+        Dialog.grab().save(BinaryDir() + "/tag-editor-designed-layout.png");
+        Dialog.NextButton()->click();
+      },
+      ran);
+    edit->trigger();
+    EXPECT_TRUE(ran) << "the tag editor opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+  });
+
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", "import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1])['TOWN'].text[0])", file}, &out,
+                       &err),
+            0)
+    << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("Vale Records"));
 }

@@ -1,3 +1,4 @@
+#include "core/DesktopGeometryUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -324,7 +325,7 @@ TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSa
   FreeL2Global();
 }
 
-TEST(TagEditorDialog, ATemplateOfTheTemplatesMenuShowsTheCurrentFilesEditsInItsLayout)
+TEST(TagEditorDialog, ATemplateOfTheTemplatesMenuShowsTheCurrentFilesEditsAndLocksInItsLayout)
 {
   CreateL2Global();
   const QString folder = L2Global()->GetTagEditorTemplateFolder();
@@ -344,27 +345,88 @@ TEST(TagEditorDialog, ATemplateOfTheTemplatesMenuShowsTheCurrentFilesEditsInItsL
     TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
     ASSERT_GT(dialog.TabBar()->count(), 1);
     comboOf(&dialog, "TITL")->SetEditText(QStringLiteral("Edited Before"));
+    // A locked album of the new layout keeps its lock and value; the locked artist it has no
+    // field for is gone with its row.
+    comboOf(&dialog, "TALB")->SetEditText(QStringLiteral("Locked Album"));
+    comboOf(&dialog, "TALB")->SetLocked(true);
+    auto *artist = dialog.findChild<TVXAComboButton *>(QStringLiteral("ctrl_cmbma_zzTMART"));
+    ASSERT_NE(artist, nullptr);
+    artist->SetLocked(true);
     QAction *item = nullptr;
     for (QAction *action : dialog.TemplatesMenu()->actions())
       if (action->text() == QStringLiteral("Short layout"))
         item = action;
     ASSERT_NE(item, nullptr) << "listed by its description";
     EXPECT_EQ(item->toolTip(), layout);
-    EXPECT_FALSE(dialog.TemplatesMenu()->actions().first()->isEnabled()) << "Edit Template";
+    EXPECT_EQ(dialog.TemplatesMenu()->actions().first()->text(), QStringLiteral("Edit Template"));
+    EXPECT_TRUE(dialog.TemplatesMenu()->actions().first()->isEnabled());
+    TBoxAnswerer answerer;
     item->trigger();
     EXPECT_EQ(dialog.TabBar()->count(), 1);
     EXPECT_EQ(dialog.Fields().Count(), 2);
     EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), layout);
     ASSERT_NE(comboOf(&dialog, "TITL"), nullptr);
     EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Edited Before"));
+    EXPECT_FALSE(comboOf(&dialog, "TITL")->Locked());
+    EXPECT_TRUE(comboOf(&dialog, "TALB")->Locked());
+    EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Locked Album"));
+    EXPECT_EQ(dialog.findChild<TVXAComboButton *>(QStringLiteral("ctrl_cmbma_zzTMART")), nullptr);
     EXPECT_TRUE(fx.Files.GetProcessed(0));
     dialog.NextButton()->click();
     EXPECT_EQ(comboOf(&dialog, "TITL")->EditText(), QStringLiteral("Flac Title"));
+    EXPECT_EQ(comboOf(&dialog, "TALB")->EditText(), QStringLiteral("Locked Album")) << "carried into the next file";
+    dialog.BackButton()->click();
   }
-  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TIT2=Edited Before")));
+  const QString pending = fx.Mid3v2(fx.Files.GetID3v2BackupFile(0));
+  EXPECT_TRUE(pending.contains(QStringLiteral("TIT2=Edited Before"))) << pending.toStdString();
+  EXPECT_TRUE(pending.contains(QStringLiteral("TALB=Locked Album"))) << pending.toStdString();
+  EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(1)).contains(QStringLiteral("TALB=Locked Album")));
   fx.RemovePending();
   QFile::remove(layout);
   L2Global()->Settings().SetDynamicLastTemplate(QString());
+  FreeL2Global();
+}
+
+TEST(TagEditorDialog, TheWindowOpensWhereItWasClosedInsideTheDesktop)
+{
+  CreateL2Global();
+  TRegLumora &settings = L2Global()->Settings();
+  const QRect desktop = GetDesktopGeometry().PrimaryScreen;
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  // No position stored: centred, and the position is stored.
+  settings.SetDynamicLeft(-1);
+  settings.SetDynamicTop(-1);
+  settings.SetDynamicWidth(720);
+  settings.SetDynamicHeight(420);
+  {
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    EXPECT_EQ(dialog.pos(), QPoint((desktop.width() - 720) / 2, (desktop.height() - 420) / 2));
+    EXPECT_EQ(dialog.size(), QSize(720, 420));
+    EXPECT_EQ(settings.GetDynamicLeft(), (desktop.width() - 720) / 2);
+    // Closing stores where the window is and how big.
+    dialog.move(10, 20);
+    dialog.resize(730, 450);
+    dialog.done(QDialog::Rejected);
+  }
+  EXPECT_EQ(settings.GetDynamicLeft(), 10);
+  EXPECT_EQ(settings.GetDynamicTop(), 20);
+  EXPECT_EQ(settings.GetDynamicWidth(), 730);
+  EXPECT_EQ(settings.GetDynamicHeight(), 450);
+  // A position off the desktop starts at its edge, a size too large ends at the other one.
+  settings.SetDynamicLeft(-40);
+  settings.SetDynamicTop(30);
+  settings.SetDynamicWidth(desktop.width() + 500);
+  settings.SetDynamicHeight(desktop.height());
+  {
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    EXPECT_EQ(dialog.pos(), QPoint(0, 30));
+    EXPECT_EQ(dialog.size(), QSize(std::max(704, desktop.width()), std::max(400, desktop.height() - 30)));
+  }
+  settings.SetDynamicLeft(-1);
+  settings.SetDynamicTop(-1);
+  settings.SetDynamicWidth(656);
+  settings.SetDynamicHeight(584);
   FreeL2Global();
 }
 
