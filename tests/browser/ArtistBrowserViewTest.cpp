@@ -4,13 +4,19 @@
 #include "MusicLibraryFixture.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -205,6 +211,170 @@ TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryI
   EXPECT_EQ(list.GetEntry(5).DetailId, Ids[4]);
   EXPECT_EQ(list.GetEntry(6).DetailId, Ids[2]);
   EXPECT_EQ(list.GetEntry(7).Title.toStdString(), "q5");
+}
+
+// The names of a menu's entries, a sub-menu as "Name: entry, entry".
+QStringList MenuEntries(const QMenu &Menu)
+{
+  QStringList entries;
+  for (QAction *action : Menu.actions()) {
+    if (action->isSeparator())
+      continue;
+    if (QMenu *sub = action->menu())
+      entries << sub->title() + ": " + MenuEntries(*sub).join(", ");
+    else
+      entries << action->text();
+  }
+  return entries;
+}
+
+TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARightClickElsewhereOnlyFocuses)
+{
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  const QStringList entries = MenuEntries(*Browser->PopupMenu());
+  for (const char *expected : {"Pictures: Add/Update Picture, Edit Original Picture, Reload Picture, Remove Picture",
+                               "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
+                               "Thumbnail Size: 32*32 pixels, 64*64 pixels, 96*96 pixels, 128*128 pixels"})
+    EXPECT_TRUE(entries.contains(QString::fromUtf8(expected))) << entries.join(" | ").toStdString();
+  EXPECT_TRUE(entries.filter("Browse & Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in Music Library")
+                .size() == 1)
+    << entries.join(" | ").toStdString();
+
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Tree()->expand(beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, Browser->Model()->index(0, 0, beatles));
+  ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
+  const auto enabled = [&](const char *Name) { return Browser->FindAction(QString::fromLatin1(Name))->isEnabled(); };
+  Browser->UpdatePopupMenu(Browser->Model()->Node(album));
+  EXPECT_FALSE(enabled("AddPictureAction"));
+  EXPECT_FALSE(enabled("RemovePictureAction"));
+  EXPECT_TRUE(enabled("BrowseAlbumInAlbumBrowserAction"));
+  EXPECT_TRUE(enabled("FindAlbumInMLAction"));
+  Browser->UpdatePopupMenu(Browser->Model()->Node(beatles));
+  EXPECT_TRUE(enabled("AddPictureAction"));
+  EXPECT_FALSE(enabled("BrowseAlbumInMIBAction"));
+  EXPECT_FALSE(enabled("EditArtistInfoAction")) << "no artist editor";
+
+  // A right-click on another tile focuses it and shows no menu; the next one shows the menu.
+  Focus("ABBA");
+  const QPoint at = Browser->Tree()->visualRect(beatles).center();
+  QWidget *viewport = Browser->Tree()->viewport();
+  const auto rightClick = [&] {
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &menu);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+  };
+  rightClick();
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+  EXPECT_FALSE(Browser->PopupMenu()->isVisible());
+  rightClick();
+  EXPECT_TRUE(Browser->PopupMenu()->isVisible());
+  Browser->PopupMenu()->hide();
+}
+
+// Whether an artist's row holds a picture, and the file it was made from.
+struct TStoredPicture
+{
+  bool Stored;
+  QString Path;
+};
+
+TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOpened)
+{
+  MakeBrowser();
+  const auto stored = [&](const char *Name) {
+    TAdoDataSet rows(*Main);
+    rows.Open("SELECT ArtistPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = ?", {QString::fromLatin1(Name)});
+    return TStoredPicture{!rows.Field(0).isNull(), rows.Field(1).toString()};
+  };
+  const QString picture = Folder + "/abba.png";
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(picture));
+  QString chosen = picture;
+  Browser->ServicesForTests().AskPictureFile = [&] { return chosen; };
+  Focus("ABBA");
+  Browser->FindAction("AddPictureAction")->trigger();
+  EXPECT_TRUE(stored("ABBA").Stored);
+  EXPECT_EQ(stored("ABBA").Path, picture);
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture);
+
+  // A file that is no picture is named in the error, and the stored picture stays.
+  chosen = Folder + "/notes.jpg";
+  QFile notes(chosen);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("#!/bin/sh\necho hello\n");
+  notes.close();
+  Browser->FindAction("AddPictureAction")->trigger();
+  ASSERT_EQ(Messages.Asked().size(), 1);
+  EXPECT_TRUE(Messages.Asked()[0].contains(chosen)) << Messages.Asked()[0].toStdString();
+  EXPECT_EQ(stored("ABBA").Path, picture);
+
+  // "Edit Original Picture" hands only an existing picture to the desktop, as a file URL.
+  QList<QUrl> opened;
+  LumoraFileOps::InstallUrlOpener([&](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+  Browser->FindAction("EditOriginalPictureAction")->trigger();
+  EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
+  Artists.Artist(Artists.IndexOfArtistName("ABBA"))->PicturePath = chosen;
+  Browser->FindAction("EditOriginalPictureAction")->trigger();
+  EXPECT_EQ(opened.size(), 1) << "a script named .jpg is not opened";
+  EXPECT_EQ(Messages.Asked().size(), 2);
+  LumoraFileOps::InstallUrlOpener(nullptr);
+
+  // Reloading takes the file again; a missing file changes nothing.
+  Artists.Artist(Artists.IndexOfArtistName("ABBA"))->PicturePath = picture;
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture));
+  Browser->FindAction("ReloadPictureAction")->trigger();
+  EXPECT_GT(Artists.LoadArtistPictureImage(ArtistId("ABBA")).pixelColor(64, 64).red(), 200);
+  QFile::remove(picture);
+  Browser->FindAction("ReloadPictureAction")->trigger();
+  EXPECT_TRUE(stored("ABBA").Stored);
+
+  // With the filter on artists without pictures, the artist that got one leaves the list.
+  Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(true);
+  Browser->LoadArtistList();
+  ASSERT_EQ(Artists.IndexOfArtistName("ABBA"), -1);
+  ASSERT_TRUE(image.save(picture));
+  chosen = picture;
+  Focus("Beatles");
+  Browser->FindAction("AddPictureAction")->trigger();
+  EXPECT_EQ(Artists.IndexOfArtistName("Beatles"), -1) << "the filter applied again";
+  Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(false);
+  Browser->LoadArtistList();
+
+  // Removing with one artist checked asks, and takes the checked artist's picture, not the
+  // focused one's.
+  QStringList asked;
+  bool agree = false;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    asked << Text;
+    return agree;
+  };
+  Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0), Qt::Checked, Qt::CheckStateRole);
+  Focus("ABBA");
+  Browser->FindAction("RemovePictureAction")->trigger();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("executed on the 1 selected artists.")) << asked[0].toStdString();
+  EXPECT_TRUE(stored("Beatles").Stored) << "answered No";
+  agree = true;
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_FALSE(stored("Beatles").Stored);
+  EXPECT_TRUE(stored("ABBA").Stored);
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+  Browser->SelectNone();
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_FALSE(stored("ABBA").Stored) << "no check: the focused artist";
+  EXPECT_EQ(asked.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));
