@@ -304,7 +304,8 @@ int TArtistBrowserFrame::CheckedArtistCount() const
 void TArtistBrowserFrame::StoreFocusedArtist()
 {
   if (L2Global()) {
-    const TArtistDBItem *artist = FocusedArtistNodeItem();
+    // A focused group or album keeps its artist.
+    const TArtistDBItem *artist = FocusedArtist();
     L2Global()->Settings().SetStoredArtistID(artist ? artist->ArtistID : -1);
   }
 }
@@ -571,8 +572,10 @@ void TArtistBrowserFrame::BrowseAlbumInMIBActionExecute()
   TLumoraSession *session = TLumoraSession::GetSession();
   if (!node || node->Kind != TArtistNode::nkAlbum || node->Value == -1 || !shared || !session)
     return;
+  // The shared command reads the session's value while it runs; no later command takes it.
   session->SetActionAlbumID(QString::number(node->Value));
   shared->trigger();
+  session->SetActionAlbumID(QString());
 }
 
 void TArtistBrowserFrame::BrowseArtistInMIBActionExecute()
@@ -584,6 +587,7 @@ void TArtistBrowserFrame::BrowseArtistInMIBActionExecute()
     return;
   session->SetActionArtistName(artist->ArtistName);
   shared->trigger();
+  session->SetActionArtistName(QString());
 }
 
 void TArtistBrowserFrame::EditArtistInfoActionExecute()

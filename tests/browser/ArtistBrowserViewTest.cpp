@@ -4,7 +4,12 @@
 #include "MusicLibraryFixture.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
+#include "core/CoreSeams.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2SelectionServicesUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -375,6 +380,183 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   Browser->FindAction("RemovePictureAction")->trigger();
   EXPECT_FALSE(stored("ABBA").Stored) << "no check: the focused artist";
   EXPECT_EQ(asked.size(), 2);
+}
+
+TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrderAfterTheQuestionAndPartyMode)
+{
+  TLumoraSession state{QStringList()};
+  TPLSDataModuleHooks hooks;
+  hooks.UserDataFolder = Folder + QLatin1Char('/');
+  // No player plays the files here: the refusal is noted, not shown.
+  hooks.ShowUnsupported = [](const QString &) {};
+  TLumoraPLSDataModule queue(*Lumora, state, hooks, false);
+  QDir().mkpath(Folder + "/music");
+  for (const char *name : {"arrival.mp3", "live.mp3", "help.mp3", "cure.mp3", "help2.mp3"}) {
+    QFile file(Folder + "/music/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+  }
+  Main->Execute("UPDATE tblDetail SET path = ?", {Folder + "/music/"});
+  MakeBrowser();
+  bool allowed = false;
+  Browser->ServicesForTests().Queue = &queue;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  bool agree = true;
+  int asked = 0;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    ++asked;
+    EXPECT_TRUE(Text.contains("on the 2 selected artists")) << Text.toStdString();
+    return agree;
+  };
+  TNowPlayingList &list = queue.GetNowPlayingList();
+  for (int i = 0; i < 4; ++i)
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+  list.SetCurrentIndex(1);
+  // The tracks of ABBA, then those of The Cure.
+  QList<int> expected;
+  for (const char *name : {"ABBA", "The Cure"}) {
+    TIntegerList ids;
+    Lumora->GetArtistTrackIds(ids, ArtistId(QString::fromLatin1(name)));
+    for (int i = 0; i < ids.GetCount(); ++i)
+      expected << ids.Get(i);
+  }
+  ASSERT_EQ(expected.size(), 3);
+  const auto check = [&] {
+    for (const char *name : {"ABBA", "The Cure"})
+      Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
+                                Qt::CheckStateRole);
+  };
+  check();
+  Focus("Beatles");
+  Browser->FindAction("EnqueueAction")->trigger();
+  EXPECT_EQ(list.GetCount(), 4) << "inserting behind the current entry needs party mode's leave";
+  EXPECT_EQ(asked, 0);
+  allowed = true;
+  agree = false;
+  Browser->FindAction("EnqueueAction")->trigger();
+  EXPECT_EQ(list.GetCount(), 4) << "answered No";
+  EXPECT_EQ(Browser->CheckedArtistCount(), 2);
+  agree = true;
+  Browser->FindAction("EnqueueAction")->trigger();
+  ASSERT_EQ(list.GetCount(), 7);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(list.GetEntry(2 + i).DetailId, expected[i]) << i;
+  EXPECT_EQ(list.GetEntry(5).Title.toStdString(), "q2");
+  EXPECT_EQ(Browser->CheckedArtistCount(), 0) << "the checks are cleared";
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+  // Enqueue and Play with checked artists plays the first of them.
+  check();
+  list.SetCurrentIndex(0);
+  Browser->FindAction("EnqueueAndPlayNowAction")->trigger();
+  ASSERT_EQ(list.GetCount(), 10);
+  EXPECT_EQ(Browser->FirstEnqueuedIndex(), 1);
+  EXPECT_EQ(list.GetCurrentIndex(), 1);
+  EXPECT_EQ(list.GetEntry(1).DetailId, expected[0]);
+}
+
+// The application and browser events, with the finders' kinds and values and the summary items.
+class TCommandEvents : public ILumoraEventListener
+{
+public:
+  QString GetListenerName() const override { return QStringLiteral("artist-command-events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    QString text = QString::number(Code);
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+      text += QStringLiteral(" %1 %2").arg(finder->Kind).arg(finder->Value);
+    else if (const auto *artist = dynamic_cast<const TArtistDBItem *>(Sender))
+      text += " artist " + artist->ArtistName;
+    else if (const auto *album = dynamic_cast<const TDBAlbumItem *>(Sender))
+      text += QStringLiteral(" album %1 %2").arg(album->AlbumID).arg(album->AlbumName);
+    else if (Code == 132)
+      text += QStringLiteral(" %1").arg(Value.toInt());
+    if (Codes.isEmpty() || Codes.contains(Code))
+      Seen << text;
+  }
+  QList<int> Codes; // the codes to keep; empty: all
+  QStringList Seen;
+};
+
+TEST_P(ArtistBrowserView, BrowsingElsewhereAndTheSummaryViewGetTheFocusedArtistOrAlbum)
+{
+  MakeBrowser();
+  TCommandEvents browser, application;
+  browser.Codes = {74, 75, 87, 132};
+  application.Codes = {14, 16};
+  TLumoraBrowserEventManager::Get()->AddListener(&browser);
+  TLumoraApplicationEventManager::Get()->AddListener(&application);
+  QStringList shared;
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  Browser->ServicesForTests().ListAction = [&](const QString &Name) {
+    auto *action = new QAction(Name, Browser);
+    QObject::connect(action, &QAction::triggered, [&, Name] {
+      shared << Name + " " + session.ActionArtistName() + session.ActionAlbumID();
+    });
+    return action;
+  };
+  TAlbumViewDataModule albums;
+  albums.SetCollection(Lumora.get());
+  Browser->ServicesForTests().AlbumView = &albums;
+  TL2SelectionOwners owners;
+  owners.BrowserSummaryShown = [] { return true; };
+  InstallL2SelectionOwners(owners);
+
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Tree()->setCurrentIndex(beatles);
+  Browser->FindAction("FindArtistInMLAction")->trigger();
+  Browser->FindAction("BrowseArtistInMIBAction")->trigger();
+  Browser->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger(); // not on an artist
+  Browser->Model()->fetchMore(beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, Browser->Model()->index(0, 0, beatles));
+  Browser->Tree()->setCurrentIndex(album);
+  Browser->FindAction("FindAlbumInMLAction")->trigger();
+  Browser->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger();
+  Browser->FindAction("BrowseAlbumInMIBAction")->trigger();
+  const int help = AlbumId("Help", "Beatles");
+  EXPECT_EQ(browser.Seen, QStringList({"75 artist Beatles", "87 70 Beatles", QStringLiteral("74 album %1 Help").arg(help), "87 71 Help",
+                                       QStringLiteral("132 %1").arg(help)}));
+  EXPECT_EQ(application.Seen, QStringList({"16", "16", "14"}));
+  EXPECT_EQ(shared, QStringList({"BrowseThisArtistAction Beatles", QStringLiteral("BrowseThisAlbumAction %1").arg(help)}));
+
+  InstallL2SelectionOwners({});
+  TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());
+  TLumoraApplicationEventManager::Get()->RemoveListener(application.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, TheFocusedArtistIsFocusedAgainAtTheNextStartAndTheTileSizeIsKept)
+{
+  MakeBrowser();
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Model()->fetchMore(beatles);
+  Browser->Tree()->setCurrentIndex(Browser->Model()->index(0, 0, beatles));
+  delete Browser;
+  Browser = nullptr;
+  EXPECT_EQ(L2Global()->Settings().GetStoredArtistID(), ArtistId("Beatles")) << "a group keeps its artist";
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  Browser->Activate();
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+
+  // The size commands: only one is checked; the size that is set already changes nothing.
+  L2Global()->Settings().SetArtistPicSize(96);
+  Browser->UpdateSettings();
+  const QModelIndex shown = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  EXPECT_EQ(Browser->Tree()->visualRect(shown).height(), 96 + 8);
+  Browser->FindAction("Size64x64Action")->trigger();
+  EXPECT_EQ(L2Global()->Settings().GetArtistPicSize(), 64);
+  EXPECT_EQ(TLumoraSession::GetSession()->ArtistPicSize(), 64);
+  EXPECT_EQ(Browser->TileSize(), 64);
+  EXPECT_EQ(Browser->Tree()->visualRect(shown).height(), 64 + 8);
+  QStringList checked;
+  for (const char *name : {"Size32x32Action", "Size64x64Action", "Size96x96Action", "Size128x128Action"})
+    if (Browser->FindAction(QString::fromLatin1(name))->isChecked())
+      checked << name;
+  EXPECT_EQ(checked, QStringList({"Size64x64Action"}));
+  Browser->SetTileSize(128); // the view alone, not the setting
+  Browser->FindAction("Size64x64Action")->trigger();
+  EXPECT_EQ(Browser->TileSize(), 128) << "the setting holds 64 already";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));
