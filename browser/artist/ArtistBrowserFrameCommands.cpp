@@ -103,6 +103,7 @@ void TArtistBrowserFrame::buildActions()
     return action;
   };
   QAction *edit = add("EditArtistInfoAction", QStringLiteral("Edit Artist Information..."), [this] { EditArtistInfoActionExecute(); });
+  edit->setIconText(QStringLiteral("Edit")); // the toolbar's caption
   edit->setShortcut(QKeySequence(Qt::Key_F2));
   edit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   edit->setEnabled(bool(FServices.EditArtistInfo));
@@ -171,13 +172,16 @@ void TArtistBrowserFrame::buildMenus()
     for (const char *entry : kToolbarLayout) {
       const QString text = QString::fromLatin1(entry);
       if (text.startsWith(QLatin1Char('+'))) {
-        const QString caption = Popup && text == QLatin1String("+Enqueue and Play") ? QStringLiteral("Enqueue && Play") : text.mid(1);
+        // "&" would mark a shortcut letter: the captions show it as it is.
+        QString caption = text.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (Popup && text == QLatin1String("+Enqueue and Play"))
+          caption = QStringLiteral("Enqueue && Play");
         if (Popup) {
           menu = FPopupMenu->addMenu(caption);
         } else {
           menu = new QMenu(caption, Target);
           auto *button = new QToolButton(FToolbar);
-          button->setText(text.mid(1));
+          button->setText(caption);
           button->setMenu(menu);
           button->setPopupMode(QToolButton::InstantPopup);
           if (text == QLatin1String("+Select"))
@@ -188,7 +192,7 @@ void TArtistBrowserFrame::buildMenus()
       } else if (text == QLatin1String("-")) {
         menu = nullptr;
       } else if (text.startsWith(QLatin1Char('='))) {
-        inner = text.size() > 1 ? menu->addMenu(text.mid(1)) : nullptr;
+        inner = text.size() > 1 ? menu->addMenu(text.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"))) : nullptr;
       } else if (QMenu *into = inner ? inner : menu) {
         if (text.isEmpty())
           into->addSeparator();

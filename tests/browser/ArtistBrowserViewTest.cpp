@@ -243,7 +243,7 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
                                "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
                                "Thumbnail Size: 32*32 pixels, 64*64 pixels, 96*96 pixels, 128*128 pixels"})
     EXPECT_TRUE(entries.contains(QString::fromUtf8(expected))) << entries.join(" | ").toStdString();
-  EXPECT_TRUE(entries.filter("Browse & Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in Music Library")
+  EXPECT_TRUE(entries.filter("Browse && Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in Music Library")
                 .size() == 1)
     << entries.join(" | ").toStdString();
 
