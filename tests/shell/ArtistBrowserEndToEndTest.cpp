@@ -243,7 +243,12 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     MenuEntry(menu, "Remove Picture")->trigger();
     menu.hide();
     EXPECT_EQ(Sqlite(collection, "SELECT coalesce(HasPicture, 'none') FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), "none");
+    ASSERT_TRUE(MenuEntry(menu, "Edit Tags..."));
+    EXPECT_TRUE(MenuEntry(menu, "Analyze MP3 Files..."));
   });
+  // The artist focused at the end is the one the next start focuses.
+  EXPECT_EQ(QString::number(TRegLumora().GetStoredArtistID()),
+            Sqlite(collection, "SELECT Artist_ID FROM tblArtists WHERE ArtistName = 'Nova & Sky'"));
 }
 
 } // namespace ArtistBrowserEndToEndTest_cpp
