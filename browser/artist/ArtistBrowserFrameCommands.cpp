@@ -613,6 +613,7 @@ void TArtistBrowserFrame::EditArtistInfoActionExecute()
 
 void TArtistBrowserFrame::FilterActionExecute()
 {
+  FFilter->StoreSelection();
   LoadArtistList();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();

@@ -355,7 +355,7 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   Browser->FindAction("AddPictureAction")->trigger();
   EXPECT_EQ(Artists.IndexOfArtistName("Beatles"), -1) << "the filter applied again";
   Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(false);
-  Browser->LoadArtistList();
+  Browser->FilterActionExecute();
 
   // Removing with one artist checked asks, and takes the checked artist's picture, not the
   // focused one's.
@@ -380,6 +380,18 @@ TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOp
   Browser->FindAction("RemovePictureAction")->trigger();
   EXPECT_FALSE(stored("ABBA").Stored) << "no check: the focused artist";
   EXPECT_EQ(asked.size(), 2);
+
+  // With the filter on artists with pictures, the artist whose picture goes leaves the list.
+  Browser->FindAction("AddPictureAction")->trigger();
+  Browser->ArtistFilterFrame()->PicturesAction()->setChecked(true);
+  Browser->LoadArtistList();
+  ASSERT_EQ(Artists.Count(), 1);
+  Focus("ABBA");
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_EQ(Artists.Count(), 0);
+  // Applied, the filter keeps its state in the settings: the next browser starts without it.
+  Browser->ArtistFilterFrame()->PicturesAction()->setChecked(false);
+  Browser->FilterActionExecute();
 }
 
 TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrderAfterTheQuestionAndPartyMode)
