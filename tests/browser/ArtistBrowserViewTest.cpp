@@ -10,12 +10,18 @@
 #include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2SelectionServicesUnit.h"
+#include "platform/Registry.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -569,6 +575,40 @@ TEST_P(ArtistBrowserView, TheFocusedArtistIsFocusedAgainAtTheNextStartAndTheTile
   Browser->SetTileSize(128); // the view alone, not the setting
   Browser->FindAction("Size64x64Action")->trigger();
   EXPECT_EQ(Browser->TileSize(), 128) << "the setting holds 64 already";
+}
+
+TEST_P(ArtistBrowserView, TheQuestionForTheCheckedArtistsCanBeSilenced)
+{
+  MakeBrowser();
+  Main->Execute("UPDATE tblArtists SET ArtistPicture = ?, HasPicture = 1", {QByteArray("JPEG")});
+  Browser->LoadArtistList();
+  int dialogs = 0;
+  // Answers the next question with Yes, ticking "do not ask again".
+  const auto answerYes = [&] {
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      ++dialogs;
+      EXPECT_TRUE(box->text().contains("executed on the 1 selected artists")) << box->text().toStdString();
+      box->findChild<QCheckBox *>("__DSA_CheckBox")->setChecked(true);
+      box->button(QMessageBox::Yes)->click();
+    });
+  };
+  const auto pictures = [&] { return Value("SELECT count(*) FROM tblArtists WHERE HasPicture = 1", {}).toInt(); };
+  for (const char *name : {"ABBA", "Beatles"}) {
+    Browser->SelectNone();
+    Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
+                              Qt::CheckStateRole);
+    if (dialogs == 0)
+      answerYes();
+    Browser->FindAction("RemovePictureAction")->trigger();
+  }
+  EXPECT_EQ(dialogs, 1) << "silenced after the first answer";
+  EXPECT_EQ(pictures(), 1) << "The Cure keeps its picture";
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Artist Browser Multi Mode Operation", false));
+  EXPECT_TRUE(registry.ReadBool("DontShow"));
+  registry.WriteBool("DontShow", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));
