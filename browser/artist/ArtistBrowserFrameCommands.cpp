@@ -189,8 +189,9 @@ void TArtistBrowserFrame::buildMenus()
           FToolbar->addWidget(button);
         }
         menu->setObjectName(text.mid(1));
+        inner = nullptr;
       } else if (text == QLatin1String("-")) {
-        menu = nullptr;
+        menu = inner = nullptr;
       } else if (text.startsWith(QLatin1Char('='))) {
         inner = text.size() > 1 ? menu->addMenu(text.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"))) : nullptr;
       } else if (QMenu *into = inner ? inner : menu) {

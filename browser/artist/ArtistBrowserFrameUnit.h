@@ -44,7 +44,7 @@ public:
     std::function<void(const QString &Text)> ShowError;
     // "Add/Update Picture": the picture file to take; empty when cancelled; unset: a file dialog.
     std::function<QString()> AskPictureFile;
-    // The album items the summary view is shown (event 74); unset: no album is sent.
+    // Reads the focused album for the summary view; unset: no album is sent.
     TAlbumViewDataModule *AlbumView = nullptr;
     // The track list of the browser frame, for "Enqueue Last"; unset: nothing is appended.
     std::function<const IQueueRowSource *()> TrackList;
