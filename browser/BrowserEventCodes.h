@@ -10,18 +10,25 @@
 namespace BrowserEvent {
 enum : quint8 {
   evDatabaseSwitched = 8, // the collection database was reopened: views drop what they read from the old one
-  evShowSearchPage = 17, // an application event: the main window shows the search view
+  // Application events: the main window shows the album browser, the music library, the search view.
+  evShowAlbumBrowserPage = 14,
+  evShowMusicLibraryPage = 16,
+  evShowSearchPage = 17,
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
+  evQueueChanged = 45, // the play queue changed
   evPlayingRating = 66,
   evTrackSelectionChanged = 72,
   evAlbumFocusChanged = 74,
+  evArtistFocusChanged = 75, // the summary view shows the sender's artist (none without one)
   evFileChanged = 77,
   evDatabaseClosed = 79,
   evRefresh = 83,
   evCountsChanged1 = 85,
   evCountsChanged2 = 86,
+  // Locate in the music library: the sender is the finder (its kind and value).
+  evLocateInLibrary = 87,
   // A find-more-from-the-same request: the value is its track condition, the sender the request.
   evFindMoreFromSame = 86,
   evPlayData = 97,
@@ -31,6 +38,7 @@ enum : quint8 {
   evShowDetails = 108,
   evShowThumbnails = 109,
   evShowFileBrowser = 110,
+  evReloadTrackList = 112,
   evClearList = 115,
   evQuickFilterCollapsed = 116,
   evQuickFilterClosed = 117,
@@ -43,6 +51,7 @@ enum : quint8 {
   // The album browser's filter panel is shown or hidden.
   evAlbumFilterShown = 129,
   evAlbumFilterHidden = 130,
+  evAlbumInAlbumBrowser = 132, // the album browser focuses the album of the value's id
   evNodeLoaded = 133,
   evLoadArtistAlbum = 136,
   evShowNodeTracks = 144,

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -294,6 +295,16 @@ bool TL2Global::ShellOpen(const QString &File, const QString &) { return openSaf
 bool TL2Global::ShellEdit(const QString &File, const QString &) { return openSafely(File); }
 
 bool TL2Global::ShellExplore(const QString &Folder) { return QFileInfo(Folder).isDir() && openSafely(Folder); }
+
+bool TL2Global::OpenPictureFile(const QString &File)
+{
+  const QFileInfo info(File);
+  if (File.contains(QLatin1String("://")) || !info.isAbsolute() || !info.isFile() || !TVXAClassHelper::IsPictureFile(File))
+    return false;
+  if (!QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent).name().startsWith(QLatin1String("image/")))
+    return false;
+  return LumoraFileOps::OpenUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
 
 // ============================================================================ player log
 

@@ -123,6 +123,9 @@ public:
   static bool ShellOpen(const QString &File, const QString &Parameters = QString());
   static bool ShellEdit(const QString &File, const QString &Parameters = QString());
   static bool ShellExplore(const QString &Folder);
+  // Hands a picture file to the desktop as a file URL: only an existing file whose extension is a
+  // picture extension and whose content is an image, never a program or an address.
+  static bool OpenPictureFile(const QString &File);
   // The outside cover program is not started by this program.
   static void StartCDArtDisplay() {}
 

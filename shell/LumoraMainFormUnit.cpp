@@ -669,6 +669,9 @@ void TLumoraMainForm::createArtistBrowser()
   services.ArtistView = &artists;
   services.Queue = FDataModules->Playlists();
   services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.AlbumView = &FDataModules->AlbumView();
+  services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

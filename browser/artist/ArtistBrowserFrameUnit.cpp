@@ -9,18 +9,22 @@
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QInputDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -127,24 +131,41 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   layout->addWidget(FTree, 1);
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current) { focusChanged(FModel->Node(Current)); });
-  connect(FFilter->ApplyButton(), &QPushButton::clicked, this, [this] {
-    LoadArtistList();
-    FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
-  });
+  connect(FFilter->ApplyButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::FilterActionExecute);
+  connect(FFilter->ResetButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::ResetActionExecute);
+  FToolbar = new QToolBar(this);
+  FToolbar->setObjectName(QStringLiteral("BottomTBXToolbar"));
+  FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  buildActions();
+  buildMenus();
+  layout->addWidget(FToolbar);
   ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
   UpdateSettings();
   FFilter->LoadVolumes();
   FFilter->RestoreFilter();
 }
 
+TArtistBrowserFrame::~TArtistBrowserFrame()
+{
+  try {
+    // The next start focuses this artist again.
+    StoreFocusedArtist();
+  } catch (...) {
+  }
+}
+
 void TArtistBrowserFrame::UpdateSettings()
 {
   SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : 96);
+  if (L2Global())
+    FToolbar->setVisible(L2Global()->Settings().GetShowToolbars());
 }
 
 void TArtistBrowserFrame::SetTileSize(int Size)
 {
   FTileSize = Size == 32 || Size == 64 || Size == 128 ? Size : 96;
+  for (QAction *action : FSizeActions)
+    action->setChecked(action->data().toInt() == FTileSize);
   ArtistView().SetTileSize(FTileSize);
   // The delegate's row heights changed: the tree lays its rows out again.
   FModel->layoutChanged();
@@ -155,6 +176,12 @@ void TArtistBrowserFrame::Activate()
 {
   if (FNeedsReload)
     LoadArtistList();
+  // Once per run: the artist focused when the program last ended.
+  if (!FStoredArtistRestored && L2Global()) {
+    FStoredArtistRestored = true;
+    if (const int stored = L2Global()->Settings().GetStoredArtistID(); stored != -1)
+      FocusArtistById(stored);
+  }
 }
 
 void TArtistBrowserFrame::LoadArtistList()
@@ -199,6 +226,7 @@ void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
     return;
   const TSqlCondition filter = trackListFilter();
   TSqlCondition condition;
+  UpdatePopupMenu(Node);
   if (Node->Kind == TArtistNode::nkArtist)
     condition = TArtistViewDataModule::ArtistTracksCondition(artist->ArtistID, filter);
   else if (Node->Kind == TArtistNode::nkGroup)
@@ -207,6 +235,25 @@ void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
     condition = TArtistViewDataModule::AlbumTracksCondition(artist->ArtistID, Node->Parent->Value, Node->Value, filter);
   // Text alone when no value is bound, so that every listener reads it.
   FireBrowserEvent(BrowserEvent::evLoadAlbum, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
+  // The summary view, when it is the right side bar's page: the artist, or the focused album.
+  if (Node->Kind != TArtistNode::nkAlbum) {
+    fireArtistShown(const_cast<TArtistDBItem *>(artist));
+  } else if (FServices.AlbumView && L2Global() && L2Global()->IsSubView3Active()) {
+    TDBAlbumItem album;
+    album.AlbumID = Node->Value;
+    FServices.AlbumView->LoadAlbumItem(album);
+    FireBrowserEvent(BrowserEvent::evAlbumFocusChanged, -1, &album);
+  }
+}
+
+bool TArtistBrowserFrame::FocusArtistById(int ArtistID)
+{
+  const int index = ArtistView().IndexOfArtist(ArtistID);
+  if (index < 0)
+    return false;
+  FTree->setCurrentIndex(FModel->index(index, 0));
+  FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+  return true;
 }
 
 bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
@@ -223,8 +270,7 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
 {
   TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
   if (Code == 125) {
-    FFilter->ResetFilter();
-    LoadArtistList();
+    ResetActionExecute();
     FocusArtistByName(Value.toString());
   }
 }
@@ -292,55 +338,6 @@ void TArtistBrowserFrame::SelectArtistsMatching(bool StartingWith)
     const bool match = StartingWith ? Artist.ArtistName.startsWith(text, Qt::CaseInsensitive) : Artist.ArtistName.contains(text, Qt::CaseInsensitive);
     return match ? Qt::Checked : Qt::Unchecked;
   });
-}
-
-// ---- Enqueue
-
-void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
-{
-  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
-    return;
-  TPLSDataModule *queue = FServices.Queue;
-  const TArtistNode *node = FModel->Node(FTree->currentIndex());
-  const TArtistNode *artistNode = TArtistTreeModel::ArtistOf(node);
-  const TArtistDBItem *artist = artistNode ? ArtistView().Artist(artistNode->Index) : nullptr;
-  if (!queue || !artist || !FServices.Collection)
-    return;
-  TLumoraSession *session = TLumoraSession::GetSession();
-  if (PlayNow && session && session->ClearPlaylistOnPlay())
-    queue->ClearNowPlaying();
-  const int current = queue->GetNowPlayingList().GetCurrentIndex();
-  // Every value is an integer of the artist tree.
-  TIntegerList ids;
-  if (node->Kind == TArtistNode::nkArtist)
-    FServices.Collection->GetArtistTrackIds(ids, artist->ArtistID);
-  else if (node->Kind == TArtistNode::nkGroup)
-    FServices.Collection->GetIdsFromQuery(
-      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.releasetype)=%2)) "
-                          "ORDER BY tblDetail.current_cd, tblDetail.current_track")
-             .arg(artist->ArtistID)
-             .arg(node->Value));
-  else
-    FServices.Collection->GetIdsFromQuery(
-      ids, QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                          "tblArtist_x_Detail.Detail_ID WHERE (((tblArtist_x_Detail.Artist_ID)=%1) AND ((tblDetail.Album_ID)=%2) AND "
-                          "((tblDetail.releasetype)=%3)) ORDER BY tblDetail.current_cd, tblDetail.current_track")
-             .arg(artist->ArtistID)
-             .arg(node->Value)
-             .arg(node->Parent->Value));
-  // Inserted after the current entry from the last to the first, they end up in list order.
-  int first = -1;
-  bool exists = false;
-  const int count = ids.GetCount();
-  for (int i = 0; i < count; ++i) {
-    const int index = queue->EnqueueTrack(ids.Get(current < 0 ? i : count - 1 - i), exists, false, true);
-    if (i == 0)
-      first = index;
-  }
-  FireBrowserEvent(45); // the play queue changed
-  if (PlayNow && first >= 0)
-    queue->PlayEntryAt(first);
 }
 
 // ---- Find and browse

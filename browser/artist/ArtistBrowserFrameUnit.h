@@ -5,7 +5,12 @@
 
 #include <functional>
 
+class QAction;
+class QMenu;
+class QToolBar;
 class QTreeView;
+class IQueueRowSource;
+class TAlbumViewDataModule;
 class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
@@ -35,9 +40,23 @@ public:
     std::function<bool(const QString &Text)> Confirm;
     // Shows an information; unset: a message box.
     std::function<void(const QString &Text)> Inform;
+    // Tells the user of a failure; unset: an error box.
+    std::function<void(const QString &Text)> ShowError;
+    // "Add/Update Picture": the picture file to take; empty when cancelled; unset: a file dialog.
+    std::function<QString()> AskPictureFile;
+    // Reads the focused album for the summary view; unset: no album is sent.
+    TAlbumViewDataModule *AlbumView = nullptr;
+    // The track list of the browser frame, for "Enqueue Last"; unset: nothing is appended.
+    std::function<const IQueueRowSource *()> TrackList;
+    // A command of the program's action list by name (the information browser, the tag tools);
+    // unset or unknown: the entry is left out.
+    std::function<QAction *(const QString &Name)> ListAction;
+    // The artist editor (artist id, name, page); True when saved; unset: the command is disabled.
+    std::function<bool(int ArtistID, const QString &ArtistName, int Page)> EditArtistInfo;
   };
 
   explicit TArtistBrowserFrame(TServices Services);
+  ~TArtistBrowserFrame() override;
 
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
   QString GetViewCaption() const override { return QStringLiteral("Artist Browser"); }
@@ -49,13 +68,58 @@ public:
   void SetTileSize(int Size);
   int TileSize() const { return FTileSize; }
   bool FocusArtistByName(const QString &Name);
+  bool FocusArtistById(int ArtistID);
+  // DBE "StoredArtistID": the focused artist's id, or -1; the next start focuses it again.
+  void StoreFocusedArtist();
+  // The focused node, and the artist it belongs to (itself, its parent or its grandparent).
+  const TArtistNode *FocusedNode() const;
+  TArtistDBItem *FocusedArtist() const;
+  // The focused artist when the focused node is an artist node.
+  TArtistDBItem *FocusedArtistNodeItem() const;
   TArtistViewDataModule &ArtistView() const { return *FServices.ArtistView; }
   TArtistTreeModel *Model() const { return FModel; }
   QTreeView *Tree() const { return FTree; }
   TArtistFilterFrame *ArtistFilterFrame() const { return FFilter; }
   TServices &ServicesForTests() { return FServices; }
 
+  // ---- Commands, toolbar and popup menu
+  QAction *FindAction(const QString &Name) const;
+  QToolBar *Toolbar() const { return FToolbar; }
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  // Enables the popup menu's entries for the node it opens on.
+  void UpdatePopupMenu(const TArtistNode *Node);
+  // True when the user agrees to run a command on the checked artists.
+  bool ConfirmMultiOperation();
+  // Tile size: nothing when the setting holds it already; else stored and the view rebuilt.
+  void SizeActionExecute(int Size);
+
+  // ---- Pictures
+  void AddPictureActionExecute();
+  void EditOriginalPictureActionExecute();
+  void ReloadPictureActionExecute();
+  // With artists checked: their pictures after the question; else the focused artist's.
+  void RemovePictureActionExecute();
+  void MassRemovePicturesActionExecute();
+  // After a picture was stored: the tree repaints, or the filter applies again when it shows
+  // only artists without pictures, so that the artist leaves the list.
+  void AfterPictureAdded();
+  // After a picture was removed: likewise when the filter shows only artists with pictures.
+  void AfterPictureRemoved();
+
+  // ---- Browse elsewhere
+  void FindArtistInMLActionExecute();
+  void FindAlbumInMLActionExecute();
+  void BrowseAlbumInAlbumBrowserActionExecute();
+  void BrowseAlbumInMIBActionExecute();
+  void BrowseArtistInMIBActionExecute();
+  void EditArtistInfoActionExecute();
+  // Filter panel: Apply (the list re-read, the filter saved) and Reset.
+  void FilterActionExecute();
+  void ResetActionExecute();
+
   // ---- Check boxes
+  bool AnyArtistChecked() const;
+  int CheckedArtistCount() const;
   QList<int> CheckedArtistIds() const;
   void SelectAll();
   void SelectNone();
@@ -68,6 +132,13 @@ public:
   // "Enqueue and Play" (PlayNow) and "Enqueue Next": the focused artist's, group's or album's
   // tracks right after the current entry, in disc and track order; asks party mode first.
   void EnqueueFocused(bool PlayNow);
+  // "Enqueue Last": the checked artists after the party-mode check, else every track the track
+  // list shows, appended.
+  void EnqueueActionExecute();
+  // The checked artists' tracks right after the current entry, in tree order, after the question.
+  void MassEnqueueArtistsActionExecute();
+  // The queue index of the first track the last enqueue put in; -1 when none.
+  int FirstEnqueuedIndex() const { return FFirstEnqueued; }
 
   // ---- Find and browse
   void FindArtistActionExecute();
@@ -76,7 +147,17 @@ public:
   // Lists the tracks of the checked artists in the track list.
   void BrowseMultipleArtists();
 
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+  void buildActions();
+  void buildMenus();
+  bool partyModeAllows() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
+  void showError(const QString &Text) const;
+  void storePictureFile(const QString &FileName, TArtistDBItem &Artist);
+  void fireArtistShown(TArtistDBItem *Artist) const;
+  void enqueueIds(const QList<int> &Ids, bool Notify);
   void setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State);
   void focusChanged(const TArtistNode *Node);
   TSqlCondition trackListFilter() const;
@@ -88,4 +169,11 @@ private:
   int FTileSize = 96;
   bool FNeedsReload = true;
   bool FAutoBrowseRunning = false;
+  bool FStoredArtistRestored = false;
+  // The right-click fell on another node than the focused one: that click shows no menu.
+  bool FSuppressPopup = false;
+  int FFirstEnqueued = -1;
+  QToolBar *FToolbar = nullptr;
+  QMenu *FPopupMenu = nullptr;
+  QList<QAction *> FSizeActions;
 };

@@ -4,13 +4,30 @@
 #include "MusicLibraryFixture.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/artist/ArtistFilterFrameUnit.h"
+#include "core/CoreSeams.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2SelectionServicesUnit.h"
+#include "platform/Registry.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -205,6 +222,393 @@ TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryI
   EXPECT_EQ(list.GetEntry(5).DetailId, Ids[4]);
   EXPECT_EQ(list.GetEntry(6).DetailId, Ids[2]);
   EXPECT_EQ(list.GetEntry(7).Title.toStdString(), "q5");
+}
+
+// The names of a menu's entries, a sub-menu as "Name: entry, entry".
+QStringList MenuEntries(const QMenu &Menu)
+{
+  QStringList entries;
+  for (QAction *action : Menu.actions()) {
+    if (action->isSeparator())
+      continue;
+    if (QMenu *sub = action->menu())
+      entries << sub->title() + ": " + MenuEntries(*sub).join(", ");
+    else
+      entries << action->text();
+  }
+  return entries;
+}
+
+TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARightClickElsewhereOnlyFocuses)
+{
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  const QStringList entries = MenuEntries(*Browser->PopupMenu());
+  for (const char *expected : {"Pictures: Add/Update Picture, Edit Original Picture, Reload Picture, Remove Picture",
+                               "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
+                               "Thumbnail Size: 32*32 pixels, 64*64 pixels, 96*96 pixels, 128*128 pixels"})
+    EXPECT_TRUE(entries.contains(QString::fromUtf8(expected))) << entries.join(" | ").toStdString();
+  EXPECT_TRUE(entries.filter("Browse && Search: Browse in Music Library: Browse Artist in Music Library, Browse Album in Music Library")
+                .size() == 1)
+    << entries.join(" | ").toStdString();
+
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Tree()->expand(beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, Browser->Model()->index(0, 0, beatles));
+  ASSERT_EQ(Browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
+  const auto enabled = [&](const char *Name) { return Browser->FindAction(QString::fromLatin1(Name))->isEnabled(); };
+  Browser->UpdatePopupMenu(Browser->Model()->Node(album));
+  EXPECT_FALSE(enabled("AddPictureAction"));
+  EXPECT_FALSE(enabled("RemovePictureAction"));
+  EXPECT_TRUE(enabled("BrowseAlbumInAlbumBrowserAction"));
+  EXPECT_TRUE(enabled("FindAlbumInMLAction"));
+  Browser->UpdatePopupMenu(Browser->Model()->Node(beatles));
+  EXPECT_TRUE(enabled("AddPictureAction"));
+  EXPECT_FALSE(enabled("BrowseAlbumInMIBAction"));
+  EXPECT_FALSE(enabled("EditArtistInfoAction")) << "no artist editor";
+
+  // A right-click on another tile focuses it and shows no menu; the next one shows the menu.
+  Focus("ABBA");
+  const QPoint at = Browser->Tree()->visualRect(beatles).center();
+  QWidget *viewport = Browser->Tree()->viewport();
+  const auto rightClick = [&] {
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &menu);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+  };
+  rightClick();
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+  EXPECT_FALSE(Browser->PopupMenu()->isVisible());
+  rightClick();
+  EXPECT_TRUE(Browser->PopupMenu()->isVisible());
+  Browser->PopupMenu()->hide();
+}
+
+// Whether an artist's row holds a picture, and the file it was made from.
+struct TStoredPicture
+{
+  bool Stored;
+  QString Path;
+};
+
+TEST_P(ArtistBrowserView, PicturesAreAddedReloadedRemovedAndOnlyAPictureFileIsOpened)
+{
+  MakeBrowser();
+  const auto stored = [&](const char *Name) {
+    TAdoDataSet rows(*Main);
+    rows.Open("SELECT ArtistPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = ?", {QString::fromLatin1(Name)});
+    return TStoredPicture{!rows.Field(0).isNull(), rows.Field(1).toString()};
+  };
+  const QString picture = Folder + "/abba.png";
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(picture));
+  QString chosen = picture;
+  Browser->ServicesForTests().AskPictureFile = [&] { return chosen; };
+  Focus("ABBA");
+  Browser->FindAction("AddPictureAction")->trigger();
+  EXPECT_TRUE(stored("ABBA").Stored);
+  EXPECT_EQ(stored("ABBA").Path, picture);
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture);
+
+  // A file that is no picture is named in the error, and the stored picture stays.
+  chosen = Folder + "/notes.jpg";
+  QFile notes(chosen);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("#!/bin/sh\necho hello\n");
+  notes.close();
+  Browser->FindAction("AddPictureAction")->trigger();
+  ASSERT_EQ(Messages.Asked().size(), 1);
+  EXPECT_TRUE(Messages.Asked()[0].contains(chosen)) << Messages.Asked()[0].toStdString();
+  EXPECT_EQ(stored("ABBA").Path, picture);
+
+  // "Edit Original Picture" hands only an existing picture to the desktop, as a file URL.
+  QList<QUrl> opened;
+  LumoraFileOps::InstallUrlOpener([&](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+  Browser->FindAction("EditOriginalPictureAction")->trigger();
+  EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
+  Artists.Artist(Artists.IndexOfArtistName("ABBA"))->PicturePath = chosen;
+  Browser->FindAction("EditOriginalPictureAction")->trigger();
+  EXPECT_EQ(opened.size(), 1) << "a script named .jpg is not opened";
+  EXPECT_EQ(Messages.Asked().size(), 2);
+  LumoraFileOps::InstallUrlOpener(nullptr);
+
+  // Reloading takes the file again; a missing file changes nothing.
+  Artists.Artist(Artists.IndexOfArtistName("ABBA"))->PicturePath = picture;
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture));
+  Browser->FindAction("ReloadPictureAction")->trigger();
+  EXPECT_GT(Artists.LoadArtistPictureImage(ArtistId("ABBA")).pixelColor(64, 64).red(), 200);
+  QFile::remove(picture);
+  Browser->FindAction("ReloadPictureAction")->trigger();
+  EXPECT_TRUE(stored("ABBA").Stored);
+
+  // With the filter on artists without pictures, the artist that got one leaves the list.
+  Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(true);
+  Browser->LoadArtistList();
+  ASSERT_EQ(Artists.IndexOfArtistName("ABBA"), -1);
+  ASSERT_TRUE(image.save(picture));
+  chosen = picture;
+  Focus("Beatles");
+  Browser->FindAction("AddPictureAction")->trigger();
+  EXPECT_EQ(Artists.IndexOfArtistName("Beatles"), -1) << "the filter applied again";
+  Browser->ArtistFilterFrame()->NoPicturesAction()->setChecked(false);
+  Browser->FilterActionExecute();
+
+  // Removing with one artist checked asks, and takes the checked artist's picture, not the
+  // focused one's.
+  QStringList asked;
+  bool agree = false;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    asked << Text;
+    return agree;
+  };
+  Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0), Qt::Checked, Qt::CheckStateRole);
+  Focus("ABBA");
+  Browser->FindAction("RemovePictureAction")->trigger();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("executed on the 1 selected artists.")) << asked[0].toStdString();
+  EXPECT_TRUE(stored("Beatles").Stored) << "answered No";
+  agree = true;
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_FALSE(stored("Beatles").Stored);
+  EXPECT_TRUE(stored("ABBA").Stored);
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+  Browser->SelectNone();
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_FALSE(stored("ABBA").Stored) << "no check: the focused artist";
+  EXPECT_EQ(asked.size(), 2);
+
+  // With the filter on artists with pictures, the artist whose picture goes leaves the list.
+  Browser->FindAction("AddPictureAction")->trigger();
+  Browser->ArtistFilterFrame()->PicturesAction()->setChecked(true);
+  Browser->LoadArtistList();
+  ASSERT_EQ(Artists.Count(), 1);
+  Focus("ABBA");
+  Browser->FindAction("RemovePictureAction")->trigger();
+  EXPECT_EQ(Artists.Count(), 0);
+  // Applied, the filter keeps its state in the settings: the next browser starts without it.
+  Browser->ArtistFilterFrame()->PicturesAction()->setChecked(false);
+  Browser->FilterActionExecute();
+}
+
+TEST_P(ArtistBrowserView, CheckedArtistsAreEnqueuedAfterTheCurrentEntryInTreeOrderAfterTheQuestionAndPartyMode)
+{
+  TLumoraSession state{QStringList()};
+  TPLSDataModuleHooks hooks;
+  hooks.UserDataFolder = Folder + QLatin1Char('/');
+  // No player plays the files here: the refusal is noted, not shown.
+  hooks.ShowUnsupported = [](const QString &) {};
+  TLumoraPLSDataModule queue(*Lumora, state, hooks, false);
+  QDir().mkpath(Folder + "/music");
+  for (const char *name : {"arrival.mp3", "live.mp3", "help.mp3", "cure.mp3", "help2.mp3"}) {
+    QFile file(Folder + "/music/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3");
+  }
+  Main->Execute("UPDATE tblDetail SET path = ?", {Folder + "/music/"});
+  MakeBrowser();
+  bool allowed = false;
+  Browser->ServicesForTests().Queue = &queue;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  bool agree = true;
+  int asked = 0;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    ++asked;
+    EXPECT_TRUE(Text.contains("on the 2 selected artists")) << Text.toStdString();
+    return agree;
+  };
+  TNowPlayingList &list = queue.GetNowPlayingList();
+  for (int i = 0; i < 4; ++i)
+    list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+  list.SetCurrentIndex(1);
+  // The tracks of ABBA, then those of The Cure.
+  QList<int> expected;
+  for (const char *name : {"ABBA", "The Cure"}) {
+    TIntegerList ids;
+    Lumora->GetArtistTrackIds(ids, ArtistId(QString::fromLatin1(name)));
+    for (int i = 0; i < ids.GetCount(); ++i)
+      expected << ids.Get(i);
+  }
+  ASSERT_EQ(expected.size(), 3);
+  const auto check = [&] {
+    for (const char *name : {"ABBA", "The Cure"})
+      Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
+                                Qt::CheckStateRole);
+  };
+  check();
+  Focus("Beatles");
+  Browser->FindAction("EnqueueAction")->trigger();
+  EXPECT_EQ(list.GetCount(), 4) << "inserting behind the current entry needs party mode's leave";
+  EXPECT_EQ(asked, 0);
+  allowed = true;
+  agree = false;
+  Browser->FindAction("EnqueueAction")->trigger();
+  EXPECT_EQ(list.GetCount(), 4) << "answered No";
+  EXPECT_EQ(Browser->CheckedArtistCount(), 2);
+  agree = true;
+  Browser->FindAction("EnqueueAction")->trigger();
+  ASSERT_EQ(list.GetCount(), 7);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(list.GetEntry(2 + i).DetailId, expected[i]) << i;
+  EXPECT_EQ(list.GetEntry(5).Title.toStdString(), "q2");
+  EXPECT_EQ(Browser->CheckedArtistCount(), 0) << "the checks are cleared";
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+  // Enqueue and Play with checked artists plays the first of them.
+  check();
+  list.SetCurrentIndex(0);
+  Browser->FindAction("EnqueueAndPlayNowAction")->trigger();
+  ASSERT_EQ(list.GetCount(), 10);
+  EXPECT_EQ(Browser->FirstEnqueuedIndex(), 1);
+  EXPECT_EQ(list.GetCurrentIndex(), 1);
+  EXPECT_EQ(list.GetEntry(1).DetailId, expected[0]);
+}
+
+// The application and browser events, with the finders' kinds and values and the summary items.
+class TCommandEvents : public ILumoraEventListener
+{
+public:
+  QString GetListenerName() const override { return QStringLiteral("artist-command-events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    QString text = QString::number(Code);
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+      text += QStringLiteral(" %1 %2").arg(finder->Kind).arg(finder->Value);
+    else if (const auto *artist = dynamic_cast<const TArtistDBItem *>(Sender))
+      text += " artist " + artist->ArtistName;
+    else if (const auto *album = dynamic_cast<const TDBAlbumItem *>(Sender))
+      text += QStringLiteral(" album %1 %2").arg(album->AlbumID).arg(album->AlbumName);
+    else if (Code == 132)
+      text += QStringLiteral(" %1").arg(Value.toInt());
+    if (Codes.isEmpty() || Codes.contains(Code))
+      Seen << text;
+  }
+  QList<int> Codes; // the codes to keep; empty: all
+  QStringList Seen;
+};
+
+TEST_P(ArtistBrowserView, BrowsingElsewhereAndTheSummaryViewGetTheFocusedArtistOrAlbum)
+{
+  MakeBrowser();
+  TCommandEvents browser, application;
+  browser.Codes = {74, 75, 87, 132};
+  application.Codes = {14, 16};
+  TLumoraBrowserEventManager::Get()->AddListener(&browser);
+  TLumoraApplicationEventManager::Get()->AddListener(&application);
+  QStringList shared;
+  TLumoraSession &session = *TLumoraSession::GetSession();
+  Browser->ServicesForTests().ListAction = [&](const QString &Name) {
+    auto *action = new QAction(Name, Browser);
+    QObject::connect(action, &QAction::triggered, [&, Name] {
+      shared << Name + " " + session.ActionArtistName() + session.ActionAlbumID();
+    });
+    return action;
+  };
+  TAlbumViewDataModule albums;
+  albums.SetCollection(Lumora.get());
+  Browser->ServicesForTests().AlbumView = &albums;
+  TL2SelectionOwners owners;
+  owners.BrowserSummaryShown = [] { return true; };
+  InstallL2SelectionOwners(owners);
+
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Tree()->setCurrentIndex(beatles);
+  Browser->FindAction("FindArtistInMLAction")->trigger();
+  Browser->FindAction("BrowseArtistInMIBAction")->trigger();
+  Browser->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger(); // not on an artist
+  Browser->Model()->fetchMore(beatles);
+  const QModelIndex album = Browser->Model()->index(0, 0, Browser->Model()->index(0, 0, beatles));
+  Browser->Tree()->setCurrentIndex(album);
+  Browser->FindAction("FindAlbumInMLAction")->trigger();
+  Browser->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger();
+  Browser->FindAction("BrowseAlbumInMIBAction")->trigger();
+  const int help = AlbumId("Help", "Beatles");
+  EXPECT_EQ(browser.Seen, QStringList({"75 artist Beatles", "87 70 Beatles", QStringLiteral("74 album %1 Help").arg(help), "87 71 Help",
+                                       QStringLiteral("132 %1").arg(help)}));
+  EXPECT_EQ(application.Seen, QStringList({"16", "16", "14"}));
+  EXPECT_EQ(shared, QStringList({"BrowseThisArtistAction Beatles", QStringLiteral("BrowseThisAlbumAction %1").arg(help)}));
+
+  InstallL2SelectionOwners({});
+  TLumoraBrowserEventManager::Get()->RemoveListener(browser.GetListenerName());
+  TLumoraApplicationEventManager::Get()->RemoveListener(application.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, TheFocusedArtistIsFocusedAgainAtTheNextStartAndTheTileSizeIsKept)
+{
+  MakeBrowser();
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  Browser->Model()->fetchMore(beatles);
+  Browser->Tree()->setCurrentIndex(Browser->Model()->index(0, 0, beatles));
+  delete Browser;
+  Browser = nullptr;
+  EXPECT_EQ(L2Global()->Settings().GetStoredArtistID(), ArtistId("Beatles")) << "a group keeps its artist";
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  Browser->Activate();
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+
+  // The size commands: only one is checked; the size that is set already changes nothing.
+  L2Global()->Settings().SetArtistPicSize(96);
+  Browser->UpdateSettings();
+  const QModelIndex shown = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  EXPECT_EQ(Browser->Tree()->visualRect(shown).height(), 96 + 8);
+  Browser->FindAction("Size64x64Action")->trigger();
+  EXPECT_EQ(L2Global()->Settings().GetArtistPicSize(), 64);
+  EXPECT_EQ(TLumoraSession::GetSession()->ArtistPicSize(), 64);
+  EXPECT_EQ(Browser->TileSize(), 64);
+  EXPECT_EQ(Browser->Tree()->visualRect(shown).height(), 64 + 8);
+  QStringList checked;
+  for (const char *name : {"Size32x32Action", "Size64x64Action", "Size96x96Action", "Size128x128Action"})
+    if (Browser->FindAction(QString::fromLatin1(name))->isChecked())
+      checked << name;
+  EXPECT_EQ(checked, QStringList({"Size64x64Action"}));
+  Browser->SetTileSize(128); // the view alone, not the setting
+  Browser->FindAction("Size64x64Action")->trigger();
+  EXPECT_EQ(Browser->TileSize(), 128) << "the setting holds 64 already";
+}
+
+TEST_P(ArtistBrowserView, TheQuestionForTheCheckedArtistsCanBeSilenced)
+{
+  MakeBrowser();
+  Main->Execute("UPDATE tblArtists SET ArtistPicture = ?, HasPicture = 1", {QByteArray("JPEG")});
+  Browser->LoadArtistList();
+  int dialogs = 0;
+  // Answers the next question with Yes, ticking "do not ask again".
+  const auto answerYes = [&] {
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      ++dialogs;
+      EXPECT_TRUE(box->text().contains("executed on the 1 selected artists")) << box->text().toStdString();
+      box->findChild<QCheckBox *>("__DSA_CheckBox")->setChecked(true);
+      box->button(QMessageBox::Yes)->click();
+    });
+  };
+  const auto pictures = [&] { return Value("SELECT count(*) FROM tblArtists WHERE HasPicture = 1", {}).toInt(); };
+  for (const char *name : {"ABBA", "Beatles"}) {
+    Browser->SelectNone();
+    Browser->Model()->setData(Browser->Model()->index(Artists.IndexOfArtistName(QString::fromLatin1(name)), 0), Qt::Checked,
+                              Qt::CheckStateRole);
+    if (dialogs == 0)
+      answerYes();
+    Browser->FindAction("RemovePictureAction")->trigger();
+  }
+  EXPECT_EQ(dialogs, 1) << "silenced after the first answer";
+  EXPECT_EQ(pictures(), 1) << "The Cure keeps its picture";
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Artist Browser Multi Mode Operation", false));
+  EXPECT_TRUE(registry.ReadBool("DontShow"));
+  registry.WriteBool("DontShow", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));

@@ -3,6 +3,7 @@
 // release-type groups and albums, and the focused artist or album fills the track list.
 
 #include "CollectionTestSupport.h"
+#include "PlayQueueTestSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
@@ -10,7 +11,21 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 
+#include "core/RegLumoraUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -79,6 +94,161 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_TRUE(focused);
     EXPECT_EQ(artists.Artist(focused->Index)->ArtistName.toStdString(), "Nova & Sky");
   });
+}
+
+// The popup menu's entry of that caption, looked for in its sub-menus too.
+QAction *MenuEntry(QMenu &Menu, const QString &Caption)
+{
+  for (QAction *action : Menu.actions()) {
+    if (action->text() == Caption)
+      return action;
+    if (QMenu *sub = action->menu())
+      if (QAction *found = MenuEntry(*sub, Caption))
+        return found;
+  }
+  return nullptr;
+}
+
+// A mouse event of Type with Button at Point of Widget.
+void SendMouse(QWidget *Widget, QEvent::Type Type, Qt::MouseButton Button, const QPoint &Point)
+{
+  const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Button);
+  QMouseEvent event(Type, QPointF(Point), Widget->mapToGlobal(QPointF(Point)), Button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(Widget, &event);
+}
+
+void RightClick(QWidget *Viewport, const QPoint &At)
+{
+  SendMouse(Viewport, QEvent::MouseButtonPress, Qt::RightButton, At);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, At, Viewport->mapToGlobal(At));
+  QCoreApplication::sendEvent(Viewport, &menu);
+  SendMouse(Viewport, QEvent::MouseButtonRelease, Qt::RightButton, At);
+}
+
+TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArtistUnderTheMouse)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("artist-menu-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova & Sky", "Album 2", 2}});
+  AddToCollection(collection, root, scratch, 5);
+  const QString picture = scratch + "/nova.png";
+  QImage image(400, 300, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), QColor(30, 90, 160));
+  painter.fillRect(QRect(100, 60, 200, 180), QColor(240, 200, 40));
+  painter.end();
+  ASSERT_TRUE(image.save(picture));
+
+  TFakePlayer player;
+  Start([&](TLumoraMainForm &Form) {
+    InstallCurrentPlayer(&player); // the test's player stands in for the program's
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(6)->trigger();
+    QCoreApplication::processEvents();
+    TArtistBrowserFrame *browser = Form.ArtistBrowser();
+    ASSERT_TRUE(browser && browser->isVisible());
+    browser->LoadArtistList();
+    TArtistViewDataModule &artists = browser->ArtistView();
+    ASSERT_EQ(artists.Count(), 2);
+    QTreeView *tree = browser->Tree();
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    const auto settle = [&] {
+      container.WaitForFill();
+      QCoreApplication::processEvents();
+    };
+    tree->setCurrentIndex(browser->Model()->index(0, 0));
+    settle();
+
+    // The first right-click on "Nova & Sky" focuses it (its tracks fill the list), the second
+    // opens the menu.
+    const QModelIndex nova = browser->Model()->index(1, 0);
+    const QPoint at = tree->visualRect(nova).center();
+    RightClick(tree->viewport(), at);
+    settle();
+    EXPECT_FALSE(browser->PopupMenu()->isVisible());
+    EXPECT_EQ(container.GetTotalCount(), 2);
+    RightClick(tree->viewport(), at);
+    QMenu &menu = *browser->PopupMenu();
+    ASSERT_TRUE(menu.isVisible());
+    QCoreApplication::processEvents();
+    menu.grab().save(BinaryDir() + "/artist-browser-popup.png");
+    if (QAction *pictures = MenuEntry(menu, "Pictures"); pictures && pictures->menu()) {
+      menu.setActiveAction(pictures);
+      pictures->menu()->popup(menu.mapToGlobal(menu.actionGeometry(pictures).topRight()));
+      QCoreApplication::processEvents();
+      pictures->menu()->grab().save(BinaryDir() + "/artist-browser-popup-pictures.png");
+      pictures->menu()->hide();
+    }
+    ASSERT_TRUE(MenuEntry(menu, "Browse Album In Album Browser"));
+    EXPECT_FALSE(MenuEntry(menu, "Browse Album In Album Browser")->isEnabled()) << "on an artist";
+    EXPECT_TRUE(MenuEntry(menu, "Remove Picture")->isEnabled());
+
+    // Enqueue Last: the tracks the track list shows.
+    TNowPlayingList &queue = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
+    ASSERT_EQ(queue.GetCount(), 0);
+    MenuEntry(menu, "Enqueue Last")->trigger();
+    menu.hide();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(queue.GetCount(), 2);
+
+    // A picture added through the menu is stored and drawn in the tile.
+    browser->ServicesForTests().AskPictureFile = [&] { return picture; };
+    MenuEntry(menu, "Add/Update Picture")->trigger();
+    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture, ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"),
+              "1|" + picture);
+    // The tile asks for its thumbnail when it is painted; the load runs in the background.
+    tree->viewport()->repaint();
+    QElapsedTimer clock;
+    clock.start();
+    while (!artists.GetCachedThumbnail(*artists.Artist(1), false) && clock.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    const auto *cached = artists.GetCachedThumbnail(*artists.Artist(1), false);
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->Failed);
+    // With "Show Toolbars" on, the same commands stand in the bar below the tiles.
+    TRegLumora().SetShowToolbars(true);
+    browser->UpdateSettings();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(browser->Toolbar()->isVisible());
+    Form.grab().save(BinaryDir() + "/artist-browser-picture.png");
+
+    // A double-click on an album plays it: its tracks come next and the first one plays.
+    const QModelIndex coral = browser->Model()->index(0, 0);
+    tree->expand(coral);
+    QCoreApplication::processEvents();
+    const QModelIndex album = browser->Model()->index(0, 0, browser->Model()->index(0, 0, coral));
+    ASSERT_EQ(browser->Model()->Node(album)->Kind, TArtistNode::nkAlbum);
+    tree->scrollTo(album);
+    const QPoint row = tree->visualRect(album).center();
+    SendMouse(tree->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, row);
+    SendMouse(tree->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, row);
+    SendMouse(tree->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, row);
+    SendMouse(tree->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, row);
+    settle();
+    ASSERT_EQ(queue.GetCount(), 5);
+    EXPECT_EQ(queue.GetCurrentIndex(), 2);
+    EXPECT_EQ(queue.GetEntry(2).FileName, root + "/Coral Reef/Deep Blue Sea/01.mp3");
+    EXPECT_EQ(player.Calls.filter("Play "), QStringList({"Play " + root + "/Coral Reef/Deep Blue Sea/01.mp3"}));
+
+    // Removing the picture through the menu, on the focused artist.
+    tree->setCurrentIndex(nova);
+    settle();
+    RightClick(tree->viewport(), tree->visualRect(nova).center());
+    ASSERT_TRUE(menu.isVisible());
+    MenuEntry(menu, "Remove Picture")->trigger();
+    menu.hide();
+    EXPECT_EQ(Sqlite(collection, "SELECT coalesce(HasPicture, 'none') FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), "none");
+    ASSERT_TRUE(MenuEntry(menu, "Edit Tags..."));
+    EXPECT_TRUE(MenuEntry(menu, "Analyze MP3 Files..."));
+  });
+  // The artist focused at the end is the one the next start focuses.
+  EXPECT_EQ(QString::number(TRegLumora().GetStoredArtistID()),
+            Sqlite(collection, "SELECT Artist_ID FROM tblArtists WHERE ArtistName = 'Nova & Sky'"));
 }
 
 } // namespace ArtistBrowserEndToEndTest_cpp
