@@ -39,6 +39,8 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/JobListUnit.h"
+#include "audiofile/AbstractPlayerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
@@ -768,6 +770,8 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
   resize(640, 560);
+  // The bottom toolbar fits whole from this width on.
+  setMinimumSize(704, 400);
   auto *layout = new QVBoxLayout(this);
   FHeader = new QLabel(this);
   FHeader->setObjectName(QStringLiteral("HeaderLabel"));
@@ -816,6 +820,10 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   createActions();
+  // With "Auto play files" the file playing now is played again once the dialog closed.
+  if (FToggles[tgAutoPlay]->isChecked() && L2Global())
+    if (auto *player = dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()))
+      FPreviousTrack = player->GetFileName();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -920,6 +928,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   }
   for (TTabParentControl &tab : FTabHosts)
     tab.Frame->setMinimumHeight(tab.NextTop + 8);
+  connectFieldHandlers();
   FTabBar->setCurrentIndex(0);
   if (FFiles.GetCount() > 0)
     loadPage(std::clamp(FPageIndex, 0, FFiles.GetCount() - 1));
@@ -1455,6 +1464,7 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   auto *numbering = bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
   numbering->setObjectName(QStringLiteral("AutoTrackAction"));
   bar->addSeparator();
+  createTools(bar);
   bar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), bar));
   // The toggles sit in one drop-down so that the row fits the window.
   auto *settingsButton = new QToolButton(bar);
@@ -1476,6 +1486,12 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   connect(FToggles[tgAutoSetTotalTracks], &QAction::triggered, this, [this](bool Checked) {
     if (auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK"))); track && Checked)
       track->Track()->SetTotalTrack(FFiles.GetCount());
+  });
+  connect(FToggles[tgSaveID31], &QAction::triggered, this, &TTagEditorWizardDialog::RefreshFieldStates);
+  connect(FToggles[tgAutoSortOrder], &QAction::triggered, this, [this](bool Checked) {
+    if (Checked)
+      FillSortOrders();
+    SetAutoSortOrder(Checked);
   });
   FToggles[tgUseCapitalizer]->setToolTip(QStringLiteral("Use Auto Correction"));
   FToggles[tgUseCapitalizer]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -1575,6 +1591,9 @@ namespace TagEditorDialog {
 
 // The parsed text of a field the page has and that is not locked; Overwrite: also when the field
 // shows a text already.
+// The colour of a value taken from the file name.
+constexpr TColor clParsedValue = 0xFFEFDF;
+
 template <typename T> T *unlockedField(const TFieldList &Fields, const QString &Code, const QString &Value)
 {
   auto *field = dynamic_cast<T *>(Fields.Find(Code));
@@ -1592,16 +1611,22 @@ void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QStr
   const QString text = CapitalizeFieldText(Value, GetUseCapitalizer());
   if (auto *genre = dynamic_cast<TGenreContainer *>(field))
     genre->Genre()->SetGenreText(text);
-  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field))
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field)) {
     combo->Combo()->SetEditText(text);
+    if (combo->Combo()->State())
+      combo->Combo()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
 {
   Q_UNUSED(Token);
   auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
-  if (field && (Overwrite || field->GetText().isEmpty()))
+  if (field && (Overwrite || field->GetText().isEmpty())) {
     field->Combo()->SetEditText(CapitalizeFieldText(Value, GetUseCapitalizer()));
+    if (field->Combo()->State())
+      field->Combo()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token)
@@ -1615,10 +1640,13 @@ void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QStr
   const int number = trimmed.toInt(&ok);
   if (!ok)
     return;
-  if (CurrentPart)
+  if (CurrentPart) {
     field->Track()->SetCurrentTrack(number);
-  else
+    field->Track()->SetCurrentColor(clParsedValue);
+  } else {
     field->Track()->SetTotalTrack(number);
+    field->Track()->SetTotalColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token)
@@ -1626,27 +1654,37 @@ void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QStri
   Q_UNUSED(Token);
   bool ok = false;
   const int year = Value.trimmed().toInt(&ok);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2)
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2) {
     field->Spin()->SetValue(year);
+    field->Spin()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token)
 {
   Q_UNUSED(Token);
-  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value))
+  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value)) {
     field->Edit()->SetEditMaskText(Value);
+    field->Edit()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token)
 {
   Q_UNUSED(Token);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value))
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value)) {
     field->Spin()->SetValue(std::max(0, Value.trimmed().toInt()));
+    field->Spin()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
+  // The base fields' changes while a file is shown do not make its sort orders.
+  FLoading = true;
+  const auto *trackField = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
+  const int shownNumber = trackField ? trackField->GetCurrent() : -1, shownTotal = trackField ? trackField->GetTotal() : -1;
   const QString file = FFiles.GetFileName(Index);
   FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
   FInfo->setToolTip(file);
@@ -1703,13 +1741,12 @@ void TTagEditorWizardDialog::loadPage(int Index)
     database.APEv2 = flags.APEv2;
     flags = database;
   }
+  FFormat = flags;
+  FFormatLoaded = loaded;
+  RefreshFieldStates();
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
-    SetFieldEnabled(field, loaded && IsFieldEnabledForFormat(field->Code, flags));
-    // The month and day are kept by ID3v2 tags alone.
-    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
-      date->MonthDayEdit->setEnabled(field->Control->isEnabled() && flags.ID3v2);
     if (auto *list = dynamic_cast<TPictureContainer *>(field)) {
       // Read last: reading the pictures merges the file's tags.
       pictureField = list;
@@ -1738,7 +1775,11 @@ void TTagEditorWizardDialog::loadPage(int Index)
     const auto saved = pending.constFind(pictureField->Code);
     showPictures(pictureField, stored, saved == pending.cend() ? std::nullopt : std::optional<QString>(*saved));
   }
+  if (!pending.contains(QStringLiteral("TRCK")))
+    autoTrackNumber(Index, shownNumber, shownTotal);
+  FLoading = false;
   updateButtons();
+  afterLoad(Index);
 }
 
 void TTagEditorWizardDialog::updateButtons()
@@ -1760,6 +1801,8 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
 {
   if (FFiles.GetCount() == 0)
     return true;
+  // A text typed last is corrected before it is kept.
+  CommitActiveCombo();
   const int index = FPageIndex;
   QMap<QString, QString> values = FPending[size_t(index)];
   bool changed = false;
@@ -1820,14 +1863,23 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
       }
       audio.SetTaggingTime(tagged);
     }
+    // A subtrack list edited for the file (a job waiting for its tags) goes into the pending tag.
+    if (const int job = GetJobList().IndexOfJob(jkSubtrack, file); job >= 0) {
+      TVXAAudioFile subtracks;
+      if (!subtracks.LoadFromFile(GetJobList().GetItem(job).Info))
+        throw std::runtime_error("the edited subtracks could not be read");
+      audio.SetSubtracks(subtracks.GetSubtracks());
+    }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
     audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
     const TTagPresence tags = audio.GetExistingTags();
-    if (tags.ID3v1)
+    // A tag the file has is kept in step with the others; the toggles add the ones it lacks.
+    const TFormatFlags formats = FormatFlagsOf(file, false);
+    if (tags.ID3v1 || (GetSaveID3v1() && formats.MPEGOrMusepack))
       audio.SaveID3v1TagToFile(FFiles.GetID3v1BackupFile(index), false, false);
     else
       QFile::remove(FFiles.GetID3v1BackupFile(index));
-    if (tags.Lyrics3)
+    if (tags.Lyrics3 || (GetSaveLyrics3() && formats.Lyrics3))
       audio.SaveLyrics3TagToFile(FFiles.GetLyrics3BackupFile(index));
     else
       QFile::remove(FFiles.GetLyrics3BackupFile(index));
@@ -1901,14 +1953,18 @@ void TTagEditorWizardDialog::NextPage()
   }
   if (!SaveCurrentPage())
     return;
+  FDirection = 1;
   loadPage(FPageIndex + 1);
+  FDirection = 0;
 }
 
 void TTagEditorWizardDialog::PreviousPage()
 {
   if (FPageIndex == 0 || !SaveCurrentPage())
     return;
+  FDirection = -1;
   loadPage(FPageIndex - 1);
+  FDirection = 0;
 }
 
 void TTagEditorWizardDialog::AllPages()
@@ -1971,6 +2027,10 @@ bool TTagEditorWizardDialog::Finish()
         }
       }
       connection.CommitTrans();
+      // The subtracks edited for the processed files are in their pending tags now.
+      for (int i = 0; i < FFiles.GetCount(); ++i)
+        if (FFiles.GetProcessed(i))
+          GetJobList().RemoveJob(jkSubtrack, FFiles.GetFileName(i));
     } catch (const std::exception &Error) {
       if (connection.InTransaction())
         connection.RollbackTrans();

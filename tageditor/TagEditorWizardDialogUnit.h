@@ -21,8 +21,12 @@ class QTemporaryDir;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QToolBar;
 class TAlbumDetailUpdateDataModule;
+class TLumoraDataModule;
 class TManagementDataModule;
+class TPlayerGuardView;
+class TVXAFieldControl;
 class TVXAAudioFile;
 class TXMLDTETemplateType;
 
@@ -141,6 +145,47 @@ public:
   // Switches the field's controls and buttons; an address field is writable exactly while enabled.
   void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
 
+  // The leave handler of the text fields: with "Capitalizer" on, the auto correction rewrites a
+  // non-empty, unlocked combo, edit or genre text; the artist only while it names one artist.
+  void DoCapitalize(TAbstractContainer *Field);
+  // Runs the leave handler of the combo that has the focus, so that a text typed last is
+  // corrected before the page is saved.
+  void CommitActiveCombo();
+  // While On, a change of the artist, album, title or album artist sets its sort order field
+  // (when there and unlocked) to the sort name of the new text ("The Beatles": "Beatles, The").
+  void SetAutoSortOrder(bool On);
+  // Sets every sort order field the page has (unlocked, with its base field) from its base field.
+  void FillSortOrders();
+  // Switches the fields again by the formats the file shown can hold.
+  void RefreshFieldStates();
+  // Locks or unlocks every field of the tab shown.
+  void SetFieldsLocked(bool Locked);
+  // Which of the fields the track information answers fill are locked (a field the page does not
+  // have is not locked).
+  struct TLockedFields
+  {
+    bool Comments = false, TrackNumber = false, RecordingDate = false, Title = false, TitleSortOrder = false,
+         Language = false, Genre = false, BPM = false, Lyrics = false, Remixer = false, Subtitle = false,
+         Artist = false, Album = false, Publisher = false;
+  };
+  TLockedFields GetLockedFields() const;
+  // Where "Load images and biography from Database" finds the artist's and the album's pictures
+  // and the artist's biography; not owned.
+  void SetCollection(TLumoraDataModule *Collection) { FCollection = Collection; }
+  // Adds the collection's picture of the artist (type 8, described by the artist's name) and of
+  // the album (type 3, the album's name) to the picture field when it is there, enabled and
+  // unlocked, and puts the artist's biography into an empty biography field.
+  void LoadDatabaseExtras();
+  // The player buttons of the Tools menu: Play plays the file shown alone (not an audio CD track).
+  void PlayCurrentFile();
+  void TogglePause();
+  void StopPlaying();
+  // The file that played when the dialog opened, while "Auto play files" is on (played again
+  // after the dialog closed); else empty.
+  QString PreviousTrack() const { return FPreviousTrack; }
+  QMenu *ToolsMenu() const { return FToolsMenu; }
+  QAction *ToolbarAction(const QString &Name) const;
+
   // Numbers every file from StartNumber in list order into its pending tag (the total the file
   // count WithTotal, else none), then shows the current file again. Nothing without a track field.
   void NumberTracks(int StartNumber, bool WithTotal);
@@ -216,6 +261,14 @@ private:
   QString titleOf(int Index) const;
   void createActions();
   void createToolbar(QLayout *Layout);
+  // The page's text fields: leave handlers; the sort order handlers while they are on.
+  void connectFieldHandlers();
+  void createTools(QToolBar *Bar);
+  // The track number with "Auto increase/decrease track number": one more (Direction +1) or one
+  // less (-1) than the number shown before, the total as shown before; the first file keeps its
+  // own (1 when it has none).
+  void autoTrackNumber(int Index, int ShownNumber, int ShownTotal);
+  void afterLoad(int Index);
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -255,4 +308,14 @@ private:
   std::unique_ptr<QTemporaryDir> FPictureFolder;
   std::vector<std::optional<QString>> FStoredPictures;
   std::vector<TInfoCacheItem> FInfoCache;
+  TLumoraDataModule *FCollection = nullptr;
+  // The enabling of the file shown: its formats and whether it could be read.
+  TFormatFlags FFormat;
+  bool FFormatLoaded = false;
+  // +1 after Next, -1 after Back, 0 for a reload of the file shown.
+  int FDirection = 0;
+  bool FLoading = false;
+  std::vector<QMetaObject::Connection> FSortOrderHandlers;
+  QMenu *FToolsMenu = nullptr;
+  QString FPreviousTrack;
 };

@@ -245,13 +245,18 @@ void TTagEditorActions::TagEditorAction()
     auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
     return player ? player->GetPositionTimeStamp() : QString();
   });
+  dialog.SetCollection(&modules()->Collection());
   dialog.exec();
-  if (!dialog.Finished())
-    return;
-  fireBrowserEvent(evRefresh);
-  writeBack.TagJobList().Assign(files, true);
-  if (writeBack.TagJobList().GetCount() > 0)
-    writeBack.StartTagUpdate();
+  if (dialog.Finished()) {
+    fireBrowserEvent(evRefresh);
+    writeBack.TagJobList().Assign(files, true);
+    if (writeBack.TagJobList().GetCount() > 0)
+      writeBack.StartTagUpdate();
+  }
+  // "Auto play files" played the files edited: what played before plays again.
+  if (!dialog.PreviousTrack().isEmpty())
+    if (auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()))
+      player->Play(dialog.PreviousTrack());
 }
 
 void TTagEditorActions::PropertiesAction()

@@ -113,6 +113,13 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         album->SetEditText(QStringLiteral("Second Light"));
         album->SetLocked(true);
         Dialog.grab().save(BinaryDir() + "/tag-editor.png");
+        // The Tools menu of the toolbar: the analyzer, the examiner, the locks and the player.
+        QMenu *tools = Dialog.ToolsMenu();
+        ASSERT_NE(tools, nullptr);
+        tools->popup(Dialog.mapToGlobal(QPoint(240, 420)));
+        QApplication::processEvents();
+        tools->grab().save(BinaryDir() + "/tag-editor-tools-menu.png");
+        tools->hide();
         Dialog.TabBar()->setCurrentIndex(1);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");

@@ -1,0 +1,353 @@
+// The tag editor's field handlers (auto correction, sort orders, locks), the collection's extras
+// and the tools and player commands of its toolbar.
+
+#include "tageditor/TagEditorWizardDialogUnit.h"
+
+#include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/Paths.h"
+#include "tageditor/VXACombo.h"
+#include "tageditor/VXAComboButtonUnit.h"
+#include "tageditor/VXAEdit.h"
+#include "tageditor/VXAGenre.h"
+#include "tageditor/VXAMemoUnit.h"
+#include "tageditor/VXAPictureListUnit.h"
+#include "tageditor/VXASpeedButtonMaskEdit.h"
+#include "tageditor/VXATrack.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace TagEditorDialogTools {
+
+// The sort order fields and the fields they are made from.
+const struct
+{
+  const char *Base, *Sort;
+} kSortOrderPairs[] = {{"TMART", "TARSO"}, {"TALB", "TASO"}, {"TITL", "TTSO"}, {"TALBART", "TAASO"}};
+
+TVXACombo *comboOf(TAbstractContainer *Field)
+{
+  if (auto *combo = dynamic_cast<TComboBoxContainer *>(Field))
+    return combo->Combo();
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field))
+    return artist->Combo();
+  return nullptr;
+}
+
+QString autoSortWords() { return TLumoraSession::GetSession() ? TLumoraSession::GetSession()->AutoSortWordList() : QString(); }
+
+TPlayerGuardView *player() { return L2Global() ? dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()) : nullptr; }
+
+// The collection writes its pictures as ".jpg" files; the tag names a picture's type by its file
+// name, so a picture of another format gets the name of what it holds.
+QString pictureNamedByContent(const QString &File)
+{
+  const QByteArray format = QImageReader::imageFormat(File);
+  const QString suffix = QFileInfo(File).suffix().toLower();
+  if (format.isEmpty() || format == "jpeg" || suffix == QString::fromLatin1(format))
+    return File;
+  const QString named = QFileInfo(File).path() + QLatin1Char('/') + QFileInfo(File).completeBaseName() + QLatin1Char('.') +
+                        QString::fromLatin1(format);
+  return QFile::rename(File, named) ? named : File;
+}
+
+} // namespace TagEditorDialogTools
+
+using namespace TagEditorDialogTools;
+
+void TTagEditorWizardDialog::DoCapitalize(TAbstractContainer *Field)
+{
+  if (!Field || !GetUseCapitalizer() || Field->IsLocked())
+    return;
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(Field); artist && artist->Combo()->MultipleArtistsCurrent())
+    return; // the display text of several artists is their editor's
+  if (TVXACombo *combo = comboOf(Field)) {
+    const QString text = combo->EditText();
+    if (const QString corrected = CapitalizeFieldText(text, true); !text.isEmpty() && corrected != text)
+      combo->SetEditText(corrected);
+  } else if (auto *genre = dynamic_cast<TGenreContainer *>(Field)) {
+    const QString text = genre->Genre()->GetGenreText();
+    if (const QString corrected = CapitalizeFieldText(text, true); !text.isEmpty() && corrected != text)
+      genre->Genre()->SetGenreText(corrected);
+  } else if (auto *edit = qobject_cast<TVXAEdit *>(Field->Control)) {
+    const QString text = edit->EditText();
+    if (const QString corrected = CapitalizeFieldText(text, true); !text.isEmpty() && corrected != text)
+      edit->SetEditText(corrected);
+  }
+}
+
+void TTagEditorWizardDialog::CommitActiveCombo()
+{
+  QWidget *focus = QApplication::focusWidget();
+  for (int i = 0; focus && i < FFields.Count(); ++i)
+    if (TVXACombo *combo = comboOf(FFields.At(i)); combo && combo->isAncestorOf(focus))
+      DoCapitalize(FFields.At(i));
+}
+
+void TTagEditorWizardDialog::connectFieldHandlers()
+{
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    if (TVXACombo *combo = comboOf(field))
+      connect(combo, &TVXACombo::OnComboExit, this, [this, field] { DoCapitalize(field); });
+    else if (auto *genre = dynamic_cast<TGenreContainer *>(field))
+      connect(genre->Genre(), &TAbstractVXAGenre::OnEditExit, this, [this, field] { DoCapitalize(field); });
+  }
+  FSortOrderHandlers.clear();
+  SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
+}
+
+void TTagEditorWizardDialog::SetAutoSortOrder(bool On)
+{
+  for (const QMetaObject::Connection &handler : FSortOrderHandlers)
+    disconnect(handler);
+  FSortOrderHandlers.clear();
+  if (!On)
+    return;
+  for (const auto &pair : kSortOrderPairs) {
+    TVXACombo *base = comboOf(FFields.Find(QString::fromLatin1(pair.Base)));
+    if (!base)
+      continue;
+    const QString sortCode = QString::fromLatin1(pair.Sort);
+    FSortOrderHandlers.push_back(connect(base, &TVXACombo::OnComboChange, this, [this, base, sortCode] {
+      // A file being shown brings its own sort orders.
+      if (FLoading)
+        return;
+      TAbstractContainer *sort = FFields.Find(sortCode);
+      TVXACombo *combo = comboOf(sort);
+      if (!combo || sort->IsLocked())
+        return;
+      // Taken back to what the file holds, the sort order is the file's again.
+      combo->SetEditText(base->State() ? TVXAClassHelper::MakeSortName(base->EditText(), autoSortWords()) : combo->Reference());
+    }));
+  }
+}
+
+void TTagEditorWizardDialog::FillSortOrders()
+{
+  for (const auto &pair : kSortOrderPairs) {
+    TVXACombo *base = comboOf(FFields.Find(QString::fromLatin1(pair.Base)));
+    TAbstractContainer *sort = FFields.Find(QString::fromLatin1(pair.Sort));
+    TVXACombo *combo = comboOf(sort);
+    if (!base || !combo || sort->IsLocked() || !combo->isEnabled())
+      continue;
+    const QString name = TVXAClassHelper::MakeSortName(base->EditText(), autoSortWords());
+    if (combo->EditText() != name)
+      combo->SetEditText(name);
+  }
+}
+
+void TTagEditorWizardDialog::RefreshFieldStates()
+{
+  for (int i = 0; i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    SetFieldEnabled(field, FFormatLoaded && IsFieldEnabledForFormat(field->Code, FFormat));
+    // The month and day are kept by ID3v2 tags alone.
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->setEnabled(field->Control->isEnabled() && FFormat.ID3v2);
+  }
+}
+
+void TTagEditorWizardDialog::SetFieldsLocked(bool Locked)
+{
+  QWidget *tab = FTabs->currentWidget();
+  for (int i = 0; tab && i < FFields.Count(); ++i) {
+    TAbstractContainer *field = FFields.At(i);
+    auto *control = qobject_cast<TVXAFieldControl *>(field->Control);
+    if (!control || !tab->isAncestorOf(control))
+      continue;
+    control->SetLocked(Locked);
+    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
+      date->MonthDayEdit->SetLocked(Locked);
+    if (auto *track = dynamic_cast<TTrackContainer *>(field))
+      track->Track()->SetLocked2(Locked);
+  }
+}
+
+TTagEditorWizardDialog::TLockedFields TTagEditorWizardDialog::GetLockedFields() const
+{
+  const auto locked = [this](const char *Code) {
+    const TAbstractContainer *field = FFields.Find(QString::fromLatin1(Code));
+    return field && field->IsLocked();
+  };
+  TLockedFields fields;
+  fields.Comments = locked("TCOMM");
+  fields.TrackNumber = locked("TRCK");
+  fields.RecordingDate = locked("TRECY");
+  fields.Title = locked("TITL");
+  fields.TitleSortOrder = locked("TTSO");
+  fields.Language = locked("TLAN");
+  fields.Genre = locked("TGEN");
+  fields.BPM = locked("TBPM");
+  fields.Lyrics = locked("TLYRI");
+  fields.Remixer = locked("TREM");
+  fields.Subtitle = locked("TSUB");
+  fields.Artist = locked("TMART");
+  fields.Album = locked("TALB");
+  fields.Publisher = locked("TPUB");
+  return fields;
+}
+
+void TTagEditorWizardDialog::LoadDatabaseExtras()
+{
+  if (!FCollection || FFiles.GetCount() == 0)
+    return;
+  const QString file = FFiles.GetFileName(FPageIndex);
+  if (file.isEmpty())
+    return;
+  auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC")));
+  const bool addPictures = pictures && pictures->Control->isEnabled() && !pictures->IsLocked();
+  const TAbstractContainer *artistField = FFields.Find(QStringLiteral("TMART"));
+  const QString artist = artistField ? artistField->GetText().trimmed() : QString();
+  try {
+    if (!artist.isEmpty()) {
+      QString biography, picture;
+      FCollection->ExtractArtistPictureAndBiography(artist, biography, QStringLiteral("te_"), picture);
+      if (auto *memo = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TBIO")));
+          memo && !memo->IsLocked() && memo->Control->isEnabled() && memo->Memo()->EditText().isEmpty() && !biography.isEmpty())
+        memo->Memo()->SetEditText(biography);
+      if (addPictures && !picture.isEmpty() && QFileInfo::exists(picture))
+        pictures->Pictures()->AddPicture(artist, pictureNamedByContent(picture), 8);
+    }
+    if (const TAbstractContainer *album = FFields.Find(QStringLiteral("TALB")); album && addPictures) {
+      int id = FCollection->GetAlbumIdByFileName(file);
+      if (id == -1 && !album->GetText().trimmed().isEmpty())
+        id = FCollection->GetAlbumIdByNameAndArtist(album->GetText(), artist);
+      QString picture;
+      if (id != -1)
+        FCollection->ExtractAlbumPicture(id, QStringLiteral("te_"), picture);
+      if (!picture.isEmpty() && QFileInfo::exists(picture))
+        pictures->Pictures()->AddPicture(album->GetText(), pictureNamedByContent(picture), 3);
+    }
+  } catch (const std::exception &Error) {
+    // What the collection could not give is not on the page; the file is shown all the same.
+    LogMessage(QStringLiteral("Tag editor: pictures and biography of %1 from the collection: %2").arg(file, QString::fromUtf8(Error.what())),
+               llError);
+  }
+}
+
+void TTagEditorWizardDialog::PlayCurrentFile()
+{
+  const QString file = GetCurrentFileName();
+  if (TPlayerGuardView *current = player(); current && !file.isEmpty() && !TVXAClassHelper::IsCDTrackFile(file))
+    current->PlaySingleFile(file);
+}
+
+void TTagEditorWizardDialog::TogglePause()
+{
+  if (TPlayerGuardView *current = player())
+    current->TogglePause();
+}
+
+void TTagEditorWizardDialog::StopPlaying()
+{
+  if (TPlayerGuardView *current = player())
+    current->Stop();
+}
+
+QAction *TTagEditorWizardDialog::ToolbarAction(const QString &Name) const { return findChild<QAction *>(Name); }
+
+void TTagEditorWizardDialog::createTools(QToolBar *Bar)
+{
+  auto *settings = Bar->addAction(QStringLiteral("Settings"));
+  settings->setObjectName(QStringLiteral("InternalSettingsAction"));
+  settings->setToolTip(QStringLiteral("Settings (the options window is not part of this program yet)"));
+  settings->setEnabled(false);
+  auto *fn2t = Bar->addAction(QStringLiteral("FN2T"));
+  fn2t->setObjectName(QStringLiteral("ToggleFN2TAction"));
+  fn2t->setToolTip(QStringLiteral("Enable Filename To Tag (not part of this program yet)"));
+  fn2t->setCheckable(true);
+  fn2t->setEnabled(false);
+
+  auto *toolsButton = new QToolButton(Bar);
+  toolsButton->setObjectName(QStringLiteral("ToolsButton"));
+  toolsButton->setText(QStringLiteral("Tools"));
+  toolsButton->setPopupMode(QToolButton::InstantPopup);
+  FToolsMenu = new QMenu(toolsButton);
+  FToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+  toolsButton->setMenu(FToolsMenu);
+  const auto add = [this](const char *Name, const char *Caption, auto Run) {
+    QAction *action = FToolsMenu->addAction(QString::fromLatin1(Caption));
+    action->setObjectName(QString::fromLatin1(Name));
+    if constexpr (std::is_same_v<decltype(Run), std::nullptr_t>) {
+      action->setEnabled(false);
+      action->setToolTip(QStringLiteral("Not part of this program yet"));
+    } else {
+      connect(action, &QAction::triggered, this, Run);
+    }
+    return action;
+  };
+  add("actSubtrackEditor", "Edit Subtracks...", nullptr);
+  add("Lyrics3EditorAction", "Lyrics3 v2 Editor", nullptr);
+  add("actStartMPEGA", "MP3 Analyzer", [this] {
+    const QString file = GetCurrentFileName();
+    if (file.isEmpty() || !TVXAClassHelper::IsMPEGFile(file) || !QFileInfo::exists(file))
+      return;
+    TMPEGAnalyzeForm::ShowForFiles(file, this);
+    // The analyzer keeps its finding in the file: the quality is shown from there.
+    TVXAAudioFile audio;
+    if (auto *quality = dynamic_cast<TImageComboBoxContainer *>(FFields.Find(QStringLiteral("TQUAL")));
+        quality && !quality->IsLocked() && audio.LoadFromFile(file))
+      quality->Combo()->SetItemIndex(audio.GetQuality());
+  });
+  add("TagExaminerAction", "Examine Tags...", [this] {
+    if (const QString file = GetCurrentFileName(); !file.isEmpty() && QFileInfo::exists(file))
+      TTagExaminerForm::Execute(file);
+  });
+  FToolsMenu->addSeparator();
+  add("LockAllAction", "Lock all Controls", [this] { SetFieldsLocked(true); });
+  add("LockNoneAction", "Unlock all Controls", [this] { SetFieldsLocked(false); });
+  FToolsMenu->addSeparator();
+  add("actPlay", "Play", [this] { PlayCurrentFile(); });
+  add("actPause", "Pause", [this] { TogglePause(); });
+  add("actStop", "Stop", [this] { StopPlaying(); });
+  Bar->addWidget(toolsButton);
+  Bar->addSeparator();
+  auto *download = Bar->addAction(QStringLiteral("Download..."));
+  download->setObjectName(QStringLiteral("DownloadAction"));
+  download->setToolTip(QStringLiteral("Download information (the query window of the plug-ins is not part of this program yet)"));
+  download->setEnabled(false);
+}
+
+void TTagEditorWizardDialog::autoTrackNumber(int Index, int ShownNumber, int ShownTotal)
+{
+  auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
+  if (!track || !FToggles[tgAutoIncTrack]->isChecked() || track->Track()->Locked1())
+    return;
+  if (Index == 0) {
+    // The first file keeps its own number; without one the numbering starts at 1.
+    if (track->GetCurrent() <= 0 && FFiles.GetCount() > 1)
+      track->Track()->SetCurrentTrack(1);
+  } else if (FDirection != 0 && ShownNumber > 0) {
+    track->Track()->SetCurrentTrack(std::max(1, ShownNumber + FDirection));
+    if (!track->Track()->Locked2())
+      track->Track()->SetTotalTrack(ShownTotal);
+  }
+}
+
+void TTagEditorWizardDialog::afterLoad(int Index)
+{
+  const QString file = FFiles.GetFileName(Index);
+  if (FToggles[tgLoadDatabaseData]->isChecked())
+    LoadDatabaseExtras();
+  if (FToggles[tgAutoBPM]->isChecked() && TVXAClassHelper::IsMPEGFile(file) && FFields.Find(QStringLiteral("TBPM")))
+    DetectBPM();
+  if (!FAll && FToggles[tgAutoPlay]->isChecked())
+    PlayCurrentFile();
+}
