@@ -10,6 +10,8 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "tageditor/VXAButtonEditUnit.h"
 #include "platform/Paths.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"
@@ -219,6 +221,20 @@ void TTagEditorWizardDialog::LoadDatabaseExtras()
     if (!artist.isEmpty()) {
       QString biography, picture;
       FCollection->ExtractArtistPictureAndBiography(artist, biography, QStringLiteral("te_"), picture);
+      // The artist's page in the information database gives the address; looking an artist up
+      // never adds one.
+      if (TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr) {
+        if (const int id = information->GetArtistID(artist, false); id > 0) {
+          TArtistInfoType info;
+          information->GetArtistInfo(id, info);
+          if (!info.Biography.trimmed().isEmpty())
+            biography = info.Biography;
+          if (auto *address = dynamic_cast<TWEBContainer *>(FFields.Find(QStringLiteral("WOAR")));
+              address && !address->IsLocked() && address->Control->isEnabled() && address->GetText().isEmpty() &&
+              !info.URL.trimmed().isEmpty())
+            address->Edit()->SetEditText(info.URL.trimmed());
+        }
+      }
       if (auto *memo = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TBIO")));
           memo && !memo->IsLocked() && memo->Control->isEnabled() && memo->Memo()->EditText().isEmpty() && !biography.isEmpty())
         memo->Memo()->SetEditText(biography);

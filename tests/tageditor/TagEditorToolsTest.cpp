@@ -11,6 +11,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
@@ -353,8 +354,12 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   };
   const int album = AddAlbum(QStringLiteral("Old Album"));
   Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture=? WHERE Album_ID=?"), {png(Qt::red), album});
-  Main->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistPicture, Biography) VALUES (?, ?, ?)"),
-                {QStringLiteral("Old Artist"), png(Qt::blue), QStringLiteral("Formed in a garage.")});
+  Main->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistPicture, Biography, ArtistURL) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("Old Artist"), png(Qt::blue), QStringLiteral("Formed in a garage."),
+                 QStringLiteral("https://old-artist.example/")});
+  CreateL2Global();
+  TMIBDataModule information(*Main, Session);
+  L2Global()->SetMIBDataModule(&information);
   AddTrack(fx.Folder, QStringLiteral("track1.mp3"), album);
   Lumora->TempFolder = Folder + QLatin1Char('/');
 
@@ -365,7 +370,8 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
 <fields><field DisplayName="Artist" ControlName="TMART" Type="18" Order="0" InUse="1" Tab="1"/>
 <field DisplayName="Album" ControlName="TALB" Type="0" Order="1" InUse="1" Tab="1"/>
 <field DisplayName="Pictures" ControlName="TPIC" Type="8" Order="2" InUse="1" Tab="1"/>
-<field DisplayName="Biography" ControlName="TBIO" Type="11" Order="3" InUse="1" Tab="1"/></fields></DTETemplate>)");
+<field DisplayName="Biography" ControlName="TBIO" Type="11" Order="3" InUse="1" Tab="1"/>
+<field DisplayName="Artist URL" ControlName="WOAR" Type="13" Order="4" InUse="1" Tab="1"/></fields></DTETemplate>)");
   dialog.BuildFromTemplate(*layout);
   auto *pictures = dynamic_cast<TPictureContainer *>(dialog.FindField("TPIC"));
   ASSERT_NE(pictures, nullptr);
@@ -381,10 +387,20 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   auto *biography = dynamic_cast<TMemoContainer *>(dialog.FindField("TBIO"));
   ASSERT_NE(biography, nullptr);
   EXPECT_EQ(biography->Memo()->EditText(), QStringLiteral("Formed in a garage."));
+  EXPECT_EQ(dialog.FindField("WOAR")->GetText(), QStringLiteral("https://old-artist.example/"));
+  // An artist the collection does not know is looked up, not added.
+  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))->Combo()->SetEditText(QStringLiteral("Nobody Yet"));
+  dialog.LoadDatabaseExtras();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists")), 1);
+  EXPECT_EQ(pictures->Pictures()->RowCount(), 2);
+  dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"))->Combo()->SetEditText(QStringLiteral("Old Artist"));
   // What the collection gave is saved with the file.
   dialog.NextButton()->click(); // Finish
   const QString listed = pendingListing(fx.Files.GetID3v2BackupFile(0));
   EXPECT_TRUE(listed.contains(QStringLiteral("APIC=artist, Old Artist (image/png"))) << listed.toStdString();
   EXPECT_TRUE(listed.contains(QStringLiteral("APIC=cover front, Old Album (image/png"))) << "named by what it holds";
+  EXPECT_TRUE(listed.contains(QStringLiteral("WOAR=https://old-artist.example/")));
+  L2Global()->SetMIBDataModule(nullptr);
+  FreeL2Global();
   EXPECT_TRUE(listed.contains(QStringLiteral("Formed in a garage."))) << listed.toStdString();
 }
