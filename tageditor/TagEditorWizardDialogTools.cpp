@@ -23,6 +23,7 @@
 #include "tageditor/VXATrack.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,7 +282,7 @@ QAction *TTagEditorWizardDialog::ToolbarAction(const QString &Name) const { retu
 
 void TTagEditorWizardDialog::createTools(QToolBar *Bar)
 {
-  auto *settings = Bar->addAction(QStringLiteral("Settings"));
+  auto *settings = Bar->addAction(QStringLiteral("Settings"), this, &TTagEditorWizardDialog::ShowSettings);
   settings->setObjectName(QStringLiteral("InternalSettingsAction"));
   settings->setToolTip(QStringLiteral("Settings (the options window is not part of this program yet)"));
   settings->setEnabled(false);
@@ -335,10 +336,130 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   add("actStop", "Stop", [this] { StopPlaying(); });
   Bar->addWidget(toolsButton);
   Bar->addSeparator();
-  auto *download = Bar->addAction(QStringLiteral("Download..."));
+  auto *downloadButton = new QToolButton(Bar);
+  downloadButton->setObjectName(QStringLiteral("DownloadButton"));
+  downloadButton->setPopupMode(QToolButton::InstantPopup);
+  FDownloadMenu = new QMenu(downloadButton);
+  FDownloadMenu->setObjectName(QStringLiteral("DownloadMenu"));
+  auto *download = new QAction(QStringLiteral("Download..."), this);
   download->setObjectName(QStringLiteral("DownloadAction"));
-  download->setToolTip(QStringLiteral("Download information (the query window of the plug-ins is not part of this program yet)"));
+  download->setToolTip(QStringLiteral("Download information (no information plug-in is installed)"));
+  download->setMenu(FDownloadMenu);
   download->setEnabled(false);
+  downloadButton->setDefaultAction(download);
+  const auto addLookup = [this](const char *Name, const char *Caption, void (TTagEditorWizardDialog::*Run)()) {
+    QAction *action = FDownloadMenu->addAction(QString::fromLatin1(Caption), this, Run);
+    action->setObjectName(QString::fromLatin1(Name));
+  };
+  addLookup("DownloadAlbumAction", "Album Information", &TTagEditorWizardDialog::DownloadAlbumInformation);
+  addLookup("DownloadArtistAction", "Artist Information", &TTagEditorWizardDialog::DownloadArtistInformation);
+  addLookup("DownloadLyricsAction", "Lyrics", &TTagEditorWizardDialog::DownloadLyrics);
+  QAction *tracks = FDownloadMenu->addAction(QStringLiteral("Track Information"));
+  tracks->setObjectName(QStringLiteral("DownloadTracksAction"));
+  tracks->setToolTip(QStringLiteral("The window that shows the tracks found is not part of this program yet"));
+  tracks->setEnabled(false);
+  Bar->addWidget(downloadButton);
+}
+
+void TTagEditorWizardDialog::SetOptionsWindow(std::function<bool(int Page)> Show)
+{
+  FShowOptions = std::move(Show);
+  QAction *settings = ToolbarAction(QStringLiteral("InternalSettingsAction"));
+  settings->setEnabled(bool(FShowOptions));
+  settings->setToolTip(QStringLiteral("Settings"));
+}
+
+void TTagEditorWizardDialog::ShowSettings()
+{
+  if (!FShowOptions)
+    return;
+  SaveSettings();
+  // The tag editor's page of the options.
+  if (!FShowOptions(21))
+    return;
+  LoadSettings();
+  SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
+  RefreshFieldStates();
+}
+
+void TTagEditorWizardDialog::SetInformationLookups(TInformationLookups Lookups)
+{
+  FLookups = std::move(Lookups);
+  QAction *download = ToolbarAction(QStringLiteral("DownloadAction"));
+  download->setEnabled(FLookups.Album || FLookups.Artist || FLookups.Lyrics);
+  download->setToolTip(QStringLiteral("Download information"));
+  ToolbarAction(QStringLiteral("DownloadAlbumAction"))->setEnabled(bool(FLookups.Album));
+  ToolbarAction(QStringLiteral("DownloadArtistAction"))->setEnabled(bool(FLookups.Artist));
+  ToolbarAction(QStringLiteral("DownloadLyricsAction"))->setEnabled(bool(FLookups.Lyrics));
+}
+
+void TTagEditorWizardDialog::DownloadAlbumInformation()
+{
+  if (!FLookups.Album || FFinished || FFiles.GetCount() == 0)
+    return;
+  const QString file = FFiles.GetFileName(FPageIndex);
+  const int album = FCollection && !file.isEmpty() ? FCollection->GetAlbumIdByFileName(file) : -1;
+  QString picture;
+  if (!FLookups.Album(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), album, picture) || !SaveCurrentPage())
+    return;
+  if (QFileInfo::exists(picture))
+    AddAlbumPicture(picture);
+}
+
+void TTagEditorWizardDialog::DownloadArtistInformation()
+{
+  if (!FLookups.Artist || FFinished || FFiles.GetCount() == 0)
+    return;
+  QString picture, biography;
+  if (!FLookups.Artist(GetFieldText(QStringLiteral("TMART")), picture, biography) || !SaveCurrentPage())
+    return;
+  if (QFileInfo::exists(picture) && FFields.Find(QStringLiteral("TPIC")))
+    AddArtistPicture(picture);
+  if (!biography.trimmed().isEmpty())
+    SetBiographyText(biography);
+}
+
+void TTagEditorWizardDialog::DownloadLyrics()
+{
+  if (!FLookups.Lyrics || FFinished || FFiles.GetCount() == 0)
+    return;
+  QString lyrics;
+  if (!FLookups.Lyrics(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TITL")), FFiles.GetDatabaseID(FPageIndex),
+                       lyrics) ||
+      !SaveCurrentPage())
+    return;
+  if (!lyrics.trimmed().isEmpty() && FFields.Find(QStringLiteral("TLYRI")))
+    SetLyricsText(lyrics);
+}
+
+QString TTagEditorWizardDialog::GetFieldText(const QString &Code) const
+{
+  const TAbstractContainer *field = FFields.Find(Code);
+  return field ? field->GetText() : QString();
+}
+
+void TTagEditorWizardDialog::AddAlbumPicture(const QString &FileName)
+{
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))); pictures && pictures->Control->isEnabled())
+    pictures->Pictures()->AddPicture(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 35), FileName, 3);
+}
+
+void TTagEditorWizardDialog::AddArtistPicture(const QString &FileName)
+{
+  if (auto *pictures = dynamic_cast<TPictureContainer *>(FFields.Find(QStringLiteral("TPIC"))); pictures && pictures->Control->isEnabled())
+    pictures->Pictures()->AddPicture(TLumoraTranslationEngine::GetInstance().GetCategoryString(QStringLiteral("Tag Editor"), 34), FileName, 7);
+}
+
+void TTagEditorWizardDialog::SetBiographyText(const QString &Text)
+{
+  if (auto *memo = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TBIO"))))
+    memo->Memo()->SetEditText(Text);
+}
+
+void TTagEditorWizardDialog::SetLyricsText(const QString &Text)
+{
+  if (auto *memo = dynamic_cast<TMemoContainer *>(FFields.Find(QStringLiteral("TLYRI"))); memo && !Text.isEmpty())
+    memo->Memo()->SetEditText(Text);
 }
 
 void TTagEditorWizardDialog::autoTrackNumber(int Index, int ShownNumber, int ShownTotal)

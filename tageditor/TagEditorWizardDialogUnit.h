@@ -184,6 +184,36 @@ public:
   // after the dialog closed); else empty.
   QString PreviousTrack() const { return FPreviousTrack; }
   QMenu *ToolsMenu() const { return FToolsMenu; }
+  // The options window at a page; true when it was closed with OK. Without one "Settings" is
+  // disabled.
+  void SetOptionsWindow(std::function<bool(int Page)> Show);
+  // "Settings": the toggles are stored, the options window opens on the tag editor's page and,
+  // after OK, the toggles are read again.
+  void ShowSettings();
+  // What the information plug-ins answer for the file shown ("Download..."); each lookup fills
+  // its answer and returns false when none came. Without them "Download..." is disabled.
+  struct TInformationLookups
+  {
+    std::function<bool(const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile)> Album;
+    std::function<bool(const QString &Artist, QString &PictureFile, QString &Biography)> Artist;
+    std::function<bool(const QString &Artist, const QString &Title, int DetailID, QString &Lyrics)> Lyrics;
+  };
+  void SetInformationLookups(TInformationLookups Lookups);
+  QMenu *DownloadMenu() const { return FDownloadMenu; }
+  // The three lookups: the page is kept first, then the answer goes into it (the album's cover,
+  // the artist's picture and biography, the lyrics).
+  void DownloadAlbumInformation();
+  void DownloadArtistInformation();
+  void DownloadLyrics();
+  // Answers of the plug-ins for the page: a cover (type 3) and an artist picture (type 7) into the
+  // picture field when it is there and enabled, the biography and the lyrics (a text that is not
+  // blank) into their fields.
+  void AddAlbumPicture(const QString &FileName);
+  void AddArtistPicture(const QString &FileName);
+  void SetBiographyText(const QString &Text);
+  void SetLyricsText(const QString &Text);
+  // The text of a field; empty when the page does not have it.
+  QString GetFieldText(const QString &Code) const;
   QAction *ToolbarAction(const QString &Name) const;
 
   // Numbers every file from StartNumber in list order into its pending tag (the total the file
@@ -317,5 +347,8 @@ private:
   bool FLoading = false;
   std::vector<QMetaObject::Connection> FSortOrderHandlers;
   QMenu *FToolsMenu = nullptr;
+  QMenu *FDownloadMenu = nullptr;
+  std::function<bool(int Page)> FShowOptions;
+  TInformationLookups FLookups;
   QString FPreviousTrack;
 };

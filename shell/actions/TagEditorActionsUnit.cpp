@@ -12,6 +12,8 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "plugins/PluginControllerUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
@@ -246,6 +248,32 @@ void TTagEditorActions::TagEditorAction()
     return player ? player->GetPositionTimeStamp() : QString();
   });
   dialog.SetCollection(&modules()->Collection());
+  if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
+    dialog.SetOptionsWindow(options);
+  // "Download..." asks the information plug-ins when there are any.
+  if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
+    TTagEditorWizardDialog::TInformationLookups lookups;
+    lookups.Album = [&plugins](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
+      TAlbumInformationResult result;
+      plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
+      PictureFile = result.PictureFile;
+      return !PictureFile.isEmpty();
+    };
+    lookups.Artist = [&plugins](const QString &Artist, QString &PictureFile, QString &Biography) {
+      TArtistInformationResult result;
+      plugins.QueryArtistInformation(Artist, Artist, result);
+      PictureFile = result.PictureFile;
+      Biography = result.Biography;
+      return !PictureFile.isEmpty() || !Biography.isEmpty();
+    };
+    lookups.Lyrics = [&plugins](const QString &Artist, const QString &Title, int DetailID, QString &Lyrics) {
+      TLyricsInformationResult result;
+      plugins.QueryLyrics(Artist, Title, DetailID, result);
+      Lyrics = result.Lyrics;
+      return !Lyrics.isEmpty();
+    };
+    dialog.SetInformationLookups(std::move(lookups));
+  }
   dialog.exec();
   if (dialog.Finished()) {
     fireBrowserEvent(evRefresh);

@@ -404,3 +404,68 @@ TEST_F(TagEditorDatabaseExtras, TheCollectionsPicturesAndBiographyFillThePage)
   FreeL2Global();
   EXPECT_TRUE(listed.contains(QStringLiteral("Formed in a garage."))) << listed.toStdString();
 }
+
+TEST(TagEditorTools, DownloadPutsThePlugInsAnswersIntoThePageAndSettingsReadsTheTogglesAgain)
+{
+  CreateL2Global();
+  {
+    TToolFiles fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-download", 1));
+    const QString cover = fx.Folder + "/answer.png";
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(cover, "PNG"));
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("DownloadAction"))->isEnabled()) << "no plug-ins";
+    EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("InternalSettingsAction"))->isEnabled()) << "no options window";
+
+    QStringList asked;
+    QString answer = fx.Folder + "/missing.png";
+    TTagEditorWizardDialog::TInformationLookups lookups;
+    lookups.Album = [&](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
+      asked << Artist + "/" + Album + "/" + QString::number(AlbumID);
+      PictureFile = answer;
+      return true;
+    };
+    lookups.Lyrics = [&](const QString &Artist, const QString &Title, int, QString &Lyrics) {
+      asked << Artist + "/" + Title;
+      Lyrics = QStringLiteral("First line\r\nSecond line");
+      return true;
+    };
+    dialog.SetInformationLookups(lookups);
+    EXPECT_TRUE(dialog.ToolbarAction(QStringLiteral("DownloadAction"))->isEnabled());
+    EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("DownloadArtistAction"))->isEnabled());
+    EXPECT_FALSE(dialog.ToolbarAction(QStringLiteral("DownloadTracksAction"))->isEnabled());
+    auto *pictures = dynamic_cast<TPictureContainer *>(dialog.FindField("TPIC"));
+    ASSERT_NE(pictures, nullptr);
+    // An answer whose picture is not there changes nothing.
+    dialog.ToolbarAction(QStringLiteral("DownloadAlbumAction"))->trigger();
+    EXPECT_EQ(pictures->Pictures()->RowCount(), 0);
+    EXPECT_FALSE(fx.Files.GetProcessed(0));
+    answer = cover;
+    dialog.ToolbarAction(QStringLiteral("DownloadAlbumAction"))->trigger();
+    ASSERT_EQ(pictures->Pictures()->RowCount(), 1);
+    EXPECT_EQ(pictures->Pictures()->Item(0)->PictureType, 3);
+    dialog.ToolbarAction(QStringLiteral("DownloadLyricsAction"))->trigger();
+    EXPECT_EQ(asked, (QStringList{"Old Artist/Old Album/-1", "Old Artist/Old Album/-1", "Old Artist/Title 1"}));
+    auto *lyrics = dynamic_cast<TMemoContainer *>(dialog.FindField("TLYRI"));
+    ASSERT_NE(lyrics, nullptr);
+    EXPECT_TRUE(lyrics->Memo()->EditText().startsWith(QStringLiteral("First line")));
+    EXPECT_TRUE(lyrics->IsModified());
+
+    // Settings: the toggles are stored, and read again after OK.
+    int page = -1;
+    dialog.SetOptionsWindow([&](int Page) {
+      page = Page;
+      EXPECT_TRUE(L2Global()->Settings().GetSaveL32()) << "stored before the window opened";
+      L2Global()->Settings().SetSaveL32(false);
+      return true;
+    });
+    dialog.ToggleAction(TTagEditorWizardDialog::tgSaveLyrics3)->setChecked(true);
+    dialog.ToolbarAction(QStringLiteral("InternalSettingsAction"))->trigger();
+    EXPECT_EQ(page, 21);
+    EXPECT_FALSE(dialog.GetSaveLyrics3());
+  }
+  L2Global()->Settings().SetSaveL32(false);
+  FreeL2Global();
+}
