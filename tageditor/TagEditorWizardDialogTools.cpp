@@ -259,6 +259,25 @@ void TTagEditorWizardDialog::LoadDatabaseExtras()
   }
 }
 
+void TTagEditorWizardDialog::EditMultipleArtists()
+{
+  auto *field = dynamic_cast<TArtistComboBoxContainer *>(FFields.Find(QStringLiteral("TMART")));
+  if (!field || !FArtistsEditor || !field->Control->isEnabled() || FFiles.GetCount() == 0 || FFinished)
+    return;
+  TVXAComboButton *combo = field->Combo();
+  // One artist: the field's text is the one to start from.
+  if (!FArtists.IsMultiple() || !combo->MultipleArtistsCurrent()) {
+    FArtists.Clear();
+    FArtists.AddArtist(QString(), combo->EditText().trimmed());
+  }
+  if (!FArtistsEditor(FArtists))
+    return;
+  const bool several = FArtists.IsMultiple();
+  combo->SetMultipleArtistsCurrent(several);
+  combo->SetEditText(several ? FArtists.GetDisplayText() : (FArtists.GetCount() > 0 ? FArtists.GetItem(0).Name : QString()));
+  combo->SetcEnabled(!several);
+}
+
 void TTagEditorWizardDialog::PlayCurrentFile()
 {
   const QString file = GetCurrentFileName();

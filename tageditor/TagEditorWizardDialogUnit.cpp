@@ -13,6 +13,7 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -354,6 +355,9 @@ QList<TPictureRow> frontCoverFirst(QList<TPictureRow> Rows)
 }
 
 // The file's value of a field as the page keeps it.
+// Where the page keeps the stored list of several artists beside the artist field's value.
+const QString kArtistsCode = QStringLiteral("TMART+Artists");
+
 QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 {
   if (isCommentCode(Code)) {
@@ -451,6 +455,10 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
   }
   if (isCodedCode(Code)) {
     applyCodedValue(Audio, Code, Value.toInt());
+    return;
+  }
+  if (Code == kArtistsCode) {
+    Audio.SetMultipleArtists(Value);
     return;
   }
   if (isPictureCode(Code)) {
@@ -632,9 +640,9 @@ void showPending(TAbstractContainer *Field, const QString &Value)
 
 // Several artists show as one text that only their editor changes; whether there are several is
 // taken from each file, so that a visit changes nothing.
-void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio)
+void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio, TMultipleArtists &artists)
 {
-  TMultipleArtists artists;
+  artists.Clear();
   if (Audio)
     artists.LoadFromString(Audio->GetArtist(), Audio->GetArtistSortOrder(), Audio->GetMultipleArtists());
   const bool several = artists.IsMultiple();
@@ -1052,14 +1060,15 @@ void TTagEditorWizardDialog::createActions()
   FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
   FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
   connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
-  // The tap-along counter and the multiple-artists editor come with the tag tools.
+  // The tap-along counter comes with the tag tools.
   FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
   FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
   FManualBPMAction->setEnabled(false);
   FEditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
   FEditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
   FEditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));
-  FEditMultipleArtistsAction->setEnabled(false);
+  connect(FEditMultipleArtistsAction, &QAction::triggered, this, &TTagEditorWizardDialog::EditMultipleArtists);
+  FArtistsEditor = [this](TMultipleArtists &Artists) { return TEditMultipleArtistsForm::Execute(Artists, this); };
 
   const struct
   {
@@ -1764,9 +1773,15 @@ void TTagEditorWizardDialog::loadPage(int Index)
       continue;
     showStored(field, stored);
     if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field))
-      showArtists(artist, loaded ? &audio : nullptr);
+      showArtists(artist, loaded ? &audio : nullptr, FArtists);
     if (pending.contains(field->Code))
       showPending(field, pending.value(field->Code));
+    // Artists edited for the file before.
+    if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field); artist && pending.contains(kArtistsCode)) {
+      FArtists.LoadFromString(pending.value(field->Code), QString(), pending.value(kArtistsCode));
+      artist->Combo()->SetMultipleArtistsCurrent(FArtists.IsMultiple());
+      artist->Combo()->SetcEnabled(!FArtists.IsMultiple());
+    }
   }
   // A locked list keeps its pictures for every file.
   if (pictureField && !pictureField->IsLocked()) {
@@ -1819,6 +1834,11 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
       changed = true;
     }
   }
+  // The artists go with the artist field: several as their stored list, one as none.
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(FFields.Find(QStringLiteral("TMART"))); artist && values.contains(artist->Code))
+    values.insert(kArtistsCode, artist->Combo()->MultipleArtistsCurrent() && FArtists.IsMultiple() ? FArtists.GetStoredText() : QString());
+  else
+    values.remove(kArtistsCode);
   if (!changed)
     return true;
   if (values.isEmpty()) {

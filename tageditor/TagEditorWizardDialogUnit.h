@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ToolFileListUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/TagEditorInterfaceUnit.h"
@@ -107,6 +108,13 @@ public:
   // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
   // the BPM field; nothing when none are found.
   void DetectBPM();
+  // "Edit Multiple Artists" of the artist field: the artists of the file shown (the field's text
+  // as the one artist when the file names one) in their editor; after OK the field shows them and
+  // is read-only while there are several.
+  void EditMultipleArtists();
+  // The editor behind it; by default the multiple-artists window.
+  using TArtistsEditor = std::function<bool(TMultipleArtists &Artists)>;
+  void SetArtistsEditor(TArtistsEditor Editor) { FArtistsEditor = std::move(Editor); }
   // The editor of a people list field ("TIPL" the involved people, else the musicians).
   void EditPeopleList(const QString &Code);
 
@@ -348,6 +356,9 @@ private:
   std::vector<QMetaObject::Connection> FSortOrderHandlers;
   QMenu *FToolsMenu = nullptr;
   QMenu *FDownloadMenu = nullptr;
+  // The artists of the file shown.
+  TMultipleArtists FArtists;
+  TArtistsEditor FArtistsEditor;
   std::function<bool(int Page)> FShowOptions;
   TInformationLookups FLookups;
   QString FPreviousTrack;

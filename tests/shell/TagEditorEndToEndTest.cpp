@@ -11,6 +11,7 @@
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "ui/VXABitButtonUnit.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 
 using namespace lumora::test;
 
@@ -120,6 +122,23 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         QApplication::processEvents();
         tools->grab().save(BinaryDir() + "/tag-editor-tools-menu.png");
         tools->hide();
+        // The artist's "..." button opens the multiple-artists editor; cancelled, nothing changes.
+        bool artistsShown = false;
+        QTimer artists;
+        artists.setInterval(20);
+        QObject::connect(&artists, &QTimer::timeout, [&] {
+          auto *form = qobject_cast<TEditMultipleArtistsForm *>(QApplication::activeModalWidget());
+          if (!form || artistsShown)
+            return;
+          artistsShown = true;
+          EXPECT_EQ(form->Grid()->item(0, 1)->text(), QStringLiteral("Ona Vale"));
+          form->grab().save(BinaryDir() + "/tag-editor-multiple-artists.png");
+          form->reject();
+        });
+        artists.start();
+        Dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger();
+        artists.stop();
+        EXPECT_TRUE(artistsShown);
         Dialog.TabBar()->setCurrentIndex(1);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");

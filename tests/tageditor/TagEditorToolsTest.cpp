@@ -21,6 +21,7 @@
 #include "tageditor/VXAPictureListUnit.h"
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/VXASpinEx.h"
 
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTableWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -468,4 +470,75 @@ TEST(TagEditorTools, DownloadPutsThePlugInsAnswersIntoThePageAndSettingsReadsThe
   }
   L2Global()->Settings().SetSaveL32(false);
   FreeL2Global();
+}
+
+TEST(TagEditorTools, TheMultipleArtistsEditorTakesOnlyCompleteRows)
+{
+  TMultipleArtists artists;
+  artists.AddArtist(QString(), QStringLiteral(" "));
+  TEditMultipleArtistsForm form;
+  form.LoadArtists(artists);
+  QTableWidget *grid = form.Grid();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_FALSE(form.OKButton()->isEnabled()) << "an artist of blanks only";
+  EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable) << "the main artist is joined to nothing";
+  grid->item(0, 1)->setText(QStringLiteral("Alpha feat. Beta"));
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  form.ExtractArtists();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Alpha"));
+  EXPECT_TRUE(grid->item(0, 0)->text().isEmpty());
+  EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Beta"));
+  EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("feat."));
+  form.AddRow();
+  EXPECT_FALSE(form.OKButton()->isEnabled()) << "an empty row";
+  grid->item(2, 1)->setText(QStringLiteral("  Gamma "));
+  EXPECT_FALSE(form.OKButton()->isEnabled()) << "no joining word";
+  grid->item(2, 0)->setText(QStringLiteral(" vs. "));
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  // The main artist alone is not removed.
+  grid->clearSelection();
+  grid->setCurrentCell(0, 1);
+  grid->selectRow(0);
+  form.RemoveSelected();
+  EXPECT_EQ(grid->rowCount(), 3);
+  grid->setCurrentCell(2, 1);
+  form.MoveUp();
+  EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("  Gamma "));
+  form.ApplyToArtists(artists);
+  ASSERT_EQ(artists.GetCount(), 3);
+  EXPECT_EQ(artists.GetItem(1).Separator, QStringLiteral("vs."));
+  EXPECT_EQ(artists.GetItem(1).Name, QStringLiteral("Gamma"));
+  EXPECT_EQ(artists.GetDisplayText(), QStringLiteral("Alpha vs. Gamma feat. Beta"));
+}
+
+TEST(TagEditorTools, SeveralArtistsFromTheirEditorAreSavedAndShownAgain)
+{
+  TToolFiles fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-artists", 2));
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  QStringList started;
+  dialog.SetArtistsEditor([&](TMultipleArtists &Artists) {
+    started << Artists.GetDisplayText();
+    Artists.AddArtist(QStringLiteral("feat."), QStringLiteral("Guest"));
+    return true;
+  });
+  auto *artist = dynamic_cast<TArtistComboBoxContainer *>(dialog.FindField("TMART"));
+  ASSERT_NE(artist, nullptr);
+  dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger();
+  EXPECT_EQ(started, QStringList{"Old Artist"});
+  EXPECT_EQ(artist->Combo()->EditText(), QStringLiteral("Old Artist feat. Guest"));
+  EXPECT_FALSE(artist->Combo()->Combo()->isEnabled()) << "several artists are changed in their editor only";
+  EXPECT_TRUE(artist->IsModified());
+  dialog.NextButton()->click();
+  const QString listed = pendingListing(fx.Files.GetID3v2BackupFile(0));
+  EXPECT_TRUE(listed.contains(QStringLiteral("TPE1=Old Artist feat. Guest"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("TXXX=#Lumora Multiple Artists="))) << listed.toStdString();
+  EXPECT_TRUE(artist->Combo()->Combo()->isEnabled()) << "the second file has one artist";
+  dialog.BackButton()->click();
+  EXPECT_EQ(artist->Combo()->EditText(), QStringLiteral("Old Artist feat. Guest"));
+  EXPECT_FALSE(artist->Combo()->Combo()->isEnabled());
+  // The editor starts from the artists kept for the file.
+  dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger();
+  EXPECT_EQ(started.last(), QStringLiteral("Old Artist feat. Guest"));
 }
