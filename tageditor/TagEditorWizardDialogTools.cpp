@@ -26,6 +26,8 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +116,38 @@ void TTagEditorWizardDialog::connectFieldHandlers()
   }
   FSortOrderHandlers.clear();
   SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
+  // The detection range is chosen from the BPM buttons' menu.
+  if (auto *bpm = dynamic_cast<TBPMContainerEx *>(FFields.Find(QStringLiteral("TBPM"))))
+    for (QPushButton *button : {bpm->AutoButton, bpm->ManualButton})
+      if (button) {
+        button->setContextMenuPolicy(Qt::ActionsContextMenu);
+        button->addActions(FBPMRangeActions);
+      }
+}
+
+void TTagEditorWizardDialog::SetBPMRange(int Range)
+{
+  if (L2Global())
+    L2Global()->Settings().SetMinBPM(Range);
+  checkBPMRange();
+  if (FFiles.GetCount() > 0 && !FFinished && !FFiles.GetFileName(FPageIndex).isEmpty())
+    CalculateBPM();
+}
+
+void TTagEditorWizardDialog::checkBPMRange()
+{
+  const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  for (QAction *action : FBPMRangeActions)
+    action->setChecked(action->data().toInt() == range);
+}
+
+void TTagEditorWizardDialog::CalculateBPM()
+{
+  const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  if (range == 0)
+    FManualBPMAction->trigger();
+  else if (range == 50 || range == 80 || range == 120)
+    DetectBPM();
 }
 
 void TTagEditorWizardDialog::SetAutoSortOrder(bool On)
@@ -311,6 +345,32 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   fn2t->setCheckable(true);
   fn2t->setEnabled(false);
 
+  auto *ranges = new QActionGroup(this);
+  ranges->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  const struct
+  {
+    const char *Name, *Caption;
+    int Range;
+  } bpmRanges[] = {{"actSetManual", "Manual BPM", 0},
+                   {"actSetSlow", "Auto Detect Slow Song (60-120 BPM)", 50},
+                   {"actSetMedium", "Auto Detect Medium Song (70-140 BPM)", 80},
+                   {"actSetFast", "Auto Detect Fast Song (90-180 BPM)", 120}};
+  for (const auto &range : bpmRanges) {
+    auto *action = new QAction(QString::fromLatin1(range.Caption), this);
+    action->setObjectName(QString::fromLatin1(range.Name));
+    action->setCheckable(true);
+    action->setData(range.Range);
+    ranges->addAction(action);
+    connect(action, &QAction::triggered, this, [this, value = range.Range] { SetBPMRange(value); });
+    FBPMRangeActions << action;
+    if (range.Range == 0) {
+      auto *separator = new QAction(this);
+      separator->setSeparator(true);
+      FBPMRangeActions << separator;
+    }
+  }
+  checkBPMRange();
+
   auto *toolsButton = new QToolButton(Bar);
   toolsButton->setObjectName(QStringLiteral("ToolsButton"));
   toolsButton->setText(QStringLiteral("Tools"));
@@ -500,6 +560,10 @@ void TTagEditorWizardDialog::autoTrackNumber(int Index, int ShownNumber, int Sho
 void TTagEditorWizardDialog::afterLoad(int Index)
 {
   const QString file = FFiles.GetFileName(Index);
+  // Detection reads MPEG audio only.
+  for (QAction *action : FBPMRangeActions)
+    if (action->data().toInt() > 0)
+      action->setEnabled(TVXAClassHelper::IsMPEGFile(file) && QFileInfo::exists(file));
   if (FToggles[tgLoadDatabaseData]->isChecked())
     LoadDatabaseExtras();
   if (FToggles[tgAutoBPM]->isChecked() && TVXAClassHelper::IsMPEGFile(file) && FFields.Find(QStringLiteral("TBPM")))

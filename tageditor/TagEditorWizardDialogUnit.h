@@ -105,6 +105,13 @@ public:
   void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
 
   QAction *AutoBPMAction() const { return FAutoBPMAction; }
+  // The detection range of the BPM buttons' menu (the setting "Min BPM"): 0 the tap-along
+  // counter, 50 slow (60-120 BPM), 80 medium (70-140), 120 fast (90-180). Choosing one with a
+  // file shown calculates at once.
+  void SetBPMRange(int Range);
+  // "Calculate BPM": the counter or the detection, as the range says; nothing for another value.
+  void CalculateBPM();
+  QList<QAction *> BPMRangeActions() const { return FBPMRangeActions; }
   // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
   // the BPM field; nothing when none are found.
   void DetectBPM();
@@ -307,6 +314,7 @@ private:
   // own (1 when it has none).
   void autoTrackNumber(int Index, int ShownNumber, int ShownTotal);
   void afterLoad(int Index);
+  void checkBPMRange();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -356,6 +364,7 @@ private:
   std::vector<QMetaObject::Connection> FSortOrderHandlers;
   QMenu *FToolsMenu = nullptr;
   QMenu *FDownloadMenu = nullptr;
+  QList<QAction *> FBPMRangeActions;
   // The artists of the file shown.
   TMultipleArtists FArtists;
   TArtistsEditor FArtistsEditor;

@@ -335,6 +335,25 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   dialog.AutoBPMAction()->trigger();
   EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
   EXPECT_TRUE(bpm->IsModified());
+  // A range chosen from the buttons' menu is stored and used at once.
+  CreateL2Global();
+  dialog.findChild<QAction *>(QStringLiteral("actSetFast"))->setChecked(false);
+  bpm->Spin()->SetValue(0);
+  QAction *slow = dialog.findChild<QAction *>(QStringLiteral("actSetSlow"));
+  ASSERT_TRUE(slow && slow->isEnabled());
+  EXPECT_TRUE(bpm->AutoButton->actions().contains(slow));
+  slow->trigger();
+  EXPECT_EQ(L2Global()->Settings().GetMinBPM(), 50);
+  EXPECT_TRUE(slow->isChecked());
+  EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
+  // A range of no menu item checks none, and "Calculate BPM" then does nothing.
+  bpm->Spin()->SetValue(7);
+  dialog.SetBPMRange(100);
+  for (QAction *action : dialog.BPMRangeActions())
+    EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
+  EXPECT_EQ(bpm->Spin()->Value(), 7);
+  L2Global()->Settings().SetMinBPM(120);
+  FreeL2Global();
   dialog.NextButton()->click(); // Finish
   EXPECT_TRUE(pendingListing(fx.Files.GetID3v2BackupFile(0)).contains(QStringLiteral("TBPM=%1").arg(bpm->Spin()->Value())));
 }
