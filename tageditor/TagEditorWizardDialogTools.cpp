@@ -16,6 +16,7 @@
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"
 #include "tageditor/VXAEdit.h"
+#include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXAGenre.h"
 #include "tageditor/VXAMemoUnit.h"
 #include "tageditor/VXAPictureListUnit.h"
@@ -139,6 +140,17 @@ void TTagEditorWizardDialog::checkBPMRange()
   const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
   for (QAction *action : FBPMRangeActions)
     action->setChecked(action->data().toInt() == range);
+}
+
+void TTagEditorWizardDialog::CountBPM()
+{
+  auto *field = dynamic_cast<TBPMContainerEx *>(FFields.Find(QStringLiteral("TBPM")));
+  if (!field || !FBPMCounter || field->IsLocked() || !field->Control->isEnabled())
+    return;
+  QString counted;
+  if (FBPMCounter(counted) != 1)
+    return;
+  field->Spin()->SetValue(std::max(0, counted.trimmed().toInt()));
 }
 
 void TTagEditorWizardDialog::CalculateBPM()

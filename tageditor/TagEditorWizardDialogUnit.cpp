@@ -14,6 +14,7 @@
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -1060,10 +1061,10 @@ void TTagEditorWizardDialog::createActions()
   FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
   FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
   connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
-  // The tap-along counter comes with the tag tools.
   FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
   FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
-  FManualBPMAction->setEnabled(false);
+  connect(FManualBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::CountBPM);
+  FBPMCounter = [this](QString &BPM) { return TBPMCounterToolBaseForm::Execute(BPM, this); };
   FEditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
   FEditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
   FEditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));

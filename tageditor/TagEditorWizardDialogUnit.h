@@ -112,6 +112,12 @@ public:
   // "Calculate BPM": the counter or the detection, as the range says; nothing for another value.
   void CalculateBPM();
   QList<QAction *> BPMRangeActions() const { return FBPMRangeActions; }
+  // "Manual BPM": the tap-along counter; after OK its tempo goes into the BPM field.
+  void CountBPM();
+  // The counter behind it (modal result, 1 after OK, and the tempo as text); by default the
+  // counter window.
+  using TBPMCounter = std::function<int(QString &BPM)>;
+  void SetBPMCounter(TBPMCounter Counter) { FBPMCounter = std::move(Counter); }
   // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
   // the BPM field; nothing when none are found.
   void DetectBPM();
@@ -368,6 +374,7 @@ private:
   // The artists of the file shown.
   TMultipleArtists FArtists;
   TArtistsEditor FArtistsEditor;
+  TBPMCounter FBPMCounter;
   std::function<bool(int Page)> FShowOptions;
   TInformationLookups FLookups;
   QString FPreviousTrack;

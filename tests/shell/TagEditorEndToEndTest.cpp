@@ -12,6 +12,7 @@
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/VXABitButtonUnit.h"
 
 #include <QApplication>
@@ -139,6 +140,24 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         Dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger();
         artists.stop();
         EXPECT_TRUE(artistsShown);
+        // "Manual BPM" opens the tap-along counter; three taps half a second apart are 120.
+        bool counterShown = false;
+        QTimer counter;
+        counter.setInterval(20);
+        QObject::connect(&counter, &QTimer::timeout, [&] {
+          auto *form = qobject_cast<TBPMCounterToolBaseForm *>(QApplication::activeModalWidget());
+          if (!form || counterShown)
+            return;
+          counterShown = true;
+          for (qint64 at : {0, 500, 1000})
+            form->Tap(at);
+          form->grab().save(BinaryDir() + "/tag-editor-bpm-counter.png");
+          form->reject();
+        });
+        counter.start();
+        Dialog.findChild<QAction *>(QStringLiteral("actBPMCounter"))->trigger();
+        counter.stop();
+        EXPECT_TRUE(counterShown);
         Dialog.TabBar()->setCurrentIndex(1);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");

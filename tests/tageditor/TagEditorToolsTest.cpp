@@ -22,6 +22,7 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/VXASpinEx.h"
 
@@ -331,7 +332,6 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
   auto *bpm = dynamic_cast<TBPMContainerEx *>(dialog.FindField("TBPM"));
   ASSERT_NE(bpm, nullptr);
-  EXPECT_FALSE(dialog.findChild<QAction *>(QStringLiteral("actBPMCounter"))->isEnabled()) << "the counter is not part of the program";
   dialog.AutoBPMAction()->trigger();
   EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
   EXPECT_TRUE(bpm->IsModified());
@@ -352,6 +352,17 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   for (QAction *action : dialog.BPMRangeActions())
     EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
   EXPECT_EQ(bpm->Spin()->Value(), 7);
+  // The manual range taps along: the counter's tempo after OK, nothing after Cancel.
+  int counterResult = 2;
+  dialog.SetBPMCounter([&](QString &BPM) {
+    BPM = QStringLiteral("97");
+    return counterResult;
+  });
+  dialog.findChild<QAction *>(QStringLiteral("actSetManual"))->trigger();
+  EXPECT_EQ(bpm->Spin()->Value(), 7);
+  counterResult = 1;
+  dialog.findChild<QAction *>(QStringLiteral("actBPMCounter"))->trigger();
+  EXPECT_EQ(bpm->Spin()->Value(), 97);
   L2Global()->Settings().SetMinBPM(120);
   FreeL2Global();
   dialog.NextButton()->click(); // Finish
@@ -560,4 +571,21 @@ TEST(TagEditorTools, SeveralArtistsFromTheirEditorAreSavedAndShownAgain)
   // The editor starts from the artists kept for the file.
   dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger();
   EXPECT_EQ(started.last(), QStringLiteral("Old Artist feat. Guest"));
+}
+
+TEST(TagEditorTools, TheCounterCountsTheBeatsBetweenTheFirstAndTheLastTap)
+{
+  TBPMCounterToolBaseForm counter;
+  EXPECT_EQ(counter.BPM(), 0);
+  EXPECT_FALSE(counter.OKButton()->isEnabled());
+  counter.Tap(1000);
+  EXPECT_EQ(counter.BPM(), 0) << "one tap is no tempo";
+  for (qint64 at : {1500, 2000, 2500})
+    counter.Tap(at);
+  EXPECT_EQ(counter.BPM(), 120);
+  EXPECT_TRUE(counter.OKButton()->isEnabled());
+  counter.Tap(3250);
+  EXPECT_EQ(counter.BPM(), 107) << "4 beats in 2.25 seconds";
+  counter.Reset();
+  EXPECT_EQ(counter.BPM(), 0);
 }
