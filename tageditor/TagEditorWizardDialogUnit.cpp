@@ -42,6 +42,7 @@
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "audiofile/AbstractPlayerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
@@ -1108,6 +1109,8 @@ void TTagEditorWizardDialog::DetectBPM()
   if (!field || file.isEmpty() || !QFileInfo::exists(file))
     return;
   const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  // The detection reads the whole file: the busy window says so.
+  TVoidProgressForm::ShowVoidProgressForm(27);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   double tempo = 0;
   try {
@@ -1116,6 +1119,7 @@ void TTagEditorWizardDialog::DetectBPM()
     LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
   QApplication::restoreOverrideCursor();
+  TVoidProgressForm::CloseVoidProgressForm();
   if (tempo > 0)
     field->Spin()->SetValue(int(std::lround(tempo)));
 }

@@ -24,6 +24,7 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/JobListUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/VXASpinEx.h"
 
 #include <QAction>
@@ -335,6 +336,7 @@ TEST(TagEditorTools, AutoBPMDetectsTheTempoOfAClickTrack)
   dialog.AutoBPMAction()->trigger();
   EXPECT_NEAR(bpm->Spin()->Value(), 120, 2);
   EXPECT_TRUE(bpm->IsModified());
+  EXPECT_TRUE(!TVoidProgressForm::Instance() || !TVoidProgressForm::Instance()->isVisible()) << "the busy window closes";
   // A range chosen from the buttons' menu is stored and used at once.
   CreateL2Global();
   dialog.findChild<QAction *>(QStringLiteral("actSetFast"))->setChecked(false);
