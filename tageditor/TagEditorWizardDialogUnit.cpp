@@ -1797,6 +1797,19 @@ void TTagEditorWizardDialog::loadPage(int Index)
   }
   if (!pending.contains(QStringLiteral("TRCK")))
     autoTrackNumber(Index, shownNumber, shownTotal);
+  // "Auto Assign Original Filename": a file without one shows its own name, written when the file
+  // is written.
+  FAutoOriginalName = false;
+  // (What was kept for it before is that name again.)
+  if (auto *original = dynamic_cast<TComboBoxContainer *>(FFields.Find(QStringLiteral("TOFN")));
+      original && FToggles[tgGetOriginalFileName]->isChecked() && !original->IsLocked() && original->Control->isEnabled() &&
+      !file.isEmpty() && original->Combo()->Reference().isEmpty()) {
+    const QString name = QFileInfo(file).fileName();
+    if (original->GetText().isEmpty() || original->GetText() == name) {
+      LoadComboFieldValue(original, name, false, name);
+      FAutoOriginalName = true;
+    }
+  }
   FLoading = false;
   updateButtons();
   afterLoad(Index);
@@ -1844,6 +1857,9 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
     values.insert(kArtistsCode, artist->Combo()->MultipleArtistsCurrent() && FArtists.IsMultiple() ? FArtists.GetStoredText() : QString());
   else
     values.remove(kArtistsCode);
+  if (FAutoOriginalName && !values.isEmpty() && !values.contains(QStringLiteral("TOFN")))
+    if (const TAbstractContainer *original = FFields.Find(QStringLiteral("TOFN")); original && !original->GetText().isEmpty())
+      values.insert(original->Code, original->GetText());
   if (!changed)
     return true;
   if (values.isEmpty()) {

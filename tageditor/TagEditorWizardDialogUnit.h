@@ -367,6 +367,8 @@ private:
   // +1 after Next, -1 after Back, 0 for a reload of the file shown.
   int FDirection = 0;
   bool FLoading = false;
+  // The original file name field shows the file's own name, which the file lacks.
+  bool FAutoOriginalName = false;
   std::vector<QMetaObject::Connection> FSortOrderHandlers;
   QMenu *FToolsMenu = nullptr;
   QMenu *FDownloadMenu = nullptr;

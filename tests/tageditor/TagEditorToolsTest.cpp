@@ -591,3 +591,22 @@ TEST(TagEditorTools, TheCounterCountsTheBeatsBetweenTheFirstAndTheLastTap)
   counter.Reset();
   EXPECT_EQ(counter.BPM(), 0);
 }
+
+TEST(TagEditorTools, AFileWithoutOriginalNameGetsItsOwnWhenItIsWritten)
+{
+  TToolFiles fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-original", 2));
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  ASSERT_TRUE(dialog.ToggleAction(TTagEditorWizardDialog::tgGetOriginalFileName)->isChecked());
+  TAbstractContainer *original = dialog.FindField("TOFN");
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(original->GetText(), QStringLiteral("track1.mp3"));
+  EXPECT_FALSE(original->IsModified()) << "a visit changes nothing";
+  dialog.NextButton()->click();
+  EXPECT_FALSE(fx.Files.GetProcessed(0));
+  EXPECT_EQ(original->GetText(), QStringLiteral("track2.mp3"));
+  fieldCombo(&dialog, "TITL")->SetEditText(QStringLiteral("Renamed"));
+  dialog.BackButton()->click();
+  const QString listed = pendingListing(fx.Files.GetID3v2BackupFile(1));
+  EXPECT_TRUE(listed.contains(QStringLiteral("TOFN=track2.mp3"))) << listed.toStdString();
+}
