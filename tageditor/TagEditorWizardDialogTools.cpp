@@ -452,6 +452,14 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   Bar->addWidget(downloadButton);
 }
 
+void TTagEditorWizardDialog::SetPlayerSkipActions(QAction *Rewind, QAction *Forward)
+{
+  if (Rewind)
+    FToolsMenu->insertAction(ToolbarAction(QStringLiteral("actPlay")), Rewind);
+  if (Forward)
+    FToolsMenu->addAction(Forward);
+}
+
 void TTagEditorWizardDialog::SetOptionsWindow(std::function<bool(int Page)> Show)
 {
   FShowOptions = std::move(Show);

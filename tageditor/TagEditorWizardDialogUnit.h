@@ -205,6 +205,8 @@ public:
   // after the dialog closed); else empty.
   QString PreviousTrack() const { return FPreviousTrack; }
   QMenu *ToolsMenu() const { return FToolsMenu; }
+  // The program's own skip commands, before Play and after Stop in the Tools menu (not owned).
+  void SetPlayerSkipActions(QAction *Rewind, QAction *Forward);
   // The options window at a page; true when it was closed with OK. Without one "Settings" is
   // disabled.
   void SetOptionsWindow(std::function<bool(int Page)> Show);

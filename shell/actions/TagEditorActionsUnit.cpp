@@ -248,6 +248,7 @@ void TTagEditorActions::TagEditorAction()
     return player ? player->GetPositionTimeStamp() : QString();
   });
   dialog.SetCollection(&modules()->Collection());
+  dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")), FModule.FindAction(QStringLiteral("ForwardAction")));
   if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
     dialog.SetOptionsWindow(options);
   // "Download..." asks the information plug-ins when there are any.

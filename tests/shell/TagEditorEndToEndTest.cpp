@@ -138,6 +138,10 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         // The Tools menu of the toolbar: the analyzer, the examiner, the locks and the player.
         QMenu *tools = Dialog.ToolsMenu();
         ASSERT_NE(tools, nullptr);
+        QStringList player;
+        for (QAction *item : tools->actions().mid(tools->actions().size() - 5))
+          player << item->objectName();
+        EXPECT_EQ(player, (QStringList{"RewindAction", "actPlay", "actPause", "actStop", "ForwardAction"}));
         tools->popup(Dialog.mapToGlobal(QPoint(240, 420)));
         QApplication::processEvents();
         tools->grab().save(BinaryDir() + "/tag-editor-tools-menu.png");
