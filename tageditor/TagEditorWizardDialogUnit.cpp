@@ -13,6 +13,8 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/DTETemplateManagerUnit.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
@@ -44,6 +46,8 @@
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/JobListUnit.h"
+#include "audiofile/AbstractPlayerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QComboBox>
@@ -358,6 +362,9 @@ QList<TPictureRow> frontCoverFirst(QList<TPictureRow> Rows)
 }
 
 // The file's value of a field as the page keeps it.
+// Where the page keeps the stored list of several artists beside the artist field's value.
+const QString kArtistsCode = QStringLiteral("TMART+Artists");
+
 QString storedValue(const TVXAAudioFile &Audio, const QString &Code)
 {
   if (isCommentCode(Code)) {
@@ -455,6 +462,10 @@ void applyValue(TVXAAudioFile &Audio, const QString &Code, const QString &Value)
   }
   if (isCodedCode(Code)) {
     applyCodedValue(Audio, Code, Value.toInt());
+    return;
+  }
+  if (Code == kArtistsCode) {
+    Audio.SetMultipleArtists(Value);
     return;
   }
   if (isPictureCode(Code)) {
@@ -644,9 +655,9 @@ void showPending(TAbstractContainer *Field, const QString &Value)
 
 // Several artists show as one text that only their editor changes; whether there are several is
 // taken from each file, so that a visit changes nothing.
-void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio)
+void showArtists(TArtistComboBoxContainer *Artist, const TVXAAudioFile *Audio, TMultipleArtists &artists)
 {
-  TMultipleArtists artists;
+  artists.Clear();
   if (Audio)
     artists.LoadFromString(Audio->GetArtist(), Audio->GetArtistSortOrder(), Audio->GetMultipleArtists());
   const bool several = artists.IsMultiple();
@@ -781,8 +792,9 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
 {
   setObjectName(QStringLiteral("TagEditorWizardDialog"));
   setWindowTitle(QStringLiteral("Tag Editor"));
-  setMinimumSize(704, 400);
   resize(656, 584);
+  // The bottom toolbar fits whole from this width on.
+  setMinimumSize(704, 400);
   auto *layout = new QVBoxLayout(this);
   FHeader = new QLabel(this);
   FHeader->setObjectName(QStringLiteral("HeaderLabel"));
@@ -832,6 +844,10 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
 
   createActions();
   applyStoredBounds();
+  // With "Auto play files" the file playing now is played again once the dialog closed.
+  if (FToggles[tgAutoPlay]->isChecked() && L2Global())
+    if (auto *player = dynamic_cast<TPlayerGuardView *>(L2Global()->GetPlayer()))
+      FPreviousTrack = player->GetFileName();
   std::unique_ptr<TXMLDTETemplateType> layoutTemplate = loadLayoutTemplate();
   BuildFromTemplate(*layoutTemplate);
   if (TLumoraSession *session = TLumoraSession::GetSession())
@@ -938,6 +954,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
   }
   for (TTabParentControl &tab : FTabHosts)
     tab.Frame->setMinimumHeight(tab.NextTop + 8);
+  connectFieldHandlers();
   FTabBar->setCurrentIndex(0);
   if (FFiles.GetCount() > 0)
     loadPage(std::clamp(FPageIndex, 0, FFiles.GetCount() - 1));
@@ -1061,14 +1078,15 @@ void TTagEditorWizardDialog::createActions()
   FAutoBPMAction = new QAction(QStringLiteral("Auto BPM"), this);
   FAutoBPMAction->setObjectName(QStringLiteral("actAutoBPM"));
   connect(FAutoBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::DetectBPM);
-  // The tap-along counter and the multiple-artists editor come with the tag tools.
   FManualBPMAction = new QAction(QStringLiteral("Manual BPM"), this);
   FManualBPMAction->setObjectName(QStringLiteral("actBPMCounter"));
-  FManualBPMAction->setEnabled(false);
+  connect(FManualBPMAction, &QAction::triggered, this, &TTagEditorWizardDialog::CountBPM);
+  FBPMCounter = [this](QString &BPM) { return TBPMCounterToolBaseForm::Execute(BPM, this); };
   FEditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
   FEditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
   FEditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));
-  FEditMultipleArtistsAction->setEnabled(false);
+  connect(FEditMultipleArtistsAction, &QAction::triggered, this, &TTagEditorWizardDialog::EditMultipleArtists);
+  FArtistsEditor = [this](TMultipleArtists &Artists) { return TEditMultipleArtistsForm::Execute(Artists, this); };
 
   const struct
   {
@@ -1107,6 +1125,8 @@ void TTagEditorWizardDialog::DetectBPM()
   if (!field || file.isEmpty() || !QFileInfo::exists(file))
     return;
   const int range = L2Global() ? L2Global()->Settings().GetMinBPM() : 120;
+  // The detection reads the whole file: the busy window says so.
+  TVoidProgressForm::ShowVoidProgressForm(27);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   double tempo = 0;
   try {
@@ -1115,6 +1135,7 @@ void TTagEditorWizardDialog::DetectBPM()
     LogMessage(QStringLiteral("Tag editor: the BPM of %1 could not be detected: %2").arg(file, QString::fromUtf8(Error.what())), llError);
   }
   QApplication::restoreOverrideCursor();
+  TVoidProgressForm::CloseVoidProgressForm();
   if (tempo > 0)
     field->Spin()->SetValue(int(std::lround(tempo)));
 }
@@ -1475,6 +1496,7 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   auto *numbering = bar->addAction(QStringLiteral("Auto Track Numbering"), this, &TTagEditorWizardDialog::AutoTrackNumbering);
   numbering->setObjectName(QStringLiteral("AutoTrackAction"));
   bar->addSeparator();
+  createTools(bar);
   bar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), bar));
   // The toggles sit in one drop-down so that the row fits the window.
   auto *settingsButton = new QToolButton(bar);
@@ -1496,6 +1518,12 @@ void TTagEditorWizardDialog::createToolbar(QLayout *Layout)
   connect(FToggles[tgAutoSetTotalTracks], &QAction::triggered, this, [this](bool Checked) {
     if (auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK"))); track && Checked)
       track->Track()->SetTotalTrack(FFiles.GetCount());
+  });
+  connect(FToggles[tgSaveID31], &QAction::triggered, this, &TTagEditorWizardDialog::RefreshFieldStates);
+  connect(FToggles[tgAutoSortOrder], &QAction::triggered, this, [this](bool Checked) {
+    if (Checked)
+      FillSortOrders();
+    SetAutoSortOrder(Checked);
   });
   FToggles[tgUseCapitalizer]->setToolTip(QStringLiteral("Use Auto Correction"));
   FToggles[tgUseCapitalizer]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -1667,6 +1695,9 @@ namespace TagEditorDialog {
 
 // The parsed text of a field the page has and that is not locked; Overwrite: also when the field
 // shows a text already.
+// The colour of a value taken from the file name.
+constexpr TColor clParsedValue = 0xFFEFDF;
+
 template <typename T> T *unlockedField(const TFieldList &Fields, const QString &Code, const QString &Value)
 {
   auto *field = dynamic_cast<T *>(Fields.Find(Code));
@@ -1684,16 +1715,22 @@ void TTagEditorWizardDialog::SetComboFieldValue(const QString &Value, const QStr
   const QString text = CapitalizeFieldText(Value, GetUseCapitalizer());
   if (auto *genre = dynamic_cast<TGenreContainer *>(field))
     genre->Genre()->SetGenreText(text);
-  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field))
+  else if (auto *combo = dynamic_cast<TComboBoxContainer *>(field)) {
     combo->Combo()->SetEditText(text);
+    if (combo->Combo()->State())
+      combo->Combo()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token)
 {
   Q_UNUSED(Token);
   auto *field = unlockedField<TArtistComboBoxContainer>(FFields, Code, Value);
-  if (field && (Overwrite || field->GetText().isEmpty()))
+  if (field && (Overwrite || field->GetText().isEmpty())) {
     field->Combo()->SetEditText(CapitalizeFieldText(Value, GetUseCapitalizer()));
+    if (field->Combo()->State())
+      field->Combo()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QString &Code, bool CurrentPart, const QString &Token)
@@ -1707,10 +1744,13 @@ void TTagEditorWizardDialog::SetTrackFieldValue(const QString &Value, const QStr
   const int number = trimmed.toInt(&ok);
   if (!ok)
     return;
-  if (CurrentPart)
+  if (CurrentPart) {
     field->Track()->SetCurrentTrack(number);
-  else
+    field->Track()->SetCurrentColor(clParsedValue);
+  } else {
     field->Track()->SetTotalTrack(number);
+    field->Track()->SetTotalColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token)
@@ -1718,27 +1758,37 @@ void TTagEditorWizardDialog::SetYearFieldValue(const QString &Value, const QStri
   Q_UNUSED(Token);
   bool ok = false;
   const int year = Value.trimmed().toInt(&ok);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2)
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value); field && ok && field->Kind == 2) {
     field->Spin()->SetValue(year);
+    field->Spin()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token)
 {
   Q_UNUSED(Token);
-  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value))
+  if (auto *field = unlockedField<TMaskEditContainer>(FFields, Code, Value)) {
     field->Edit()->SetEditMaskText(Value);
+    field->Edit()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token)
 {
   Q_UNUSED(Token);
-  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value))
+  if (auto *field = unlockedField<TSpinContainer>(FFields, Code, Value)) {
     field->Spin()->SetValue(std::max(0, Value.trimmed().toInt()));
+    field->Spin()->SetControlColor(clParsedValue);
+  }
 }
 
 void TTagEditorWizardDialog::loadPage(int Index)
 {
   FPageIndex = Index;
+  // The base fields' changes while a file is shown do not make its sort orders.
+  FLoading = true;
+  const auto *trackField = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
+  const int shownNumber = trackField ? trackField->GetCurrent() : -1, shownTotal = trackField ? trackField->GetTotal() : -1;
   const QString file = FFiles.GetFileName(Index);
   FHeader->setText(text(4).arg(Index + 1).arg(FFiles.GetCount()));
   FInfo->setToolTip(file);
@@ -1795,13 +1845,12 @@ void TTagEditorWizardDialog::loadPage(int Index)
     database.APEv2 = flags.APEv2;
     flags = database;
   }
+  FFormat = flags;
+  FFormatLoaded = loaded;
+  RefreshFieldStates();
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
-    SetFieldEnabled(field, loaded && IsFieldEnabledForFormat(field->Code, flags));
-    // The month and day are kept by ID3v2 tags alone.
-    if (auto *date = dynamic_cast<TSpinContainer *>(field); date && date->MonthDayEdit)
-      date->MonthDayEdit->setEnabled(field->Control->isEnabled() && flags.ID3v2);
     if (auto *list = dynamic_cast<TPictureContainer *>(field)) {
       // Read last: reading the pictures merges the file's tags.
       pictureField = list;
@@ -1819,9 +1868,15 @@ void TTagEditorWizardDialog::loadPage(int Index)
       continue;
     showStored(field, stored);
     if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field))
-      showArtists(artist, loaded ? &audio : nullptr);
+      showArtists(artist, loaded ? &audio : nullptr, FArtists);
     if (pending.contains(field->Code))
       showPending(field, pending.value(field->Code));
+    // Artists edited for the file before.
+    if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field); artist && pending.contains(kArtistsCode)) {
+      FArtists.LoadFromString(pending.value(field->Code), QString(), pending.value(kArtistsCode));
+      artist->Combo()->SetMultipleArtistsCurrent(FArtists.IsMultiple());
+      artist->Combo()->SetcEnabled(!FArtists.IsMultiple());
+    }
   }
   // A locked list keeps its pictures for every file.
   if (pictureField && !pictureField->IsLocked()) {
@@ -1830,7 +1885,24 @@ void TTagEditorWizardDialog::loadPage(int Index)
     const auto saved = pending.constFind(pictureField->Code);
     showPictures(pictureField, stored, saved == pending.cend() ? std::nullopt : std::optional<QString>(*saved));
   }
+  if (!pending.contains(QStringLiteral("TRCK")))
+    autoTrackNumber(Index, shownNumber, shownTotal);
+  // "Auto Assign Original Filename": a file without one shows its own name, written when the file
+  // is written.
+  FAutoOriginalName = false;
+  // (What was kept for it before is that name again.)
+  if (auto *original = dynamic_cast<TComboBoxContainer *>(FFields.Find(QStringLiteral("TOFN")));
+      original && FToggles[tgGetOriginalFileName]->isChecked() && !original->IsLocked() && original->Control->isEnabled() &&
+      !file.isEmpty() && original->Combo()->Reference().isEmpty()) {
+    const QString name = QFileInfo(file).fileName();
+    if (original->GetText().isEmpty() || original->GetText() == name) {
+      LoadComboFieldValue(original, name, false, name);
+      FAutoOriginalName = true;
+    }
+  }
+  FLoading = false;
   updateButtons();
+  afterLoad(Index);
 }
 
 void TTagEditorWizardDialog::updateButtons()
@@ -1852,6 +1924,8 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
 {
   if (FFiles.GetCount() == 0)
     return true;
+  // A text typed last is corrected before it is kept.
+  CommitActiveCombo();
   const int index = FPageIndex;
   QMap<QString, QString> values = FPending[size_t(index)];
   bool changed = false;
@@ -1868,6 +1942,14 @@ bool TTagEditorWizardDialog::SaveCurrentPage()
       changed = true;
     }
   }
+  // The artists go with the artist field: several as their stored list, one as none.
+  if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(FFields.Find(QStringLiteral("TMART"))); artist && values.contains(artist->Code))
+    values.insert(kArtistsCode, artist->Combo()->MultipleArtistsCurrent() && FArtists.IsMultiple() ? FArtists.GetStoredText() : QString());
+  else
+    values.remove(kArtistsCode);
+  if (FAutoOriginalName && !values.isEmpty() && !values.contains(QStringLiteral("TOFN")))
+    if (const TAbstractContainer *original = FFields.Find(QStringLiteral("TOFN")); original && !original->GetText().isEmpty())
+      values.insert(original->Code, original->GetText());
   if (!changed)
     return true;
   if (values.isEmpty()) {
@@ -1912,14 +1994,23 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
       }
       audio.SetTaggingTime(tagged);
     }
+    // A subtrack list edited for the file (a job waiting for its tags) goes into the pending tag.
+    if (const int job = GetJobList().IndexOfJob(jkSubtrack, file); job >= 0) {
+      TVXAAudioFile subtracks;
+      if (!subtracks.LoadFromFile(GetJobList().GetItem(job).Info))
+        throw std::runtime_error("the edited subtracks could not be read");
+      audio.SetSubtracks(subtracks.GetSubtracks());
+    }
     audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
     audio.SaveID3v2TagToFile(FFiles.GetID3v2BackupFile(index));
     const TTagPresence tags = audio.GetExistingTags();
-    if (tags.ID3v1)
+    // A tag the file has is kept in step with the others; the toggles add the ones it lacks.
+    const TFormatFlags formats = FormatFlagsOf(file, false);
+    if (tags.ID3v1 || (GetSaveID3v1() && formats.MPEGOrMusepack))
       audio.SaveID3v1TagToFile(FFiles.GetID3v1BackupFile(index), false, false);
     else
       QFile::remove(FFiles.GetID3v1BackupFile(index));
-    if (tags.Lyrics3)
+    if (tags.Lyrics3 || (GetSaveLyrics3() && formats.Lyrics3))
       audio.SaveLyrics3TagToFile(FFiles.GetLyrics3BackupFile(index));
     else
       QFile::remove(FFiles.GetLyrics3BackupFile(index));
@@ -1993,14 +2084,18 @@ void TTagEditorWizardDialog::NextPage()
   }
   if (!SaveCurrentPage())
     return;
+  FDirection = 1;
   loadPage(FPageIndex + 1);
+  FDirection = 0;
 }
 
 void TTagEditorWizardDialog::PreviousPage()
 {
   if (FPageIndex == 0 || !SaveCurrentPage())
     return;
+  FDirection = -1;
   loadPage(FPageIndex - 1);
+  FDirection = 0;
 }
 
 void TTagEditorWizardDialog::AllPages()
@@ -2123,6 +2218,10 @@ bool TTagEditorWizardDialog::Finish()
         }
       }
       connection.CommitTrans();
+      // The subtracks edited for the processed files are in their pending tags now.
+      for (int i = 0; i < FFiles.GetCount(); ++i)
+        if (FFiles.GetProcessed(i))
+          GetJobList().RemoveJob(jkSubtrack, FFiles.GetFileName(i));
     } catch (const std::exception &Error) {
       if (connection.InTransaction())
         connection.RollbackTrans();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ToolFileListUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/TagEditorInterfaceUnit.h"
@@ -22,8 +23,12 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TAdoConnection;
+class QToolBar;
 class TAlbumDetailUpdateDataModule;
+class TLumoraDataModule;
 class TManagementDataModule;
+class TPlayerGuardView;
+class TVXAFieldControl;
 class TVXAAudioFile;
 class TXMLDTETemplateType;
 
@@ -106,9 +111,29 @@ public:
   void SetSaveFileChooser(TSaveFileChooser Chooser) { FChooseSaveFile = std::move(Chooser); }
 
   QAction *AutoBPMAction() const { return FAutoBPMAction; }
+  // The detection range of the BPM buttons' menu (the setting "Min BPM"): 0 the tap-along
+  // counter, 50 slow (60-120 BPM), 80 medium (70-140), 120 fast (90-180). Choosing one with a
+  // file shown calculates at once.
+  void SetBPMRange(int Range);
+  // "Calculate BPM": the counter or the detection, as the range says; nothing for another value.
+  void CalculateBPM();
+  QList<QAction *> BPMRangeActions() const { return FBPMRangeActions; }
+  // "Manual BPM": the tap-along counter; after OK its tempo goes into the BPM field.
+  void CountBPM();
+  // The counter behind it (modal result, 1 after OK, and the tempo as text); by default the
+  // counter window.
+  using TBPMCounter = std::function<int(QString &BPM)>;
+  void SetBPMCounter(TBPMCounter Counter) { FBPMCounter = std::move(Counter); }
   // Detects the beats per minute of the file shown (the range of the setting "Min BPM") into
   // the BPM field; nothing when none are found.
   void DetectBPM();
+  // "Edit Multiple Artists" of the artist field: the artists of the file shown (the field's text
+  // as the one artist when the file names one) in their editor; after OK the field shows them and
+  // is read-only while there are several.
+  void EditMultipleArtists();
+  // The editor behind it; by default the multiple-artists window.
+  using TArtistsEditor = std::function<bool(TMultipleArtists &Artists)>;
+  void SetArtistsEditor(TArtistsEditor Editor) { FArtistsEditor = std::move(Editor); }
   // The editor of a people list field ("TIPL" the involved people, else the musicians).
   void EditPeopleList(const QString &Code);
 
@@ -146,6 +171,79 @@ public:
   static bool IsFieldEnabledForFormat(const QString &Code, const TFormatFlags &Flags);
   // Switches the field's controls and buttons; an address field is writable exactly while enabled.
   void SetFieldEnabled(TAbstractContainer *Field, bool Enabled);
+
+  // The leave handler of the text fields: with "Capitalizer" on, the auto correction rewrites a
+  // non-empty, unlocked combo, edit or genre text; the artist only while it names one artist.
+  void DoCapitalize(TAbstractContainer *Field);
+  // Runs the leave handler of the combo that has the focus, so that a text typed last is
+  // corrected before the page is saved.
+  void CommitActiveCombo();
+  // While On, a change of the artist, album, title or album artist sets its sort order field
+  // (when there and unlocked) to the sort name of the new text ("The Beatles": "Beatles, The").
+  void SetAutoSortOrder(bool On);
+  // Sets every sort order field the page has (unlocked, with its base field) from its base field.
+  void FillSortOrders();
+  // Switches the fields again by the formats the file shown can hold.
+  void RefreshFieldStates();
+  // Locks or unlocks every field of the tab shown.
+  void SetFieldsLocked(bool Locked);
+  // Which of the fields the track information answers fill are locked (a field the page does not
+  // have is not locked).
+  struct TLockedFields
+  {
+    bool Comments = false, TrackNumber = false, RecordingDate = false, Title = false, TitleSortOrder = false,
+         Language = false, Genre = false, BPM = false, Lyrics = false, Remixer = false, Subtitle = false,
+         Artist = false, Album = false, Publisher = false;
+  };
+  TLockedFields GetLockedFields() const;
+  // Where "Load images and biography from Database" finds the artist's and the album's pictures
+  // and the artist's biography; not owned.
+  void SetCollection(TLumoraDataModule *Collection) { FCollection = Collection; }
+  // Adds the collection's picture of the artist (type 8, described by the artist's name) and of
+  // the album (type 3, the album's name) to the picture field when it is there, enabled and
+  // unlocked, and puts the artist's biography into an empty biography field.
+  void LoadDatabaseExtras();
+  // The player buttons of the Tools menu: Play plays the file shown alone (not an audio CD track).
+  void PlayCurrentFile();
+  void TogglePause();
+  void StopPlaying();
+  // The file that played when the dialog opened, while "Auto play files" is on (played again
+  // after the dialog closed); else empty.
+  QString PreviousTrack() const { return FPreviousTrack; }
+  QMenu *ToolsMenu() const { return FToolsMenu; }
+  // The program's own skip commands, before Play and after Stop in the Tools menu (not owned).
+  void SetPlayerSkipActions(QAction *Rewind, QAction *Forward);
+  // The options window at a page; true when it was closed with OK. Without one "Settings" is
+  // disabled.
+  void SetOptionsWindow(std::function<bool(int Page)> Show);
+  // "Settings": the toggles are stored, the options window opens on the tag editor's page and,
+  // after OK, the toggles are read again.
+  void ShowSettings();
+  // What the information plug-ins answer for the file shown ("Download..."); each lookup fills
+  // its answer and returns false when none came. Without them "Download..." is disabled.
+  struct TInformationLookups
+  {
+    std::function<bool(const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile)> Album;
+    std::function<bool(const QString &Artist, QString &PictureFile, QString &Biography)> Artist;
+    std::function<bool(const QString &Artist, const QString &Title, int DetailID, QString &Lyrics)> Lyrics;
+  };
+  void SetInformationLookups(TInformationLookups Lookups);
+  QMenu *DownloadMenu() const { return FDownloadMenu; }
+  // The three lookups: the page is kept first, then the answer goes into it (the album's cover,
+  // the artist's picture and biography, the lyrics).
+  void DownloadAlbumInformation();
+  void DownloadArtistInformation();
+  void DownloadLyrics();
+  // Answers of the plug-ins for the page: a cover (type 3) and an artist picture (type 7) into the
+  // picture field when it is there and enabled, the biography and the lyrics (a text that is not
+  // blank) into their fields.
+  void AddAlbumPicture(const QString &FileName);
+  void AddArtistPicture(const QString &FileName);
+  void SetBiographyText(const QString &Text);
+  void SetLyricsText(const QString &Text);
+  // The text of a field; empty when the page does not have it.
+  QString GetFieldText(const QString &Code) const;
+  QAction *ToolbarAction(const QString &Name) const;
 
   // Numbers every file from StartNumber in list order into its pending tag (the total the file
   // count WithTotal, else none), then shows the current file again. Nothing without a track field.
@@ -233,6 +331,15 @@ private:
   void rebuildKeepingLocks();
   // The stored size and position, kept inside the desktop; a missing position centres the window.
   void applyStoredBounds();
+  // The page's text fields: leave handlers; the sort order handlers while they are on.
+  void connectFieldHandlers();
+  void createTools(QToolBar *Bar);
+  // The track number with "Auto increase/decrease track number": one more (Direction +1) or one
+  // less (-1) than the number shown before, the total as shown before; the first file keeps its
+  // own (1 when it has none).
+  void autoTrackNumber(int Index, int ShownNumber, int ShownTotal);
+  void afterLoad(int Index);
+  void checkBPMRange();
   // The file's pictures as the page keeps them, saved once per item into the picture folder.
   QString storedPictures(int Index, TVXAAudioFile &Audio);
 
@@ -273,4 +380,24 @@ private:
   std::unique_ptr<QTemporaryDir> FPictureFolder;
   std::vector<std::optional<QString>> FStoredPictures;
   std::vector<TInfoCacheItem> FInfoCache;
+  TLumoraDataModule *FCollection = nullptr;
+  // The enabling of the file shown: its formats and whether it could be read.
+  TFormatFlags FFormat;
+  bool FFormatLoaded = false;
+  // +1 after Next, -1 after Back, 0 for a reload of the file shown.
+  int FDirection = 0;
+  bool FLoading = false;
+  // The original file name field shows the file's own name, which the file lacks.
+  bool FAutoOriginalName = false;
+  std::vector<QMetaObject::Connection> FSortOrderHandlers;
+  QMenu *FToolsMenu = nullptr;
+  QMenu *FDownloadMenu = nullptr;
+  QList<QAction *> FBPMRangeActions;
+  // The artists of the file shown.
+  TMultipleArtists FArtists;
+  TArtistsEditor FArtistsEditor;
+  TBPMCounter FBPMCounter;
+  std::function<bool(int Page)> FShowOptions;
+  TInformationLookups FLookups;
+  QString FPreviousTrack;
 };

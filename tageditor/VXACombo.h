@@ -17,6 +17,8 @@ public:
 
   QComboBox *Combo() const { return FCombo; }
   QString EditText() const;
+  // The text the shown one is measured against (what the file holds).
+  QString Reference() const { return FReference; }
   // The text; the changed mark becomes whether it differs from the remembered text.
   void SetEditText(const QString &Text);
   int ItemIndex() const;

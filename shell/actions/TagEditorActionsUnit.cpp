@@ -13,6 +13,8 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "plugins/PluginControllerUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
@@ -250,13 +252,45 @@ void TTagEditorActions::TagEditorAction()
   dialog.SetAlbumPictureSetter([](TAdoConnection &Connection, const QString &PictureFile, int AlbumID) {
     return modules() && modules()->AlbumView().SetAlbumPictureFromFile(Connection, PictureFile, AlbumID, true);
   });
+  dialog.SetCollection(&modules()->Collection());
+  dialog.SetPlayerSkipActions(FModule.FindAction(QStringLiteral("RewindAction")), FModule.FindAction(QStringLiteral("ForwardAction")));
+  if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
+    dialog.SetOptionsWindow(options);
+  // "Download..." asks the information plug-ins when there are any.
+  if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
+    TTagEditorWizardDialog::TInformationLookups lookups;
+    lookups.Album = [&plugins](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
+      TAlbumInformationResult result;
+      plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
+      PictureFile = result.PictureFile;
+      return !PictureFile.isEmpty();
+    };
+    lookups.Artist = [&plugins](const QString &Artist, QString &PictureFile, QString &Biography) {
+      TArtistInformationResult result;
+      plugins.QueryArtistInformation(Artist, Artist, result);
+      PictureFile = result.PictureFile;
+      Biography = result.Biography;
+      return !PictureFile.isEmpty() || !Biography.isEmpty();
+    };
+    lookups.Lyrics = [&plugins](const QString &Artist, const QString &Title, int DetailID, QString &Lyrics) {
+      TLyricsInformationResult result;
+      plugins.QueryLyrics(Artist, Title, DetailID, result);
+      Lyrics = result.Lyrics;
+      return !Lyrics.isEmpty();
+    };
+    dialog.SetInformationLookups(std::move(lookups));
+  }
   dialog.exec();
-  if (!dialog.Finished())
-    return;
-  fireBrowserEvent(evRefresh);
-  writeBack.TagJobList().Assign(files, true);
-  if (writeBack.TagJobList().GetCount() > 0)
-    writeBack.StartTagUpdate();
+  if (dialog.Finished()) {
+    fireBrowserEvent(evRefresh);
+    writeBack.TagJobList().Assign(files, true);
+    if (writeBack.TagJobList().GetCount() > 0)
+      writeBack.StartTagUpdate();
+  }
+  // "Auto play files" played the files edited: what played before plays again.
+  if (!dialog.PreviousTrack().isEmpty())
+    if (auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()))
+      player->Play(dialog.PreviousTrack());
 }
 
 void TTagEditorActions::PropertiesAction()

@@ -13,6 +13,8 @@
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAPictureListUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/VXABitButtonUnit.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <type_traits>
+#include <QTableWidget>
 
 using namespace lumora::test;
 
@@ -65,6 +68,25 @@ void whenModal(const std::type_identity_t<std::function<void(T &)>> &Script, boo
     timer->deleteLater();
   });
   timer->start();
+}
+
+// Opens a window with Open and runs Script on it once it is the modal window; true when it showed.
+template <typename TForm> bool runOnModal(const std::function<void()> &Open, const std::function<void(TForm &)> &Script)
+{
+  bool shown = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
+    if (!form || shown)
+      return;
+    shown = true;
+    Script(*form);
+  });
+  timer.start();
+  Open();
+  timer.stop();
+  return shown;
 }
 
 } // namespace
@@ -121,6 +143,33 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         album->SetEditText(QStringLiteral("Second Light"));
         album->SetLocked(true);
         Dialog.grab().save(BinaryDir() + "/tag-editor.png");
+        // The Tools menu of the toolbar: the analyzer, the examiner, the locks and the player.
+        QMenu *tools = Dialog.ToolsMenu();
+        ASSERT_NE(tools, nullptr);
+        QStringList player;
+        for (QAction *item : tools->actions().mid(tools->actions().size() - 5))
+          player << item->objectName();
+        EXPECT_EQ(player, (QStringList{"RewindAction", "actPlay", "actPause", "actStop", "ForwardAction"}));
+        tools->popup(Dialog.mapToGlobal(QPoint(240, 420)));
+        QApplication::processEvents();
+        tools->grab().save(BinaryDir() + "/tag-editor-tools-menu.png");
+        tools->hide();
+        // The artist's "..." button opens the multiple-artists editor; cancelled, nothing changes.
+        EXPECT_TRUE(runOnModal<TEditMultipleArtistsForm>(
+          [&] { Dialog.findChild<QAction *>(QStringLiteral("EditMultipleArtistsAction"))->trigger(); },
+          [](TEditMultipleArtistsForm &Form) {
+            EXPECT_EQ(Form.Grid()->item(0, 1)->text(), QStringLiteral("Ona Vale"));
+            Form.grab().save(BinaryDir() + "/tag-editor-multiple-artists.png");
+            Form.reject();
+          }));
+        // "Manual BPM" opens the tap-along counter; three taps half a second apart are 120.
+        EXPECT_TRUE(runOnModal<TBPMCounterToolBaseForm>([&] { Dialog.findChild<QAction *>(QStringLiteral("actBPMCounter"))->trigger(); },
+                                                        [](TBPMCounterToolBaseForm &Form) {
+                                                          for (qint64 at : {0, 500, 1000})
+                                                            Form.Tap(at);
+                                                          Form.grab().save(BinaryDir() + "/tag-editor-bpm-counter.png");
+                                                          Form.reject();
+                                                        }));
         Dialog.TabBar()->setCurrentIndex(1);
         QApplication::processEvents();
         Dialog.grab().save(BinaryDir() + "/tag-editor-extended-tab.png");
@@ -130,26 +179,17 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
         Dialog.TabBar()->setCurrentIndex(3);
         QApplication::processEvents();
         // "Add..." opens "Attached Picture": the file, a description, the front cover type.
-        bool asked = false;
-        QTimer picture;
-        picture.setInterval(20);
-        QObject::connect(&picture, &QTimer::timeout, [&] {
-          auto *form = qobject_cast<TAPICEditForm *>(QApplication::activeModalWidget());
-          if (!form || asked)
-            return;
-          asked = true;
-          form->PictureEdit()->setText(cover);
-          form->DescriptionEdit()->setText(QStringLiteral("Sunrise"));
-          form->PictureTypeComboBox()->setCurrentIndex(3);
-          form->grab().save(BinaryDir() + "/tag-editor-attached-picture.png");
-          form->OKButton()->click();
-        });
-        picture.start();
         auto *add = Dialog.findChild<TVXABitBtn *>(QStringLiteral("ctrl_apicaddbtn_zzTPIC"));
         ASSERT_NE(add, nullptr);
-        add->click();
-        picture.stop();
-        EXPECT_TRUE(asked) << "the Add button opened the picture dialog";
+        EXPECT_TRUE(runOnModal<TAPICEditForm>([&] { add->click(); },
+                                              [&](TAPICEditForm &Form) {
+                                                Form.PictureEdit()->setText(cover);
+                                                Form.DescriptionEdit()->setText(QStringLiteral("Sunrise"));
+                                                Form.PictureTypeComboBox()->setCurrentIndex(3);
+                                                Form.grab().save(BinaryDir() + "/tag-editor-attached-picture.png");
+                                                Form.OKButton()->click();
+                                              }))
+          << "the Add button opened the picture dialog";
         auto *pictures = Dialog.findChild<TVXAPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
         ASSERT_NE(pictures, nullptr);
         ASSERT_EQ(pictures->RowCount(), 1);

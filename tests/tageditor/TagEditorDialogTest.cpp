@@ -847,7 +847,7 @@ TEST(TagEditorDialog, TheBuiltInTemplateGetsItsNumberPeopleCodedAndArtistRows)
   EXPECT_EQ(autoButton->text(), QStringLiteral("Auto BPM"));
   EXPECT_EQ(autoButton->y(), bpm->y());
   EXPECT_GE(autoButton->x(), bpm->x() + bpm->width()) << "the buttons do not cover the number";
-  EXPECT_FALSE(manualButton->isEnabled()) << "no tap-along counter yet";
+  EXPECT_TRUE(manualButton->isEnabled()) << "the tap-along counter";
   EXPECT_EQ(dialog.FindField("TBPM")->Kind, 6);
   EXPECT_TRUE(dialog.FindField("TBPM")->GetText().isEmpty());
   EXPECT_FALSE(dialog.FindField("TBPM")->HasValue()) << "0 beats per minute is no value";
