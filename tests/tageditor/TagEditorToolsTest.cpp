@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
