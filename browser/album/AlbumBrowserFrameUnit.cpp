@@ -35,19 +35,6 @@ namespace AlbumBrowserFrameUnit_cpp {
 TRegLumora *abSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 TLumoraSession &abSession() { return *TLumoraSession::GetSession(); }
 
-// A tooltip window that shows the album's hint card.
-class THintCard : public QLabel
-{
-public:
-  THintCard() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) { setObjectName(QStringLiteral("AlbumHintCard")); }
-};
-
-THintCard &hintCard()
-{
-  static THintCard *card = new THintCard;
-  return *card;
-}
-
 // Paints the tiles and group headers of the tree, and shows the hint card over a tile.
 class TAlbumTileDelegate : public QStyledItemDelegate
 {
@@ -111,18 +98,14 @@ public:
     TRegLumora *settings = abSettings();
     if (Event->type() != QEvent::ToolTip || !node || node->Kind != TAlbumNode::nkAlbum || (settings && !settings->GetAVTooltips()) ||
         FFrame.AlbumView().Busy()) {
-      hintCard().hide();
+      TAlbumBrowserHelper::HideHintCard();
       return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
     }
     const TDBAlbumItem *item = FFrame.AlbumView().Album(node->AlbumIndex);
     if (!item)
       return false;
     const QImage picture = item->NoPicture ? QImage() : FFrame.AlbumView().LoadAlbumPictureImage(item->AlbumID);
-    hintCard().setPixmap(QPixmap::fromImage(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures())));
-    hintCard().resize(408, 136);
-    hintCard().move(Event->globalPos() + QPoint(12, 16));
-    hintCard().show();
-    QTimer::singleShot(5000, &hintCard(), &QWidget::hide);
+    TAlbumBrowserHelper::ShowHintCard(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures()), Event->globalPos());
     return true;
   }
 
@@ -302,7 +285,7 @@ TAlbumBrowserViewFrame::~TAlbumBrowserViewFrame()
     }
   } catch (...) {
   }
-  hintCard().hide();
+  TAlbumBrowserHelper::HideHintCard();
 }
 
 void TAlbumBrowserViewFrame::buildActions()

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
+#include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
@@ -17,87 +18,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace ArtistBrowserFrameUnit_cpp {
-
-// Artist rows as picture tiles (the stored thumbnail or an empty frame, then the name and the
-// number of tracks); group and album rows as one line of text.
-class TArtistTileDelegate : public QStyledItemDelegate
-{
-public:
-  explicit TArtistTileDelegate(TArtistBrowserFrame &Frame) : QStyledItemDelegate(&Frame), FFrame(Frame) {}
-
-  QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-  {
-    const TArtistNode *node = FFrame.Model()->Node(Index);
-    if (node && node->Kind == TArtistNode::nkArtist)
-      return {Option.rect.width(), FFrame.TileSize() + 8};
-    return {Option.rect.width(), 18};
-  }
-
-  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-  {
-    const TArtistNode *node = FFrame.Model()->Node(Index);
-    if (!node || node->Kind != TArtistNode::nkArtist) {
-      QStyledItemDelegate::paint(Painter, Option, Index);
-      return;
-    }
-    TArtistDBItem *artist = FFrame.ArtistView().Artist(node->Index);
-    if (!artist)
-      return;
-    QStyleOptionViewItem option(Option);
-    initStyleOption(&option, Index);
-    const int size = FFrame.TileSize();
-    Painter->save();
-    if (option.state & QStyle::State_Selected)
-      Painter->fillRect(option.rect, option.palette.highlight());
-    // The check box on the left, then the picture.
-    QStyleOptionButton check;
-    check.rect = QRect(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
-    check.state = QStyle::State_Enabled | (node->Check == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-    FFrame.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, Painter, FFrame.Tree());
-    const QRect picture(option.rect.left() + 22, option.rect.top() + 4, size, size);
-    const auto *cached = FFrame.ArtistView().GetCachedThumbnail(*artist, true);
-    if (cached && !cached->Failed) {
-      const QImage &image = cached->Picture;
-      const QRect target(picture.left() + (size - image.width()) / 2, picture.top() + (size - image.height()) / 2, image.width(),
-                         image.height());
-      Painter->drawImage(target, image);
-    } else {
-      Painter->setPen(option.palette.color(QPalette::Mid));
-      Painter->drawRect(picture.adjusted(0, 0, -1, -1));
-    }
-    Painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect text(picture.right() + 8, picture.top(), option.rect.right() - picture.right() - 10, size);
-    QFont bold = option.font;
-    bold.setBold(true);
-    Painter->setFont(bold);
-    const QFontMetrics metrics(bold);
-    // A name is drawn as it is: "&" is no mnemonic here.
-    Painter->drawText(text.adjusted(0, 0, 0, -(size - metrics.height())), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      metrics.elidedText(artist->ArtistName, Qt::ElideRight, text.width()));
-    Painter->setFont(option.font);
-    QStringList lines;
-    if (!artist->CountryName.isEmpty())
-      lines << artist->CountryName;
-    lines << QStringLiteral("%1 tracks").arg(artist->TotalItems);
-    Painter->drawText(text.adjusted(0, metrics.height() + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
-    Painter->restore();
-  }
-
-private:
-  TArtistBrowserFrame &FFrame;
-};
-
-} // namespace ArtistBrowserFrameUnit_cpp
-
-using namespace ArtistBrowserFrameUnit_cpp;
 
 TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Services)
 {
@@ -140,6 +64,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
 void TArtistBrowserFrame::UpdateSettings()
 {
   SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : 96);
+  FModel->SetCheckable(L2Global() && L2Global()->Settings().GetArtistBrowserChecks());
 }
 
 void TArtistBrowserFrame::SetTileSize(int Size)
@@ -245,12 +170,19 @@ void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(con
 {
   if (L2Global())
     L2Global()->Settings().SetArtistBrowserChecks(true);
+  FModel->SetCheckable(true);
   for (const auto &root : FModel->Roots())
     if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
       root->Check = State(*root, *artist);
   if (!FModel->Roots().empty())
     emit FModel->dataChanged(FModel->index(0, 0), FModel->index(int(FModel->Roots().size()) - 1, 0), {Qt::CheckStateRole});
   FTree->viewport()->update();
+  ArtistCheckClicked();
+}
+
+void TArtistBrowserFrame::ArtistCheckClicked()
+{
+  // A tick by hand browses the ticked artists as the selection commands do, without asking.
   if (TLumoraSession::GetSession() && TLumoraSession::GetSession()->ArtistBrowserShowMultiple()) {
     FAutoBrowseRunning = true;
     BrowseMultipleArtists();

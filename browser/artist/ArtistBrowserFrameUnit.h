@@ -57,6 +57,9 @@ public:
 
   // ---- Check boxes
   QList<int> CheckedArtistIds() const;
+  // After the user ticked or cleared a check box: the ticked artists are browsed when
+  // "ArtistBrowser Show Multiple" is on.
+  void ArtistCheckClicked();
   void SelectAll();
   void SelectNone();
   void InvertSelection();

@@ -4,6 +4,7 @@
 #include "MusicLibraryFixture.h"
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,58 @@ TEST_P(ArtistBrowserView, BrowseSelectedArtistsListsTheCheckedArtistsAfterTheQue
   ASSERT_EQ(ids.size(), 2);
   ASSERT_EQ(events.Loaded.size(), 1);
   EXPECT_EQ(events.Loaded[0].toStdString(), QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+// A left click at a point of the tree's viewport.
+void ClickAt(QTreeView &Tree, QPoint At)
+{
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, At, Tree.viewport()->mapToGlobal(At), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree.viewport(), &event);
+  }
+}
+
+TEST_P(ArtistBrowserView, ClickingATilesCheckBoxTogglesItAndBrowsesTheTickedArtistsWhenAsked)
+{
+  L2Global()->Settings().SetArtistBrowserChecks(false);
+  MakeBrowser();
+  Browser->resize(640, 480);
+  Browser->show();
+  QTreeView &tree = *Browser->Tree();
+  auto *delegate = dynamic_cast<TArtistTileDelegate *>(tree.itemDelegate());
+  ASSERT_TRUE(delegate);
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  QStyleOptionViewItem option;
+  option.initFrom(&tree);
+  option.rect = tree.visualRect(beatles);
+  EXPECT_TRUE(delegate->CheckBoxRect(option, beatles).isNull()) << "no check boxes until they are switched on";
+  Browser->SelectNone(); // switches them on
+  const QRect box = delegate->CheckBoxRect(option, beatles);
+  ASSERT_FALSE(box.isNull());
+  ASSERT_TRUE(option.rect.contains(box));
+
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  ClickAt(tree, box.center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"Beatles"}));
+  EXPECT_TRUE(events.Loaded.isEmpty()) << "\"ArtistBrowser Show Multiple\" is off";
+  ClickAt(tree, QPoint(option.rect.right() - 40, option.rect.center().y()));
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"Beatles"})) << "a click on the tile itself only focuses";
+
+  TLumoraSession::GetSession()->SetArtistBrowserShowMultiple(true);
+  const QModelIndex abba = Browser->Model()->index(Artists.IndexOfArtistName("ABBA"), 0);
+  option.rect = tree.visualRect(abba);
+  ClickAt(tree, delegate->CheckBoxRect(option, abba).center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"ABBA", "Beatles"}));
+  ASSERT_EQ(events.Loaded.size(), 1) << "the ticked artists are browsed without a question";
+  EXPECT_TRUE(events.Loaded[0].contains(QString::number(Artists.Artist(abba.row())->ArtistID)));
+  option.rect = tree.visualRect(beatles);
+  ClickAt(tree, delegate->CheckBoxRect(option, beatles).center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"ABBA"}));
+  EXPECT_EQ(events.Loaded.size(), 2);
+  TLumoraSession::GetSession()->SetArtistBrowserShowMultiple(false);
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
 }
 

@@ -7,10 +7,12 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistBrowserHelperClassUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -63,13 +65,36 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     container.WaitForFill();
     QCoreApplication::processEvents();
     EXPECT_EQ(container.GetTotalCount(), 3);
+
+    // A picture for "Coral Reef", check boxes on: the tile shows the thumbnail once it is loaded.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xB0));
+    const QString pictureFile = scratch + "/coral.png";
+    ASSERT_TRUE(picture.save(pictureFile));
+    ASSERT_EQ(artists.SetArtistPictureFromFile(pictureFile, artists.Artist(0)->ArtistID, nullptr, true), TArtistViewDataModule::prStored);
+    browser->SelectNone();
+    const auto showPictures = [&] {
+      for (int i = 0; i < 100; ++i) {
+        browser->Tree()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (!artists.ThumbnailLoadRunning() && artists.Cache().Find(artists.Artist(0)->ArtistID))
+          return;
+        QThread::msleep(10);
+      }
+    };
+    showPictures();
+    ASSERT_TRUE(artists.Cache().Find(artists.Artist(0)->ArtistID));
     Form.grab().save(BinaryDir() + "/artist-browser-96.png");
+    TArtistTilePictures pictures = TArtistTilePictures::Load(96);
+    TArtistBrowserHelper::DrawArtistHint(*artists.Artist(0), artists.LoadArtistPictureImage(artists.Artist(0)->ArtistID), pictures, false, false,
+                                         false)
+      .save(BinaryDir() + "/artist-hint.png");
 
     browser->SetTileSize(64);
-    QCoreApplication::processEvents();
+    showPictures();
     Form.grab().save(BinaryDir() + "/artist-browser-64.png");
     browser->SetTileSize(128);
-    QCoreApplication::processEvents();
+    showPictures();
     Form.grab().save(BinaryDir() + "/artist-browser-128.png");
 
     // Browsing an artist by name in another letter case focuses that artist.
