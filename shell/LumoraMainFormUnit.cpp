@@ -47,6 +47,7 @@
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
@@ -638,6 +639,11 @@ void TLumoraMainForm::createArtistBrowser()
   services.ArtistView = &artists;
   services.Queue = FDataModules->Playlists();
   services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.IsTrackListDrag = [this](const QObject *Source) {
+    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    return container && Source && (container->IsDragging() || Source == container->GetTree());
+  };
+  services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

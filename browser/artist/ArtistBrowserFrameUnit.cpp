@@ -3,6 +3,7 @@
 #include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
@@ -56,6 +57,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
     FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
   });
   ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
+  new TArtistTileDropTarget(*this);
   UpdateSettings();
   FFilter->LoadVolumes();
   FFilter->RestoreFilter();
@@ -152,6 +154,24 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     LoadArtistList();
     FocusArtistByName(Value.toString());
   }
+}
+
+// ---- Pictures
+
+void TArtistBrowserFrame::AfterPictureAdded()
+{
+  if (FFilter->NoPicturesAction()->isChecked() && !FFilter->PicturesAction()->isChecked())
+    FFilter->ApplyButton()->click();
+  else
+    FTree->viewport()->update();
+}
+
+void TArtistBrowserFrame::Inform(const QString &Text)
+{
+  if (FServices.Inform)
+    FServices.Inform(Text);
+  else
+    DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk);
 }
 
 // ---- Check boxes
@@ -323,11 +343,7 @@ void TArtistBrowserFrame::BrowseMultipleArtists()
   const QList<int> ids = CheckedArtistIds();
   if (!FAutoBrowseRunning) {
     if (ids.isEmpty()) {
-      const QString text = QStringLiteral("No artists selected.");
-      if (FServices.Inform)
-        FServices.Inform(text);
-      else
-        DSAMessageDlg(text, mtInformation, mbOK, 0, mrOk);
+      Inform(QStringLiteral("No artists selected."));
       return;
     }
     const QString question =

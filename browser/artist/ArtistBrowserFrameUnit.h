@@ -25,6 +25,10 @@ public:
     TArtistViewDataModule *ArtistView = nullptr;
     // The play queue; unset: the enqueue commands do nothing.
     TPLSDataModule *Queue = nullptr;
+    // Whether a drag comes from the browser's track list, and giving its selected tracks an
+    // artist; unset: no drag is one of the track list's.
+    std::function<bool(const QObject *Source)> IsTrackListDrag;
+    std::function<void(const QString &Artist)> SetArtistOfSelectedTracks;
     // Whether party mode allows the guarded commands; unset: allowed.
     std::function<bool()> PartyModeAccess;
     // "Find Artist": the find dialog; unset: the program's own.
@@ -54,6 +58,14 @@ public:
   QTreeView *Tree() const { return FTree; }
   TArtistFilterFrame *ArtistFilterFrame() const { return FFilter; }
   TServices &ServicesForTests() { return FServices; }
+  const TServices &Services() const { return FServices; }
+
+  // ---- Pictures
+  // After a picture was stored: the tiles repaint, or, when only artists without pictures are
+  // shown, the filter is applied again so that the artist leaves the list.
+  void AfterPictureAdded();
+  // Tells the user something (a picture that was not stored, and why).
+  void Inform(const QString &Text);
 
   // ---- Check boxes
   QList<int> CheckedArtistIds() const;

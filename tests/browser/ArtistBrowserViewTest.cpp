@@ -5,6 +5,8 @@
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
+#include "ui/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -219,6 +222,73 @@ TEST_P(ArtistBrowserView, ClickingATilesCheckBoxTogglesItAndBrowsesTheTickedArti
   EXPECT_EQ(events.Loaded.size(), 2);
   TLumoraSession::GetSession()->SetArtistBrowserShowMultiple(false);
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, APictureDroppedOnATileIsStoredAndTracksFromTheTrackListGetTheArtist)
+{
+  MakeBrowser();
+  Browser->resize(640, 480);
+  Browser->show();
+  QStringList told;
+  Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
+  const auto picture = [&](const char *Name, int Width, int Height, const char *Format) {
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString file = Folder + "/" + Name;
+    EXPECT_TRUE(image.save(file, Format));
+    return file;
+  };
+  const auto stored = [&](const QString &Name) {
+    return Value("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = ?", {Name}).toByteArray();
+  };
+  // Dropped onto the tile of "Beatles" as the tree receives it.
+  const auto drop = [&](QMimeData *Data) {
+    const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+    const QPoint at = Browser->Tree()->visualRect(beatles).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Browser->Tree()->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Browser->Tree()->viewport(), &event);
+    delete Data;
+  };
+
+  drop(MakeFileDropData({picture("a.png", 40, 40, "PNG"), picture("b.png", 40, 40, "PNG")}));
+  EXPECT_TRUE(stored("Beatles").isEmpty()) << "two pictures for one artist: nothing changes";
+  drop(MakeFileDropData({picture("big.png", 2048, 2048, "PNG")}));
+  EXPECT_TRUE(stored("Beatles").isEmpty());
+  ASSERT_EQ(told.size(), 1) << "the refusal is told";
+  EXPECT_TRUE(told[0].contains("big.png")) << told[0].toStdString();
+
+  drop(MakeFileDropData({Folder + "/notes.txt", picture("wide.bmp", 300, 200, "BMP")}));
+  QImage thumbnail;
+  ASSERT_TRUE(thumbnail.loadFromData(stored("Beatles"), "JPEG")) << "a bitmap file is stored as a JPEG thumbnail";
+  EXPECT_EQ(thumbnail.size(), QSize(128, 128)) << "fitted and centred in the thumbnail square";
+  const TArtistDBItem *beatles = Artists.Artist(Artists.IndexOfArtistName("Beatles"));
+  EXPECT_TRUE(beatles->HasPicture);
+  EXPECT_TRUE(beatles->PicturePath.endsWith(".jpg")) << beatles->PicturePath.toStdString();
+
+  // A picture dragged from another program arrives as image data.
+  auto *image = new QMimeData;
+  QImage green(64, 32, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  image->setImageData(green);
+  TArtistTileDropTarget target(*Browser);
+  ASSERT_TRUE(target.Drop(image, nullptr, Artists.IndexOfArtistName("ABBA")));
+  delete image;
+  ASSERT_TRUE(thumbnail.loadFromData(stored("ABBA"), "JPEG"));
+  EXPECT_EQ(thumbnail.size(), QSize(64, 32)) << "a small picture keeps its size";
+
+  // Tracks dragged from the track list: the picture formats are not looked at.
+  QStringList renamed;
+  QObject trackList;
+  Browser->ServicesForTests().IsTrackListDrag = [&](const QObject *Source) { return Source == &trackList; };
+  Browser->ServicesForTests().SetArtistOfSelectedTracks = [&](const QString &Artist) { renamed << Artist; };
+  QMimeData *tracks = MakeFileDropData({picture("c.png", 40, 40, "PNG")});
+  EXPECT_TRUE(target.Drop(tracks, &trackList, Artists.IndexOfArtistName("The Cure")));
+  delete tracks;
+  EXPECT_EQ(renamed, QStringList({"The Cure"}));
+  EXPECT_TRUE(stored("The Cure").isEmpty());
 }
 
 TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)

@@ -8,10 +8,14 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistBrowserHelperClassUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "ui/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QThread>
 #include <QTreeView>
 
@@ -96,6 +100,16 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     browser->SetTileSize(128);
     showPictures();
     Form.grab().save(BinaryDir() + "/artist-browser-128.png");
+
+    // The album's tracks, selected in the track list and dropped on the tile of "Nova & Sky",
+    // get that artist.
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    Form.DatabaseList()->Tree()->selectAll();
+    auto *target = browser->findChild<TArtistTileDropTarget *>();
+    ASSERT_TRUE(target);
+    std::unique_ptr<QMimeData> drag(MakeFileDropData({}));
+    EXPECT_TRUE(target->Drop(drag.get(), container.GetTree(), 1));
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Nova & Sky'").toStdString(), "5");
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
