@@ -467,6 +467,14 @@ void TArtistViewDataModule::RemoveArtistPicture(int ArtistID, TArtistDBItem *Ite
     }
 }
 
+QByteArray TArtistViewDataModule::MakeArtistThumbnail(const QString &FileName, int Quality)
+{
+  QByteArray thumbnail;
+  bool refused = false;
+  TAlbumViewDataModule::MakeThumbnail(FileName, thumbnail, Quality, &refused);
+  return refused ? QByteArray() : thumbnail;
+}
+
 QString TArtistViewDataModule::PictureResultText(TPictureResult Result, const QString &FileName)
 {
   switch (Result) {

@@ -10,6 +10,8 @@
 #include "browser/artist/ArtistBrowserHelperClassUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "ui/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -110,6 +112,26 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     std::unique_ptr<QMimeData> drag(MakeFileDropData({}));
     EXPECT_TRUE(target->Drop(drag.get(), container.GetTree(), 1));
     EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Nova & Sky'").toStdString(), "5");
+
+    // A picture the management module stores (a downloaded or imported one) follows the artist
+    // browser's rules: moved into the artist pictures, fitted, flagged; a too large one is not kept.
+    TManagementDataModule &management = TLumoraDataModules::Get()->Management();
+    QImage large(600, 400, QImage::Format_RGB32);
+    large.fill(QColor(0xC0, 0x60, 0x20));
+    ASSERT_TRUE(large.save(scratch + "/nova.png"));
+    management.SetArtistPicture("Nova & Sky", scratch + "/nova.png");
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(QByteArray::fromHex(Sqlite(collection, "SELECT hex(ArtistPicture) FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toLatin1()), "JPEG"));
+    EXPECT_EQ(stored.size(), QSize(128, 128));
+    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toStdString(), "1");
+    const QString kept = Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'");
+    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch + "/nova.png")) << "moved into the artist pictures";
+    QImage huge(2048, 2048, QImage::Format_RGB32);
+    huge.fill(Qt::black);
+    ASSERT_TRUE(huge.save(scratch + "/huge.png"));
+    management.SetArtistPicture("Nova & Sky", scratch + "/huge.png");
+    EXPECT_EQ(Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), kept);
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
