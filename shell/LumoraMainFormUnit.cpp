@@ -47,6 +47,7 @@
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
@@ -644,6 +645,15 @@ void TLumoraMainForm::createArtistBrowser()
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
   services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
+  services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
+    TPluginController &plugins = FDataModules->Plugins();
+    if (plugins.GetPluginCount() == 0)
+      return false;
+    TArtistInformationResult result;
+    plugins.QueryArtistInformation(Artist, Artist, result);
+    PictureFile = result.PictureFile;
+    return true;
+  };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

@@ -11,6 +11,7 @@
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"
+#include "browser/search/FindSameQueryUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -18,6 +19,9 @@
 #include "playlists/PLSDataModuleUnit.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QProgressDialog>
+#include <QUrl>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTreeView>
@@ -172,6 +176,105 @@ void TArtistBrowserFrame::Inform(const QString &Text)
     FServices.Inform(Text);
   else
     DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk);
+}
+
+// ---- Information
+
+bool TArtistBrowserFrame::ConfirmMultiOperation()
+{
+  const QString question =
+    QStringLiteral("The selected command will be \rexecuted on the %1 selected artists.\r\rWould you like to continue?").arg(CheckedArtistIds().size());
+  if (FServices.Confirm)
+    return FServices.Confirm(question);
+  return DSAMessageDlgEx(question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                         QStringLiteral("Artist Browser Multi Mode Operation"), mrYes) == mrYes;
+}
+
+void TArtistBrowserFrame::DownloadArtistInformation()
+{
+  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
+    return;
+  if (!CheckedArtistIds().isEmpty()) {
+    if (ConfirmMultiOperation())
+      MassDownloadArtistInfo();
+    return;
+  }
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  if (!artist)
+    return;
+  QString picture;
+  if (!FServices.DownloadArtistInformation || !FServices.DownloadArtistInformation(artist->ArtistName, picture)) {
+    Inform(QStringLiteral("No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
+    return;
+  }
+  const int id = artist->ArtistID;
+  // The row changed behind the list: the tile shows the new facts and picture.
+  ArtistView().RefreshArtist(id);
+  ArtistView().InvalidateArtistPicture(id);
+  if (picture.isEmpty())
+    Inform(QStringLiteral("No picture was found for \"%1\".").arg(artist->ArtistName));
+  AfterPictureAdded();
+}
+
+TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo()
+{
+  TDownloadCounts counts;
+  const QList<int> ids = CheckedArtistIds();
+  const int n = int(ids.size());
+  if (n == 0)
+    return counts;
+  QProgressDialog progress(this);
+  progress.setObjectName(QStringLiteral("MassAlbumGetterForm"));
+  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress.setMaximum(n);
+  progress.setMinimumDuration(0);
+  ArtistView().SetBusy(true);
+  counts.Position = 1;
+  for (const int id : ids) {
+    if (progress.wasCanceled())
+      break;
+    progress.setLabelText(QStringLiteral("Processing artist %1 of %2\nFound: %3 of %2\nNot found: %4 of %2")
+                            .arg(counts.Position)
+                            .arg(n)
+                            .arg(counts.Found)
+                            .arg(counts.Missed));
+    progress.setValue(counts.Position);
+    const TArtistDBItem *artist = ArtistView().Artist(ArtistView().IndexOfArtist(id));
+    QString picture;
+    if (artist && FServices.DownloadArtistInformation && FServices.DownloadArtistInformation(artist->ArtistName, picture) &&
+        !picture.isEmpty())
+      ++counts.Found;
+    else
+      ++counts.Missed;
+    QCoreApplication::processEvents();
+    if (counts.Position < n)
+      ++counts.Position;
+  }
+  ArtistView().SetBusy(false);
+  progress.close();
+  LoadArtistList();
+  return counts;
+}
+
+void TArtistBrowserFrame::FindSimilarArtists()
+{
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  const TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  if (artist && !artist->ArtistName.isEmpty())
+    SendFindMoreFromSame(fsSimilarArtists, artist->ArtistName, FServices.Collection);
+}
+
+void TArtistBrowserFrame::OpenDownloadPage()
+{
+  // The program's own web address, and only as a web page.
+  const QUrl address(TL2Global::GetDownloadURL());
+  if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+    return;
+  if (FServices.OpenURL)
+    FServices.OpenURL(address);
+  else
+    QDesktopServices::openUrl(address);
 }
 
 // ---- Check boxes

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QTreeView;
+class QUrl;
 class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
@@ -29,6 +30,12 @@ public:
     // artist; unset: no drag is one of the track list's.
     std::function<bool(const QObject *Source)> IsTrackListDrag;
     std::function<void(const QString &Artist)> SetArtistOfSelectedTracks;
+    // Asks the information plug-ins about an artist and stores what they find; PictureFile is
+    // the picture they brought, empty for none. False when no plug-in could be asked; unset:
+    // none can.
+    std::function<bool(const QString &Artist, QString &PictureFile)> DownloadArtistInformation;
+    // Opens a web address; unset: the desktop's browser.
+    std::function<void(const QUrl &Address)> OpenURL;
     // Whether party mode allows the guarded commands; unset: allowed.
     std::function<bool()> PartyModeAccess;
     // "Find Artist": the find dialog; unset: the program's own.
@@ -66,6 +73,27 @@ public:
   void AfterPictureAdded();
   // Tells the user something (a picture that was not stored, and why).
   void Inform(const QString &Text);
+
+  // ---- Information
+  // "Download Artist Information...": the focused artist, or after a question every checked one,
+  // asked of the information plug-ins; the tiles then show what they brought.
+  void DownloadArtistInformation();
+  struct TDownloadCounts
+  {
+    int Position = 0; // the artist being processed, from 1
+    int Found = 0;
+    int Missed = 0;
+  };
+  // The checked artists one after the other with a progress window that can be cancelled; the
+  // list is read again at the end, also after a cancel.
+  TDownloadCounts MassDownloadArtistInfo();
+  // "The selected command will be executed on the n selected artists": True when the user agrees.
+  bool ConfirmMultiOperation();
+  // "Search for Similiar Artists": the search view lists the tracks of the focused artist's
+  // similar artists.
+  void FindSimilarArtists();
+  // "Download Plugins": the program's download page.
+  void OpenDownloadPage();
 
   // ---- Check boxes
   QList<int> CheckedArtistIds() const;

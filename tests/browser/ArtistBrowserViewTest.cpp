@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -289,6 +291,81 @@ TEST_P(ArtistBrowserView, APictureDroppedOnATileIsStoredAndTracksFromTheTrackLis
   delete tracks;
   EXPECT_EQ(renamed, QStringList({"The Cure"}));
   EXPECT_TRUE(stored("The Cure").isEmpty());
+}
+
+TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEveryCheckedArtistAndShowsWhatTheyBrought)
+{
+  MakeBrowser();
+  QStringList told;
+  Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
+  Focus("Beatles");
+  Browser->DownloadArtistInformation();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("No information plug-in")) << told[0].toStdString();
+
+  // The plug-ins store a picture for every artist but "The Cure".
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString file = Folder + "/found.png";
+  ASSERT_TRUE(picture.save(file));
+  QStringList asked;
+  std::function<void()> whileAsking;
+  Browser->ServicesForTests().DownloadArtistInformation = [&](const QString &Artist, QString &PictureFile) {
+    asked << Artist;
+    if (whileAsking)
+      whileAsking();
+    if (Artist == "The Cure")
+      return true;
+    Main->Execute("UPDATE tblArtists SET ArtistPicture = ?, ArtistPicturePath = ?, HasPicture = 1 WHERE ArtistName = ?",
+                  {TArtistViewDataModule::MakeArtistThumbnail(file, 40), file, Artist});
+    PictureFile = file;
+    return true;
+  };
+  bool allowed = false;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  Browser->DownloadArtistInformation();
+  EXPECT_TRUE(asked.isEmpty()) << "party mode refused";
+  allowed = true;
+  Browser->DownloadArtistInformation();
+  EXPECT_EQ(asked, QStringList({"Beatles"}));
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("Beatles"))->HasPicture) << "the tile shows the new picture";
+  EXPECT_EQ(told.size(), 1);
+
+  // Checked artists, after the question; cancelled while the second one is asked.
+  Browser->SelectAll();
+  bool agree = false;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    EXPECT_TRUE(Text.contains("3 selected artists")) << Text.toStdString();
+    return agree;
+  };
+  asked.clear();
+  Browser->DownloadArtistInformation();
+  EXPECT_TRUE(asked.isEmpty()) << "answered No";
+  agree = true;
+  whileAsking = [&] {
+    if (asked.size() == 2)
+      Browser->findChild<QProgressDialog *>()->cancel();
+  };
+  Browser->ServicesForTests().Confirm = [](const QString &) { return true; };
+  const TArtistBrowserFrame::TDownloadCounts counts = Browser->MassDownloadArtistInfo();
+  EXPECT_EQ(asked, QStringList({"ABBA", "Beatles"}));
+  EXPECT_EQ(counts.Found, 2);
+  EXPECT_EQ(counts.Missed, 0);
+  EXPECT_EQ(Artists.Count(), 3);
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture) << "the list was read again after the cancel";
+
+  // The similar artists go to the search view; the download page opens as a web page.
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  Focus("ABBA");
+  Browser->FindSimilarArtists();
+  EXPECT_TRUE(events.Codes.contains(86));
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+  QUrl opened;
+  Browser->ServicesForTests().OpenURL = [&](const QUrl &Address) { opened = Address; };
+  Browser->OpenDownloadPage();
+  EXPECT_TRUE(opened.scheme().startsWith("http")) << opened.toString().toStdString();
+  EXPECT_TRUE(opened.path().endsWith("/download.php")) << opened.toString().toStdString();
 }
 
 TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)
