@@ -343,8 +343,13 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   EXPECT_TRUE(asked.isEmpty()) << "answered No";
   agree = true;
   whileAsking = [&] {
-    if (asked.size() == 2)
-      Browser->findChild<QProgressDialog *>()->cancel();
+    auto *progress = Browser->findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    if (asked.size() == 2) {
+      progress->grab().save(lumora::test::BinaryDir() + "/artist-download-progress.png");
+      EXPECT_TRUE(progress->labelText().contains("Processing artist 2 of 3")) << progress->labelText().toStdString();
+      progress->cancel();
+    }
   };
   Browser->ServicesForTests().Confirm = [](const QString &) { return true; };
   const TArtistBrowserFrame::TDownloadCounts counts = Browser->MassDownloadArtistInfo();
