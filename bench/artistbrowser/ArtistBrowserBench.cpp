@@ -5,6 +5,7 @@
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -28,25 +29,7 @@
 
 namespace {
 
-void Report(const char *What, double Value, const char *Unit, const char *Aim)
-{
-  std::printf("%-58s %10.2f %-5s (aim: %s)\n", What, Value, Unit, Aim);
-  std::fflush(stdout);
-}
-
-double Best(int Rounds, const std::function<void()> &Run)
-{
-  double best = -1;
-  for (int i = 0; i < Rounds; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    Run();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (best < 0 || ms < best)
-      best = ms;
-  }
-  return best;
-}
+using namespace benchtiming;
 
 // Four tracks an artist on two albums of release types 1 and 3; every seventh artist has no
 // country; sort orders that differ from the names ("Band 17, The"), so that the list is re-sorted.
@@ -126,12 +109,7 @@ int main(int argc, char **argv)
   // The artist query alone, then beside sqlite3 running the same statement.
   const double query = Best(3, [&] { artistView.LoadArtists({}); });
   const QString statement = TArtistViewDataModule::ArtistQuery({}, true).Text();
-  const double peer = Best(3, [&] {
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    sqlite.start(QStringLiteral("sqlite3"), {info.FileName, statement});
-    sqlite.waitForFinished(-1);
-  });
+  const double peer = Sqlite3Ms(3, info.FileName, statement);
   Report(QStringLiteral("artist query + in-memory sort, %1 artists (LoadArtists)").arg(artistView.Count()).toUtf8().constData(), query, "ms",
          "-");
   Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
