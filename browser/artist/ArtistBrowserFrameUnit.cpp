@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QInputDialog>
 #include <QPushButton>
@@ -230,6 +231,8 @@ TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo
   progress.setMaximum(n);
   progress.setMinimumDuration(0);
   ArtistView().SetBusy(true);
+  // No thumbnail loads meanwhile; the flag is cleared also when a plug-in fails.
+  const auto unbusy = qScopeGuard([this] { ArtistView().SetBusy(false); });
   counts.Position = 1;
   for (const int id : ids) {
     if (progress.wasCanceled())
@@ -251,8 +254,8 @@ TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo
     if (counts.Position < n)
       ++counts.Position;
   }
-  ArtistView().SetBusy(false);
   progress.close();
+  ArtistView().SetBusy(false);
   LoadArtistList();
   return counts;
 }
