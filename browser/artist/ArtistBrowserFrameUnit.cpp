@@ -154,10 +154,42 @@ bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
 void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
-  if (Code == 125) {
+  switch (Code) {
+  case BrowserEvent::evDatabaseSwitched:
+    // Nothing of the old database may stay: its artists, and its pictures cached under ids that
+    // name other artists in the new one. The new one is read now when shown, else when next shown.
+    ArtistView().AssignConnection();
+    FModel->Fill();
+    FFilter->ReloadVolumes(true);
+    FNeedsReload = true;
+    if (isVisible())
+      Activate();
+    break;
+  case 80:
+    FFilter->ReloadVolumes(true);
+    break;
+  case 81:
+  case 82:
+  case 89:
+  case 90:
+  case 91:
+  case 92:
+    FFilter->ReloadVolumes(false);
+    break;
+  case 96:
+    FFilter->ResetFilter();
+    FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
+    break;
+  case 120:
+    FTree->viewport()->update();
+    break;
+  case 125:
     FFilter->ResetFilter();
     LoadArtistList();
     FocusArtistByName(Value.toString());
+    break;
+  default:
+    break;
   }
 }
 

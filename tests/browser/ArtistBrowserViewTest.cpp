@@ -3,6 +3,7 @@
 
 #include "MusicLibraryFixture.h"
 
+#include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QThread>
 #include <QUrl>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -371,6 +373,29 @@ TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEve
   Browser->OpenDownloadPage();
   EXPECT_TRUE(opened.scheme().startsWith("http")) << opened.toString().toStdString();
   EXPECT_TRUE(opened.path().endsWith("/download.php")) << opened.toString().toStdString();
+}
+
+TEST_P(ArtistBrowserView, AReopenedDatabaseLeavesNoArtistOrPictureOfTheOldOneUntilTheViewReadsTheNewOne)
+{
+  MakeBrowser();
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(Folder + "/abba.png"));
+  const int abba = Artists.Artist(Artists.IndexOfArtistName("ABBA"))->ArtistID;
+  ASSERT_EQ(Artists.SetArtistPictureFromFile(Folder + "/abba.png", abba, nullptr, true), TArtistViewDataModule::prStored);
+  Artists.GetCachedThumbnail(*Artists.Artist(Artists.IndexOfArtistName("ABBA")), true);
+  for (int i = 0; i < 500 && Artists.ThumbnailLoadRunning(); ++i) {
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Artists.Cache().Count(), 1);
+
+  Browser->HandleEvent(BrowserEvent::evDatabaseSwitched, -1, nullptr);
+  EXPECT_EQ(Artists.Count(), 0);
+  EXPECT_EQ(Browser->Model()->rowCount(), 0);
+  EXPECT_EQ(Artists.Cache().Count(), 0) << "pictures are cached by ids that name other artists in another database";
+  Browser->Activate();
+  EXPECT_EQ(Browser->Model()->rowCount(), 3) << "read again when shown";
 }
 
 TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)
