@@ -493,6 +493,8 @@ QString TAlbumBrowserViewFrame::GetAlbumCaption(const TDBAlbumItem &Item) const
 
 void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
+  if (FFilter->HandleLibraryEvent(Code, QStringLiteral("AlbumBrowser.xml")))
+    return;
   switch (Code) {
   case BrowserEvent::evDatabaseSwitched:
     // Nothing of the old database may stay on screen or in the list; the view reads the new one
@@ -505,21 +507,6 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     RefreshPending = true;
     if (isVisible())
       Activate();
-    break;
-  case 80:
-    FFilter->ReloadVolumes(true);
-    break;
-  case 81:
-  case 82:
-  case 89:
-  case 90:
-  case 91:
-  case 92:
-    FFilter->ReloadVolumes(false);
-    break;
-  case 96:
-    FFilter->ResetFilter();
-    FFilter->SaveFilter(QStringLiteral("AlbumBrowser.xml"));
     break;
   case BrowserEvent::evAlbumFilterShown:
   case BrowserEvent::evAlbumFilterHidden:

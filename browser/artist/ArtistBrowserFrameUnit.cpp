@@ -154,6 +154,8 @@ bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
 void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
+  if (FFilter->HandleLibraryEvent(Code, QStringLiteral("ArtistBrowser.xml")))
+    return;
   switch (Code) {
   case BrowserEvent::evDatabaseSwitched:
     // Nothing of the old database may stay: its artists, and its pictures cached under ids that
@@ -164,21 +166,6 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     FNeedsReload = true;
     if (isVisible())
       Activate();
-    break;
-  case 80:
-    FFilter->ReloadVolumes(true);
-    break;
-  case 81:
-  case 82:
-  case 89:
-  case 90:
-  case 91:
-  case 92:
-    FFilter->ReloadVolumes(false);
-    break;
-  case 96:
-    FFilter->ResetFilter();
-    FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));
     break;
   case 120:
     FTree->viewport()->update();
