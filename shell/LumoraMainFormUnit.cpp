@@ -49,6 +49,7 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
@@ -645,6 +646,10 @@ void TLumoraMainForm::createArtistBrowser()
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
   services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
+  services.EditArtistInfo = [](int ArtistID, const QString &ArtistName, int Page) {
+    const TToolWindows &windows = TToolLauncherActions::ToolWindows();
+    return windows.EditArtistInfo && windows.EditArtistInfo(ArtistID, ArtistName, Page);
+  };
   services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
     TPluginController &plugins = FDataModules->Plugins();
     if (plugins.GetPluginCount() == 0)

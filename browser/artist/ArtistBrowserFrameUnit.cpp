@@ -200,6 +200,22 @@ void TArtistBrowserFrame::Inform(const QString &Text)
 
 // ---- Information
 
+void TArtistBrowserFrame::EditArtistInfo()
+{
+  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
+    return;
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  const TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  if (!artist || !FServices.EditArtistInfo)
+    return;
+  const int id = artist->ArtistID;
+  if (!FServices.EditArtistInfo(id, artist->ArtistName, 0))
+    return;
+  ArtistView().InvalidateArtistPicture(id);
+  LoadArtistList();
+  FireBrowserEvent(112); // the track list is read again
+}
+
 bool TArtistBrowserFrame::ConfirmMultiOperation()
 {
   const QString question =

@@ -34,6 +34,8 @@ public:
     // the picture they brought, empty for none. False when no plug-in could be asked; unset:
     // none can.
     std::function<bool(const QString &Artist, QString &PictureFile)> DownloadArtistInformation;
+    // The artist editor on a page; true when it saved. Unset: the program has none.
+    std::function<bool(int ArtistID, const QString &ArtistName, int Page)> EditArtistInfo;
     // Opens a web address; unset: the desktop's browser.
     std::function<void(const QUrl &Address)> OpenURL;
     // Whether party mode allows the guarded commands; unset: allowed.
@@ -75,6 +77,9 @@ public:
   void Inform(const QString &Text);
 
   // ---- Information
+  // "Edit Artist Information...": the focused artist in the artist editor; after a save the list
+  // is read again and the track list reloaded.
+  void EditArtistInfo();
   // "Download Artist Information...": the focused artist, or after a question every checked one,
   // asked of the information plug-ins; the tiles then show what they brought.
   void DownloadArtistInformation();

@@ -398,6 +398,32 @@ TEST_P(ArtistBrowserView, AReopenedDatabaseLeavesNoArtistOrPictureOfTheOldOneUnt
   EXPECT_EQ(Browser->Model()->rowCount(), 3) << "read again when shown";
 }
 
+TEST_P(ArtistBrowserView, EditingAnArtistReadsTheListAgainAfterASaveOnly)
+{
+  MakeBrowser();
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  QStringList edited;
+  bool save = false;
+  Browser->ServicesForTests().EditArtistInfo = [&](int ArtistID, const QString &Name, int Page) {
+    edited << Name;
+    EXPECT_EQ(Page, 0);
+    if (save)
+      Main->Execute("UPDATE tblArtists SET ArtistName = 'Beatles, The', ArtistSortorder = 'Beatles, The' WHERE Artist_ID = ?", {ArtistID});
+    return save;
+  };
+  Focus("Beatles");
+  Browser->EditArtistInfo();
+  EXPECT_FALSE(events.Codes.contains(112)) << "cancelled";
+  save = true;
+  Browser->EditArtistInfo();
+  EXPECT_EQ(edited, QStringList({"Beatles", "Beatles"}));
+  EXPECT_TRUE(events.Codes.contains(112));
+  EXPECT_GE(Artists.IndexOfArtistName("Beatles, The"), 0) << "the list shows the saved name";
+  EXPECT_EQ(Focused().toStdString(), "Beatles, The") << "the edited artist keeps the focus";
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
 TEST_P(ArtistBrowserView, EnqueueNextOnAnAlbumPutsItsTracksAfterTheCurrentEntryInDiscAndTrackOrderWhenPartyModeAllows)
 {
   TLumoraSession state{QStringList()};
