@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
@@ -38,9 +39,7 @@
 #include "ui/ProgressFormsUnit.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -184,18 +183,9 @@ TLumoraDataModules::TLumoraDataModules()
       L2Global()->MoveToArtistPictureFolder(File, ArtistName, moved, false);
     return moved;
   };
+  // The artist browser's own thumbnail rules: fitted and centred, too large pictures refused.
   management.MakeArtistThumbnail = [](const QString &File) {
-    QImage picture(File);
-    if (picture.isNull()) {
-      QFile original(File);
-      return original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
-    }
-    QByteArray stream;
-    QBuffer buffer(&stream);
-    buffer.open(QIODevice::WriteOnly);
-    picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-      .save(&buffer, "JPEG", Store() ? Store()->GetThumbnailQuality() : 40);
-    return stream;
+    return TArtistViewDataModule::MakeArtistThumbnail(File, Store() ? Store()->GetThumbnailQuality() : 40);
   };
   management.NotifyAlbumsChanged = [] {
     OnMainThread([] { NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr); });

@@ -50,6 +50,9 @@
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/PluginControllerUnit.h"
+#include "shell/actions/BatchTagActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
@@ -672,6 +675,24 @@ void TLumoraMainForm::createArtistBrowser()
   services.AlbumView = &FDataModules->AlbumView();
   services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.IsTrackListDrag = [this](const QObject *Source) {
+    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    return container && Source && (container->IsDragging() || Source == container->GetTree());
+  };
+  services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
+  services.EditArtistInfo = [](int ArtistID, const QString &ArtistName, int Page) {
+    const TToolWindows &windows = TToolLauncherActions::ToolWindows();
+    return windows.EditArtistInfo && windows.EditArtistInfo(ArtistID, ArtistName, Page);
+  };
+  services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
+    TPluginController &plugins = FDataModules->Plugins();
+    if (plugins.GetPluginCount() == 0)
+      return false;
+    TArtistInformationResult result;
+    plugins.QueryArtistInformation(Artist, Artist, result);
+    PictureFile = result.PictureFile;
+    return true;
+  };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

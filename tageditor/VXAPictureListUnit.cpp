@@ -262,11 +262,7 @@ bool TVXAPictureList::State() const { return Content() != FSnapshot || RowCount(
 bool TVXAPictureList::DropData(const QMimeData *Data)
 {
   TEnumFormats formats(Data);
-  QImage bitmap;
-  if (formats.HasBitmap())
-    bitmap = formats.GetBitmap();
-  else if (formats.HasDIB())
-    bitmap = formats.GetDIBBitmap();
+  const QImage bitmap = formats.GetAnyBitmap();
   if (bitmap.isNull())
     return false;
   const QString folder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::PrivateTempFolder();

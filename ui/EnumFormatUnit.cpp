@@ -125,6 +125,13 @@ QString TEnumFormats::GetURL() const
   return {};
 }
 
+QImage TEnumFormats::GetAnyBitmap()
+{
+  if (HasBitmap())
+    return GetBitmap();
+  return HasDIB() ? GetDIBBitmap() : QImage();
+}
+
 bool TEnumFormats::HasBitmap() { return FDataObject && FDataObject->hasImage() && HasFormat(CF_BITMAP); }
 
 QImage TEnumFormats::GetDIBBitmap()

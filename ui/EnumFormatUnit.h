@@ -49,6 +49,8 @@ public:
   bool HasBitmap();
   QImage GetDIBBitmap();
   QImage GetBitmap() const;
+  // The bitmap of the drop, else its device-independent bitmap; null when it carries neither.
+  QImage GetAnyBitmap();
 
 private:
   QPointer<const QMimeData> FDataObject;

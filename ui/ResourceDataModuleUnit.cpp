@@ -53,6 +53,24 @@ QList<QPixmap> drawRatings(int Count, QSize Size)
   return list;
 }
 
+// The artist marks: one head and shoulders for a person, two for a group.
+QPixmap drawPeople(int Count)
+{
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QColor(40, 70, 120));
+  const QColor colours[] = {QColor(90, 140, 210), QColor(140, 180, 230)};
+  for (int i = Count - 1; i >= 0; --i) {
+    const qreal x = Count == 1 ? 8 : 5.5 + 5 * i;
+    painter.setBrush(colours[i]);
+    painter.drawEllipse(QPointF(x, 5), 2.8, 2.8);
+    painter.drawChord(QRectF(x - 5, 9, 10, 12), 0, 180 * 16);
+  }
+  return pixmap;
+}
+
 QPixmap smallIcon(const QIcon &Icon) { return Icon.isNull() ? QPixmap() : Icon.pixmap(16, 16); }
 
 // The pictures of the lists that the desktop's icon theme has, by list position and freedesktop
@@ -132,6 +150,8 @@ TResourceDataModule::TResourceDataModule()
   PopularityPngImageList = drawList(11, {16, 16}, 0);
   VolumeCategoryPngImageList = drawList(21, {16, 16}, 280);
   MTPPngImageList = drawList(1, {16, 16}, 320);
+  SmallPngImageList[siPerson] = drawPeople(1);
+  SmallPngImageList[siGroup] = drawPeople(2);
   takeThemePictures(SmallPngImageList, kSmallPictures, {16, 16});
   takeThemePictures(TabsPngImageList, kTabPictures, {16, 16});
   LogMessage(QStringLiteral("TResourceDataModule.Create"), llEnd);

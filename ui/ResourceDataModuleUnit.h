@@ -7,11 +7,13 @@
 // Fixed positions of the small image list that later code relies on; extend here, nowhere else.
 enum TSmallImageIndex : int {
   siClosedFolder = 88,
+  siPerson = 131,
   siFixedDrive = 143,
   siCDDrive = 144,
   siNetworkNeighbourhood = 146,
   siNetworkDrive = 147,
   siOpenFolder = 152,
+  siGroup = 183,
   siComputer = 328,
   siDesktop = 329,
   siDocuments = 330,

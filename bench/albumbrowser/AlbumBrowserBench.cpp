@@ -6,6 +6,7 @@
 #include "bench/BenchCollection.h"
 #include "bench/BenchScratchServer.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
@@ -36,30 +37,7 @@
 
 namespace {
 
-void Report(const char *What, double Value, const char *Unit, const char *Aim)
-{
-  std::printf("%-58s %10.2f %-5s (aim: %s)\n", What, Value, Unit, Aim);
-  std::fflush(stdout);
-}
-
-double TimeMs(const std::function<void()> &Run)
-{
-  QElapsedTimer timer;
-  timer.start();
-  Run();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Best(int Rounds, const std::function<void()> &Run)
-{
-  double best = -1;
-  for (int i = 0; i < Rounds; ++i) {
-    const double ms = TimeMs(Run);
-    if (best < 0 || ms < best)
-      best = ms;
-  }
-  return best;
-}
+using namespace benchtiming;
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
@@ -182,12 +160,7 @@ int main(int argc, char **argv)
   const QString orderBy = TAlbumBrowserTemplate::BuildOrderBy(browser->Template());
   const double query = Best(3, [&] { albumView.LoadAlbums({}, orderBy); });
   const QString statement = TAlbumViewDataModule::AlbumQuery(TAdoEngine::SQLite, {}, orderBy).Text();
-  const double peer = Best(3, [&] {
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    sqlite.start(QStringLiteral("sqlite3"), {info.FileName, statement});
-    sqlite.waitForFinished(-1);
-  });
+  const double peer = Sqlite3Ms(3, info.FileName, statement);
   Report(QStringLiteral("album query, %1 albums (LoadAlbums)").arg(albumView.Count()).toUtf8().constData(), query, "ms", "-");
   Report("the same statement in sqlite3 (with its start)", peer, "ms", "-");
 

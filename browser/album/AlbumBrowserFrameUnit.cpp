@@ -35,19 +35,6 @@ namespace AlbumBrowserFrameUnit_cpp {
 TRegLumora *abSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 TLumoraSession &abSession() { return *TLumoraSession::GetSession(); }
 
-// A tooltip window that shows the album's hint card.
-class THintCard : public QLabel
-{
-public:
-  THintCard() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) { setObjectName(QStringLiteral("AlbumHintCard")); }
-};
-
-THintCard &hintCard()
-{
-  static THintCard *card = new THintCard;
-  return *card;
-}
-
 // Paints the tiles and group headers of the tree, and shows the hint card over a tile.
 class TAlbumTileDelegate : public QStyledItemDelegate
 {
@@ -111,18 +98,14 @@ public:
     TRegLumora *settings = abSettings();
     if (Event->type() != QEvent::ToolTip || !node || node->Kind != TAlbumNode::nkAlbum || (settings && !settings->GetAVTooltips()) ||
         FFrame.AlbumView().Busy()) {
-      hintCard().hide();
+      TAlbumBrowserHelper::HideHintCard();
       return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
     }
     const TDBAlbumItem *item = FFrame.AlbumView().Album(node->AlbumIndex);
     if (!item)
       return false;
     const QImage picture = item->NoPicture ? QImage() : FFrame.AlbumView().LoadAlbumPictureImage(item->AlbumID);
-    hintCard().setPixmap(QPixmap::fromImage(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures())));
-    hintCard().resize(408, 136);
-    hintCard().move(Event->globalPos() + QPoint(12, 16));
-    hintCard().show();
-    QTimer::singleShot(5000, &hintCard(), &QWidget::hide);
+    TAlbumBrowserHelper::ShowHintCard(TAlbumBrowserHelper::DrawAlbumHint(*item, picture, FFrame.Pictures()), Event->globalPos());
     return true;
   }
 
@@ -302,7 +285,7 @@ TAlbumBrowserViewFrame::~TAlbumBrowserViewFrame()
     }
   } catch (...) {
   }
-  hintCard().hide();
+  TAlbumBrowserHelper::HideHintCard();
 }
 
 void TAlbumBrowserViewFrame::buildActions()
@@ -510,6 +493,8 @@ QString TAlbumBrowserViewFrame::GetAlbumCaption(const TDBAlbumItem &Item) const
 
 void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
 {
+  if (FFilter->HandleLibraryEvent(Code, QStringLiteral("AlbumBrowser.xml")))
+    return;
   switch (Code) {
   case BrowserEvent::evDatabaseSwitched:
     // Nothing of the old database may stay on screen or in the list; the view reads the new one
@@ -522,21 +507,6 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     RefreshPending = true;
     if (isVisible())
       Activate();
-    break;
-  case 80:
-    FFilter->ReloadVolumes(true);
-    break;
-  case 81:
-  case 82:
-  case 89:
-  case 90:
-  case 91:
-  case 92:
-    FFilter->ReloadVolumes(false);
-    break;
-  case 96:
-    FFilter->ResetFilter();
-    FFilter->SaveFilter(QStringLiteral("AlbumBrowser.xml"));
     break;
   case BrowserEvent::evAlbumFilterShown:
   case BrowserEvent::evAlbumFilterHidden:

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 
 namespace AlbumBrowserHelperUnit_cpp {
 
@@ -26,12 +28,17 @@ QColor textColour(bool Selected)
   return QApplication::palette().color(QPalette::Active, Selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
-QFont tileFont(bool Bold)
+// A tooltip window that shows a hint card.
+class THintCard : public QLabel
 {
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPointSize(QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 8);
-  font.setBold(Bold);
-  return font;
+public:
+  THintCard() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) { setObjectName(QStringLiteral("AlbumHintCard")); }
+};
+
+THintCard &hintCard()
+{
+  static THintCard *card = new THintCard;
+  return *card;
 }
 
 // A picture of the size with a record drawn on it, for lists the program has not loaded.
@@ -49,12 +56,9 @@ QPixmap drawnMark(QSize Size, QColor Colour)
 
 QImage emptyAlbumPicture(int Size)
 {
-  QImage image(Size, Size, QImage::Format_RGB32);
-  image.fill(QColor(0xE4, 0xE4, 0xE4));
+  QImage image = TAlbumBrowserHelper::EmptyPictureGround(Size);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QColor(0xB0, 0xB0, 0xB0));
-  painter.drawRect(0, 0, Size - 1, Size - 1);
   const int margin = Size / 6;
   painter.setBrush(QColor(0x50, 0x50, 0x50));
   painter.drawEllipse(QRect(margin, margin, Size - 2 * margin, Size - 2 * margin));
@@ -98,6 +102,35 @@ TAlbumTilePictures TAlbumTilePictures::Load(int Size)
   pictures.EmptyAlbumLarge = emptyAlbumPicture(128);
   return pictures;
 }
+
+QImage TAlbumBrowserHelper::EmptyPictureGround(int Size)
+{
+  QImage image(Size, Size, QImage::Format_RGB32);
+  image.fill(QColor(0xE4, 0xE4, 0xE4));
+  QPainter painter(&image);
+  painter.setPen(QColor(0xB0, 0xB0, 0xB0));
+  painter.drawRect(0, 0, Size - 1, Size - 1);
+  return image;
+}
+
+QFont TAlbumBrowserHelper::TileFont(bool Bold)
+{
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSize(QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 8);
+  font.setBold(Bold);
+  return font;
+}
+
+void TAlbumBrowserHelper::ShowHintCard(const QImage &Card, const QPoint &GlobalPos)
+{
+  hintCard().setPixmap(QPixmap::fromImage(Card));
+  hintCard().resize(Card.size());
+  hintCard().move(GlobalPos + QPoint(12, 16));
+  hintCard().show();
+  QTimer::singleShot(5000, &hintCard(), &QWidget::hide);
+}
+
+void TAlbumBrowserHelper::HideHintCard() { hintCard().hide(); }
 
 QString TAlbumBrowserHelper::AlbumViewText(int Index, const char *Fallback)
 {
@@ -248,7 +281,7 @@ QImage TAlbumBrowserHelper::DrawAlbumTile(int S, TDBAlbumItem &Item, const QSize
   }
   painter.setPen(textColour(Selected));
   for (const TAlbumTileLayout::TLine &line : layout.Lines) {
-    painter.setFont(tileFont(line.Bold));
+    painter.setFont(TileFont(line.Bold));
     if (!line.Caption.isNull())
       DrawClippedText(painter, TDBAlbumItem::GetFieldCaption(line.Code), line.Caption);
     if (line.Code != 0)
@@ -275,9 +308,9 @@ QImage TAlbumBrowserHelper::DrawAlbumHint(const TDBAlbumItem &Item, const QImage
     painter.drawPixmap(W - 38 - 9 * i, H - 20, Pictures.SmallRatings.value(2));
   painter.drawPixmap(144, H - 20, Pictures.RatingStrips.value(TVXAClassHelper::ByteToRatingValue(Item.AvgRating)));
   painter.setPen(textColour(false));
-  painter.setFont(tileFont(true));
+  painter.setFont(TileFont(true));
   DrawClippedText(painter, Item.GetCaption(), QRect(138, 4, W - 142, 14));
-  painter.setFont(tileFont(false));
+  painter.setFont(TileFont(false));
   const QString lent = Item.LendOutTo.isEmpty() ? QStringLiteral("N/A") : Item.LendOutDateText + QStringLiteral(" (") + Item.LendOutTo + QLatin1Char(')');
   const struct
   {

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+class QFont;
 class QPainter;
 class TAlbumViewDataModule;
 class TDBAlbumItem;
@@ -72,6 +73,13 @@ public:
   static void PaintTileBackground(QPainter &Painter, const QRect &Rect, bool Selected, bool TreeFocused, bool CellMode);
   static void PaintSelectionOverlay(QPainter &Painter, const QRect &Rect, bool TreeFocused);
   static void DrawClippedText(QPainter &Painter, const QString &Text, const QRect &Rect);
+  // The ground of an empty picture: a light grey square in a frame.
+  static QImage EmptyPictureGround(int Size);
+  // The tiles' font: Tahoma at the program's point size.
+  static QFont TileFont(bool Bold);
+  // The one window that shows a hint card beside the mouse; it hides itself after five seconds.
+  static void ShowHintCard(const QImage &Card, const QPoint &GlobalPos);
+  static void HideHintCard();
   // The hint card of 408 x 136.
   static QImage DrawAlbumHint(const TDBAlbumItem &Item, const QImage &Picture, const TAlbumTilePictures &Pictures);
   // The header row: "N/A" for an empty or "-1" value.

@@ -107,6 +107,9 @@ void TArtistBrowserFrame::buildActions()
   edit->setShortcut(QKeySequence(Qt::Key_F2));
   edit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   edit->setEnabled(bool(FServices.EditArtistInfo));
+  add("DownloadArtistPictureAction", QStringLiteral("Download Artist Information..."), [this] { DownloadArtistInformation(); });
+  add("FindSimilarArtistsAction", QStringLiteral("Search for Similiar Artists"), [this] { FindSimilarArtists(); });
+  add("GetPluginsAction", QStringLiteral("Download Plugins"), [this] { OpenDownloadPage(); });
   add("AddPictureAction", QStringLiteral("Add/Update Picture"), [this] { AddPictureActionExecute(); })
     ->setToolTip(QStringLiteral("Add/Update picture"));
   add("EditOriginalPictureAction", QStringLiteral("Edit Original Picture"), [this] { EditOriginalPictureActionExecute(); });

@@ -2,6 +2,8 @@
 
 #include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
+#include "browser/artist/ArtistTileDelegateUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
@@ -11,6 +13,7 @@
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
+#include "browser/search/FindSameQueryUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -19,8 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QInputDialog>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -28,80 +34,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace ArtistBrowserFrameUnit_cpp {
-
-// Artist rows as picture tiles (the stored thumbnail or an empty frame, then the name and the
-// number of tracks); group and album rows as one line of text.
-class TArtistTileDelegate : public QStyledItemDelegate
-{
-public:
-  explicit TArtistTileDelegate(TArtistBrowserFrame &Frame) : QStyledItemDelegate(&Frame), FFrame(Frame) {}
-
-  QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-  {
-    const TArtistNode *node = FFrame.Model()->Node(Index);
-    if (node && node->Kind == TArtistNode::nkArtist)
-      return {Option.rect.width(), FFrame.TileSize() + 8};
-    return {Option.rect.width(), 18};
-  }
-
-  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-  {
-    const TArtistNode *node = FFrame.Model()->Node(Index);
-    if (!node || node->Kind != TArtistNode::nkArtist) {
-      QStyledItemDelegate::paint(Painter, Option, Index);
-      return;
-    }
-    TArtistDBItem *artist = FFrame.ArtistView().Artist(node->Index);
-    if (!artist)
-      return;
-    QStyleOptionViewItem option(Option);
-    initStyleOption(&option, Index);
-    const int size = FFrame.TileSize();
-    Painter->save();
-    if (option.state & QStyle::State_Selected)
-      Painter->fillRect(option.rect, option.palette.highlight());
-    // The check box on the left, then the picture.
-    QStyleOptionButton check;
-    check.rect = QRect(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
-    check.state = QStyle::State_Enabled | (node->Check == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-    FFrame.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, Painter, FFrame.Tree());
-    const QRect picture(option.rect.left() + 22, option.rect.top() + 4, size, size);
-    const auto *cached = FFrame.ArtistView().GetCachedThumbnail(*artist, true);
-    if (cached && !cached->Failed) {
-      const QImage &image = cached->Picture;
-      const QRect target(picture.left() + (size - image.width()) / 2, picture.top() + (size - image.height()) / 2, image.width(),
-                         image.height());
-      Painter->drawImage(target, image);
-    } else {
-      Painter->setPen(option.palette.color(QPalette::Mid));
-      Painter->drawRect(picture.adjusted(0, 0, -1, -1));
-    }
-    Painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect text(picture.right() + 8, picture.top(), option.rect.right() - picture.right() - 10, size);
-    QFont bold = option.font;
-    bold.setBold(true);
-    Painter->setFont(bold);
-    const QFontMetrics metrics(bold);
-    // A name is drawn as it is: "&" is no mnemonic here.
-    Painter->drawText(text.adjusted(0, 0, 0, -(size - metrics.height())), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      metrics.elidedText(artist->ArtistName, Qt::ElideRight, text.width()));
-    Painter->setFont(option.font);
-    QStringList lines;
-    if (!artist->CountryName.isEmpty())
-      lines << artist->CountryName;
-    lines << QStringLiteral("%1 tracks").arg(artist->TotalItems);
-    Painter->drawText(text.adjusted(0, metrics.height() + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
-    Painter->restore();
-  }
-
-private:
-  TArtistBrowserFrame &FFrame;
-};
-
-} // namespace ArtistBrowserFrameUnit_cpp
-
-using namespace ArtistBrowserFrameUnit_cpp;
 
 TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Services)
 {
@@ -140,6 +72,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   buildMenus();
   layout->addWidget(FToolbar);
   ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
+  new TArtistTileDropTarget(*this);
   UpdateSettings();
   FFilter->LoadVolumes();
   FFilter->RestoreFilter();
@@ -159,6 +92,7 @@ void TArtistBrowserFrame::UpdateSettings()
   SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : 96);
   if (L2Global())
     FToolbar->setVisible(L2Global()->Settings().GetShowToolbars());
+  FModel->SetCheckable(L2Global() && L2Global()->Settings().GetArtistBrowserChecks());
 }
 
 void TArtistBrowserFrame::SetTileSize(int Size)
@@ -269,10 +203,132 @@ bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
 void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
-  if (Code == 125) {
+  if (FFilter->HandleLibraryEvent(Code, QStringLiteral("ArtistBrowser.xml")))
+    return;
+  switch (Code) {
+  case BrowserEvent::evDatabaseSwitched:
+    // Nothing of the old database may stay: its artists, and its pictures cached under ids that
+    // name other artists in the new one. The new one is read now when shown, else when next shown.
+    ArtistView().AssignConnection();
+    FModel->Fill();
+    FFilter->ReloadVolumes(true);
+    FNeedsReload = true;
+    if (isVisible())
+      Activate();
+    break;
+  case 120:
+    FTree->viewport()->update();
+    break;
+  case 125:
     ResetActionExecute();
     FocusArtistByName(Value.toString());
+    break;
+  default:
+    break;
   }
+}
+
+// ---- Pictures
+
+void TArtistBrowserFrame::Inform(const QString &Text)
+{
+  if (FServices.Inform)
+    FServices.Inform(Text);
+  else
+    DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk);
+}
+
+// ---- Information
+
+void TArtistBrowserFrame::EditArtistInfo() { EditArtistInfoActionExecute(); }
+
+void TArtistBrowserFrame::DownloadArtistInformation()
+{
+  if (FServices.PartyModeAccess && !FServices.PartyModeAccess())
+    return;
+  if (!CheckedArtistIds().isEmpty()) {
+    if (ConfirmMultiOperation())
+      MassDownloadArtistInfo();
+    return;
+  }
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  if (!artist)
+    return;
+  QString picture;
+  if (!FServices.DownloadArtistInformation || !FServices.DownloadArtistInformation(artist->ArtistName, picture)) {
+    Inform(QStringLiteral("No information plug-in is installed. \"Download Plugins\" opens the page where you can get one."));
+    return;
+  }
+  const int id = artist->ArtistID;
+  // The row changed behind the list: the tile shows the new facts and picture.
+  ArtistView().RefreshArtist(id);
+  ArtistView().InvalidateArtistPicture(id);
+  if (picture.isEmpty())
+    Inform(QStringLiteral("No picture was found for \"%1\".").arg(artist->ArtistName));
+  AfterPictureAdded();
+}
+
+TArtistBrowserFrame::TDownloadCounts TArtistBrowserFrame::MassDownloadArtistInfo()
+{
+  TDownloadCounts counts;
+  const QList<int> ids = CheckedArtistIds();
+  const int n = int(ids.size());
+  if (n == 0)
+    return counts;
+  QProgressDialog progress(this);
+  progress.setObjectName(QStringLiteral("MassAlbumGetterForm"));
+  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress.setMaximum(n);
+  progress.setMinimumDuration(0);
+  ArtistView().SetBusy(true);
+  // No thumbnail loads meanwhile; the flag is cleared also when a plug-in fails.
+  const auto unbusy = qScopeGuard([this] { ArtistView().SetBusy(false); });
+  counts.Position = 1;
+  for (const int id : ids) {
+    if (progress.wasCanceled())
+      break;
+    progress.setLabelText(QStringLiteral("Processing artist %1 of %2\nFound: %3 of %2\nNot found: %4 of %2")
+                            .arg(counts.Position)
+                            .arg(n)
+                            .arg(counts.Found)
+                            .arg(counts.Missed));
+    progress.setValue(counts.Position);
+    const TArtistDBItem *artist = ArtistView().Artist(ArtistView().IndexOfArtist(id));
+    QString picture;
+    if (artist && FServices.DownloadArtistInformation && FServices.DownloadArtistInformation(artist->ArtistName, picture) &&
+        !picture.isEmpty())
+      ++counts.Found;
+    else
+      ++counts.Missed;
+    QCoreApplication::processEvents();
+    if (counts.Position < n)
+      ++counts.Position;
+  }
+  progress.close();
+  ArtistView().SetBusy(false);
+  LoadArtistList();
+  return counts;
+}
+
+void TArtistBrowserFrame::FindSimilarArtists()
+{
+  const TArtistNode *node = FModel->Node(FTree->currentIndex());
+  const TArtistDBItem *artist = node && node->Kind == TArtistNode::nkArtist ? ArtistView().Artist(node->Index) : nullptr;
+  if (artist && !artist->ArtistName.isEmpty())
+    SendFindMoreFromSame(fsSimilarArtists, artist->ArtistName, FServices.Collection);
+}
+
+void TArtistBrowserFrame::OpenDownloadPage()
+{
+  // The program's own web address, and only as a web page.
+  const QUrl address(TL2Global::GetDownloadURL());
+  if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+    return;
+  if (FServices.OpenURL)
+    FServices.OpenURL(address);
+  else
+    QDesktopServices::openUrl(address);
 }
 
 // ---- Check boxes
@@ -291,12 +347,19 @@ void TArtistBrowserFrame::setArtistChecks(const std::function<Qt::CheckState(con
 {
   if (L2Global())
     L2Global()->Settings().SetArtistBrowserChecks(true);
+  FModel->SetCheckable(true);
   for (const auto &root : FModel->Roots())
     if (const TArtistDBItem *artist = ArtistView().Artist(root->Index))
       root->Check = State(*root, *artist);
   if (!FModel->Roots().empty())
     emit FModel->dataChanged(FModel->index(0, 0), FModel->index(int(FModel->Roots().size()) - 1, 0), {Qt::CheckStateRole});
   FTree->viewport()->update();
+  ArtistCheckClicked();
+}
+
+void TArtistBrowserFrame::ArtistCheckClicked()
+{
+  // A tick by hand browses the ticked artists as the selection commands do, without asking.
   if (TLumoraSession::GetSession() && TLumoraSession::GetSession()->ArtistBrowserShowMultiple()) {
     FAutoBrowseRunning = true;
     BrowseMultipleArtists();
@@ -388,11 +451,7 @@ void TArtistBrowserFrame::BrowseMultipleArtists()
   const QList<int> ids = CheckedArtistIds();
   if (!FAutoBrowseRunning) {
     if (ids.isEmpty()) {
-      const QString text = QStringLiteral("No artists selected.");
-      if (FServices.Inform)
-        FServices.Inform(text);
-      else
-        DSAMessageDlg(text, mtInformation, mbOK, 0, mrOk);
+      Inform(QStringLiteral("No artists selected."));
       return;
     }
     const QString question =

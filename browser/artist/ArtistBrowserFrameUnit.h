@@ -11,6 +11,7 @@ class QToolBar;
 class QTreeView;
 class IQueueRowSource;
 class TAlbumViewDataModule;
+class QUrl;
 class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
@@ -30,6 +31,18 @@ public:
     TArtistViewDataModule *ArtistView = nullptr;
     // The play queue; unset: the enqueue commands do nothing.
     TPLSDataModule *Queue = nullptr;
+    // Whether a drag comes from the browser's track list, and giving its selected tracks an
+    // artist; unset: no drag is one of the track list's.
+    std::function<bool(const QObject *Source)> IsTrackListDrag;
+    std::function<void(const QString &Artist)> SetArtistOfSelectedTracks;
+    // Asks the information plug-ins about an artist and stores what they find; PictureFile is
+    // the picture they brought, empty for none. False when no plug-in could be asked; unset:
+    // none can.
+    std::function<bool(const QString &Artist, QString &PictureFile)> DownloadArtistInformation;
+    // The artist editor on a page; true when it saved. Unset: the program has none.
+    std::function<bool(int ArtistID, const QString &ArtistName, int Page)> EditArtistInfo;
+    // Opens a web address; unset: the desktop's browser.
+    std::function<void(const QUrl &Address)> OpenURL;
     // Whether party mode allows the guarded commands; unset: allowed.
     std::function<bool()> PartyModeAccess;
     // "Find Artist": the find dialog; unset: the program's own.
@@ -51,8 +64,6 @@ public:
     // A command of the program's action list by name (the information browser, the tag tools);
     // unset or unknown: the entry is left out.
     std::function<QAction *(const QString &Name)> ListAction;
-    // The artist editor (artist id, name, page); True when saved; unset: the command is disabled.
-    std::function<bool(int ArtistID, const QString &ArtistName, int Page)> EditArtistInfo;
   };
 
   explicit TArtistBrowserFrame(TServices Services);
@@ -81,6 +92,33 @@ public:
   QTreeView *Tree() const { return FTree; }
   TArtistFilterFrame *ArtistFilterFrame() const { return FFilter; }
   TServices &ServicesForTests() { return FServices; }
+  const TServices &Services() const { return FServices; }
+
+  // ---- Pictures
+  // Tells the user something (a picture that was not stored, and why).
+  void Inform(const QString &Text);
+
+  // ---- Information
+  // "Edit Artist Information...": the focused artist in the artist editor; after a save the list
+  // is read again and the track list reloaded.
+  void EditArtistInfo();
+  // "Download Artist Information...": the focused artist, or after a question every checked one,
+  // asked of the information plug-ins; the tiles then show what they brought.
+  void DownloadArtistInformation();
+  struct TDownloadCounts
+  {
+    int Position = 0; // the artist being processed, from 1
+    int Found = 0;
+    int Missed = 0;
+  };
+  // The checked artists one after the other with a progress window that can be cancelled; the
+  // list is read again at the end, also after a cancel.
+  TDownloadCounts MassDownloadArtistInfo();
+  // "Search for Similiar Artists": the search view lists the tracks of the focused artist's
+  // similar artists.
+  void FindSimilarArtists();
+  // "Download Plugins": the program's download page.
+  void OpenDownloadPage();
 
   // ---- Commands, toolbar and popup menu
   QAction *FindAction(const QString &Name) const;
@@ -121,6 +159,9 @@ public:
   bool AnyArtistChecked() const;
   int CheckedArtistCount() const;
   QList<int> CheckedArtistIds() const;
+  // After the user ticked or cleared a check box: the ticked artists are browsed when
+  // "ArtistBrowser Show Multiple" is on.
+  void ArtistCheckClicked();
   void SelectAll();
   void SelectNone();
   void InvertSelection();

@@ -15,6 +15,15 @@ void TArtistTreeModel::Fill()
   endResetModel();
 }
 
+void TArtistTreeModel::SetCheckable(bool Checkable)
+{
+  if (Checkable == FCheckable)
+    return;
+  FCheckable = Checkable;
+  if (!FRoots.empty())
+    emit dataChanged(index(0, 0), index(int(FRoots.size()) - 1, 0), {Qt::CheckStateRole});
+}
+
 TArtistNode *TArtistTreeModel::Node(const QModelIndex &Index) const
 {
   return Index.isValid() ? static_cast<TArtistNode *>(Index.internalPointer()) : nullptr;
@@ -126,7 +135,7 @@ QVariant TArtistTreeModel::data(const QModelIndex &Index, int Role) const
     }
     return node->Kind == TArtistNode::nkGroup ? QStringLiteral("%1 (%2)").arg(node->Caption).arg(node->Count) : node->Caption;
   }
-  if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist)
+  if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist && FCheckable)
     return int(node->Check);
   return {};
 }
@@ -147,7 +156,7 @@ Qt::ItemFlags TArtistTreeModel::flags(const QModelIndex &Index) const
   if (!node)
     return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (node->Kind == TArtistNode::nkArtist)
+  if (node->Kind == TArtistNode::nkArtist && FCheckable)
     flags |= Qt::ItemIsUserCheckable;
   return flags;
 }

@@ -46,6 +46,9 @@ public:
 
   // One artist node per item of the artist list.
   void Fill();
+  // Whether artist nodes show check boxes that the user can tick.
+  void SetCheckable(bool Checkable);
+  bool Checkable() const { return FCheckable; }
   TArtistNode *Node(const QModelIndex &Index) const;
   QModelIndex IndexOf(const TArtistNode *Node) const;
   const std::vector<std::unique_ptr<TArtistNode>> &Roots() const { return FRoots; }
@@ -66,4 +69,5 @@ public:
 private:
   TArtistViewDataModule &FArtists;
   std::vector<std::unique_ptr<TArtistNode>> FRoots;
+  bool FCheckable = false;
 };

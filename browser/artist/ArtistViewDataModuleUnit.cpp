@@ -167,12 +167,17 @@ TSqlCondition TArtistViewDataModule::ArtistLevelCondition(const TSqlCondition &F
 
 TSqlCondition TArtistViewDataModule::ArtistQuery(const TSqlCondition &Condition, bool UseSortOrder)
 {
-  const QString columns = QLatin1String(kArtistColumns);
-  TSqlCondition sql(QStringLiteral("SELECT DISTINCT ") + columns + QLatin1Char(' ') +
-                    artistFromClause(Condition.Text() + QLatin1Char(' ') + columns));
-  sql += QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null)) ");
+  // Each artist once, and artists without a country too: the artists whose top-level tracks
+  // meet the condition are chosen in a subquery over the tables the condition names, instead
+  // of a DISTINCT over every track row of every artist.
+  const QString tracks = QStringLiteral("tblArtist_x_Detail.Artist_ID tblDetail.Parent_Detail_ID ");
+  TSqlCondition sql(QStringLiteral("SELECT ") + QLatin1String(kArtistColumns) +
+                    QStringLiteral(" FROM tblArtists LEFT JOIN tblCountries ON tblCountries.Country_ID = tblArtists.Country_ID"
+                                   " WHERE tblArtists.Artist_ID IN (SELECT tblArtist_x_Detail.Artist_ID ") +
+                    artistFromClause(tracks + Condition.Text()) + QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null)) "));
   if (!Condition.IsEmpty())
     sql += QStringLiteral("AND (") + Condition + QStringLiteral(") ");
+  sql += QStringLiteral(")");
   sql += UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder") : QStringLiteral(" ORDER BY tblArtists.ArtistName");
   return sql;
 }
@@ -465,6 +470,14 @@ void TArtistViewDataModule::RemoveArtistPicture(int ArtistID, TArtistDBItem *Ite
       item->PictureRemoved = true;
       item->PicturePath.clear();
     }
+}
+
+QByteArray TArtistViewDataModule::MakeArtistThumbnail(const QString &FileName, int Quality)
+{
+  QByteArray thumbnail;
+  bool refused = false;
+  TAlbumViewDataModule::MakeThumbnail(FileName, thumbnail, Quality, &refused);
+  return refused ? QByteArray() : thumbnail;
 }
 
 QString TArtistViewDataModule::PictureResultText(TPictureResult Result, const QString &FileName)

@@ -110,6 +110,9 @@ public:
   // in every case but a refusal, so that the tile reloads it.
   TPictureResult SetArtistPictureFromFile(const QString &FileName, int ArtistID, TArtistDBItem *Item, bool Overwrite);
   void RemoveArtistPicture(int ArtistID, TArtistDBItem *Item);
+  // The stored form of an artist picture file: a JPEG fitted into 128 x 128, by the rules of
+  // SetArtistPictureFromFile; empty for a file that is no readable picture or is too large.
+  static QByteArray MakeArtistThumbnail(const QString &FileName, int Quality);
   // The text that tells the user why a picture was not stored; empty for prStored and prKept.
   static QString PictureResultText(TPictureResult Result, const QString &FileName);
 

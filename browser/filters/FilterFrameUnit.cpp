@@ -207,6 +207,29 @@ void TFilterFrame::ReloadVolumes(bool ResetSelection)
   FTreeCombo->SelectById(library, volume);
 }
 
+bool TFilterFrame::HandleLibraryEvent(quint8 Code, const QString &FilterFile)
+{
+  switch (Code) {
+  case 80:
+    ReloadVolumes(true);
+    return true;
+  case 81:
+  case 82:
+  case 89:
+  case 90:
+  case 91:
+  case 92:
+    ReloadVolumes(false);
+    return true;
+  case 96:
+    ResetFilter();
+    SaveFilter(FilterFile);
+    return true;
+  default:
+    return false;
+  }
+}
+
 void TFilterFrame::StoreSelection()
 {
   FLibraryId = FTreeCombo->GetSelectedLibraryId();

@@ -51,6 +51,11 @@ public:
 
   void LoadVolumes();
   void ReloadVolumes(bool ResetSelection);
+  // The library events a browser's filter panel answers: 80 (the database was replaced: nothing
+  // stays selected), 81, 82 and 89 to 92 (a library or volume was removed, added or changed: the
+  // selection stays) and 96 (database management finished: reset, then saved to FilterFile).
+  // False for any other code.
+  bool HandleLibraryEvent(quint8 Code, const QString &FilterFile);
   void StoreSelection();
   void RestoreSelection();
   void RestoreMediaLibraryFilter();

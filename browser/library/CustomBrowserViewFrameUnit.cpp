@@ -332,15 +332,7 @@ void TCustomBrowserViewFrame::FindMoreFromSame(int Kind)
   const TItem *node = ContextNode();
   if (!node)
     return;
-  // The node's own value, compared whole: an artist node finds that artist, not every name that
-  // begins with it.
-  const TSqlCondition condition = BuildFindSameCondition(Kind, node->Data.Caption, fmEqual, FServices.Collection);
-  TLumoraSession *session = TLumoraSession::GetSession();
-  session->SetSearchRunning(true);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(17, -1, nullptr);
-  TFindMoreFromSameHelper request(Kind, node->Data.Caption);
-  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
-  session->SetSearchRunning(false);
+  SendFindMoreFromSame(Kind, node->Data.Caption, FServices.Collection);
 }
 
 void TCustomBrowserViewFrame::buildMenus()

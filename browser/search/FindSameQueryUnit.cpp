@@ -1,5 +1,9 @@
 #include "browser/search/FindSameQueryUnit.h"
 
+#include "browser/BrowserEventCodes.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -73,4 +77,16 @@ TSqlCondition BuildFindSameCondition(int Kind, const QString &Value, TFindSameMa
     return TSqlCondition(QStringLiteral("(%1 LIKE ?%2)").arg(QLatin1String(column), QLatin1String(kLikeEscapeClause)),
                          {EscapeLikeLiteral(value) + QLatin1Char('%')});
   return TSqlCondition(QStringLiteral("(%1 = ?)").arg(QLatin1String(column)), {value});
+}
+
+void SendFindMoreFromSame(int Kind, const QString &Value, TLumoraDataModule *Collection)
+{
+  // The value compared whole: an artist finds that artist, not every name that begins with it.
+  const TSqlCondition condition = BuildFindSameCondition(Kind, Value, fmEqual, Collection);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  session->SetSearchRunning(true);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(17, -1, nullptr);
+  TFindMoreFromSameHelper request(Kind, Value);
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(BrowserEvent::evFindMoreFromSame, QVariant::fromValue(condition), &request);
+  session->SetSearchRunning(false);
 }

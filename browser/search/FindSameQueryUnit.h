@@ -32,6 +32,10 @@ enum TFindSameMatch { fmEqual, fmPrefix };
 TSqlCondition BuildFindSameCondition(int Kind, const QString &Value, TFindSameMatch Match,
                                      TLumoraDataModule *Collection);
 
+// Asks the search view for the tracks that share the value: the main window shows the search page
+// (application event 17), then browser event 86 carries the condition and the request.
+void SendFindMoreFromSame(int Kind, const QString &Value, TLumoraDataModule *Collection);
+
 // The tracks of every artist that the artist of that id is related to as similar (types 1 and 99);
 // an id below 0 gives an empty condition.
 TSqlCondition SimilarArtistsCondition(int ArtistId, TLumoraDataModule *Collection);

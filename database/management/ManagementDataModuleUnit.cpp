@@ -761,7 +761,8 @@ void TManagementDataModule::SetArtistPicture(const QString &ArtistName, const QS
     }
     if (picture.isEmpty())
       return;
-    Connection().Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture=?, ArtistPicturePath=? WHERE ArtistName=?"),
+    // The flag goes with the picture, so that the artist browser shows and filters it at once.
+    Connection().Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture=?, ArtistPicturePath=?, HasPicture=1 WHERE ArtistName=?"),
                          {picture, file, ArtistName});
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("SetArtistPicture: ") + ExceptionMessage(e), llWarning);

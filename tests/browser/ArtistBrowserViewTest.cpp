@@ -3,6 +3,7 @@
 
 #include "MusicLibraryFixture.h"
 
+#include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
@@ -11,6 +12,9 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "platform/Registry.h"
+#include "browser/artist/ArtistTileDelegateUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
+#include "ui/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -27,6 +31,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QThread>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -181,6 +189,254 @@ TEST_P(ArtistBrowserView, BrowseSelectedArtistsListsTheCheckedArtistsAfterTheQue
   ASSERT_EQ(ids.size(), 2);
   ASSERT_EQ(events.Loaded.size(), 1);
   EXPECT_EQ(events.Loaded[0].toStdString(), QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1,%2)) ").arg(ids[0]).arg(ids[1]).toStdString());
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+// A left click at a point of the tree's viewport.
+void ClickAt(QTreeView &Tree, QPoint At)
+{
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, At, Tree.viewport()->mapToGlobal(At), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree.viewport(), &event);
+  }
+}
+
+TEST_P(ArtistBrowserView, ClickingATilesCheckBoxTogglesItAndBrowsesTheTickedArtistsWhenAsked)
+{
+  L2Global()->Settings().SetArtistBrowserChecks(false);
+  MakeBrowser();
+  Browser->resize(640, 480);
+  Browser->show();
+  QTreeView &tree = *Browser->Tree();
+  auto *delegate = dynamic_cast<TArtistTileDelegate *>(tree.itemDelegate());
+  ASSERT_TRUE(delegate);
+  const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+  QStyleOptionViewItem option;
+  option.initFrom(&tree);
+  option.rect = tree.visualRect(beatles);
+  EXPECT_TRUE(delegate->CheckBoxRect(option, beatles).isNull()) << "no check boxes until they are switched on";
+  Browser->SelectNone(); // switches them on
+  const QRect box = delegate->CheckBoxRect(option, beatles);
+  ASSERT_FALSE(box.isNull());
+  ASSERT_TRUE(option.rect.contains(box));
+
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  ClickAt(tree, box.center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"Beatles"}));
+  EXPECT_TRUE(events.Loaded.isEmpty()) << "\"ArtistBrowser Show Multiple\" is off";
+  ClickAt(tree, QPoint(option.rect.right() - 40, option.rect.center().y()));
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"Beatles"})) << "a click on the tile itself only focuses";
+
+  TLumoraSession::GetSession()->SetArtistBrowserShowMultiple(true);
+  const QModelIndex abba = Browser->Model()->index(Artists.IndexOfArtistName("ABBA"), 0);
+  option.rect = tree.visualRect(abba);
+  ClickAt(tree, delegate->CheckBoxRect(option, abba).center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"ABBA", "Beatles"}));
+  ASSERT_EQ(events.Loaded.size(), 1) << "the ticked artists are browsed without a question";
+  EXPECT_TRUE(events.Loaded[0].contains(QString::number(Artists.Artist(abba.row())->ArtistID)));
+  option.rect = tree.visualRect(beatles);
+  ClickAt(tree, delegate->CheckBoxRect(option, beatles).center());
+  EXPECT_EQ(CheckedNames(*Browser, Artists), QStringList({"ABBA"}));
+  EXPECT_EQ(events.Loaded.size(), 2);
+  TLumoraSession::GetSession()->SetArtistBrowserShowMultiple(false);
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+}
+
+TEST_P(ArtistBrowserView, APictureDroppedOnATileIsStoredAndTracksFromTheTrackListGetTheArtist)
+{
+  MakeBrowser();
+  Browser->resize(640, 480);
+  Browser->show();
+  QStringList told;
+  Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
+  const auto picture = [&](const char *Name, int Width, int Height, const char *Format) {
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString file = Folder + "/" + Name;
+    EXPECT_TRUE(image.save(file, Format));
+    return file;
+  };
+  const auto stored = [&](const QString &Name) {
+    return Value("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = ?", {Name}).toByteArray();
+  };
+  // Dropped onto the tile of "Beatles" as the tree receives it.
+  const auto drop = [&](QMimeData *Data) {
+    const QModelIndex beatles = Browser->Model()->index(Artists.IndexOfArtistName("Beatles"), 0);
+    const QPoint at = Browser->Tree()->visualRect(beatles).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Browser->Tree()->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Browser->Tree()->viewport(), &event);
+    delete Data;
+  };
+
+  drop(MakeFileDropData({picture("a.png", 40, 40, "PNG"), picture("b.png", 40, 40, "PNG")}));
+  EXPECT_TRUE(stored("Beatles").isEmpty()) << "two pictures for one artist: nothing changes";
+  drop(MakeFileDropData({picture("big.png", 2048, 2048, "PNG")}));
+  EXPECT_TRUE(stored("Beatles").isEmpty());
+  ASSERT_EQ(told.size(), 1) << "the refusal is told";
+  EXPECT_TRUE(told[0].contains("big.png")) << told[0].toStdString();
+
+  drop(MakeFileDropData({Folder + "/notes.txt", picture("wide.bmp", 300, 200, "BMP")}));
+  QImage thumbnail;
+  ASSERT_TRUE(thumbnail.loadFromData(stored("Beatles"), "JPEG")) << "a bitmap file is stored as a JPEG thumbnail";
+  EXPECT_EQ(thumbnail.size(), QSize(128, 128)) << "fitted and centred in the thumbnail square";
+  const TArtistDBItem *beatles = Artists.Artist(Artists.IndexOfArtistName("Beatles"));
+  EXPECT_TRUE(beatles->HasPicture);
+  EXPECT_TRUE(beatles->PicturePath.endsWith(".jpg")) << beatles->PicturePath.toStdString();
+
+  // A picture dragged from another program arrives as image data.
+  auto *image = new QMimeData;
+  QImage green(64, 32, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  image->setImageData(green);
+  TArtistTileDropTarget target(*Browser);
+  ASSERT_TRUE(target.Drop(image, nullptr, Artists.IndexOfArtistName("ABBA")));
+  delete image;
+  ASSERT_TRUE(thumbnail.loadFromData(stored("ABBA"), "JPEG"));
+  EXPECT_EQ(thumbnail.size(), QSize(64, 32)) << "a small picture keeps its size";
+
+  // Tracks dragged from the track list: the picture formats are not looked at.
+  QStringList renamed;
+  QObject trackList;
+  Browser->ServicesForTests().IsTrackListDrag = [&](const QObject *Source) { return Source == &trackList; };
+  Browser->ServicesForTests().SetArtistOfSelectedTracks = [&](const QString &Artist) { renamed << Artist; };
+  QMimeData *tracks = MakeFileDropData({picture("c.png", 40, 40, "PNG")});
+  EXPECT_TRUE(target.Drop(tracks, &trackList, Artists.IndexOfArtistName("The Cure")));
+  delete tracks;
+  EXPECT_EQ(renamed, QStringList({"The Cure"}));
+  EXPECT_TRUE(stored("The Cure").isEmpty());
+}
+
+TEST_P(ArtistBrowserView, DownloadingInformationAsksThePluginsForTheFocusedOrEveryCheckedArtistAndShowsWhatTheyBrought)
+{
+  MakeBrowser();
+  QStringList told;
+  Browser->ServicesForTests().Inform = [&](const QString &Text) { told << Text; };
+  Focus("Beatles");
+  Browser->DownloadArtistInformation();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("No information plug-in")) << told[0].toStdString();
+
+  // The plug-ins store a picture for every artist but "The Cure".
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString file = Folder + "/found.png";
+  ASSERT_TRUE(picture.save(file));
+  QStringList asked;
+  std::function<void()> whileAsking;
+  Browser->ServicesForTests().DownloadArtistInformation = [&](const QString &Artist, QString &PictureFile) {
+    asked << Artist;
+    if (whileAsking)
+      whileAsking();
+    if (Artist == "The Cure")
+      return true;
+    Main->Execute("UPDATE tblArtists SET ArtistPicture = ?, ArtistPicturePath = ?, HasPicture = 1 WHERE ArtistName = ?",
+                  {TArtistViewDataModule::MakeArtistThumbnail(file, 40), file, Artist});
+    PictureFile = file;
+    return true;
+  };
+  bool allowed = false;
+  Browser->ServicesForTests().PartyModeAccess = [&] { return allowed; };
+  Browser->DownloadArtistInformation();
+  EXPECT_TRUE(asked.isEmpty()) << "party mode refused";
+  allowed = true;
+  Browser->DownloadArtistInformation();
+  EXPECT_EQ(asked, QStringList({"Beatles"}));
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("Beatles"))->HasPicture) << "the tile shows the new picture";
+  EXPECT_EQ(told.size(), 1);
+
+  // Checked artists, after the question; cancelled while the second one is asked.
+  Browser->SelectAll();
+  bool agree = false;
+  Browser->ServicesForTests().Confirm = [&](const QString &Text) {
+    EXPECT_TRUE(Text.contains("3 selected artists")) << Text.toStdString();
+    return agree;
+  };
+  asked.clear();
+  Browser->DownloadArtistInformation();
+  EXPECT_TRUE(asked.isEmpty()) << "answered No";
+  agree = true;
+  whileAsking = [&] {
+    auto *progress = Browser->findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    if (asked.size() == 2) {
+      progress->grab().save(lumora::test::BinaryDir() + "/artist-download-progress.png");
+      EXPECT_TRUE(progress->labelText().contains("Processing artist 2 of 3")) << progress->labelText().toStdString();
+      progress->cancel();
+    }
+  };
+  Browser->ServicesForTests().Confirm = [](const QString &) { return true; };
+  const TArtistBrowserFrame::TDownloadCounts counts = Browser->MassDownloadArtistInfo();
+  EXPECT_EQ(asked, QStringList({"ABBA", "Beatles"}));
+  EXPECT_EQ(counts.Found, 2);
+  EXPECT_EQ(counts.Missed, 0);
+  EXPECT_EQ(Artists.Count(), 3);
+  EXPECT_TRUE(Artists.Artist(Artists.IndexOfArtistName("ABBA"))->HasPicture) << "the list was read again after the cancel";
+
+  // The similar artists go to the search view; the download page opens as a web page.
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  Focus("ABBA");
+  Browser->FindSimilarArtists();
+  EXPECT_TRUE(events.Codes.contains(86));
+  TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
+  QUrl opened;
+  Browser->ServicesForTests().OpenURL = [&](const QUrl &Address) { opened = Address; };
+  Browser->OpenDownloadPage();
+  EXPECT_TRUE(opened.scheme().startsWith("http")) << opened.toString().toStdString();
+  EXPECT_TRUE(opened.path().endsWith("/download.php")) << opened.toString().toStdString();
+}
+
+TEST_P(ArtistBrowserView, AReopenedDatabaseLeavesNoArtistOrPictureOfTheOldOneUntilTheViewReadsTheNewOne)
+{
+  MakeBrowser();
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(Folder + "/abba.png"));
+  const int abba = Artists.Artist(Artists.IndexOfArtistName("ABBA"))->ArtistID;
+  ASSERT_EQ(Artists.SetArtistPictureFromFile(Folder + "/abba.png", abba, nullptr, true), TArtistViewDataModule::prStored);
+  Artists.GetCachedThumbnail(*Artists.Artist(Artists.IndexOfArtistName("ABBA")), true);
+  for (int i = 0; i < 500 && Artists.ThumbnailLoadRunning(); ++i) {
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Artists.Cache().Count(), 1);
+
+  Browser->HandleEvent(BrowserEvent::evDatabaseSwitched, -1, nullptr);
+  EXPECT_EQ(Artists.Count(), 0);
+  EXPECT_EQ(Browser->Model()->rowCount(), 0);
+  EXPECT_EQ(Artists.Cache().Count(), 0) << "pictures are cached by ids that name other artists in another database";
+  Browser->Activate();
+  EXPECT_EQ(Browser->Model()->rowCount(), 3) << "read again when shown";
+}
+
+TEST_P(ArtistBrowserView, EditingAnArtistReadsTheListAgainAfterASaveOnly)
+{
+  MakeBrowser();
+  TArtistEvents events;
+  TLumoraBrowserEventManager::Get()->AddListener(&events);
+  QStringList edited;
+  bool save = false;
+  Browser->ServicesForTests().EditArtistInfo = [&](int ArtistID, const QString &Name, int Page) {
+    edited << Name;
+    EXPECT_EQ(Page, 0);
+    if (save)
+      Main->Execute("UPDATE tblArtists SET ArtistName = 'Beatles, The', ArtistSortorder = 'Beatles, The' WHERE Artist_ID = ?", {ArtistID});
+    return save;
+  };
+  Focus("Beatles");
+  Browser->EditArtistInfo();
+  EXPECT_FALSE(events.Codes.contains(112)) << "cancelled";
+  save = true;
+  Browser->EditArtistInfo();
+  EXPECT_EQ(edited, QStringList({"Beatles", "Beatles"}));
+  EXPECT_TRUE(events.Codes.contains(112));
+  EXPECT_GE(Artists.IndexOfArtistName("Beatles, The"), 0) << "the list shows the saved name";
+  EXPECT_EQ(Focused().toStdString(), "Beatles, The") << "the edited artist keeps the focus";
   TLumoraBrowserEventManager::Get()->RemoveListener(events.GetListenerName());
 }
 

@@ -67,6 +67,12 @@ TEST_P(ArtistList, ListsTopLevelArtistsWithOrWithoutCountryInNameOrSortOrder)
   EXPECT_EQ(Artists.Artist(0)->ArtistSortOrder.toStdString(), "Beatles");
   TLumoraSession::GetSession()->SetUseSortOrder(false);
   EXPECT_EQ(Names().toStdString(), "ABBA, Beatles, The Cure");
+
+  // The artist filter's own conditions name the artist rows beside the track conditions.
+  Main->Execute("UPDATE tblArtists SET HasPicture = 1 WHERE ArtistName = 'ABBA'");
+  EXPECT_EQ(Names(TSqlCondition("(tblArtists.HasPicture = 1)")).toStdString(), "ABBA");
+  EXPECT_EQ(Names(TSqlCondition("(tblArtists.HasPicture is null) AND (tblDetail.Volume_ID = ?)", {VolumeId})).toStdString(),
+            "Beatles, The Cure");
 }
 
 TEST_P(ArtistList, TrackColumnsOfTheFilterBecomeArtistColumnsButQuotedTextsStay)

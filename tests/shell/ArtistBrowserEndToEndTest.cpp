@@ -8,6 +8,12 @@
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistBrowserHelperClassUnit.h"
+#include "browser/artist/ArtistTileDropUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "ui/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 
@@ -26,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
+#include <QMimeData>
+#include <QThread>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -78,14 +86,67 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     container.WaitForFill();
     QCoreApplication::processEvents();
     EXPECT_EQ(container.GetTotalCount(), 3);
+
+    // A picture for "Coral Reef", check boxes on: the tile shows the thumbnail once it is loaded.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xB0));
+    const QString pictureFile = scratch + "/coral.png";
+    ASSERT_TRUE(picture.save(pictureFile));
+    ASSERT_EQ(artists.SetArtistPictureFromFile(pictureFile, artists.Artist(0)->ArtistID, nullptr, true), TArtistViewDataModule::prStored);
+    browser->SelectNone();
+    const auto showPictures = [&] {
+      for (int i = 0; i < 100; ++i) {
+        browser->Tree()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (!artists.ThumbnailLoadRunning() && artists.Cache().Find(artists.Artist(0)->ArtistID))
+          return;
+        QThread::msleep(10);
+      }
+    };
+    showPictures();
+    ASSERT_TRUE(artists.Cache().Find(artists.Artist(0)->ArtistID));
     Form.grab().save(BinaryDir() + "/artist-browser-96.png");
+    TArtistTilePictures pictures = TArtistTilePictures::Load(96);
+    TArtistBrowserHelper::DrawArtistHint(*artists.Artist(0), artists.LoadArtistPictureImage(artists.Artist(0)->ArtistID), pictures, false, false,
+                                         false)
+      .save(BinaryDir() + "/artist-hint.png");
 
     browser->SetTileSize(64);
-    QCoreApplication::processEvents();
+    showPictures();
     Form.grab().save(BinaryDir() + "/artist-browser-64.png");
     browser->SetTileSize(128);
-    QCoreApplication::processEvents();
+    showPictures();
     Form.grab().save(BinaryDir() + "/artist-browser-128.png");
+
+    // The album's tracks, selected in the track list and dropped on the tile of "Nova & Sky",
+    // get that artist.
+    TLumoraSession::GetSession()->SetThreadedTagging(false);
+    Form.DatabaseList()->Tree()->selectAll();
+    auto *target = browser->findChild<TArtistTileDropTarget *>();
+    ASSERT_TRUE(target);
+    std::unique_ptr<QMimeData> drag(MakeFileDropData({}));
+    EXPECT_TRUE(target->Drop(drag.get(), container.GetTree(), 1));
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist = 'Nova & Sky'").toStdString(), "5");
+
+    // A picture the management module stores (a downloaded or imported one) follows the artist
+    // browser's rules: moved into the artist pictures, fitted, flagged; a too large one is not kept.
+    TManagementDataModule &management = TLumoraDataModules::Get()->Management();
+    QImage large(600, 400, QImage::Format_RGB32);
+    large.fill(QColor(0xC0, 0x60, 0x20));
+    ASSERT_TRUE(large.save(scratch + "/nova.png"));
+    management.SetArtistPicture("Nova & Sky", scratch + "/nova.png");
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(QByteArray::fromHex(Sqlite(collection, "SELECT hex(ArtistPicture) FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toLatin1()), "JPEG"));
+    EXPECT_EQ(stored.size(), QSize(128, 128));
+    EXPECT_EQ(Sqlite(collection, "SELECT HasPicture FROM tblArtists WHERE ArtistName = 'Nova & Sky'").toStdString(), "1");
+    const QString kept = Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'");
+    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch + "/nova.png")) << "moved into the artist pictures";
+    QImage huge(2048, 2048, QImage::Format_RGB32);
+    huge.fill(Qt::black);
+    ASSERT_TRUE(huge.save(scratch + "/huge.png"));
+    management.SetArtistPicture("Nova & Sky", scratch + "/huge.png");
+    EXPECT_EQ(Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), kept);
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);

@@ -1,0 +1,50 @@
+#pragma once
+
+// The figures of a benchmark: one printed line per measurement with its aim, the best of a few
+// rounds, and the time sqlite3 takes for the same statement (its start included).
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+namespace benchtiming {
+
+inline void Report(const char *What, double Value, const char *Unit, const char *Aim)
+{
+  std::printf("%-58s %10.2f %-5s (aim: %s)\n", What, Value, Unit, Aim);
+  std::fflush(stdout);
+}
+
+inline double TimeMs(const std::function<void()> &Run)
+{
+  QElapsedTimer timer;
+  timer.start();
+  Run();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double Best(int Rounds, const std::function<void()> &Run)
+{
+  double best = -1;
+  for (int i = 0; i < Rounds; ++i) {
+    const double ms = TimeMs(Run);
+    if (best < 0 || ms < best)
+      best = ms;
+  }
+  return best;
+}
+
+inline double Sqlite3Ms(int Rounds, const QString &DatabaseFile, const QString &Statement)
+{
+  return Best(Rounds, [&] {
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    sqlite.start(QStringLiteral("sqlite3"), {DatabaseFile, Statement});
+    sqlite.waitForFinished(-1);
+  });
+}
+
+} // namespace benchtiming
