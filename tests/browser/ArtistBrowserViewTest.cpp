@@ -501,7 +501,7 @@ TEST_P(ArtistBrowserView, ThePopupMenuOffersTheCommandsOfTheNodeItOpensOnAndARig
   Browser->resize(500, 600);
   Browser->show();
   const QStringList entries = MenuEntries(*Browser->PopupMenu());
-  for (const char *expected : {"Pictures: Add/Update Picture, Edit Original Picture, Reload Picture, Remove Picture",
+  for (const char *expected : {"Pictures: Download Artist Information..., Add/Update Picture, Edit Original Picture, Reload Picture, Remove Picture",
                                "Enqueue && Play: Enqueue and Play, Enqueue Next, Enqueue Last",
                                "Thumbnail Size: 32*32 pixels, 64*64 pixels, 96*96 pixels, 128*128 pixels"})
     EXPECT_TRUE(entries.contains(QString::fromUtf8(expected))) << entries.join(" | ").toStdString();
