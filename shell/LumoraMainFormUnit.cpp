@@ -28,6 +28,8 @@
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/ExceptionReportFormUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
@@ -326,6 +328,16 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
       LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
     }
   });
+  // An exception that reaches the top: the queue is kept before the bug report, and after a lost
+  // database server the window closes without questions, saving what still can be saved.
+  TExceptionNotifyHooks exceptionHooks;
+  exceptionHooks.SaveQueue = [this] { saveQueue(); };
+  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TExceptionReportForm::Execute(Report, this); };
+  exceptionHooks.CloseMainWindow = [this] {
+    FCloseWithoutQuestions = true;
+    close();
+  };
+  SetExceptionNotifyHooks(std::move(exceptionHooks));
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
@@ -775,6 +787,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  SetExceptionNotifyHooks({});
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
@@ -1420,7 +1433,7 @@ void TLumoraMainForm::closeEvent(QCloseEvent *Event)
     Event->accept();
     return;
   }
-  if (!CanCloseMainWindow()) {
+  if (!FCloseWithoutQuestions && !CanCloseMainWindow()) {
     Event->ignore();
     FPendingJobTimer.start();
     return;

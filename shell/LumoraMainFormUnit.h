@@ -197,6 +197,8 @@ private:
   bool FFirstActivatePending = false;
   bool FEndsAtOnce = false;
   bool FCloseDone = false;
+  // The window closes because the program cannot go on (a lost database server): no questions.
+  bool FCloseWithoutQuestions = false;
   bool FMinimized = false;
   int FCloseJobsAnswer = mrNone;
   int FQuickBrowseMode = 2;
