@@ -23,6 +23,7 @@
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
@@ -30,6 +31,7 @@
 #include "shell/RemoteControlUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
 #include "shell/ExceptionReportFormUnit.h"
+#include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
@@ -82,6 +84,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -106,6 +109,8 @@ enum : quint8 {
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
+  evSettingsChanged = 24,
+  evTrackChange = 37,
 };
 
 enum : int {
@@ -127,6 +132,8 @@ constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
 constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
+// A hint that shows live state is renewed this often while the pointer stays on its control.
+constexpr int kLiveHintInterval = 1000;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -212,6 +219,14 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FPendingJobTimer.setInterval(kPendingJobTimerInterval);
   connect(&FPendingJobTimer, &QTimer::timeout, this, &TLumoraMainForm::PendingJobTimerTimer);
   FTitleScrollTimer.setInterval(kTitleScrollInterval);
+  connect(&FTitleScrollTimer, &QTimer::timeout, this, &TLumoraMainForm::TitleScrollTimerTimer);
+  FLiveHintTimer.setSingleShot(true);
+  FLiveHintTimer.setInterval(kLiveHintInterval);
+  connect(&FLiveHintTimer, &QTimer::timeout, this, [this] {
+    if (FApplyJobsButton && FApplyJobsButton->isVisible() &&
+        FApplyJobsButton->rect().contains(FApplyJobsButton->mapFromGlobal(QCursor::pos())))
+      showApplyJobsHint();
+  });
 
   FStreamEndGuardTimer.setInterval(kStreamEndGuardInterval);
   connect(&FStreamEndGuardTimer, &QTimer::timeout, &FStreamEndGuardTimer, &QTimer::stop);
@@ -787,6 +802,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  FLiveHintTimer.stop();
   SetExceptionNotifyHooks({});
   FTermination.reset();
   FRemoteControl.reset();
@@ -919,6 +935,16 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evInformationBrowserShown:
   case evNavigationViewShown:
+    break;
+  case evSettingsChanged:
+    ApplySettings();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evTrackChange:
+    takeScrollTitle();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   default:
     if (FBrowserFrame)
@@ -1127,6 +1153,10 @@ void TLumoraMainForm::IdleTimerTimer()
 
 bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
+    showApplyJobsHint();
+    return true;
+  }
   switch (Event->type()) {
   case QEvent::KeyPress:
   case QEvent::MouseButtonPress:
@@ -1354,6 +1384,62 @@ void TLumoraMainForm::RunSystemCommand(const QString &Command)
   else if (is("DebugJobs")) {
     if (QAction *debug = FBrowserFrame ? FBrowserFrame->FindAction(QStringLiteral("DebugJobsAction")) : nullptr)
       debug->trigger();
+  }
+}
+
+void TLumoraMainForm::showApplyJobsHint()
+{
+  // What the button would run first; renewed while the pointer stays on it.
+  QToolTip::showText(FApplyJobsButton->mapToGlobal(QPoint(0, FApplyJobsButton->height())),
+                     GetPendingJobList().GetDescription(), FApplyJobsButton);
+  FLiveHintTimer.start();
+}
+
+void TLumoraMainForm::TitleScrollTimerTimer()
+{
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (!player || player->GetFileName().isEmpty())
+    return;
+  TLumoraSession &session = Session();
+  const QString text = session.ScrollTitle();
+  if (text.isEmpty())
+    return;
+  const int position = NextTitleScrollPos(session.TitleScrollPos(), text);
+  session.SetTitleScrollPos(position);
+  setWindowTitle(ScrolledTitle(text, position));
+}
+
+void TLumoraMainForm::takeScrollTitle()
+{
+  // The playing track as the title scrolls it: artist and title of the queue's entry, else the
+  // file's name.
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  const QString file = player ? player->GetFileName() : QString();
+  QString text = QFileInfo(file).fileName();
+  if (TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr)
+    if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry(); entry && entry->FileName == file) {
+      const QString artist = entry->Artist.trimmed(), title = entry->Title.trimmed();
+      if (!title.isEmpty())
+        text = artist.isEmpty() ? title : artist + QStringLiteral(" - ") + title;
+    }
+  Session().SetScrollTitle(text.isEmpty() ? QString() : QStringLiteral(" *** ") + text);
+  Session().SetTitleScrollPos(0);
+}
+
+void TLumoraMainForm::ApplySettings()
+{
+  if (Settings().GetScrollPlayerTitle()) {
+    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
+      FTitleScrollTimer.start();
+  } else {
+    FTitleScrollTimer.stop();
+    setWindowTitle(applicationTitle());
+  }
+  if (FMediaKeys) {
+    if (Settings().GetUseHotkeys())
+      FMediaKeys->Register();
+    else
+      FMediaKeys->Unregister();
   }
 }
 

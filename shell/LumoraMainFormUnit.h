@@ -114,6 +114,11 @@ public:
   void QuickGuideTimerTimer();
   void IdleTimerTimer();
   void PendingJobTimerTimer();
+  // Moves the application title on through the playing track's text ("Scroll Player Title").
+  void TitleScrollTimerTimer();
+  // The settings the window itself follows, again after the options changed: the scrolling title
+  // (off: the program's title again) and the media keys.
+  void ApplySettings();
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
@@ -192,6 +197,8 @@ private:
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
   void saveQueue();
+  void showApplyJobsHint();
+  void takeScrollTitle();
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
@@ -252,4 +259,5 @@ private:
   QTimer FPendingJobTimer;
   QTimer FStreamEndGuardTimer;
   QTimer FTitleScrollTimer;
+  QTimer FLiveHintTimer;
 };

@@ -4,6 +4,7 @@
 
 #include "CollectionTestSupport.h"
 #include "EventRecorder.h"
+#include "JobActionsTestSupport.h"
 #include "RecordingPlayerStart.h"
 
 #include "core/L2DataTypesUnit.h"
@@ -14,9 +15,14 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "shell/IdleWorkUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -265,4 +271,62 @@ TEST_F(ApplicationEventsTest, TheVolumeStepsStopAtTheEndsAndTheTraysTellThePanel
   });
 }
 
+TEST(TitleScrollTest, TheTitleShowsTwentyFiveCharactersFromThePositionAndGoesOnFromTheStart)
+{
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJ", 8), "HIJABCDEFGHIJ");
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 1), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 20), "TUVWXYZ0123ABCDEFGHIJKLMN");
+  EXPECT_EQ(NextTitleScrollPos(0, "ABCDEFGHIJ"), 1);
+  EXPECT_EQ(NextTitleScrollPos(8, "ABCDEFGHIJ"), 9);
+  EXPECT_EQ(NextTitleScrollPos(9, "ABCDEFGHIJ"), 1);
+}
+
+TEST_F(ApplicationEventsTest, ThePlayingTrackScrollsThroughTheTitleUntilTheSettingIsOff)
+{
+  makeFiles(Scratch, {"Harbour Lights At Dawn.mp3"});
+  TRegLumora().SetScrollPlayerTitle(true);
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    const QString program = Form.windowTitle();
+    // Nothing plays: the title stays.
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), program);
+    fire(4, Scratch);
+    fire(37);
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), " *** Harbour Lights At Da");
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), "*** Harbour Lights At Daw");
+    // The end of the text goes on with its start; at the text's length it starts again.
+    for (int i = 0; i < 24; ++i)
+      Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), "wn *** Harbour Lights At ");
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), " *** Harbour Lights At Da");
+    TRegLumora().SetScrollPlayerTitle(false);
+    fire(24);
+    EXPECT_EQ(Form.windowTitle(), program);
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheApplyJobsHintSaysWhatRunsFirstAndIsRenewedWhileThePointerStays)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    GetPendingJobList().Clear();
+    auto *button = Form.findChild<QPushButton *>("ApplyJobsButton");
+    ASSERT_TRUE(button);
+    button->show();
+    const QPoint inside = button->rect().center();
+    QCursor::setPos(button->mapToGlobal(inside));
+    QHelpEvent hint(QEvent::ToolTip, inside, button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &hint);
+    EXPECT_EQ(QToolTip::text(), "No pending jobs");
+    GetPendingJobList().AddJob(pjkUpdatePCNT, Scratch + "/a.mp3", QString(), QString(), QString(), -1, 22, "{1}", 0, -1);
+    const QString first = GetPendingJobList().GetDescription();
+    ASSERT_NE(first, "No pending jobs");
+    EXPECT_TRUE(WaitUntil([&] { return QToolTip::text() == first; }, 3000)) << QToolTip::text().toStdString();
+    GetPendingJobList().Clear();
+  });
+}
+
 } // namespace applicationeventstest
+
