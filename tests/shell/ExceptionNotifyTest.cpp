@@ -204,13 +204,7 @@ TEST(ExceptionNotifyTest, AnExceptionLeavingARealHandlerIsReportedAndTheProgramG
 {
   const QString collection = StartedCollection();
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
-  const QString scratch = MakeTempDir("exception-e2e");
-  const QString root = scratch + "/music";
-  QJsonArray tracks;
-  tracks.append(QJsonArray{root + "/Low Tide/1.mp3", "Ivy Marsh", "Low Tide", "Harbour", "1"});
-  MakeTaggedFiles(tracks, scratch);
-  AddToCollection(collection, root, scratch, 1);
-  const QString file = root + "/Low Tide/1.mp3";
+  const QString file = AddOneTrack(collection, "exception-e2e", "Low Tide/1.mp3", {"Ivy Marsh", "Low Tide", "Harbour", "1"});
   const QString folder = TRegLumora::GetUserAppDataFolder(false);
 
   TRecordingPlayer *player = nullptr;
