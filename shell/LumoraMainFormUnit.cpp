@@ -496,10 +496,7 @@ void TLumoraMainForm::buildStatusBars()
   FApplyJobsButton = new QPushButton(QStringLiteral("Apply Jobs"), FMainStatusBar);
   FApplyJobsButton->setObjectName(QStringLiteral("ApplyJobsButton"));
   FApplyJobsButton->setFixedWidth(66);
-  connect(FApplyJobsButton, &QPushButton::clicked, this, [] {
-    if (const auto &apply = L2SelectionOwners().ApplyPendingJobs)
-      apply();
-  });
+  connect(FApplyJobsButton, &QPushButton::clicked, this, &TLumoraMainForm::ApplyJobsButtonClick);
   FMainStatusBar->addWidget(FPanels[0]);
   FMainStatusBar->addWidget(FStatusBarButton);
   FMainStatusBar->addWidget(FPanels[2]);
@@ -1428,7 +1425,8 @@ void TLumoraMainForm::takeScrollTitle()
 
 void TLumoraMainForm::ApplySettings()
 {
-  if (Settings().GetScrollPlayerTitle()) {
+  TRegLumora &settings = Settings();
+  if (settings.GetScrollPlayerTitle()) {
     if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
       FTitleScrollTimer.start();
   } else {
@@ -1436,11 +1434,36 @@ void TLumoraMainForm::ApplySettings()
     setWindowTitle(applicationTitle());
   }
   if (FMediaKeys) {
-    if (Settings().GetUseHotkeys())
+    if (settings.GetUseHotkeys())
       FMediaKeys->Register();
     else
       FMediaKeys->Unregister();
   }
+  // What the views read from the session and their thumbnail caches.
+  TLumoraSession &session = Session();
+  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
+#define LUMORA_COPY_SETTING(Name) session.Set##Name(settings.Get##Name())
+  LUMORA_COPY_SETTING(AlbumBrowserShowMultiple);
+  LUMORA_COPY_SETTING(ArtistBrowserShowMultiple);
+  LUMORA_COPY_SETTING(AlbumBrowserShowMissingOriginalPictures);
+  LUMORA_COPY_SETTING(BASSUseEvilLyrics);
+  LUMORA_COPY_SETTING(DesktopAlertTransparency);
+  LUMORA_COPY_SETTING(DesktopAlertDuration);
+#undef LUMORA_COPY_SETTING
+  if (FDataModules)
+    FDataModules->AlbumView().SetCacheCapacity(settings.GetThumbnailCacheMaxAB());
+  if (FArtistViewModule)
+    FArtistViewModule->SetCacheCapacity(settings.GetThumbnailCacheMaxARB());
+  ApplyTheme();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  // The track list keeps a layout the user changed before it takes the display options.
+  if (FDatabaseList) {
+    TVXAContainer *list = FDatabaseList->Container();
+    if (list->ColumnsChanged())
+      list->SaveColumns();
+    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+  }
+  ApplyTrayMode();
 }
 
 void TLumoraMainForm::EndSession()
@@ -1463,6 +1486,21 @@ void TLumoraMainForm::EndSession()
   connect(ending, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
   ending->start(100);
   QCoreApplication::exit(0);
+}
+
+void TLumoraMainForm::ApplyJobsButtonClick()
+{
+  if (!FActionModule)
+    return;
+  // The changes the background writer has not reached yet are written first, after it stopped.
+  if (GetJobList().HasJobs())
+    FActionModule->TagWriteBack().ApplyTagBackupFiles();
+  const bool timed = FPendingJobTimer.isActive();
+  FPendingJobTimer.stop();
+  FActionModule->PendingJobs().RunPendingJobs();
+  if (timed)
+    FPendingJobTimer.start();
+  FApplyJobsButton->setEnabled(GetPendingJobList().GetCount() > 0);
 }
 
 void TLumoraMainForm::PendingJobTimerTimer()

@@ -114,10 +114,13 @@ public:
   void QuickGuideTimerTimer();
   void IdleTimerTimer();
   void PendingJobTimerTimer();
+  // "Apply Jobs": the tag changes of the background writer's list, then every pending job.
+  void ApplyJobsButtonClick();
   // Moves the application title on through the playing track's text ("Scroll Player Title").
   void TitleScrollTimerTimer();
-  // The settings the window itself follows, again after the options changed: the scrolling title
-  // (off: the program's title again) and the media keys.
+  // The settings applied again after the options changed: the scrolling title (off: the
+  // program's title again), the media keys, the views' copies in the session, the thumbnail
+  // caches, the theme, the track list's display options and the tray mode.
   void ApplySettings();
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }

@@ -281,7 +281,7 @@ TEST(TitleScrollTest, TheTitleShowsTwentyFiveCharactersFromThePositionAndGoesOnF
   EXPECT_EQ(NextTitleScrollPos(9, "ABCDEFGHIJ"), 1);
 }
 
-TEST_F(ApplicationEventsTest, ThePlayingTrackScrollsThroughTheTitleUntilTheSettingIsOff)
+TEST_F(ApplicationEventsTest, ThePlayingTrackScrollsThroughTheTitleUntilChangedSettingsTurnItOff)
 {
   makeFiles(Scratch, {"Harbour Lights At Dawn.mp3"});
   TRegLumora().SetScrollPlayerTitle(true);
@@ -302,9 +302,18 @@ TEST_F(ApplicationEventsTest, ThePlayingTrackScrollsThroughTheTitleUntilTheSetti
     EXPECT_EQ(Form.windowTitle(), "wn *** Harbour Lights At ");
     Form.TitleScrollTimerTimer();
     EXPECT_EQ(Form.windowTitle(), " *** Harbour Lights At Da");
-    TRegLumora().SetScrollPlayerTitle(false);
+    // The options changed: the title is the program's again, and the views' copies follow.
+    TRegLumora settings;
+    settings.SetScrollPlayerTitle(false);
+    settings.SetDBBrowseMode(2);
+    settings.SetAlbumBrowserShowMultiple(true);
     fire(24);
     EXPECT_EQ(Form.windowTitle(), program);
+    EXPECT_TRUE(TLumoraSession::GetSession()->OfflineMode());
+    EXPECT_TRUE(TLumoraSession::GetSession()->AlbumBrowserShowMultiple());
+    settings.SetDBBrowseMode(1);
+    fire(24);
+    EXPECT_FALSE(TLumoraSession::GetSession()->OfflineMode());
   });
 }
 
