@@ -36,6 +36,7 @@
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
+#include "platform/drives/MountWatcher.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -366,6 +367,13 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   if (Settings().GetUseHotkeys())
     FMediaKeys->Register();
   buildTrayIcon();
+  // A drive that comes or goes changes the music library's drives.
+  FMountWatcher = std::make_unique<TMountWatcher>();
+  connect(FMountWatcher.get(), &TMountWatcher::Changed, this, [this] {
+    LogMessage(QStringLiteral("Device change"), llInfo, true);
+    if (Session().MainFormActivated() && FMusicLibrary)
+      FMusicLibrary->RefreshDrives();
+  });
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -805,6 +813,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FRemoteControl.reset();
   FController.reset();
   FMediaKeys.reset();
+  FMountWatcher.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;

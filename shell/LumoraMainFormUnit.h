@@ -34,6 +34,7 @@ class TPlayerHost;
 class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
+class TMountWatcher;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -226,6 +227,7 @@ private:
   std::unique_ptr<TLumoraController> FController;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
+  std::unique_ptr<TMountWatcher> FMountWatcher;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;

@@ -6,11 +6,13 @@
 #include "EventRecorder.h"
 #include "JobActionsTestSupport.h"
 #include "RecordingPlayerStart.h"
+#include "StartupTestSupport.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/drives/MountWatcher.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -337,5 +339,23 @@ TEST_F(ApplicationEventsTest, TheApplyJobsHintSaysWhatRunsFirstAndIsRenewedWhile
   });
 }
 
-} // namespace applicationeventstest
+TEST_F(ApplicationEventsTest, ADriveThatComesOrGoesRefreshesTheMusicLibrarysDrivesOnceTheWindowIsReady)
+{
+  // The journal's steps: the start with its switch.
+  Start(
+    [&](TLumoraMainForm &) {
+      TLumoraSession &session = *TLumoraSession::GetSession();
+      session.SetMainFormActivated(false);
+      TMountWatcher::AnnounceDriveChange();
+      session.SetMainFormActivated(true);
+      TMountWatcher::AnnounceDriveChange();
+    },
+    {}, {"lumorastudio", "-LOG_STARTUP"});
+  QStringList seen;
+  for (const QString &text : JournalTexts())
+    if (text == "Device change" || text == "RefreshDevices")
+      seen << text;
+  EXPECT_EQ(seen, QStringList({"Device change", "Device change", "RefreshDevices"}));
+}
 
+} // namespace applicationeventstest
