@@ -111,6 +111,9 @@ enum : quint8 {
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
   evSettingsChanged = 24,
+  evLongOperationStarts = 33,
+  evLongOperationEnds = 34,
+  evLongOperationProgress = 35,
   evTrackChange = 37,
 };
 
@@ -133,6 +136,7 @@ constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
 constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
+constexpr int kLongOperationImage = 213;
 // A hint that shows live state is renewed this often while the pointer stays on its control.
 constexpr int kLiveHintInterval = 1000;
 
@@ -947,6 +951,18 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
+  // The information browser's long operations, on its own status bar.
+  case evLongOperationStarts:
+    FMarqueeBar->show();
+    FMarqueeBar->SetActive(true);
+    SetPanel(1, 0, Value.toString(), kLongOperationImage);
+    break;
+  case evLongOperationEnds:
+    FMarqueeBar->SetActive(false);
+    FMarqueeBar->hide();
+    SetPanel(1, 0, QString(), -1);
+    break;
+  case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
   case evTrackChange:
     takeScrollTitle();
     if (FBrowserFrame)

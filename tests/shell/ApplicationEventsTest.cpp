@@ -18,6 +18,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/IdleWorkUnit.h"
+#include "ui/MarqueeBarUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -358,4 +359,24 @@ TEST_F(ApplicationEventsTest, ADriveThatComesOrGoesRefreshesTheMusicLibrarysDriv
   EXPECT_EQ(seen, QStringList({"Device change", "Device change", "RefreshDevices"}));
 }
 
+TEST_F(ApplicationEventsTest, TheInformationBrowsersLongOperationsShowOnItsStatusBar)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    auto *marquee = Form.findChild<TMarqueeBar *>("MarqueeBar");
+    auto *panel = Form.findChild<QLabel *>("MIBStatusPanel0");
+    ASSERT_TRUE(marquee && panel);
+    fire(33, "Reading the artist's pages");
+    EXPECT_TRUE(marquee->isVisibleTo(Form.MIBStatusBar()) && marquee->Active());
+    EXPECT_EQ(Form.PanelText(1, 0), "Reading the artist's pages");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), 213);
+    fire(35, "Page 2 of 3");
+    EXPECT_EQ(Form.PanelText(1, 0), "Page 2 of 3");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), -1);
+    fire(34);
+    EXPECT_FALSE(marquee->isVisibleTo(Form.MIBStatusBar()) || marquee->Active());
+    EXPECT_EQ(Form.PanelText(1, 0), "");
+  });
+}
+
 } // namespace applicationeventstest
+
