@@ -58,6 +58,7 @@
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
 #include "ui/ViewManagerUnit.h"
@@ -114,6 +115,7 @@ enum : quint8 {
   evLongOperationStarts = 33,
   evLongOperationEnds = 34,
   evLongOperationProgress = 35,
+  evProgressFormDeactivated = 70,
   evTrackChange = 37,
 };
 
@@ -963,6 +965,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     SetPanel(1, 0, QString(), -1);
     break;
   case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
+  // A click on the main window does not hide the shared progress window of a running job.
+  case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
   case evTrackChange:
     takeScrollTitle();
     if (FBrowserFrame)

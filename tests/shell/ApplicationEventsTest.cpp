@@ -19,6 +19,7 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/IdleWorkUnit.h"
 #include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -359,7 +360,7 @@ TEST_F(ApplicationEventsTest, ADriveThatComesOrGoesRefreshesTheMusicLibrarysDriv
   EXPECT_EQ(seen, QStringList({"Device change", "Device change", "RefreshDevices"}));
 }
 
-TEST_F(ApplicationEventsTest, TheInformationBrowsersLongOperationsShowOnItsStatusBar)
+TEST_F(ApplicationEventsTest, LongOperationsShowOnTheInformationBarAndTheProgressWindowStaysInFront)
 {
   run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
     auto *marquee = Form.findChild<TMarqueeBar *>("MarqueeBar");
@@ -375,6 +376,14 @@ TEST_F(ApplicationEventsTest, TheInformationBrowsersLongOperationsShowOnItsStatu
     fire(34);
     EXPECT_FALSE(marquee->isVisibleTo(Form.MIBStatusBar()) || marquee->Active());
     EXPECT_EQ(Form.PanelText(1, 0), "");
+
+    // The shared progress window of a job comes back when a click on the window hid it.
+    TNewProgressForm::ShowProgressForm(10, 1, false, {});
+    ASSERT_TRUE(TNewProgressForm::Instance());
+    TNewProgressForm::Instance()->hide();
+    fire(70);
+    EXPECT_TRUE(TNewProgressForm::Instance()->isVisible());
+    TNewProgressForm::CloseProgressForm();
   });
 }
 
