@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CallStack.h"
+#include "shell/CallStack.h"
 
 #include <QDateTime>
 #include <QString>

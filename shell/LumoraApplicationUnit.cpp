@@ -1,6 +1,6 @@
 #include "shell/LumoraApplicationUnit.h"
 
-#include "platform/CallStack.h"
+#include "shell/CallStack.h"
 #include "shell/ExceptionNotifyUnit.h"
 
 TLumoraApplication::TLumoraApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) { StartCallStackRecording(); }

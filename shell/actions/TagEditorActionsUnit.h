@@ -7,6 +7,7 @@
 
 class QMenu;
 class TActionDataModule;
+class TToolFileList;
 
 // What the commands need of the tag tools' action manager: load a script file, run it over files
 // (one name per line).

@@ -1,6 +1,6 @@
-#include "platform/CallStack.h"
+#include "shell/CallStack.h"
 
-#include "platform/CallStackHook.h"
+#include "shell/CallStackHook.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The recording side of platform/CallStack.h: the program's own entry of every throw.
+// The recording side of shell/CallStack.h: the program's own entry of every throw.
 namespace callstackhook {
 
 constexpr int kMaxFrames = 48;

@@ -1,7 +1,7 @@
 // The names of a call stack's entries: the class and the procedure from the compiler's name of a
 // function, whatever templates, lambdas, operators and qualifiers it carries.
 
-#include "platform/CallStack.h"
+#include "shell/CallStack.h"
 
 #include <gtest/gtest.h>
 

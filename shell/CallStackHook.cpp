@@ -3,7 +3,7 @@
 // It is compiled alone and includes no header of the C++ runtime's ABI: the compiler declares
 // the entry itself, with an untyped second parameter, as soon as a source throws.
 
-#include "platform/CallStackHook.h"
+#include "shell/CallStackHook.h"
 
 #include <atomic>
 #include <cstdlib>
