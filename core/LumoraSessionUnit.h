@@ -149,6 +149,8 @@ class TRegLumora;
   X(ActionYear)                                                                                    \
   X(BrowseTitle)                                                                                   \
   X(StreamTitle)                                                                                   \
+  /* the text the application title scrolls through */                                             \
+  X(ScrollTitle)                                                                                   \
   /* the file last loaded into the tag editor */                                                   \
   X(LastTagEditorFile)                                                                             \
   /* the main window and the browser */                                                           \

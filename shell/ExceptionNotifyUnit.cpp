@@ -1,6 +1,97 @@
 #include "shell/ExceptionNotifyUnit.h"
 
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "core/VersionInfoUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Registry.h"
+#include "tags/VXAAudioFileHelperUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <new>
+
+namespace exceptionnotifyunit {
+
+const char *const kFileMovedHint = "The file could have been moved from outside Lumora.";
+const char *const kDatabaseGoneText =
+  "Your MySQL server cannot be contacted at the moment.\rIt is neccary to restart Lumora Music Manager to "
+  "reestablish \rcontact with the database.\r\rClick the OK button to close down Lumora Music Manager and \rensure "
+  "that the MySQL server is running before starting \rLumora Music Manager again.";
+
+TExceptionNotifyHooks &hooks()
+{
+  static TExceptionNotifyHooks installed;
+  return installed;
+}
+
+bool gNotifying = false;
+
+QString lastNameComponent(const QString &ClassName)
+{
+  const qsizetype colons = ClassName.lastIndexOf(QLatin1String("::"));
+  return colons >= 0 ? ClassName.mid(colons + 2) : ClassName;
+}
+
+void respond(TExceptionClass Class, const QString &Message, const TExceptionReport &Report)
+{
+  const TExceptionNotifyHooks &installed = hooks();
+  switch (ClassifyException(Class, Message)) {
+  case TExceptionResponse::FileMovedMessage:
+    MessageDlg(Report.ErrorMessage + QStringLiteral("\r\n\r\n") + QLatin1String(kFileMovedHint), mtError, mbOK);
+    break;
+  case TExceptionResponse::BugReport:
+    if (installed.SaveQueue)
+      installed.SaveQueue();
+    if (installed.ShowBugReport)
+      installed.ShowBugReport(Report);
+    else
+      WriteExceptionReport(Report);
+    break;
+  case TExceptionResponse::DatabaseGone:
+    MessageDlg(QLatin1String(kDatabaseGoneText), mtError, mbOK);
+    if (installed.CloseMainWindow)
+      installed.CloseMainWindow();
+    break;
+  case TExceptionResponse::MessageAndReport:
+    MessageDlg(Report.ErrorMessage, mtError, mbOK);
+    WriteExceptionReport(Report);
+    break;
+  case TExceptionResponse::ReportOnly: WriteExceptionReport(Report); break;
+  }
+}
+
+void notify(const std::function<void()> &Respond)
+{
+  // An exception while the user is being told of another one (a message box runs its own loop)
+  // is only journalled: one message at a time.
+  if (gNotifying) {
+    LogMessage(QStringLiteral("Exception during the exception notification"), llError);
+    return;
+  }
+  gNotifying = true;
+  struct TDone
+  {
+    ~TDone() { gNotifying = false; }
+  } done;
+  try {
+    Respond();
+  } catch (const std::exception &Inner) {
+    LogMessage(QStringLiteral("Exception notification: ") + QString::fromUtf8(Inner.what()), llError);
+  } catch (...) {
+    LogMessage(QStringLiteral("Exception notification failed"), llError);
+  }
+}
+
+} // namespace exceptionnotifyunit
 
 TExceptionResponse ClassifyException(TExceptionClass Class, const QString &Message)
 {
@@ -20,11 +111,146 @@ TExceptionResponse ClassifyException(TExceptionClass Class, const QString &Messa
   return browserComponent || quiet ? TExceptionResponse::ReportOnly : TExceptionResponse::MessageAndReport;
 }
 
+QString ExceptionClassName(const std::exception &Error) { return DemangledName(typeid(Error).name()); }
+
+TExceptionClass ClassOfException(const std::exception &Error)
+{
+  using C = TExceptionClass;
+  if (dynamic_cast<const EVXAAudioFile *>(&Error))
+    return C::AudioFile;
+  if (dynamic_cast<const ERegistryException *>(&Error))
+    return C::Registry;
+  if (dynamic_cast<const std::bad_alloc *>(&Error))
+    return C::OutOfMemory;
+  static constexpr struct
+  {
+    const char *Name;
+    TExceptionClass Class;
+  } kByName[] = {
+    {"EFOpenError", C::FileOpen},
+    {"EFCreateError", C::FileCreate},
+    {"EOutOfMemory", C::OutOfMemory},
+    {"EOutOfResources", C::OutOfResources},
+    {"EInvalidGraphic", C::InvalidGraphic},
+    {"EInvalidGraphicOperation", C::InvalidGraphicOperation},
+  };
+  const QString name = exceptionnotifyunit::lastNameComponent(ExceptionClassName(Error));
+  for (const auto &entry : kByName)
+    if (name == QLatin1String(entry.Name))
+      return entry.Class;
+  return C::Other;
+}
+
 QString ExceptionReportFileName(const QDateTime &When)
 {
-  QString stamp = QLocale().toString(When, QLocale::ShortFormat);
+  // The date as the user writes it, the time to the second.
+  const QString shown = QLocale().toString(When.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                        When.time().toString(QStringLiteral("HH:mm:ss"));
+  QString stamp = TVXAClassHelper::ReplaceInvalidFileNameChars(shown, QStringLiteral("_"));
   for (QChar &c : stamp)
-    if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
+    if (c.unicode() < 32)
       c = QLatin1Char('_');
   return QStringLiteral("exception %1.txt").arg(stamp);
+}
+
+QString CallStackXml(const QList<TCallStackEntry> &Stack)
+{
+  QStringList lines{QStringLiteral("<callstack-items>")};
+  for (const TCallStackEntry &entry : Stack) {
+    if (entry.UnitName.isEmpty())
+      continue;
+    lines << QStringLiteral("<item>")
+          << QStringLiteral("<unitname>%1</unitname>").arg(TVXAClassHelper::XMLEncode(entry.UnitName))
+          << QStringLiteral("<class>%1</class>").arg(TVXAClassHelper::XMLEncode(entry.ClassName))
+          << QStringLiteral("<procedure>%1</procedure>").arg(TVXAClassHelper::XMLEncode(entry.ProcedureName))
+          << QStringLiteral("<line>%1</line>").arg(entry.Line) << QStringLiteral("</item>");
+  }
+  lines << QStringLiteral("</callstack-items>");
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+QString WithoutSecrets(const QString &Text)
+{
+  static const QRegularExpression connectionPassword(QStringLiteral("\\b(PWD|Password)\\s*=\\s*(\\{[^}]*\\}|[^;]*)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+  QString text = QString(Text).replace(connectionPassword, QStringLiteral("\\1=***"));
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    for (const QString &secret : {session->LastFMPassword(), session->ProxyPassword()})
+      if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("***"));
+  return text;
+}
+
+namespace exceptionnotifyunit {
+
+TExceptionReport reportOfNow(const QString &ErrorClass, const QString &Message, const QList<TCallStackEntry> &Stack)
+{
+  TExceptionReport report;
+  report.ErrorClass = ErrorClass;
+  report.ErrorMessage = WithoutSecrets(Message);
+  if (const QWidget *active = QApplication::activeWindow()) {
+    report.ActiveForm = active->objectName();
+    report.ActiveFormClass = QString::fromLatin1(active->metaObject()->className());
+  }
+  report.Version = GetAppVersionString();
+  report.OSVersion = TVXAClassHelper::GetWindowsVersionText();
+  report.CallStack = CallStackXml(Stack);
+  return report;
+}
+
+} // namespace exceptionnotifyunit
+
+TExceptionReport MakeExceptionReport(const std::exception &Error)
+{
+  return exceptionnotifyunit::reportOfNow(ExceptionClassName(Error), QString::fromUtf8(Error.what()),
+                                          RecordedCallStack(Error));
+}
+
+QString ExceptionReportText(const TExceptionReport &Report)
+{
+  const std::pair<const char *, const QString *> entries[] = {
+    {"Error Class:", &Report.ErrorClass},   {"Error Message:", &Report.ErrorMessage},
+    {"Active Form:", &Report.ActiveForm},   {"Active Form Class:", &Report.ActiveFormClass},
+    {"Lumora Version:", &Report.Version},   {"OS Version:", &Report.OSVersion},
+    {"Callstack:", &Report.CallStack},
+  };
+  QString text;
+  for (const auto &[label, value] : entries)
+    text += QLatin1String(label) + QStringLiteral("\r\n") + *value + QStringLiteral("\r\n");
+  return text;
+}
+
+QString WriteExceptionReport(const TExceptionReport &Report, const QDateTime &When)
+{
+  const QString folder = TRegLumora::GetUserAppDataFolder(false);
+  QDir().mkpath(folder);
+  const QString fileName = QDir(folder).filePath(ExceptionReportFileName(When));
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ExceptionReportText(Report).toUtf8()) < 0) {
+    LogMessage(QStringLiteral("The exception report could not be written: ") + fileName, llError);
+    return QString();
+  }
+  return fileName;
+}
+
+void SetExceptionNotifyHooks(TExceptionNotifyHooks Hooks) { exceptionnotifyunit::hooks() = std::move(Hooks); }
+
+void NotifyHandledException(const std::exception &Error)
+{
+  exceptionnotifyunit::notify([&Error] {
+    LogMessage(QStringLiteral("Handled Exception"), llInfo);
+    const TExceptionReport report = MakeExceptionReport(Error);
+    LogMessage(report.ErrorClass + QStringLiteral(": ") + report.ErrorMessage, llError);
+    exceptionnotifyunit::respond(ClassOfException(Error), QString::fromUtf8(Error.what()), report);
+  });
+}
+
+void NotifyUnknownException()
+{
+  exceptionnotifyunit::notify([] {
+    LogMessage(QStringLiteral("Handled Exception"), llInfo);
+    const TExceptionReport report = exceptionnotifyunit::reportOfNow(
+      QStringLiteral("Unknown"), QStringLiteral("An error of an unknown kind occurred."), {});
+    exceptionnotifyunit::respond(TExceptionClass::Other, report.ErrorMessage, report);
+  });
 }

@@ -13,6 +13,7 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ViewManagerUnit.h"
@@ -247,9 +248,17 @@ void TLumoraController::runWithActionName(const char *Method, TNameSetter Set, c
 
 void TLumoraController::EditBiography(const QString &AArtist)
 {
+  // The artist editor opens on its first page, the biography.
+  LC::session().SetEditRelationsPage(0);
   runWithActionName("EditBiography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditBiographyAction");
 }
-void TLumoraController::EditRelations(const QString &AArtist) { EditBiography(AArtist); }
+void TLumoraController::EditRelations(const QString &AArtist)
+{
+  // The same editor on its second page, the relations.
+  LC::session().SetEditRelationsPage(1);
+  runWithActionName("EditRelations", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditBiographyAction");
+  LC::session().SetEditRelationsPage(0);
+}
 void TLumoraController::EditDiscography(const QString &AArtist)
 {
   runWithActionName("EditDiscography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditDiscographyAction");
@@ -308,16 +317,23 @@ void TLumoraController::EditArtistInfo(int AArtistID)
   });
 }
 
-// The tag editors and the examiner work on the selection of a view; a file named from outside has
-// none to open them on.
+// A file named by a caller: an existing audio file, not a link; the name arrives as Unicode over
+// the bus and needs no decoding.
 void TLumoraController::ExamineTags(const QString &AFilename)
 {
-  LogMessage(QStringLiteral("Automation ExamineTags: ") + AFilename, llInfo, true);
+  guarded("ExamineTags", [&] {
+    if (!FActions.TagEditors().ExamineFile(AFilename))
+      LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + AFilename, llInfo);
+  });
 }
 void TLumoraController::TEEditFile(const QString &AFilename)
 {
-  LogMessage(QStringLiteral("Automation TEEditFile: ") + AFilename, llInfo, true);
+  guarded("TEEditFile", [&] {
+    if (!FActions.TagEditors().EditFileInTagEditor(AFilename, LC::detailOfFile(AFilename)))
+      LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + AFilename, llInfo);
+  });
 }
+// The spreadsheet tag editor is not part of this build.
 void TLumoraController::TESMEditFile(const QString &AFilename)
 {
   LogMessage(QStringLiteral("Automation TESMEditFile: ") + AFilename, llInfo, true);

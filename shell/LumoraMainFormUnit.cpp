@@ -24,17 +24,22 @@
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
+#include "shell/ExceptionNotifyUnit.h"
+#include "shell/ExceptionReportFormUnit.h"
+#include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
+#include "platform/drives/MountWatcher.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -59,6 +64,7 @@
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
 #include "ui/ViewManagerUnit.h"
@@ -91,6 +97,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -120,6 +127,12 @@ enum : quint8 {
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
+  evSettingsChanged = 24,
+  evLongOperationStarts = 33,
+  evLongOperationEnds = 34,
+  evLongOperationProgress = 35,
+  evProgressFormDeactivated = 70,
+  evTrackChange = 37,
 };
 
 enum : int {
@@ -146,6 +159,9 @@ constexpr int kJobPanelImage = 192;
 constexpr int kPlayerModeMinimumWidth = 750;
 constexpr int kStandardMinimumWidth = 790;
 constexpr int kStandardMinimumHeight = 560;
+constexpr int kLongOperationImage = 213;
+// A hint that shows live state is renewed this often while the pointer stays on its control.
+constexpr int kLiveHintInterval = 1000;
 
 std::function<QDateTime()> &mainFormClock()
 {
@@ -239,6 +255,14 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FPendingJobTimer.setInterval(kPendingJobTimerInterval);
   connect(&FPendingJobTimer, &QTimer::timeout, this, &TLumoraMainForm::PendingJobTimerTimer);
   FTitleScrollTimer.setInterval(kTitleScrollInterval);
+  connect(&FTitleScrollTimer, &QTimer::timeout, this, &TLumoraMainForm::TitleScrollTimerTimer);
+  FLiveHintTimer.setSingleShot(true);
+  FLiveHintTimer.setInterval(kLiveHintInterval);
+  connect(&FLiveHintTimer, &QTimer::timeout, this, [this] {
+    if (FApplyJobsButton && FApplyJobsButton->isVisible() &&
+        FApplyJobsButton->rect().contains(FApplyJobsButton->mapFromGlobal(QCursor::pos())))
+      showApplyJobsHint();
+  });
 
   FStreamEndGuardTimer.setInterval(kStreamEndGuardInterval);
   connect(&FStreamEndGuardTimer, &QTimer::timeout, &FStreamEndGuardTimer, &QTimer::stop);
@@ -355,6 +379,16 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
       LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
     }
   });
+  // An exception that reaches the top: the queue is kept before the bug report, and after a lost
+  // database server the window closes without questions, saving what still can be saved.
+  TExceptionNotifyHooks exceptionHooks;
+  exceptionHooks.SaveQueue = [this] { saveQueue(); };
+  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TExceptionReportForm::Execute(Report, this); };
+  exceptionHooks.CloseMainWindow = [this] {
+    FCloseWithoutQuestions = true;
+    close();
+  };
+  SetExceptionNotifyHooks(std::move(exceptionHooks));
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
@@ -373,6 +407,13 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
       FX11HotKeys->Register(ProgramHotKeyChords());
   }
   buildTrayIcon();
+  // A drive that comes or goes changes the music library's drives.
+  FMountWatcher = std::make_unique<TMountWatcher>();
+  connect(FMountWatcher.get(), &TMountWatcher::Changed, this, [this] {
+    LogMessage(QStringLiteral("Device change"), llInfo, true);
+    if (Session().MainFormActivated() && FMusicLibrary)
+      FMusicLibrary->RefreshDrives();
+  });
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -503,10 +544,7 @@ void TLumoraMainForm::buildStatusBars()
   FApplyJobsButton = new QPushButton(QStringLiteral("Apply Jobs"), FMainStatusBar);
   FApplyJobsButton->setObjectName(QStringLiteral("ApplyJobsButton"));
   FApplyJobsButton->setFixedWidth(66);
-  connect(FApplyJobsButton, &QPushButton::clicked, this, [] {
-    if (const auto &apply = L2SelectionOwners().ApplyPendingJobs)
-      apply();
-  });
+  connect(FApplyJobsButton, &QPushButton::clicked, this, &TLumoraMainForm::ApplyJobsButtonClick);
   FMainStatusBar->addWidget(FPanels[0]);
   FMainStatusBar->addWidget(FStatusBarButton);
   FMainStatusBar->addWidget(FPanels[2]);
@@ -830,10 +868,13 @@ TLumoraMainForm::~TLumoraMainForm()
   FPendingJobTimer.stop();
   FStreamEndGuardTimer.stop();
   FTitleScrollTimer.stop();
+  FLiveHintTimer.stop();
+  SetExceptionNotifyHooks({});
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
   FMediaKeys.reset();
+  FMountWatcher.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -963,6 +1004,30 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evInformationBrowserShown:
   case evNavigationViewShown:
+    break;
+  case evSettingsChanged:
+    ApplySettings();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  // The information browser's long operations, on its own status bar.
+  case evLongOperationStarts:
+    FMarqueeBar->show();
+    FMarqueeBar->SetActive(true);
+    SetPanel(1, 0, Value.toString(), kLongOperationImage);
+    break;
+  case evLongOperationEnds:
+    FMarqueeBar->SetActive(false);
+    FMarqueeBar->hide();
+    SetPanel(1, 0, QString(), -1);
+    break;
+  case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
+  // A click on the main window does not hide the shared progress window of a running job.
+  case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
+  case evTrackChange:
+    takeScrollTitle();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   default:
     if (FBrowserFrame)
@@ -1171,6 +1236,10 @@ void TLumoraMainForm::IdleTimerTimer()
 
 bool TLumoraMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FApplyJobsButton && Event->type() == QEvent::ToolTip) {
+    showApplyJobsHint();
+    return true;
+  }
   switch (Event->type()) {
   case QEvent::KeyPress:
   case QEvent::MouseButtonPress:
@@ -1577,6 +1646,88 @@ void TLumoraMainForm::RunSystemCommand(const QString &Command)
   }
 }
 
+void TLumoraMainForm::showApplyJobsHint()
+{
+  // What the button would run first; renewed while the pointer stays on it.
+  QToolTip::showText(FApplyJobsButton->mapToGlobal(QPoint(0, FApplyJobsButton->height())),
+                     GetPendingJobList().GetDescription(), FApplyJobsButton);
+  FLiveHintTimer.start();
+}
+
+void TLumoraMainForm::TitleScrollTimerTimer()
+{
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (!player || player->GetFileName().isEmpty())
+    return;
+  TLumoraSession &session = Session();
+  const QString text = session.ScrollTitle();
+  if (text.isEmpty())
+    return;
+  const int position = NextTitleScrollPos(session.TitleScrollPos(), text);
+  session.SetTitleScrollPos(position);
+  setWindowTitle(ScrolledTitle(text, position));
+}
+
+void TLumoraMainForm::takeScrollTitle()
+{
+  // The playing track as the title scrolls it: artist and title of the queue's entry, else the
+  // file's name.
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  const QString file = player ? player->GetFileName() : QString();
+  QString text = QFileInfo(file).fileName();
+  if (TPLSDataModule *queue = FDataModules ? FDataModules->Playlists() : nullptr)
+    if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry(); entry && entry->FileName == file) {
+      const QString artist = entry->Artist.trimmed(), title = entry->Title.trimmed();
+      if (!title.isEmpty())
+        text = artist.isEmpty() ? title : artist + QStringLiteral(" - ") + title;
+    }
+  Session().SetScrollTitle(text.isEmpty() ? QString() : QStringLiteral(" *** ") + text);
+  Session().SetTitleScrollPos(0);
+}
+
+void TLumoraMainForm::ApplySettings()
+{
+  TRegLumora &settings = Settings();
+  if (settings.GetScrollPlayerTitle()) {
+    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
+      FTitleScrollTimer.start();
+  } else {
+    FTitleScrollTimer.stop();
+    setWindowTitle(applicationTitle());
+  }
+  if (FMediaKeys) {
+    if (settings.GetUseHotkeys())
+      FMediaKeys->Register();
+    else
+      FMediaKeys->Unregister();
+  }
+  // What the views read from the session and their thumbnail caches.
+  TLumoraSession &session = Session();
+  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
+#define LUMORA_COPY_SETTING(Name) session.Set##Name(settings.Get##Name())
+  LUMORA_COPY_SETTING(AlbumBrowserShowMultiple);
+  LUMORA_COPY_SETTING(ArtistBrowserShowMultiple);
+  LUMORA_COPY_SETTING(AlbumBrowserShowMissingOriginalPictures);
+  LUMORA_COPY_SETTING(BASSUseEvilLyrics);
+  LUMORA_COPY_SETTING(DesktopAlertTransparency);
+  LUMORA_COPY_SETTING(DesktopAlertDuration);
+#undef LUMORA_COPY_SETTING
+  if (FDataModules)
+    FDataModules->AlbumView().SetCacheCapacity(settings.GetThumbnailCacheMaxAB());
+  if (FArtistViewModule)
+    FArtistViewModule->SetCacheCapacity(settings.GetThumbnailCacheMaxARB());
+  ApplyTheme();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  // The track list keeps a layout the user changed before it takes the display options.
+  if (FDatabaseList) {
+    TVXAContainer *list = FDatabaseList->Container();
+    if (list->ColumnsChanged())
+      list->SaveColumns();
+    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+  }
+  ApplyTrayMode();
+}
+
 void TLumoraMainForm::EndSession()
 {
   // The session is ending: what closing saves is saved without asking; pending jobs stay for the
@@ -1597,6 +1748,21 @@ void TLumoraMainForm::EndSession()
   connect(ending, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
   ending->start(100);
   QCoreApplication::exit(0);
+}
+
+void TLumoraMainForm::ApplyJobsButtonClick()
+{
+  if (!FActionModule)
+    return;
+  // The changes the background writer has not reached yet are written first, after it stopped.
+  if (GetJobList().HasJobs())
+    FActionModule->TagWriteBack().ApplyTagBackupFiles();
+  const bool timed = FPendingJobTimer.isActive();
+  FPendingJobTimer.stop();
+  FActionModule->PendingJobs().RunPendingJobs();
+  if (timed)
+    FPendingJobTimer.start();
+  FApplyJobsButton->setEnabled(GetPendingJobList().GetCount() > 0);
 }
 
 void TLumoraMainForm::PendingJobTimerTimer()
@@ -1653,7 +1819,7 @@ void TLumoraMainForm::closeEvent(QCloseEvent *Event)
     Event->accept();
     return;
   }
-  if (!CanCloseMainWindow()) {
+  if (!FCloseWithoutQuestions && !CanCloseMainWindow()) {
     Event->ignore();
     FPendingJobTimer.start();
     return;

@@ -37,6 +37,7 @@ class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
 class TX11HotKeys;
+class TMountWatcher;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -120,6 +121,14 @@ public:
   void QuickGuideTimerTimer();
   void IdleTimerTimer();
   void PendingJobTimerTimer();
+  // "Apply Jobs": the tag changes of the background writer's list, then every pending job.
+  void ApplyJobsButtonClick();
+  // Moves the application title on through the playing track's text ("Scroll Player Title").
+  void TitleScrollTimerTimer();
+  // The settings applied again after the options changed: the scrolling title (off: the
+  // program's title again), the media keys, the views' copies in the session, the thumbnail
+  // caches, the theme, the track list's display options and the tray mode.
+  void ApplySettings();
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
@@ -217,11 +226,15 @@ private:
   void deleteSessionFiles();
   QDateTime now() const { return Now(); }
   void saveQueue();
+  void showApplyJobsHint();
+  void takeScrollTitle();
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
   bool FEndsAtOnce = false;
   bool FCloseDone = false;
+  // The window closes because the program cannot go on (a lost database server): no questions.
+  bool FCloseWithoutQuestions = false;
   bool FMinimized = false;
   bool FPlayerMode = false;
   TWindowPlacement FSavedBounds;
@@ -242,6 +255,7 @@ private:
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
   std::unique_ptr<TX11HotKeys> FX11HotKeys;
+  std::unique_ptr<TMountWatcher> FMountWatcher;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
@@ -280,4 +294,5 @@ private:
   QTimer FPendingJobTimer;
   QTimer FStreamEndGuardTimer;
   QTimer FTitleScrollTimer;
+  QTimer FLiveHintTimer;
 };

@@ -46,14 +46,6 @@ TNowPlayingList *nowPlaying()
   return queue ? &queue->GetNowPlayingList() : nullptr;
 }
 
-// A path handed over by another program names an existing regular file, not a link to one
-// elsewhere, a folder or a device.
-bool isRegularFile(const QString &File)
-{
-  const QFileInfo info(File);
-  return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
-}
-
 QString joinFields(const QStringList &Fields) { return Fields.join(QLatin1Char('\t')); }
 
 } // namespace remotecontrolunit
@@ -218,7 +210,7 @@ void TRemoteControl::applyCover(const QString &Picture)
   if (!remotecontrolunit::session().AutoApplyCoversFromCAD() || !current || !modules)
     return;
   // Only a file that decodes as a picture becomes an album's cover.
-  if (!remotecontrolunit::isRegularFile(Picture) || QImageReader(Picture).format().isEmpty())
+  if (!IsHandedOverFile(Picture) || QImageReader(Picture).format().isEmpty())
     return;
   const QString file = current->GetFileName();
   if (file.isEmpty())
@@ -232,7 +224,7 @@ void TRemoteControl::applyCover(const QString &Picture)
 void TRemoteControl::queueFile(const QString &File, bool Play)
 {
   TPLSDataModule *queue = GetPLSDataModule();
-  if (!queue || !remotecontrolunit::isRegularFile(File) || !TVXAClassHelper::IsSupportedAudioFile(File))
+  if (!queue || !IsHandedOverFile(File) || !TVXAClassHelper::IsSupportedAudioFile(File))
     return;
   const int index = queue->AddFileEntry(File, QString(), false, true, QString(), QString(), QString(), 0, 0, 0,
                                         QString(), QString(), QFileInfo(File).completeBaseName());
@@ -326,4 +318,10 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   case remotecontrolunit::aeCoverChanged: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
+}
+
+bool IsHandedOverFile(const QString &File)
+{
+  const QFileInfo info(File);
+  return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
 }

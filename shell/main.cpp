@@ -1,6 +1,5 @@
+#include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
@@ -14,6 +13,6 @@ int main(int argc, char **argv)
   }
   // The HTML views (Qt WebEngine) share their contexts with the widgets.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
+  TLumoraApplication app(argc, argv);
   return LumorastudioMain(QCoreApplication::arguments());
 }

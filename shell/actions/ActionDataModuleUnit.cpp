@@ -1,5 +1,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
+#include "shell/ExceptionNotifyUnit.h"
+
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -160,7 +162,17 @@ void TActionDataModule::SetHandler(const QString &Name, std::function<void()> Ha
   QAction *action = FindAction(Name);
   if (!action)
     return;
-  connect(action, &QAction::triggered, this, [Handler = std::move(Handler)] { Handler(); });
+  // The command's boundary: what it throws is told to the user here, before it could pass
+  // through the signal code of the toolkit.
+  connect(action, &QAction::triggered, this, [Handler = std::move(Handler)] {
+    try {
+      Handler();
+    } catch (const std::exception &Error) {
+      NotifyHandledException(Error);
+    } catch (...) {
+      NotifyUnknownException();
+    }
+  });
   action->setEnabled(true);
 }
 

@@ -5,11 +5,13 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "platform/FileOps.h"
 #include "player/AbstractPlayerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/RemoteControlUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -98,6 +100,11 @@ const TBuiltInScript *findScript(const QString &ResourceName)
 }
 
 QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+bool isNamedAudioFile(const QString &FileName)
+{
+  return IsHandedOverFile(FileName) && TVXAClassHelper::IsSupportedAudioFile(FileName);
+}
 
 } // namespace
 
@@ -222,27 +229,57 @@ void TTagEditorActions::TagExaminerAction()
   TTagExaminerForm::Execute(files.at(0), files.value(1));
 }
 
-void TTagEditorActions::TagEditorAction()
+bool TTagEditorActions::mayEditTags()
 {
   if (!FModule.CheckPartyModeAccess() || !L2Global() || !modules())
-    return;
+    return false;
   if (L2Global()->IsJobRunning(false, true, false, false, false)) {
     showInformation(texts().GetActionDMString(adFilesBeingAdded));
-    return;
+    return false;
   }
-  if (!L2Global()->EnsureFilesSelected(true, true, true, true))
+  return true;
+}
+
+void TTagEditorActions::TagEditorAction()
+{
+  if (!mayEditTags() || !L2Global()->EnsureFilesSelected(true, true, true, true))
     return;
   TVXAContainer *container = FModule.GetBrowserContainer();
   if (!container)
     return;
   TToolFileList files;
   container->GetSelectedToolFiles(files, false);
-  if (files.GetCount() == 0)
-    return;
+  if (files.GetCount() > 0)
+    editInTagEditor(files);
+}
+
+bool TTagEditorActions::EditFileInTagEditor(const QString &FileName, qint32 DatabaseID)
+{
+  if (!isNamedAudioFile(FileName))
+    return false;
+  if (!mayEditTags())
+    return true;
+  TToolFileList files;
+  files.AddFile(FileName, DatabaseID, false);
+  editInTagEditor(files);
+  return true;
+}
+
+bool TTagEditorActions::ExamineFile(const QString &FileName)
+{
+  if (!isNamedAudioFile(FileName))
+    return false;
+  if (FModule.CheckPartyModeAccess())
+    TTagExaminerForm::Execute(FileName);
+  return true;
+}
+
+void TTagEditorActions::editInTagEditor(TToolFileList &Files)
+{
   TTagWriteBackActions &writeBack = FModule.TagWriteBack();
   // The dialog reads the files as they are now: a writer still at work finishes first.
   writeBack.WaitForRunningWriter();
-  TTagEditorWizardDialog dialog(files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
+  TTagEditorWizardDialog dialog(Files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
   // The lyrics' time stamps are the position of what plays.
   dialog.SetTimeStampSource([] {
     auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
@@ -283,7 +320,7 @@ void TTagEditorActions::TagEditorAction()
   dialog.exec();
   if (dialog.Finished()) {
     fireBrowserEvent(evRefresh);
-    writeBack.TagJobList().Assign(files, true);
+    writeBack.TagJobList().Assign(Files, true);
     if (writeBack.TagJobList().GetCount() > 0)
       writeBack.StartTagUpdate();
   }

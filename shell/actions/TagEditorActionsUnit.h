@@ -7,6 +7,7 @@
 
 class QMenu;
 class TActionDataModule;
+class TToolFileList;
 
 // What the commands need of the tag tools' action manager: load a script file, run it over files
 // (one name per line).
@@ -46,6 +47,11 @@ public:
   // "Edit Tags...": the tag editor over the selected tracks; the files it changed go to the
   // background tag writer.
   void TagEditorAction();
+  // The tag editor over one file named from outside (the automation object); the file's
+  // database id comes along when it is a stored track. False when it is no audio file.
+  bool EditFileInTagEditor(const QString &FileName, qint32 DatabaseID);
+  // The tag examiner on one file named from outside; false when it is no audio file.
+  bool ExamineFile(const QString &FileName);
   void PropertiesAction();
 
   // "Edit Actions...", a separator and the saved scripts, filled each time it opens.
@@ -56,6 +62,9 @@ public:
   void SetActionScriptFile(const QString &FileName) { FActionScriptFile = FileName; }
 
 private:
+  bool mayEditTags();
+  void editInTagEditor(TToolFileList &Files);
+
   TActionDataModule &FModule;
   QString FActionScriptFile;
   std::unique_ptr<QMenu> FScriptMenu;

@@ -4,19 +4,29 @@
 
 #include "CollectionTestSupport.h"
 #include "EventRecorder.h"
+#include "JobActionsTestSupport.h"
 #include "RecordingPlayerStart.h"
+#include "StartupTestSupport.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "platform/drives/MountWatcher.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "shell/IdleWorkUnit.h"
+#include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -265,4 +275,117 @@ TEST_F(ApplicationEventsTest, TheVolumeStepsStopAtTheEndsAndTheTraysTellThePanel
   });
 }
 
+TEST(TitleScrollTest, TheTitleShowsTwentyFiveCharactersFromThePositionAndGoesOnFromTheStart)
+{
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJ", 8), "HIJABCDEFGHIJ");
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 1), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(ScrolledTitle("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 20), "TUVWXYZ0123ABCDEFGHIJKLMN");
+  EXPECT_EQ(NextTitleScrollPos(0, "ABCDEFGHIJ"), 1);
+  EXPECT_EQ(NextTitleScrollPos(8, "ABCDEFGHIJ"), 9);
+  EXPECT_EQ(NextTitleScrollPos(9, "ABCDEFGHIJ"), 1);
+}
+
+TEST_F(ApplicationEventsTest, ThePlayingTrackScrollsThroughTheTitleUntilChangedSettingsTurnItOff)
+{
+  makeFiles(Scratch, {"Harbour Lights At Dawn.mp3"});
+  TRegLumora().SetScrollPlayerTitle(true);
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    const QString program = Form.windowTitle();
+    // Nothing plays: the title stays.
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), program);
+    fire(4, Scratch);
+    fire(37);
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), " *** Harbour Lights At Da");
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), "*** Harbour Lights At Daw");
+    // The end of the text goes on with its start; at the text's length it starts again.
+    for (int i = 0; i < 24; ++i)
+      Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), "wn *** Harbour Lights At ");
+    Form.TitleScrollTimerTimer();
+    EXPECT_EQ(Form.windowTitle(), " *** Harbour Lights At Da");
+    // The options changed: the title is the program's again, and the views' copies follow.
+    TRegLumora settings;
+    settings.SetScrollPlayerTitle(false);
+    settings.SetDBBrowseMode(2);
+    settings.SetAlbumBrowserShowMultiple(true);
+    fire(24);
+    EXPECT_EQ(Form.windowTitle(), program);
+    EXPECT_TRUE(TLumoraSession::GetSession()->OfflineMode());
+    EXPECT_TRUE(TLumoraSession::GetSession()->AlbumBrowserShowMultiple());
+    settings.SetDBBrowseMode(1);
+    fire(24);
+    EXPECT_FALSE(TLumoraSession::GetSession()->OfflineMode());
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheApplyJobsHintSaysWhatRunsFirstAndIsRenewedWhileThePointerStays)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    GetPendingJobList().Clear();
+    auto *button = Form.findChild<QPushButton *>("ApplyJobsButton");
+    ASSERT_TRUE(button);
+    button->show();
+    const QPoint inside = button->rect().center();
+    QCursor::setPos(button->mapToGlobal(inside));
+    QHelpEvent hint(QEvent::ToolTip, inside, button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &hint);
+    EXPECT_EQ(QToolTip::text(), "No pending jobs");
+    GetPendingJobList().AddJob(pjkUpdatePCNT, Scratch + "/a.mp3", QString(), QString(), QString(), -1, 22, "{1}", 0, -1);
+    const QString first = GetPendingJobList().GetDescription();
+    ASSERT_NE(first, "No pending jobs");
+    EXPECT_TRUE(WaitUntil([&] { return QToolTip::text() == first; }, 3000)) << QToolTip::text().toStdString();
+    GetPendingJobList().Clear();
+  });
+}
+
+TEST_F(ApplicationEventsTest, ADriveThatComesOrGoesRefreshesTheMusicLibrarysDrivesOnceTheWindowIsReady)
+{
+  // The journal's steps: the start with its switch.
+  Start(
+    [&](TLumoraMainForm &) {
+      TLumoraSession &session = *TLumoraSession::GetSession();
+      session.SetMainFormActivated(false);
+      TMountWatcher::AnnounceDriveChange();
+      session.SetMainFormActivated(true);
+      TMountWatcher::AnnounceDriveChange();
+    },
+    {}, {"lumorastudio", "-LOG_STARTUP"});
+  QStringList seen;
+  for (const QString &text : JournalTexts())
+    if (text == "Device change" || text == "RefreshDevices")
+      seen << text;
+  EXPECT_EQ(seen, QStringList({"Device change", "Device change", "RefreshDevices"}));
+}
+
+TEST_F(ApplicationEventsTest, LongOperationsShowOnTheInformationBarAndTheProgressWindowStaysInFront)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    auto *marquee = Form.findChild<TMarqueeBar *>("MarqueeBar");
+    auto *panel = Form.findChild<QLabel *>("MIBStatusPanel0");
+    ASSERT_TRUE(marquee && panel);
+    fire(33, "Reading the artist's pages");
+    EXPECT_TRUE(marquee->isVisibleTo(Form.MIBStatusBar()) && marquee->Active());
+    EXPECT_EQ(Form.PanelText(1, 0), "Reading the artist's pages");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), 213);
+    fire(35, "Page 2 of 3");
+    EXPECT_EQ(Form.PanelText(1, 0), "Page 2 of 3");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), -1);
+    fire(34);
+    EXPECT_FALSE(marquee->isVisibleTo(Form.MIBStatusBar()) || marquee->Active());
+    EXPECT_EQ(Form.PanelText(1, 0), "");
+
+    // The shared progress window of a job comes back when a click on the window hid it.
+    TNewProgressForm::ShowProgressForm(10, 1, false, {});
+    ASSERT_TRUE(TNewProgressForm::Instance());
+    TNewProgressForm::Instance()->hide();
+    fire(70);
+    EXPECT_TRUE(TNewProgressForm::Instance()->isVisible());
+    TNewProgressForm::CloseProgressForm();
+  });
+}
+
 } // namespace applicationeventstest
+

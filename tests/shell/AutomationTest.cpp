@@ -14,8 +14,14 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QThread>
@@ -166,6 +172,75 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
   });
   QDBusConnection::disconnectFromBus("automation-test");
   TLumoraController::SetOpener({});
+}
+
+// The modal windows a call opens, each saved as a picture and closed as it comes.
+struct TModalCloser
+{
+  explicit TModalCloser(const QString &Folder) : FFolder(Folder)
+  {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      const QString name = QString::fromLatin1(dialog->metaObject()->className());
+      Opened << name + " " + dialog->windowTitle();
+      dialog->grab().save(FFolder + "/automation-" + name + ".png");
+      dialog->reject();
+    });
+    FTimer.start(100);
+  }
+  QStringList Opened;
+
+private:
+  QString FFolder;
+  QTimer FTimer;
+};
+
+TEST(AutomationTest, EditorsOpenOnTheFileOrArtistACallerNamesAndAFailureIsTheCallsError)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  const QString file = AddOneTrack(collection, "automation-editors", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
+  const QString scratch = QFileInfo(file).absolutePath();
+  WriteFile(scratch + "/notes.txt", "not audio");
+  QStringList artistEditor;
+  const TToolWindows installed = TToolLauncherActions::ToolWindows();
+  TToolWindows windows = installed;
+  windows.EditArtistInfo = [&](int, const QString &Name, int Page) {
+    artistEditor << QStringLiteral("%1 page %2").arg(Name).arg(Page);
+    return false;
+  };
+  TToolLauncherActions::SetToolWindows(windows);
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-editors")));
+    call("EditRelations", {"Ann Arbor"});
+    call("EditBiography", {"Ann Arbor"});
+    EXPECT_EQ(artistEditor, QStringList({"Ann Arbor page 1", "Ann Arbor page 0"}));
+
+    // Only an existing audio file opens an editor; the call returns when it is closed.
+    TModalCloser closer(BinaryDir());
+    for (const QString &refused : {scratch + "/missing.mp3", scratch + "/notes.txt", scratch})
+      for (const char *method : {"TEEditFile", "ExamineTags"})
+        EXPECT_EQ(call(method, {refused}).ExitCode, 0);
+    EXPECT_TRUE(closer.Opened.isEmpty()) << closer.Opened.join(", ").toStdString();
+    EXPECT_EQ(call("TEEditFile", {file}).ExitCode, 0);
+    EXPECT_EQ(call("ExamineTags", {file}).ExitCode, 0);
+    ASSERT_EQ(closer.Opened.size(), 2);
+    EXPECT_TRUE(closer.Opened[0].startsWith("TTagEditorWizardDialog")) << closer.Opened[0].toStdString();
+    EXPECT_TRUE(closer.Opened[1].startsWith("TTagExaminerForm")) << closer.Opened[1].toStdString();
+
+    // A method that fails answers the caller with the error; the program goes on.
+    Sqlite(collection, "ALTER TABLE tblArtists RENAME TO tblArtistsGone");
+    const TCall failed = call("EditArtistInfo", {"1"});
+    EXPECT_NE(failed.ExitCode, 0);
+    EXPECT_TRUE(failed.Error.contains("tblArtists")) << failed.Error.toStdString();
+    EXPECT_EQ(call("JumpToPath", {"/music"}).ExitCode, 0);
+  });
+  QDBusConnection::disconnectFromBus("automation-editors");
+  TToolLauncherActions::SetToolWindows(installed);
 }
 
 TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)

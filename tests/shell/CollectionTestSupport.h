@@ -132,6 +132,23 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerM
   EXPECT_TRUE(ran) << "the main window was not shown";
 }
 
+// One tagged MP3 file (Relative below a new scratch folder's "music", artist, album, title,
+// track number) added to Collection; answers the file's name.
+inline QString AddOneTrack(const QString &Collection, const QString &ScratchName, const QString &Relative,
+                           const QStringList &Tags)
+{
+  const QString scratch = MakeTempDir(ScratchName);
+  const QString file = scratch + "/music/" + Relative;
+  QJsonArray track{file};
+  for (const QString &tag : Tags)
+    track.append(tag);
+  QJsonArray tracks;
+  tracks.append(track);
+  MakeTaggedFiles(tracks, scratch);
+  AddToCollection(Collection, scratch + "/music", scratch, 1);
+  return file;
+}
+
 // The program started once from a fresh state, which makes its collection database: the file.
 inline QString StartedCollection()
 {

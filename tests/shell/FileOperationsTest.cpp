@@ -605,7 +605,9 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
     // No default application: the options open on the applications page.
     trigger("actLaunchDefaultApp");
     EXPECT_EQ(recorded.Opened, QStringList({"Options 1", "Options 4", "Options 8", "Options 4"}));
-    EXPECT_EQ(application.Codes, QList<int>({24, 24, 24, 24}));
+    // Each change of the options (24); the main window, which hears it first, applies its theme
+    // again on it and says so (27).
+    EXPECT_EQ(application.Codes, QList<int>({27, 24, 27, 24, 27, 24, 27, 24}));
 
     recorded.Opened.clear();
     session.SetAddingFiles(true);

@@ -2,6 +2,7 @@
 // repeat and busy guards, and the keys arriving over MPRIS from playerctl on the test's own bus.
 
 #include "PrivateSessionBus.h"
+#include "core/L2GlobalUnit.h"
 #include "RecordingPlayerStart.h"
 #include "RemoteClientProcess.h"
 

@@ -4,6 +4,7 @@
 // tab's Add button; Finish updates the rows and the background writer the files.
 
 #include "JobActionsTestSupport.h"
+#include "core/L2GlobalUnit.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -1,15 +1,19 @@
+#include "TestApplication.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <unistd.h>
 
 // Chromium inside Qt WebEngine frees some objects through a base without a virtual sized delete,
 // which the sanitizer reports as a type mismatch of the uninstrumented library.
 extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+__attribute__((weak)) QApplication *CreateTestApplication(int &Argc, char **Argv) { return new QApplication(Argc, Argv); }
 
 int main(int argc, char **argv)
 {
@@ -20,7 +24,7 @@ int main(int argc, char **argv)
   if (::geteuid() == 0)
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app(CreateTestApplication(argc, argv));
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   lumora::test::TearDownIsolatedEnvironment();
