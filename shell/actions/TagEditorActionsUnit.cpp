@@ -250,6 +250,8 @@ void TTagEditorActions::TagEditorAction()
   dialog.SetAlbumPictureSetter([](TAdoConnection &Connection, const QString &PictureFile, int AlbumID) {
     return modules() && modules()->AlbumView().SetAlbumPictureFromFile(Connection, PictureFile, AlbumID, true);
   });
+  // A writer started meanwhile waits between two files while Finish rewrites the rows.
+  dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
   dialog.exec();
   if (!dialog.Finished())
     return;

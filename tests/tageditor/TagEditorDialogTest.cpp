@@ -47,6 +47,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QKeySequence>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -145,7 +150,7 @@ TEST(TagEditorDialog, BuildsTheTabsAndRowsOfTheBuiltInTemplate)
     EXPECT_NE(dialog.findChild<QScrollArea *>(QString::asprintf("EmbedFrame%.2d", i)), nullptr) << i;
   EXPECT_EQ(dialog.TabBar()->count(), 6);
   // "&" in a tab name shows as itself.
-  EXPECT_EQ(dialog.TabBar()->tabText(2), QStringLiteral("Classification && Comments"));
+  EXPECT_EQ(dialog.TabBar()->tabText(2), QStringLiteral(" Classification && Comments "));
   TVXACombo *album = comboOf(&dialog, "TALB");
   TVXACombo *title = comboOf(&dialog, "TITL");
   TVXACombo *subtitle = comboOf(&dialog, "TSUB");
@@ -156,6 +161,29 @@ TEST(TagEditorDialog, BuildsTheTabsAndRowsOfTheBuiltInTemplate)
   ASSERT_NE(isrc, nullptr);
   EXPECT_EQ(isrc->Combo()->lineEdit()->maxLength(), 12);
   EXPECT_TRUE(dialog.FindField("TALB")->IsComboBox());
+}
+
+TEST(TagEditorDialog, TheHeaderShowsItsPictureAndF1OpensTheTagEditorsHelpPage)
+{
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  auto *picture = dialog.findChild<QLabel *>(QStringLiteral("HeaderImage"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(dialog.property("HelpContext").toInt(), 35);
+  QShortcut *help = nullptr;
+  for (QShortcut *shortcut : dialog.findChildren<QShortcut *>())
+    if (shortcut->key() == QKeySequence(Qt::Key_F1))
+      help = shortcut;
+  ASSERT_NE(help, nullptr);
+  // Opened addresses land in a browser of the test instead of the desktop's.
+  QTextBrowser opened;
+  const QUrl expected = TTagEditorWizardDialog::HelpPage(35);
+  ASSERT_TRUE(expected.isValid());
+  QDesktopServices::setUrlHandler(expected.scheme(), &opened, "setSource");
+  emit help->activated();
+  QDesktopServices::unsetUrlHandler(expected.scheme());
+  EXPECT_EQ(opened.source(), expected);
 }
 
 TEST(TagEditorDialog, FieldsOnUnknownTabsLandOnTheFirstAndUnusedFieldsGetNothing)
