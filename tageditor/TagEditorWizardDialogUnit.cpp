@@ -1822,6 +1822,13 @@ void TTagEditorWizardDialog::loadPage(int Index)
     database.APEv2 = flags.APEv2;
     flags = database;
   }
+  // The automatic track numbers count on from the number shown before the move.
+  const int direction = std::exchange(FMoveDirection, 0);
+  int shownNumber = 0, shownTotal = 0;
+  if (auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")))) {
+    shownNumber = track->Track()->CurrentTrack();
+    shownTotal = track->Track()->TotalTrack();
+  }
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {
     TAbstractContainer *field = FFields.At(i);
@@ -1845,6 +1852,9 @@ void TTagEditorWizardDialog::loadPage(int Index)
     if (field->IsLocked())
       continue;
     showStored(field, stored);
+    if (auto *track = dynamic_cast<TTrackContainer *>(field);
+        track && field->Code == QLatin1String("TRCK") && FToggles[tgAutoIncTrack]->isChecked())
+      autoNumberTrack(track->Track(), Index, direction, shownNumber, shownTotal);
     if (auto *artist = dynamic_cast<TArtistComboBoxContainer *>(field))
       showArtists(artist, loaded ? &audio : nullptr);
     if (pending.contains(field->Code))
@@ -1858,6 +1868,25 @@ void TTagEditorWizardDialog::loadPage(int Index)
     showPictures(pictureField, stored, saved == pending.cend() ? std::nullopt : std::optional<QString>(*saved));
   }
   updateButtons();
+}
+
+void TTagEditorWizardDialog::autoNumberTrack(TVXATrack *Track, int Index, int Direction, int ShownNumber, int ShownTotal)
+{
+  if (Index == 0) {
+    // The first file keeps its own number; without one the count starts at 1.
+    if (Track->CurrentTrack() <= 0 && FFiles.GetCount() > 1 && !Track->Locked1())
+      Track->SetCurrentTrack(1);
+  } else if (Direction != 0) {
+    // A later file reached by Next or Back: one more or one less than the number shown, and
+    // the total shown stays.
+    // An empty half reads below 1; it never empties the file's own number or total.
+    const int number = std::max(0, ShownNumber) + Direction;
+    if (!Track->Locked1() && number > 0)
+      Track->SetCurrentTrack(number);
+    if (!Track->Locked2() && ShownTotal > 0)
+      Track->SetTotalTrack(ShownTotal);
+  }
+  Track->UpdateStateColor();
 }
 
 void TTagEditorWizardDialog::updateButtons()
@@ -2020,6 +2049,7 @@ void TTagEditorWizardDialog::NextPage()
   }
   if (!SaveCurrentPage())
     return;
+  FMoveDirection = 1;
   loadPage(FPageIndex + 1);
 }
 
@@ -2027,6 +2057,7 @@ void TTagEditorWizardDialog::PreviousPage()
 {
   if (FPageIndex == 0 || !SaveCurrentPage())
     return;
+  FMoveDirection = -1;
   loadPage(FPageIndex - 1);
 }
 
@@ -2200,7 +2231,7 @@ bool TTagEditorWizardDialog::Finish()
       for (int i = 0; i < FFiles.GetCount(); ++i)
         names << FFiles.GetFileName(i);
       if (FAlbumUpdate)
-        FAlbumUpdate->RegroupAlbums(names, true);
+        FRegroupResult = FAlbumUpdate->RegroupAlbums(names, true);
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
     }
@@ -2221,6 +2252,14 @@ bool TTagEditorWizardDialog::Finish()
   }
   FFinished = true;
   return true;
+}
+
+bool TTagEditorWizardDialog::HasChanges() const
+{
+  for (int i = 0; i < FFiles.GetCount(); ++i)
+    if (FFiles.GetProcessed(i))
+      return true;
+  return false;
 }
 
 void TTagEditorWizardDialog::reject()

@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class TVXATrack;
 class QMenu;
 class QTemporaryDir;
 class QPushButton;
@@ -50,6 +51,11 @@ public:
   int PageIndex() const { return FPageIndex; }
   int PageCount() const { return FFiles.GetCount(); }
   bool Finished() const { return FFinished; }
+  // Whether Finish regrouped the albums (and told the album views): the caller's view then needs
+  // no refresh of its own.
+  bool RegroupResult() const { return FRegroupResult; }
+  // Some file carries a pending tag for the writer (Finish saves the page first).
+  bool HasChanges() const;
   const TFieldList &Fields() const { return FFields; }
   TAbstractContainer *FindField(const QString &Code) const { return FFields.Find(Code); }
   QTabBar *TabBar() const { return FTabBar; }
@@ -227,6 +233,7 @@ protected:
 private:
   void loadPage(int Index);
   void updateButtons();
+  void autoNumberTrack(TVXATrack *Track, int Index, int Direction, int ShownNumber, int ShownTotal);
   void removePendingFiles(int Index);
   // The file was missing when it was added, is an audio CD track, or the session is offline: it
   // is edited from its collection row.
@@ -278,6 +285,9 @@ private:
   TOpenFileChooser FChooseOpenFile;
   TAlbumPictureSetter FSetAlbumPicture;
   std::function<void()> FSuspendWriter, FResumeWriter;
+  // +1 while Next, -1 while Back loads the file moved to; 0 for every other load.
+  int FMoveDirection = 0;
+  bool FRegroupResult = false;
   std::function<QString()> FTimeStamp;
   // Load, Save biography; Load, Save lyrics; Add, Delete time stamp.
   QAction *FTextActions[6] = {};

@@ -253,9 +253,17 @@ void TTagEditorActions::TagEditorAction()
   // A writer started meanwhile waits between two files while Finish rewrites the rows.
   dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
   dialog.exec();
-  if (!dialog.Finished())
+  if (!dialog.Finished()) {
+    // The jobs deferred before (busy or playing files) are taken up again.
+    if (!writeBack.WriterRunning())
+      writeBack.RestartTagUpdate();
     return;
-  fireBrowserEvent(evRefresh);
+  }
+  // Regrouped albums were announced to the views already.
+  if (!dialog.RegroupResult())
+    fireBrowserEvent(evRefresh);
+  if (!dialog.HasChanges())
+    return;
   writeBack.TagJobList().Assign(files, true);
   if (writeBack.TagJobList().GetCount() > 0)
     writeBack.StartTagUpdate();

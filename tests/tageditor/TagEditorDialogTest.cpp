@@ -299,6 +299,51 @@ TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
   fx.RemovePending();
 }
 
+TEST(TagEditorDialog, AutomaticTrackNumbersCountOnFromTheNumberShownInTheDirectionMoved)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  // An empty half reads -1.
+  const auto numbers = [](TTagEditorWizardDialog &Dialog) {
+    auto *track = dynamic_cast<TTrackContainer *>(Dialog.FindField("TRCK"));
+    return track ? std::pair{track->Track()->CurrentTrack(), track->Track()->TotalTrack()} : std::pair{-1, -1};
+  };
+  {
+    // The MP3 says 3/12, the FLAC has no number.
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(true);
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{4, 12}));
+    EXPECT_TRUE(dialog.FindField("TRCK")->IsModified());
+    dialog.BackButton()->click();
+    EXPECT_TRUE(fx.Files.GetProcessed(1)) << "the number given is saved as a change";
+    EXPECT_EQ(numbers(dialog), (std::pair{3, 12})) << "the first file keeps its own number";
+    EXPECT_FALSE(fx.Files.GetProcessed(0));
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{4, 12}));
+    // Reloading the file (a template change, Revert) is no move: the file's own number shows.
+    dialog.RevertToStored();
+    EXPECT_EQ(numbers(dialog), (std::pair{-1, -1})) << "both halves empty";
+  }
+  fx.RemovePending();
+  TToolFileList reversed;
+  reversed.AddFile(fx.Flac, -1, false);
+  reversed.AddFile(fx.Mp3, -1, false);
+  for (int i = 0; i < 2; ++i)
+    reversed.GetItem(i).Exists = true;
+  {
+    TTagEditorWizardDialog dialog(reversed, nullptr, nullptr);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(true);
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{1, 12})) << "counted on from an empty number; an empty total does not empty the file's";
+    dialog.BackButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{1, -1})) << "a first file without number starts at 1";
+  }
+  for (int i = 0; i < reversed.GetCount(); ++i)
+    for (const QString &name : {reversed.GetID3v2BackupFile(i), reversed.GetID3v1BackupFile(i), reversed.GetLyrics3BackupFile(i)})
+      QFile::remove(name);
+}
+
 TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSay)
 {
   struct TCase
