@@ -120,6 +120,7 @@ class TRegLumora;
   X(bool, SearchRunning, false)                                                                    \
   X(bool, SubtrackStarting, false)                                                                 \
   X(bool, TagEditorOpen, false)                                                                    \
+  X(bool, TagEditorApplying, false)                                                                \
   X(qint32, ThumbnailAlbumId, -1)                                                                  \
   X(bool, TrackChangeDeferred, false)                                                              \
   X(bool, TrackListFilling, false)

@@ -207,7 +207,9 @@ void TPlayerHost::submissionPoint()
   if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry();
       entry && !entry->Artist.trimmed().isEmpty() && !entry->Title.trimmed().isEmpty())
     lastFM->CacheTrack(entry->Artist, entry->Title, entry->Album, Player()->GetLength());
-  lastFM->Submit();
+  // While the tag editor rewrites the collection the cached tracks wait for the next submission.
+  if (!session || !session->TagEditorApplying())
+    lastFM->Submit();
 }
 
 void TPlayerHost::playedPoint()

@@ -45,6 +45,8 @@
 #include "tageditor/VXASpeedButtonSpin.h"
 #include "tageditor/VXATrack.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/ProgramPicturesUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/JobListUnit.h"
 #include "audiofile/AbstractPlayerUnit.h"
@@ -64,6 +66,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QShortcut>
+#include <QKeySequence>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -804,8 +808,24 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FInfo = new QLabel(this);
   FInfo->setObjectName(QStringLiteral("InfoLabel"));
   FInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(FHeader);
-  layout->addWidget(FInfo);
+  auto *header = new QHBoxLayout;
+  auto *headerTexts = new QVBoxLayout;
+  headerTexts->addWidget(FHeader);
+  headerTexts->addWidget(FInfo);
+  header->addLayout(headerTexts, 1);
+  auto *picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("HeaderImage"));
+  try {
+    picture->setPixmap(QPixmap::fromImage(LoadProgramPicture(QStringLiteral("DLG"), QStringLiteral("tageditor"))));
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Load Resource Error: ") + QString::fromUtf8(Error.what()), llWarning);
+  }
+  header->addWidget(picture, 0, Qt::AlignRight | Qt::AlignTop);
+  layout->addLayout(header);
+  // F1: the tag editor's page of the help.
+  setProperty("HelpContext", HelpContext);
+  auto *help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [] { QDesktopServices::openUrl(HelpPage(HelpContext)); });
   FTabBar = new QTabBar(this);
   FTabBar->setObjectName(QStringLiteral("TemplateTabBar"));
   FTabBar->setExpanding(false);
@@ -885,7 +905,7 @@ void TTagEditorWizardDialog::BuildFromTemplate(TXMLDTETemplateType &Template)
     host->setWidget(frame);
     frame->installEventFilter(this);
     FTabs->addWidget(host);
-    FTabBar->addTab(QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    FTabBar->addTab(QLatin1Char(' ') + QString(tab.Name()).replace(QLatin1Char('&'), QStringLiteral("&&")) + QLatin1Char(' '));
     FTabHosts.push_back({host, frame, 8});
   }
   if (FTabHosts.empty())
@@ -1003,6 +1023,13 @@ QString TTagEditorWizardDialog::titleOf(int Index) const
 {
   const QString name = QFileInfo(FFiles.GetFileName(Index)).fileName();
   return name.trimmed().isEmpty() ? QStringLiteral("Untitled Track %1").arg(Index + 1) : name;
+}
+
+QUrl TTagEditorWizardDialog::HelpPage(int Context)
+{
+  // The help beside the program has a page per context; without it the online contents.
+  const QString page = TL2Global::GetResourceFolder() + QStringLiteral("help/%1.html").arg(Context);
+  return QFileInfo::exists(page) ? QUrl::fromLocalFile(page) : QUrl(TL2Global::GetHelpTOCURL());
 }
 
 QString TTagEditorWizardDialog::HeaderText() const { return FHeader->text(); }
@@ -2173,11 +2200,36 @@ bool TTagEditorWizardDialog::Finish()
     if (FFiles.GetProcessed(i))
       processed << FFiles.GetFileName(i);
   if (FManagement && !processed.isEmpty()) {
-    // No idle or timer job starts database work inside the transaction.
+    // A subtrack change set left for an edited file would be written over the tags edited here.
+    TJobList &jobs = GetJobList();
+    for (const QString &file : std::as_const(processed))
+      while (jobs.IndexOfJob(jkSubtrack, file) >= 0)
+        jobs.RemoveJob(jkSubtrack, file);
+    // No idle or timer job starts database work inside the transaction, and no file is written
+    // while its rows are rewritten: the writer waits between two files.
     TLumoraSession *session = TLumoraSession::GetSession();
     const bool wasBusy = session && session->Busy();
-    if (session)
+    if (session) {
       session->SetBusy(true);
+      session->SetTagEditorApplying(true);
+    }
+    struct TWriterPause
+    {
+      const std::function<void()> *Resume = nullptr;
+      TWriterPause(const std::function<void()> &Suspend, const std::function<void()> &Resume, bool Running)
+      {
+        if (Running && Suspend && Resume) {
+          Suspend();
+          this->Resume = &Resume;
+        }
+      }
+      void End()
+      {
+        if (Resume)
+          std::exchange(Resume, nullptr)->operator()();
+      }
+      ~TWriterPause() { End(); }
+    } pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
     TAdoConnection &connection = FManagement->Connection();
     // A step per file; the window takes no input meanwhile (the steps process pending events).
     struct TApplyProgress
@@ -2208,6 +2260,9 @@ bool TTagEditorWizardDialog::Finish()
         const QString file = FFiles.GetFileName(i);
         TNewProgressForm::StepProgressForm(file);
         if (!isOffline(i)) {
+          // The pending tag holds the whole tag: the writer replaces the file's fields with it
+          // rather than laying it over them.
+          FFiles.SetKeepExistingFields(i, false);
           // Every row of the file, wherever the collection lists it; a row that fails is logged
           // and the others are updated.
           QString error;
@@ -2218,16 +2273,16 @@ bool TTagEditorWizardDialog::Finish()
         }
       }
       connection.CommitTrans();
-      // The subtracks edited for the processed files are in their pending tags now.
-      for (int i = 0; i < FFiles.GetCount(); ++i)
-        if (FFiles.GetProcessed(i))
-          GetJobList().RemoveJob(jkSubtrack, FFiles.GetFileName(i));
+      pause.End();
     } catch (const std::exception &Error) {
       if (connection.InTransaction())
         connection.RollbackTrans();
+      pause.End();
       progress.Close();
-      if (session)
+      if (session) {
         session->SetBusy(wasBusy);
+        session->SetTagEditorApplying(false);
+      }
       const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
       LogMessage(message, llError);
       MessageDlg(message, mtError, mbOK);
@@ -2240,7 +2295,7 @@ bool TTagEditorWizardDialog::Finish()
       for (int i = 0; i < FFiles.GetCount(); ++i)
         names << FFiles.GetFileName(i);
       if (FAlbumUpdate)
-        FAlbumUpdate->RegroupAlbums(names, true);
+        FRegroupResult = FAlbumUpdate->RegroupAlbums(names, true);
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Tag editor: regrouping albums: ") + QString::fromUtf8(Error.what()), llError);
     }
@@ -2254,11 +2309,21 @@ bool TTagEditorWizardDialog::Finish()
                      llError);
         }
       }
-    if (session)
+    if (session) {
       session->SetBusy(wasBusy);
+      session->SetTagEditorApplying(false);
+    }
   }
   FFinished = true;
   return true;
+}
+
+bool TTagEditorWizardDialog::HasChanges() const
+{
+  for (int i = 0; i < FFiles.GetCount(); ++i)
+    if (FFiles.GetProcessed(i))
+      return true;
+  return false;
 }
 
 void TTagEditorWizardDialog::reject()

@@ -7,6 +7,7 @@
 #include "tageditor/TagEditorInterfaceUnit.h"
 
 #include <QDialog>
+#include <QUrl>
 #include <QMap>
 #include <QStringList>
 
@@ -17,6 +18,7 @@
 
 class QAction;
 class QLabel;
+class TVXATrack;
 class QMenu;
 class QTemporaryDir;
 class QPushButton;
@@ -54,6 +56,11 @@ public:
   int PageIndex() const { return FPageIndex; }
   int PageCount() const { return FFiles.GetCount(); }
   bool Finished() const { return FFinished; }
+  // Whether Finish regrouped the albums (and told the album views): the caller's view then needs
+  // no refresh of its own.
+  bool RegroupResult() const { return FRegroupResult; }
+  // Some file carries a pending tag for the writer (Finish saves the page first).
+  bool HasChanges() const;
   const TFieldList &Fields() const { return FFields; }
   TAbstractContainer *FindField(const QString &Code) const { return FFields.Find(Code); }
   QTabBar *TabBar() const { return FTabBar; }
@@ -63,6 +70,9 @@ public:
   QPushButton *AllButton() const { return FAllButton; }
   QPushButton *RevertButton() const { return FRevertButton; }
   QString HeaderText() const;
+  // The help page F1 opens for a help context.
+  static constexpr int HelpContext = 35;
+  static QUrl HelpPage(int Context);
   bool HasLockedField() const;
 
   // Leaves the current page (saving it when changed) and shows the next one, or finishes at the last.
@@ -80,6 +90,14 @@ public:
   // leaves the albums' pictures alone.
   using TAlbumPictureSetter = std::function<bool(TAdoConnection &Connection, const QString &PictureFile, int AlbumID)>;
   void SetAlbumPictureSetter(TAlbumPictureSetter Setter) { FSetAlbumPicture = std::move(Setter); }
+  // Pause the background tag writer between two files while Finish rewrites the rows, and let it
+  // go on afterwards (also when the rows could not be updated). Finish pauses only a writer that
+  // runs (the session's applying-tags flag).
+  void SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume)
+  {
+    FSuspendWriter = std::move(Suspend);
+    FResumeWriter = std::move(Resume);
+  }
   // Saves the current page's changes into its pending tag files; false (with the message shown)
   // when they could not be written: the item then stays unprocessed.
   bool SaveCurrentPage();
@@ -372,6 +390,8 @@ private:
   TSaveFileChooser FChooseSaveFile;
   TOpenFileChooser FChooseOpenFile;
   TAlbumPictureSetter FSetAlbumPicture;
+  std::function<void()> FSuspendWriter, FResumeWriter;
+  bool FRegroupResult = false;
   std::function<QString()> FTimeStamp;
   // Load, Save biography; Load, Save lyrics; Add, Delete time stamp.
   QAction *FTextActions[6] = {};

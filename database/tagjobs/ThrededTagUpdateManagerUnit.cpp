@@ -218,6 +218,7 @@ TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &FileList
 
 TThrededTagUpdateManager::~TThrededTagUpdateManager()
 {
+  Resume();
   wait();
   TLumoraSession::GetSession()->SetApplyingTags(false);
 }
@@ -241,6 +242,51 @@ void TThrededTagUpdateManager::SetCurrentFileName(const QString &FileName)
   FCurrentFileName = FileName;
 }
 
+void TThrededTagUpdateManager::Suspend()
+{
+  {
+    QMutexLocker lock(&FPauseLock);
+    FSuspended = true;
+  }
+  if (QThread::currentThread() == this)
+    return;
+  // The item being written may wait for this thread: its calls are let through meanwhile.
+  for (;;) {
+    {
+      QMutexLocker lock(&FPauseLock);
+      if (!FInItem || isFinished())
+        return;
+      FPauseChanged.wait(&FPauseLock, 5);
+      if (!FInItem)
+        return;
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
+void TThrededTagUpdateManager::Resume()
+{
+  QMutexLocker lock(&FPauseLock);
+  FSuspended = false;
+  FPauseChanged.wakeAll();
+}
+
+bool TThrededTagUpdateManager::Suspended() const
+{
+  QMutexLocker lock(&FPauseLock);
+  return FSuspended;
+}
+
+void TThrededTagUpdateManager::WaitWhileSuspended()
+{
+  QMutexLocker lock(&FPauseLock);
+  FInItem = false;
+  FPauseChanged.wakeAll();
+  while (FSuspended)
+    FPauseChanged.wait(&FPauseLock);
+  FInItem = true;
+}
+
 void TThrededTagUpdateManager::run()
 {
   std::unique_ptr<TAdoConnection> connection;
@@ -255,6 +301,7 @@ void TThrededTagUpdateManager::run()
   }
   FTotalCount = FFileList->GetCount();
   for (int i = 0; i < FFileList->GetCount(); ++i) {
+    WaitWhileSuspended();
     FCurrentIndex = i;
     SetCurrentFileName(FFileList->GetFileName(i));
     if (FFileList->GetExists(i) && PrepareItem(i))
@@ -262,6 +309,9 @@ void TThrededTagUpdateManager::run()
     if (FOnProgress)
       OnMainThread([this] { FOnProgress(*this); });
   }
+  QMutexLocker lock(&FPauseLock);
+  FInItem = false;
+  FPauseChanged.wakeAll();
 }
 
 bool TThrededTagUpdateManager::PrepareItem(int Index)

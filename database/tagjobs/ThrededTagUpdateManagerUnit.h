@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -71,6 +72,14 @@ public:
   const TSaveErrorList &ErrorList() const { return FErrorList; }
   const TToolFileList &FileList() const { return *FFileList; }
   QString CurrentFileName() const;
+
+  // Pauses the writer between two items: waits (processing the main thread's events, which the
+  // item's calls into the main thread need) until the item being written is done; the writer then
+  // waits until Resume. A pause never stops the thread where it stands.
+  void Suspend();
+  void Resume();
+  bool Suspended() const;
+
   int CurrentIndex() const { return FCurrentIndex.load(); }
   int TotalCount() const { return FTotalCount.load(); }
 
@@ -89,6 +98,13 @@ private:
   std::function<void(TThrededTagUpdateManager &)> FOnProgress;
   TPrepareStep FPrepare;
   int FPreparedAhead = 0;
+  // Before the next item: waits while the writer is paused.
+  void WaitWhileSuspended();
+
+  mutable QMutex FPauseLock;
+  QWaitCondition FPauseChanged;
+  bool FSuspended = false;
+  bool FInItem = false;
   mutable QMutex FNameLock;
   QString FCurrentFileName;
   std::atomic<int> FCurrentIndex{0};

@@ -317,17 +317,27 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
     };
     dialog.SetInformationLookups(std::move(lookups));
   }
+  // A writer started meanwhile waits between two files while Finish rewrites the rows.
+  dialog.SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
   dialog.exec();
-  if (dialog.Finished()) {
-    fireBrowserEvent(evRefresh);
-    writeBack.TagJobList().Assign(Files, true);
-    if (writeBack.TagJobList().GetCount() > 0)
-      writeBack.StartTagUpdate();
-  }
   // "Auto play files" played the files edited: what played before plays again.
   if (!dialog.PreviousTrack().isEmpty())
     if (auto *player = dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()))
       player->Play(dialog.PreviousTrack());
+  if (!dialog.Finished()) {
+    // The jobs deferred before (busy or playing files) are taken up again.
+    if (!writeBack.WriterRunning())
+      writeBack.RestartTagUpdate();
+    return;
+  }
+  // Regrouped albums were announced to the views already.
+  if (!dialog.RegroupResult())
+    fireBrowserEvent(evRefresh);
+  if (!dialog.HasChanges())
+    return;
+  writeBack.TagJobList().Assign(Files, true);
+  if (writeBack.TagJobList().GetCount() > 0)
+    writeBack.StartTagUpdate();
 }
 
 void TTagEditorActions::PropertiesAction()

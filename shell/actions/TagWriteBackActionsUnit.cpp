@@ -60,11 +60,24 @@ void TTagWriteBackActions::EndWriter()
   if (FWriter) {
     // Its progress calls wait for this thread: they are let through while it ends.
     FWriter->disconnect(this);
+    FWriter->Resume();
     while (!FWriter->wait(20))
       QCoreApplication::processEvents();
     FWriter.reset();
     TLumoraSession::GetSession()->SetApplyingTags(false);
   }
+}
+
+void TTagWriteBackActions::SuspendTagThread()
+{
+  if (FWriter)
+    FWriter->Suspend();
+}
+
+void TTagWriteBackActions::ResumeTagThread()
+{
+  if (FWriter)
+    FWriter->Resume();
 }
 
 QString TTagWriteBackActions::CurrentFileName() const { return FWriter ? FWriter->CurrentFileName() : QString(); }

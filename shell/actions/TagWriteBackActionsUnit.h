@@ -53,6 +53,10 @@ public:
   // Shows "Waiting for update" until the running writer has ended.
   void WaitForRunningWriter();
 
+  // Pause the running writer between two items and let it go on (nothing without a writer).
+  void SuspendTagThread();
+  void ResumeTagThread();
+
   bool WriterRunning() const { return FWriter != nullptr; }
   // The file the running writer is at; empty without one.
   QString CurrentFileName() const;

@@ -5,6 +5,7 @@
 #include "ManagementFixture.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/ToolFileListUnit.h"
@@ -14,6 +15,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QThread>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -21,6 +23,8 @@
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace {
 
@@ -306,4 +310,45 @@ TEST_F(TagWriteBackTest, WaiterCallsBackWhileTagsAreBeingApplied)
   });
   RunToEnd(waiter);
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TagWriteBackTest, APausedWriterFinishesTheFileAtHandAndWritesNoOtherUntilResumed)
+{
+  const QString first = FacadeTest::CopyOfFixture(QStringLiteral("full.mp3"));
+  const QString second = FacadeTest::CopyOfFixture(QStringLiteral("tagged.ogg"));
+  TToolFileList list;
+  for (const QString &file : {first, second})
+    list.AddFile(file, -1, false);
+  for (int i = 0; i < 2; ++i)
+    WriteChangeSet(list, i, QStringLiteral("Paused %1").arg(i));
+  // The first file's write takes a while and calls into the main thread, as the player check does.
+  std::atomic<int> entered{0};
+  std::atomic<bool> firstDone{false};
+  TThrededTagUpdateManager writer(list, true, false, std::nullopt);
+  writer.SetPrepareStep([&](TToolFileList &, int Index) {
+    entered = Index + 1;
+    if (Index == 0) {
+      QThread::msleep(150);
+      OnMainThread([] {});
+      firstDone = true;
+    }
+    return true;
+  });
+  writer.start();
+  while (entered.load() == 0)
+    QThread::msleep(1);
+  writer.Suspend();
+  EXPECT_TRUE(firstDone.load()) << "the pause waits for the file being written";
+  EXPECT_EQ(FacadeTitle(first), QStringLiteral("Paused 0"));
+  QThread::msleep(200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(entered.load(), 1) << "no further file while paused";
+  EXPECT_NE(FacadeTitle(second), QStringLiteral("Paused 1"));
+  EXPECT_FALSE(writer.isFinished());
+  writer.Resume();
+  QEventLoop loop;
+  QObject::connect(&writer, &QThread::finished, &loop, &QEventLoop::quit);
+  if (!writer.isFinished())
+    loop.exec();
+  EXPECT_EQ(FacadeTitle(second), QStringLiteral("Paused 1"));
 }

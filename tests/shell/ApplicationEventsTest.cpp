@@ -8,6 +8,7 @@
 #include "RecordingPlayerStart.h"
 #include "StartupTestSupport.h"
 
+#include "core/LumoraSessionUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -247,6 +248,12 @@ TEST_F(ApplicationEventsTest, TheSubmissionPointCachesOnlyTracksWithArtistAndTit
     entry->Artist = "Ivy Marsh";
     fire(41);
     EXPECT_EQ(lastFM.Cached, QStringList{"Ivy Marsh - a"});
+    EXPECT_EQ(lastFM.Submits, 2);
+    // While the tag editor rewrites the collection the track is cached and waits.
+    TLumoraSession::GetSession()->SetTagEditorApplying(true);
+    fire(41);
+    TLumoraSession::GetSession()->SetTagEditorApplying(false);
+    EXPECT_EQ(lastFM.Cached.size(), 2);
     EXPECT_EQ(lastFM.Submits, 2);
   });
 }

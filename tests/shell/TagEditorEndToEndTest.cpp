@@ -315,7 +315,7 @@ TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
         // The page is the saved layout, on the tab that was shown.
         ASSERT_EQ(Dialog.TabBar()->count(), 6);
         EXPECT_EQ(Dialog.TabBar()->currentIndex(), 5);
-        EXPECT_EQ(Dialog.TabBar()->tabText(5), QStringLiteral("Web && Links"));
+        EXPECT_EQ(Dialog.TabBar()->tabText(5), QStringLiteral(" Web && Links "));
         EXPECT_EQ(Dialog.FindField(QStringLiteral("WOAR")), nullptr);
         ASSERT_NE(Dialog.FindField(QStringLiteral("TOWN")), nullptr);
         EXPECT_EQ(L2Global()->Settings().GetDynamicLastTemplate(), folder + QStringLiteral("Owner Layout.xml"));

@@ -47,6 +47,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QKeySequence>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -145,7 +150,7 @@ TEST(TagEditorDialog, BuildsTheTabsAndRowsOfTheBuiltInTemplate)
     EXPECT_NE(dialog.findChild<QScrollArea *>(QString::asprintf("EmbedFrame%.2d", i)), nullptr) << i;
   EXPECT_EQ(dialog.TabBar()->count(), 6);
   // "&" in a tab name shows as itself.
-  EXPECT_EQ(dialog.TabBar()->tabText(2), QStringLiteral("Classification && Comments"));
+  EXPECT_EQ(dialog.TabBar()->tabText(2), QStringLiteral(" Classification && Comments "));
   TVXACombo *album = comboOf(&dialog, "TALB");
   TVXACombo *title = comboOf(&dialog, "TITL");
   TVXACombo *subtitle = comboOf(&dialog, "TSUB");
@@ -156,6 +161,29 @@ TEST(TagEditorDialog, BuildsTheTabsAndRowsOfTheBuiltInTemplate)
   ASSERT_NE(isrc, nullptr);
   EXPECT_EQ(isrc->Combo()->lineEdit()->maxLength(), 12);
   EXPECT_TRUE(dialog.FindField("TALB")->IsComboBox());
+}
+
+TEST(TagEditorDialog, TheHeaderShowsItsPictureAndF1OpensTheTagEditorsHelpPage)
+{
+  TToolFileList none;
+  TTagEditorWizardDialog dialog(none, nullptr, nullptr);
+  auto *picture = dialog.findChild<QLabel *>(QStringLiteral("HeaderImage"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(dialog.property("HelpContext").toInt(), 35);
+  QShortcut *help = nullptr;
+  for (QShortcut *shortcut : dialog.findChildren<QShortcut *>())
+    if (shortcut->key() == QKeySequence(Qt::Key_F1))
+      help = shortcut;
+  ASSERT_NE(help, nullptr);
+  // Opened addresses land in a browser of the test instead of the desktop's.
+  QTextBrowser opened;
+  const QUrl expected = TTagEditorWizardDialog::HelpPage(35);
+  ASSERT_TRUE(expected.isValid());
+  QDesktopServices::setUrlHandler(expected.scheme(), &opened, "setSource");
+  emit help->activated();
+  QDesktopServices::unsetUrlHandler(expected.scheme());
+  EXPECT_EQ(opened.source(), expected);
 }
 
 TEST(TagEditorDialog, FieldsOnUnknownTabsLandOnTheFirstAndUnusedFieldsGetNothing)
@@ -269,6 +297,51 @@ TEST(TagEditorDialog, AllWithLockedFieldsAsksFirstAndCarriesThemIntoEveryFile)
   for (int i = 0; i < fx.Files.GetCount(); ++i)
     EXPECT_TRUE(fx.Mid3v2(fx.Files.GetID3v2BackupFile(i)).contains(QStringLiteral("TALB=Everywhere"))) << i;
   fx.RemovePending();
+}
+
+TEST(TagEditorDialog, AutomaticTrackNumbersCountOnFromTheNumberShownInTheDirectionMoved)
+{
+  TTagEditorFixture fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make());
+  // An empty half reads -1.
+  const auto numbers = [](TTagEditorWizardDialog &Dialog) {
+    auto *track = dynamic_cast<TTrackContainer *>(Dialog.FindField("TRCK"));
+    return track ? std::pair{track->Track()->CurrentTrack(), track->Track()->TotalTrack()} : std::pair{-1, -1};
+  };
+  {
+    // The MP3 says 3/12, the FLAC has no number.
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(true);
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{4, 12}));
+    EXPECT_TRUE(dialog.FindField("TRCK")->IsModified());
+    dialog.BackButton()->click();
+    EXPECT_TRUE(fx.Files.GetProcessed(1)) << "the number given is saved as a change";
+    EXPECT_EQ(numbers(dialog), (std::pair{3, 12})) << "the first file keeps its own number";
+    EXPECT_FALSE(fx.Files.GetProcessed(0));
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{4, 12}));
+    // Reloading the file (a template change, Revert) is no move: the file's own number shows.
+    dialog.RevertToStored();
+    EXPECT_EQ(numbers(dialog), (std::pair{-1, -1})) << "both halves empty";
+  }
+  fx.RemovePending();
+  TToolFileList reversed;
+  reversed.AddFile(fx.Flac, -1, false);
+  reversed.AddFile(fx.Mp3, -1, false);
+  for (int i = 0; i < 2; ++i)
+    reversed.GetItem(i).Exists = true;
+  {
+    TTagEditorWizardDialog dialog(reversed, nullptr, nullptr);
+    dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(true);
+    dialog.NextButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{1, 12})) << "counted on from an empty number; an empty total does not empty the file's";
+    dialog.BackButton()->click();
+    EXPECT_EQ(numbers(dialog), (std::pair{1, -1})) << "a first file without number starts at 1";
+  }
+  for (int i = 0; i < reversed.GetCount(); ++i)
+    for (const QString &name : {reversed.GetID3v2BackupFile(i), reversed.GetID3v1BackupFile(i), reversed.GetLyrics3BackupFile(i)})
+      QFile::remove(name);
 }
 
 TEST(TagEditorDialog, AllAsksAboutTheAutomaticTrackNumbersAndLocksAsTheTogglesSay)
