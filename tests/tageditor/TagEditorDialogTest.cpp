@@ -335,7 +335,7 @@ TEST(TagEditorDialog, AutomaticTrackNumbersCountOnFromTheNumberShownInTheDirecti
     TTagEditorWizardDialog dialog(reversed, nullptr, nullptr);
     dialog.ToggleAction(TTagEditorWizardDialog::tgAutoIncTrack)->setChecked(true);
     dialog.NextButton()->click();
-    EXPECT_EQ(numbers(dialog), (std::pair{1, 12})) << "counted on from an empty number; an empty total does not empty the file's";
+    EXPECT_EQ(numbers(dialog), (std::pair{3, 12})) << "an empty number shown leaves the file's own";
     dialog.BackButton()->click();
     EXPECT_EQ(numbers(dialog), (std::pair{1, -1})) << "a first file without number starts at 1";
   }

@@ -31,6 +31,9 @@ TEST_F(TagEditorFinishTest, FinishRewritesTheRowsWithTheWriterPausedAndHandsOver
   const QString edited = files.GetFileName(0), visited = files.GetFileName(1);
   TJobList &jobs = GetJobList();
   jobs.Clear();
+  // The change sets are tag files the editor reads the subtracks from.
+  for (const char *changeSet : {"/wizard-1.ID32", "/wizard-2.ID32", "/wizard-3.ID32"})
+    ASSERT_TRUE(QFile::copy(edited, Folder + changeSet));
   jobs.AddJob(jkSubtrack, edited, Folder + "/wizard-1.ID32");
   jobs.AddJob(jkSubtrack, edited, Folder + "/wizard-2.ID32");
   jobs.AddJob(jkSubtrack, visited, Folder + "/wizard-3.ID32");
