@@ -30,27 +30,49 @@ void TStatisticsRenderClass::WriteMostPlayed()
   QList<TItem> items;
   {
     // The five most played top-level tracks that have an artist link, each with the artist of its
-    // first link; the top five are taken before the links are read. MySQL would find the top-level
-    // tracks (nearly all) through the parent index, one row lookup each, at twice the time of
-    // reading the table: the condition in a form that no index answers keeps it to the table.
+    // first link. Nearly every track has a link, so the leading tracks are read first and their
+    // links looked up one by one; only when too few of them have one does the statement that
+    // joins every track's links run. MySQL would find the top-level tracks (nearly all) through
+    // the parent index, one row lookup each, at twice the time of reading the table: the
+    // condition in a form that no index answers keeps it to the table.
     const QString topLevel = DatabaseType() == 3 ? QStringLiteral("(tblDetail.Parent_Detail_ID IS NULL) IS TRUE")
                                                  : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL");
-    TAdoDataSet data(Connection());
-    Open(data, Top(QStringLiteral("SELECT TOP 5 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
-                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %1 AND EXISTS (SELECT 1 FROM "
-                                 "tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID) ORDER BY "
-                                 "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
-                     .arg(topLevel)));
-    for (; !data.Eof(); data.Next()) {
-      const QVariant artistId = Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
-                                       {data.Field(1)});
-      items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
-                      .arg(data.Field(1).toLongLong())
-                      .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
-                      .arg(RatingValue(data.Field(4)))
-                      .arg(data.Field(0).toLongLong())
-                      .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
-                    data.Field(1).toInt()});
+    const auto mostPlayed = [&](const QString &Condition, int Count) {
+      return Top(QStringLiteral("SELECT TOP %1 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
+                                "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %2 ORDER BY "
+                                "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
+                   .arg(Count)
+                   .arg(Condition));
+    };
+    constexpr int shown = 5;
+    constexpr int leading = 20;
+    // The rows looked at, until the shown ones are found.
+    const auto readLinked = [&](const QString &Sql) {
+      TAdoDataSet data(Connection());
+      Open(data, Sql);
+      int read = 0;
+      for (; !data.Eof() && items.size() < shown; data.Next(), ++read) {
+        TAdoDataSet link(Connection());
+        Open(link, QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"), {data.Field(1)});
+        if (link.Eof())
+          continue;
+        const QVariant artistId = link.Field(0);
+        items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
+                        .arg(data.Field(1).toLongLong())
+                        .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
+                        .arg(RatingValue(data.Field(4)))
+                        .arg(data.Field(0).toLongLong())
+                        .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
+                      data.Field(1).toInt()});
+      }
+      return read;
+    };
+    // Fewer rows than asked for: every top-level track has been looked at.
+    if (readLinked(mostPlayed(topLevel, leading)) == leading && items.size() < shown) {
+      items.clear();
+      readLinked(mostPlayed(topLevel + QStringLiteral(" AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                                                      "tblDetail.Detail_ID)"),
+                            shown));
     }
   }
   for (const TItem &item : items) {
@@ -161,9 +183,16 @@ void TStatisticsRenderClass::WriteSection(int Section)
   case 0: WriteMostPlayed(); break;
   case 1: WriteTotals(); break;
   case 2:
+    // MySQL reads the tracks in label order through the label index, one row lookup each, and
+    // counts the distinct albums of a label slowly: there the table is read once for the distinct
+    // pairs of label and album, and those are counted.
     WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
-                 QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
-                                "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
+                 DatabaseType() == 3
+                   ? QStringLiteral("SELECT TOP 5 Count(tblPublished.Album_ID) AS antal, tblPublished.publisher FROM (SELECT DISTINCT "
+                                    "tblDetail.publisher, tblDetail.Album_ID FROM tblDetail USE INDEX () WHERE tblDetail.publisher <> '') "
+                                    "tblPublished GROUP BY tblPublished.publisher ORDER BY antal DESC, tblPublished.publisher")
+                   : QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
+                                    "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
                  0, 1);
     break;
   case 3: WriteRecentlyAdded(); break;
@@ -182,12 +211,15 @@ void TStatisticsRenderClass::WriteSection(int Section)
                  0, 1);
     break;
   case 7:
-    // Only rated tracks (a rating above 0) count towards an average and the five needed.
+    // Only rated tracks (a rating above 0) count towards an average and the five needed. MySQL
+    // would read the tracks in genre order through the genre index, one row lookup each, at twice
+    // the time of reading the table and grouping: "USE INDEX ()" keeps it to the table.
     WriteFavourites(QStringLiteral("FavouriteGenres"),
                     QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
-                                   "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail WHERE tblDetail.rating > 0 "
+                                   "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail%1 WHERE tblDetail.rating > 0 "
                                    "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                   "SummaförPlayCounter DESC, tblDetail.genre"),
+                                   "SummaförPlayCounter DESC, tblDetail.genre")
+                      .arg(DatabaseType() == 3 ? QStringLiteral(" USE INDEX ()") : QString()),
                     false);
     break;
   case 8:

@@ -287,6 +287,39 @@ TEST_P(CollectionPagesTest, TheStatisticsSectionsReadSideBySideMakeThePageOfOneC
   Main->Execute(QStringLiteral("ALTER TABLE tblCountriesAway RENAME TO tblCountries"));
 }
 
+TEST_P(CollectionPagesTest, TheStatisticsPageLooksPastMostPlayedTracksWithoutArtists)
+{
+  SeedPages();
+  const auto items = [&] {
+    const QString block = Between(Page(10, QString()), QStringLiteral("<MostPlayed>"), QStringLiteral("</MostPlayed>"));
+    QStringList ids;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("<item dbid=\"(\\d+)\"")).globalMatch(block))
+      ids << m.captured(1);
+    return ids;
+  };
+  const QStringList before = items();
+  ASSERT_EQ(before.size(), 5);
+  // More unlinked tracks than the first look reads lead the play counts; one linked track
+  // follows them.
+  const auto addTrack = [&](int Id, int PlayCounter) {
+    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, artist, title, PlayCounter) VALUES "
+                                 "(?, 100, '/music/none', ?, 'Nobody', ?, ?)"),
+                  {Id, QStringLiteral("%1.mp3").arg(Id), QStringLiteral("Song %1").arg(Id), PlayCounter});
+  };
+  for (int i = 0; i < 30; ++i)
+    addTrack(900 + i, 1000 + i);
+  addTrack(950, 999);
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (NULL, 950, 'Nova', 1)"));
+  EXPECT_EQ(items(), QStringList({QStringLiteral("950")}) + before.mid(0, 4));
+  // Without any linked track but those of the seed, the page is the seed's.
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID=950"));
+  EXPECT_EQ(items(), before);
+  // A collection of fewer tracks than the first look reads, few of them linked.
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID NOT IN (?, ?)"), {before.at(1), before.at(3)});
+  Main->Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID >= 900"));
+  EXPECT_EQ(items(), QStringList({before.at(1), before.at(3)}));
+}
+
 TEST_P(CollectionPagesTest, StatisticsGenreTreeLabelCountryAndYearCases)
 {
   SeedPages();
