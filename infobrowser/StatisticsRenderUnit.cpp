@@ -16,6 +16,7 @@
 
 TStatisticsRenderClass::TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
   : TMIBPageRenderClass(Charset, Connection, Session)
+  , FSession(Session)
 {
 }
 
@@ -161,20 +162,112 @@ void TStatisticsRenderClass::WriteTopYears()
   FLines << QStringLiteral("</TopYears>");
 }
 
-void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QString &Sql, bool WithId)
+QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavourites(const QString &Sql, const QVariantList &Params, bool WithId)
+{
+  QList<TFavourite> rows;
+  TAdoDataSet data(Connection());
+  Open(data, Top(Sql), Params);
+  for (; !data.Eof() && rows.size() < 5; data.Next())
+    rows.append({data.Field(0), WithId ? data.Field(1) : QVariant(), data.Field(WithId ? 2 : 1).toDouble(), data.Field(WithId ? 3 : 2).toDouble()});
+  return rows;
+}
+
+void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QList<TFavourite> &Rows, bool WithId)
 {
   FLines << QLatin1Char('<') + Element + QLatin1Char('>');
-  TAdoDataSet data(Connection());
-  Open(data, Top(Sql));
-  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
-    const int average = int(std::lround(std::clamp(data.Field(WithId ? 2 : 1).toDouble(), 0.0, 255.0)));
+  for (const TFavourite &row : Rows) {
+    const int average = int(std::lround(std::clamp(row.Average, 0.0, 255.0)));
     const int rating = TVXAClassHelper::ByteToRatingValue(TMIBHelper::RoundRating(quint8(average)));
     if (WithId)
-      FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" rating=\"%3\"/>").arg(Esc(data.Field(0))).arg(data.Field(1).toLongLong()).arg(rating);
+      FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" rating=\"%3\"/>").arg(Esc(row.Name)).arg(row.Id.toLongLong()).arg(rating);
     else
-      FLines << QStringLiteral("  <Genre name=\"%1\" rating=\"%2\"/>").arg(Esc(data.Field(0))).arg(rating);
+      FLines << QStringLiteral("  <Genre name=\"%1\" rating=\"%2\"/>").arg(Esc(row.Name)).arg(rating);
   }
   FLines << QStringLiteral("</") + Element + QLatin1Char('>');
+}
+
+QString TStatisticsRenderClass::FavouriteArtistsSql(const QString &Condition)
+{
+  return QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS Medelförrating, "
+                        "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail "
+                        "INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0%1 "
+                        "GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY "
+                        "Medelförrating DESC, SummaförPlayCounter DESC, tblArtist_x_Detail.artist")
+    .arg(Condition);
+}
+
+QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavouriteArtistsInRanges()
+{
+  // A MySQL server looks up the track of every rated link one by one, which no index spares:
+  // the links are read in ranges of their text side by side. The ranges split the artist names
+  // into equal shares (those of one statement, so that they come in order); a group of one text
+  // falls into one range, since the server compares with the column's own collation. Each range
+  // gives its own best five in the page's order, and the ranges come in text order, so equal
+  // averages and plays stay in text order when the five of all ranges are taken by average and
+  // plays. The server rounds the averages it orders by as it returns them.
+  constexpr int ranges = 3;
+  const qint64 named = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName IS NOT NULL"), {}, 0).toLongLong();
+  if (named < ranges)
+    return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
+  QStringList picks;
+  for (int range = 1; range < ranges; ++range)
+    picks << QStringLiteral("(SELECT ArtistName FROM tblArtists WHERE ArtistName IS NOT NULL ORDER BY ArtistName LIMIT 1 OFFSET %1)")
+               .arg(named * range / ranges);
+  QVariantList bounds;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT ") + picks.join(QStringLiteral(", ")));
+    for (int range = 1; range < ranges; ++range)
+      bounds << Cell(data, range - 1);
+  }
+  for (const QVariant &bound : bounds)
+    if (bound.isNull())
+      return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
+  std::array<QList<TFavourite>, ranges> rows;
+  std::array<std::exception_ptr, ranges> failures;
+  const auto read = [&](int Range, TStatisticsRenderClass &Renderer) {
+    try {
+      QStringList conditions;
+      QVariantList params;
+      if (Range > 0) {
+        conditions << QStringLiteral("tblArtist_x_Detail.artist >= ?");
+        params << bounds.at(Range - 1);
+      }
+      if (Range < ranges - 1) {
+        conditions << QStringLiteral("tblArtist_x_Detail.artist < ?");
+        params << bounds.at(Range);
+      }
+      QString condition = conditions.join(QStringLiteral(" AND "));
+      if (Range == 0)
+        condition = QStringLiteral("(%1 OR tblArtist_x_Detail.artist IS NULL)").arg(condition);
+      rows[Range] = Renderer.ReadFavourites(FavouriteArtistsSql(QStringLiteral(" AND ") + condition), params, true);
+    } catch (...) {
+      failures[Range] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int range = 1; range < ranges; ++range)
+    threads.emplace_back([&, range] {
+      try {
+        TStatisticsRenderClass renderer(QString(), nullptr, FSession);
+        read(range, renderer);
+      } catch (...) {
+        failures[range] = std::current_exception();
+      }
+    });
+  read(0, *this);
+  for (std::thread &thread : threads)
+    thread.join();
+  for (const std::exception_ptr &failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  QList<TFavourite> all;
+  for (const QList<TFavourite> &range : rows)
+    all << range;
+  std::stable_sort(all.begin(), all.end(), [](const TFavourite &A, const TFavourite &B) {
+    return A.Average != B.Average ? A.Average > B.Average : A.Plays > B.Plays;
+  });
+  return all.mid(0, 5);
 }
 
 void TStatisticsRenderClass::WriteSection(int Section)
@@ -215,21 +308,19 @@ void TStatisticsRenderClass::WriteSection(int Section)
     // would read the tracks in genre order through the genre index, one row lookup each, at twice
     // the time of reading the table and grouping: "USE INDEX ()" keeps it to the table.
     WriteFavourites(QStringLiteral("FavouriteGenres"),
-                    QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
-                                   "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail%1 WHERE tblDetail.rating > 0 "
-                                   "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                   "SummaförPlayCounter DESC, tblDetail.genre")
-                      .arg(DatabaseType() == 3 ? QStringLiteral(" USE INDEX ()") : QString()),
+                    ReadFavourites(QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, "
+                                                  "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
+                                                  "Antalförrating FROM tblDetail%1 WHERE tblDetail.rating > 0 GROUP BY tblDetail.genre "
+                                                  "HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, SummaförPlayCounter "
+                                                  "DESC, tblDetail.genre")
+                                     .arg(DatabaseType() == 3 ? QStringLiteral(" USE INDEX ()") : QString()),
+                                   {}, false),
                     false);
     break;
   case 8:
     WriteFavourites(QStringLiteral("FavouriteArtists"),
-                    QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS "
-                                   "Medelförrating, Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
-                                   "Antalförrating FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                                   "tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0 GROUP BY tblArtist_x_Detail.artist, "
-                                   "tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                   "SummaförPlayCounter DESC, tblArtist_x_Detail.artist"),
+                    DatabaseType() == 3 && FSession != nullptr ? ReadFavouriteArtistsInRanges()
+                                                               : ReadFavourites(FavouriteArtistsSql(QString()), {}, true),
                     true);
     break;
   case 9:

@@ -320,6 +320,45 @@ TEST_P(CollectionPagesTest, TheStatisticsPageLooksPastMostPlayedTracksWithoutArt
   EXPECT_EQ(items(), QStringList({before.at(1), before.at(3)}));
 }
 
+TEST_P(CollectionPagesTest, TheFavouriteArtistsKeepTheirOrderAcrossTheWholeAlphabet)
+{
+  SeedPages();
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET rating=0"));
+  // Names without tracks from A to Z, and rated artists spread among them: equal averages go by
+  // plays, then by name, wherever in the alphabet the names stand.
+  int artist = 500;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"),
+                  {artist++, QStringLiteral("%1 filler").arg(QLatin1Char(letter))});
+  const struct
+  {
+    const char *Name;
+    int Rating, PlayCounter;
+  } rated[] = {{"Quinn", 200, 2}, {"Bob", 200, 2}, {"Zed", 250, 0}, {"Mia", 200, 2}, {"Dora", 200, 2}, {"Vic", 200, 10}, {"Hank", 200, 2}};
+  int track = 600;
+  for (const auto &r : rated) {
+    Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"), {artist, QString::fromLatin1(r.Name)});
+    for (int i = 0; i < 5; ++i, ++track) {
+      Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, title, rating, PlayCounter) VALUES "
+                                   "(?, 100, '/music/rated', ?, 'Song', ?, ?)"),
+                    {track, QStringLiteral("%1.mp3").arg(track), r.Rating, r.PlayCounter});
+      Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
+                    {artist, track, QString::fromLatin1(r.Name)});
+    }
+    ++artist;
+  }
+  const QString page = Page(10, QString());
+  QStringList names;
+  for (const QRegularExpressionMatch &m :
+       QRegularExpression(QStringLiteral("<Artist name=\"([^\"]*)\" id=")).globalMatch(Between(page, QStringLiteral("<FavouriteArtists>"), QStringLiteral("</FavouriteArtists>"))))
+    names << m.captured(1);
+  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "Zed,Vic,Bob,Dora,Hank");
+  TStatisticsRenderClass one(kCharset, Main.get());
+  QString sequential;
+  one.WriteXML(sequential);
+  EXPECT_EQ(page.toStdString(), sequential.toStdString());
+}
+
 TEST_P(CollectionPagesTest, StatisticsGenreTreeLabelCountryAndYearCases)
 {
   SeedPages();
