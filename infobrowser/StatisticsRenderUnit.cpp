@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -167,8 +168,12 @@ QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavourites
   QList<TFavourite> rows;
   TAdoDataSet data(Connection());
   Open(data, Top(Sql), Params);
-  for (; !data.Eof() && rows.size() < 5; data.Next())
-    rows.append({data.Field(0), WithId ? data.Field(1) : QVariant(), data.Field(WithId ? 2 : 1).toDouble(), data.Field(WithId ? 3 : 2).toDouble()});
+  for (; !data.Eof() && rows.size() < 5; data.Next()) {
+    // No plays at all (every counter NULL) come after any number, as the servers order them.
+    const QVariant plays = data.Field(WithId ? 3 : 2);
+    rows.append({data.Field(0), WithId ? data.Field(1) : QVariant(), data.Field(WithId ? 2 : 1).toDouble(),
+                 plays.isNull() ? -std::numeric_limits<double>::infinity() : plays.toDouble()});
+  }
   return rows;
 }
 

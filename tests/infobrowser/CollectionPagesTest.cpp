@@ -325,7 +325,7 @@ TEST_P(CollectionPagesTest, TheFavouriteArtistsKeepTheirOrderAcrossTheWholeAlpha
   SeedPages();
   Main->Execute(QStringLiteral("UPDATE tblDetail SET rating=0"));
   // Names without tracks from A to Z, and rated artists spread among them: equal averages go by
-  // plays, then by name, wherever in the alphabet the names stand.
+  // plays (none at all after 0), then by name, wherever in the alphabet the names stand.
   int artist = 500;
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"),
@@ -334,14 +334,15 @@ TEST_P(CollectionPagesTest, TheFavouriteArtistsKeepTheirOrderAcrossTheWholeAlpha
   {
     const char *Name;
     int Rating, PlayCounter;
-  } rated[] = {{"Quinn", 200, 2}, {"Bob", 200, 2}, {"Zed", 250, 0}, {"Mia", 200, 2}, {"Dora", 200, 2}, {"Vic", 200, 10}, {"Hank", 200, 2}};
+  } rated[] = {{"Quinn", 200, 2}, {"Bob", 200, 2}, {"Zed", 250, 0}, {"Mia", 200, 2},
+               {"Dora", 200, 2}, {"Vic", 200, 10}, {"Hank", 200, 2}, {"Ann", 250, -1}};
   int track = 600;
   for (const auto &r : rated) {
     Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"), {artist, QString::fromLatin1(r.Name)});
     for (int i = 0; i < 5; ++i, ++track) {
       Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, title, rating, PlayCounter) VALUES "
                                    "(?, 100, '/music/rated', ?, 'Song', ?, ?)"),
-                    {track, QStringLiteral("%1.mp3").arg(track), r.Rating, r.PlayCounter});
+                    {track, QStringLiteral("%1.mp3").arg(track), r.Rating, r.PlayCounter < 0 ? QVariant() : QVariant(r.PlayCounter)});
       Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
                     {artist, track, QString::fromLatin1(r.Name)});
     }
@@ -352,7 +353,7 @@ TEST_P(CollectionPagesTest, TheFavouriteArtistsKeepTheirOrderAcrossTheWholeAlpha
   for (const QRegularExpressionMatch &m :
        QRegularExpression(QStringLiteral("<Artist name=\"([^\"]*)\" id=")).globalMatch(Between(page, QStringLiteral("<FavouriteArtists>"), QStringLiteral("</FavouriteArtists>"))))
     names << m.captured(1);
-  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "Zed,Vic,Bob,Dora,Hank");
+  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "Zed,Ann,Vic,Bob,Dora");
   TStatisticsRenderClass one(kCharset, Main.get());
   QString sequential;
   one.WriteXML(sequential);
