@@ -25,21 +25,29 @@ namespace {
 // played such track bounds the last row shown from below, and a track whose plays times links
 // stay under that bound cannot reach the rows shown. Ties at the bound are kept, so the rows are
 // the same as grouping all of them.
+// MySQL counts the plays of a WITH table once for each place that reads it: there the bound comes
+// from a window over the one reading (the Rows-th value, none when fewer tracks are counted, and
+// then every track stays); SQLite keeps the table and is quicker with the smallest of the top rows.
 QString MostPlayedSql(int DatabaseType, const QString &Tracks, const QString &LinkWhere, int Rows)
 {
   const QString links = LinkWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + LinkWhere;
-  const QString bound =
-    AdaptSelectTop(DatabaseType, QStringLiteral("SELECT TOP %1 n.Plays FROM n ORDER BY n.Plays DESC").arg(Rows));
+  const QString reaching =
+    DatabaseType == 3
+      ? QStringLiteral("SELECT w.Detail_ID, w.Plays FROM (SELECT n.Detail_ID, n.Plays, n.Links, NTH_VALUE(n.Plays, %1) OVER (ORDER BY "
+                       "n.Plays DESC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS Bound FROM n) w WHERE w.Bound IS NULL OR "
+                       "w.Plays * w.Links >= w.Bound")
+          .arg(Rows)
+      : QStringLiteral("SELECT n.Detail_ID, n.Plays FROM n WHERE n.Plays * n.Links >= (SELECT Min(b.Plays) FROM (%1) b)")
+          .arg(AdaptSelectTop(DatabaseType, QStringLiteral("SELECT TOP %1 n.Plays FROM n ORDER BY n.Plays DESC").arg(Rows)));
   const QString counted =
     AdaptSelectTop(DatabaseType,
                    QStringLiteral("SELECT TOP %1 Sum(c.Plays) AS Plays, tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
-                                  "tblArtist_x_Detail.Artist_ID FROM (SELECT n.Detail_ID, n.Plays FROM n WHERE n.Plays * n.Links >= "
-                                  "(SELECT Min(b.Plays) FROM (%2) b)) c INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
+                                  "tblArtist_x_Detail.Artist_ID FROM (%2) c INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = "
                                   "c.Detail_ID%3 GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Detail_ID, "
                                   "tblArtist_x_Detail.Artist_ID ORDER BY Plays DESC, tblArtist_x_Detail.Detail_ID, "
                                   "tblArtist_x_Detail.Artist_ID")
                      .arg(Rows)
-                     .arg(bound, links));
+                     .arg(reaching, links));
   return QStringLiteral("WITH n AS (SELECT p.Detail_ID, p.Plays, Count(*) AS Links FROM (SELECT tblHistory.Detail_ID, "
                         "Count(tblHistory.Detail_ID) AS Plays FROM tblHistory WHERE tblHistory.Detail_ID IN (%1) GROUP BY "
                         "tblHistory.Detail_ID) p INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = p.Detail_ID%2 GROUP BY "

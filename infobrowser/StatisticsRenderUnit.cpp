@@ -11,11 +11,13 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <thread>
 #include <vector>
 
 TStatisticsRenderClass::TStatisticsRenderClass(const QString &Charset, TAdoConnection *Connection, const IDatabaseSession *Session)
   : TMIBPageRenderClass(Charset, Connection, Session)
+  , FSession(Session)
 {
 }
 
@@ -30,27 +32,49 @@ void TStatisticsRenderClass::WriteMostPlayed()
   QList<TItem> items;
   {
     // The five most played top-level tracks that have an artist link, each with the artist of its
-    // first link; the top five are taken before the links are read. MySQL would find the top-level
-    // tracks (nearly all) through the parent index, one row lookup each, at twice the time of
-    // reading the table: the condition in a form that no index answers keeps it to the table.
+    // first link. Nearly every track has a link, so the leading tracks are read first and their
+    // links looked up one by one; only when too few of them have one does the statement that
+    // joins every track's links run. MySQL would find the top-level tracks (nearly all) through
+    // the parent index, one row lookup each, at twice the time of reading the table: the
+    // condition in a form that no index answers keeps it to the table.
     const QString topLevel = DatabaseType() == 3 ? QStringLiteral("(tblDetail.Parent_Detail_ID IS NULL) IS TRUE")
                                                  : QStringLiteral("tblDetail.Parent_Detail_ID IS NULL");
-    TAdoDataSet data(Connection());
-    Open(data, Top(QStringLiteral("SELECT TOP 5 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
-                                 "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %1 AND EXISTS (SELECT 1 FROM "
-                                 "tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID) ORDER BY "
-                                 "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
-                     .arg(topLevel)));
-    for (; !data.Eof(); data.Next()) {
-      const QVariant artistId = Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"),
-                                       {data.Field(1)});
-      items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
-                      .arg(data.Field(1).toLongLong())
-                      .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
-                      .arg(RatingValue(data.Field(4)))
-                      .arg(data.Field(0).toLongLong())
-                      .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
-                    data.Field(1).toInt()});
+    const auto mostPlayed = [&](const QString &Condition, int Count) {
+      return Top(QStringLiteral("SELECT TOP %1 tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
+                                "tblDetail.rating, tblDetail.path, tblDetail.filename FROM tblDetail WHERE %2 ORDER BY "
+                                "tblDetail.PlayCounter DESC, tblDetail.Detail_ID")
+                   .arg(Count)
+                   .arg(Condition));
+    };
+    constexpr int shown = 5;
+    constexpr int leading = 20;
+    // The rows looked at, until the shown ones are found.
+    const auto readLinked = [&](const QString &Sql) {
+      TAdoDataSet data(Connection());
+      Open(data, Sql);
+      int read = 0;
+      for (; !data.Eof() && items.size() < shown; data.Next(), ++read) {
+        TAdoDataSet link(Connection());
+        Open(link, QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID=? ORDER BY OrderNumber"), {data.Field(1)});
+        if (link.Eof())
+          continue;
+        const QVariant artistId = link.Field(0);
+        items.append({QStringLiteral("<item dbid=\"%1\" available=\"%2\" artist=\"%3\" title=\"%4\" rating=\"%5\" times=\"%6\" artistid=\"id_%7\">")
+                        .arg(data.Field(1).toLongLong())
+                        .arg(TMIBHelper::FlagText(TrackExists(data.Field(5), data.Field(6))), Esc(data.Field(2)), Esc(data.Field(3)))
+                        .arg(RatingValue(data.Field(4)))
+                        .arg(data.Field(0).toLongLong())
+                        .arg(artistId.isNull() ? -1 : artistId.toLongLong()),
+                      data.Field(1).toInt()});
+      }
+      return read;
+    };
+    // Fewer rows than asked for: every top-level track has been looked at.
+    if (readLinked(mostPlayed(topLevel, leading)) == leading && items.size() < shown) {
+      items.clear();
+      readLinked(mostPlayed(topLevel + QStringLiteral(" AND EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Detail_ID = "
+                                                      "tblDetail.Detail_ID)"),
+                            shown));
     }
   }
   for (const TItem &item : items) {
@@ -139,20 +163,116 @@ void TStatisticsRenderClass::WriteTopYears()
   FLines << QStringLiteral("</TopYears>");
 }
 
-void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QString &Sql, bool WithId)
+QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavourites(const QString &Sql, const QVariantList &Params, bool WithId)
+{
+  QList<TFavourite> rows;
+  TAdoDataSet data(Connection());
+  Open(data, Top(Sql), Params);
+  for (; !data.Eof() && rows.size() < 5; data.Next()) {
+    // No plays at all (every counter NULL) come after any number, as the servers order them.
+    const QVariant plays = data.Field(WithId ? 3 : 2);
+    rows.append({data.Field(0), WithId ? data.Field(1) : QVariant(), data.Field(WithId ? 2 : 1).toDouble(),
+                 plays.isNull() ? -std::numeric_limits<double>::infinity() : plays.toDouble()});
+  }
+  return rows;
+}
+
+void TStatisticsRenderClass::WriteFavourites(const QString &Element, const QList<TFavourite> &Rows, bool WithId)
 {
   FLines << QLatin1Char('<') + Element + QLatin1Char('>');
-  TAdoDataSet data(Connection());
-  Open(data, Top(Sql));
-  for (int written = 0; !data.Eof() && written < 5; data.Next(), ++written) {
-    const int average = int(std::lround(std::clamp(data.Field(WithId ? 2 : 1).toDouble(), 0.0, 255.0)));
+  for (const TFavourite &row : Rows) {
+    const int average = int(std::lround(std::clamp(row.Average, 0.0, 255.0)));
     const int rating = TVXAClassHelper::ByteToRatingValue(TMIBHelper::RoundRating(quint8(average)));
     if (WithId)
-      FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" rating=\"%3\"/>").arg(Esc(data.Field(0))).arg(data.Field(1).toLongLong()).arg(rating);
+      FLines << QStringLiteral("  <Artist name=\"%1\" id=\"%2\" rating=\"%3\"/>").arg(Esc(row.Name)).arg(row.Id.toLongLong()).arg(rating);
     else
-      FLines << QStringLiteral("  <Genre name=\"%1\" rating=\"%2\"/>").arg(Esc(data.Field(0))).arg(rating);
+      FLines << QStringLiteral("  <Genre name=\"%1\" rating=\"%2\"/>").arg(Esc(row.Name)).arg(rating);
   }
   FLines << QStringLiteral("</") + Element + QLatin1Char('>');
+}
+
+QString TStatisticsRenderClass::FavouriteArtistsSql(const QString &Condition)
+{
+  return QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS Medelförrating, "
+                        "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail "
+                        "INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0%1 "
+                        "GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY "
+                        "Medelförrating DESC, SummaförPlayCounter DESC, tblArtist_x_Detail.artist")
+    .arg(Condition);
+}
+
+QList<TStatisticsRenderClass::TFavourite> TStatisticsRenderClass::ReadFavouriteArtistsInRanges()
+{
+  // A MySQL server looks up the track of every rated link one by one, which no index spares:
+  // the links are read in ranges of their text side by side. The ranges split the artist names
+  // into equal shares (those of one statement, so that they come in order); a group of one text
+  // falls into one range, since the server compares with the column's own collation. Each range
+  // gives its own best five in the page's order, and the ranges come in text order, so equal
+  // averages and plays stay in text order when the five of all ranges are taken by average and
+  // plays. The server rounds the averages it orders by as it returns them.
+  constexpr int ranges = 3;
+  const qint64 named = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName IS NOT NULL"), {}, 0).toLongLong();
+  if (named < ranges)
+    return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
+  QStringList picks;
+  for (int range = 1; range < ranges; ++range)
+    picks << QStringLiteral("(SELECT ArtistName FROM tblArtists WHERE ArtistName IS NOT NULL ORDER BY ArtistName LIMIT 1 OFFSET %1)")
+               .arg(named * range / ranges);
+  QVariantList bounds;
+  {
+    TAdoDataSet data(Connection());
+    Open(data, QStringLiteral("SELECT ") + picks.join(QStringLiteral(", ")));
+    for (int range = 1; range < ranges; ++range)
+      bounds << Cell(data, range - 1);
+  }
+  for (const QVariant &bound : bounds)
+    if (bound.isNull())
+      return ReadFavourites(FavouriteArtistsSql(QString()), {}, true);
+  std::array<QList<TFavourite>, ranges> rows;
+  std::array<std::exception_ptr, ranges> failures;
+  const auto read = [&](int Range, TStatisticsRenderClass &Renderer) {
+    try {
+      QStringList conditions;
+      QVariantList params;
+      if (Range > 0) {
+        conditions << QStringLiteral("tblArtist_x_Detail.artist >= ?");
+        params << bounds.at(Range - 1);
+      }
+      if (Range < ranges - 1) {
+        conditions << QStringLiteral("tblArtist_x_Detail.artist < ?");
+        params << bounds.at(Range);
+      }
+      QString condition = conditions.join(QStringLiteral(" AND "));
+      if (Range == 0)
+        condition = QStringLiteral("(%1 OR tblArtist_x_Detail.artist IS NULL)").arg(condition);
+      rows[Range] = Renderer.ReadFavourites(FavouriteArtistsSql(QStringLiteral(" AND ") + condition), params, true);
+    } catch (...) {
+      failures[Range] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int range = 1; range < ranges; ++range)
+    threads.emplace_back([&, range] {
+      try {
+        TStatisticsRenderClass renderer(QString(), nullptr, FSession);
+        read(range, renderer);
+      } catch (...) {
+        failures[range] = std::current_exception();
+      }
+    });
+  read(0, *this);
+  for (std::thread &thread : threads)
+    thread.join();
+  for (const std::exception_ptr &failure : failures)
+    if (failure)
+      std::rethrow_exception(failure);
+  QList<TFavourite> all;
+  for (const QList<TFavourite> &range : rows)
+    all << range;
+  std::stable_sort(all.begin(), all.end(), [](const TFavourite &A, const TFavourite &B) {
+    return A.Average != B.Average ? A.Average > B.Average : A.Plays > B.Plays;
+  });
+  return all.mid(0, 5);
 }
 
 void TStatisticsRenderClass::WriteSection(int Section)
@@ -161,9 +281,16 @@ void TStatisticsRenderClass::WriteSection(int Section)
   case 0: WriteMostPlayed(); break;
   case 1: WriteTotals(); break;
   case 2:
+    // MySQL reads the tracks in label order through the label index, one row lookup each, and
+    // counts the distinct albums of a label slowly: there the table is read once for the distinct
+    // pairs of label and album, and those are counted.
     WriteTopList(QStringLiteral("TopPublishers"), QStringLiteral("Publisher"),
-                 QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
-                                "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
+                 DatabaseType() == 3
+                   ? QStringLiteral("SELECT TOP 5 Count(tblPublished.Album_ID) AS antal, tblPublished.publisher FROM (SELECT DISTINCT "
+                                    "tblDetail.publisher, tblDetail.Album_ID FROM tblDetail USE INDEX () WHERE tblDetail.publisher <> '') "
+                                    "tblPublished GROUP BY tblPublished.publisher ORDER BY antal DESC, tblPublished.publisher")
+                   : QStringLiteral("SELECT TOP 5 Count(DISTINCT tblDetail.Album_ID) AS antal, tblDetail.publisher FROM tblDetail WHERE "
+                                    "tblDetail.publisher <> '' GROUP BY tblDetail.publisher ORDER BY antal DESC, tblDetail.publisher"),
                  0, 1);
     break;
   case 3: WriteRecentlyAdded(); break;
@@ -182,22 +309,23 @@ void TStatisticsRenderClass::WriteSection(int Section)
                  0, 1);
     break;
   case 7:
-    // Only rated tracks (a rating above 0) count towards an average and the five needed.
+    // Only rated tracks (a rating above 0) count towards an average and the five needed. MySQL
+    // would read the tracks in genre order through the genre index, one row lookup each, at twice
+    // the time of reading the table and grouping: "USE INDEX ()" keeps it to the table.
     WriteFavourites(QStringLiteral("FavouriteGenres"),
-                    QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, Sum(tblDetail.PlayCounter) AS "
-                                   "SummaförPlayCounter, Count(tblDetail.rating) AS Antalförrating FROM tblDetail WHERE tblDetail.rating > 0 "
-                                   "GROUP BY tblDetail.genre HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                   "SummaförPlayCounter DESC, tblDetail.genre"),
+                    ReadFavourites(QStringLiteral("SELECT TOP 5 tblDetail.genre, Avg(tblDetail.rating) AS Medelförrating, "
+                                                  "Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
+                                                  "Antalförrating FROM tblDetail%1 WHERE tblDetail.rating > 0 GROUP BY tblDetail.genre "
+                                                  "HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, SummaförPlayCounter "
+                                                  "DESC, tblDetail.genre")
+                                     .arg(DatabaseType() == 3 ? QStringLiteral(" USE INDEX ()") : QString()),
+                                   {}, false),
                     false);
     break;
   case 8:
     WriteFavourites(QStringLiteral("FavouriteArtists"),
-                    QStringLiteral("SELECT TOP 5 tblArtist_x_Detail.artist, tblArtist_x_Detail.Artist_ID, Avg(tblDetail.rating) AS "
-                                   "Medelförrating, Sum(tblDetail.PlayCounter) AS SummaförPlayCounter, Count(tblDetail.rating) AS "
-                                   "Antalförrating FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                                   "tblArtist_x_Detail.Detail_ID WHERE tblDetail.rating > 0 GROUP BY tblArtist_x_Detail.artist, "
-                                   "tblArtist_x_Detail.Artist_ID HAVING Count(tblDetail.rating) >= 5 ORDER BY Medelförrating DESC, "
-                                   "SummaförPlayCounter DESC, tblArtist_x_Detail.artist"),
+                    DatabaseType() == 3 && FSession != nullptr ? ReadFavouriteArtistsInRanges()
+                                                               : ReadFavourites(FavouriteArtistsSql(QString()), {}, true),
                     true);
     break;
   case 9:

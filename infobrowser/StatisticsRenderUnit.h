@@ -6,6 +6,9 @@
 
 #include "infobrowser/MIBPageSectionsUnit.h"
 
+#include <QList>
+#include <QVariant>
+
 class TStatisticsRenderClass : public TMIBPageRenderClass
 {
 public:
@@ -26,5 +29,20 @@ private:
   void WriteTopList(const QString &Element, const QString &Child, const QString &Sql, int CountColumn, int NameColumn);
   void WriteRecentlyAdded();
   void WriteTopYears();
-  void WriteFavourites(const QString &Element, const QString &Sql, bool WithId);
+  // One row of a favourites list: its name (and artist id), average rating and summed plays.
+  struct TFavourite
+  {
+    QVariant Name;
+    QVariant Id;
+    double Average = 0;
+    double Plays = 0;
+  };
+  QList<TFavourite> ReadFavourites(const QString &Sql, const QVariantList &Params, bool WithId);
+  void WriteFavourites(const QString &Element, const QList<TFavourite> &Rows, bool WithId);
+  static QString FavouriteArtistsSql(const QString &Condition);
+  // The favourite artists read in ranges of the artist text side by side, each on a connection
+  // of its own.
+  QList<TFavourite> ReadFavouriteArtistsInRanges();
+
+  const IDatabaseSession *FSession = nullptr;
 };

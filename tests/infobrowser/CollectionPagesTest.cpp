@@ -287,6 +287,79 @@ TEST_P(CollectionPagesTest, TheStatisticsSectionsReadSideBySideMakeThePageOfOneC
   Main->Execute(QStringLiteral("ALTER TABLE tblCountriesAway RENAME TO tblCountries"));
 }
 
+TEST_P(CollectionPagesTest, TheStatisticsPageLooksPastMostPlayedTracksWithoutArtists)
+{
+  SeedPages();
+  const auto items = [&] {
+    const QString block = Between(Page(10, QString()), QStringLiteral("<MostPlayed>"), QStringLiteral("</MostPlayed>"));
+    QStringList ids;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("<item dbid=\"(\\d+)\"")).globalMatch(block))
+      ids << m.captured(1);
+    return ids;
+  };
+  const QStringList before = items();
+  ASSERT_EQ(before.size(), 5);
+  // More unlinked tracks than the first look reads lead the play counts; one linked track
+  // follows them.
+  const auto addTrack = [&](int Id, int PlayCounter) {
+    Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, artist, title, PlayCounter) VALUES "
+                                 "(?, 100, '/music/none', ?, 'Nobody', ?, ?)"),
+                  {Id, QStringLiteral("%1.mp3").arg(Id), QStringLiteral("Song %1").arg(Id), PlayCounter});
+  };
+  for (int i = 0; i < 30; ++i)
+    addTrack(900 + i, 1000 + i);
+  addTrack(950, 999);
+  Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (NULL, 950, 'Nova', 1)"));
+  EXPECT_EQ(items(), QStringList({QStringLiteral("950")}) + before.mid(0, 4));
+  // Without any linked track but those of the seed, the page is the seed's.
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID=950"));
+  EXPECT_EQ(items(), before);
+  // A collection of fewer tracks than the first look reads, few of them linked.
+  Main->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE Detail_ID NOT IN (?, ?)"), {before.at(1), before.at(3)});
+  Main->Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID >= 900"));
+  EXPECT_EQ(items(), QStringList({before.at(1), before.at(3)}));
+}
+
+TEST_P(CollectionPagesTest, TheFavouriteArtistsKeepTheirOrderAcrossTheWholeAlphabet)
+{
+  SeedPages();
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET rating=0"));
+  // Names without tracks from A to Z, and rated artists spread among them: equal averages go by
+  // plays (none at all after 0), then by name, wherever in the alphabet the names stand.
+  int artist = 500;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"),
+                  {artist++, QStringLiteral("%1 filler").arg(QLatin1Char(letter))});
+  const struct
+  {
+    const char *Name;
+    int Rating, PlayCounter;
+  } rated[] = {{"Quinn", 200, 2}, {"Bob", 200, 2}, {"Zed", 250, 0}, {"Mia", 200, 2},
+               {"Dora", 200, 2}, {"Vic", 200, 10}, {"Hank", 200, 2}, {"Ann", 250, -1}};
+  int track = 600;
+  for (const auto &r : rated) {
+    Main->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (?, ?)"), {artist, QString::fromLatin1(r.Name)});
+    for (int i = 0; i < 5; ++i, ++track) {
+      Main->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, title, rating, PlayCounter) VALUES "
+                                   "(?, 100, '/music/rated', ?, 'Song', ?, ?)"),
+                    {track, QStringLiteral("%1.mp3").arg(track), r.Rating, r.PlayCounter < 0 ? QVariant() : QVariant(r.PlayCounter)});
+      Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 1)"),
+                    {artist, track, QString::fromLatin1(r.Name)});
+    }
+    ++artist;
+  }
+  const QString page = Page(10, QString());
+  QStringList names;
+  for (const QRegularExpressionMatch &m :
+       QRegularExpression(QStringLiteral("<Artist name=\"([^\"]*)\" id=")).globalMatch(Between(page, QStringLiteral("<FavouriteArtists>"), QStringLiteral("</FavouriteArtists>"))))
+    names << m.captured(1);
+  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "Zed,Ann,Vic,Bob,Dora");
+  TStatisticsRenderClass one(kCharset, Main.get());
+  QString sequential;
+  one.WriteXML(sequential);
+  EXPECT_EQ(page.toStdString(), sequential.toStdString());
+}
+
 TEST_P(CollectionPagesTest, StatisticsGenreTreeLabelCountryAndYearCases)
 {
   SeedPages();
