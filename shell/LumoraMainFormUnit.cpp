@@ -90,6 +90,7 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QWindow>
 
 // The built-in copy of the program's icon (a resource of this static library).
@@ -111,6 +112,7 @@ enum : quint8 {
   evPlayerHidden = 21,
   evEnterPlayerMode = 22,
   evLeavePlayerMode = 23,
+  evApplySettings = 24,
   // Browser events: the artist browser shows an artist, the album browser an album.
   beShowArtistInBrowser = 125,
   beShowAlbumInBrowser = 132,
@@ -364,11 +366,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   });
   // The program's own chords are key grabs on the X11 display; other platforms have none.
   FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
-  if (Settings().GetUseHotkeys()) {
-    FMediaKeys->Register();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-      FX11HotKeys->Register(ProgramHotKeyChords());
-  }
+  if (Settings().GetUseHotkeys())
+    RegisterHotKeys();
   buildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
@@ -641,7 +640,7 @@ void TLumoraMainForm::createAlbumBrowser()
   albums.SetCollection(&FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
   albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
-  albums.SetCacheCapacity(Settings().GetThumbnailCacheMaxAB());
+  albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.AlbumView = &albums;
@@ -664,6 +663,7 @@ void TLumoraMainForm::createArtistBrowser()
   TArtistViewDataModule &artists = *FArtistViewModule;
   artists.SetCollection(&FDataModules->Collection());
   artists.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
+  artists.SetThumbnailCacheMax(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
   TArtistBrowserFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.ArtistView = &artists;
@@ -932,6 +932,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowInformationBrowser: showNavigationView(5); break;
   case evEnterPlayerMode: EnterPlayerMode(); break;
   case evLeavePlayerMode: LeavePlayerMode(); break;
+  case evApplySettings: ApplySettings(); break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1392,6 +1393,59 @@ void TLumoraMainForm::ApplyTrayMode()
       if (FMinimized)
         hide();
     }, Qt::QueuedConnection);
+}
+
+void TLumoraMainForm::RegisterHotKeys()
+{
+  if (FMediaKeys && !FMediaKeys->Register())
+    LogMessage(QStringLiteral("Media keys: the session bus refused the player name"), llWarning);
+  // The chords need an X11 display: the program's own, or the one they were grabbed on before.
+  if (FX11HotKeys && (QGuiApplication::platformName() == QLatin1String("xcb") || !FX11HotKeys->Display().isEmpty()) &&
+      !FX11HotKeys->Register(ProgramHotKeyChords(), FX11HotKeys->Display()))
+    LogMessage(QStringLiteral("Hot keys: no X11 display answered"), llWarning);
+}
+
+void TLumoraMainForm::UnregisterHotKeys()
+{
+  if (FMediaKeys)
+    FMediaKeys->Unregister();
+  if (FX11HotKeys)
+    FX11HotKeys->Unregister();
+}
+
+int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
+{
+  // At least as many pictures as fit on the desktop in the browsers' cells.
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const QSize desktop = screen ? screen->availableGeometry().size() : QSize();
+  return qMax(Setting, (desktop.width() / 170) * (desktop.height() / 144));
+}
+
+void TLumoraMainForm::ApplySettings()
+{
+  LogMessage(QStringLiteral("ApplySettings"), llInfo, true);
+  if (Settings().GetUseHotkeys())
+    RegisterHotKeys();
+  else
+    UnregisterHotKeys();
+  if (TPlayerHost *host = TPlayerHost::Get())
+    host->ApplySettings();
+  TRegLumora &settings = Settings();
+  TLumoraSession &session = Session();
+  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
+  session.SetAlbumBrowserShowMultiple(settings.GetAlbumBrowserShowMultiple());
+  session.SetArtistBrowserShowMultiple(settings.GetArtistBrowserShowMultiple());
+  session.SetAlbumBrowserShowMissingOriginalPictures(settings.GetAlbumBrowserShowMissingOriginalPictures());
+  session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
+  session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
+  session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
+  if (FDataModules)
+    FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
+  if (FArtistViewModule)
+    FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+  ApplyTheme();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  ApplyTrayMode();
 }
 
 void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }

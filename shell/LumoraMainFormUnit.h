@@ -135,6 +135,11 @@ public:
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
+  // The media keys and, on X11, the chords: taken from the desktop, or given back to it.
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+  // Event 24 (the options changed): hot keys, session copies, caches, theme and tray follow them.
+  void ApplySettings();
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
@@ -197,6 +202,7 @@ private:
   bool playerModePress(QObject *Watched, QEvent *Event);
   TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
+  static int thumbnailCacheCapacity(int Setting);
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
