@@ -56,6 +56,7 @@
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
 #include "ui/ViewManagerUnit.h"
@@ -102,6 +103,7 @@ enum : quint8 {
   evStartPlay = 4,
   evStartAdd = 5,
   evStartRip = 6,
+  evDatabaseSwitched = 8,
   evStatusText = 12,
   evShowAlbumBrowser = 14,
   evShowArtistBrowser = 15,
@@ -119,6 +121,10 @@ enum : quint8 {
   evThemeChanged = 27,
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
+  evInformationWorkStarted = 33,
+  evInformationWorkEnded = 34,
+  evInformationWorkText = 35,
+  evProgressFormLostActivation = 70,
 };
 
 enum : int {
@@ -142,6 +148,7 @@ constexpr int kStreamEndGuardInterval = 1000;
 constexpr int kTitleScrollInterval = 250;
 constexpr int kTrayClickInterval = 200;
 constexpr int kJobPanelImage = 192;
+constexpr int kInformationWorkImage = 213;
 constexpr int kPlayerModeMinimumWidth = 750;
 constexpr int kStandardMinimumWidth = 790;
 constexpr int kStandardMinimumHeight = 560;
@@ -938,9 +945,17 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     if (FActionModule)
       FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
     break;
-  case evInformationBrowserShown:
-  case evNavigationViewShown:
+  case evDatabaseSwitched:
+    switchDatabase();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
+  case evInformationBrowserShown:
+  case evNavigationViewShown: showInformationBrowserBar(Code == evInformationBrowserShown); break;
+  case evInformationWorkStarted:
+  case evInformationWorkEnded:
+  case evInformationWorkText: showInformationWork(Code, Value.toString()); break;
+  case evProgressFormLostActivation: TNewProgressForm::ReshowProgressForm(); break;
   default:
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
@@ -967,6 +982,31 @@ void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
     SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
   }
   FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::showInformationWork(quint8 Code, const QString &Text)
+{
+  // The information browser's long work: the marquee runs while it lasts, its text in panel 0.
+  if (Code == evInformationWorkStarted || Code == evInformationWorkEnded) {
+    FMarqueeBar->SetActive(Code == evInformationWorkStarted);
+    FMarqueeBar->setVisible(Code == evInformationWorkStarted);
+  }
+  SetPanel(1, 0, Code == evInformationWorkEnded ? QString() : Text, Code == evInformationWorkStarted ? kInformationWorkImage : -1);
+  FMIBStatusBar->repaint();
+}
+
+void TLumoraMainForm::switchDatabase()
+{
+  // Another database was opened: the collection's connection (which the album view, the
+  // playlists and the management module share) moves to it, and the side bar shows its counts.
+  TLumoraDataModules *modules = FDataModules.get();
+  if (!modules)
+    return;
+  LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
+  if (!modules->Collection().ConnectDBE(QString()))
+    LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
+  if (FBrowserFrame)
+    FBrowserFrame->RefreshRightSidebar();
 }
 
 void TLumoraMainForm::showNavigationView(int Number)

@@ -203,6 +203,8 @@ private:
   TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
   static int thumbnailCacheCapacity(int Setting);
+  void showInformationWork(quint8 Code, const QString &Text);
+  void switchDatabase();
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);

@@ -14,6 +14,10 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "ui/MarqueeBarUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -113,6 +117,68 @@ TEST_F(ApplicationEventsTest, StatusTextsWaitForTheReadyWindowAndTheJobPanelIsBo
     TL2Global::ShowStatusText("12 tracks", 0, 5);
     EXPECT_EQ(first->text(), "12 tracks");
     EXPECT_EQ(first->property("imageIndex").toInt(), 5);
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheInformationBrowsersWorkRunsTheMarqueeAndAHiddenProgressWindowComesBack)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    auto *information = Form.findChild<QStatusBar *>("MIBTBXStatusBar");
+    auto *main = Form.findChild<QStatusBar *>("MainStatusBar");
+    auto *panel = Form.findChild<QLabel *>("MIBStatusPanel0");
+    auto *marquee = Form.findChild<TMarqueeBar *>("MarqueeBar");
+    ASSERT_TRUE(information && main && panel && marquee);
+    fire(31);
+    EXPECT_FALSE(information->isHidden());
+    EXPECT_TRUE(main->isHidden());
+    fire(33, QStringLiteral("Reading the artist's files"));
+    EXPECT_TRUE(marquee->Active());
+    EXPECT_FALSE(marquee->isHidden());
+    EXPECT_EQ(panel->text(), "Reading the artist's files");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), 213);
+    fire(35, QStringLiteral("12 of 40 files"));
+    EXPECT_EQ(panel->text(), "12 of 40 files");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), -1);
+    EXPECT_TRUE(marquee->Active());
+    fire(34);
+    EXPECT_FALSE(marquee->Active());
+    EXPECT_TRUE(marquee->isHidden());
+    EXPECT_EQ(panel->text(), "");
+    fire(32);
+    EXPECT_TRUE(information->isHidden());
+    EXPECT_FALSE(main->isHidden());
+
+    // The shared progress window, hidden behind the main window, is shown again.
+    TNewProgressForm::ShowProgressForm(10, 0, false, {});
+    ASSERT_TRUE(TNewProgressForm::Instance());
+    TNewProgressForm::Instance()->hide();
+    fire(70);
+    EXPECT_TRUE(TNewProgressForm::Instance()->isVisible());
+    TNewProgressForm::CloseProgressForm();
+    fire(70);
+    EXPECT_FALSE(TNewProgressForm::Instance() && TNewProgressForm::Instance()->isVisible());
+  });
+}
+
+TEST_F(ApplicationEventsTest, AnotherDatabaseOpenedMovesTheCollectionsConnectionToIt)
+{
+  run([&](TLumoraMainForm &, TRecordingPlayer &) {
+    TRegLumora &settings = L2Global()->Settings();
+    const QString first = settings.GetRecentDatabase();
+    const QString other = Scratch + "/other.db";
+    EXPECT_EQ(RunProgram("sqlite3", {first, "VACUUM INTO '" + other + "'"}), 0);
+    EXPECT_EQ(RunProgram("sqlite3", {other, "INSERT INTO tblCountries (CountryName) VALUES ('Elsewhere')"}), 0);
+    TLumoraDataModule &collection = TLumoraDataModules::Get()->Collection();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName = 'Elsewhere'");
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
+
+    settings.SetRecentDatabase(other);
+    fire(8);
+    EXPECT_EQ(collection.CurrentDatabaseFile(), other);
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 1);
+    settings.SetRecentDatabase(first);
+    fire(8);
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
   });
 }
 
