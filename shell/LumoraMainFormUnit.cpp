@@ -33,6 +33,7 @@
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -375,6 +376,9 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
   if (Settings().GetUseHotkeys())
     RegisterHotKeys();
+  // Media coming and going: the music library's drives follow the mount table.
+  FMountWatch = std::make_unique<TMountWatch>();
+  connect(FMountWatch.get(), &TMountWatch::Changed, this, &TLumoraMainForm::DeviceChange);
   buildTrayIcon();
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
@@ -817,6 +821,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FRemoteControl.reset();
   FController.reset();
   FMediaKeys.reset();
+  FMountWatch.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -982,6 +987,13 @@ void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
     SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
   }
   FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::DeviceChange()
+{
+  LogMessage(QStringLiteral("Device change"), llInfo, true);
+  if (Session().MainFormActivated() && FMusicLibrary)
+    FMusicLibrary->RefreshDrives();
 }
 
 void TLumoraMainForm::showInformationWork(quint8 Code, const QString &Text)

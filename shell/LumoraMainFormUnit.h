@@ -37,6 +37,7 @@ class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
 class TX11HotKeys;
+class TMountWatch;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -135,6 +136,9 @@ public:
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
+  // A medium was mounted or unmounted: once the window is ready the music library reads its drives again.
+  void DeviceChange();
+  TMountWatch *MountWatch() const { return FMountWatch.get(); }
   // The media keys and, on X11, the chords: taken from the desktop, or given back to it.
   void RegisterHotKeys();
   void UnregisterHotKeys();
@@ -250,6 +254,7 @@ private:
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
   std::unique_ptr<TX11HotKeys> FX11HotKeys;
+  std::unique_ptr<TMountWatch> FMountWatch;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;

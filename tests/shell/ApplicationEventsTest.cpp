@@ -15,6 +15,9 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "platform/drives/Drives.h"
+#include "platform/drives/MountWatch.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "ui/MarqueeBarUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -180,6 +183,36 @@ TEST_F(ApplicationEventsTest, AnotherDatabaseOpenedMovesTheCollectionsConnection
     fire(8);
     EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
   });
+}
+
+TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceTheWindowIsReady)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library && Form.MountWatch());
+    const auto rootIcon = [library] {
+      for (const TDriveIconItem &drive : library->DriveList())
+        if (drive.Root == "/")
+          return drive.IconIndex;
+      return -1;
+    };
+    const int before = rootIcon();
+    ASSERT_NE(before, -1);
+    ASSERT_NE(before, 144);
+    LumoraDrives::OverrideDrive("/", LumoraDrives::TDriveKind::Optical, true);
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    session.SetMainFormActivated(false);
+    Form.DeviceChange();
+    EXPECT_EQ(rootIcon(), before);
+    session.SetMainFormActivated(true);
+    Form.DeviceChange();
+    EXPECT_EQ(rootIcon(), 144);
+    // The mount table's watch reaches the same handler.
+    LumoraDrives::ClearDriveOverrides();
+    emit Form.MountWatch()->Changed();
+    EXPECT_EQ(rootIcon(), before);
+  });
+  LumoraDrives::ClearDriveOverrides();
 }
 
 TEST_F(ApplicationEventsTest, ViewRequestsBringTheirPageToTheFront)
