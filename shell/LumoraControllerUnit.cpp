@@ -6,6 +6,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
 #include "player/AbstractPlayerUnit.h"
@@ -13,7 +14,9 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ViewManagerUnit.h"
 
@@ -312,11 +315,31 @@ void TLumoraController::EditArtistInfo(int AArtistID)
 // none to open them on.
 void TLumoraController::ExamineTags(const QString &AFilename)
 {
-  LogMessage(QStringLiteral("Automation ExamineTags: ") + AFilename, llInfo, true);
+  guarded("ExamineTags", [&] {
+    const QFileInfo file(AFilename);
+    if (!file.isFile()) {
+      LogMessage(QStringLiteral("Automation ExamineTags: not a file: ") + AFilename, llWarning);
+      return;
+    }
+    // The examiner is a dialog of its own: the caller has its answer before it opens.
+    QMetaObject::invokeMethod(&FMainWindow, [name = file.absoluteFilePath()] { TTagExaminerForm::Execute(name); },
+                              Qt::QueuedConnection);
+  });
 }
 void TLumoraController::TEEditFile(const QString &AFilename)
 {
-  LogMessage(QStringLiteral("Automation TEEditFile: ") + AFilename, llInfo, true);
+  guarded("TEEditFile", [&] {
+    const QFileInfo file(AFilename);
+    if (!file.isFile() || !TVXAClassHelper::IsSupportedAudioFile(AFilename)) {
+      LogMessage(QStringLiteral("Automation TEEditFile: not an audio file: ") + AFilename, llWarning);
+      return;
+    }
+    const QString name = file.absoluteFilePath();
+    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    const qint32 id = modules ? modules->Collection().GetDetailIdByFileName(name) : -1;
+    QMetaObject::invokeMethod(&FMainWindow, [this, name, id] { FActions.TagEditors().EditFile(name, id); },
+                              Qt::QueuedConnection);
+  });
 }
 void TLumoraController::TESMEditFile(const QString &AFilename)
 {

@@ -234,12 +234,30 @@ void TTagEditorActions::TagEditorAction()
     return;
   TToolFileList files;
   container->GetSelectedToolFiles(files, false);
-  if (files.GetCount() == 0)
+  editFiles(files);
+}
+
+void TTagEditorActions::EditFile(const QString &FileName, qint32 DatabaseId)
+{
+  if (!FModule.CheckPartyModeAccess() || !L2Global() || !modules())
+    return;
+  if (L2Global()->IsJobRunning(false, true, false, false, false)) {
+    showInformation(texts().GetActionDMString(adFilesBeingAdded));
+    return;
+  }
+  TToolFileList files;
+  files.AddFile(FileName, DatabaseId, false);
+  editFiles(files);
+}
+
+void TTagEditorActions::editFiles(TToolFileList &Files)
+{
+  if (Files.GetCount() == 0)
     return;
   TTagWriteBackActions &writeBack = FModule.TagWriteBack();
   // The dialog reads the files as they are now: a writer still at work finishes first.
   writeBack.WaitForRunningWriter();
-  TTagEditorWizardDialog dialog(files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
+  TTagEditorWizardDialog dialog(Files, &modules()->Management(), &modules()->AlbumDetailUpdate(), dialogParent());
   // The lyrics' time stamps are the position of what plays.
   dialog.SetTimeStampSource([] {
     auto *player = dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr);
@@ -249,7 +267,7 @@ void TTagEditorActions::TagEditorAction()
   if (!dialog.Finished())
     return;
   fireBrowserEvent(evRefresh);
-  writeBack.TagJobList().Assign(files, true);
+  writeBack.TagJobList().Assign(Files, true);
   if (writeBack.TagJobList().GetCount() > 0)
     writeBack.StartTagUpdate();
 }

@@ -7,6 +7,7 @@
 
 class QMenu;
 class TActionDataModule;
+class TToolFileList;
 
 // What the commands need of the tag tools' action manager: load a script file, run it over files
 // (one name per line).
@@ -46,6 +47,8 @@ public:
   // "Edit Tags...": the tag editor over the selected tracks; the files it changed go to the
   // background tag writer.
   void TagEditorAction();
+  // The tag editor over one file, with its database id (-1 for a file outside the collection).
+  void EditFile(const QString &FileName, qint32 DatabaseId);
   void PropertiesAction();
 
   // "Edit Actions...", a separator and the saved scripts, filled each time it opens.
@@ -56,6 +59,7 @@ public:
   void SetActionScriptFile(const QString &FileName) { FActionScriptFile = FileName; }
 
 private:
+  void editFiles(TToolFileList &Files);
   TActionDataModule &FModule;
   QString FActionScriptFile;
   std::unique_ptr<QMenu> FScriptMenu;

@@ -16,6 +16,9 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QThread>
@@ -166,6 +169,56 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
   });
   QDBusConnection::disconnectFromBus("automation-test");
   TLumoraController::SetOpener({});
+}
+
+TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
+  Start([](TLumoraMainForm &) {});
+  const QString collection = TRegLumora().GetRecentDatabase();
+  const QString scratch = MakeTempDir("automation-files");
+  const QString track = scratch + "/music/Dawn/1.mp3";
+  MakeTaggedFiles(QJsonArray{QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"}}, scratch);
+  AddToCollection(collection, scratch + "/music", scratch, 1);
+  WriteFile(scratch + "/notes.mp3.txt", "x");
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-files")));
+    // The windows open after the answer, as dialogs: each is seen, pictured and cancelled.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->grab().save(BinaryDir() + "/automation-" + shown.last() + ".png");
+        dialog->reject();
+      }
+    });
+    closer.start();
+    const auto opened = [&](const QString &Method, const QString &File) {
+      shown.clear();
+      EXPECT_EQ(call(Method, {File}).ExitCode, 0) << Method.toStdString();
+      QElapsedTimer waited;
+      waited.start();
+      while (shown.isEmpty() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      return shown.join(',');
+    };
+    EXPECT_EQ(opened("ExamineTags", track), "TTagExaminerForm");
+    EXPECT_EQ(opened("ExamineTags", scratch + "/missing.mp3"), "");
+    EXPECT_EQ(opened("ExamineTags", scratch), "");
+    EXPECT_EQ(opened("TEEditFile", track), "TTagEditorWizardDialog");
+    EXPECT_EQ(opened("TEEditFile", scratch + "/notes.mp3.txt"), "");
+    EXPECT_EQ(opened("TEEditFile", scratch + "/missing.mp3"), "");
+  });
+  QDBusConnection::disconnectFromBus("automation-files");
+  TLumoraMainForm::SetQuestion({});
 }
 
 TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
