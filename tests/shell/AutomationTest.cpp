@@ -175,12 +175,8 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
 {
   TPrivateSessionBus bus;
   ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
-  ResetProgramState();
-  InstallShellServices();
-  InstallProgram();
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
-  Start([](TLumoraMainForm &) {});
-  const QString collection = TRegLumora().GetRecentDatabase();
+  const QString collection = StartedCollection();
   const QString scratch = MakeTempDir("automation-files");
   const QString track = scratch + "/music/Dawn/1.mp3";
   MakeTaggedFiles(QJsonArray{QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"}}, scratch);
