@@ -252,7 +252,12 @@ void TLumoraController::EditBiography(const QString &AArtist)
 {
   runWithActionName("EditBiography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditBiographyAction");
 }
-void TLumoraController::EditRelations(const QString &AArtist) { EditBiography(AArtist); }
+void TLumoraController::EditRelations(const QString &AArtist)
+{
+  // The artist editor opens on its relations page.
+  LC::session().SetEditRelationsPage(1);
+  EditBiography(AArtist);
+}
 void TLumoraController::EditDiscography(const QString &AArtist)
 {
   runWithActionName("EditDiscography", &TLumoraSession::SetActionArtistName, AArtist, "MIBEditDiscographyAction");

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraControllerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
@@ -753,11 +754,17 @@ TEST_F(FileOperationsTest, EditArtistInfoFindsOrMakesTheArtistAndOpensTheRelatio
     actions.FindAction("MIBEditBiographyAction")->trigger();
     actions.FindAction("MIBEditBiographyAction")->trigger();
     EXPECT_EQ(events.Codes.count(163), 3);
+    // Automation clients ask for the relations page by its own method.
+    ASSERT_TRUE(Form.Controller());
+    Form.Controller()->EditRelations("id_" + ann);
+    Form.Controller()->EditBiography("id_" + ann);
+    EXPECT_EQ(session.ActionArtistName(), "");
   });
   TToolLauncherActions::SetToolWindows({});
   const QString zed = Sqlite(Collection, "SELECT Artist_ID FROM tblArtists WHERE ArtistName = 'Zed Zero'");
   ASSERT_FALSE(zed.isEmpty()) << "the missing artist was made";
   EXPECT_EQ(recorded.Opened, QStringList({"Artist " + zed + " Zed Zero 0", "Artist " + ann + " Ann Arbor 1",
+                                          "Artist " + ann + " Ann Arbor 0", "Artist " + ann + " Ann Arbor 1",
                                           "Artist " + ann + " Ann Arbor 0"}));
 }
 
