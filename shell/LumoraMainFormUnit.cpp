@@ -1495,6 +1495,11 @@ void TLumoraMainForm::ApplySettings()
     FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
   if (FArtistViewModule)
     FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+  if (TVXAContainer *list = FDatabaseList ? FDatabaseList->Container() : nullptr) {
+    if (list->ColumnsChanged())
+      list->SaveColumns();
+    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+  }
   ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
   ApplyTrayMode();

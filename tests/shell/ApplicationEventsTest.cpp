@@ -15,7 +15,10 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/TrackListModelUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "platform/drives/Drives.h"
 #include "platform/drives/MountWatch.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -213,6 +216,29 @@ TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceThe
     EXPECT_EQ(rootIcon(), before);
   });
   LumoraDrives::ClearDriveOverrides();
+}
+
+TEST_F(ApplicationEventsTest, ReapplyingTheSettingsRefreshesTheSessionsCopiesAndTheTrackListsLook)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    TRegLumora &settings = L2Global()->Settings();
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    ASSERT_TRUE(Form.DatabaseList() && Form.DatabaseList()->Container());
+    TTrackListModel &list = *Form.DatabaseList()->Container()->Model();
+    settings.SetDBBrowseMode(2);
+    settings.SetAlbumBrowserShowMultiple(!session.AlbumBrowserShowMultiple());
+    settings.SetDesktopAlertDuration(session.DesktopAlertDuration() + 7);
+    settings.SetItalicize(!list.Look.Italicize);
+    const bool italic = !list.Look.Italicize;
+    fire(24);
+    EXPECT_TRUE(session.OfflineMode());
+    EXPECT_EQ(session.AlbumBrowserShowMultiple(), settings.GetAlbumBrowserShowMultiple());
+    EXPECT_EQ(session.DesktopAlertDuration(), settings.GetDesktopAlertDuration());
+    EXPECT_EQ(list.Look.Italicize, italic);
+    settings.SetDBBrowseMode(0);
+    fire(24);
+    EXPECT_FALSE(session.OfflineMode());
+  });
 }
 
 TEST_F(ApplicationEventsTest, ViewRequestsBringTheirPageToTheFront)
