@@ -1081,6 +1081,7 @@ void TLumoraMainForm::FormActivate()
     FActivated = true;
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
+    UpdatePlayerActions();
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
@@ -1465,6 +1466,25 @@ void TLumoraMainForm::UnregisterHotKeys()
     FX11HotKeys->Unregister();
 }
 
+void TLumoraMainForm::UpdatePlayerActions()
+{
+  // An outside player that owns its queue (type 4) has no player panel and no queue to fill.
+  const int type = Settings().GetPlayerType();
+  const bool ownQueue = type != 4;
+  if (FActionModule) {
+    FActionModule->InternalPlayerAction()->setVisible(ownQueue);
+    for (const char *name : {"PlayNextAction", "ConfigureAutoEnqueueAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setVisible(ownQueue);
+    for (const char *name : {"EnqueueSimiliarAction", "EnqueueRandomAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setEnabled(ownQueue);
+  }
+  if (TPlayerHost *host = TPlayerHost::Get())
+    host->ApplySettings();
+  Session().SetUseBassPlayer(type == 1);
+}
+
 int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
 {
   // At least as many pictures as fit on the desktop in the browsers' cells.
@@ -1480,8 +1500,7 @@ void TLumoraMainForm::ApplySettings()
     RegisterHotKeys();
   else
     UnregisterHotKeys();
-  if (TPlayerHost *host = TPlayerHost::Get())
-    host->ApplySettings();
+  UpdatePlayerActions();
   TRegLumora &settings = Settings();
   TLumoraSession &session = Session();
   session.SetOfflineMode(settings.GetDBBrowseMode() == 2);

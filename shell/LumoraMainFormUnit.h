@@ -144,6 +144,8 @@ public:
   void UnregisterHotKeys();
   // Event 24 (the options changed): hot keys, session copies, caches, theme and tray follow them.
   void ApplySettings();
+  // The player commands the "Player Type" offers; the built-in player's cross-fade settings.
+  void UpdatePlayerActions();
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since

@@ -238,6 +238,22 @@ TEST_F(ApplicationEventsTest, ReapplyingTheSettingsRefreshesTheSessionsCopiesAnd
     settings.SetDBBrowseMode(0);
     fire(24);
     EXPECT_FALSE(session.OfflineMode());
+
+    // An outside player with its own queue hides the queue's commands.
+    TActionDataModule &actions = *Form.ActionDataModule();
+    settings.SetPlayerType(4);
+    fire(24);
+    EXPECT_FALSE(actions.FindAction("PlayNextAction")->isVisible());
+    EXPECT_FALSE(actions.FindAction("ConfigureAutoEnqueueAction")->isVisible());
+    EXPECT_FALSE(actions.InternalPlayerAction()->isVisible());
+    EXPECT_FALSE(actions.FindAction("EnqueueRandomAction")->isEnabled());
+    EXPECT_FALSE(session.UseBassPlayer());
+    settings.SetPlayerType(1);
+    fire(24);
+    EXPECT_TRUE(actions.FindAction("PlayNextAction")->isVisible());
+    EXPECT_TRUE(actions.InternalPlayerAction()->isVisible());
+    EXPECT_TRUE(actions.FindAction("EnqueueSimiliarAction")->isEnabled());
+    EXPECT_TRUE(session.UseBassPlayer());
   });
 }
 
