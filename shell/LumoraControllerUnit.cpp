@@ -6,6 +6,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
 #include "player/AbstractPlayerUnit.h"
@@ -15,6 +16,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ViewManagerUnit.h"
 
@@ -322,15 +324,27 @@ void TLumoraController::EditArtistInfo(int AArtistID)
 void TLumoraController::ExamineTags(const QString &AFilename)
 {
   guarded("ExamineTags", [&] {
-    if (!FActions.TagEditors().ExamineFile(AFilename))
-      LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + AFilename, llInfo);
+    // The examiner is a dialog of its own: the caller has its answer before it opens.
+    QMetaObject::invokeMethod(
+      &FMainWindow,
+      [this, name = QString(AFilename)] {
+        if (!FActions.TagEditors().ExamineFile(name))
+          LogMessage(QStringLiteral("Automation ExamineTags: no audio file: ") + name, llInfo);
+      },
+      Qt::QueuedConnection);
   });
 }
 void TLumoraController::TEEditFile(const QString &AFilename)
 {
   guarded("TEEditFile", [&] {
-    if (!FActions.TagEditors().EditFileInTagEditor(AFilename, LC::detailOfFile(AFilename)))
-      LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + AFilename, llInfo);
+    // The editor is a dialog of its own: the caller has its answer before it opens.
+    QMetaObject::invokeMethod(
+      &FMainWindow,
+      [this, name = QString(AFilename)] {
+        if (!FActions.TagEditors().EditFileInTagEditor(name, LC::detailOfFile(name)))
+          LogMessage(QStringLiteral("Automation TEEditFile: no audio file: ") + name, llInfo);
+      },
+      Qt::QueuedConnection);
   });
 }
 // The spreadsheet tag editor is not part of this build.

@@ -37,9 +37,9 @@
 #include "shell/LumoraControllerUnit.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/QuickBrowseUnit.h"
+#include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
-#include "platform/drives/MountWatcher.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -100,6 +100,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QWindow>
 
 // The built-in copy of the program's icon (a resource of this static library).
@@ -111,6 +112,7 @@ enum : quint8 {
   evStartPlay = 4,
   evStartAdd = 5,
   evStartRip = 6,
+  evDatabaseSwitched = 8,
   evStatusText = 12,
   evShowAlbumBrowser = 14,
   evShowArtistBrowser = 15,
@@ -401,19 +403,12 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   });
   // The program's own chords are key grabs on the X11 display; other platforms have none.
   FX11HotKeys = std::make_unique<TX11HotKeys>(*FHotKeys);
-  if (Settings().GetUseHotkeys()) {
-    FMediaKeys->Register();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-      FX11HotKeys->Register(ProgramHotKeyChords());
-  }
+  if (Settings().GetUseHotkeys())
+    RegisterHotKeys();
+  // Media coming and going: the music library's drives follow the mount table.
+  FMountWatch = std::make_unique<TMountWatch>();
+  connect(FMountWatch.get(), &TMountWatch::Changed, this, &TLumoraMainForm::DeviceChange);
   buildTrayIcon();
-  // A drive that comes or goes changes the music library's drives.
-  FMountWatcher = std::make_unique<TMountWatcher>();
-  connect(FMountWatcher.get(), &TMountWatcher::Changed, this, [this] {
-    LogMessage(QStringLiteral("Device change"), llInfo, true);
-    if (Session().MainFormActivated() && FMusicLibrary)
-      FMusicLibrary->RefreshDrives();
-  });
 
   LogMessage(QStringLiteral("Before Set Theme"), llInfo, true);
   ApplyTheme();
@@ -682,7 +677,7 @@ void TLumoraMainForm::createAlbumBrowser()
   albums.SetCollection(&FDataModules->Collection());
   albums.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
   albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
-  albums.SetCacheCapacity(Settings().GetThumbnailCacheMaxAB());
+  albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.AlbumView = &albums;
@@ -705,6 +700,7 @@ void TLumoraMainForm::createArtistBrowser()
   TArtistViewDataModule &artists = *FArtistViewModule;
   artists.SetCollection(&FDataModules->Collection());
   artists.ThumbnailQuality = [] { return Settings().GetThumbnailQuality(); };
+  artists.SetThumbnailCacheMax(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxARB()));
   TArtistBrowserFrame::TServices services;
   services.Collection = &FDataModules->Collection();
   services.ArtistView = &artists;
@@ -874,7 +870,7 @@ TLumoraMainForm::~TLumoraMainForm()
   FRemoteControl.reset();
   FController.reset();
   FMediaKeys.reset();
-  FMountWatcher.reset();
+  FMountWatch.reset();
   {
     TL2SelectionOwners owners = L2SelectionOwners();
     owners.StatusBars = nullptr;
@@ -1002,8 +998,10 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     if (FActionModule)
       FActionModule->InternalPlayerAction()->setChecked(Code == evPlayerShown);
     break;
-  case evInformationBrowserShown:
-  case evNavigationViewShown:
+  case evDatabaseSwitched:
+    switchDatabase();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
   case evSettingsChanged:
     ApplySettings();
@@ -1029,6 +1027,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
+  case evInformationBrowserShown:
+  case evNavigationViewShown: showInformationBrowserBar(Code == evInformationBrowserShown); break;
   default:
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
@@ -1055,6 +1055,28 @@ void TLumoraMainForm::showStatusText(const TStatusBarUpdater &Item)
     SetPanel(0, Item.PanelIndex, Item.Text, Item.ImageIndex);
   }
   FMainStatusBar->repaint();
+}
+
+void TLumoraMainForm::DeviceChange()
+{
+  LogMessage(QStringLiteral("Device change"), llInfo, true);
+  if (Session().MainFormActivated() && FMusicLibrary)
+    FMusicLibrary->RefreshDrives();
+}
+
+
+void TLumoraMainForm::switchDatabase()
+{
+  // Another database was opened: the collection's connection (which the album view, the
+  // playlists and the management module share) moves to it, and the side bar shows its counts.
+  TLumoraDataModules *modules = FDataModules.get();
+  if (!modules)
+    return;
+  LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
+  if (!modules->Collection().ConnectDBE(QString()))
+    LogMessage(QStringLiteral("Switching database failed: ") + Settings().GetRecentDatabase(), llError);
+  if (FBrowserFrame)
+    FBrowserFrame->RefreshRightSidebar();
 }
 
 void TLumoraMainForm::showNavigationView(int Number)
@@ -1117,6 +1139,7 @@ void TLumoraMainForm::FormActivate()
     FActivated = true;
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
+    UpdatePlayerActions();
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
@@ -1487,6 +1510,89 @@ void TLumoraMainForm::ApplyTrayMode()
     }, Qt::QueuedConnection);
 }
 
+void TLumoraMainForm::RegisterHotKeys()
+{
+  if (FMediaKeys && !FMediaKeys->Register())
+    LogMessage(QStringLiteral("Media keys: the session bus refused the player name"), llWarning);
+  // The chords need an X11 display: the program's own, or the one they were grabbed on before.
+  if (FX11HotKeys && (QGuiApplication::platformName() == QLatin1String("xcb") || !FX11HotKeys->Display().isEmpty()) &&
+      !FX11HotKeys->Register(ProgramHotKeyChords(), FX11HotKeys->Display()))
+    LogMessage(QStringLiteral("Hot keys: no X11 display answered"), llWarning);
+}
+
+void TLumoraMainForm::UnregisterHotKeys()
+{
+  if (FMediaKeys)
+    FMediaKeys->Unregister();
+  if (FX11HotKeys)
+    FX11HotKeys->Unregister();
+}
+
+void TLumoraMainForm::UpdatePlayerActions()
+{
+  // An outside player that owns its queue (type 4) has no player panel and no queue to fill.
+  const int type = Settings().GetPlayerType();
+  const bool ownQueue = type != 4;
+  if (FActionModule) {
+    FActionModule->InternalPlayerAction()->setVisible(ownQueue);
+    for (const char *name : {"PlayNextAction", "ConfigureAutoEnqueueAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setVisible(ownQueue);
+    for (const char *name : {"EnqueueSimiliarAction", "EnqueueRandomAction"})
+      if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
+        action->setEnabled(ownQueue);
+  }
+  if (TPlayerHost *host = TPlayerHost::Get())
+    host->ApplySettings();
+  Session().SetUseBassPlayer(type == 1);
+}
+
+int TLumoraMainForm::thumbnailCacheCapacity(int Setting)
+{
+  // At least as many pictures as fit on the desktop in the browsers' cells.
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const QSize desktop = screen ? screen->availableGeometry().size() : QSize();
+  return qMax(Setting, (desktop.width() / 170) * (desktop.height() / 144));
+}
+
+void TLumoraMainForm::ApplySettings()
+{
+  LogMessage(QStringLiteral("ApplySettings"), llInfo, true);
+  if (Settings().GetScrollPlayerTitle()) {
+    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
+      FTitleScrollTimer.start();
+  } else {
+    FTitleScrollTimer.stop();
+    setWindowTitle(applicationTitle());
+  }
+  if (Settings().GetUseHotkeys())
+    RegisterHotKeys();
+  else
+    UnregisterHotKeys();
+  UpdatePlayerActions();
+  TRegLumora &settings = Settings();
+  TLumoraSession &session = Session();
+  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
+  session.SetAlbumBrowserShowMultiple(settings.GetAlbumBrowserShowMultiple());
+  session.SetArtistBrowserShowMultiple(settings.GetArtistBrowserShowMultiple());
+  session.SetAlbumBrowserShowMissingOriginalPictures(settings.GetAlbumBrowserShowMissingOriginalPictures());
+  session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
+  session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
+  session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
+  if (FDataModules)
+    FDataModules->AlbumView().SetCacheCapacity(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxAB()));
+  if (FArtistViewModule)
+    FArtistViewModule->SetThumbnailCacheMax(thumbnailCacheCapacity(settings.GetThumbnailCacheMaxARB()));
+  if (TVXAContainer *list = FDatabaseList ? FDatabaseList->Container() : nullptr) {
+    if (list->ColumnsChanged())
+      list->SaveColumns();
+    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+  }
+  ApplyTheme();
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
+  ApplyTrayMode();
+}
+
 void TLumoraMainForm::ApplicationEventsMinimize() { setTrayMinimized(true); }
 
 void TLumoraMainForm::ApplicationEventsRestore() { setTrayMinimized(false); }
@@ -1685,48 +1791,6 @@ void TLumoraMainForm::takeScrollTitle()
   Session().SetTitleScrollPos(0);
 }
 
-void TLumoraMainForm::ApplySettings()
-{
-  TRegLumora &settings = Settings();
-  if (settings.GetScrollPlayerTitle()) {
-    if (Session().MainFormActivated() && !FTitleScrollTimer.isActive())
-      FTitleScrollTimer.start();
-  } else {
-    FTitleScrollTimer.stop();
-    setWindowTitle(applicationTitle());
-  }
-  if (FMediaKeys) {
-    if (settings.GetUseHotkeys())
-      FMediaKeys->Register();
-    else
-      FMediaKeys->Unregister();
-  }
-  // What the views read from the session and their thumbnail caches.
-  TLumoraSession &session = Session();
-  session.SetOfflineMode(settings.GetDBBrowseMode() == 2);
-#define LUMORA_COPY_SETTING(Name) session.Set##Name(settings.Get##Name())
-  LUMORA_COPY_SETTING(AlbumBrowserShowMultiple);
-  LUMORA_COPY_SETTING(ArtistBrowserShowMultiple);
-  LUMORA_COPY_SETTING(AlbumBrowserShowMissingOriginalPictures);
-  LUMORA_COPY_SETTING(BASSUseEvilLyrics);
-  LUMORA_COPY_SETTING(DesktopAlertTransparency);
-  LUMORA_COPY_SETTING(DesktopAlertDuration);
-#undef LUMORA_COPY_SETTING
-  if (FDataModules)
-    FDataModules->AlbumView().SetCacheCapacity(settings.GetThumbnailCacheMaxAB());
-  if (FArtistViewModule)
-    FArtistViewModule->SetCacheCapacity(settings.GetThumbnailCacheMaxARB());
-  ApplyTheme();
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);
-  // The track list keeps a layout the user changed before it takes the display options.
-  if (FDatabaseList) {
-    TVXAContainer *list = FDatabaseList->Container();
-    if (list->ColumnsChanged())
-      list->SaveColumns();
-    list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
-  }
-  ApplyTrayMode();
-}
 
 void TLumoraMainForm::EndSession()
 {

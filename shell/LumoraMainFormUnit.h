@@ -37,7 +37,7 @@ class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
 class TX11HotKeys;
-class TMountWatcher;
+class TMountWatch;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
@@ -125,10 +125,6 @@ public:
   void ApplyJobsButtonClick();
   // Moves the application title on through the playing track's text ("Scroll Player Title").
   void TitleScrollTimerTimer();
-  // The settings applied again after the options changed: the scrolling title (off: the
-  // program's title again), the media keys, the views' copies in the session, the thumbnail
-  // caches, the theme, the track list's display options and the tray mode.
-  void ApplySettings();
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
@@ -144,6 +140,16 @@ public:
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
+  // A medium was mounted or unmounted: once the window is ready the music library reads its drives again.
+  void DeviceChange();
+  TMountWatch *MountWatch() const { return FMountWatch.get(); }
+  // The media keys and, on X11, the chords: taken from the desktop, or given back to it.
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+  // Event 24 (the options changed): hot keys, session copies, caches, theme and tray follow them.
+  void ApplySettings();
+  // The player commands the "Player Type" offers; the built-in player's cross-fade settings.
+  void UpdatePlayerActions();
   // A hot key or media key, after the dispatcher let it through.
   void HotKeyManagerHotKeyPressed(int KeyId);
   // The tray icon: a click starts the double-click wait, at whose end the pointer's stroke since
@@ -206,6 +212,8 @@ private:
   bool playerModePress(QObject *Watched, QEvent *Event);
   TQuickBrowseMenu::TServices quickBrowseServices();
   void setTrayMinimized(bool Minimized);
+  static int thumbnailCacheCapacity(int Setting);
+  void switchDatabase();
   void restorePlacement();
   void saveWindowState();
   void showInformationBrowserBar(bool Shown);
@@ -255,7 +263,7 @@ private:
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TMprisMediaKeys> FMediaKeys;
   std::unique_ptr<TX11HotKeys> FX11HotKeys;
-  std::unique_ptr<TMountWatcher> FMountWatcher;
+  std::unique_ptr<TMountWatch> FMountWatch;
   std::unique_ptr<TTerminationSignal> FTermination;
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;

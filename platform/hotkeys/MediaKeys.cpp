@@ -122,9 +122,14 @@ TMprisMediaKeys::~TMprisMediaKeys() { Unregister(); }
 
 double TMprisMediaKeys::Volume() const { return FVolume ? qBound(0, FVolume(), 255) / 255.0 : 0.0; }
 
-bool TMprisMediaKeys::Register(QDBusConnection Bus)
+bool TMprisMediaKeys::Register(std::optional<QDBusConnection> Target)
 {
   Unregister();
+  if (Target)
+    FLastBus = Target;
+  else if (!FLastBus)
+    FLastBus = QDBusConnection::sessionBus();
+  QDBusConnection Bus = *FLastBus;
   if (!Bus.isConnected())
     return false;
   if (!Bus.registerObject(QLatin1String(kObjectPath), this, QDBusConnection::ExportAdaptors) ||

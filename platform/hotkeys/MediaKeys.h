@@ -74,8 +74,10 @@ public:
   TMprisMediaKeys(THotKeyDispatcher &Dispatcher, std::function<int()> Volume, QObject *Parent = nullptr);
   ~TMprisMediaKeys() override;
 
-  bool Register(QDBusConnection Bus = QDBusConnection::sessionBus());
+  // Registers on Bus; without one on the bus of the last registration (the session bus at first).
+  bool Register(std::optional<QDBusConnection> Bus = std::nullopt);
   void Unregister();
+  bool Registered() const { return FBus.has_value(); }
 
   THotKeyDispatcher &Dispatcher() const { return FDispatcher; }
   double Volume() const;
@@ -84,4 +86,5 @@ private:
   THotKeyDispatcher &FDispatcher;
   std::function<int()> FVolume;
   std::optional<QDBusConnection> FBus;
+  std::optional<QDBusConnection> FLastBus;
 };

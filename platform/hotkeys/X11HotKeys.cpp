@@ -71,6 +71,7 @@ TX11HotKeys::~TX11HotKeys() { Unregister(); }
 bool TX11HotKeys::Register(const QList<int> &KeyIds, const QString &Display)
 {
   Unregister();
+  FDisplay = Display;
   const QByteArray name = Display.toLocal8Bit();
   xcb_connection_t *connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
   if (xcb_connection_has_error(connection)) {

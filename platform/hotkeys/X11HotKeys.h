@@ -23,6 +23,8 @@ public:
   // answers. A chord another program holds, or a key the keyboard lacks, is left out and logged.
   bool Register(const QList<int> &KeyIds, const QString &Display = QString());
   void Unregister();
+  // The display of the last registration (empty: $DISPLAY, or none yet).
+  QString Display() const { return FDisplay; }
   // The chords that are grabbed now.
   QList<int> Grabbed() const;
 
@@ -40,4 +42,5 @@ private:
   quint32 FRoot = 0;
   QSocketNotifier *FNotifier = nullptr;
   QList<TGrab> FGrabs;
+  QString FDisplay;
 };

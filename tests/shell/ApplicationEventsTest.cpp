@@ -13,12 +13,19 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "platform/drives/MountWatcher.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/IdleWorkUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/TrackListModelUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "platform/drives/Drives.h"
+#include "platform/drives/MountWatch.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "ui/MarqueeBarUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -124,6 +131,137 @@ TEST_F(ApplicationEventsTest, StatusTextsWaitForTheReadyWindowAndTheJobPanelIsBo
     TL2Global::ShowStatusText("12 tracks", 0, 5);
     EXPECT_EQ(first->text(), "12 tracks");
     EXPECT_EQ(first->property("imageIndex").toInt(), 5);
+  });
+}
+
+TEST_F(ApplicationEventsTest, TheInformationBrowsersWorkRunsTheMarqueeAndAHiddenProgressWindowComesBack)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    auto *information = Form.findChild<QStatusBar *>("MIBTBXStatusBar");
+    auto *main = Form.findChild<QStatusBar *>("MainStatusBar");
+    auto *panel = Form.findChild<QLabel *>("MIBStatusPanel0");
+    auto *marquee = Form.findChild<TMarqueeBar *>("MarqueeBar");
+    ASSERT_TRUE(information && main && panel && marquee);
+    fire(31);
+    EXPECT_FALSE(information->isHidden());
+    EXPECT_TRUE(main->isHidden());
+    fire(33, QStringLiteral("Reading the artist's files"));
+    EXPECT_TRUE(marquee->Active());
+    EXPECT_FALSE(marquee->isHidden());
+    EXPECT_EQ(panel->text(), "Reading the artist's files");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), 213);
+    fire(35, QStringLiteral("12 of 40 files"));
+    EXPECT_EQ(panel->text(), "12 of 40 files");
+    EXPECT_EQ(panel->property("imageIndex").toInt(), -1);
+    EXPECT_TRUE(marquee->Active());
+    fire(34);
+    EXPECT_FALSE(marquee->Active());
+    EXPECT_TRUE(marquee->isHidden());
+    EXPECT_EQ(panel->text(), "");
+    fire(32);
+    EXPECT_TRUE(information->isHidden());
+    EXPECT_FALSE(main->isHidden());
+
+    // The shared progress window, hidden behind the main window, is shown again.
+    TNewProgressForm::ShowProgressForm(10, 0, false, {});
+    ASSERT_TRUE(TNewProgressForm::Instance());
+    TNewProgressForm::Instance()->hide();
+    fire(70);
+    EXPECT_TRUE(TNewProgressForm::Instance()->isVisible());
+    TNewProgressForm::CloseProgressForm();
+    fire(70);
+    EXPECT_FALSE(TNewProgressForm::Instance() && TNewProgressForm::Instance()->isVisible());
+  });
+}
+
+TEST_F(ApplicationEventsTest, AnotherDatabaseOpenedMovesTheCollectionsConnectionToIt)
+{
+  run([&](TLumoraMainForm &, TRecordingPlayer &) {
+    TRegLumora &settings = L2Global()->Settings();
+    const QString first = settings.GetRecentDatabase();
+    const QString other = Scratch + "/other.db";
+    EXPECT_EQ(RunProgram("sqlite3", {first, "VACUUM INTO '" + other + "'"}), 0);
+    EXPECT_EQ(RunProgram("sqlite3", {other, "INSERT INTO tblCountries (CountryName) VALUES ('Elsewhere')"}), 0);
+    TLumoraDataModule &collection = TLumoraDataModules::Get()->Collection();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName = 'Elsewhere'");
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
+
+    settings.SetRecentDatabase(other);
+    fire(8);
+    EXPECT_EQ(collection.CurrentDatabaseFile(), other);
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 1);
+    settings.SetRecentDatabase(first);
+    fire(8);
+    EXPECT_EQ(collection.DBEConnection().ExecuteScalar(count).toInt(), 0);
+  });
+}
+
+TEST_F(ApplicationEventsTest, AMountChangeRefreshesTheMusicLibrarysDrivesOnceTheWindowIsReady)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library && Form.MountWatch());
+    const auto rootIcon = [library] {
+      for (const TDriveIconItem &drive : library->DriveList())
+        if (drive.Root == "/")
+          return drive.IconIndex;
+      return -1;
+    };
+    const int before = rootIcon();
+    ASSERT_NE(before, -1);
+    ASSERT_NE(before, 144);
+    LumoraDrives::OverrideDrive("/", LumoraDrives::TDriveKind::Optical, true);
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    session.SetMainFormActivated(false);
+    Form.DeviceChange();
+    EXPECT_EQ(rootIcon(), before);
+    session.SetMainFormActivated(true);
+    Form.DeviceChange();
+    EXPECT_EQ(rootIcon(), 144);
+    // The mount table's watch reaches the same handler.
+    LumoraDrives::ClearDriveOverrides();
+    emit Form.MountWatch()->Changed();
+    EXPECT_EQ(rootIcon(), before);
+  });
+  LumoraDrives::ClearDriveOverrides();
+}
+
+TEST_F(ApplicationEventsTest, ReapplyingTheSettingsRefreshesTheSessionsCopiesAndTheTrackListsLook)
+{
+  run([&](TLumoraMainForm &Form, TRecordingPlayer &) {
+    TRegLumora &settings = L2Global()->Settings();
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    ASSERT_TRUE(Form.DatabaseList() && Form.DatabaseList()->Container());
+    TTrackListModel &list = *Form.DatabaseList()->Container()->Model();
+    settings.SetDBBrowseMode(2);
+    settings.SetAlbumBrowserShowMultiple(!session.AlbumBrowserShowMultiple());
+    settings.SetDesktopAlertDuration(session.DesktopAlertDuration() + 7);
+    settings.SetItalicize(!list.Look.Italicize);
+    const bool italic = !list.Look.Italicize;
+    fire(24);
+    EXPECT_TRUE(session.OfflineMode());
+    EXPECT_EQ(session.AlbumBrowserShowMultiple(), settings.GetAlbumBrowserShowMultiple());
+    EXPECT_EQ(session.DesktopAlertDuration(), settings.GetDesktopAlertDuration());
+    EXPECT_EQ(list.Look.Italicize, italic);
+    settings.SetDBBrowseMode(0);
+    fire(24);
+    EXPECT_FALSE(session.OfflineMode());
+
+    // An outside player with its own queue hides the queue's commands.
+    TActionDataModule &actions = *Form.ActionDataModule();
+    settings.SetPlayerType(4);
+    fire(24);
+    EXPECT_FALSE(actions.FindAction("PlayNextAction")->isVisible());
+    EXPECT_FALSE(actions.FindAction("ConfigureAutoEnqueueAction")->isVisible());
+    EXPECT_FALSE(actions.InternalPlayerAction()->isVisible());
+    EXPECT_FALSE(actions.FindAction("EnqueueRandomAction")->isEnabled());
+    EXPECT_FALSE(session.UseBassPlayer());
+    settings.SetPlayerType(1);
+    fire(24);
+    EXPECT_TRUE(actions.FindAction("PlayNextAction")->isVisible());
+    EXPECT_TRUE(actions.InternalPlayerAction()->isVisible());
+    EXPECT_TRUE(actions.FindAction("EnqueueSimiliarAction")->isEnabled());
+    EXPECT_TRUE(session.UseBassPlayer());
   });
 }
 
@@ -346,25 +484,6 @@ TEST_F(ApplicationEventsTest, TheApplyJobsHintSaysWhatRunsFirstAndIsRenewedWhile
     EXPECT_TRUE(WaitUntil([&] { return QToolTip::text() == first; }, 3000)) << QToolTip::text().toStdString();
     GetPendingJobList().Clear();
   });
-}
-
-TEST_F(ApplicationEventsTest, ADriveThatComesOrGoesRefreshesTheMusicLibrarysDrivesOnceTheWindowIsReady)
-{
-  // The journal's steps: the start with its switch.
-  Start(
-    [&](TLumoraMainForm &) {
-      TLumoraSession &session = *TLumoraSession::GetSession();
-      session.SetMainFormActivated(false);
-      TMountWatcher::AnnounceDriveChange();
-      session.SetMainFormActivated(true);
-      TMountWatcher::AnnounceDriveChange();
-    },
-    {}, {"lumorastudio", "-LOG_STARTUP"});
-  QStringList seen;
-  for (const QString &text : JournalTexts())
-    if (text == "Device change" || text == "RefreshDevices")
-      seen << text;
-  EXPECT_EQ(seen, QStringList({"Device change", "Device change", "RefreshDevices"}));
 }
 
 TEST_F(ApplicationEventsTest, LongOperationsShowOnTheInformationBarAndTheProgressWindowStaysInFront)

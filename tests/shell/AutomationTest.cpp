@@ -174,37 +174,12 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
   TLumoraController::SetOpener({});
 }
 
-// The modal windows a call opens, each saved as a picture and closed as it comes.
-struct TModalCloser
-{
-  explicit TModalCloser(const QString &Folder) : FFolder(Folder)
-  {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      const QString name = QString::fromLatin1(dialog->metaObject()->className());
-      Opened << name + " " + dialog->windowTitle();
-      dialog->grab().save(FFolder + "/automation-" + name + ".png");
-      dialog->reject();
-    });
-    FTimer.start(100);
-  }
-  QStringList Opened;
-
-private:
-  QString FFolder;
-  QTimer FTimer;
-};
-
-TEST(AutomationTest, EditorsOpenOnTheFileOrArtistACallerNamesAndAFailureIsTheCallsError)
+TEST(AutomationTest, TheArtistEditorOpensOnThePageACallerNamesAndAFailureIsTheCallsError)
 {
   TPrivateSessionBus bus;
   ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
   const QString collection = StartedCollection();
-  const QString file = AddOneTrack(collection, "automation-editors", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
-  const QString scratch = QFileInfo(file).absolutePath();
-  WriteFile(scratch + "/notes.txt", "not audio");
+  AddOneTrack(collection, "automation-editors", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
   QStringList artistEditor;
   const TToolWindows installed = TToolLauncherActions::ToolWindows();
   TToolWindows windows = installed;
@@ -220,18 +195,6 @@ TEST(AutomationTest, EditorsOpenOnTheFileOrArtistACallerNamesAndAFailureIsTheCal
     call("EditBiography", {"Ann Arbor"});
     EXPECT_EQ(artistEditor, QStringList({"Ann Arbor page 1", "Ann Arbor page 0"}));
 
-    // Only an existing audio file opens an editor; the call returns when it is closed.
-    TModalCloser closer(BinaryDir());
-    for (const QString &refused : {scratch + "/missing.mp3", scratch + "/notes.txt", scratch})
-      for (const char *method : {"TEEditFile", "ExamineTags"})
-        EXPECT_EQ(call(method, {refused}).ExitCode, 0);
-    EXPECT_TRUE(closer.Opened.isEmpty()) << closer.Opened.join(", ").toStdString();
-    EXPECT_EQ(call("TEEditFile", {file}).ExitCode, 0);
-    EXPECT_EQ(call("ExamineTags", {file}).ExitCode, 0);
-    ASSERT_EQ(closer.Opened.size(), 2);
-    EXPECT_TRUE(closer.Opened[0].startsWith("TTagEditorWizardDialog")) << closer.Opened[0].toStdString();
-    EXPECT_TRUE(closer.Opened[1].startsWith("TTagExaminerForm")) << closer.Opened[1].toStdString();
-
     // A method that fails answers the caller with the error; the program goes on.
     Sqlite(collection, "ALTER TABLE tblArtists RENAME TO tblArtistsGone");
     const TCall failed = call("EditArtistInfo", {"1"});
@@ -241,6 +204,52 @@ TEST(AutomationTest, EditorsOpenOnTheFileOrArtistACallerNamesAndAFailureIsTheCal
   });
   QDBusConnection::disconnectFromBus("automation-editors");
   TToolLauncherActions::SetToolWindows(installed);
+}
+
+TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
+  const QString collection = StartedCollection();
+  const QString scratch = MakeTempDir("automation-files");
+  const QString track = scratch + "/music/Dawn/1.mp3";
+  MakeTaggedFiles(QJsonArray{QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"}}, scratch);
+  AddToCollection(collection, scratch + "/music", scratch, 1);
+  WriteFile(scratch + "/notes.mp3.txt", "x");
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-files")));
+    // The windows open after the answer, as dialogs: each is seen, pictured and cancelled.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->grab().save(BinaryDir() + "/automation-" + shown.last() + ".png");
+        dialog->reject();
+      }
+    });
+    closer.start();
+    const auto opened = [&](const QString &Method, const QString &File) {
+      shown.clear();
+      EXPECT_EQ(call(Method, {File}).ExitCode, 0) << Method.toStdString();
+      QElapsedTimer waited;
+      waited.start();
+      while (shown.isEmpty() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      return shown.join(',');
+    };
+    EXPECT_EQ(opened("ExamineTags", track), "TTagExaminerForm");
+    EXPECT_EQ(opened("ExamineTags", scratch + "/missing.mp3"), "");
+    EXPECT_EQ(opened("ExamineTags", scratch), "");
+    EXPECT_EQ(opened("TEEditFile", track), "TTagEditorWizardDialog");
+    EXPECT_EQ(opened("TEEditFile", scratch + "/notes.mp3.txt"), "");
+    EXPECT_EQ(opened("TEEditFile", scratch + "/missing.mp3"), "");
+  });
+  QDBusConnection::disconnectFromBus("automation-files");
+  TLumoraMainForm::SetQuestion({});
 }
 
 TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)

@@ -1,15 +1,18 @@
 // The program's own chords: what Shift+Win and Alt+Shift+Win with a digit or an arrow do, and the
 // chords grabbed on a real X server (Xvfb) reaching the running program when xdotool presses them.
 
+#include "PrivateSessionBus.h"
 #include "RecordingPlayerStart.h"
 #include "RemoteClientProcess.h"
 
+#include "core/LumoraEventManagersUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,6 +122,67 @@ TEST(HotKeyChordsEndToEndTest, ChordsPressedOnTheDisplayRateAndWindThePlayingTra
     EXPECT_TRUE(Form.X11HotKeys()->Grabbed().isEmpty());
   });
   TLumoraMainForm::SetPlayerPanelRating({});
+}
+
+// The options dialog's "Use Hotkeys": re-applying the settings gives the media keys and the chords
+// back to the desktop when it is off and takes them again when it is on.
+TEST(HotKeyChordsEndToEndTest, ReapplyingSettingsAddsAndRemovesTheKeys)
+{
+  TVirtualDisplay display;
+  if (display.Name.isEmpty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    QDBusConnection connection = QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "reapply-test");
+    ASSERT_TRUE(Form.MediaKeys()->Register(connection));
+    ASSERT_TRUE(Form.X11HotKeys()->Register(ProgramHotKeyChords(), display.Name));
+    Form.ActionDataModule()->FindAction("ForwardAction")->setEnabled(true);
+    QStringList ran;
+    QObject::connect(Form.ActionDataModule()->FindAction("NextAction"), &QAction::triggered, [&ran] { ran << "NextAction"; });
+    Player.File = "/music/playing.mp3";
+    Player.Length = 200;
+    Player.Position = 60;
+    Player.setState(psPlaying);
+    const auto playerctlNext = [] {
+      const int code = RunServing("playerctl", {"-p", "lumorastudio", "next"}).ExitCode;
+      QThread::msleep(260);
+      return code;
+    };
+    const auto nameOnBus = [&connection] {
+      return connection.interface()->isServiceRegistered(QLatin1String(TMprisMediaKeys::kServiceName)).value();
+    };
+
+    L2Global()->Settings().SetUseHotkeys(false);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(24, -1, nullptr);
+    EXPECT_FALSE(Form.MediaKeys()->Registered());
+    EXPECT_FALSE(nameOnBus());
+    EXPECT_TRUE(Form.X11HotKeys()->Grabbed().isEmpty());
+    EXPECT_NE(playerctlNext(), 0);
+    EXPECT_EQ(display.Press("shift+super+Right"), 0);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(Player.Position, 60);
+
+    // Switched on again, on the same bus and display as before.
+    L2Global()->Settings().SetUseHotkeys(true);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(24, -1, nullptr);
+    EXPECT_TRUE(Form.MediaKeys()->Registered());
+    EXPECT_TRUE(nameOnBus());
+    EXPECT_EQ(Form.X11HotKeys()->Grabbed(), ProgramHotKeyChords());
+    EXPECT_EQ(display.Press("shift+super+Right"), 0);
+    EXPECT_EQ(Player.Position, 65);
+    EXPECT_EQ(playerctlNext(), 0);
+    EXPECT_EQ(ran, QStringList{"NextAction"});
+
+    // Re-applying while on keeps one registration: the name is still ours.
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(24, -1, nullptr);
+    EXPECT_TRUE(nameOnBus());
+    Form.MediaKeys()->Unregister();
+    Form.X11HotKeys()->Unregister();
+  });
 }
 
 } // namespace hotkeychordstest
