@@ -641,6 +641,7 @@ void TLumoraMainForm::createArtistBrowser()
   services.AlbumView = &FDataModules->AlbumView();
   services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

@@ -126,9 +126,25 @@ QVariant TArtistTreeModel::data(const QModelIndex &Index, int Role) const
     }
     return node->Kind == TArtistNode::nkGroup ? QStringLiteral("%1 (%2)").arg(node->Caption).arg(node->Count) : node->Caption;
   }
-  if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist)
+  if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist && FCheckable)
     return int(node->Check);
+  if (Role == Qt::ToolTipRole && node->Kind == TArtistNode::nkArtist) {
+    const TArtistDBItem *artist = FArtists.Artist(node->Index);
+    if (!artist)
+      return {};
+    return QStringLiteral("%1\nCountry: %2\nTracks: %3\nSort Order: %4")
+      .arg(artist->ArtistName, DashIfEmpty(artist->CountryName), QString::number(artist->TotalItems), DashIfEmpty(artist->ArtistSortOrder));
+  }
   return {};
+}
+
+void TArtistTreeModel::SetCheckable(bool Value)
+{
+  if (FCheckable == Value)
+    return;
+  FCheckable = Value;
+  if (!FRoots.empty())
+    emit dataChanged(index(0, 0), index(int(FRoots.size()) - 1, 0), {Qt::CheckStateRole});
 }
 
 bool TArtistTreeModel::setData(const QModelIndex &Index, const QVariant &Value, int Role)
@@ -147,7 +163,7 @@ Qt::ItemFlags TArtistTreeModel::flags(const QModelIndex &Index) const
   if (!node)
     return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (node->Kind == TArtistNode::nkArtist)
+  if (node->Kind == TArtistNode::nkArtist && FCheckable)
     flags |= Qt::ItemIsUserCheckable;
   return flags;
 }

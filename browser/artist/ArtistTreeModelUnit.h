@@ -44,6 +44,10 @@ public:
   // The caption of a release type; unset: the code.
   std::function<QString(int ReleaseType)> ReleaseTypeName;
 
+  // Whether the artist nodes show check boxes ("ArtistBrowser Checks").
+  void SetCheckable(bool Value);
+  bool Checkable() const { return FCheckable; }
+
   // One artist node per item of the artist list.
   void Fill();
   TArtistNode *Node(const QModelIndex &Index) const;
@@ -66,4 +70,5 @@ public:
 private:
   TArtistViewDataModule &FArtists;
   std::vector<std::unique_ptr<TArtistNode>> FRoots;
+  bool FCheckable = false;
 };

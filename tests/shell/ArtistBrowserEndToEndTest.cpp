@@ -236,9 +236,11 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     EXPECT_EQ(player.Calls.filter("Play "), QStringList({"Play " + root + "/Coral Reef/Deep Blue Sea/01.mp3"}));
 
     // Removing the picture through the menu, on the focused artist.
-    tree->setCurrentIndex(nova);
+    // The settings change above read the list again: the tree has new nodes.
+    const QModelIndex novaAgain = browser->Model()->index(1, 0);
+    tree->setCurrentIndex(novaAgain);
     settle();
-    RightClick(tree->viewport(), tree->visualRect(nova).center());
+    RightClick(tree->viewport(), tree->visualRect(novaAgain).center());
     ASSERT_TRUE(menu.isVisible());
     MenuEntry(menu, "Remove Picture")->trigger();
     menu.hide();
