@@ -2,6 +2,7 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/EditArtistInfoFormUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2DataTypesUnit.h"
@@ -642,6 +643,12 @@ void TLumoraMainForm::createArtistBrowser()
   services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
+  if (L2Global()->GetMIBDataModule())
+    services.EditArtistInfo = [this, &artists](int ArtistID, const QString &ArtistName, int Page) {
+      TMIBDataModule *information = L2Global()->GetMIBDataModule();
+      return information && TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page,
+                                                         [&artists](int ID) { artists.RefreshArtist(ID); }, this);
+    };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

@@ -588,7 +588,7 @@ void TArtistBrowserFrame::EditArtistInfoActionExecute()
   if (!FServices.EditArtistInfo(id, artist->ArtistName, 0))
     return;
   ArtistView().InvalidateArtistPicture(id);
-  ReloadArtistList();
+  RefreshActionExecute();
   FireBrowserEvent(BrowserEvent::evReloadTrackList);
 }
 

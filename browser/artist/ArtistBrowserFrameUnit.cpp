@@ -404,7 +404,7 @@ void TArtistBrowserFrame::RefreshActionExecute()
     rememberFocus();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString status = GetMiscString(359);
-  showStatus(status.isEmpty() ? QStringLiteral("Reading the artists...") : status);
+  showStatus(status.isEmpty() || status == QLatin1String("<not found>") ? QStringLiteral("Reading the artists...") : status);
   FForceFocusEvent = true;
   try {
     ArtistView().ClearThumbnailCache();
@@ -434,6 +434,8 @@ void TArtistBrowserFrame::RefreshActionExecute()
   }
   forgetFocus();
   QApplication::restoreOverrideCursor();
+  // The line said what was being done; done, it says nothing.
+  showStatus(QString());
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();
   FNeedsReload = false;

@@ -12,6 +12,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include "core/RegLumoraUnit.h"
+#include "infobrowser/EditArtistInfoFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -19,6 +20,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -86,6 +90,31 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     browser->SetTileSize(128);
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/artist-browser-128.png");
+
+    // F2 on an artist opens its editor; OK stores the country and the year formed, and the tile
+    // shows the new country.
+    browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0));
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    QAction *edit = browser->FindAction("EditArtistInfoAction");
+    ASSERT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->shortcut(), QKeySequence(Qt::Key_F2));
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->CountryBox()->setCurrentText("New Zealand");
+      form->FormedBox()->setValue(1987);
+      form->grab().save(BinaryDir() + "/artist-editor.png");
+      edited = true;
+      form->accept();
+    });
+    edit->trigger();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(Sqlite(collection, "SELECT CountryName, Formed FROM tblArtists JOIN tblCountries USING (Country_ID) WHERE ArtistName = 'Coral Reef'"),
+              "New Zealand|1987");
+    EXPECT_EQ(artists.Artist(artists.IndexOfArtistName("Coral Reef"))->CountryName.toStdString(), "New Zealand");
+    Form.grab().save(BinaryDir() + "/artist-browser-edited.png");
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
