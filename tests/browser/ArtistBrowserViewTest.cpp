@@ -743,6 +743,15 @@ TEST_P(ArtistBrowserView, TheBrowserFramesRefreshReadsTheListAgainAndAPlainRefre
   EXPECT_FALSE(Browser->ReloadOnRefresh());
   EXPECT_EQ(Focused().toStdString(), "Beatles");
 
+  // While the program starts the splash window says what is read; the status line is cleared after.
+  QStringList splash;
+  L2Global()->InstallSplashStatusReceiver([&](const QString &Text) { splash << Text; });
+  TLumoraSession::GetSession()->SetStartingUp(true);
+  Browser->RefreshActionExecute();
+  TLumoraSession::GetSession()->SetStartingUp(false);
+  L2Global()->InstallSplashStatusReceiver({});
+  EXPECT_EQ(splash, QStringList({"Reading the artists...", ""}));
+
   // A refresh while the view was hidden reaches it through its host and reads the list.
   Hide("Beatles");
   TLumoraPlaceholderSubView host("ArtistBrowser", "TArtistBrowserFrame", "Artist Browser");

@@ -13,6 +13,8 @@
 
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "browser/artist/ArtistFilterFrameUnit.h"
+#include "ui/FeCapPnl.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -115,6 +117,21 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
               "New Zealand|1987");
     EXPECT_EQ(artists.Artist(artists.IndexOfArtistName("Coral Reef"))->CountryName.toStdString(), "New Zealand");
     Form.grab().save(BinaryDir() + "/artist-browser-edited.png");
+
+    // The window's "Artist Filter" command shows the filter panel; its close button hides it and
+    // unchecks the command; the choice is kept.
+    QAction *filterCommand = Form.BrowserFrame()->FindAction("ArtistBrowserFilterAction");
+    ASSERT_TRUE(filterCommand && filterCommand->isVisible());
+    EXPECT_TRUE(browser->ArtistFilterFrame()->isHidden());
+    filterCommand->trigger();
+    EXPECT_FALSE(browser->ArtistFilterFrame()->isHidden());
+    EXPECT_TRUE(TRegLumora().GetArtistBrowserFilterVisible());
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/artist-browser-filter.png");
+    emit browser->ArtistFilterFrame()->CaptionPanel()->BtnClick();
+    EXPECT_TRUE(browser->ArtistFilterFrame()->isHidden());
+    EXPECT_FALSE(filterCommand->isChecked());
+    EXPECT_FALSE(TRegLumora().GetArtistBrowserFilterVisible());
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
