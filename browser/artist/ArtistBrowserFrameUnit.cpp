@@ -3,6 +3,7 @@
 #include "browser/BrowserEventCodes.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -341,6 +342,9 @@ void TArtistBrowserFrame::Activate()
   FReloadOnRefresh = FNeedsReload || RefreshPending;
   RefreshPending = false;
   RefreshActionExecute();
+  // The track list lists the artist's tracks in their own order, not as a playlist.
+  if (auto *container = dynamic_cast<TVXAContainer *>(L2Global() ? L2Global()->GetBrowserContainer() : nullptr))
+    container->SetPlaylistMode(false);
   // Once per run: the artist focused when the program last ended.
   if (!FStoredArtistRestored && L2Global()) {
     FStoredArtistRestored = true;

@@ -62,6 +62,11 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     EXPECT_EQ(artists.Artist(0)->ArtistName.toStdString(), "Coral Reef");
     EXPECT_EQ(artists.Artist(1)->ArtistName.toStdString(), "Nova & Sky");
 
+    // Shown again, the view has the track list list its tracks in their own order.
+    Form.DatabaseList()->Container()->SetPlaylistMode(true);
+    browser->Activate();
+    EXPECT_FALSE(Form.DatabaseList()->Container()->PlaylistMode());
+
     // The user focuses "Coral Reef": its five tracks fill the track list.
     browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0));
     TVXADBEContainer &container = *Form.DatabaseList()->Container();
