@@ -23,6 +23,10 @@ enum : quint8 {
   evAlbumFocusChanged = 74,
   evArtistFocusChanged = 75, // the summary view shows the sender's artist (none without one)
   evFileChanged = 77,
+  // The library tree changed: the database was replaced (80); 81, 82 and 89 to 92 say that a
+  // library or volume was removed, added or changed; database management finished (96).
+  evDatabaseReplaced = 80,
+  evManagementFinished = 96,
   evDatabaseClosed = 79,
   evRefresh = 83,
   evCountsChanged1 = 85,
@@ -44,8 +48,12 @@ enum : quint8 {
   evQuickFilterClosed = 117,
   evQuickFilter = 118,
   evQuickFilterOff = 119,
+  evRepaintArtists = 120, // the artist browser repaints its tiles
   evLoadAlbum = 121,
   evLoadArtist = 122,
+  // The artist browser's filter panel is hidden or shown.
+  evArtistFilterHidden = 123,
+  evArtistFilterShown = 124,
   evLoadNode = 127,
   evLoadRerun = 128,
   // The album browser's filter panel is shown or hidden.

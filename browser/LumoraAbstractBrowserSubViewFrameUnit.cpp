@@ -65,8 +65,20 @@ void TLumoraPlaceholderSubView::SetContent(QWidget *Control)
 
 void TLumoraPlaceholderSubView::Activate()
 {
-  if (FContentView)
+  if (FContentView) {
+    // A refresh while the view was hidden reaches the view itself.
+    FContentView->RefreshPending = FContentView->RefreshPending || RefreshPending;
+    RefreshPending = false;
     FContentView->Activate();
+  }
+}
+
+void TLumoraPlaceholderSubView::RefreshFromFrame()
+{
+  if (FContentView)
+    FContentView->RefreshFromFrame();
+  else
+    Activate();
 }
 
 void TLumoraPlaceholderSubView::Deactivate()

@@ -31,6 +31,8 @@ public:
   // Brought to the front by the frame; a view reloads here when RefreshPending is set.
   virtual void Activate() {}
   virtual void Deactivate() { RefreshPending = false; }
+  // The browser view frame's refresh command while the view is shown.
+  virtual void RefreshFromFrame() { Activate(); }
   // Re-reads the view's settings after the options or the style changed.
   virtual void UpdateSettings() {}
   virtual void DeleteSelected() {}
@@ -71,6 +73,7 @@ public:
   // A view put in as the content takes the frame's calls.
   void Activate() override;
   void Deactivate() override;
+  void RefreshFromFrame() override;
   void UpdateSettings() override;
   void DeleteSelected() override;
   void SetCaption(const QString &Caption);

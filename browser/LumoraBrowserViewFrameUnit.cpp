@@ -255,7 +255,7 @@ void TLumoraBrowserViewFrame::buildActions()
     if (TView *active = FNavigationViews.GetActiveView())
       if (auto *view = qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control())) {
         try {
-          view->Activate();
+          view->RefreshFromFrame();
         } catch (const std::exception &error) {
           LogMessage(QStringLiteral("Refresh: ") + QString::fromUtf8(error.what()), llError);
         }
@@ -346,6 +346,10 @@ void TLumoraBrowserViewFrame::buildLayout()
   connect(FindAction(QStringLiteral("AlbumViewFilterAction")), &QAction::toggled, this, [](bool On) {
     Settings().SetAVFilter(On);
     FireBrowserEvent(On ? BrowserEvent::evAlbumFilterShown : BrowserEvent::evAlbumFilterHidden, -1);
+  });
+  connect(FindAction(QStringLiteral("ArtistBrowserFilterAction")), &QAction::toggled, this, [](bool On) {
+    Settings().SetArtistBrowserFilterVisible(On);
+    FireBrowserEvent(On ? BrowserEvent::evArtistFilterShown : BrowserEvent::evArtistFilterHidden, -1);
   });
   connect(FindAction(QStringLiteral("CustomViewFilterAction")), &QAction::toggled, this, [](bool On) {
     Settings().SetCVFilter(On);
@@ -1046,6 +1050,11 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
   case BrowserEvent::evAlbumFilterHidden:
     FindAction(QStringLiteral("AlbumViewFilterAction"))->setChecked(Code == BrowserEvent::evAlbumFilterShown);
     Settings().SetAVFilter(Code == BrowserEvent::evAlbumFilterShown);
+    break;
+  case BrowserEvent::evArtistFilterShown:
+  case BrowserEvent::evArtistFilterHidden:
+    FindAction(QStringLiteral("ArtistBrowserFilterAction"))->setChecked(Code == BrowserEvent::evArtistFilterShown);
+    Settings().SetArtistBrowserFilterVisible(Code == BrowserEvent::evArtistFilterShown);
     break;
   case BrowserEvent::evLibraryFilterShown:
   case BrowserEvent::evLibraryFilterHidden:

@@ -2,6 +2,7 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "infobrowser/EditArtistInfoFormUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/DesktopGeometryUnit.h"
@@ -714,10 +715,6 @@ void TLumoraMainForm::createArtistBrowser()
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
   services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
-  services.EditArtistInfo = [](int ArtistID, const QString &ArtistName, int Page) {
-    const TToolWindows &windows = TToolLauncherActions::ToolWindows();
-    return windows.EditArtistInfo && windows.EditArtistInfo(ArtistID, ArtistName, Page);
-  };
   services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
     TPluginController &plugins = FDataModules->Plugins();
     if (plugins.GetPluginCount() == 0)
@@ -727,6 +724,13 @@ void TLumoraMainForm::createArtistBrowser()
     PictureFile = result.PictureFile;
     return true;
   };
+  services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
+  if (L2Global()->GetMIBDataModule())
+    services.EditArtistInfo = [this, &artists](int ArtistID, const QString &ArtistName, int Page) {
+      TMIBDataModule *information = L2Global()->GetMIBDataModule();
+      return information && TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page,
+                                                         [&artists](int ID) { artists.RefreshArtist(ID); }, this);
+    };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);

@@ -26,36 +26,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
 
 namespace ArtistBrowserFrameCommands_cpp {
 
 void fireApplicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
-
-// The session's busy flag for the time of a command: focus changes wait, also on failure.
-class TSessionBusy
-{
-public:
-  TSessionBusy() : FSession(TLumoraSession::GetSession())
-  {
-    if (FSession) {
-      FWas = FSession->Busy();
-      FSession->SetBusy(true);
-    }
-  }
-  ~TSessionBusy()
-  {
-    if (FSession)
-      FSession->SetBusy(FWas);
-  }
-  TSessionBusy(const TSessionBusy &) = delete;
-  TSessionBusy &operator=(const TSessionBusy &) = delete;
-
-private:
-  TLumoraSession *FSession;
-  bool FWas = false;
-};
 
 // What each action is: its name, caption and, where it has one, its hint.
 struct TArtistActionDef
@@ -252,6 +229,11 @@ void TArtistBrowserFrame::UpdatePopupMenu(const TArtistNode *Node)
 
 bool TArtistBrowserFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FTree->viewport() && Event->type() == QEvent::ToolTip && !FShowTooltips) {
+    // "ArtistBrowser Show Tooltips" off: the tiles show no hint.
+    QToolTip::hideText();
+    return true;
+  }
   if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
     // A right-click on another node than the focused one focuses it and shows no menu.
     const auto *press = static_cast<QMouseEvent *>(Event);
@@ -427,7 +409,7 @@ void TArtistBrowserFrame::MassRemovePicturesActionExecute()
   if (!AnyArtistChecked() || !ConfirmMultiOperation())
     return;
   {
-    TSessionBusy busy;
+    TArtistSessionBusy busy;
     for (const auto &root : FModel->Roots())
       if (root->Check == Qt::Checked)
         if (TArtistDBItem *artist = ArtistView().Artist(root->Index))
@@ -459,7 +441,7 @@ void TArtistBrowserFrame::MassEnqueueArtistsActionExecute()
   if (!FServices.Queue || !FServices.Collection || !ConfirmMultiOperation())
     return;
   {
-    TSessionBusy busy;
+    TArtistSessionBusy busy;
     if (L2Global())
       L2Global()->EnsureWinampStarted();
     QList<int> ids;
@@ -505,7 +487,7 @@ void TArtistBrowserFrame::EnqueueFocused(bool PlayNow)
   if (!queue || !artist || !FServices.Collection)
     return;
   {
-    TSessionBusy busy;
+    TArtistSessionBusy busy;
     if (L2Global())
       L2Global()->EnsureWinampStarted();
     TLumoraSession *session = TLumoraSession::GetSession();
@@ -609,7 +591,7 @@ void TArtistBrowserFrame::EditArtistInfoActionExecute()
   if (!FServices.EditArtistInfo(id, artist->ArtistName, 0))
     return;
   ArtistView().InvalidateArtistPicture(id);
-  LoadArtistList();
+  RefreshActionExecute();
   FireBrowserEvent(BrowserEvent::evReloadTrackList);
 }
 
@@ -618,7 +600,7 @@ void TArtistBrowserFrame::EditArtistInfoActionExecute()
 void TArtistBrowserFrame::FilterActionExecute()
 {
   FFilter->StoreSelection();
-  LoadArtistList();
+  ReloadArtistList();
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();
   FFilter->SaveFilter(QStringLiteral("ArtistBrowser.xml"));

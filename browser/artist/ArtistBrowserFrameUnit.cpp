@@ -5,6 +5,7 @@
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -15,12 +16,16 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/FeCapPnl.h"
 #include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProgressDialog>
@@ -34,6 +39,123 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace ArtistBrowserFrameUnit_cpp {
+
+// The type-ahead search ends this long after the last key.
+constexpr int kArtistSearchTimeout = 550;
+
+// The artist tree: Up and Down held move the focus without listing tracks until the key is
+// released; typing searches the artists by name (or sort order).
+class TArtistTree : public QTreeView
+{
+public:
+  explicit TArtistTree(TArtistBrowserFrame &Frame) : QTreeView(&Frame), FFrame(Frame)
+  {
+    FSearchEnd = new QTimer(this);
+    FSearchEnd->setSingleShot(true);
+    FSearchEnd->setInterval(kArtistSearchTimeout);
+    connect(FSearchEnd, &QTimer::timeout, this, [this] {
+      FSearch.clear();
+      FFrame.SetIncrementalSearch(false);
+    });
+  }
+
+  void keyboardSearch(const QString &Search) override
+  {
+    if (Search.isEmpty())
+      return;
+    if (!FSearchEnd->isActive())
+      FSearch.clear();
+    FSearch += Search;
+    FFrame.SetIncrementalSearch(true);
+    FSearchEnd->start();
+    for (const auto &root : FFrame.Model()->Roots()) {
+      const QString text = FFrame.SearchText(*root);
+      if (!text.isEmpty() && text.startsWith(FSearch, Qt::CaseInsensitive)) {
+        const QModelIndex index = FFrame.Model()->IndexOf(root.get());
+        setCurrentIndex(index);
+        scrollTo(index, QAbstractItemView::PositionAtCenter);
+        return;
+      }
+    }
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent *Event) override
+  {
+    FFrame.SetArrowKeyHeld(Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down);
+    QTreeView::keyPressEvent(Event);
+  }
+  void keyReleaseEvent(QKeyEvent *Event) override
+  {
+    QTreeView::keyReleaseEvent(Event);
+    if (!Event->isAutoRepeat())
+      FFrame.SetArrowKeyHeld(false);
+  }
+
+private:
+  TArtistBrowserFrame &FFrame;
+  QTimer *FSearchEnd;
+  QString FSearch;
+};
+
+// The tree's focus and selection stay while a command runs or the track list is being filled.
+class TArtistSelectionModel : public QItemSelectionModel
+{
+public:
+  TArtistSelectionModel(QAbstractItemModel *Model, TArtistBrowserFrame &Frame) : QItemSelectionModel(Model, &Frame), FFrame(Frame) {}
+
+  void setCurrentIndex(const QModelIndex &Index, QItemSelectionModel::SelectionFlags Command) override
+  {
+    if (FFrame.FocusChangeAllowed())
+      QItemSelectionModel::setCurrentIndex(Index, Command);
+  }
+  void select(const QModelIndex &Index, QItemSelectionModel::SelectionFlags Command) override
+  {
+    if (FFrame.FocusChangeAllowed())
+      QItemSelectionModel::select(Index, Command);
+  }
+  void select(const QItemSelection &Selection, QItemSelectionModel::SelectionFlags Command) override
+  {
+    if (FFrame.FocusChangeAllowed())
+      QItemSelectionModel::select(Selection, Command);
+  }
+
+private:
+  TArtistBrowserFrame &FFrame;
+};
+
+// Sets a flag for the time of a scope and puts its value back, also on failure.
+class TArtistFlagScope
+{
+public:
+  TArtistFlagScope(bool &Flag, bool Value) : FFlag(Flag), FWas(Flag) { FFlag = Value; }
+  ~TArtistFlagScope() { FFlag = FWas; }
+  TArtistFlagScope(const TArtistFlagScope &) = delete;
+  TArtistFlagScope &operator=(const TArtistFlagScope &) = delete;
+
+private:
+  bool &FFlag;
+  bool FWas;
+};
+
+} // namespace ArtistBrowserFrameUnit_cpp
+
+using namespace ArtistBrowserFrameUnit_cpp;
+
+TArtistSessionBusy::TArtistSessionBusy() : FSession(TLumoraSession::GetSession())
+{
+  if (FSession) {
+    FWas = FSession->Busy();
+    FSession->SetBusy(true);
+  }
+}
+
+TArtistSessionBusy::~TArtistSessionBusy()
+{
+  if (FSession)
+    FSession->SetBusy(FWas);
+}
 
 TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Services)
 {
@@ -47,7 +169,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   if (TLumoraDataModule *collection = FServices.Collection)
     FFilter->SetConnection([collection] { return &collection->DBEConnection(); });
   layout->addWidget(FFilter);
-  FTree = new QTreeView(this);
+  FTree = new TArtistTree(*this);
   FTree->setObjectName(QStringLiteral("VDT"));
   FTree->setHeaderHidden(true);
   FTree->setUniformRowHeights(false);
@@ -59,12 +181,18 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
     return name.isEmpty() ? QStringLiteral("No Release Type") : name;
   };
   FTree->setModel(FModel);
+  {
+    QItemSelectionModel *standard = FTree->selectionModel();
+    FTree->setSelectionModel(new TArtistSelectionModel(FModel, *this));
+    delete standard;
+  }
   FTree->setItemDelegate(new TArtistTileDelegate(*this));
   layout->addWidget(FTree, 1);
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current) { focusChanged(FModel->Node(Current)); });
   connect(FFilter->ApplyButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::FilterActionExecute);
   connect(FFilter->ResetButton(), &QPushButton::clicked, this, &TArtistBrowserFrame::ResetActionExecute);
+  connect(FFilter->CaptionPanel(), &TFECustomCaptionPanel::BtnClick, this, [this] { setFilterVisible(false); });
   FToolbar = new QToolBar(this);
   FToolbar->setObjectName(QStringLiteral("BottomTBXToolbar"));
   FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -73,9 +201,10 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   layout->addWidget(FToolbar);
   ArtistView().SetOnPictureLoaded([this] { FTree->viewport()->update(); });
   new TArtistTileDropTarget(*this);
-  UpdateSettings();
+  applySettings();
   FFilter->LoadVolumes();
   FFilter->RestoreFilter();
+  FNeedsReload = true;
 }
 
 TArtistBrowserFrame::~TArtistBrowserFrame()
@@ -83,17 +212,52 @@ TArtistBrowserFrame::~TArtistBrowserFrame()
   try {
     // The next start focuses this artist again.
     StoreFocusedArtist();
+    if (L2Global()) {
+      L2Global()->Settings().SetArtistBrowserFilterVisible(!FFilter->isHidden());
+      L2Global()->Settings().SetArtistBrowserFilterCollapsed(FFilter->CaptionPanel()->Collapsed());
+    }
   } catch (...) {
   }
 }
 
+void TArtistBrowserFrame::applySettings()
+{
+  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
+  SetTileSize(settings ? settings->GetArtistPicSize() : 96);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetArtistPicSize(FTileSize);
+  if (settings) {
+    FFilter->CaptionPanel()->SetCollapsed(settings->GetArtistBrowserFilterCollapsed());
+    setFilterVisible(settings->GetArtistBrowserFilterVisible());
+    FShowTooltips = settings->GetArtistBrowserShowTooltips();
+    FModel->SetCheckable(settings->GetArtistBrowserChecks());
+    FToolbar->setVisible(settings->GetShowToolbars());
+  }
+  FTree->viewport()->update();
+}
+
 void TArtistBrowserFrame::UpdateSettings()
 {
-  SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : 96);
-  if (L2Global())
-    FToolbar->setVisible(L2Global()->Settings().GetShowToolbars());
-  FModel->SetCheckable(L2Global() && L2Global()->Settings().GetArtistBrowserChecks());
+  applySettings();
+  // Shown: the list is read again now; else when the view is shown next.
+  if (L2Global() && L2Global()->GetActiveBrowserSubView() == 6 && isVisible()) {
+    FFilter->RestoreSelection();
+    ReloadArtistList();
+  } else {
+    FNeedsReload = true;
+  }
+  ArtistView().ClearThumbnailCache();
 }
+
+void TArtistBrowserFrame::setFilterVisible(bool Visible)
+{
+  if (Visible == !FFilter->isHidden())
+    return;
+  FFilter->setVisible(Visible);
+  FireBrowserEvent(Visible ? BrowserEvent::evArtistFilterShown : BrowserEvent::evArtistFilterHidden);
+}
+
+bool TArtistBrowserFrame::ChecksShown() const { return FModel->Checkable(); }
 
 void TArtistBrowserFrame::SetTileSize(int Size)
 {
@@ -108,8 +272,16 @@ void TArtistBrowserFrame::SetTileSize(int Size)
 
 void TArtistBrowserFrame::Activate()
 {
-  if (FNeedsReload)
-    LoadArtistList();
+  FTree->viewport()->update();
+  SetTileSize(L2Global() ? L2Global()->Settings().GetArtistPicSize() : FTileSize);
+  FFilter->RestoreSelection();
+  // A refresh asked for while the view was hidden reads the list too.
+  FReloadOnRefresh = FNeedsReload || RefreshPending;
+  RefreshPending = false;
+  RefreshActionExecute();
+  // The track list lists the artist's tracks in their own order, not as a playlist.
+  if (auto *container = dynamic_cast<TVXAContainer *>(L2Global() ? L2Global()->GetBrowserContainer() : nullptr))
+    container->SetPlaylistMode(false);
   // Once per run: the artist focused when the program last ended.
   if (!FStoredArtistRestored && L2Global()) {
     FStoredArtistRestored = true;
@@ -118,28 +290,135 @@ void TArtistBrowserFrame::Activate()
   }
 }
 
+void TArtistBrowserFrame::RefreshFromFrame()
+{
+  FReloadOnRefresh = true;
+  RefreshActionExecute();
+  FReloadOnRefresh = false;
+}
+
+void TArtistBrowserFrame::ReloadArtistList()
+{
+  const TArtistFlagScope reload(FReloadOnRefresh, true);
+  RefreshActionExecute();
+}
+
 void TArtistBrowserFrame::LoadArtistList()
 {
-  FNeedsReload = false;
-  // The focused artist and its neighbours (the first artist counts as one too), to focus again
-  // after the list was read.
-  QList<int> remembered;
-  if (const TArtistNode *focused = TArtistTreeModel::ArtistOf(FModel->Node(FTree->currentIndex()))) {
-    for (const int index : {focused->Index, focused->Index + 1, focused->Index - 1})
-      if (const TArtistDBItem *artist = ArtistView().Artist(index))
-        remembered << artist->ArtistID;
-  }
   ArtistView().ClearThumbnailCache();
   ArtistView().LoadArtists(TArtistViewDataModule::ArtistLevelCondition(FFilter->GetFilterSQL()));
   FModel->Fill();
-  if (remembered.isEmpty())
+  FLastShownArtist = -1;
+}
+
+void TArtistBrowserFrame::rememberFocus()
+{
+  FFocusMemo = TFocusMemo();
+  FFocusMemo.Valid = true;
+  const TArtistNode *focused = TArtistTreeModel::ArtistOf(FModel->Node(FTree->currentIndex()));
+  if (!focused)
     return;
-  for (const int id : remembered)
-    if (const int index = ArtistView().IndexOfArtist(id); index >= 0) {
-      FTree->setCurrentIndex(FModel->index(index, 0));
-      return;
+  // The neighbours are the artist nodes around it; the first artist counts as one too.
+  const auto idAt = [this](int Index) {
+    const TArtistDBItem *artist = Index >= 0 ? ArtistView().Artist(Index) : nullptr;
+    return artist ? artist->ArtistID : -1;
+  };
+  FFocusMemo.Focused = idAt(focused->Index);
+  FFocusMemo.Previous = idAt(focused->Index - 1);
+  FFocusMemo.Next = idAt(focused->Index + 1);
+}
+
+void TArtistBrowserFrame::forgetFocus() { FFocusMemo = TFocusMemo(); }
+
+void TArtistBrowserFrame::showStatus(const QString &Text) const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (session && session->StartingUp() && L2Global())
+    L2Global()->SetSplashStatus(Text);
+  else
+    TL2Global::ShowStatusText(Text, 0, -1);
+}
+
+void TArtistBrowserFrame::RefreshActionExecute()
+{
+  if (!FFocusMemo.Valid)
+    rememberFocus();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString status = GetMiscString(359);
+  showStatus(status.isEmpty() || status == QLatin1String("<not found>") ? QStringLiteral("Reading the artists...") : status);
+  FForceFocusEvent = true;
+  try {
+    ArtistView().ClearThumbnailCache();
+    if (FReloadOnRefresh) {
+      FTree->viewport()->update();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      LoadArtistList();
     }
-  FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+    int index = -1;
+    for (const int id : {FFocusMemo.Focused, FFocusMemo.Next, FFocusMemo.Previous})
+      if (id != -1 && (index = ArtistView().IndexOfArtist(id)) >= 0)
+        break;
+    if (index < 0) {
+      FLastShownArtist = -1;
+      FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+    } else {
+      try {
+        FocusArtistByIndex(index);
+      } catch (const std::exception &) {
+        FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+      }
+    }
+  } catch (...) {
+    forgetFocus();
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  forgetFocus();
+  QApplication::restoreOverrideCursor();
+  // The line said what was being done; done, it says nothing.
+  showStatus(QString());
+  if (L2Global())
+    L2Global()->UpdateStatusBarCounts();
+  FNeedsReload = false;
+}
+
+bool TArtistBrowserFrame::FocusChangeAllowed() const
+{
+  if (FOwnFocus)
+    return true;
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (session && session->Busy())
+    return false;
+  return !FServices.TrackListLoading || !FServices.TrackListLoading();
+}
+
+void TArtistBrowserFrame::SetArrowKeyHeld(bool Value)
+{
+  const bool was = FArrowKeyHeld;
+  FArrowKeyHeld = Value;
+  // Released: the tracks of the artist the focus stopped on.
+  if (was && !Value)
+    focusChanged(FocusedNode());
+}
+
+void TArtistBrowserFrame::SetIncrementalSearch(bool Value)
+{
+  const bool was = FIncrementalSearch;
+  FIncrementalSearch = Value;
+  if (was && !Value)
+    focusChanged(FocusedNode());
+}
+
+QString TArtistBrowserFrame::SearchText(const TArtistNode &Node) const
+{
+  // Groups and albums compare the first artist's text.
+  const TArtistDBItem *artist = ArtistView().Artist(Node.Kind == TArtistNode::nkArtist ? Node.Index : 0);
+  if (!artist)
+    return QString();
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (session && session->UseSortOrder() && !artist->ArtistSortOrder.isEmpty())
+    return artist->ArtistSortOrder;
+  return artist->ArtistName;
 }
 
 TSqlCondition TArtistBrowserFrame::trackListFilter() const
@@ -150,28 +429,54 @@ TSqlCondition TArtistBrowserFrame::trackListFilter() const
 
 void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
 {
+  // Held arrow keys and the type-ahead search list the tracks when they end.
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (FIncrementalSearch || FArrowKeyHeld || (session && session->Busy()))
+    return;
   if (!Node) {
     FireBrowserEvent(BrowserEvent::evLoadAlbum, QString());
+    FLastShownArtist = -1;
+    FForceFocusEvent = false;
     return;
   }
   const TArtistNode *artistNode = TArtistTreeModel::ArtistOf(Node);
-  const TArtistDBItem *artist = ArtistView().Artist(artistNode->Index);
+  TArtistDBItem *artist = ArtistView().Artist(artistNode->Index);
   if (!artist)
     return;
+  UpdatePopupMenu(Node);
+  if (Node->Kind == TArtistNode::nkArtist) {
+    // The same artist again lists nothing anew, unless a refresh asks for it.
+    if (artist->ArtistID == FLastShownArtist && !FForceFocusEvent)
+      return;
+    if (Node->Check == Qt::Checked && session && session->ArtistBrowserShowMultiple()) {
+      TArtistSessionBusy busy;
+      {
+        const TArtistFlagScope autoBrowse(FAutoBrowseRunning, true);
+        BrowseMultipleArtists();
+      }
+      fireArtistShown(artist);
+      return;
+    }
+  }
+  TArtistSessionBusy busy;
   const TSqlCondition filter = trackListFilter();
   TSqlCondition condition;
-  UpdatePopupMenu(Node);
-  if (Node->Kind == TArtistNode::nkArtist)
+  if (Node->Kind == TArtistNode::nkArtist) {
+    FForceFocusEvent = false;
+    FLastShownArtist = artist->ArtistID;
     condition = TArtistViewDataModule::ArtistTracksCondition(artist->ArtistID, filter);
-  else if (Node->Kind == TArtistNode::nkGroup)
+  } else if (Node->Kind == TArtistNode::nkGroup) {
+    FLastShownArtist = -1;
     condition = TArtistViewDataModule::GroupTracksCondition(artist->ArtistID, Node->Value, filter);
-  else
+  } else {
+    FLastShownArtist = -1;
     condition = TArtistViewDataModule::AlbumTracksCondition(artist->ArtistID, Node->Parent->Value, Node->Value, filter);
+  }
   // Text alone when no value is bound, so that every listener reads it.
   FireBrowserEvent(BrowserEvent::evLoadAlbum, condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
   // The summary view, when it is the right side bar's page: the artist, or the focused album.
   if (Node->Kind != TArtistNode::nkAlbum) {
-    fireArtistShown(const_cast<TArtistDBItem *>(artist));
+    fireArtistShown(artist);
   } else if (FServices.AlbumView && L2Global() && L2Global()->IsSubView3Active()) {
     TDBAlbumItem album;
     album.AlbumID = Node->Value;
@@ -180,25 +485,34 @@ void TArtistBrowserFrame::focusChanged(const TArtistNode *Node)
   }
 }
 
-bool TArtistBrowserFrame::FocusArtistById(int ArtistID)
+void TArtistBrowserFrame::focusIndex(const QModelIndex &Index, bool Centre)
 {
-  const int index = ArtistView().IndexOfArtist(ArtistID);
-  if (index < 0)
+  // Focusing the node that has the focus already lists its tracks again when a refresh asks.
+  // The program's own focus (a refresh, a browse by name) is not the user's move: it is taken
+  // also while the track list is being filled.
+  {
+    const TArtistFlagScope own(FOwnFocus, true);
+    if (FTree->currentIndex() == Index)
+      focusChanged(FModel->Node(Index));
+    else
+      FTree->setCurrentIndex(Index);
+  }
+  FTree->scrollTo(FTree->currentIndex(), Centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+}
+
+bool TArtistBrowserFrame::FocusArtistByIndex(int Index)
+{
+  if (!ArtistView().Artist(Index)) {
+    focusChanged(FocusedNode());
     return false;
-  FTree->setCurrentIndex(FModel->index(index, 0));
-  FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+  }
+  focusIndex(FModel->index(Index, 0), true);
   return true;
 }
 
-bool TArtistBrowserFrame::FocusArtistByName(const QString &Name)
-{
-  const int index = ArtistView().IndexOfArtistName(Name);
-  if (index < 0)
-    return false;
-  FTree->setCurrentIndex(FModel->index(index, 0));
-  FTree->scrollTo(FTree->currentIndex());
-  return true;
-}
+bool TArtistBrowserFrame::FocusArtistById(int ArtistID) { return FocusArtistByIndex(ArtistView().IndexOfArtist(ArtistID)); }
+
+bool TArtistBrowserFrame::FocusArtistByName(const QString &Name) { return FocusArtistByIndex(ArtistView().IndexOfArtistName(Name)); }
 
 void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
@@ -211,13 +525,20 @@ void TArtistBrowserFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumor
     // name other artists in the new one. The new one is read now when shown, else when next shown.
     ArtistView().AssignConnection();
     FModel->Fill();
+    FLastShownArtist = -1;
+    forgetFocus();
     FFilter->ReloadVolumes(true);
     FNeedsReload = true;
     if (isVisible())
       Activate();
     break;
-  case 120:
+  case BrowserEvent::evRepaintArtists:
     FTree->viewport()->update();
+    break;
+  case BrowserEvent::evArtistFilterHidden:
+  case BrowserEvent::evArtistFilterShown:
+    // The browser view frame's "Artist Filter" command.
+    FFilter->setVisible(Code == BrowserEvent::evArtistFilterShown);
     break;
   case 125:
     ResetActionExecute();

@@ -16,7 +16,22 @@ class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistViewDataModule;
 class TLumoraDataModule;
+class TLumoraSession;
 class TPLSDataModule;
+
+// The session's busy flag for the time of a command: focus changes wait, also on failure.
+class TArtistSessionBusy
+{
+public:
+  TArtistSessionBusy();
+  ~TArtistSessionBusy();
+  TArtistSessionBusy(const TArtistSessionBusy &) = delete;
+  TArtistSessionBusy &operator=(const TArtistSessionBusy &) = delete;
+
+private:
+  TLumoraSession *FSession;
+  bool FWas = false;
+};
 
 // The artist browser: a picture tile per artist of the filtered collection, opening into its
 // release-type groups and albums; the focused artist, group or album fills the track list.
@@ -64,6 +79,8 @@ public:
     // A command of the program's action list by name (the information browser, the tag tools);
     // unset or unknown: the entry is left out.
     std::function<QAction *(const QString &Name)> ListAction;
+    // Whether the track list is being filled; while it is, the focus stays; unset: never.
+    std::function<bool()> TrackListLoading;
   };
 
   explicit TArtistBrowserFrame(TServices Services);
@@ -73,13 +90,39 @@ public:
   QString GetViewCaption() const override { return QStringLiteral("Artist Browser"); }
   void Activate() override;
   void UpdateSettings() override;
+  // The browser view frame's refresh while this view is shown: the list is read again.
+  void RefreshFromFrame() override;
 
+  // Reads the artist list under the filter and fills the tree (expansions are forgotten).
   void LoadArtistList();
+  // Refresh: the thumbnails are read again, the list too when reload-on-refresh is set; then the
+  // focused artist, else the one after it, else the one before it is focused and its tracks are
+  // listed again; when none is left the track list is cleared.
+  void RefreshActionExecute();
+  // Reads the list again and focuses the remembered artist, as a reloading refresh does.
+  void ReloadArtistList();
+  bool ReloadOnRefresh() const { return FReloadOnRefresh; }
+  void SetReloadOnRefresh(bool Value) { FReloadOnRefresh = Value; }
+  bool NeedsReload() const { return FNeedsReload; }
+  // An arrow key is held / the type-ahead search runs: focus changes list nothing until it ends.
+  void SetArrowKeyHeld(bool Value);
+  void SetIncrementalSearch(bool Value);
+  bool IncrementalSearchActive() const { return FIncrementalSearch; }
+  // Whether the tree may move its focus now: not while a command runs or the track list fills
+  // (the user's moves; the view's own focusing always may).
+  bool FocusChangeAllowed() const;
+  // The node text the type-ahead search compares: the sort order when "Use Sort Order" is on
+  // (the name when it is empty), else the name.
+  QString SearchText(const TArtistNode &Node) const;
+  // Check boxes ("ArtistBrowser Checks") and tooltips ("ArtistBrowser Show Tooltips").
+  bool ChecksShown() const;
+  bool TooltipsShown() const { return FShowTooltips; }
   // The tile side S (32, 64, 96 or 128); artist rows are S + 8 high.
   void SetTileSize(int Size);
   int TileSize() const { return FTileSize; }
   bool FocusArtistByName(const QString &Name);
   bool FocusArtistById(int ArtistID);
+  bool FocusArtistByIndex(int Index);
   // DBE "StoredArtistID": the focused artist's id, or -1; the next start focuses it again.
   void StoreFocusedArtist();
   // The focused node, and the artist it belongs to (itself, its parent or its grandparent).
@@ -192,6 +235,7 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  void applySettings();
   void buildActions();
   void buildMenus();
   bool partyModeAllows() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
@@ -201,6 +245,11 @@ private:
   void enqueueIds(const QList<int> &Ids, bool Notify);
   void setArtistChecks(const std::function<Qt::CheckState(const TArtistNode &, const TArtistDBItem &)> &State);
   void focusChanged(const TArtistNode *Node);
+  void focusIndex(const QModelIndex &Index, bool Centre);
+  void rememberFocus();
+  void forgetFocus();
+  void showStatus(const QString &Text) const;
+  void setFilterVisible(bool Visible);
   TSqlCondition trackListFilter() const;
 
   TServices FServices;
@@ -209,6 +258,20 @@ private:
   TArtistTreeModel *FModel;
   int FTileSize = 96;
   bool FNeedsReload = true;
+  bool FReloadOnRefresh = false;
+  bool FForceFocusEvent = false;
+  bool FArrowKeyHeld = false;
+  bool FIncrementalSearch = false;
+  bool FShowTooltips = false;
+  bool FOwnFocus = false;
+  // The artist whose tracks the list shows (-1: none, or a group or album).
+  int FLastShownArtist = -1;
+  // The focused artist and its neighbours, kept over a refresh (-1: none).
+  struct TFocusMemo
+  {
+    bool Valid = false;
+    int Focused = -1, Previous = -1, Next = -1;
+  } FFocusMemo;
   bool FAutoBrowseRunning = false;
   bool FStoredArtistRestored = false;
   // The right-click fell on another node than the focused one: that click shows no menu.

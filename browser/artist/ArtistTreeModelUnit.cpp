@@ -137,6 +137,13 @@ QVariant TArtistTreeModel::data(const QModelIndex &Index, int Role) const
   }
   if (Role == Qt::CheckStateRole && node->Kind == TArtistNode::nkArtist && FCheckable)
     return int(node->Check);
+  if (Role == Qt::ToolTipRole && node->Kind == TArtistNode::nkArtist) {
+    const TArtistDBItem *artist = FArtists.Artist(node->Index);
+    if (!artist)
+      return {};
+    return QStringLiteral("%1\nCountry: %2\nTracks: %3\nSort Order: %4")
+      .arg(artist->ArtistName, DashIfEmpty(artist->CountryName), QString::number(artist->TotalItems), DashIfEmpty(artist->ArtistSortOrder));
+  }
   return {};
 }
 

@@ -37,6 +37,13 @@
 #include <QUrl>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <QKeyEvent>
+#include <QHelpEvent>
+#include <QElapsedTimer>
+#include <QToolTip>
+#include "ui/FeCapPnl.h"
+#include "browser/filters/VXAFilterControlUnit.h"
+#include "playlists/QueryFieldDataControllerUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +72,14 @@ protected:
     const TArtistNode *node = Browser->Model()->Node(Browser->Tree()->currentIndex());
     return node ? Artists.Artist(node->Index)->ArtistName : QString();
   }
+  // The type-ahead search ends a moment after the last key.
+  void WaitForSearchEnd()
+  {
+    QElapsedTimer waited;
+    waited.start();
+    while (Browser->IncrementalSearchActive() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
   void Focus(const QString &Name) { Browser->Tree()->setCurrentIndex(Browser->Model()->index(Artists.IndexOfArtistName(Name), 0)); }
   // Takes an artist off the list: its tracks become sub-tracks.
   void Hide(const QString &Name)
@@ -81,10 +96,10 @@ TEST_P(ArtistBrowserView, ARefreshFocusesTheNextArtistElseThePreviousOneEvenTheF
   ASSERT_EQ(Artists.Count(), 3); // ABBA, Beatles, The Cure
   Focus("Beatles");
   Hide("Beatles");
-  Browser->LoadArtistList();
+  Browser->ReloadArtistList();
   EXPECT_EQ(Focused().toStdString(), "The Cure") << "the one that followed";
   Hide("The Cure");
-  Browser->LoadArtistList();
+  Browser->ReloadArtistList();
   EXPECT_EQ(Focused().toStdString(), "ABBA") << "the one before it, the first artist";
 }
 
@@ -865,6 +880,222 @@ TEST_P(ArtistBrowserView, TheQuestionForTheCheckedArtistsCanBeSilenced)
   ASSERT_TRUE(registry.OpenKey("\\Software\\Tessolvane Design\\Lumora 2007\\DSADialogs\\Artist Browser Multi Mode Operation", false));
   EXPECT_TRUE(registry.ReadBool("DontShow"));
   registry.WriteBool("DontShow", false);
+}
+
+// Keeps every browser event's code and, for event 121, its condition.
+class TListEvents : public ILumoraEventListener
+{
+public:
+  TListEvents() { TLumoraBrowserEventManager::Get()->AddListener(this); }
+  ~TListEvents() override { TLumoraBrowserEventManager::Get()->RemoveListener(GetListenerName()); }
+  QString GetListenerName() const override { return QStringLiteral("artist-list-events"); }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *) override
+  {
+    Codes << Code;
+    if (Code == 121)
+      Listed << Value.toString();
+  }
+  void Clear()
+  {
+    Codes.clear();
+    Listed.clear();
+  }
+  QList<int> Codes;
+  QStringList Listed;
+};
+
+void SendKey(QWidget *Target, QEvent::Type Type, int Key, bool AutoRepeat)
+{
+  QKeyEvent event(Type, Key, Qt::NoModifier, QString(), AutoRepeat);
+  QApplication::sendEvent(Target, &event);
+}
+
+TEST_P(ArtistBrowserView, TheTrackListIsFilledOncePerArtistAndNotWhileBusyOrWhileKeysAreHeldOrTyped)
+{
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  TListEvents events;
+  const QString beatles = QStringLiteral("tblArtist_x_Detail.artist_id=%1").arg(ArtistId("Beatles"));
+  const QString cure = QStringLiteral("tblArtist_x_Detail.artist_id=%1").arg(ArtistId("The Cure"));
+  L2Global()->Settings().SetUseARBFilterOnFilelists(false);
+
+  // The same artist twice lists its tracks once; a refresh lists them again.
+  Focus("Beatles");
+  Browser->FocusArtistByName("beatles");
+  EXPECT_EQ(events.Listed, QStringList({beatles}));
+  Browser->RefreshActionExecute();
+  EXPECT_EQ(events.Listed, QStringList({beatles, beatles}));
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+
+  // While a command runs or the track list is being filled the focus stays where it is.
+  events.Clear();
+  TLumoraSession::GetSession()->SetBusy(true);
+  Focus("The Cure");
+  TLumoraSession::GetSession()->SetBusy(false);
+  EXPECT_EQ(Focused().toStdString(), "Beatles") << "busy";
+  bool filling = true;
+  Browser->ServicesForTests().TrackListLoading = [&] { return filling; };
+  const QPointF cureAt = Browser->Tree()->visualRect(Browser->Model()->index(Artists.IndexOfArtistName("The Cure"), 0)).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, cureAt, Browser->Tree()->viewport()->mapToGlobal(cureAt), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Browser->Tree()->viewport(), &click);
+  }
+  EXPECT_EQ(Focused().toStdString(), "Beatles") << "the track list is being filled";
+  EXPECT_TRUE(events.Listed.isEmpty());
+  filling = false;
+
+  // Held Down: the focus moves over the artists, the tracks are listed once, on release.
+  Focus("ABBA");
+  events.Clear();
+  Browser->Tree()->setFocus();
+  SendKey(Browser->Tree(), QEvent::KeyPress, Qt::Key_Down, false);
+  SendKey(Browser->Tree(), QEvent::KeyRelease, Qt::Key_Down, true);
+  SendKey(Browser->Tree(), QEvent::KeyPress, Qt::Key_Down, true);
+  EXPECT_EQ(Focused().toStdString(), "The Cure");
+  EXPECT_TRUE(events.Listed.isEmpty()) << "still held";
+  SendKey(Browser->Tree(), QEvent::KeyRelease, Qt::Key_Down, false);
+  EXPECT_EQ(events.Listed, QStringList({cure}));
+
+  // Typing searches by name in any case; the tracks come when the search has ended.
+  events.Clear();
+  Browser->Tree()->keyboardSearch("b");
+  Browser->Tree()->keyboardSearch("E");
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+  EXPECT_TRUE(Browser->IncrementalSearchActive());
+  EXPECT_TRUE(events.Listed.isEmpty());
+  WaitForSearchEnd();
+  EXPECT_EQ(events.Listed, QStringList({beatles}));
+}
+
+TEST_P(ArtistBrowserView, TheTypeAheadSearchUsesTheSortOrderAndTheNameWhereItIsEmpty)
+{
+  Main->Execute("UPDATE tblArtists SET ArtistSortorder = ? WHERE ArtistName = ?", {"Cure, The", "The Cure"});
+  Main->Execute("UPDATE tblArtists SET ArtistSortorder = ? WHERE ArtistName = ?", {"", "ABBA"});
+  TLumoraSession::GetSession()->SetUseSortOrder(true);
+  MakeBrowser();
+  Browser->Tree()->keyboardSearch("cu");
+  EXPECT_EQ(Focused().toStdString(), "The Cure");
+  WaitForSearchEnd();
+  Browser->Tree()->keyboardSearch("ab");
+  EXPECT_EQ(Focused().toStdString(), "ABBA") << "an empty sort order counts as the name";
+  TLumoraSession::GetSession()->SetUseSortOrder(false);
+}
+
+TEST_P(ArtistBrowserView, TheBrowserFramesRefreshReadsTheListAgainAndAPlainRefreshDoesNot)
+{
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  TListEvents events;
+  Focus("Beatles");
+  // The Cure's tracks go; ABBA gets a picture nobody knew of.
+  Hide("The Cure");
+  Browser->RefreshActionExecute();
+  EXPECT_EQ(Artists.Count(), 3) << "a plain refresh keeps the list";
+  Browser->RefreshFromFrame();
+  EXPECT_EQ(Artists.Count(), 2);
+  EXPECT_FALSE(Browser->ReloadOnRefresh());
+  EXPECT_EQ(Focused().toStdString(), "Beatles");
+
+  // While the program starts the splash window says what is read; the status line is cleared after.
+  QStringList splash;
+  L2Global()->InstallSplashStatusReceiver([&](const QString &Text) { splash << Text; });
+  TLumoraSession::GetSession()->SetStartingUp(true);
+  Browser->RefreshActionExecute();
+  TLumoraSession::GetSession()->SetStartingUp(false);
+  L2Global()->InstallSplashStatusReceiver({});
+  EXPECT_EQ(splash, QStringList({"Reading the artists...", ""}));
+
+  // A refresh while the view was hidden reaches it through its host and reads the list.
+  Hide("Beatles");
+  TLumoraPlaceholderSubView host("ArtistBrowser", "TArtistBrowserFrame", "Artist Browser");
+  host.SetContent(Browser);
+  host.RefreshPending = true;
+  events.Clear();
+  host.Activate();
+  EXPECT_EQ(Artists.Count(), 1);
+  EXPECT_EQ(Focused().toStdString(), "ABBA") << "the one before the vanished one";
+  EXPECT_FALSE(host.RefreshPending);
+  Browser->setParent(nullptr);
+
+  // Nothing left to focus: the track list is cleared.
+  Hide("ABBA");
+  events.Clear();
+  Browser->ReloadArtistList();
+  EXPECT_EQ(Artists.Count(), 0);
+  EXPECT_TRUE(events.Codes.contains(79));
+}
+
+TEST_P(ArtistBrowserView, TheFilterPanelFollowsItsSettingAndEventsAndManagementResetsIt)
+{
+  L2Global()->Settings().SetArtistBrowserFilterVisible(true);
+  MakeBrowser();
+  TArtistFilterFrame *filter = Browser->ArtistFilterFrame();
+  EXPECT_FALSE(filter->isHidden());
+  TListEvents events;
+  // The close button hides it and says so; the settings change hides it again.
+  filter->CaptionPanel()->BtnClick();
+  EXPECT_TRUE(filter->isHidden());
+  EXPECT_EQ(events.Codes, QList<int>({123}));
+  L2Global()->Settings().SetArtistBrowserFilterVisible(true);
+  Browser->UpdateSettings();
+  EXPECT_FALSE(filter->isHidden());
+  EXPECT_EQ(events.Codes, QList<int>({123, 124}));
+  Browser->HandleEvent(123, -1, nullptr);
+  EXPECT_TRUE(filter->isHidden()) << "the browser view frame's command";
+  // After database management the field filter is reset; the picture items stay.
+  filter->PicturesAction()->setChecked(true);
+  TVXAFilterControl &control = *filter->FilterControl();
+  control.FieldList()->setCurrentIndex(GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
+  control.OperatorList(TVXAFilterControl::olText)->setCurrentIndex(4);
+  control.TextBox()->setText("Beat");
+  ASSERT_FALSE(filter->GetFilterSQL(true).Text().isEmpty());
+  Browser->HandleEvent(96, -1, nullptr);
+  EXPECT_EQ(filter->GetFilterSQL(true).Text().toStdString(), "");
+  EXPECT_TRUE(filter->PicturesAction()->isChecked());
+  filter->PicturesAction()->trigger(); // a click: off again, and stored so
+  L2Global()->Settings().SetArtistBrowserFilterVisible(false);
+}
+
+TEST_P(ArtistBrowserView, CheckBoxesAndTooltipsFollowTheirSettings)
+{
+  L2Global()->Settings().SetArtistBrowserChecks(false);
+  L2Global()->Settings().SetArtistBrowserShowTooltips(false);
+  MakeBrowser();
+  Browser->resize(500, 600);
+  Browser->show();
+  QModelIndex abba = Browser->Model()->index(0, 0);
+  EXPECT_FALSE(Browser->Model()->flags(abba) & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(Browser->Model()->data(abba, Qt::CheckStateRole).isValid());
+  L2Global()->Settings().SetArtistBrowserChecks(true);
+  Browser->UpdateSettings();
+  abba = Browser->Model()->index(0, 0); // the shown view read its list again
+  EXPECT_TRUE(Browser->Model()->flags(abba) & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(Browser->Model()->data(abba, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  // A selection command shows the boxes it ticks.
+  L2Global()->Settings().SetArtistBrowserChecks(false);
+  Browser->UpdateSettings();
+  Browser->SelectAll();
+  abba = Browser->Model()->index(0, 0);
+  EXPECT_TRUE(Browser->ChecksShown());
+  EXPECT_TRUE(L2Global()->Settings().GetArtistBrowserChecks());
+
+  // Tooltips: swallowed while off; the artist's facts while on.
+  const QPoint at = Browser->Tree()->visualRect(abba).center();
+  QHelpEvent off(QEvent::ToolTip, at, Browser->Tree()->viewport()->mapToGlobal(at));
+  EXPECT_TRUE(QApplication::sendEvent(Browser->Tree()->viewport(), &off)) << "taken before the tree shows it";
+  EXPECT_FALSE(QToolTip::isVisible());
+  L2Global()->Settings().SetArtistBrowserShowTooltips(true);
+  Browser->UpdateSettings();
+  EXPECT_TRUE(Browser->TooltipsShown());
+  abba = Browser->Model()->index(0, 0);
+  const QString tip = Browser->Model()->data(abba, Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.startsWith("ABBA\n")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("Tracks: ")) << tip.toStdString();
+  L2Global()->Settings().SetArtistBrowserChecks(false);
+  L2Global()->Settings().SetArtistBrowserShowTooltips(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TAdoEngine::SQLite));

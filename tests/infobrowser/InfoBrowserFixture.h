@@ -52,6 +52,15 @@ protected:
     }
   }
 
+  // A query answered by the sqlite3 program on the database file, rows as "a|b" lines.
+  QString Sqlite3(const QString &Sql)
+  {
+    QByteArray out, err;
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out, &err), 0)
+      << err.toStdString();
+    return QString::fromUtf8(out).trimmed();
+  }
+
   // The page passes xmllint.
   void ExpectWellFormed(const QString &Xml)
   {

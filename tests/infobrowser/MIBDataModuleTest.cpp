@@ -9,14 +9,6 @@ namespace {
 class MIBDataModuleTest : public InfoBrowserFixture
 {
 protected:
-  // A query answered by the sqlite3 program on the database file, rows as "a|b" lines.
-  QString Sqlite3(const QString &Sql)
-  {
-    QByteArray out, err;
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("sqlite3"), {Session.GetConnectionInfo().FileName, Sql}, &out, &err), 0)
-      << err.toStdString();
-    return QString::fromUtf8(out).trimmed();
-  }
   int Id(const QString &Name) { return Mib->GetArtistID(Name, false); }
 };
 

@@ -18,6 +18,9 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
 #include "core/RegLumoraUnit.h"
+#include "infobrowser/EditArtistInfoFormUnit.h"
+#include "browser/artist/ArtistFilterFrameUnit.h"
+#include "ui/FeCapPnl.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -25,6 +28,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -63,6 +69,11 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_EQ(artists.Count(), 2);
     EXPECT_EQ(artists.Artist(0)->ArtistName.toStdString(), "Coral Reef");
     EXPECT_EQ(artists.Artist(1)->ArtistName.toStdString(), "Nova & Sky");
+
+    // Shown again, the view has the track list list its tracks in their own order.
+    Form.DatabaseList()->Container()->SetPlaylistMode(true);
+    browser->Activate();
+    EXPECT_FALSE(Form.DatabaseList()->Container()->PlaylistMode());
 
     // The user focuses "Coral Reef": its five tracks fill the track list.
     browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0));
@@ -147,6 +158,46 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_TRUE(huge.save(scratch + "/huge.png"));
     management.SetArtistPicture("Nova & Sky", scratch + "/huge.png");
     EXPECT_EQ(Sqlite(collection, "SELECT ArtistPicturePath FROM tblArtists WHERE ArtistName = 'Nova & Sky'"), kept);
+
+    // F2 on an artist opens its editor; OK stores the country and the year formed, and the tile
+    // shows the new country.
+    browser->Tree()->setCurrentIndex(browser->Model()->index(0, 0));
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    QAction *edit = browser->FindAction("EditArtistInfoAction");
+    ASSERT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->shortcut(), QKeySequence(Qt::Key_F2));
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->CountryBox()->setCurrentText("New Zealand");
+      form->FormedBox()->setValue(1987);
+      form->grab().save(BinaryDir() + "/artist-editor.png");
+      edited = true;
+      form->accept();
+    });
+    edit->trigger();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(Sqlite(collection, "SELECT CountryName, Formed FROM tblArtists JOIN tblCountries USING (Country_ID) WHERE ArtistName = 'Coral Reef'"),
+              "New Zealand|1987");
+    EXPECT_EQ(artists.Artist(artists.IndexOfArtistName("Coral Reef"))->CountryName.toStdString(), "New Zealand");
+    Form.grab().save(BinaryDir() + "/artist-browser-edited.png");
+
+    // The window's "Artist Filter" command shows the filter panel; its close button hides it and
+    // unchecks the command; the choice is kept.
+    QAction *filterCommand = Form.BrowserFrame()->FindAction("ArtistBrowserFilterAction");
+    ASSERT_TRUE(filterCommand && filterCommand->isVisible());
+    EXPECT_TRUE(browser->ArtistFilterFrame()->isHidden());
+    filterCommand->trigger();
+    EXPECT_FALSE(browser->ArtistFilterFrame()->isHidden());
+    EXPECT_TRUE(TRegLumora().GetArtistBrowserFilterVisible());
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/artist-browser-filter.png");
+    emit browser->ArtistFilterFrame()->CaptionPanel()->BtnClick();
+    EXPECT_TRUE(browser->ArtistFilterFrame()->isHidden());
+    EXPECT_FALSE(filterCommand->isChecked());
+    EXPECT_FALSE(TRegLumora().GetArtistBrowserFilterVisible());
 
     // Browsing an artist by name in another letter case focuses that artist.
     browser->HandleEvent(125, QString("NOVA & SKY"), nullptr);
@@ -297,9 +348,11 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
     EXPECT_EQ(player.Calls.filter("Play "), QStringList({"Play " + root + "/Coral Reef/Deep Blue Sea/01.mp3"}));
 
     // Removing the picture through the menu, on the focused artist.
-    tree->setCurrentIndex(nova);
+    // The settings change above read the list again: the tree has new nodes.
+    const QModelIndex novaAgain = browser->Model()->index(1, 0);
+    tree->setCurrentIndex(novaAgain);
     settle();
-    RightClick(tree->viewport(), tree->visualRect(nova).center());
+    RightClick(tree->viewport(), tree->visualRect(novaAgain).center());
     ASSERT_TRUE(menu.isVisible());
     MenuEntry(menu, "Remove Picture")->trigger();
     menu.hide();
