@@ -591,7 +591,9 @@ void TArtistBrowserFrame::EditArtistInfoActionExecute()
   if (!FServices.EditArtistInfo(id, artist->ArtistName, 0))
     return;
   ArtistView().InvalidateArtistPicture(id);
-  RefreshActionExecute();
+  // The list is read again (the artist's name, and with it its place, may have changed); the
+  // artist keeps the focus.
+  ReloadArtistList();
   FireBrowserEvent(BrowserEvent::evReloadTrackList);
 }
 

@@ -432,6 +432,8 @@ TEST_P(ArtistBrowserView, AReopenedDatabaseLeavesNoArtistOrPictureOfTheOldOneUnt
 TEST_P(ArtistBrowserView, EditingAnArtistReadsTheListAgainAfterASaveOnly)
 {
   MakeBrowser();
+  // A hidden view reads its list when it is shown next: the editor is used on a shown one.
+  Browser->show();
   TArtistEvents events;
   TLumoraBrowserEventManager::Get()->AddListener(&events);
   QStringList edited;
