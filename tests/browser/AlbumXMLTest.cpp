@@ -4,6 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "core/CoreSeams.h"
+#include "platform/Locale.h"
 
 #include <QFile>
 #include <QRegularExpression>

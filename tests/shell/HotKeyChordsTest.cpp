@@ -5,6 +5,7 @@
 #include "RecordingPlayerStart.h"
 #include "RemoteClientProcess.h"
 
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"

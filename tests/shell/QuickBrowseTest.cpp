@@ -5,6 +5,7 @@
 #include "CollectionTestSupport.h"
 #include "RecordingPlayerStart.h"
 
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
