@@ -449,8 +449,8 @@ void TMIBDataModule::GetValueList(int Kind, QString &Text)
     "SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist",
     "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName",
     "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL",
-    "SELECT LabelName AS Name FROM tblLabels WHERE LabelName IS NOT NULL UNION SELECT publisher FROM tblDetail WHERE publisher "
-    "IS NOT NULL ORDER BY 1",
+    ("SELECT LabelName AS Name FROM tblLabels WHERE LabelName IS NOT NULL UNION SELECT publisher FROM tblDetail WHERE publisher "
+     "IS NOT NULL ORDER BY 1"),
     "SELECT relyear AS Y FROM tblDetail WHERE relyear > 0 UNION SELECT recyear FROM tblDetail WHERE recyear > 0 ORDER BY 1",
     "SELECT DISTINCT CountryName FROM tblCountries"};
   Text.clear();

@@ -266,7 +266,7 @@ int main(int argc, char **argv)
   const QString grown = QString(8000, QLatin1Char('g'));
   for (const auto &[what, lyrics] : {std::pair{"fits", QStringLiteral("short")}, std::pair{"grows", grown}}) {
     const QStringList ours = Copies(mp3, folder + QStringLiteral("/save-facade"), saves);
-    const double facade = TimeSaves(ours, [&](const QString &Name, int I) {
+    const double facade = TimeSaves(ours, [&, &lyrics = lyrics](const QString &Name, int I) {
       TVXAAudioFile file;
       file.LoadFromFile(Name);
       file.SetTitle(QStringLiteral("Saved %1").arg(I, 5, 10, QLatin1Char('0')));
@@ -274,7 +274,7 @@ int main(int argc, char **argv)
       file.SaveToFile();
     });
     const QStringList theirs = Copies(mp3, folder + QStringLiteral("/save-taglib"), saves);
-    const double taglib = TimeSaves(theirs, [&](const QString &Name, int I) {
+    const double taglib = TimeSaves(theirs, [&, &lyrics = lyrics](const QString &Name, int I) {
       const QByteArray path = QFile::encodeName(Name);
       TagLib::MPEG::File file(path.constData());
       TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);

@@ -271,7 +271,7 @@ void MeasureCollectionPages(const char *Engine, TAdoConnection &C, const QString
     double slowest = 0;
     QString slowestSql;
     for (const auto &[sql, params] : log) {
-      const double one = BestOfFive([&] {
+      const double one = BestOfFive([&, &sql = sql, &params = params] {
         TAdoDataSet data(C);
         data.Open(sql, params);
         while (!data.Eof())

@@ -150,7 +150,7 @@ void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mod
       QObject::connect(item, &QAction::triggered, Target, [this, item] { PlayPlaylistClick(item); });
     else
       QObject::connect(item, &QAction::triggered, Target,
-                       [this, id, FromBrowserFrame, FromPlayer] { addToPlaylist(id, FromBrowserFrame, FromPlayer); });
+                       [this, id = id, FromBrowserFrame, FromPlayer] { addToPlaylist(id, FromBrowserFrame, FromPlayer); });
   }
   // The root menu keeps its "Add to New Playlist..." command; a folder without entries is shown
   // but cannot be opened.

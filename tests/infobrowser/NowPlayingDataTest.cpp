@@ -39,7 +39,8 @@ protected:
   }
   int AddGenreTrack(const QString &Genre, int Rating, const QString &Artist = QStringLiteral("Someone"))
   {
-    return AddTrack(QStringLiteral("/music/probe"), QStringLiteral("%1.mp3").arg(++FNext), -1,
+    ++FNext;
+    return AddTrack(QStringLiteral("/music/probe"), QStringLiteral("%1.mp3").arg(FNext), -1,
                     {{QStringLiteral("genre"), Genre}, {QStringLiteral("rating"), Rating}, {QStringLiteral("artist"), Artist},
                      {QStringLiteral("title"), QStringLiteral("Song %1").arg(FNext)}});
   }
