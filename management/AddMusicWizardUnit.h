@@ -50,8 +50,8 @@ private:
   QAction *orPlaceholder(QAction *Action, const QString &Name);
 
   TAddMusicWizardActions FActions;
-  QToolButton *FButtons[5];
+  QToolButton *FButtons[5] = {};
   QMenu *FImportMenu;
-  QLabel *FTip;
+  QLabel *FTip = nullptr;
   QCheckBox *FShowGuide;
 };
