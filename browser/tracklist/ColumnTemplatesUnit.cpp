@@ -49,6 +49,16 @@ int TXMLColumnsTemplateType::Count() const { return int(columns().size()); }
 
 TXMLColumnType TXMLColumnsTemplateType::Column(int Index) const { return TXMLColumnType(columns().value(Index)); }
 
+int TXMLColumnsTemplateType::IndexOf(const QString &Name) const
+{
+  // One walk over the columns: a template is completed and upgraded column by column.
+  const QList<TXmlElement> list = columns();
+  for (int i = 0; i < list.size(); ++i)
+    if (TXMLColumnType(list[i]).Name().compare(Name, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
 TXMLColumnType TXMLColumnsTemplateType::Add() { return TXMLColumnType(root().AppendChild(kColumnTag)); }
 
 TXMLColumnType TXMLColumnsTemplateType::Insert(int Index)
@@ -306,13 +316,7 @@ void TColumnTemplateManager::CompleteStandardColumns()
   }
 }
 
-bool TColumnTemplateManager::ColumnExists(const QString &Name) const
-{
-  for (int i = 0; i < FTemplate->Count(); ++i)
-    if (FTemplate->Column(i).Name().compare(Name, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
-}
+bool TColumnTemplateManager::ColumnExists(const QString &Name) const { return FTemplate->IndexOf(Name) >= 0; }
 
 void TColumnTemplateManager::AddColumn(const QString &Label, const QString &Name, int Width, int Visible)
 {
@@ -327,11 +331,9 @@ void TColumnTemplateManager::AddColumn(const QString &Label, const QString &Name
 
 void TColumnTemplateManager::RemoveColumn(const QString &Name)
 {
-  for (int i = 0; i < FTemplate->Count(); ++i)
-    if (FTemplate->Column(i).Name().compare(Name, Qt::CaseInsensitive) == 0) {
-      FTemplate->Delete(i);
-      return;
-    }
+  const int index = FTemplate->IndexOf(Name);
+  if (index >= 0)
+    FTemplate->Delete(index);
 }
 
 // ============================================================================ list headers

@@ -52,6 +52,8 @@ public:
 
   int Count() const;
   TXMLColumnType Column(int Index) const;
+  // The position of the column of that name (letter case aside), or -1.
+  int IndexOf(const QString &Name) const;
   TXMLColumnType Add();
   // At min(Index, Count()).
   TXMLColumnType Insert(int Index);
