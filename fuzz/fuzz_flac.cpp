@@ -1,9 +1,10 @@
 // The FLAC reader over any bytes, with the comment tag and the pictures at what it found.
 #include "FuzzSupport.h"
 
-// The reader lives in lumora_audiofile; the harnesses link lumora_tags, so it is compiled in.
-#include "audiofile/VXAAbstractFileUnit.cpp"
-#include "audiofile/flac/VXAAudioFileFLACFileUnit.cpp"
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -2,10 +2,10 @@
 // that tag.
 #include "FuzzSupport.h"
 
-// The reader lives in lumora_audiofile; the harnesses link lumora_tags, so it is compiled in.
-#include "audiofile/VXAAbstractFileUnit.cpp"
-#include "audiofile/m4a/VXAM4AAtomUnit.cpp"
-#include "audiofile/m4a/VXAM4AFileUnit.cpp"
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/m4a/VXAM4AAtomUnit.h"
+#include "audiofile/m4a/VXAM4AFileUnit.h"
+#include "tags/m4a/VXAM4ATagUnit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -2,9 +2,10 @@
 // they find.
 #include "FuzzSupport.h"
 
-// The reader lives in lumora_audiofile; the harnesses link lumora_tags, so it is compiled in.
-#include "audiofile/VXAAbstractFileUnit.cpp"
-#include "audiofile/ogg/VXAOggFileUnit.cpp"
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/ogg/VXAOggFileUnit.h"
+#include "tags/vorbis/OggCommentRewriter.h"
+#include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -1,14 +1,13 @@
 // The MPEG, Musepack, Monkey's Audio, WAV and ASF stream readers over any bytes.
 #include "FuzzSupport.h"
 
-// The readers live in lumora_audiofile; the harnesses link lumora_tags, so they are compiled in.
-#include "audiofile/VXAAbstractFileUnit.cpp"
-#include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.cpp"
-#include "audiofile/mpc/VXAAudioFileMPCFileUnit.cpp"
-#include "audiofile/mpeg/MPEGFrameHeader.cpp"
-#include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.cpp"
-#include "audiofile/wav/VXAWAVFileUnit.cpp"
-#include "audiofile/wma/VXAAudioFileWMAFileUnit.cpp"
+#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
+#include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
+#include "audiofile/mpeg/MPEGFrameHeader.h"
+#include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
+#include "audiofile/wav/VXAWAVFileUnit.h"
+#include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
 
 #include "tags/riff/VXAWavTagUnit.h"
 
