@@ -214,7 +214,10 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
   const QString collection = StartedCollection();
   const QString scratch = MakeTempDir("automation-files");
   const QString track = scratch + "/music/Dawn/1.mp3";
-  MakeTaggedFiles(QJsonArray{QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"}}, scratch);
+  // One track: a list of one list (braces around one list would copy it instead).
+  QJsonArray tracks;
+  tracks.append(QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"});
+  MakeTaggedFiles(tracks, scratch);
   AddToCollection(collection, scratch + "/music", scratch, 1);
   WriteFile(scratch + "/notes.mp3.txt", "x");
 
