@@ -198,6 +198,24 @@ void TGstAudioOutput::Close()
   F->Pipeline = nullptr;
 }
 
+QStringList TGstAudioOutput::SinkDeviceNames()
+{
+  QStringList names;
+  if (!InitGst())
+    return names;
+  GstDeviceMonitor *monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+  GList *devices = gst_device_monitor_get_devices(monitor);
+  for (GList *item = devices; item; item = item->next) {
+    gchar *name = gst_device_get_display_name(static_cast<GstDevice *>(item->data));
+    names << QString::fromUtf8(name);
+    g_free(name);
+  }
+  g_list_free_full(devices, gst_object_unref);
+  gst_object_unref(monitor);
+  return names;
+}
+
 QString TGstAudioOutput::SinkForDevice(int Device)
 {
   if (Device < 0 || !InitGst())

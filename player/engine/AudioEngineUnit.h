@@ -3,6 +3,7 @@
 #include "player/engine/SoundProcessingUnit.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -56,6 +57,8 @@ public:
 
   // A sink for "BASS Sound Device": -1 the system's default, N the N-th audio sink device.
   static QString SinkForDevice(int Device);
+  // The descriptions of the audio sink devices, in the numbering SinkForDevice uses.
+  static QStringList SinkDeviceNames();
 
 private:
   struct TImpl;

@@ -3,6 +3,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class IFilenameToTagSettings;
 
 // What the pages of one Options dialog share while it is open. The dialog owns it; a page keeps a
 // reference for its whole life.
@@ -12,6 +16,12 @@ struct TOptionsDialogState
   bool TablesChanged = false;
   // Shows the page of the navigation node with this id (the pages' link labels call it).
   std::function<void(int NodeId)> GotoPage;
+  // The filename-to-tag lists the dialog edits; none while that tool is not available, and then
+  // the page keeps its lists disabled.
+  std::shared_ptr<IFilenameToTagSettings> FilenameToTag;
+  // Told of the player chosen on the Player page (1 built-in, 2 media engine, 3 and 4 outside
+  // players), after loading and on every change: pages whose controls depend on it listen here.
+  std::vector<std::function<void(int PlayerType)>> PlayerChosen;
 };
 
 // One page of the Options dialog (one index of its page control). A page builds its controls in its

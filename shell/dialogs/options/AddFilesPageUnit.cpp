@@ -1,0 +1,57 @@
+#include "shell/dialogs/options/AddFilesPageUnit.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace AddFilesPageUnit_cpp {
+
+const TOptionsBindings &addFilesBindings()
+{
+  using R = TRegLumora;
+  static const TOptionsBindings table = {
+    BindCheck("ADDDBLookUpPicturesCheckBox", &R::GetADBWLookupPictures, &R::SetADBWLookupPictures),
+    BindCheck("ADDDBLookupAPICCheckBox", &R::GetADBWLookForAPIC, &R::SetADBWLookForAPIC),
+    BindCheck("ShowAddProgressCheckBox", &R::GetShowAddProgress, &R::SetShowAddProgress),
+  };
+  return table;
+}
+
+} // namespace AddFilesPageUnit_cpp
+
+TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent)
+  : TOptionsPage(State, 14, Parent), FSettings(Settings), FSQLServer2000(SQLServer2000)
+{
+  setObjectName(QStringLiteral("AddDBItemsTS"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *group = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Add Files Wizard ")));
+  AddOptionsCheck(group, "ADDDBLookUpPicturesCheckBox", QStringLiteral("Search for album pictures in folders"));
+  AddOptionsCheck(group, "ADDDBLookupAPICCheckBox", QStringLiteral("Search for album pictures in tags"));
+  group->addWidget(new QLabel(QStringLiteral("Adding Mode")));
+  FMode.Buttons << AddOptionsRadio(group, "AddModeChunksRadioButton", QStringLiteral("Chunk based mode"));
+  AddOptionsNote(group, QStringLiteral("The music files being added are split into smaller chunks, so you can play and "
+                                       "manage the items as each chunk is processed. A little slower than normal mode."));
+  FMode.Buttons << AddOptionsRadio(group, "AddModeNormalRadioButton", QStringLiteral("Normal mode"));
+  AddOptionsNote(group, QStringLiteral("The added music files become accessible only when all of them are added. "
+                                       "Normally quicker."));
+  FMode.Values << 1 << 0;
+  AddOptionsCheck(group, "ShowAddProgressCheckBox", QStringLiteral("Show Progress Dialog when adding files"));
+  AddOptionsLink(page, State, QStringLiteral("Change Album Picture Settings"), 6);
+  page->addStretch(1);
+}
+
+void TAddFilesPage::LoadSettings()
+{
+  LoadOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
+  FMode.Check(FSettings.GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
+  for (QRadioButton *button : FMode.Buttons)
+    button->setEnabled(!FSQLServer2000);
+}
+
+void TAddFilesPage::SaveSettings()
+{
+  SaveOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
+  if (const std::optional<int> mode = FMode.Checked())
+    FSettings.SetAddToDBChunkMode(*mode == 1);
+}

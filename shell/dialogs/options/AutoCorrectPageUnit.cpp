@@ -1,0 +1,34 @@
+#include "shell/dialogs/options/AutoCorrectPageUnit.h"
+
+#include "shell/dialogs/options/OptionsBindingUnit.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+
+namespace AutoCorrectPageUnit_cpp {
+
+const TOptionsBindings &autoCorrectBindings()
+{
+  static const TOptionsBindings table = {
+    BindCheck("UseCapitalizerCheckBox", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer),
+  };
+  return table;
+}
+
+} // namespace AutoCorrectPageUnit_cpp
+
+TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
+  : TOptionsPage(State, 19, Parent), FSettings(Settings)
+{
+  setObjectName(QStringLiteral("AutoCorrectTS"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *group = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral("AutoCorrection")));
+  AddOptionsNote(group, QStringLiteral("Auto Correction applies your capitalization and replacement rules while you type "
+                                       "in the tag editors: if you type dj, then Auto Correction can capitalize it to DJ."));
+  AddOptionsCheck(group, "UseCapitalizerCheckBox", QStringLiteral("Enable Auto Correction in the tag editors"));
+  page->addStretch(1);
+}
+
+void TAutoCorrectPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }
+
+void TAutoCorrectPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }

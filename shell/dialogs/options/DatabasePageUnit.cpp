@@ -1,0 +1,191 @@
+#include "shell/dialogs/options/DatabasePageUnit.h"
+
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+namespace DatabasePageUnit_cpp {
+
+const TOptionsBindings &databaseBindings()
+{
+  using R = TRegLumora;
+  static const TOptionsBindings table = {
+    BindCheck("CompressDBCheckBox", &R::GetCompressDatabase, &R::SetCompressDatabase),
+    BindCheck("DBHousekeepCheckBox", &R::GetHousekeepDatabase, &R::SetHousekeepDatabase),
+  };
+  return table;
+}
+
+struct TDropDownTable
+{
+  const char *Caption, *Table;
+};
+
+// The table names reach SQL only from this list.
+const TDropDownTable kTables[] = {
+  {"", ""},
+  {"Albums", "tblAlbums"},
+  {"Album Artists", "tblAlbumArtist"},
+  {"Album Sort Orders", "tblAlbumSortNames"},
+  {"Album Subtitles", "tblSetSubtitles"},
+  {"Artists", "tblArtists"},
+  {"Artist Sort Orders", "tblArtistSortNames"},
+  {"Bands", "tblBands"},
+  {"Comments", "tblComments"},
+  {"Composers", "tblComposers"},
+  {"Conductors", "tblConductors"},
+  {"Copyrights", "tblCopyrights"},
+  {"Encoded By", "tblEncodedBy"},
+  {"Genres", "tblGenres"},
+  {"Lyricists", "tblLyricists"},
+  {"Moods", "tblMoods"},
+  {"Produced", "tblProduced"},
+  {"Publishers", "tblPublishers"},
+  {"Remixes", "tblRemixes"},
+  {"Series", "tblSeries"},
+  {"Situations", "tblSituations"},
+  {"Software Settings", "tblSoftwareSettings"},
+  {"Studios", "tblStudios"},
+  {"Subtitles", "tblSubtitles"},
+  {"Tempos", "tblTempos"},
+  {"Titles", "tblTitles"},
+  {"Title Sort Orders", "tblTitleSortNames"},
+};
+
+} // namespace DatabasePageUnit_cpp
+
+using namespace DatabasePageUnit_cpp;
+
+const QStringList &TDatabasePage::TableNames()
+{
+  static const QStringList names = [] {
+    QStringList list;
+    for (const TDropDownTable &table : kTables)
+      list << QString::fromLatin1(table.Table);
+    return list;
+  }();
+  return names;
+}
+
+TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
+                             std::function<bool()> Synchronize, QWidget *Parent)
+  : TOptionsPage(State, 18, Parent), FSettings(Settings), FSystem(System), FSynchronize(std::move(Synchronize))
+{
+  setObjectName(QStringLiteral("DatabaseTS"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *contents = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Database Contents ")));
+  AddOptionsCheck(contents, "CompressDBCheckBox", QStringLiteral("Compress database on exit"));
+  AddOptionsCheck(contents, "DBHousekeepCheckBox", QStringLiteral("Housekeep database on startup"));
+  FBrowseMode.Buttons << AddOptionsRadio(contents, "DBOnlineCheckFilesRadioButton",
+                                         QStringLiteral("Browse in online mode (Checking for existing files)"))
+                      << AddOptionsRadio(contents, "DBOnlineNoCheckRadioButton",
+                                         QStringLiteral("Browse in online Mode (Without checking for existing files)"))
+                      << AddOptionsRadio(contents, "DBBrowseOfflineRadioButton", QStringLiteral("Browse in offline mode"));
+  FBrowseMode.Values << 0 << 1 << 2;
+
+  QBoxLayout *lists = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Tag Editors contents ")));
+  AddOptionsNote(lists, QStringLiteral("Click synchronize to synchronize the contents that are used in the Tag "
+                                       "Editor's dropdown lists with data from your active database."));
+  auto *tableRow = new QHBoxLayout;
+  tableRow->addWidget(new QLabel(QStringLiteral("Table")));
+  FTables = new QComboBox;
+  FTables->setObjectName(QStringLiteral("DBFieldEditComboBox"));
+  for (const TDropDownTable &table : kTables)
+    FTables->addItem(QString::fromLatin1(table.Caption));
+  tableRow->addWidget(FTables, 1);
+  lists->addLayout(tableRow);
+  FContent = new QPlainTextEdit;
+  FContent->setObjectName(QStringLiteral("DBContentMemo"));
+  lists->addWidget(FContent, 1);
+  auto *buttons = new QHBoxLayout;
+  auto *apply = new QPushButton(QStringLiteral("Apply"));
+  apply->setObjectName(QStringLiteral("ApplyToDBTableAction"));
+  auto *sync = new QPushButton(QStringLiteral("Synchronize"));
+  sync->setObjectName(QStringLiteral("SyncFromDetailAction"));
+  sync->setEnabled(bool(FSynchronize));
+  buttons->addWidget(apply);
+  buttons->addWidget(sync);
+  buttons->addStretch(1);
+  lists->addLayout(buttons);
+  connect(FTables, &QComboBox::currentIndexChanged, this, &TDatabasePage::ShowTable);
+  connect(apply, &QPushButton::clicked, this, &TDatabasePage::ApplyToTable);
+  connect(sync, &QPushButton::clicked, this, &TDatabasePage::SynchronizeTables);
+}
+
+void TDatabasePage::LoadSettings()
+{
+  LoadOptionsBindings(FSettings, *this, databaseBindings());
+  FBrowseMode.Check(FSettings.GetDBBrowseMode());
+}
+
+void TDatabasePage::SaveSettings()
+{
+  SaveOptionsBindings(FSettings, *this, databaseBindings());
+  if (const std::optional<int> mode = FBrowseMode.Checked())
+    FSettings.SetDBBrowseMode(*mode);
+}
+
+void TDatabasePage::ShowTable()
+{
+  const int index = FTables->currentIndex();
+  if (index <= 0)
+    return;
+  QStringList values;
+  TAdoDataSet data(FSystem.Connection());
+  data.Open(QStringLiteral("SELECT content FROM %1 ORDER BY content").arg(TableNames().at(index)));
+  for (; !data.Eof(); data.Next())
+    values << data.Field(0).toString();
+  FContent->setPlainText(values.join(QLatin1Char('\n')));
+}
+
+void TDatabasePage::ApplyToTable()
+{
+  const int index = FTables->currentIndex();
+  if (index <= 0)
+    return;
+  const QString table = TableNames().at(index);
+  TAdoConnection &connection = FSystem.Connection();
+  {
+    // One transaction: a failure half way keeps the table as it was.
+    TAdoTransaction transaction(connection);
+    connection.Execute(QStringLiteral("DELETE FROM %1").arg(table));
+    QSet<QString> inserted;
+    for (const QString &line : FContent->toPlainText().split(QLatin1Char('\n'))) {
+      const QString value = line.trimmed();
+      if (value.isEmpty() || inserted.contains(value.toUpper()))
+        continue;
+      connection.Execute(QStringLiteral("INSERT INTO %1 (content) VALUES (?)").arg(table), {value});
+      inserted.insert(value.toUpper());
+    }
+    transaction.Commit();
+  }
+  // Whatever the memo held the table changed, so the drop-down lists are read again on OK.
+  State().TablesChanged = true;
+}
+
+void TDatabasePage::SynchronizeTables()
+{
+  if (!FSynchronize)
+    return;
+  // Nothing in the dialog may act (OK and Cancel included) until the rebuild has ended.
+  QWidget *dialog = window();
+  dialog->setEnabled(false);
+  try {
+    FSynchronize();
+  } catch (...) {
+    dialog->setEnabled(true);
+    throw;
+  }
+  dialog->setEnabled(true);
+  State().TablesChanged = true;
+  ShowTable();
+}

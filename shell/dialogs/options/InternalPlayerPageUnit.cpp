@@ -1,0 +1,154 @@
+#include "shell/dialogs/options/InternalPlayerPageUnit.h"
+
+#include "player/engine/AudioEngineUnit.h"
+#include "ui/VXASpinEx.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace InternalPlayerPageUnit_cpp {
+
+const TOptionsBindings &internalPlayerBindings()
+{
+  using R = TRegLumora;
+  static const TOptionsBindings table = {
+    BindSpin("PlaybackBufferVXASpinEditXP", &R::GetBASSBuffer, &R::SetBASSBuffer),
+    BindCheck("AccurateVBRCheckBox", &R::GetBASSAccurateVBR, &R::SetBASSAccurateVBR),
+    BindCheck("BASSEvilLyricsCheckBox", &R::GetBASSUseEvilLyrics, &R::SetBASSUseEvilLyrics),
+    BindCheck("NotifyMSNCheckBox", &R::GetNotifyMSN, &R::SetNotifyMSN),
+    BindCheck("UpdateMSNPictureCheckBox", &R::GetUpdateMSNPicture, &R::SetUpdateMSNPicture),
+    BindCheck("BASSUseCrossfaderCheckBox", &R::GetBASSUseCrossfader, &R::SetBASSUseCrossfader),
+    BindSpin("XFadeIntervalVXASpinEditXP", &R::GetBASSCrossfadeInterval, &R::SetBASSCrossfadeInterval),
+    BindSpin("XFadeStartVXASpinEditXP", &R::GetBASSCrossfadeStart, &R::SetBASSCrossfadeStart),
+    BindCheck("BASSXFadeOnDblClickCheckBox", &R::GetBASSCrossfadeOnDoubleclick, &R::SetBASSCrossfadeOnDoubleclick),
+    BindCheck("BASSLoadSHOUTCastCheckBox", &R::GetBASSLoadSHOUTCast, &R::SetBASSLoadSHOUTCast),
+  };
+  return table;
+}
+
+// Available only with the built-in player. The messenger options stay off: no messenger exists here.
+const char *const kBuiltInOnly[] = {
+  "AccurateVBRCheckBox",       "BASSDeviceComboBox",          "BASSDeviceLabel",
+  "BASSEvilLyricsCheckBox",    "BASSUseCrossfaderCheckBox",   "BASSLoadSHOUTCastCheckBox",
+  "XFadeIntervalVXASpinEditXP", "XFadeStartVXASpinEditXP",    "BASSXFadeOnDblClickCheckBox",
+  "CrossfadeLabel1",           "CrossfadeLabel2",             "GainDontUseRadioButton",
+  "GainTrackRadioButton",      "GainAlbumRadioButton",        "CrossfadeIntervalStaticLabel",
+  "CrossfadeIntervalStaticLabel2",
+};
+
+QLabel *namedLabel(QBoxLayout *Row, const char *Name, const QString &Text)
+{
+  auto *label = new QLabel(Text);
+  label->setObjectName(QString::fromLatin1(Name));
+  Row->addWidget(label);
+  return label;
+}
+
+TVXASpinEditXP *namedSpin(QBoxLayout *Row, const char *Name, int Min, int Max)
+{
+  auto *spin = new TVXASpinEditXP;
+  spin->setObjectName(QString::fromLatin1(Name));
+  spin->SetMinValue(Min);
+  spin->SetMaxValue(Max);
+  spin->SetControlWidth(60);
+  spin->setFixedSize(60, 22);
+  Row->addWidget(spin);
+  return spin;
+}
+
+} // namespace InternalPlayerPageUnit_cpp
+
+using namespace InternalPlayerPageUnit_cpp;
+
+QStringList TInternalPlayerPage::SoundDevicesOfThisMachine() { return TGstAudioOutput::SinkDeviceNames(); }
+
+TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, QStringList SoundDevices,
+                                         QWidget *Parent)
+  : TOptionsPage(State, 29, Parent), FSettings(Settings)
+{
+  setObjectName(QStringLiteral("IPOptionsTabSheet"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *group = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Internal Player Options ")));
+  auto *deviceRow = new QHBoxLayout;
+  namedLabel(deviceRow, "BASSDeviceLabel", QStringLiteral("Device"));
+  FDevices = new QComboBox;
+  FDevices->setObjectName(QStringLiteral("BASSDeviceComboBox"));
+  FDevices->addItem(QStringLiteral("Default Device"));
+  FDevices->addItems(SoundDevices);
+  deviceRow->addWidget(FDevices, 1);
+  group->addLayout(deviceRow);
+  auto *bufferRow = new QHBoxLayout;
+  bufferRow->addWidget(new QLabel(QStringLiteral("Playback buffer")));
+  namedSpin(bufferRow, "PlaybackBufferVXASpinEditXP", 0, 5000);
+  bufferRow->addWidget(new QLabel(QStringLiteral("ms")));
+  bufferRow->addStretch(1);
+  group->addLayout(bufferRow);
+  AddOptionsCheck(group, "AccurateVBRCheckBox", QStringLiteral("Enable Accurate VBR Replaying (Slower reading)"));
+  AddOptionsCheck(group, "BASSEvilLyricsCheckBox", QStringLiteral("Use Evil Lyrics (if available)"));
+  AddOptionsCheck(group, "NotifyMSNCheckBox", QStringLiteral("Send Now Playing information to MSN Messenger"))
+    ->setEnabled(false);
+  AddOptionsCheck(group, "UpdateMSNPictureCheckBox",
+                  QStringLiteral("Update MSN Messenger picture with the active album picture"))
+    ->setEnabled(false);
+  AddOptionsCheck(group, "BASSUseCrossfaderCheckBox", QStringLiteral("Use crossfader"));
+  auto *intervalRow = new QHBoxLayout;
+  namedLabel(intervalRow, "CrossfadeLabel1", QStringLiteral("Crossfade for"));
+  TVXASpinEditXP *interval = namedSpin(intervalRow, "XFadeIntervalVXASpinEditXP", 1, 9);
+  namedLabel(intervalRow, "CrossfadeLabel2", QStringLiteral("seconds."));
+  intervalRow->addStretch(1);
+  group->addLayout(intervalRow);
+  auto *startRow = new QHBoxLayout;
+  namedLabel(startRow, "CrossfadeIntervalStaticLabel", QStringLiteral("Start crossfade when "));
+  TVXASpinEditXP *start = namedSpin(startRow, "XFadeStartVXASpinEditXP", 1, 60);
+  namedLabel(startRow, "CrossfadeIntervalStaticLabel2", QStringLiteral("seconds of the current track remains."));
+  startRow->addStretch(1);
+  group->addLayout(startRow);
+  connect(interval, &TVXASpinEditXP::Change, this, &TInternalPlayerPage::crossfadeChanged);
+  connect(start, &TVXASpinEditXP::Change, this, &TInternalPlayerPage::crossfadeChanged);
+  AddOptionsCheck(group, "BASSXFadeOnDblClickCheckBox", QStringLiteral("Crossfade on double-click"));
+  AddOptionsCheck(group, "BASSLoadSHOUTCastCheckBox", QStringLiteral("Load SHOUTCast (if available)"));
+  QBoxLayout *gain = OptionsGroupLayout(AddOptionsGroup(group, QStringLiteral("Replay Gain")));
+  FGain.Buttons << AddOptionsRadio(gain, "GainDontUseRadioButton", QStringLiteral("Don't use Replay Gain"))
+                << AddOptionsRadio(gain, "GainTrackRadioButton", QStringLiteral("Use Track Gain "))
+                << AddOptionsRadio(gain, "GainAlbumRadioButton", QStringLiteral("Use Album Gain"));
+  FGain.Values << 0 << 1 << 2;
+  AddOptionsLink(page, State, QStringLiteral("Configure Last.fm/Audioscrobbler"), 5);
+  page->addStretch(1);
+  State.PlayerChosen.push_back([this](int PlayerType) { playerChosen(PlayerType); });
+}
+
+void TInternalPlayerPage::crossfadeChanged()
+{
+  auto *interval = findChild<TVXASpinEditXP *>(QStringLiteral("XFadeIntervalVXASpinEditXP"));
+  auto *start = findChild<TVXASpinEditXP *>(QStringLiteral("XFadeStartVXASpinEditXP"));
+  if (start->Value() < interval->Value())
+    start->SetValue(interval->Value());
+}
+
+void TInternalPlayerPage::playerChosen(int PlayerType)
+{
+  for (const char *name : kBuiltInOnly)
+    if (QWidget *control = findChild<QWidget *>(QString::fromLatin1(name)))
+      control->setEnabled(PlayerType == 1);
+}
+
+void TInternalPlayerPage::LoadSettings()
+{
+  LoadOptionsBindings(FSettings, *this, internalPlayerBindings());
+  FLoadedDevice = FSettings.GetBASSSoundDevice();
+  // A device that is gone shows none and stays stored as it is.
+  FDevices->setCurrentIndex(FLoadedDevice + 1 < FDevices->count() ? FLoadedDevice + 1 : -1);
+  FGain.Check(FSettings.GetBASSReplayGainMode());
+}
+
+void TInternalPlayerPage::SaveSettings()
+{
+  SaveOptionsBindings(FSettings, *this, internalPlayerBindings());
+  FSettings.SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
+  if (const std::optional<int> mode = FGain.Checked())
+    FSettings.SetBASSReplayGainMode(*mode);
+}

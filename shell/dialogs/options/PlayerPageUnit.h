@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsPageUnit.h"
+
+// Which players this machine offers besides the built-in one.
+struct TPlayerAvailability
+{
+  // Type 2, the media engine.
+  bool MediaEngine = false;
+  // Types 3 and 4: an MPRIS 2 player other than this program is on the session bus.
+  bool OutsidePlayer = false;
+
+  // Asks the session bus; the media engine is not part of this build.
+  static TPlayerAvailability OfThisMachine();
+};
+
+// The player the program drives and how it counts plays. The choice decides which controls of
+// the other player pages are available (TOptionsDialogState::PlayerChosen).
+class TPlayerPage : public TOptionsPage
+{
+public:
+  TPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, TPlayerAvailability Availability,
+              QWidget *Parent = nullptr);
+  void LoadSettings() override;
+  void SaveSettings() override;
+
+  const TOptionsRadioGroup &Players() const { return FPlayers; }
+
+private:
+  void playerChosen();
+
+  TRegLumora &FSettings;
+  TPlayerAvailability FAvailability;
+  TOptionsRadioGroup FPlayers;
+};

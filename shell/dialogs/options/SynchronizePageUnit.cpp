@@ -1,0 +1,133 @@
+#include "shell/dialogs/options/SynchronizePageUnit.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "ui/ResourceDataModuleUnit.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace SynchronizePageUnit_cpp {
+
+const TOptionsBindings &synchronizeBindings()
+{
+  using R = TRegLumora;
+  static const TOptionsBindings table = {
+    BindCheck("UseAutoSynchronizationCheckBox", &R::GetUseAutoSync, &R::SetUseAutoSync),
+    BindCheck("SyncRemoveUnavailableCheckBox", &R::GetRemoveUnavailableOnSync, &R::SetRemoveUnavailableOnSync),
+    BindCheck("ForceSyncCheckBox", &R::GetForceSync, &R::SetForceSync),
+    BindCheck("ShowSyncProgressCheckBox", &R::GetShowSyncProgress, &R::SetShowSyncProgress),
+  };
+  return table;
+}
+
+constexpr int kVolumeRole = Qt::UserRole;
+constexpr int kExistsRole = Qt::UserRole + 1;
+
+} // namespace SynchronizePageUnit_cpp
+
+using namespace SynchronizePageUnit_cpp;
+
+TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
+                                   TAdoConnection &Collection, std::function<bool(TFileVolumeList &)> ChangeFolders,
+                                   QWidget *Parent)
+  : TOptionsPage(State, 16, Parent), FSettings(Settings), FSession(Session), FCollection(Collection),
+    FChangeFolders(std::move(ChangeFolders))
+{
+  setObjectName(QStringLiteral("SynchronizeTS"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *watched = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Automatic Synchronization ")));
+  AddOptionsCheck(watched, "UseAutoSynchronizationCheckBox", QStringLiteral("Use automatic synchronization"));
+  auto *intervalRow = new QHBoxLayout;
+  intervalRow->addWidget(
+    new QLabel(QStringLiteral("Start automatic synchronization after the computer has been idle for:")));
+  FInterval = new QComboBox;
+  FInterval->setObjectName(QStringLiteral("AutoSyncComboBox"));
+  FInterval->addItems({"1", "5", "10", "20", "30", "60", "90", "120"});
+  intervalRow->addWidget(FInterval);
+  intervalRow->addWidget(new QLabel(QStringLiteral("minutes.")));
+  intervalRow->addStretch(1);
+  watched->addLayout(intervalRow);
+  watched->addWidget(new QLabel(QStringLiteral("Folders selected for automatic synchronizing")));
+  FFolders = new QTreeWidget;
+  FFolders->setObjectName(QStringLiteral("VSTAutoSync"));
+  FFolders->setHeaderHidden(true);
+  FFolders->setRootIsDecorated(false);
+  watched->addWidget(FFolders, 1);
+  auto *change = new QPushButton(QStringLiteral("Change..."));
+  change->setObjectName(QStringLiteral("ChangeFoldersAction"));
+  connect(change, &QPushButton::clicked, this, &TSynchronizePage::ChangeFolders);
+  auto *changeRow = new QHBoxLayout;
+  changeRow->addWidget(change);
+  changeRow->addStretch(1);
+  watched->addLayout(changeRow);
+  QBoxLayout *sync = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Synchronize ")));
+  AddOptionsCheck(sync, "SyncRemoveUnavailableCheckBox", QStringLiteral("Remove unavailable items"));
+  AddOptionsCheck(sync, "ForceSyncCheckBox", QStringLiteral("Force synchronization of all files "));
+  AddOptionsCheck(sync, "ShowSyncProgressCheckBox", QStringLiteral("Show Progress Dialog when synchronizing files"));
+}
+
+void TSynchronizePage::addFolder(const QString &Path, int VolumeId)
+{
+  auto *item = new QTreeWidgetItem(QStringList{Path});
+  item->setData(0, kVolumeRole, VolumeId);
+  item->setData(0, kExistsRole, QFileInfo(Path).isDir());
+  if (TResourceDataModule *images = ResourceDataModule(); images && images->SmallPngImageList.size() > 252)
+    item->setIcon(0, images->SmallPngImageList.at(252));
+  FFolders->addTopLevelItem(item);
+}
+
+void TSynchronizePage::LoadSettings()
+{
+  LoadOptionsBindings(FSettings, *this, synchronizeBindings());
+  FInterval->setCurrentIndex(FInterval->findText(QString::number(FSession.AutoSyncInterval())));
+  FFolders->clear();
+  TAdoDataSet data(FCollection);
+  data.Open(QStringLiteral("SELECT path, volume_id FROM tblAutoSyncPaths"));
+  for (; !data.Eof(); data.Next())
+    addFolder(data.Field(0).toString(), data.Field(1).toInt());
+}
+
+void TSynchronizePage::ChangeFolders()
+{
+  TFileVolumeList folders;
+  for (int i = 0; i < FFolders->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = FFolders->topLevelItem(i);
+    folders.Add(item->text(0), item->data(0, kVolumeRole).toInt(), true);
+  }
+  if (!FChangeFolders || !FChangeFolders(folders))
+    return;
+  FFolders->clear();
+  for (int i = 0; i < folders.GetCount(); ++i) {
+    const TFileVolumeItem &folder = folders.GetItem(i);
+    QString path = folder.Path;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+      path.chop(1);
+    addFolder(path, folder.VolumeID);
+  }
+}
+
+void TSynchronizePage::SaveSettings()
+{
+  SaveOptionsBindings(FSettings, *this, synchronizeBindings());
+  bool number = false;
+  const int interval = FInterval->currentText().toInt(&number);
+  FSettings.SetAutoSyncInterval(number ? interval : 60);
+  // One transaction: a failure half way keeps the folders as they were.
+  TAdoTransaction transaction(FCollection);
+  FCollection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));
+  for (int i = 0; i < FFolders->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = FFolders->topLevelItem(i);
+    FCollection.Execute(QStringLiteral("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES (?, ?)"),
+                        {item->text(0), item->data(0, kVolumeRole).toInt()});
+  }
+  transaction.Commit();
+}
