@@ -108,6 +108,8 @@ void TOptionsList::Remove()
     return;
   qDeleteAll(FList->selectedItems());
   selectionChanged();
+  if (OnRemoved)
+    OnRemoved();
 }
 
 void TOptionsList::selectionChanged()

@@ -44,6 +44,8 @@ public:
   std::function<bool(QStringList &Row)> AskChanged;
   // After the choice changed (the Edit and Remove rule already applied).
   std::function<void()> OnSelection;
+  // After rows were removed.
+  std::function<void()> OnRemoved;
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;

@@ -7,7 +7,6 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace PicturesRootPageUnit_cpp {
@@ -46,10 +45,10 @@ TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Set
   };
   FExclude->AskNew = ask;
   FExclude->AskChanged = ask;
-  connect(FExclude->RemoveButton(), &QPushButton::clicked, this, [this] {
+  FExclude->OnRemoved = [this] {
     if (QTreeWidgetItem *first = FExclude->List()->topLevelItem(0))
       first->setSelected(true);
-  });
+  };
 }
 
 void TPicturesRootPage::LoadSettings()

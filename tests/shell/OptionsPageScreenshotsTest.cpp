@@ -1,0 +1,96 @@
+// Every page of the tagging, file, database, plug-in and player settings, shown as the Options
+// dialog shows them, saved as a picture into the build folder.
+
+#include "OptionsPageTestSupport.h"
+
+#include "core/AutoCorrectManagerUnit.h"
+#include "shell/dialogs/options/AddFilesPageUnit.h"
+#include "shell/dialogs/options/AutoCorrectPageUnit.h"
+#include "shell/dialogs/options/CapitalizerPageUnit.h"
+#include "shell/dialogs/options/DatabasePageUnit.h"
+#include "shell/dialogs/options/FileRenameWizardPageUnit.h"
+#include "shell/dialogs/options/FilenameToTagPageUnit.h"
+#include "shell/dialogs/options/InternalPlayerPageUnit.h"
+#include "shell/dialogs/options/MP3AnalyzerPageUnit.h"
+#include "shell/dialogs/options/PictureFoldersPageUnit.h"
+#include "shell/dialogs/options/PicturesRootPageUnit.h"
+#include "shell/dialogs/options/PlayerPageUnit.h"
+#include "shell/dialogs/options/PlaylistsPageUnit.h"
+#include "shell/dialogs/options/PluginsPageUnit.h"
+#include "shell/dialogs/options/SynchronizePageUnit.h"
+#include "shell/dialogs/options/TagEditorPageUnit.h"
+#include "shell/dialogs/options/WordReplacerPageUnit.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStackedWidget>
+
+namespace OptionsPageScreenshotsTest_cpp {
+
+using namespace lumora::test;
+
+class TNoPlugins : public IOptionsPlugins
+{
+public:
+  int Count() const override { return 1; }
+  TLumoraGeneralPluginImplEx Properties(int) const override
+  {
+    TLumoraGeneralPluginImplEx p;
+    p.Name = "CD Information";
+    p.Version = "2007.0.0.1";
+    p.AudioCD = true;
+    return p;
+  }
+  void Configure(int) override {}
+  void Refresh() override {}
+};
+
+class OptionsPageScreenshots : public OptionsPageFixture
+{
+};
+
+TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
+{
+  TAutoCorrectManager manager;
+  manager.AddReplaceItem("dj", "DJ", true);
+  manager.SetCapitalizationMode(acmWords);
+  Collection->Execute("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('/music/Incoming', 1)");
+  QStackedWidget stack;
+  stack.resize(620, 640);
+  const QString replacements = Folder + "CharacterReplacement.xml";
+  const std::vector<TOptionsPage *> pages = {
+    new TDownloadedPicturesPage(State, Settings()),
+    new TWordReplacerPage(State, manager),
+    new TCapitalizerPage(State, manager, nullptr),
+    new TFilenameToTagPage(State, Settings()),
+    new TTagEditorPage(State, Settings()),
+    new TFileRenameWizardPage(State, Settings(), replacements),
+    new TAddFilesPage(State, Settings(), false),
+    new TMP3AnalyzerPage(State, Settings()),
+    new TSynchronizePage(State, Settings(), L2Global()->Session(), *Collection, nullptr),
+    new TPluginsPage(State, std::make_shared<TNoPlugins>()),
+    new TDatabasePage(State, Settings(), *System, [] { return false; }),
+    new TAutoCorrectPage(State, Settings()),
+    new TPlayerPage(State, Settings(), {}),
+    new TPlaylistsPage(State, Settings()),
+    new TPicturesRootPage(State, Settings(), *System),
+    new TArtistPicturesPage(State, Settings()),
+    new TInternalPlayerPage(State, Settings(), {"Built-in Audio Analog Stereo"}),
+  };
+  for (TOptionsPage *page : pages) {
+    page->LoadSettings();
+    stack.addWidget(page);
+  }
+  stack.show();
+  for (TOptionsPage *page : pages) {
+    SCOPED_TRACE(page->objectName().toStdString());
+    stack.setCurrentWidget(page);
+    QApplication::processEvents();
+    const QString file = BinaryDir() + QStringLiteral("/options-page-%1-%2.png").arg(page->PageIndex()).arg(page->objectName());
+    const QImage shot = stack.grab().toImage();
+    EXPECT_TRUE(shot.save(file));
+    EXPECT_GE(page->sizeHint().height(), 100);
+  }
+}
+
+} // namespace OptionsPageScreenshotsTest_cpp
