@@ -4,6 +4,7 @@
 #include "OptionsPageTestSupport.h"
 
 #include "core/AutoCorrectManagerUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
@@ -51,10 +52,12 @@ class OptionsPageScreenshots : public OptionsPageFixture
 
 TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
 {
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(SourceDir() + "/resources/languages/native.xml", QString());
   TAutoCorrectManager manager;
   manager.AddReplaceItem("dj", "DJ", true);
   manager.SetCapitalizationMode(acmWords);
   Collection->Execute("INSERT INTO tblAutoSyncPaths (path, volume_id) VALUES ('/music/Incoming', 1)");
+  Settings().SetBASSSoundDevice(-1);
   QStackedWidget stack;
   stack.resize(620, 640);
   const QString replacements = Folder + "CharacterReplacement.xml";

@@ -48,7 +48,7 @@ TFileRenameWizardPage::TFileRenameWizardPage(TOptionsDialogState &State, TRegLum
   FRemaining.Buttons << AddOptionsRadio(remaining, "FRWLeaveRemainingFiles", QStringLiteral("Don't move any remaining files"))
                      << AddOptionsRadio(remaining, "FRWMoveAllRemainingFiles",
                                         QStringLiteral("Move all remaining files to the destination folder of the music files"))
-                     << AddOptionsRadio(remaining, "FRWMoveCustomRemainingFiles",
+                     << AddOptionsWrappedRadio(remaining, "FRWMoveCustomRemainingFiles",
                                         QStringLiteral("Only move remaining files of the following file types to the "
                                                        "destination folder of the music files. Separate file types by "
                                                        "comma (e.g. jpg,gif,bmp)"));

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,27 @@ template <typename T> T *boundControl(QWidget &Page, const char *Name)
     throw std::logic_error(std::string("the Options page has no control ") + Name);
   return control;
 }
+
+// Chooses its radio button when the caption beside it is clicked.
+class TCaptionClick : public QObject
+{
+public:
+  TCaptionClick(QLabel *Caption, QRadioButton *Button) : QObject(Caption), FButton(Button)
+  {
+    Caption->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Event->type() == QEvent::MouseButtonRelease && FButton->isEnabled())
+      FButton->click();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QRadioButton *FButton;
+};
 
 } // namespace OptionsBindingUnit_cpp
 
@@ -110,6 +132,22 @@ QRadioButton *AddOptionsRadio(QBoxLayout *Layout, const char *Name, const QStrin
   auto *button = new QRadioButton(Caption);
   button->setObjectName(QString::fromLatin1(Name));
   Layout->addWidget(button);
+  return button;
+}
+
+QRadioButton *AddOptionsWrappedRadio(QBoxLayout *Layout, const char *Name, const QString &Caption)
+{
+  auto *row = new QHBoxLayout;
+  auto *button = new QRadioButton;
+  button->setObjectName(QString::fromLatin1(Name));
+  button->setAccessibleName(Caption);
+  auto *caption = new QLabel(Caption);
+  caption->setWordWrap(true);
+  caption->setBuddy(button);
+  new TCaptionClick(caption, button);
+  row->addWidget(button, 0, Qt::AlignTop);
+  row->addWidget(caption, 1);
+  Layout->addLayout(row);
   return button;
 }
 

@@ -86,6 +86,8 @@ struct TOptionsRadioGroup
 QGroupBox *AddOptionsGroup(QBoxLayout *Layout, const QString &Caption);
 QCheckBox *AddOptionsCheck(QBoxLayout *Layout, const char *Name, const QString &Caption);
 QRadioButton *AddOptionsRadio(QBoxLayout *Layout, const char *Name, const QString &Caption);
+// A radio button whose long caption wraps beside it; clicking the caption chooses the button.
+QRadioButton *AddOptionsWrappedRadio(QBoxLayout *Layout, const char *Name, const QString &Caption);
 QLabel *AddOptionsNote(QBoxLayout *Layout, const QString &Text);
 QLineEdit *AddOptionsEdit(QBoxLayout *Layout, const char *Name);
 // A spin edit between Min and Max with texts before and after it on one line.
