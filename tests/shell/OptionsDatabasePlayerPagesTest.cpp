@@ -1,6 +1,9 @@
 // The Options pages of the database, the plug-ins and the players.
 
 #include "OptionsPageTestSupport.h"
+#include "PrivateSessionBus.h"
+
+#include "platform/hotkeys/MediaKeys.h"
 
 #include "shell/dialogs/options/DatabasePageUnit.h"
 #include "shell/dialogs/options/InternalPlayerPageUnit.h"
@@ -11,6 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QProcess>
+#include <QThread>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLabel>
@@ -395,6 +401,41 @@ TEST_F(OptionsDatabasePlayerPages, ExportCodesGoWhereTheCaretWas)
   for (QAction *action : page.findChild<QMenu *>("CodesPopupMenu")->actions())
     captions << action->text();
   EXPECT_EQ(captions, QStringList({"Album", "Artist", "Bitrate", "Remix", "Subtitle", "Title", "Current Track", "Total Tracks"}));
+}
+
+TEST_F(OptionsDatabasePlayerPages, OutsidePlayersAreOfferedWhileAnMprisPlayerRuns)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty());
+  QDBusConnection connection = QDBusConnection::connectToBus(QString::fromLatin1(bus.Address), "options-player-bus");
+  ASSERT_TRUE(connection.isConnected());
+  // This program's own player does not count.
+  ASSERT_TRUE(connection.registerService(TMprisMediaKeys::kServiceName));
+  EXPECT_FALSE(TPlayerAvailability::OnBus(connection).OutsidePlayer);
+  QProcess mpv;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.Address));
+  mpv.setProcessEnvironment(environment);
+  mpv.start("mpv", {"--idle", "--no-config", "--no-terminal", "--ao=null", "--vo=null",
+                    "--script=/usr/lib/mpv-mpris/mpris.so"});
+  ASSERT_TRUE(mpv.waitForStarted());
+  bool offered = false;
+  for (int i = 0; i < 100 && !offered; ++i) {
+    offered = TPlayerAvailability::OnBus(connection).OutsidePlayer;
+    if (!offered)
+      QThread::msleep(100);
+  }
+  EXPECT_TRUE(offered);
+  TOptionsDialogState state;
+  Settings().SetPlayerType(3);
+  TPlayerPage page(state, Settings(), TPlayerAvailability::OnBus(connection));
+  page.LoadSettings();
+  EXPECT_TRUE(page.findChild<QRadioButton *>("UseITunesRadioButton")->isChecked());
+  EXPECT_TRUE(page.findChild<QRadioButton *>("UseWinampRadioButton")->isEnabled());
+  mpv.kill();
+  mpv.waitForFinished();
+  connection.unregisterService(TMprisMediaKeys::kServiceName);
+  QDBusConnection::disconnectFromBus("options-player-bus");
 }
 
 } // namespace OptionsDatabasePlayerPagesTest_cpp

@@ -4,6 +4,7 @@
 #include "OptionsPageTestSupport.h"
 
 #include "core/AutoCorrectManagerUnit.h"
+#include "shell/LumoraShellServicesUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
@@ -13,7 +14,8 @@
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 #include "shell/dialogs/options/InternalPlayerPageUnit.h"
 #include "shell/dialogs/options/MP3AnalyzerPageUnit.h"
-#include "shell/dialogs/options/PictureFoldersPageUnit.h"
+#include "shell/dialogs/options/ArtistPicturesPageUnit.h"
+#include "shell/dialogs/options/DownloadedPicturesPageUnit.h"
 #include "shell/dialogs/options/PicturesRootPageUnit.h"
 #include "shell/dialogs/options/PlayerPageUnit.h"
 #include "shell/dialogs/options/PlaylistsPageUnit.h"
@@ -52,6 +54,9 @@ class OptionsPageScreenshots : public OptionsPageFixture
 
 TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
 {
+  // The program's own translation of the pages' texts.
+  InstallShellServices();
+  InstallMessageBoxService(&Messages);
   TLumoraTranslationEngine::GetInstance().LoadTranslation(SourceDir() + "/resources/languages/native.xml", QString());
   TAutoCorrectManager manager;
   manager.AddReplaceItem("dj", "DJ", true);

@@ -60,6 +60,9 @@ TFilenameToTagPage::TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &S
   changeRow->addWidget(FChange);
   changeRow->addStretch(1);
   page->addLayout(changeRow);
+  FUnavailable = AddOptionsNote(page, QStringLiteral("The filename-to-tag lists cannot be changed here yet: the "
+                                                     "filename-to-tag tool of this version keeps them on its own."));
+  FUnavailable->hide();
 
   const IL2TranslationEngine &texts = L2TranslationEngine();
   const QString words = texts.GetCategoryString("SettingsDialog", 45);
@@ -145,6 +148,8 @@ void TFilenameToTagPage::LoadSettings()
   const bool available = State().FilenameToTag != nullptr;
   for (QGroupBox *group : FGroups)
     group->setEnabled(available);
+  FChange->setEnabled(available);
+  FUnavailable->setVisible(!available);
   if (!available)
     return;
   const TFilenameToTagLists lists = State().FilenameToTag->Lists();

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class TOptionsList;
 class TRegLumora;
 
@@ -52,6 +53,7 @@ public:
 private:
   TRegLumora &FSettings;
   QComboBox *FChange;
+  QLabel *FUnavailable;
   QGroupBox *FGroups[4];
   TOptionsList *FLists[4];
 };

@@ -1,6 +1,7 @@
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsPromptsUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
 #include "ui/VXASpinEx.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <stdexcept>
@@ -201,4 +203,21 @@ TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, TOptionsDialogState &State, con
   });
   Layout->addWidget(link);
   return link;
+}
+
+QLineEdit *AddOptionsFolderEdit(QBoxLayout *Layout, QWidget *Page, const TOptionsPrompts &Prompts, const char *EditName,
+                                const char *BrowseName)
+{
+  auto *row = new QHBoxLayout;
+  Layout->addLayout(row);
+  QLineEdit *edit = AddOptionsEdit(row, EditName);
+  auto *browse = new QPushButton(QStringLiteral("Browse..."));
+  browse->setObjectName(QString::fromLatin1(BrowseName));
+  row->addWidget(browse);
+  QObject::connect(browse, &QPushButton::clicked, Page, [Page, &Prompts, edit] {
+    const QString chosen = Prompts.ChooseFolder(Page, edit->text());
+    if (!chosen.isEmpty())
+      edit->setText(chosen);
+  });
+  return edit;
 }

@@ -20,6 +20,7 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 struct TOptionsDialogState;
+struct TOptionsPrompts;
 class TVXAHTMLColorEditEx;
 class TVXASpinEditXP;
 class TVXAURLLabel;
@@ -95,5 +96,8 @@ TVXASpinEditXP *AddOptionsSpin(QBoxLayout *Layout, const char *Name, const QStri
                                const QString &After);
 // A link to another node of the dialog, shown as underlined navy text.
 TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, TOptionsDialogState &State, const QString &Caption, int NodeId);
+// A folder edit with its "Browse..." button, which asks Prompts.ChooseFolder.
+QLineEdit *AddOptionsFolderEdit(QBoxLayout *Layout, QWidget *Page, const TOptionsPrompts &Prompts, const char *EditName,
+                                const char *BrowseName);
 // The group's own vertical layout.
 QBoxLayout *OptionsGroupLayout(QGroupBox *Group);

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/PlayerPageUnit.h"
 
+#include "platform/hotkeys/MediaKeys.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -23,20 +25,20 @@ const TOptionsBindings &playerBindings()
 }
 
 constexpr const char *kMprisPrefix = "org.mpris.MediaPlayer2.";
-constexpr const char *kOwnMprisName = "org.mpris.MediaPlayer2.lumorastudio";
 
 } // namespace PlayerPageUnit_cpp
 
 using namespace PlayerPageUnit_cpp;
 
-TPlayerAvailability TPlayerAvailability::OfThisMachine()
+TPlayerAvailability TPlayerAvailability::OfThisMachine() { return OnBus(QDBusConnection::sessionBus()); }
+
+TPlayerAvailability TPlayerAvailability::OnBus(const QDBusConnection &Bus)
 {
   TPlayerAvailability availability;
-  const QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected() && bus.interface()) {
-    const QStringList names = bus.interface()->registeredServiceNames().value();
+  if (Bus.isConnected() && Bus.interface()) {
+    const QStringList names = Bus.interface()->registeredServiceNames().value();
     for (const QString &name : names)
-      if (name.startsWith(QLatin1String(kMprisPrefix)) && !name.startsWith(QLatin1String(kOwnMprisName)))
+      if (name.startsWith(QLatin1String(kMprisPrefix)) && !name.startsWith(QLatin1String(TMprisMediaKeys::kServiceName)))
         availability.OutsidePlayer = true;
   }
   return availability;

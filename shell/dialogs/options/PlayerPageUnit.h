@@ -3,6 +3,8 @@
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
+class QDBusConnection;
+
 // Which players this machine offers besides the built-in one.
 struct TPlayerAvailability
 {
@@ -13,6 +15,7 @@ struct TPlayerAvailability
 
   // Asks the session bus; the media engine is not part of this build.
   static TPlayerAvailability OfThisMachine();
+  static TPlayerAvailability OnBus(const QDBusConnection &Bus);
 };
 
 // The player the program drives and how it counts plays. The choice decides which controls of

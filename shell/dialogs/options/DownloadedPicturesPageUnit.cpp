@@ -1,0 +1,52 @@
+#include "shell/dialogs/options/DownloadedPicturesPageUnit.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace DownloadedPicturesPageUnit_cpp {
+
+const TOptionsBindings &downloadedBindings()
+{
+  using R = TRegLumora;
+  static const TOptionsBindings table = {
+    BindEdit("DownloadPicFolderEdit", &R::GetDownloadedPicturesPaths, &R::SetDownloadedPicturesPaths),
+    BindCheck("ADDDBCopyCoverCheckBox", &R::GetCopyCovers, &R::SetCopyCovers),
+  };
+  return table;
+}
+
+} // namespace DownloadedPicturesPageUnit_cpp
+
+using namespace DownloadedPicturesPageUnit_cpp;
+
+TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
+  : TOptionsPage(State, 4, Parent), FSettings(Settings)
+{
+  setObjectName(QStringLiteral("ExcludeListTS"));
+  auto *page = new QVBoxLayout(this);
+  QBoxLayout *group = OptionsGroupLayout(AddOptionsGroup(page, QStringLiteral(" Downloaded Pictures ")));
+  FTarget.Buttons << AddOptionsRadio(group, "DownloadToAlbumFolderRadioButton",
+                                     QStringLiteral("Download pictures to album folder"))
+                  << AddOptionsRadio(group, "DownloadToSpecificFolderRadioButton",
+                                     QStringLiteral("Download to specific folder"));
+  FTarget.Values << 1 << 0;
+  AddOptionsFolderEdit(group, this, Prompts, "DownloadPicFolderEdit", "BrowsePicFolderAction");
+  AddOptionsCheck(group, "ADDDBCopyCoverCheckBox", QStringLiteral("Auto copy album pictures"));
+  AddOptionsNote(group, QStringLiteral("Pictures found by Add Album Pictures, by drag and drop and by Synchronize are "
+                                       "copied by the rule chosen on this page."));
+  page->addStretch(1);
+}
+
+void TDownloadedPicturesPage::LoadSettings()
+{
+  LoadOptionsBindings(FSettings, *this, downloadedBindings());
+  FTarget.Check(FSettings.GetAVCopyToFolders() ? 1 : 0);
+}
+
+void TDownloadedPicturesPage::SaveSettings()
+{
+  SaveOptionsBindings(FSettings, *this, downloadedBindings());
+  if (const std::optional<int> target = FTarget.Checked())
+    FSettings.SetAVCopyToFolders(*target == 1);
+}
