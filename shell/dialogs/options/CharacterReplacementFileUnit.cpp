@@ -1,7 +1,8 @@
 #include "shell/dialogs/options/CharacterReplacementFileUnit.h"
 
+#include "platform/xml/XmlDocument.h"
+
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -30,11 +31,9 @@ void SaveCharacterReplacements(const QString &FileName, const QStringList &Origi
                    EscapeCharacterReplacementText(Replacements.value(i)));
   body << QStringLiteral("</characters>") << QStringLiteral("</template>");
   QString text = body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-  const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-  const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n")
-                                .arg(latin1 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
-  text.prepend(declaration);
-  const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+  const QString encoding = LumoraXml::WritableEncoding(QStringLiteral("ISO-8859-1"), text);
+  text.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n").arg(encoding));
+  const QByteArray bytes = LumoraXml::EncodeText(text, encoding);
   QDir().mkpath(QFileInfo(FileName).absolutePath());
   QSaveFile file(FileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
