@@ -26,7 +26,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace OptionsPageScreenshotsTest_cpp {
 
@@ -99,6 +101,27 @@ TEST_F(OptionsPageScreenshots, EveryPageIsShownWithItsSettings)
     EXPECT_TRUE(shot.save(file));
     EXPECT_GE(page->sizeHint().height(), 100);
   }
+}
+
+TEST_F(OptionsPageScreenshots, TheReplacementDialogAsksForBothTexts)
+{
+  const TOptionsPrompts prompts = TOptionsPrompts::Defaults();
+  QString original = "dj", replacement = "DJ";
+  bool word = true;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    shown = true;
+    dialog->grab().save(BinaryDir() + "/options-replacement-dialog.png");
+    dialog->findChild<QLineEdit *>("ReplacementEdit")->setText("D.J.");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_TRUE(prompts.EditPair(nullptr, "Edit Word", original, replacement, &word));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(original, "dj");
+  EXPECT_EQ(replacement, "D.J.");
+  EXPECT_TRUE(word);
 }
 
 } // namespace OptionsPageScreenshotsTest_cpp
