@@ -174,19 +174,20 @@ TEST_F(OptionsFilePages, ReplacementCharactersRoundTripThroughTheirFile)
 {
   const QString file = Folder + "CharacterReplacement.xml";
   TFileRenameWizardPage page(State, Settings(), file);
-  QList<std::pair<QString, QString>> answers = {{"?", ""}, {"#", "No."}, {"\"", "'"}, {"<", "("}, {"@", " at "}};
-  page.Prompts.EditPair = [&](QWidget *, const QString &, QString &Original, QString &Replacement, bool *) {
+  QList<std::pair<QString, QString>> answers = {{"?", ""}, {"#", "N"}, {"\"", "'"}, {"<", "("}, {"", "x"}, {"@", " "}};
+  page.Prompts.EditCharacters = [&](QWidget *, QString &Original, QString &Replacement) {
     std::tie(Original, Replacement) = answers.takeFirst();
     return true;
   };
   page.LoadSettings();
-  for (int i = 0; i < 5; ++i)
+  // An answer without an original adds nothing.
+  for (int i = 0; i < 6; ++i)
     page.Replacements().Add();
   page.SaveSettings();
   TParseObject parse;
   parse.LoadCharacterReplacements(file);
   EXPECT_EQ(parse.FromTexts, QStringList({"?", "#", "\"", "<", "@"}));
-  EXPECT_EQ(parse.ToTexts, QStringList({"", "No.", "'", "(", " at "}));
+  EXPECT_EQ(parse.ToTexts, QStringList({"", "N", "'", "(", " "}));
 
   // The nine forbidden characters cannot be removed; others can.
   TFileRenameWizardPage again(State, Settings(), file);

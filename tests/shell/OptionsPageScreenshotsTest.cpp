@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace OptionsPageScreenshotsTest_cpp {
@@ -122,6 +123,23 @@ TEST_F(OptionsPageScreenshots, TheReplacementDialogAsksForBothTexts)
   EXPECT_EQ(original, "dj");
   EXPECT_EQ(replacement, "D.J.");
   EXPECT_TRUE(word);
+
+  // The replacement characters: one character each.
+  QString character = "?", by = "_";
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    dialog->grab().save(BinaryDir() + "/options-character-dialog.png");
+    auto *edit = dialog->findChild<QLineEdit *>("ReplacementEdit");
+    edit->clear();
+    for (const char *typed : {"-", "="}) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+      QApplication::sendEvent(edit, &key);
+    }
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_TRUE(prompts.EditCharacters(nullptr, character, by));
+  EXPECT_EQ(by, "-");
 }
 
 } // namespace OptionsPageScreenshotsTest_cpp

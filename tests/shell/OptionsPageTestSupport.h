@@ -63,6 +63,7 @@ protected:
     TOptionsPrompts prompts;
     prompts.InputText = [](QWidget *, const QString &, const QString &, QString &) { return false; };
     prompts.EditPair = [](QWidget *, const QString &, QString &, QString &, bool *) { return false; };
+    prompts.EditCharacters = [](QWidget *, QString &, QString &) { return false; };
     prompts.ChooseProgram = [](QWidget *, const QString &) { return QString(); };
     prompts.ChooseFolder = [](QWidget *, const QString &) { return QString(); };
     return prompts;

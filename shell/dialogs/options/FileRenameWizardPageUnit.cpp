@@ -64,9 +64,7 @@ TFileRenameWizardPage::TFileRenameWizardPage(TOptionsDialogState &State, TRegLum
                                    "RemoveButton", this);
   FReplacements->AddButton()->setText(QStringLiteral("Add"));
   FReplacements->EditButton()->setText(QStringLiteral("Edit"));
-  const auto ask = [this](QStringList &Row) {
-    return Prompts.EditPair(this, QStringLiteral("Replacement for Illegal Characters"), Row[0], Row[1], nullptr);
-  };
+  const auto ask = [this](QStringList &Row) { return Prompts.EditCharacters(this, Row[0], Row[1]) && !Row.at(0).isEmpty(); };
   FReplacements->AskNew = ask;
   FReplacements->AskChanged = ask;
   FReplacements->OnSelection = [this] { replacementChosen(); };

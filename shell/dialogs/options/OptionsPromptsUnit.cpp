@@ -6,19 +6,27 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace OptionsPromptsUnit_cpp {
 
-bool editPairDialog(QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement, bool *TreatAsWord)
+bool editPairDialog(QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement, bool *TreatAsWord,
+                    int MaxLength = 0, const QString &Header = QString())
 {
   QDialog dialog(Parent);
   dialog.setWindowTitle(Caption);
   auto *form = new QFormLayout(&dialog);
+  if (!Header.isEmpty())
+    form->addRow(new QLabel(Header));
   auto *original = new QLineEdit(Original);
   original->setObjectName(QStringLiteral("OriginalEdit"));
   auto *replacement = new QLineEdit(Replacement);
   replacement->setObjectName(QStringLiteral("ReplacementEdit"));
+  if (MaxLength > 0) {
+    original->setMaxLength(MaxLength);
+    replacement->setMaxLength(MaxLength);
+  }
   form->addRow(QStringLiteral("Original:"), original);
   form->addRow(QStringLiteral("Replacement:"), replacement);
   QCheckBox *word = nullptr;
@@ -52,7 +60,15 @@ TOptionsPrompts TOptionsPrompts::Defaults()
       Value = text;
     return ok;
   };
-  prompts.EditPair = OptionsPromptsUnit_cpp::editPairDialog;
+  prompts.EditPair = [](QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement,
+                        bool *TreatAsWord) {
+    return OptionsPromptsUnit_cpp::editPairDialog(Parent, Caption, Original, Replacement, TreatAsWord);
+  };
+  prompts.EditCharacters = [](QWidget *Parent, QString &Original, QString &Replacement) {
+    return OptionsPromptsUnit_cpp::editPairDialog(
+      Parent, QStringLiteral("Replacement for Illegal Characters"), Original, Replacement, nullptr, 1,
+      QStringLiteral("Only one single character can be set as original and replacement"));
+  };
   prompts.ChooseProgram = [](QWidget *Parent, const QString &Current) {
     return QFileDialog::getOpenFileName(Parent, QString(), Current, QStringLiteral("All files (*)"));
   };

@@ -17,6 +17,8 @@ struct TOptionsPrompts
   std::function<bool(QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement,
                      bool *TreatAsWord)>
     EditPair;
+  // A character that file names may not hold and the one put in its place (one character each).
+  std::function<bool(QWidget *Parent, QString &Original, QString &Replacement)> EditCharacters;
   // A program file, starting at Current; empty when cancelled.
   std::function<QString(QWidget *Parent, const QString &Current)> ChooseProgram;
   // A folder, starting at Current; empty when cancelled.
