@@ -73,7 +73,7 @@ private:
 };
 
 // A player that only tells its file, length and submission state.
-class TStatusPlayer : public TAbstractPlayer
+class TLastFMStatusPlayer : public TAbstractPlayer
 {
 public:
   void GetFileName(QString &FileName) const override { FileName = File; }
@@ -127,7 +127,7 @@ protected:
   std::unique_ptr<TScrobblerServer> Server;
   std::unique_ptr<TLastFMController> Controller;
   TLastFMAccount Account;
-  TStatusPlayer Player;
+  TLastFMStatusPlayer Player;
   bool Switch = true;
   qint64 Now = 0;
 };
