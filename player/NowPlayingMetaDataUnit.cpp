@@ -806,9 +806,13 @@ void TNowPlayingMetaDataManager::UpdateNowPlayingMetaData()
   const QString file = player ? player->GetFileName() : QString();
   if (file.isEmpty())
     return;
+  FCacheThreads.removeAll(nullptr);
+  // A track change told twice: the read that runs already serves both.
+  for (const QPointer<QThread> &running : std::as_const(FCacheThreads))
+    if (auto *cache = qobject_cast<TMetaDataCacheThread *>(running.data()); cache && cache->FileName() == file && !cache->isFinished())
+      return;
   auto *thread = new TMetaDataCacheThread(*this, file, FHost->QueueCurrentDetailId(), FHost->WMASupported(),
                                           FHost->TemplateFolder());
-  FCacheThreads.removeAll(nullptr);
   FCacheThreads << thread;
   connect(thread, &TMetaDataCacheThread::Done, this, &TNowPlayingMetaDataManager::cacheThreadDone);
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
