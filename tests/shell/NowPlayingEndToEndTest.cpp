@@ -126,6 +126,13 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       run = nowplayinge2e::playerctl({"play"});
       EXPECT_TRUE(WaitUntil([&] { return player->IsPlaying(); }));
       EXPECT_EQ(player->GetFileName(), files[0]);
+      // The desktop moves the playing track to a place and reads where it is.
+      run = nowplayinge2e::playerctl({"position", "7"});
+      EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 7; })) << player->GetPosition();
+      run = nowplayinge2e::playerctl({"position"});
+      // playerctl adds the time since it asked, as the track plays on.
+      EXPECT_NEAR(run.Output.trimmed().toDouble(), 7.0, 0.5) << run.Output.toStdString();
 
       // Stopped, the desktop sees nothing playing and the empty page is rendered.
       Form.ActionDataModule()->FindAction("StopAction")->trigger();
