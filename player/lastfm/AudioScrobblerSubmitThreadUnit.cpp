@@ -168,7 +168,10 @@ void TAudioScrobblerSubmitThread::PerformHandshake()
   const QString op = QStringLiteral("PerformHandshake");
   log(op, QStringLiteral("Start"));
   FHandshaken = true;
-  const QString url = FHandshakeHost + HandshakePath(FUserName);
+  QString host = FHandshakeHost;
+  while (host.endsWith(QLatin1Char('/')))
+    host.chop(1);
+  const QString url = host + HandshakePath(FUserName);
   if (!FProxyAddress.isEmpty()) {
     log(op, QStringLiteral("ProxyAdress: ") + FProxyAddress);
     log(op, QStringLiteral("ProxyUsername: ") + FProxyUser);

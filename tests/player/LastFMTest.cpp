@@ -98,7 +98,8 @@ protected:
     Controller->SetClock([this] { return Now; });
     Account.UserName = "ivy";
     Account.Password = "s3cret";
-    Account.HandshakeHost = Server->Host();
+    // As a user may type it, with a closing "/".
+    Account.HandshakeHost = Server->Host() + "/";
   }
 
   // One submission run to its end; false when none started.

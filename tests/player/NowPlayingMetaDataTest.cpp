@@ -18,6 +18,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,10 @@ public:
     info.FileName = DatabaseFile;
     return std::make_unique<TAdoConnection>(info);
   }
-  int AlbumOfTrack(int, QString &PictureFile) override
+  int AlbumOfTrack(int DetailId, QString &PictureFile) override
   {
-    PictureFile.clear();
-    return -1;
+    PictureFile = DetailId == 1 ? Picture : QString();
+    return DetailId == 1 ? Album : -1;
   }
   const IDatabaseSession *DatabaseSession() override { return nullptr; }
   void NowPlayingInfoReady() override { ++InfoReady; }
@@ -131,6 +132,8 @@ public:
   QList<double> Gains;
   QString Temp;
   QString DatabaseFile;
+  int Album = -1;
+  QString Picture;
   int InfoReady = 0;
   QMutex Lock;
   QSet<QThread *> Threads;
@@ -171,6 +174,27 @@ for name, frames in zip(sys.argv[2:], cases):
             0)
     << err.toStdString();
   return files;
+}
+
+// A collection file with one row per file (ids from 1), each "Nina Vale - Blue Hour".
+void metaDataCollection(const QString &DatabaseFile, const QStringList &Files)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = DatabaseFile;
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  db.Execute("CREATE TABLE tblDetail (detail_id INTEGER PRIMARY KEY, path TEXT, filename TEXT, artist TEXT, title TEXT, "
+             "subtitle TEXT, remix TEXT, album TEXT, AlbumSubtitle TEXT, relyear INT, recyear INT, rating INT, Quality INT, "
+             "releasetype INT, total_cds INT, publisher TEXT, total_tracks INT, current_track INT, songlength INT, genre TEXT, "
+             "Obscure INT, comment TEXT, bitrate INT, vbr_cbr INT)");
+  int id = 1;
+  for (const QString &file : Files) {
+    const auto [folder, name] = ManagementSql::SplitFileName(file);
+    db.Execute("INSERT INTO tblDetail VALUES (?, ?, ?, 'Nina Vale', 'Blue Hour', '', '', 'Late', '', 0, 1987, 204, 3, 1, 1, "
+               "'Label', 9, 4, 200, 'Jazz', 0, 'liner', 160, 1)",
+               {id++, folder, name});
+  }
 }
 
 class NowPlayingMetaDataTest : public ::testing::Test
@@ -288,6 +312,14 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
   const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});
   Host.Fake.File = files[0];
   Host.InCollection << files[0];
+  // The track's album and its picture come from the collection, on the read's own connection.
+  Host.DatabaseFile = Folder + "/collection.sqlite";
+  metaDataCollection(Host.DatabaseFile, files);
+  Host.Album = 3;
+  Host.Picture = Folder + "/cover.jpg";
+  lumora::test::WriteFile(Host.Picture, "jpeg");
+  QList<QVariantMap> published;
+  Manager.SetPublisher([&published](const QVariantMap &Metadata) { published << Metadata; });
   TMetaDataCacheResult ready;
   QObject::connect(&Manager, &TNowPlayingMetaDataManager::TrackReady, &Manager,
                    [&ready](const TMetaDataCacheResult &Result) { ready = Result; });
@@ -300,8 +332,20 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
   EXPECT_EQ(Manager.GetDetailId(), 7);
   EXPECT_EQ(Host.Gains, QList<double>{1.0});
   EXPECT_EQ(QFileInfo(Manager.GetXSLFile()).fileName(), "ear.xsl");
+  EXPECT_EQ(ready.AlbumId, 3);
+  EXPECT_EQ(ready.PictureFile, Host.Picture);
+  ASSERT_EQ(published.size(), 1);
+  const QVariantMap desktop = published.first();
+  EXPECT_EQ(desktop.value("xesam:title").toString(), "Lanterns");
+  EXPECT_EQ(desktop.value("xesam:artist").toStringList(), QStringList{"Ivy Marsh"});
+  EXPECT_FALSE(desktop.contains("xesam:album"));
+  EXPECT_EQ(desktop.value("mpris:length").toLongLong(), 180LL * 1000000);
+  EXPECT_EQ(desktop.value("mpris:trackid").toString(), "/org/lumorastudio/track/7");
+  EXPECT_EQ(desktop.value("mpris:artUrl").toString(), QUrl::fromLocalFile(Host.Picture).toString());
   ASSERT_TRUE(waitForMetaData([&] { return !page.isEmpty(); }));
   EXPECT_EQ(Host.allThreads(), QSet<QThread *>{QThread::currentThread()});
+  Manager.PublishNowPlaying(true);
+  EXPECT_TRUE(published.last().isEmpty());
 }
 
 TEST_F(NowPlayingMetaDataTest, AReadThatTheNextTrackOvertookChangesNothing)
@@ -326,24 +370,7 @@ TEST_F(NowPlayingMetaDataTest, TracksTheProgramCannotReadComeFromTheirRows)
   const QString wma = Folder + "/it's here.wma", cda = Folder + "/Track01.cda";
   for (const QString &file : {wma, cda})
     lumora::test::WriteFile(file, "not decodable here");
-  {
-    TAdoConnectionInfo info;
-    info.Engine = TAdoEngine::SQLite;
-    info.FileName = Host.DatabaseFile;
-    info.CreateIfMissing = true;
-    TAdoConnection db(info);
-    db.Execute("CREATE TABLE tblDetail (detail_id INTEGER PRIMARY KEY, path TEXT, filename TEXT, artist TEXT, title TEXT, "
-               "subtitle TEXT, remix TEXT, album TEXT, AlbumSubtitle TEXT, relyear INT, recyear INT, rating INT, Quality INT, "
-               "releasetype INT, total_cds INT, publisher TEXT, total_tracks INT, current_track INT, songlength INT, genre TEXT, "
-               "Obscure INT, comment TEXT, bitrate INT, vbr_cbr INT)");
-    int id = 1;
-    for (const QString &file : {wma, cda}) {
-      const auto [folder, name] = ManagementSql::SplitFileName(file);
-      db.Execute("INSERT INTO tblDetail VALUES (?, ?, ?, 'Nina Vale', 'Blue Hour', '', '', 'Late', '', 0, 1987, 204, 3, 1, 1, "
-                 "'Label', 9, 4, 200, 'Jazz', 0, 'liner', 160, 1)",
-                 {id++, folder, name});
-    }
-  }
+  metaDataCollection(Host.DatabaseFile, {wma, cda});
   const struct
   {
     QString File;

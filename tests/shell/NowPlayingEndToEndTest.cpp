@@ -139,6 +139,8 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       EXPECT_TRUE(WaitUntil([&] { return QFileInfo(manager.GetXSLFile()).fileName() == "nofile.xsl"; }));
       run = nowplayinge2e::playerctl({"status"});
       EXPECT_EQ(run.Output.trimmed(), "Stopped");
+      run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
+      EXPECT_TRUE(run.Output.trimmed().isEmpty()) << run.Output.toStdString();
       EXPECT_TRUE(QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("No Track Playing"));
       Form.grab().save(BinaryDir() + "/nowplaying-main-window.png");
     },
