@@ -133,6 +133,11 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       run = nowplayinge2e::playerctl({"position"});
       // playerctl adds the time since it asked, as the track plays on.
       EXPECT_NEAR(run.Output.trimmed().toDouble(), 7.0, 0.5) << run.Output.toStdString();
+      // A step forward and back is a seek from where it plays.
+      run = nowplayinge2e::playerctl({"position", "3+"});
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();
+      run = nowplayinge2e::playerctl({"position", "4-"});
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 6; })) << player->GetPosition();
 
       // Stopped, the desktop sees nothing playing and the empty page is rendered.
       Form.ActionDataModule()->FindAction("StopAction")->trigger();
