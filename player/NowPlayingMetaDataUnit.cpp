@@ -838,6 +838,18 @@ void TNowPlayingMetaDataManager::cacheThreadDone(const TMetaDataCacheResult &Res
     RefreshNowPlayingInfo();
 }
 
+void TNowPlayingMetaDataManager::WaitForWorkers()
+{
+  if (FWorker) {
+    FStopRequest = true;
+    FWorker->RequestStop();
+    FWorker->wait();
+  }
+  for (const QPointer<QThread> &thread : std::as_const(FCacheThreads))
+    if (thread)
+      thread->wait();
+}
+
 // ---------------------------------------------------------------------------- the desktop
 
 QVariantMap TNowPlayingMetaDataManager::MprisMetadata() const

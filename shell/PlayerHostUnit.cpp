@@ -11,6 +11,8 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "shell/LumoraMainFormUnit.h"
@@ -124,6 +126,9 @@ TPlayerHost::~TPlayerHost()
 {
   if (GHost == this)
     GHost = nullptr;
+  // The now-playing workers read the collection and ask the player: they end before either goes.
+  GetNowPlayingMetaDataManager().WaitForWorkers();
+  GetNowPlayingMetaDataManager().SetDatabase(nullptr, nullptr, nullptr);
   GetNowPlayingMetaDataManager().SetPublisher({});
   if (FLastFM) {
     FLastFM->StopTimer();
@@ -210,7 +215,14 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLu
     TLastFMController::ApplySettings();
     break;
   case TPlayerManager::aeTrackChange:
-    GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+    trackChanged();
+    break;
+  case TPlayerManager::aeTimer:
+    // A read deferred while the collection was being written follows once it is done.
+    if (TLumoraSession *session = TLumoraSession::GetSession(); session && session->TrackChangeDeferred() && !collectionBusy()) {
+      session->SetTrackChangeDeferred(false);
+      GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+    }
     break;
   case TPlayerManager::aeStateChange:
     stateChanged();
@@ -280,6 +292,26 @@ void TPlayerHost::trackEnded()
     list.MoveNext();
   }
   NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, list.GetCurrentIndex(), nullptr);
+}
+
+bool TPlayerHost::collectionBusy() const
+{
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  return modules && modules->Collection().DBEConnection().InTransaction();
+}
+
+void TPlayerHost::trackChanged()
+{
+  LogMessage(QStringLiteral("[PerformTrackChange]"), llInfo, true);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (collectionBusy()) {
+    if (session)
+      session->SetTrackChangeDeferred(true);
+    return;
+  }
+  if (session)
+    session->SetTrackChangeDeferred(false);
+  GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
 }
 
 void TPlayerHost::stateChanged()

@@ -51,6 +51,10 @@ public:
 private:
   void trackEnded();
   void stateChanged();
+  // A track change reads the new track's data, unless the collection's main connection is inside
+  // a transaction: then the read waits for the player's next tick after it.
+  void trackChanged();
+  bool collectionBusy() const;
   // The now-playing data reads the open collection and reaches the desktop's MPRIS service.
   void connectNowPlaying();
   void submissionPoint();

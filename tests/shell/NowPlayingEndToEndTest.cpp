@@ -12,6 +12,9 @@
 #include "RemoteClientProcess.h"
 
 #include "core/L2GlobalUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "player/BassPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
@@ -80,9 +83,14 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       const auto connection = QObject::connect(&manager, &TNowPlayingMetaDataManager::PageReady, &manager,
                                                [&page](const QString &Page) { page = Page; });
 
+      // While the collection is being written the read waits; the player's next tick after it starts it.
+      TAdoConnection &main = TLumoraDataModules::Get()->Collection().DBEConnection();
+      main.BeginTrans();
       Form.ActionDataModule()->FindAction("PlayAction")->trigger();
       ASSERT_TRUE(player->IsPlaying());
       EXPECT_EQ(player->GetFileName(), files[0]);
+      EXPECT_FALSE(WaitUntil([&] { return manager.Data().FileName == files[0]; }, 1000));
+      main.CommitTrans();
       clock.Advance(1000);
       ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == files[0] && manager.GetDetailId() > 0; }));
       QString title;
