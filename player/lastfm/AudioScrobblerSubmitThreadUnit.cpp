@@ -133,8 +133,13 @@ bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *
     loop.exec();
   const bool ok = reply->error() == QNetworkReply::NoError;
   Answer = reply->readAll();
-  if (!ok)
+  if (!ok) {
+    // The message names the address, whose query holds the session's token.
     Error = reply->errorString();
+    for (const QString &form : {Url, request.url().toString(), QString::fromUtf8(request.url().toEncoded())})
+      if (!form.isEmpty())
+        Error.replace(form, withoutToken(Url));
+  }
   delete reply;
   return ok;
 }
