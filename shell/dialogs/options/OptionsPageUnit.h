@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class TStandardDatabaseDataModule;
+
 // What the pages of one Options dialog share while it is open. The dialog owns it; a page keeps a
 // reference for its whole life.
 struct TOptionsDialogState
@@ -12,6 +14,13 @@ struct TOptionsDialogState
   bool TablesChanged = false;
   // Shows the page of the navigation node with this id (the pages' link labels call it).
   std::function<void(int NodeId)> GotoPage;
+  // The system database (external applications, drop-down tables, picture exclusions); nullptr
+  // where the program has none, and the pages that need it then keep their controls disabled.
+  TStandardDatabaseDataModule *System = nullptr;
+  // For the Player page to call whenever the user chooses another player (1 built-in, 2 Qt
+  // Multimedia, 3 and 4 outside players): the Internet page enables last.fm only for the two
+  // built-in ones (it starts from the stored player type). Empty until the Internet page sets it.
+  std::function<void(int PlayerType)> PlayerChosen;
 };
 
 // One page of the Options dialog (one index of its page control). A page builds its controls in its

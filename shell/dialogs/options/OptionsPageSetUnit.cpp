@@ -1,0 +1,3 @@
+#include "shell/dialogs/options/OptionsPageSetUnit.h"
+
+std::vector<TOptionsPage *> CreateTaggingFilePlayerPages(TOptionsDialogState &, QWidget *) { return {}; }
