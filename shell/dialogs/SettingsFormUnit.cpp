@@ -1,5 +1,6 @@
 #include "shell/dialogs/SettingsFormUnit.h"
 
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -302,4 +303,5 @@ void InstallOptionsDialog()
   windows.ShowOptions = [](int Page) { return TSettingsForm::ShowOptions(Page) == QDialog::Accepted; };
   TToolLauncherActions::SetToolWindows(std::move(windows));
   TAddFilesDialogForm::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
+  TCustomBrowserViewFrame::ShowOptions = [](int Page) { TSettingsForm::ShowOptions(Page); };
 }

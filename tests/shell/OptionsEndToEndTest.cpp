@@ -31,9 +31,10 @@ namespace OptionsEndToEndTest_cpp {
 
 using namespace lumora::test;
 
-// Triggers "Options..." and runs Script on the dialog it shows.
-void InOptions(TLumoraMainForm &Form, const std::function<void(TSettingsForm &)> &Script)
+// Triggers Command and runs Script on the Options dialog it shows.
+void InOptions(QAction *Command, const std::function<void(TSettingsForm &)> &Script)
 {
+  ASSERT_TRUE(Command && Command->isEnabled());
   bool shown = false;
   QTimer::singleShot(0, [&] {
     auto *dialog = qobject_cast<TSettingsForm *>(QApplication::activeModalWidget());
@@ -41,10 +42,7 @@ void InOptions(TLumoraMainForm &Form, const std::function<void(TSettingsForm &)>
     shown = true;
     Script(*dialog);
   });
-  QAction *options = Form.ActionDataModule()->FindAction("actSettings");
-  ASSERT_TRUE(options && options->isEnabled());
-  EXPECT_EQ(options->shortcut(), QKeySequence("Ctrl+O"));
-  options->trigger();
+  Command->trigger();
   EXPECT_TRUE(shown);
 }
 
@@ -83,7 +81,10 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     Form.grab().save(BinaryDir() + "/options-main-window-before.png");
     list->GetTree()->grab(QRect(0, 0, 500, 80)).save(BinaryDir() + "/options-track-list-before.png");
 
-    InOptions(Form, [](TSettingsForm &Dialog) {
+    QAction *options = Form.ActionDataModule()->FindAction("actSettings");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->shortcut(), QKeySequence("Ctrl+O"));
+    InOptions(options, [](TSettingsForm &Dialog) {
       Dialog.resize(900, 680);
       // "Options..." opens on the general page.
       EXPECT_EQ(Dialog.FocusedNodeId(), 1);
@@ -115,7 +116,7 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     list->GetTree()->grab(QRect(0, 0, 500, 80)).save(BinaryDir() + "/options-track-list-after.png");
 
     const QString before = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT);
-    InOptions(Form, [](TSettingsForm &Dialog) {
+    InOptions(options, [](TSettingsForm &Dialog) {
       Dialog.GotoPage(12);
       Dialog.findChild<QComboBox *>("ThemeComboBox")->setCurrentIndex(3);
       Dialog.GotoPage(15);
@@ -124,6 +125,13 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     });
     const QStringList after = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT).split("\r\n");
     EXPECT_EQ(after, before.split("\r\n"));
+
+    // The music library's own "Music Library Options..." opens on its page.
+    InOptions(library->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
+      EXPECT_EQ(Dialog.FocusedNodeId(), 18);
+      EXPECT_EQ(Dialog.PageControl()->currentIndex(), 11);
+      Dialog.CancelButton()->click();
+    });
   });
 }
 
