@@ -149,7 +149,7 @@ TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *Syste
 
   FTree->setObjectName(QStringLiteral("VST"));
   FTree->setHeaderHidden(true);
-  FTree->setFixedWidth(220);
+  FTree->setFixedWidth(250);
   // Every node stays in sight: nothing folds, by click, key or double click.
   FTree->setItemsExpandable(false);
   FTree->setExpandsOnDoubleClick(false);

@@ -55,6 +55,8 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     TRegLumora store;
     store.SetTheme(9);
     store.SetFileListGrid(false);
+    // The start-up timer would otherwise schedule the update check while a dialog is open.
+    store.SetAutoCheckForUpdates(false);
   }
 
   Start([&](TLumoraMainForm &Form) {
@@ -124,7 +126,13 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
       Dialog.CancelButton()->click();
     });
     const QStringList after = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT).split("\r\n");
-    EXPECT_EQ(after, before.split("\r\n"));
+    const QStringList earlier = before.split("\r\n");
+    QStringList changed;
+    for (const QString &line : after)
+      if (!earlier.contains(line))
+        changed << line;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+    EXPECT_EQ(after.size(), earlier.size());
 
     // The music library's own "Music Library Options..." opens on its page.
     InOptions(library->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {

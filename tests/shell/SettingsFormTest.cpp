@@ -15,6 +15,7 @@
 #include "platform/RegistryFile.h"
 #include "shell/dialogs/AppLinkDialogUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
+#include "shell/dialogs/options/FileBrowserPageUnit.h"
 #include "shell/dialogs/options/GeneralPageUnit.h"
 #include "shell/dialogs/options/MusicLibraryPageUnit.h"
 #include "shell/dialogs/options/PathsPageUnit.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -71,6 +73,7 @@ protected:
     TGeneralPage::TerminateApplication = nullptr;
     TPathsPage::RunLinkDialog = nullptr;
     TMusicLibraryPage::CustomizeNode = nullptr;
+    TFileBrowserPage::ChooseFolder = nullptr;
     TLumoraSession::GetSession()->SetPartyMode(false);
     System.reset();
     TLumoraApplicationEventManager::Free();
@@ -597,6 +600,32 @@ TEST_F(SettingsFormTest, ColourButtonsShowTheirEditsAndTheListColoursAreStored)
   EXPECT_EQ(registry.ReadInteger("cTagsMP3"), 0x00336699);
   EXPECT_EQ(registry.ReadInteger("cNoTagsMP3"), 0x00CC99FF);
   EXPECT_EQ(registry.ReadInteger("cTextColor"), 0x000080);
+}
+
+TEST_F(SettingsFormTest, TheFileBrowserFoldersAreOneALine)
+{
+  Settings().SetFBExtraPaths("/music/one\r\n/music/two words");
+  TFileBrowserPage::ChooseFolder = [](QWidget *) { return QStringLiteral("/music/three"); };
+  auto form = Dialog();
+  auto *page = static_cast<TFileBrowserPage *>(form->Page(24));
+  QListWidget *paths = page->PathsList();
+  ASSERT_EQ(paths->count(), 2);
+  EXPECT_EQ(paths->item(1)->text(), "/music/two words");
+  auto *remove = Control<QPushButton>(*form, "FBRemovePathAction");
+  EXPECT_FALSE(remove->isEnabled());
+  paths->item(0)->setSelected(true);
+  EXPECT_TRUE(remove->isEnabled());
+  remove->click();
+  Control<QPushButton>(*form, "FBAddPathAction")->click();
+  form->SaveSettings();
+  EXPECT_EQ(Settings().GetFBExtraPaths(), "/music/two words\r\n/music/three");
+
+  // An empty list is stored as the empty text, and reads back as no folder.
+  auto again = Dialog();
+  static_cast<TFileBrowserPage *>(again->Page(24))->PathsList()->clear();
+  again->SaveSettings();
+  EXPECT_EQ(Settings().GetFBExtraPaths(), "");
+  EXPECT_EQ(static_cast<TFileBrowserPage *>(Dialog()->Page(24))->PathsList()->count(), 0);
 }
 
 // ============================================================================ after OK

@@ -247,7 +247,7 @@ TVXASpinEditXP *TOptionsPageBuilder::Spin(const char *Name, const QString &Label
   spin->setObjectName(QLatin1String(Name));
   spin->SetMinValue(Min);
   spin->SetMaxValue(Max);
-  spin->setMinimumWidth(80);
+  spin->setMinimumSize(90, 24);
   addLabelled(FPage, Layout(), Label, spin, Unit);
   return spin;
 }
