@@ -44,6 +44,9 @@ public:
   int FocusedNodeId() const;
   TOptionsDialogState &State() { return FState; }
 
+  // Escape and closing the window answer as Cancel does (modal result 2).
+  void reject() override { done(2); }
+
 private:
   void buildNavigationTree();
   void focusChanged(QTreeWidgetItem *Item);

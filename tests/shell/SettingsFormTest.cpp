@@ -595,7 +595,11 @@ TEST_F(SettingsFormTest, ColourButtonsShowTheirEditsAndTheListColoursAreStored)
   // A value the key does not have shows the colour a new installation gets.
   EXPECT_EQ(Control<TVXAHTMLColorEditEx>(*form, "NT_MP3CE")->HTMLColor(), "FF99CC");
   Control<TVXAHTMLColorEditEx>(*form, "TextColorCE")->SetRGBColor(0x000080);
+  // A colour chosen with a button goes to the edit of its tag.
+  Control<TOptionsColorButton>(*form, "FBNotInDBColorPickerButton")->ChangeColor(0x0000FF00);
+  EXPECT_EQ(Control<TVXAHTMLColorEditEx>(*form, "FBNotInDBVXAHTMLColorEditEx")->HTMLColor(), "00FF00");
   form->SaveSettings();
+  EXPECT_EQ(Settings().GetFBNotInDBColor(), 0x0000FF00);
   ASSERT_TRUE(registry.OpenKeyReadOnly(REG_ROOT + "Preferences\\Colors"));
   EXPECT_EQ(registry.ReadInteger("cTagsMP3"), 0x00336699);
   EXPECT_EQ(registry.ReadInteger("cNoTagsMP3"), 0x00CC99FF);
@@ -853,6 +857,16 @@ TEST_F(SettingsFormTest, CancelLeavesTheSettingsAndTheSystemDatabaseAsTheyWere)
             kCancelled);
   EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT), settingsBefore);
   EXPECT_EQ(AppRows(), rowsBefore);
+
+  // Escape is Cancel.
+  EXPECT_EQ(Show(8,
+                 [](TSettingsForm &Form) {
+                   Form.findChild<QCheckBox *>("FileListGridCheckBox")->toggle();
+                   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                   QApplication::sendEvent(&Form, &escape);
+                 }),
+            kCancelled);
+  EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT), settingsBefore);
 }
 
 } // namespace SettingsFormTest_cpp

@@ -178,10 +178,13 @@ void TOptionsColorButton::SetColor(TColor Value)
 void TOptionsColorButton::pick()
 {
   const QColor chosen = QColorDialog::getColor(qtColor(FColor), this);
-  if (!chosen.isValid())
-    return;
-  SetColor(windowsColor(chosen));
-  // The first colour edit of the dialog with this tag takes the colour.
+  if (chosen.isValid())
+    ChangeColor(windowsColor(chosen));
+}
+
+void TOptionsColorButton::ChangeColor(TColor Value)
+{
+  SetColor(Value);
   const auto edits = window()->findChildren<TVXAHTMLColorEditEx *>();
   for (TVXAHTMLColorEditEx *edit : edits)
     if (edit->property("colorTag").toInt() == FTag) {
@@ -225,6 +228,15 @@ namespace OptionsBindingUnit_cpp {
 // A label in front of Control on one row of Layout.
 void addLabelled(QWidget &Page, QBoxLayout *Layout, const QString &Label, QWidget *Control, const QString &Unit)
 {
+  // A long caption goes above its edit, which then has the whole width.
+  if (Label.size() > 40 && qobject_cast<QLineEdit *>(Control)) {
+    auto *label = new QLabel(Label, &Page);
+    label->setWordWrap(true);
+    label->setBuddy(Control);
+    Layout->addWidget(label);
+    Layout->addWidget(Control);
+    return;
+  }
   auto *row = new QHBoxLayout;
   if (!Label.isEmpty()) {
     auto *label = new QLabel(Label, &Page);

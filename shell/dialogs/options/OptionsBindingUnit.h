@@ -99,6 +99,8 @@ public:
   int Tag() const { return FTag; }
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // The user's choice: the button and the first colour edit of the dialog with its tag take it.
+  void ChangeColor(TColor Value);
 
 private:
   void pick();
