@@ -479,6 +479,11 @@ TEST_F(SettingsFormTest, ValuesNoControlCanShowStayAsTheyWere)
   EXPECT_EQ(Settings().GetArtistPicSize(), 100);
   EXPECT_EQ(Settings().GetUpdateInterval(), 7);
 
+  // An emptied number field stores the lowest value it allows, not a value it never offered.
+  Control<TVXASpinEditXP>(*form, "TagPaddingSpin")->SetSpinEditText("");
+  form->SaveSettings();
+  EXPECT_EQ(Settings().GetPadSize(), 512);
+
   // The Office 2007 theme alone has a colour.
   Control<QComboBox>(*form, "ThemeComboBox")->setCurrentIndex(9);
   EXPECT_TRUE(Control<QComboBox>(*form, "ThemeColorComboBox")->isVisibleTo(form->Page(8)));

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace OptionsBindingUnit_cpp {
@@ -102,9 +103,12 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
       row.Set(Settings, !box.isEnabled() ? 0 : box.isChecked() ? 2 : 1);
       break;
     }
-    case TOptionKind::Spin:
-      row.Set(Settings, controlOf<TVXASpinEditXP>(Page, row.Control).Value());
+    case TOptionKind::Spin: {
+      // An emptied or half-typed field stores the nearest value the setting allows.
+      const TVXASpinEditXP &spin = controlOf<TVXASpinEditXP>(Page, row.Control);
+      row.Set(Settings, std::clamp(spin.Value(), spin.MinValue(), std::max(spin.MinValue(), spin.MaxValue())));
       break;
+    }
     case TOptionKind::Edit:
       row.Set(Settings, controlOf<QLineEdit>(Page, row.Control).text());
       break;
