@@ -788,8 +788,12 @@ TEST_F(SettingsFormTest, TheApplicationListIsRewrittenInOrderWithOneDefault)
     Dialog.ParametersEdit()->setText("\"%directory%/%filename%\"");
     return true;
   };
+  // A double click where nothing is selected adds one.
   tree->clearSelection();
-  page->AddApplication();
+  const QPoint below(10, tree->viewport()->height() - 5);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, below, tree->viewport()->mapToGlobal(below), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &twice);
   ASSERT_EQ(tree->topLevelItemCount(), 3);
   tree->setCurrentItem(tree->topLevelItem(2));
   page->SetDefault();

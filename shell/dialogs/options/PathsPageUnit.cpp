@@ -59,6 +59,7 @@ TPathsPage::TPathsPage(TOptionsDialogState &State, QWidget *Parent)
   FApps->header()->resizeSection(acTarget, 160);
   FApps->setMinimumHeight(180);
   FApps->installEventFilter(this);
+  FApps->viewport()->installEventFilter(this);
   auto *add = new QPushButton(QStringLiteral("Add..."), this);
   add->setObjectName(QStringLiteral("ExtAppAddVXABitBtn"));
   FEdit->setObjectName(QStringLiteral("actEditApplication"));
@@ -82,7 +83,6 @@ TPathsPage::TPathsPage(TOptionsDialogState &State, QWidget *Parent)
   connect(FRemove, &QPushButton::clicked, this, &TPathsPage::RemoveApplication);
   connect(FSetDefault, &QPushButton::clicked, this, &TPathsPage::SetDefault);
   connect(FApps, &QTreeWidget::currentItemChanged, this, &TPathsPage::updateActions);
-  connect(FApps, &QTreeWidget::itemDoubleClicked, this, [this] { selectedItem() ? EditApplication() : AddApplication(); });
   updateActions();
 }
 
@@ -180,6 +180,11 @@ void TPathsPage::SetDefault()
 
 bool TPathsPage::eventFilter(QObject *Watched, QEvent *Event)
 {
+  // A double click edits the selected application, or adds one where none is selected.
+  if (Watched == FApps->viewport() && Event->type() == QEvent::MouseButtonDblClick && FApps->isEnabled()) {
+    selectedItem() ? EditApplication() : AddApplication();
+    return true;
+  }
   if (Watched == FApps && Event->type() == QEvent::KeyPress && FApps->isEnabled()) {
     const int key = static_cast<QKeyEvent *>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
