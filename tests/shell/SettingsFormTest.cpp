@@ -850,6 +850,8 @@ TEST_F(SettingsFormTest, CancelLeavesTheSettingsAndTheSystemDatabaseAsTheyWere)
   Show(1, [](TSettingsForm &Form) { Form.CancelButton()->click(); });
   const QString settingsBefore = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT);
   const QStringList rowsBefore = AppRows();
+  const auto databaseBytes = [this] { return ReadFile(System->FileName()) + ReadFile(System->FileName() + "-wal"); };
+  const QByteArray bytesBefore = databaseBytes();
   ASSERT_FALSE(settingsBefore.isEmpty());
   EXPECT_EQ(Show(2,
                  [](TSettingsForm &Form) {
@@ -866,6 +868,7 @@ TEST_F(SettingsFormTest, CancelLeavesTheSettingsAndTheSystemDatabaseAsTheyWere)
             kCancelled);
   EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT), settingsBefore);
   EXPECT_EQ(AppRows(), rowsBefore);
+  EXPECT_TRUE(databaseBytes() == bytesBefore);
 
   // Escape is Cancel.
   EXPECT_EQ(Show(8,
