@@ -140,6 +140,7 @@ TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *Syste
   TopHeaderPanel()->SetTitle(QStringLiteral("Options"));
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Customize Lumora Music Manager to fit your needs"));
   TopHeaderPanel()->SetResName(QStringLiteral("settings"));
+  setProperty("HelpContext", 18);
   FState.System = System;
   FState.GotoPage = [this](int NodeId) { GotoPage(NodeId); };
   TRegLumora &settings = OptionsSettings();
