@@ -1591,6 +1591,8 @@ void TLumoraMainForm::ApplySettings()
     if (list->ColumnsChanged())
       list->SaveColumns();
     list->SetDisplayOptions(settings.GetItalicize(), settings.GetAutofitColumns());
+    if (list->GetTree())
+      TVXAContainer::SetGridLines(list->GetTree(), settings.GetFileListGrid());
   }
   ApplyTheme();
   NotifyLumoraEvent<TLumoraApplicationEventManager>(evThemeChanged, -1, nullptr);

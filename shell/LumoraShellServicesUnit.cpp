@@ -16,6 +16,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/StartupErrorFormUnit.h"
+#include "shell/dialogs/SettingsFormUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
@@ -88,6 +89,7 @@ void InstallShellServices()
   owners.IsFileInJobList = [](const QString &FileName) { return GetJobList().IsNameInJobs(FileName, false); };
   owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
   InstallL2SelectionOwners(owners);
+  InstallOptionsDialog();
 }
 
 TLumoraStartupShell::TLumoraStartupShell(const QStringList &Arguments) : FArguments(Arguments) {}

@@ -68,6 +68,12 @@ void TCustomBrowserViewFrame::buildLinkActions()
   for (const TFindDef &def : kFind)
     add(def.Name, def.Caption, [this, def] { FindMoreFromSame(def.Kind); });
   add("LocateArtistAction", "Locate Related Artist", [this] { LocateRelatedArtist(); });
+  QAction *options = FActions.value(QStringLiteral("MLOptionsAction"));
+  options->setEnabled(bool(ShowOptions));
+  connect(options, &QAction::triggered, this, [] {
+    if (ShowOptions)
+      ShowOptions(18);
+  });
   connect(FActions.value(QStringLiteral("CustomizeNodeAction")), &QAction::triggered, this, [this] {
     try {
       CustomizeNode();

@@ -82,6 +82,10 @@ public:
   explicit TCustomBrowserViewFrame(TServices Services);
   ~TCustomBrowserViewFrame() override;
 
+  // The program's Options dialog on a node of its navigation ("Music Library Options..." opens the
+  // music library's); the command waits while it is unset.
+  static inline std::function<void(int NodeId)> ShowOptions;
+
   // ---- the sub-view
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
   QString GetViewCaption() const override;

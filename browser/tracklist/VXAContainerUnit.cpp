@@ -137,9 +137,13 @@ void TVXAContainer::InitTreeLook(QTreeView *Tree, bool MultiSelect, bool HeaderH
   font.setPixelSize(11);
   Tree->setFont(font);
   Tree->header()->setFont(font);
-  Tree->setStyleSheet(settings->GetFileListGrid() ? QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(button); }")
-                                                  : QString());
+  SetGridLines(Tree, settings->GetFileListGrid());
   Tree->setIconSize(QSize(16, 16));
+}
+
+void TVXAContainer::SetGridLines(QTreeView *Tree, bool Grid)
+{
+  Tree->setStyleSheet(Grid ? QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(button); }") : QString());
 }
 
 void TVXAContainer::CreateWithParamsFile(bool AutoFitColumns, bool Italicize, const QString &ColumnFile)

@@ -178,6 +178,8 @@ public:
   QString ColumnDescription() const { return FDescription; }
   int TemplateKind() const { return FTemplateKind; }
   static void InitTreeLook(QTreeView *Tree, bool MultiSelect, bool HeaderHotTrack);
+  // "Show grid in tracklist": a line below every row.
+  static void SetGridLines(QTreeView *Tree, bool Grid);
 
   // ---- Node updates
   void UpdateFileName(const QString &OldFullName, const QString &NewFullName);

@@ -212,7 +212,7 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
   context.Collection = &modules()->Collection();
   context.Management = &modules()->Management();
   if (windows().ShowOptions)
-    context.ShowOptions = [] { windows().ShowOptions(1); };
+    context.ShowOptions = [] { windows().ShowOptions(23); };
   try {
     TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
     for (int i = 0; i < Files.GetCount(); ++i)

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 
-#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsControlsUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 
 #include "core/L2TranslationUnit.h"
-#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsControlsUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>

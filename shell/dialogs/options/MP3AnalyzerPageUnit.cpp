@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/MP3AnalyzerPageUnit.h"
 
-#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsControlsUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
 
 #include <QBoxLayout>

@@ -7,6 +7,7 @@
 #include <vector>
 
 class IFilenameToTagSettings;
+class TStandardDatabaseDataModule;
 
 // What the pages of one Options dialog share while it is open. The dialog owns it; a page keeps a
 // reference for its whole life.
@@ -22,6 +23,9 @@ struct TOptionsDialogState
   // Told of the player chosen on the Player page (1 built-in, 2 media engine, 3 and 4 outside
   // players), after loading and on every change: pages whose controls depend on it listen here.
   std::vector<std::function<void(int PlayerType)>> PlayerChosen;
+  // The system database (external applications, drop-down tables, picture exclusions); nullptr
+  // where the program has none, and the pages that need it then keep their controls disabled.
+  TStandardDatabaseDataModule *System = nullptr;
 };
 
 // One page of the Options dialog (one index of its page control). A page builds its controls in its

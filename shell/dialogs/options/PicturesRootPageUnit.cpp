@@ -2,7 +2,7 @@
 
 #include "core/L2TranslationUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsControlsUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/PluginsPageUnit.h"
 
 #include "core/L2GlobalUnit.h"
-#include "shell/dialogs/options/OptionsBindingUnit.h"
+#include "shell/dialogs/options/OptionsControlsUnit.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>

@@ -1,0 +1,146 @@
+// From the running program to its settings: "Options..." of the action list opens the dialog, the
+// user walks every node of the navigation tree, chooses a theme and the grid lines of the track
+// lists and presses OK; the settings hold them and the window shows them at once. Opened again and
+// cancelled, the dialog writes nothing.
+
+#include "CollectionTestSupport.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "platform/RegistryFile.h"
+#include "shell/LumoraMainFormUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/dialogs/SettingsFormUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace OptionsEndToEndTest_cpp {
+
+using namespace lumora::test;
+
+// Triggers Command and runs Script on the Options dialog it shows.
+void InOptions(QAction *Command, const std::function<void(TSettingsForm &)> &Script)
+{
+  ASSERT_TRUE(Command && Command->isEnabled());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<TSettingsForm *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    shown = true;
+    Script(*dialog);
+  });
+  Command->trigger();
+  EXPECT_TRUE(shown);
+}
+
+TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothing)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection));
+  AddOneTrack(collection, "options-e2e", "Alpha/Song.mp3", {"Alpha", "First", "Song", "1"});
+  {
+    TRegLumora store;
+    store.SetTheme(9);
+    store.SetFileListGrid(false);
+    // The start-up timer would otherwise schedule the update check while a dialog is open.
+    store.SetAutoCheckForUpdates(false);
+  }
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    // The artist's track in the list, so that the grid has a row to show.
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+    ASSERT_TRUE(artists);
+    library->ExpandNode(artists);
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "A");
+    ASSERT_TRUE(initial);
+    library->ExpandNode(initial);
+    library->SelectNode(TCustomBrowserViewFrame::FindChild(initial, "Alpha"));
+    TVXADBEContainer *list = Form.DatabaseList()->Container();
+    ASSERT_TRUE(list && list->GetTree());
+    list->WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->GetTotalCount(), 1);
+    EXPECT_FALSE(list->GetTree()->styleSheet().contains("border-bottom"));
+    const QList<QColor> coloursBefore = Form.ThemeColors();
+    Form.grab().save(BinaryDir() + "/options-main-window-before.png");
+    list->GetTree()->grab(QRect(0, 0, 500, 80)).save(BinaryDir() + "/options-track-list-before.png");
+
+    QAction *options = Form.ActionDataModule()->FindAction("actSettings");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->shortcut(), QKeySequence("Ctrl+O"));
+    InOptions(options, [](TSettingsForm &Dialog) {
+      Dialog.resize(900, 680);
+      // "Options..." opens on the general page.
+      EXPECT_EQ(Dialog.FocusedNodeId(), 1);
+      QTreeWidget *tree = Dialog.NavigationTree();
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        tree->setCurrentItem(*it);
+        QCoreApplication::processEvents();
+        const int index = Dialog.PageControl()->currentIndex();
+        if (TOptionsPage *page = Dialog.Page(index)) {
+          EXPECT_TRUE(page->isVisible()) << page->objectName().toStdString();
+          Dialog.grab().save(BinaryDir() + "/options-" + page->objectName() + ".png");
+        }
+      }
+      Dialog.GotoPage(12);
+      Dialog.findChild<QComboBox *>("ThemeComboBox")->setCurrentIndex(12);
+      Dialog.GotoPage(15);
+      Dialog.findChild<QCheckBox *>("FileListGridCheckBox")->setChecked(true);
+      Dialog.OKButton()->click();
+    });
+
+    TRegLumora store;
+    EXPECT_EQ(store.GetTheme(), 12);
+    EXPECT_TRUE(store.GetFileListGrid());
+    // Application event 24 re-applied the settings: grid lines and the theme's colours.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->GetTree()->styleSheet().contains("border-bottom"));
+    EXPECT_NE(Form.ThemeColors(), coloursBefore);
+    Form.grab().save(BinaryDir() + "/options-main-window-after.png");
+    list->GetTree()->grab(QRect(0, 0, 500, 80)).save(BinaryDir() + "/options-track-list-after.png");
+
+    const QString before = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT);
+    InOptions(options, [](TSettingsForm &Dialog) {
+      Dialog.GotoPage(12);
+      Dialog.findChild<QComboBox *>("ThemeComboBox")->setCurrentIndex(3);
+      Dialog.GotoPage(15);
+      Dialog.findChild<QCheckBox *>("FileListGridCheckBox")->setChecked(false);
+      Dialog.CancelButton()->click();
+    });
+    const QStringList after = LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT).split("\r\n");
+    const QStringList earlier = before.split("\r\n");
+    QStringList changed;
+    for (const QString &line : after)
+      if (!earlier.contains(line))
+        changed << line;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+    EXPECT_EQ(after.size(), earlier.size());
+
+    // The music library's own "Music Library Options..." opens on its page.
+    InOptions(library->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
+      EXPECT_EQ(Dialog.FocusedNodeId(), 18);
+      EXPECT_EQ(Dialog.PageControl()->currentIndex(), 11);
+      Dialog.CancelButton()->click();
+    });
+  });
+}
+
+} // namespace OptionsEndToEndTest_cpp
