@@ -524,8 +524,9 @@ TEST_F(SettingsFormTest, LastFmOnlyWithTheBuiltInPlayers)
     auto form = Dialog();
     auto *group = Control<QGroupBox>(*form, "LastFMGroupBox");
     EXPECT_EQ(group->isEnabled(), type <= 2);
-    ASSERT_TRUE(form->State().PlayerChosen);
-    form->State().PlayerChosen(type <= 2 ? 3 : 1);
+    ASSERT_FALSE(form->State().PlayerChosen.empty());
+    for (const auto &listener : form->State().PlayerChosen)
+      listener(type <= 2 ? 3 : 1);
     EXPECT_EQ(group->isEnabled(), type > 2);
   }
 }
