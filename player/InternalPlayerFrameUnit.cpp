@@ -67,12 +67,6 @@ constexpr int kResizeBandLeft = 109, kResizeBandRight = 114;
 constexpr int kLeftWidth = 182, kRightWidth = 115;
 constexpr int kTintStrength = 16;
 
-TNowPlayingPublisher &publisher()
-{
-  static TNowPlayingPublisher current;
-  return current;
-}
-
 TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 TLumoraSession *session() { return TLumoraSession::GetSession(); }
 
@@ -132,15 +126,6 @@ constexpr TValueEntry kQualities[] = {{"Excellent", 5}, {"Very Good", 4}, {"Good
 } // namespace internalplayerframe
 
 using namespace internalplayerframe;
-
-void SetNowPlayingPublisher(TNowPlayingPublisher Publisher) { publisher() = std::move(Publisher); }
-
-void UpdateMessengerNowPlaying(bool Clear, const QString &Format, const QString &Category, const QString &Title,
-                               const QString &Artist, const QString &Album)
-{
-  if (publisher())
-    publisher()(Clear, Format, Category, Title, Artist, Album);
-}
 
 int PlayerThemeHue(int Theme)
 {
@@ -207,7 +192,7 @@ TInternalPlayerFrame::TInternalPlayerFrame(TServices Services) : FServices(std::
 TInternalPlayerFrame::~TInternalPlayerFrame()
 {
   FLyrics.reset();
-  UpdateMessengerNowPlaying(true, QString(), QString(), QString(), QString(), QString());
+  NowPlayingTexts().Publish(true);
   if (TRegLumora *store = settings())
     store->SetPlayerOnTop(FAlwaysOnTopItem->isChecked());
 }
@@ -1042,7 +1027,7 @@ void TInternalPlayerFrame::ShowNoTrack()
   FInfoLabel->setToolTip(QString());
   FTimeDisplay->SetCaption(QLatin1String(kNoTime));
   PublishTitle();
-  UpdateMessengerNowPlaying(true, QString(), QString(), QString(), QString(), QString());
+  NowPlayingTexts().Publish(true);
 }
 
 void TInternalPlayerFrame::PlaybackEnded()
@@ -1054,7 +1039,7 @@ void TInternalPlayerFrame::PlaybackEnded()
   ShowNoPicture();
   FPosSlider->SetPosition(0);
   EnableSliders(false);
-  UpdateMessengerNowPlaying(true, QString(), QString(), QString(), QString(), QString());
+  NowPlayingTexts().Publish(true);
 }
 
 void TInternalPlayerFrame::PublishTitle()
@@ -1083,9 +1068,8 @@ void TInternalPlayerFrame::PublishTitle()
   }
   if (state)
     state->SetTitleScrollPos(0);
-  const TNowPlayingValues values = NowPlayingTexts().Values();
-  UpdateMessengerNowPlaying(false, QStringLiteral("{0} - {1}"), QStringLiteral("Music"), NowPlayingTexts().Title(),
-                            NowPlayingTexts().Artist(), values.Album);
+  // The desktop's now-playing text: title, artist and album of the playing track.
+  NowPlayingTexts().Publish(false);
 }
 
 void TInternalPlayerFrame::sendLyricsRequest()

@@ -19,15 +19,6 @@ class TVXAGraphicSlider;
 class TVXARatingControl;
 class IELAutoObject;
 
-// What the strip tells the desktop about the playing track (the now-playing text other programs
-// read): the format "{0} - {1}", the category "Music", title, artist and album; Clear empties it.
-using TNowPlayingPublisher =
-  std::function<void(bool Clear, const QString &Format, const QString &Category, const QString &Title,
-                     const QString &Artist, const QString &Album)>;
-void SetNowPlayingPublisher(TNowPlayingPublisher Publisher);
-void UpdateMessengerNowPlaying(bool Clear, const QString &Format, const QString &Category, const QString &Title,
-                               const QString &Artist, const QString &Album);
-
 // The hue of a player colour theme (0 Default .. 7 Pink): -1 for Default and for a number outside
 // the table. The equalizer window tints with the same table.
 int PlayerThemeHue(int Theme);

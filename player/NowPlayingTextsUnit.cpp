@@ -1,31 +1,49 @@
 #include "player/NowPlayingTextsUnit.h"
 
-#include "core/L2GlobalUnit.h"
-#include "player/AbstractPlayerUnit.h"
-
-#include <QFileInfo>
+#include "player/NowPlayingMetaDataUnit.h"
 
 namespace nowplayingtexts {
 
-QString playingFile()
+TNowPlayingMetaDataManager &manager() { return GetNowPlayingMetaDataManager(); }
+
+QString text(void (TNowPlayingMetaDataManager::*Getter)(QString &) const)
 {
-  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
-  return player ? player->GetFileName() : QString();
+  QString result;
+  (manager().*Getter)(result);
+  return result;
 }
 
 class TManagerTexts : public INowPlayingTexts
 {
 public:
-  QString TitleText() const override { return QFileInfo(playingFile()).fileName(); }
-  QString CuePointTitleText(int Index) const override { return TitleText() + QStringLiteral(" (Subtrack %1)").arg(Index + 1); }
-  QString InfoText() const override { return QString(); }
-  QString ArtistTitleText() const override { return UnknownArtistTitle(); }
-  QString UnknownArtistTitle() const override { return QStringLiteral("Unknown Artist - Unknown Title"); }
-  QString Title() const override { return QString(); }
-  QString Artist() const override { return QString(); }
-  QString Subtracks() const override { return QString(); }
-  void LoadCuePoint(int) override {}
-  TNowPlayingValues Values() const override { return {}; }
+  QString TitleText() const override { return text(&TNowPlayingMetaDataManager::GetTitleText); }
+  QString CuePointTitleText(int Index) const override
+  {
+    QString result;
+    manager().GetCuePointTitleText(Index, result);
+    return result;
+  }
+  QString InfoText() const override { return text(&TNowPlayingMetaDataManager::GetInfoText); }
+  QString ArtistTitleText() const override { return text(&TNowPlayingMetaDataManager::GetArtistTitleText); }
+  QString UnknownArtistTitle() const override { return TNowPlayingMetaDataManager::GetUnknownArtistTitle(); }
+  QString Title() const override { return text(&TNowPlayingMetaDataManager::GetTitle); }
+  QString Artist() const override { return text(&TNowPlayingMetaDataManager::GetArtist); }
+  QString Subtracks() const override { return text(&TNowPlayingMetaDataManager::GetSubtracks); }
+  void LoadCuePoint(int Index) override { manager().LoadCuePoint(Index); }
+  TNowPlayingValues Values() const override
+  {
+    const TNowPlayingData data = manager().Data();
+    TNowPlayingValues values;
+    values.Rating = data.Rating;
+    values.Genre = data.Genre;
+    values.Album = data.Album;
+    values.QualityCaption = data.QualityCaption;
+    values.PopularityCaption = data.PopularityCaption;
+    values.DetailId = data.DetailId;
+    values.GainFactor = data.GainFactor;
+    return values;
+  }
+  void Publish(bool Clear) override { manager().PublishNowPlaying(Clear); }
 };
 
 INowPlayingTexts *&installed()

@@ -29,6 +29,8 @@ public:
   virtual QString Subtracks() const = 0;
   virtual void LoadCuePoint(int Index) = 0;
   virtual TNowPlayingValues Values() const = 0;
+  // Tells the desktop what plays now (Clear: that nothing does).
+  virtual void Publish(bool Clear) = 0;
 };
 
 // The now-playing metadata manager's texts, or the ones installed in its place (not owned;

@@ -67,10 +67,12 @@ public:
   QString Subtracks() const override { return CueSheet; }
   void LoadCuePoint(int Index) override { LoadedCuePoints << Index; }
   TNowPlayingValues Values() const override { return Fields; }
+  void Publish(bool Clear) override { Published << !Clear; }
 
   QString TitleLine, InfoLine, ArtistValue, TitleValue, CueSheet;
   TNowPlayingValues Fields;
   QList<int> LoadedCuePoints;
+  QList<bool> Published;
 };
 
 // Three cue points of 5, 3 and 2 minutes.
