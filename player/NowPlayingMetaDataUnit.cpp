@@ -575,6 +575,15 @@ QString TNowPlayingMetaDataManager::newPageFile()
   return FHost->TempFolder() + QStringLiteral("ear_") + TVXAClassHelper::NewGUIDString() + QStringLiteral(".html");
 }
 
+QString TNowPlayingMetaDataManager::documentFile()
+{
+  const QString fallback = FHost->TempFolder() + QStringLiteral("ear.xml");
+  QMutexLocker lock(&FLock);
+  if (FData.DocumentFile.isEmpty())
+    FData.DocumentFile = fallback;
+  return FData.DocumentFile;
+}
+
 void TNowPlayingMetaDataManager::FinishTrack(const TNowPlayingData &Read)
 {
   const QString templateFolder = FHost->TemplateFolder();
@@ -592,13 +601,13 @@ void TNowPlayingMetaDataManager::FinishTrack(const TNowPlayingData &Read)
     data.XSLFile = templateFolder + QStringLiteral("notindatabase.xsl");
     writeEmpty = true;
   }
+  data.DocumentFile = documentFile();
   {
     QMutexLocker lock(&FLock);
-    data.DocumentFile = FData.DocumentFile;
     FData = data;
   }
   if (writeEmpty)
-    WriteEmptyEarXML(GetDocumentFile());
+    WriteEmptyEarXML(data.DocumentFile);
 }
 
 void TNowPlayingMetaDataManager::LoadTrack(const QString &FileName, TVXAAudioFile *AudioFile)
@@ -632,10 +641,10 @@ void TNowPlayingMetaDataManager::LoadFromFile(const QString &FileName)
 void TNowPlayingMetaDataManager::LoadFromDatabase(const QString &FileName, int DetailId)
 {
   TNowPlayingData data = readDatabaseRow(FileName, DetailId, FHost->QueueCurrentDetailId(), FHost->TemplateFolder());
+  data.DocumentFile = documentFile();
   {
     QMutexLocker lock(&FLock);
     data.PageFile = FData.PageFile;
-    data.DocumentFile = FData.DocumentFile;
     FData = data;
   }
   FHost->SetReplayGain(1.0);
@@ -694,11 +703,12 @@ void TNowPlayingMetaDataManager::startInfoWorker(int CueIndex, bool IsCuePoint)
     cue.Rating = cues.GetRating(CueIndex);
     cue.Length = cues.GetLength(CueIndex);
   }
+  // The worker renders at least the empty document.
+  if (const QString document = documentFile(); !QFileInfo::exists(document))
+    WriteEmptyEarXML(document);
   TNowPlayingData data;
   {
     QMutexLocker lock(&FLock);
-    if (FData.DocumentFile.isEmpty())
-      FData.DocumentFile = FHost->TempFolder() + QStringLiteral("ear.xml");
     FStopRequest = false;
     FWorkerRunning = true;
     data = FData;
@@ -766,11 +776,8 @@ void TNowPlayingMetaDataManager::WriteEmptyEarXML(const QString &FileName)
 
 void TNowPlayingMetaDataManager::RenderEmptyPage()
 {
-  QString document = GetDocumentFile();
-  if (document.isEmpty())
-    document = FHost->TempFolder() + QStringLiteral("ear.xml");
-  WriteEmptyEarXML(document);
-  document = GetDocumentFile();
+  WriteEmptyEarXML(documentFile());
+  const QString document = GetDocumentFile();
   LogMessage(QStringLiteral("RenderEmptyEarXML: ") + document, llInfo, true);
   const QString xsl = FHost->TemplateFolder() + QStringLiteral("nofile.xsl");
   LogMessage(QStringLiteral("RenderEmptyEarXSL: ") + xsl, llInfo, true);

@@ -199,6 +199,8 @@ private:
   void startInfoWorker(int CueIndex, bool IsCuePoint);
   void cacheThreadDone(const TMetaDataCacheResult &Result);
   QString newPageFile();
+  // The document's name, "ear.xml" of the temporary folder until it had to give way.
+  QString documentFile();
   bool currentHasCuePoints(int &CueIndex) const;
   QString queuePrefix() const;
   void fillFromAudioFile(TNowPlayingData &Data, TVXAAudioFile &AudioFile, bool WithStream) const;

@@ -1,0 +1,383 @@
+#include "core/L2GlobalUnit.h"
+#include "player/AbstractPlayerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "tests/infobrowser/NativeTexts.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using lumora::test::MakeTempDir;
+using lumora::test::ReadFile;
+using lumora::test::RunProgram;
+
+bool waitForMetaData(const std::function<bool()> &Done, int Milliseconds = 20000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < Milliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+// A player that only says what it plays; every question is recorded with its thread.
+class TMetaDataFakePlayer : public TAbstractPlayer
+{
+public:
+  void GetFileName(QString &FileName) const override
+  {
+    note();
+    FileName = File;
+  }
+  bool IsStream() const override { return note(), Stream; }
+  TPlayerState GetState() const override { return note(), State; }
+  int GetLength() const override { return note(), Length; }
+  int GetPosition() const override { return note(), Position; }
+  void note() const
+  {
+    QMutexLocker lock(&Lock);
+    Threads.insert(QThread::currentThread());
+  }
+  QString File;
+  bool Stream = false;
+  TPlayerState State = psPlaying;
+  int Length = 180;
+  int Position = 0;
+  mutable QMutex Lock;
+  mutable QSet<QThread *> Threads;
+};
+
+// The play queue, the collection and the program's folders, as a test sets them.
+class TMetaDataFakeHost : public INowPlayingHost
+{
+public:
+  TAbstractPlayer *Player() override { return note(), &Fake; }
+  void QueuePosition(int &Index, int &Count) override
+  {
+    note();
+    Index = QueueIndex;
+    Count = QueueCount;
+  }
+  int QueueCurrentDetailId() override { return note(), QueueDetailId; }
+  int DetailIdByFileName(const QString &FileName) override { return note(), InCollection.contains(FileName) ? 7 : -1; }
+  void SetReplayGain(double Factor) override
+  {
+    note();
+    Gains << Factor;
+  }
+  QString TemplateFolder() override { return lumora::test::SourceDir() + "/resources/templates/Now Playing/Default/"; }
+  QString TempFolder() override { return Temp; }
+  QString Charset() override { return "ISO-8859-1"; }
+  bool WMASupported() override { return false; }
+  QString StreamTitle() override { return "Radio Song"; }
+  std::unique_ptr<TAdoConnection> OpenConnection() override { return nullptr; }
+  int AlbumOfTrack(int, QString &PictureFile) override
+  {
+    PictureFile.clear();
+    return -1;
+  }
+  const IDatabaseSession *DatabaseSession() override { return nullptr; }
+  void NowPlayingInfoReady() override { ++InfoReady; }
+
+  void note()
+  {
+    QMutexLocker lock(&Lock);
+    Threads.insert(QThread::currentThread());
+  }
+  QSet<QThread *> allThreads()
+  {
+    QSet<QThread *> all;
+    {
+      QMutexLocker lock(&Lock);
+      all = Threads;
+    }
+    QMutexLocker lock(&Fake.Lock);
+    return all + Fake.Threads;
+  }
+
+  TMetaDataFakePlayer Fake;
+  int QueueIndex = 0;
+  int QueueCount = 2;
+  int QueueDetailId = 7;
+  QSet<QString> InCollection;
+  QList<double> Gains;
+  QString Temp;
+  int InfoReady = 0;
+  QMutex Lock;
+  QSet<QThread *> Threads;
+};
+
+// A 192 kbit/s constant-bitrate MP3 per case, tagged by python3-mutagen with the case's frames.
+QStringList metaDataTaggedFiles(const QString &Folder, const QJsonArray &Frames)
+{
+  const QString base = Folder + "/base.mp3";
+  if (!QFile::exists(base))
+    EXPECT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame",
+                                    "-b:a", "192k", "-ar", "44100", base}),
+              0);
+  QStringList files;
+  for (int i = 0; i < Frames.size(); ++i) {
+    files << Folder + QStringLiteral("/track %1.mp3").arg(i + 1);
+    QFile::remove(files.last());
+    EXPECT_TRUE(QFile::copy(base, files.last()));
+  }
+  const char *script = R"(
+import json, sys
+from mutagen.id3 import ID3, COMM, TXXX, Frames
+cases = json.loads(sys.argv[1])
+for name, frames in zip(sys.argv[2:], cases):
+    tag = ID3()
+    for key, value in frames.items():
+        if key.startswith('COMM:'):
+            tag.add(COMM(encoding=3, lang='eng', desc=key[5:], text=value))
+        elif key.startswith('TXXX:'):
+            tag.add(TXXX(encoding=3, desc=key[5:], text=value))
+        else:
+            tag.add(Frames[key](encoding=3, text=value))
+    tag.save(name, v2_version=3)
+)";
+  QByteArray err;
+  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", script, QJsonDocument(Frames).toJson(QJsonDocument::Compact)} + files,
+                       nullptr, &err),
+            0)
+    << err.toStdString();
+  return files;
+}
+
+class NowPlayingMetaDataTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    if (!L2Global())
+      CreateL2Global({"lumorastudio"});
+    TNativeTexts::Install();
+  }
+  void SetUp() override
+  {
+    Folder = MakeTempDir("nowplaying");
+    Host.Temp = MakeTempDir("nowplaying-temp") + "/";
+    Manager.SetHost(&Host);
+  }
+  void TearDown() override { waitForMetaData([this] { return !Manager.InfoWorkerRunning(); }); }
+
+  QString title()
+  {
+    QString text;
+    Manager.GetTitleText(text);
+    return text;
+  }
+
+  QString Folder;
+  TMetaDataFakeHost Host;
+  TNowPlayingMetaDataManager Manager;
+};
+
+TEST_F(NowPlayingMetaDataTest, TheDisplayTextsOfATrack)
+{
+  const struct
+  {
+    const char *Frames;
+    const char *Title;       // after the queue prefix; "%f" stands for the file's name
+    const char *ArtistTitle; // GetArtistTitleText
+    const char *Info;        // after "Rock - 192 kBps (CBR), " and before the format text
+    const char *Popularity;  // what follows the format text
+    const char *TrackNumber;
+  } cases[] = {
+    {R"({"TPE1":"Artist","TIT2":"Title","TIT3":"Sub","TPE4":"Remix","TALB":"Album","TSST":"Disc 2","TDRC":"1999",
+         "TCON":"Rock","COMM:Songs-DB_Preference":"Good copy","TRCK":"3/12"})",
+     "Artist - Title [Sub] (Remix) (1999) from Album[Disc 2]", "Artist - Title[Sub]", "Good, ", "", "3/12"},
+    {R"({"TPE1":"Artist","TIT2":"Title","TDRL":"2001","TDRC":"1999","TCON":"Rock","TXXX:#Lumora Obscure":"127","TRCK":"3"})",
+     "Artist - Title (2001) from Unknown Album", "Artist - Title", "", " Popularity: Below Well Known", "3"},
+    {R"({"TIT2":"Title","TCON":"Rock"})", "Unknown Artist - Title from Unknown Album", "Unknown Artist - Title", "", "", ""},
+    {R"({"TCON":"Rock"})", "%f", "Unknown Artist - Unknown Title", "", "", ""},
+    // An artist without a title: joined to the file's name as titles are, not run into it.
+    {R"({"TPE1":"Miles Davis","TCON":"Rock"})", "Miles Davis - %f", "Miles Davis - Unknown Title", "", "", ""},
+  };
+  QJsonArray frames;
+  for (const auto &c : cases)
+    frames << QJsonDocument::fromJson(c.Frames).object();
+  const QStringList files = metaDataTaggedFiles(Folder, frames);
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const auto &c = cases[i];
+    SCOPED_TRACE(c.Frames);
+    Host.Fake.File = files[i];
+    Manager.LoadTrack(files[i]);
+    EXPECT_EQ(title(), "1/2. " + QString(c.Title).replace("%f", QFileInfo(files[i]).fileName()));
+    QString text;
+    Manager.GetArtistTitleText(text);
+    EXPECT_EQ(text, c.ArtistTitle);
+    Manager.GetInfoText(text);
+    const QString format = Manager.Data().FormatText;
+    EXPECT_FALSE(format.isEmpty());
+    EXPECT_EQ(text.toStdString(), (QString("Rock - 192 kBps (CBR), ") + c.Info + format + c.Popularity).toStdString());
+    Manager.GetTrackNumberText(text);
+    EXPECT_EQ(text, c.TrackNumber);
+  }
+  EXPECT_EQ(TNowPlayingMetaDataManager::GetUnknownArtistTitle(), "Unknown Artist - Unknown Title");
+  // The queue's place in the prefix.
+  Host.QueueIndex = 11;
+  Host.QueueCount = 40;
+  EXPECT_TRUE(title().startsWith("12/40. Miles Davis - "));
+}
+
+TEST_F(NowPlayingMetaDataTest, StreamsAndCuePointsTellTheirOwnTexts)
+{
+  Host.Fake.File = "http://127.0.0.1:1/radio";
+  Host.Fake.Stream = true;
+  QString text;
+  EXPECT_EQ(title(), "1/2. Radio Song");
+  Manager.GetInfoText(text);
+  EXPECT_EQ(text, "Playing from URL: http://127.0.0.1:1/radio");
+
+  Host.Fake.Stream = false;
+  Host.Fake.File = Folder + "/mix.mp3";
+  Host.Fake.CueHandler().LoadFromText(
+    "<cue><t><Artist>A</Artist><Title>One</Title><SongLength>100</SongLength></t><t><Artist>B</Artist><Title>Two</Title>"
+    "<Remix>Dub</Remix><SongLength>200</SongLength></t><t><SongLength>50</SongLength></t></cue>");
+  Host.Fake.HasCuePoints = true;
+  Host.Fake.Position = 150;
+  // What last.fm submits: the cue point's values.
+  Manager.GetArtist(text);
+  EXPECT_EQ(text, "B");
+  Manager.GetTitle(text);
+  EXPECT_EQ(text, "Two (Dub)");
+  EXPECT_EQ(Manager.GetLength(), 200);
+  Manager.GetCuePointTitleText(1, text);
+  EXPECT_EQ(text, "1/2. B - Two from Unknown Album (Subtrack 2)");
+  Manager.GetCuePointTitleText(2, text);
+  EXPECT_EQ(text, "1/2. Unknown Artist - Unknown Title from Unknown Album (Subtrack 3)");
+  Manager.LoadCuePoint(1);
+  EXPECT_EQ(Manager.Data().TrackNumber, 2);
+  EXPECT_EQ(Manager.Data().TotalTracks, 3);
+  Manager.GetTrackNumberText(text);
+  EXPECT_EQ(text, "2/3");
+}
+
+TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgramOnlyOnTheMainThread)
+{
+  const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});
+  Host.Fake.File = files[0];
+  Host.InCollection << files[0];
+  TMetaDataCacheResult ready;
+  QObject::connect(&Manager, &TNowPlayingMetaDataManager::TrackReady, &Manager,
+                   [&ready](const TMetaDataCacheResult &Result) { ready = Result; });
+  QString page;
+  QObject::connect(&Manager, &TNowPlayingMetaDataManager::PageReady, &Manager, [&page](const QString &Page) { page = Page; });
+  Manager.UpdateNowPlayingMetaData();
+  ASSERT_TRUE(waitForMetaData([&] { return !ready.FileName.isEmpty(); }));
+  EXPECT_EQ(ready.FileName, files[0]);
+  EXPECT_EQ(title(), "1/2. Ivy Marsh - Lanterns from Unknown Album");
+  EXPECT_EQ(Manager.GetDetailId(), 7);
+  EXPECT_EQ(Host.Gains, QList<double>{1.0});
+  EXPECT_EQ(QFileInfo(Manager.GetXSLFile()).fileName(), "ear.xsl");
+  ASSERT_TRUE(waitForMetaData([&] { return !page.isEmpty(); }));
+  EXPECT_EQ(Host.allThreads(), QSet<QThread *>{QThread::currentThread()});
+}
+
+TEST_F(NowPlayingMetaDataTest, AReadThatTheNextTrackOvertookChangesNothing)
+{
+  const QStringList files =
+    metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "First"}, {"TIT2", "One"}}, QJsonObject{{"TPE1", "Second"}, {"TIT2", "Two"}}});
+  Host.Fake.File = files[1];
+  Manager.LoadTrack(files[1]);
+  Host.Fake.File = files[0];
+  int ready = 0;
+  QObject::connect(&Manager, &TNowPlayingMetaDataManager::TrackReady, &Manager, [&ready] { ++ready; });
+  Manager.UpdateNowPlayingMetaData();
+  Host.Fake.File = files[1];
+  waitForMetaData([] { return false; }, 1500);
+  EXPECT_EQ(ready, 0);
+  EXPECT_EQ(title(), "1/2. Second - Two from Unknown Album");
+}
+
+// The page a stylesheet of the template made; empty when there is none.
+QString metaDataPageText(const QString &Page) { return QString::fromUtf8(ReadFile(Page)); }
+
+TEST_F(NowPlayingMetaDataTest, TheEmptyPageAndAHeldDocument)
+{
+  Manager.RenderEmptyPage();
+  const QString document = Host.Temp + "ear.xml";
+  EXPECT_EQ(Manager.GetDocumentFile(), document);
+  EXPECT_EQ(ReadFile(document), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<EARData>\r\n</EARData>\r\n");
+  EXPECT_EQ(QFileInfo(Manager.GetXSLFile()).fileName(), "nofile.xsl");
+  const QString page = Manager.GetPageFile();
+  EXPECT_TRUE(QFileInfo(page).fileName().startsWith("ear_"));
+  EXPECT_TRUE(metaDataPageText(page).contains("No Track Playing")) << page.toStdString();
+
+  // While the page view holds the document, the next name of the series takes its place, for good.
+  const int held = ::open(QFile::encodeName(document).constData(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_SH), 0);
+  Manager.RenderEmptyPage();
+  EXPECT_EQ(Manager.GetDocumentFile(), Host.Temp + "ear00.xml");
+  EXPECT_TRUE(metaDataPageText(Manager.GetPageFile()).contains("No Track Playing"));
+  ::close(held);
+  Manager.RenderEmptyPage();
+  EXPECT_EQ(Manager.GetDocumentFile(), Host.Temp + "ear00.xml");
+  EXPECT_EQ(ReadFile(Host.Temp + "ear00.xml"), ReadFile(document));
+}
+
+TEST_F(NowPlayingMetaDataTest, MissingFilesAndFilesOutsideTheCollectionGetTheirOwnPages)
+{
+  const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}}});
+  const struct
+  {
+    QString File;
+    bool Playing;
+    const char *Stylesheet;
+    const char *Heading;
+  } cases[] = {
+    {Folder + "/gone.mp3", true, "nofile.xsl", "No Track Playing"},
+    {files[0], true, "notindatabase.xsl", "Not in the Collection"},
+    {files[0], false, "nofile.xsl", "No Track Playing"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File.toStdString() + " " + c.Stylesheet);
+    Host.Fake.File = c.File;
+    Host.Fake.State = c.Playing ? psPlaying : psStopped;
+    Manager.LoadTrack(c.File);
+    const TNowPlayingData data = Manager.Data();
+    EXPECT_EQ(QFileInfo(data.XSLFile).fileName(), c.Stylesheet);
+    EXPECT_EQ(data.DetailId, -1);
+    EXPECT_EQ(data.Missing, !QFile::exists(c.File));
+    if (data.Missing) {
+      EXPECT_TRUE(data.Artist.isEmpty() && data.Title.isEmpty() && data.Genre.isEmpty());
+      EXPECT_EQ(data.ReleaseYear, -1);
+      EXPECT_EQ(data.TrackNumber, -1);
+      EXPECT_EQ(data.Length, 0);
+    } else {
+      EXPECT_EQ(data.Artist, "Ivy Marsh");
+    }
+    EXPECT_TRUE(ReadFile(data.DocumentFile).contains("<EARData>"));
+    QString page;
+    auto connection = QObject::connect(&Manager, &TNowPlayingMetaDataManager::PageReady, &Manager,
+                                       [&page](const QString &Page) { page = Page; });
+    Manager.RefreshNowPlayingInfo();
+    ASSERT_TRUE(waitForMetaData([&] { return !page.isEmpty(); }));
+    QObject::disconnect(connection);
+    EXPECT_EQ(Manager.GetPageFile(), page);
+    EXPECT_TRUE(metaDataPageText(page).contains(c.Heading));
+  }
+  EXPECT_EQ(Host.InfoReady, 3);
+}
+
+} // namespace
