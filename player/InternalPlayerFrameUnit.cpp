@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <cmath>
@@ -58,6 +60,7 @@ enum : int {
   msNextHint = 311,
   msMuteHint = 312,
   msUnmuteHint = 313,
+  msLastFmHint = 173,
 };
 
 constexpr const char *kNoTrackPlaying = "No Track Playing";
@@ -72,7 +75,7 @@ TLumoraSession *session() { return TLumoraSession::GetSession(); }
 
 QString miscText(int Index, const char *Fallback)
 {
-  const QString text = GetMiscString(Index);
+  const QString text = TLumoraTranslationEngine::GetInstance().GetMiscString(Index);
   return text.isEmpty() || text == QLatin1String("<not found>") ? QLatin1String(Fallback) : text;
 }
 
@@ -245,6 +248,15 @@ void TInternalPlayerFrame::buildControls()
   FEqualizerButton = button("EqualizerVXABitmapButton", true, QStringLiteral("Equalizer"));
   FCrossfadeButton = button("CrossfadeVXABitmapButton", true, QStringLiteral("Crossfade"));
   FSubtracksButton = button("SubtracksVXABitmapButton", false, QStringLiteral("View Subtracks"));
+  FLastFmButton->installEventFilter(this);
+  FLastFmHintTimer = new QTimer(this);
+  FLastFmHintTimer->setInterval(1000);
+  connect(FLastFmHintTimer, &QTimer::timeout, this, [this] {
+    if (QToolTip::isVisible() && FLastFmButton->underMouse())
+      showLastFmHint();
+    else
+      FLastFmHintTimer->stop();
+  });
   FPreviousButton->installEventFilter(this);
   FNextButton->installEventFilter(this);
   connect(FPreviousButton, &TVXABitmapButton::clicked, this, &TInternalPlayerFrame::previousButtonClick);
@@ -706,6 +718,10 @@ bool TInternalPlayerFrame::playerModePress(QWidget *Control, QPoint Position)
 
 bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FLastFmButton && Event->type() == QEvent::ToolTip) {
+    showLastFmHint();
+    return true;
+  }
   // The keys held with the click on a transport button, as the click reports it.
   if ((Watched == FPreviousButton || Watched == FNextButton) &&
       (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonRelease))
@@ -1171,8 +1187,19 @@ void TInternalPlayerFrame::UpdateLastFMState(bool Active)
   action->setVisible(internalPlayerActive());
   action->setChecked(on);
   FLastFmButton->SetToggled(on);
-  FLastFmButton->setToolTip(on ? QStringLiteral("Last.fm/Audioscrobbler: on") : QStringLiteral("Last.fm/Audioscrobbler: off"));
   FindOwnAction(QStringLiteral("ViewLastFMProfileAction"))->setVisible(on);
+}
+
+void TInternalPlayerFrame::showLastFmHint()
+{
+  // While the submission is on, the hint is its status, renewed every second.
+  QString hint = miscText(msLastFmHint, "Last.fm/Audioscrobbler");
+  if (FLastFmButton->Toggled() && FServices.LastFMStatusText) {
+    hint = FServices.LastFMStatusText().trimmed();
+    FLastFmHintTimer->start();
+  }
+  FLastFmButton->setToolTip(hint);
+  QToolTip::showText(QCursor::pos(), hint, FLastFmButton);
 }
 
 void TInternalPlayerFrame::viewLastFMProfile()

@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QTimer;
 class TAbstractPlayer;
 class TEllipsLabel;
 class TVXABitmapButton;
@@ -51,6 +52,8 @@ public:
     std::function<bool(bool Resize)> StartSystemMove;
     // A rating (0..10) for the playing track, from the stars or the rating chords.
     std::function<void(int Rating)> RateTrack;
+    // The last.fm submission's status, the hint of the last.fm button while it is down.
+    std::function<QString()> LastFMStatusText;
     // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
     QString PluginFolder;
   };
@@ -164,6 +167,7 @@ private:
   void popupAboutToShow();
   void sendLyricsRequest();
   void setTimeToggle(bool Enabled);
+  void showLastFmHint();
   bool playerModePress(QWidget *Control, QPoint Position);
   void runAction(const char *Name);
   bool shiftHeld() const;
@@ -232,4 +236,5 @@ private:
   int FPresetRatingValue = 0;
   QColor FTextColor;
   Qt::KeyboardModifiers FClickModifiers;
+  QTimer *FLastFmHintTimer = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "player/NowPlayingTextsUnit.h"
 
+#include "core/L2GlobalUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 
 namespace nowplayingtexts {
@@ -62,4 +64,7 @@ INowPlayingTexts &NowPlayingTexts()
 
 void SetNowPlayingTexts(INowPlayingTexts *Texts) { nowplayingtexts::installed() = Texts; }
 
-QString LastFMProfileBaseURL() { return QStringLiteral("https://www.last.fm"); }
+QString LastFMProfileBaseURL()
+{
+  return L2Global() ? L2Global()->Settings().GetLastFMProfileHost() : QStringLiteral("https://www.last.fm");
+}

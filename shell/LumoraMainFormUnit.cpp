@@ -27,6 +27,7 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -900,6 +901,9 @@ TLumoraMainForm::~TLumoraMainForm()
     InstallL2SelectionOwners(owners);
   }
   FPlayerHost.reset();
+  if (GetLastFMController() == FLastFM.get())
+    SetLastFMController(nullptr);
+  FLastFM.reset();
   delete FPlayerPanel;
   FPlayerPanel = nullptr;
   LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
@@ -1201,6 +1205,8 @@ void TLumoraMainForm::FormActivate()
       FPlayerPanel->VolumeChanged();
     }
     GetNowPlayingMetaDataManager().RenderEmptyPage();
+    if (FLastFM)
+      FLastFM->StartTimer();
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
@@ -1638,6 +1644,7 @@ void TLumoraMainForm::ApplySettings()
   session.SetArtistBrowserShowMultiple(settings.GetArtistBrowserShowMultiple());
   session.SetAlbumBrowserShowMissingOriginalPictures(settings.GetAlbumBrowserShowMissingOriginalPictures());
   session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
+  TLastFMController::ApplySettings();
   session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
   session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
   if (FDataModules)
@@ -1990,6 +1997,10 @@ void TLumoraMainForm::RunClosingWork()
   saveQueue();
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
+  if (FLastFM) {
+    FLastFM->StopTimer();
+    FLastFM->Stop();
+  }
   if (FRemoteControl)
     FRemoteControl->NotifyClosing();
   saveWindowState();
@@ -2063,6 +2074,16 @@ void TLumoraMainForm::createPlayerPanel()
   services.ShowEqualizer = [] {
     if (TPlayerHost *host = TPlayerHost::Get())
       host->ShowEqualizer();
+  };
+  // The last.fm client of the program, with the session's switch from the settings.
+  TLastFMController::ApplySettings();
+  FLastFM = std::make_unique<TLastFMController>();
+  SetLastFMController(FLastFM.get());
+  services.LastFMStatusText = [this] {
+    QString text;
+    if (FLastFM)
+      FLastFM->GetStatusText(text);
+    return text;
   };
   services.SetStayOnTop = [this](bool OnTop) {
     const bool shown = isVisible();

@@ -15,6 +15,7 @@
 #include "player/NowPlayingTextsUnit.h"
 #include "ui/BlendBitmapHelperUnit.h"
 #include "ui/EllipsLabelUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXABitmapButtonUnit.h"
 #include "ui/VXAGraphicPanelUnit.h"
 #include "ui/VXAGraphicSlider.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -87,6 +89,7 @@ protected:
   {
     CreateL2Global({"lumorastudio"});
     CreateJournal(false);
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(SourceDir() + "/resources/languages/native.xml", QString());
     TLumoraApplicationEventManager::Create();
     TRegLumora &settings = L2Global()->Settings();
     settings.SetPlayerTheme(0);
@@ -126,6 +129,8 @@ protected:
       return nullptr;
     };
     services.PluginFolder = PluginFolder;
+    services.SetStayOnTop = [this](bool OnTop) { OnTopCalls << OnTop; };
+    services.LastFMStatusText = [] { return QStringLiteral("Pending Items: 3\r\nLast Submission: Never\r\n"); };
     services.StartSystemMove = [this](bool Resize) {
       Moves << (Resize ? "resize" : "move");
       return true;
@@ -160,6 +165,7 @@ protected:
   QObject ActionOwner;
   QList<QAction *> Actions;
   QStringList Ran, Moves;
+  QList<bool> OnTopCalls;
   QString LyricsLog;
   std::unique_ptr<TInternalPlayerFrame> Strip;
 };
@@ -422,16 +428,25 @@ TEST_F(InternalPlayerFrameTest, ColourThemesRecolourEveryPictureAndAreStored)
 
 TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
 {
+  L2Global()->Settings().SetPlayerOnTop(true);
   TInternalPlayerFrame &strip = Make();
+  QAction *onTop = strip.findChild<QAction *>("AlwaysOnTopTBXItem");
+  ASSERT_TRUE(onTop);
+  EXPECT_TRUE(onTop->isChecked()) << "read from \"PlayerOnTop\"";
+  EXPECT_FALSE(onTop->isVisible());
   TRecording<TLumoraApplicationEventManager> events;
   strip.FindOwnAction("PlayerModeAction")->trigger();
   EXPECT_EQ(events.Codes(), QList<int>{22});
+  EXPECT_EQ(OnTopCalls, QList<bool>{true}) << "the first switch applies the window's stay-on-top style";
   EXPECT_TRUE(strip.PlayerMode());
   EXPECT_FALSE(strip.FindOwnAction("PlayerModeAction")->isVisible());
   EXPECT_TRUE(strip.FindOwnAction("StandardModeAction")->isVisible());
   strip.FindOwnAction("StandardModeAction")->trigger();
   EXPECT_EQ(events.Codes(), (QList<int>{22, 23}));
   EXPECT_FALSE(strip.PlayerMode());
+  strip.FindOwnAction("PlayerModeAction")->trigger();
+  strip.FindOwnAction("StandardModeAction")->trigger();
+  EXPECT_EQ(OnTopCalls, QList<bool>{true}) << "only the first time";
 
   // Outside the compact window a press on the strip moves nothing.
   Click(strip.RightImage(), Qt::NoModifier, QPoint(110, 20));
@@ -453,6 +468,39 @@ TEST_F(InternalPlayerFrameTest, PlayerModeAndTheCompactWindowsPresses)
     Click(p.Control, Qt::NoModifier, p.At);
     EXPECT_EQ(Moves, QStringList{p.Starts}) << p.Control->objectName().toStdString() << " " << p.At.x();
   }
+
+  // "Always on Top" belongs to the compact window; its click sets the window's style, and the
+  // check is kept when the strip goes.
+  EXPECT_TRUE(onTop->isVisible());
+  onTop->trigger();
+  EXPECT_EQ(OnTopCalls, (QList<bool>{true, false}));
+  Strip.reset();
+  EXPECT_FALSE(L2Global()->Settings().GetPlayerOnTop());
+}
+
+TEST_F(InternalPlayerFrameTest, TheLastFmButtonsHintIsTheSubmissionsStatusWhileItIsOn)
+{
+  TInternalPlayerFrame &strip = Make();
+  const struct
+  {
+    bool On;
+    QString Hint;
+  } cases[] = {{true, "Pending Items: 3\r\nLast Submission: Never"},
+               {false, "Last.fm/Audioscrobbler: submitting the tracks you listen to is off"}};
+  for (const auto &c : cases) {
+    L2Global()->Session().SetLastFMActive(c.On);
+    strip.UpdateLastFMState(c.On);
+    EXPECT_EQ(strip.LastFmButton()->Toggled(), c.On);
+    EXPECT_EQ(strip.FindOwnAction("ViewLastFMProfileAction")->isVisible(), c.On);
+    QHelpEvent hint(QEvent::ToolTip, QPoint(3, 3), strip.LastFmButton()->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(strip.LastFmButton(), &hint);
+    EXPECT_EQ(strip.LastFmButton()->toolTip(), c.Hint);
+  }
+  // The button switches the submission and its setting.
+  Click(strip.LastFmButton(), Qt::NoModifier);
+  EXPECT_TRUE(L2Global()->Session().LastFMActive());
+  EXPECT_TRUE(L2Global()->Settings().GetUseLastFM());
+  EXPECT_TRUE(strip.FindOwnAction("LastFMActiveAction")->isChecked());
 }
 
 } // namespace internalplayerframetest
