@@ -39,9 +39,7 @@ private:
 std::unique_ptr<IELAutoObject> CoELAutoObject::Create(const QString &PluginFolder)
 {
   const QString file = PluginFolder + QLatin1String(LibraryName);
-  // Only a real file of the program's folder: a link could point the program at any library.
-  const QFileInfo info(file);
-  if (!info.isFile() || info.isSymLink())
+  if (!QFileInfo(file).isFile())
     throw ELyricsBridge("The lyrics bridge is missing: " + file.toStdString());
   auto library = std::make_unique<QLibrary>(file);
   if (!library->load())

@@ -1193,11 +1193,7 @@ void TLumoraMainForm::FormActivate()
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
     UpdatePlayerActions();
-    if (TBassPlayer *builtIn = FPlayerHost->BuiltInPlayer())
-      builtIn->OnStreamTitle = [this](const QString &Title) {
-        if (FPlayerPanel)
-          FPlayerPanel->StreamTitleChanged(Title);
-      };
+    hookStreamTitle();
     if (FPlayerPanel) {
       FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
       FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
@@ -2103,6 +2099,16 @@ void TLumoraMainForm::createPlayerPanel()
   connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, this, &TLumoraMainForm::metaDataReady);
 }
 
+void TLumoraMainForm::hookStreamTitle()
+{
+  // The built-in player's stream titles (already in the session) reach the strip.
+  if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
+    builtIn->OnStreamTitle = [this](const QString &Title) {
+      if (FPlayerPanel)
+        FPlayerPanel->StreamTitleChanged(Title);
+    };
+}
+
 void TLumoraMainForm::metaDataReady(const TMetaDataCacheResult &Result)
 {
   if (!FPlayerPanel)
@@ -2144,7 +2150,14 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
     else
       GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
     break;
-  case evPlayerTimer: strip->UpdatePosition(false, false); break;
+  case evPlayerTimer:
+    // A read that waited for the main connection's transaction.
+    if (Session().TrackChangeDeferred() && FDataModules && !FDataModules->Collection().DBEConnection().InTransaction()) {
+      Session().SetTrackChangeDeferred(false);
+      GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+    }
+    strip->UpdatePosition(false, false);
+    break;
   case evVolumeChanged: strip->VolumeChanged(); break;
   case evPlayerOutsideChange:
     if (!strip->VolumeSlider()->IsTracking())
@@ -2169,6 +2182,7 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
     QTimer::singleShot(0, this, [this] {
       if (!FPlayerPanel)
         return;
+      hookStreamTitle();
       FPlayerPanel->UpdateSettings();
       FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FPlayerPanel->ShowNoTrack();

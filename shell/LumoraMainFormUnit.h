@@ -242,6 +242,7 @@ private:
   void showApplyJobsHint();
   void takeScrollTitle();
   void createPlayerPanel();
+  void hookStreamTitle();
   // The player's application events that the strip follows.
   void playerPanelEvent(quint8 Code);
   // The metadata of a new track is read: the strip shows it.
