@@ -904,6 +904,8 @@ TLumoraMainForm::~TLumoraMainForm()
   if (GetLastFMController() == FLastFM.get())
     SetLastFMController(nullptr);
   FLastFM.reset();
+  // The now-playing data outlives the window; the collection it read goes with the window.
+  GetNowPlayingMetaDataManager().SetDatabase(nullptr, nullptr, nullptr);
   delete FPlayerPanel;
   FPlayerPanel = nullptr;
   LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
@@ -2074,7 +2076,9 @@ void TLumoraMainForm::createPlayerPanel()
   // The last.fm client of the program, with the session's switch from the settings.
   TLastFMController::ApplySettings();
   FLastFM = std::make_unique<TLastFMController>();
-  SetLastFMController(FLastFM.get());
+  // One installed before the window (a test's) stays the one the submission points reach.
+  if (!GetLastFMController())
+    SetLastFMController(FLastFM.get());
   services.LastFMStatusText = [this] {
     QString text;
     if (FLastFM)
