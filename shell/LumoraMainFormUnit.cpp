@@ -884,6 +884,10 @@ TLumoraMainForm::~TLumoraMainForm()
   FTitleScrollTimer.stop();
   FLiveHintTimer.stop();
   SetExceptionNotifyHooks({});
+  // The strip tells the desktop that nothing plays while the services it tells are still there.
+  delete FPlayerPanel;
+  FPlayerPanel = nullptr;
+  LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
@@ -906,9 +910,6 @@ TLumoraMainForm::~TLumoraMainForm()
   FLastFM.reset();
   // The now-playing data outlives the window; the collection it read goes with the window.
   GetNowPlayingMetaDataManager().SetDatabase(nullptr, nullptr, nullptr);
-  delete FPlayerPanel;
-  FPlayerPanel = nullptr;
-  LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   LogMessage(QStringLiteral("General"), llInfo, true);
@@ -2096,6 +2097,11 @@ void TLumoraMainForm::createPlayerPanel()
   if (auto *copy = findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
     copy->setEnabled(true);
     connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
+  }
+  // The compact player is one command of the Player menu away.
+  if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")) : nullptr) {
+    menu->addSeparator();
+    menu->addAction(FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
   }
   TNowPlayingMetaDataManager &metadata = GetNowPlayingMetaDataManager();
   if (FDataModules)

@@ -19,6 +19,7 @@
 #include "ui/VXAGraphicPanelUnit.h"
 #include "ui/VXAGraphicSlider.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 
 using namespace lumora::test;
@@ -119,6 +120,20 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     strip->SetColorTheme(5);
     EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-blue.png"));
     strip->SetColorTheme(0);
+    QMenu *menu = strip->PopupMenu();
+    emit menu->aboutToShow();
+    menu->adjustSize();
+    EXPECT_TRUE(menu->grab().save(BinaryDir() + "/player-strip-menu.png"));
+    QStringList entries;
+    for (QAction *entry : menu->actions())
+      if (!entry->isSeparator() && entry->isVisible())
+        entries << entry->text();
+    EXPECT_EQ(entries, (QStringList{"Internal Player", "Tools", "Playlists && Smart Playlists", "Options", "Player Mode"}));
+
+    // The Player menu's "Player Mode" switches to the compact window.
+    auto *playerMenu = Form.findChild<QMenu *>("PlayerMenu");
+    ASSERT_TRUE(playerMenu);
+    EXPECT_TRUE(playerMenu->actions().contains(strip->FindOwnAction("PlayerModeAction")));
     strip->FindOwnAction("PlayerModeAction")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form.PlayerMode());
