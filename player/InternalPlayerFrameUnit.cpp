@@ -761,11 +761,6 @@ bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
 
 // ============================================================================ events
 
-void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
-{
-  TLumoraAbstractBrowserSubViewFrame::HandleEvent(Code, Value, Sender);
-}
-
 TAbstractPlayer *TInternalPlayerFrame::player() const
 {
   return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
@@ -1225,7 +1220,7 @@ void TInternalPlayerFrame::UpdateSettings()
   FCrossfadeButton->SetToggled(store->GetBASSUseCrossfader());
   lyrics->setChecked(store->GetBASSUseEvilLyrics());
   FindOwnAction(QStringLiteral("ViewLastFMProfileAction"))->setVisible(session() && session()->LastFMActive());
-  const bool builtIn = store->GetPlayerType() == 1;
+  const bool builtIn = session() && session()->UseBassPlayer();
   crossfade->setEnabled(builtIn);
   FCrossfadeButton->setEnabled(builtIn);
   lyrics->setEnabled(builtIn);

@@ -65,7 +65,6 @@ public:
   ~TInternalPlayerFrame() override;
 
   QString GetViewCaption() const override { return QStringLiteral("Player"); }
-  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
   // The options changed: cross-fade and lyrics checks from the settings, what the player offers.
   void UpdateSettings() override;
 

@@ -324,6 +324,16 @@ TEST_F(InternalPlayerFrameTest, TransportButtonsRunTheActionListsCommands)
   Player.State = psPaused;
   strip.PlayerStateChanged();
   EXPECT_TRUE(strip.PlayButton()->Toggled());
+
+  // Mute and back: the player follows and the hint says what the next click does.
+  Player.Volume = 200;
+  Click(strip.MuteButton(), Qt::NoModifier);
+  EXPECT_TRUE(Player.Muted);
+  EXPECT_EQ(strip.MuteButton()->toolTip(), "Sound on");
+  Click(strip.MuteButton(), Qt::NoModifier);
+  EXPECT_FALSE(Player.Muted);
+  EXPECT_EQ(Player.Volume, 200);
+  EXPECT_EQ(strip.MuteButton()->toolTip(), "Mute");
 }
 
 TEST_F(InternalPlayerFrameTest, TheLyricsProgramHearsOfEachTrackAndCuePoint)

@@ -5,6 +5,7 @@
 
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
+#include "RecordingPlayerStart.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -150,6 +151,48 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
     EXPECT_TRUE(strip->PlayButton()->Toggled());
     Click(strip->PlayButton());
     EXPECT_TRUE(Player.IsPlaying());
+  });
+}
+
+TEST(PlayerStripEndToEnd, TheStripFollowsThePlayersEventsAndTheOptions)
+{
+  ResetProgramState();
+  InstallShellServices();
+  InstallProgram();
+  const auto fire = [](int Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(quint8(Code), -1, nullptr); };
+  StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    // The volume of the player, told as a change from outside (40) or by the tray (3).
+    for (const auto &[code, volume] : {std::pair{40, 64}, std::pair{3, 201}}) {
+      Player.Volume = volume;
+      fire(code);
+      EXPECT_EQ(strip->VolumeSlider()->Position(), volume) << code;
+    }
+    // The player's state moves the play button between its faces (39).
+    Player.setState(psPlaying);
+    EXPECT_FALSE(strip->PlayButton()->Toggled());
+    Player.setState(psStopped);
+    EXPECT_TRUE(strip->PlayButton()->Toggled());
+    // The compact window (22, 23) shows "Always on Top" only there.
+    fire(22);
+    EXPECT_TRUE(strip->CompactMode());
+    EXPECT_TRUE(strip->findChild<QAction *>("AlwaysOnTopTBXItem")->isVisible());
+    fire(23);
+    EXPECT_FALSE(strip->CompactMode());
+    EXPECT_FALSE(strip->findChild<QAction *>("AlwaysOnTopTBXItem")->isVisible());
+    // Another player chosen in the options: no cross-fade and no lyrics program (24).
+    L2Global()->Settings().SetPlayerType(3);
+    fire(24);
+    EXPECT_FALSE(strip->FindOwnAction("ToggleCrossfadeAction")->isEnabled());
+    EXPECT_FALSE(strip->FindOwnAction("ToggleEvilLyricsAction")->isEnabled());
+    L2Global()->Settings().SetPlayerType(1);
+    fire(24);
+    EXPECT_TRUE(strip->FindOwnAction("ToggleCrossfadeAction")->isEnabled());
+    // Nothing plays any more (26).
+    fire(26);
+    EXPECT_EQ(strip->TitleLabel()->text(), "No Track Playing");
+    EXPECT_EQ(strip->TimeDisplay()->Caption(), "00:00/00:00");
   });
 }
 
