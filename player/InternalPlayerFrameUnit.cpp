@@ -1254,10 +1254,12 @@ void TInternalPlayerFrame::SetRating(int Rating)
 
 void TInternalPlayerFrame::ratingClick()
 {
+  // The stars show what the track has: a new rating shows once something stores it.
+  if (!FServices.RateTrack)
+    return;
   const int rating = FPresetRating ? FPresetRatingValue : FRating->TrackedRating();
   FRating->SetRating(quint8(rating));
-  if (FServices.RateTrack)
-    FServices.RateTrack(rating);
+  FServices.RateTrack(rating);
 }
 
 void TInternalPlayerFrame::editFile(bool Spreadsheet)

@@ -130,6 +130,7 @@ protected:
     };
     services.PluginFolder = PluginFolder;
     services.SetStayOnTop = [this](bool OnTop) { OnTopCalls << OnTop; };
+    services.RateTrack = [this](int Rating) { Rated << Rating; };
     services.LastFMStatusText = [] { return QStringLiteral("Pending Items: 3\r\nLast Submission: Never\r\n"); };
     services.StartSystemMove = [this](bool Resize) {
       Moves << (Resize ? "resize" : "move");
@@ -166,6 +167,7 @@ protected:
   QList<QAction *> Actions;
   QStringList Ran, Moves;
   QList<bool> OnTopCalls;
+  QList<int> Rated;
   QString LyricsLog;
   std::unique_ptr<TInternalPlayerFrame> Strip;
 };
@@ -334,6 +336,21 @@ TEST_F(InternalPlayerFrameTest, TransportButtonsRunTheActionListsCommands)
   EXPECT_FALSE(Player.Muted);
   EXPECT_EQ(Player.Volume, 200);
   EXPECT_EQ(strip.MuteButton()->toolTip(), "Mute");
+}
+
+TEST_F(InternalPlayerFrameTest, ARatingForThePlayingTrackGoesThroughTheStrip)
+{
+  TInternalPlayerFrame &strip = Make();
+  // Nothing plays: nothing to rate.
+  strip.SetRating(7);
+  EXPECT_TRUE(Rated.isEmpty());
+  PlayTrack("T");
+  strip.TrackChanged(false, QString());
+  strip.SetRating(7);
+  EXPECT_EQ(Rated, QList<int>{7});
+  EXPECT_EQ(strip.RatingControl()->Rating(), 7);
+  strip.SetRating(12);
+  EXPECT_EQ(Rated, (QList<int>{7, 10})) << "at most ten half stars";
 }
 
 TEST_F(InternalPlayerFrameTest, TheLyricsProgramHearsOfEachTrackAndCuePoint)
