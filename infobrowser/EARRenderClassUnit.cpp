@@ -4,6 +4,7 @@
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "platform/xml/XslTransform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -50,6 +51,7 @@ bool TEARRenderClass::RenderFile(const QString &XmlFile, const QString &PageFile
                     : QStringLiteral("The now-playing template %1 failed: %2 (line %3)").arg(FXSLFile, error.Reason).arg(error.Line));
   QString html = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n").arg(FCharset) + output;
   const QByteArray bytes = TMIBHelper::EncodeDeclared(html);
+  QDir().mkpath(QFileInfo(PageFile).absolutePath());
   QSaveFile out(PageFile);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
     return fail(QStringLiteral("The now-playing page %1 could not be written: %2").arg(PageFile, out.errorString()));

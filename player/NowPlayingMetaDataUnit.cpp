@@ -806,9 +806,13 @@ void TNowPlayingMetaDataManager::UpdateNowPlayingMetaData()
   const QString file = player ? player->GetFileName() : QString();
   if (file.isEmpty())
     return;
+  FCacheThreads.removeAll(nullptr);
+  // A track change told twice: the read that runs already serves both.
+  for (const QPointer<QThread> &running : std::as_const(FCacheThreads))
+    if (auto *cache = qobject_cast<TMetaDataCacheThread *>(running.data()); cache && cache->FileName() == file && !cache->isFinished())
+      return;
   auto *thread = new TMetaDataCacheThread(*this, file, FHost->QueueCurrentDetailId(), FHost->WMASupported(),
                                           FHost->TemplateFolder());
-  FCacheThreads.removeAll(nullptr);
   FCacheThreads << thread;
   connect(thread, &TMetaDataCacheThread::Done, this, &TNowPlayingMetaDataManager::cacheThreadDone);
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -832,6 +836,18 @@ void TNowPlayingMetaDataManager::cacheThreadDone(const TMetaDataCacheResult &Res
   PublishNowPlaying(false);
   if (!Result.IsStream)
     RefreshNowPlayingInfo();
+}
+
+void TNowPlayingMetaDataManager::WaitForWorkers()
+{
+  if (FWorker) {
+    FStopRequest = true;
+    FWorker->RequestStop();
+    FWorker->wait();
+  }
+  for (const QPointer<QThread> &thread : std::as_const(FCacheThreads))
+    if (thread)
+      thread->wait();
 }
 
 // ---------------------------------------------------------------------------- the desktop

@@ -181,6 +181,10 @@ public:
   // track id comes from the main connection and the page's stylesheet is chosen.
   void FinishTrack(const TNowPlayingData &Data);
 
+  // Before the collection or the player goes (the main window closing): the page being rendered is
+  // asked to stop, and the running reads and renders are waited for.
+  void WaitForWorkers();
+
   // The MPRIS metadata of the playing track (empty when Clear); see PublishNowPlaying.
   QVariantMap MprisMetadata() const;
   // Hands the playing track to the desktop (MPRIS 2); Clear empties what the desktop shows.

@@ -905,11 +905,6 @@ TLumoraMainForm::~TLumoraMainForm()
     InstallL2SelectionOwners(owners);
   }
   FPlayerHost.reset();
-  if (GetLastFMController() == FLastFM.get())
-    SetLastFMController(nullptr);
-  FLastFM.reset();
-  // The now-playing data outlives the window; the collection it read goes with the window.
-  GetNowPlayingMetaDataManager().SetDatabase(nullptr, nullptr, nullptr);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   LogMessage(QStringLiteral("General"), llInfo, true);
@@ -1032,8 +1027,6 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evDatabaseSwitched:
     switchDatabase();
-    // The now-playing page of the old collection goes.
-    GetNowPlayingMetaDataManager().RenderEmptyPage();
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
@@ -1203,9 +1196,6 @@ void TLumoraMainForm::FormActivate()
       FPlayerPanel->UpdateSettings();
       FPlayerPanel->VolumeChanged();
     }
-    GetNowPlayingMetaDataManager().RenderEmptyPage();
-    if (FLastFM)
-      FLastFM->StartTimer();
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
@@ -1643,7 +1633,6 @@ void TLumoraMainForm::ApplySettings()
   session.SetArtistBrowserShowMultiple(settings.GetArtistBrowserShowMultiple());
   session.SetAlbumBrowserShowMissingOriginalPictures(settings.GetAlbumBrowserShowMissingOriginalPictures());
   session.SetBASSUseEvilLyrics(settings.GetBASSUseEvilLyrics());
-  TLastFMController::ApplySettings();
   session.SetDesktopAlertTransparency(settings.GetDesktopAlertTransparency());
   session.SetDesktopAlertDuration(settings.GetDesktopAlertDuration());
   if (FDataModules)
@@ -1996,10 +1985,8 @@ void TLumoraMainForm::RunClosingWork()
   saveQueue();
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
-  if (FLastFM) {
-    FLastFM->StopTimer();
-    FLastFM->Stop();
-  }
+  if (TPlayerHost *host = TPlayerHost::Get(); host && host->LastFM())
+    host->LastFM()->StopTimer();
   if (FRemoteControl)
     FRemoteControl->NotifyClosing();
   saveWindowState();
@@ -2074,16 +2061,11 @@ void TLumoraMainForm::createPlayerPanel()
     if (TPlayerHost *host = TPlayerHost::Get())
       host->ShowEqualizer();
   };
-  // The last.fm client of the program, with the session's switch from the settings.
-  TLastFMController::ApplySettings();
-  FLastFM = std::make_unique<TLastFMController>();
-  // One installed before the window (a test's) stays the one the submission points reach.
-  if (!GetLastFMController())
-    SetLastFMController(FLastFM.get());
-  services.LastFMStatusText = [this] {
+  // The hint of the last.fm button: the status of the player host's last.fm client.
+  services.LastFMStatusText = [] {
     QString text;
-    if (FLastFM)
-      FLastFM->GetStatusText(text);
+    if (TPlayerHost *host = TPlayerHost::Get(); host && host->LastFM())
+      host->LastFM()->GetStatusText(text);
     return text;
   };
   services.SetStayOnTop = [this](bool OnTop) {
@@ -2104,8 +2086,6 @@ void TLumoraMainForm::createPlayerPanel()
     menu->addAction(FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
   }
   TNowPlayingMetaDataManager &metadata = GetNowPlayingMetaDataManager();
-  if (FDataModules)
-    metadata.SetDatabase(&FDataModules->DatabaseSession(), &FDataModules->Collection(), &FDataModules->Management());
   connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, this, &TLumoraMainForm::metaDataReady);
 }
 
@@ -2147,27 +2127,12 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
     return;
   switch (Code) {
   case evTrackChange:
-    LogMessage(QStringLiteral("[PerformTrackChange]"), llInfo, true);
+    // The player host reads the new track's data; the strip shows it once it is ready.
     strip->EnableSliders(true);
-    // Inside a transaction of the main connection the read waits for the next track change.
-    if (FDataModules && FDataModules->Collection().DBEConnection().InTransaction()) {
-      Session().SetTrackChangeDeferred(true);
-      break;
-    }
-    Session().SetTrackChangeDeferred(false);
     if (player && player->GetFileName().isEmpty())
       strip->ShowNoTrack();
-    else
-      GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
     break;
-  case evPlayerTimer:
-    // A read that waited for the main connection's transaction.
-    if (Session().TrackChangeDeferred() && FDataModules && !FDataModules->Collection().DBEConnection().InTransaction()) {
-      Session().SetTrackChangeDeferred(false);
-      GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
-    }
-    strip->UpdatePosition(false, false);
-    break;
+  case evPlayerTimer: strip->UpdatePosition(false, false); break;
   case evVolumeChanged: strip->VolumeChanged(); break;
   case evPlayerOutsideChange:
     if (!strip->VolumeSlider()->IsTracking())
@@ -2183,7 +2148,6 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
       if (FPlayerPanel && current && PlayerEndedForGood(*current)) {
         FPlayerPanel->PlaybackEnded();
         setWindowTitle(applicationTitle());
-        GetNowPlayingMetaDataManager().RenderEmptyPage();
       }
     });
     break;
@@ -2196,7 +2160,6 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
       FPlayerPanel->UpdateSettings();
       FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
       FPlayerPanel->ShowNoTrack();
-      GetNowPlayingMetaDataManager().RenderEmptyPage();
     });
     break;
   default: break;

@@ -35,7 +35,6 @@ class TInternalPlayerFrame;
 struct TMetaDataCacheResult;
 class TMarqueeBar;
 class TPlayerHost;
-class TLastFMController;
 class TRemoteControl;
 class THotKeyDispatcher;
 class TMprisMediaKeys;
@@ -269,7 +268,6 @@ private:
   std::unique_ptr<TLumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   std::unique_ptr<TPlayerHost> FPlayerHost;
-  std::unique_ptr<TLastFMController> FLastFM;
   std::unique_ptr<TRemoteControl> FRemoteControl;
   std::unique_ptr<TLumoraController> FController;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;

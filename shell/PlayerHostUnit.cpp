@@ -8,6 +8,11 @@
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "shell/LumoraMainFormUnit.h"
@@ -21,7 +26,7 @@
 
 namespace {
 
-enum : quint8 { aePlayerTypeChanged = 7, beQueueChanged = 53 };
+enum : quint8 { aePlayerTypeChanged = 7, aeDatabaseSwitched = 8, aeSettingsApplied = 24, beQueueChanged = 53 };
 
 constexpr qint64 kStreamEndGuardMs = 1000;
 // The value kind of the job that adds one play to the file's play counter.
@@ -59,12 +64,84 @@ TPlayerHost::TPlayerHost(QWidget *MainWindow) : FMainWindow(MainWindow)
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->AddListener(this);
   GHost = this;
+  connectNowPlaying();
+  // The program's last.fm client, unless another one is installed already.
+  TLastFMController::ApplySettings();
+  if (!GetLastFMController()) {
+    FLastFM = std::make_unique<TLastFMController>();
+    SetLastFMController(FLastFM.get());
+    FLastFM->StartTimer();
+  }
+}
+
+void TPlayerHost::connectNowPlaying()
+{
+  TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+    manager.SetDatabase(&modules->DatabaseSession(), &modules->Collection(), &modules->Management());
+  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  TMprisMediaKeys *mpris = form ? form->MediaKeys() : nullptr;
+  if (!mpris) {
+    manager.RenderEmptyPage();
+    return;
+  }
+  manager.SetPublisher([mpris](const QVariantMap &Metadata) { mpris->SetMetadata(Metadata); });
+  mpris->SetStatusProvider([this] {
+    const TPlayerState state = Player()->GetState();
+    return state == psPlaying  ? QStringLiteral("Playing")
+           : state == psPaused ? QStringLiteral("Paused")
+                               : QStringLiteral("Stopped");
+  });
+  mpris->SetPositionProvider([this] { return qint64(Player()->GetPosition()) * 1000000; });
+  // The desktop's requests go through the transport commands, so party mode and the queue's
+  // rules hold for them as for the window's buttons.
+  mpris->SetTransportHandler([this, form](TMprisCommand Command, qint64 Microseconds) {
+    TAbstractPlayer *player = Player();
+    switch (Command) {
+    case TMprisCommand::Play:
+      if (!player->IsPlaying())
+        runAction("PlayAction");
+      break;
+    case TMprisCommand::Pause:
+      if (player->IsPlaying())
+        runAction("PauseAction");
+      break;
+    case TMprisCommand::Seek:
+    case TMprisCommand::SetPosition: {
+      if (!form->ActionDataModule() || !form->ActionDataModule()->CheckPartyModeAccess() || player->GetFileName().isEmpty())
+        return;
+      const qint64 seconds = Command == TMprisCommand::Seek ? player->GetPosition() + Microseconds / 1000000 : Microseconds / 1000000;
+      if (seconds >= player->GetLength() && Command == TMprisCommand::Seek)
+        runAction("NextAction");
+      else
+        player->SetPosition(int(qBound<qint64>(0, seconds, qint64(player->GetLength()))));
+      break;
+    }
+    }
+  });
+  manager.RenderEmptyPage();
 }
 
 TPlayerHost::~TPlayerHost()
 {
   if (GHost == this)
     GHost = nullptr;
+  // The now-playing workers read the collection and ask the player: they end before either goes.
+  GetNowPlayingMetaDataManager().WaitForWorkers();
+  GetNowPlayingMetaDataManager().SetDatabase(nullptr, nullptr, nullptr);
+  GetNowPlayingMetaDataManager().SetPublisher({});
+  if (FLastFM) {
+    FLastFM->StopTimer();
+    FLastFM->Stop();
+    if (GetLastFMController() == FLastFM.get())
+      SetLastFMController(nullptr);
+    FLastFM.reset();
+  }
+  if (auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow); form && form->MediaKeys()) {
+    form->MediaKeys()->SetStatusProvider({});
+    form->MediaKeys()->SetPositionProvider({});
+    form->MediaKeys()->SetTransportHandler({});
+  }
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   if (TBassPlayer *player = BuiltInPlayer(); player && player->IsPlaying())
@@ -129,6 +206,26 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLu
   switch (Code) {
   case aePlayerTypeChanged:
     RecreatePlayer();
+    GetNowPlayingMetaDataManager().RenderEmptyPage();
+    break;
+  case aeDatabaseSwitched:
+    connectNowPlaying();
+    break;
+  case aeSettingsApplied:
+    TLastFMController::ApplySettings();
+    break;
+  case TPlayerManager::aeTrackChange:
+    trackChanged();
+    break;
+  case TPlayerManager::aeTimer:
+    // A read deferred while the collection was being written follows once it is done.
+    if (TLumoraSession *session = TLumoraSession::GetSession(); session && session->TrackChangeDeferred() && !collectionBusy()) {
+      session->SetTrackChangeDeferred(false);
+      GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+    }
+    break;
+  case TPlayerManager::aeStateChange:
+    stateChanged();
     break;
   case TPlayerManager::aePlayEnd:
     trackEnded();
@@ -197,6 +294,38 @@ void TPlayerHost::trackEnded()
   NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, list.GetCurrentIndex(), nullptr);
 }
 
+bool TPlayerHost::collectionBusy() const
+{
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  return modules && modules->Collection().DBEConnection().InTransaction();
+}
+
+void TPlayerHost::trackChanged()
+{
+  LogMessage(QStringLiteral("[PerformTrackChange]"), llInfo, true);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  if (collectionBusy()) {
+    if (session)
+      session->SetTrackChangeDeferred(true);
+    return;
+  }
+  if (session)
+    session->SetTrackChangeDeferred(false);
+  GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
+}
+
+void TPlayerHost::stateChanged()
+{
+  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  if (form && form->MediaKeys())
+    form->MediaKeys()->NotifyPlaybackStatus();
+  const TPlayerState state = Player()->GetState();
+  if (state == psStopped || state == psNoFile) {
+    GetNowPlayingMetaDataManager().PublishNowPlaying(true);
+    GetNowPlayingMetaDataManager().RenderEmptyPage();
+  }
+}
+
 void TPlayerHost::submissionPoint()
 {
   ILastFMController *lastFM = GetLastFMController();
@@ -204,9 +333,20 @@ void TPlayerHost::submissionPoint()
   TPLSDataModule *queue = GetPLSDataModule();
   if (!lastFM || !lastFM->Enabled() || (session && session->Closing()) || !queue)
     return;
-  if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry();
-      entry && !entry->Artist.trimmed().isEmpty() && !entry->Title.trimmed().isEmpty())
+  // What the now-playing data says of the playing file (for cue points, of the cue point), else
+  // the queue's entry.
+  TNowPlayingMetaDataManager &meta = GetNowPlayingMetaDataManager();
+  if (meta.Data().FileName == Player()->GetFileName() && !Player()->GetFileName().isEmpty()) {
+    QString artist, title, album;
+    meta.GetArtist(artist);
+    meta.GetTitle(title);
+    meta.GetAlbum(album);
+    if (!artist.trimmed().isEmpty() && !title.trimmed().isEmpty())
+      lastFM->CacheTrack(artist, title, album, meta.GetLength());
+  } else if (const TPLSEntryItem *entry = queue->GetNowPlayingList().GetCurrentEntry();
+             entry && !entry->Artist.trimmed().isEmpty() && !entry->Title.trimmed().isEmpty()) {
     lastFM->CacheTrack(entry->Artist, entry->Title, entry->Album, Player()->GetLength());
+  }
   // While the tag editor rewrites the collection the cached tracks wait for the next submission.
   if (!session || !session->TagEditorApplying())
     lastFM->Submit();

@@ -9,6 +9,7 @@
 
 class QWidget;
 class TBassPlayer;
+class TLastFMController;
 
 // The player has stopped and will not go on by itself: the user stopped it, or the queue ended.
 bool PlayerEndedForGood(TAbstractPlayer &Player);
@@ -34,6 +35,9 @@ public:
   void RecreatePlayer();
   // The equalizer window of the built-in player; nothing for another player.
   void ShowEqualizer();
+  // The program's last.fm client (its status text is the hint of the strip's last.fm button);
+  // nullptr while another one is installed.
+  TLastFMController *LastFM() const { return FLastFM.get(); }
 
   QString GetListenerName() const override { return QStringLiteral("PlayerHost"); }
   void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
@@ -46,6 +50,13 @@ public:
 
 private:
   void trackEnded();
+  void stateChanged();
+  // A track change reads the new track's data, unless the collection's main connection is inside
+  // a transaction: then the read waits for the player's next tick after it.
+  void trackChanged();
+  bool collectionBusy() const;
+  // The now-playing data reads the open collection and reaches the desktop's MPRIS service.
+  void connectNowPlaying();
   void submissionPoint();
   void playedPoint();
   void runAction(const char *Name);
@@ -56,4 +67,5 @@ private:
   qint64 FLastStreamEnd = -1;
   // The last file with cue points whose play was counted in its tags.
   QString FLastCountedFile;
+  std::unique_ptr<TLastFMController> FLastFM;
 };

@@ -1,6 +1,7 @@
 #include "platform/hotkeys/MediaKeys.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -73,13 +74,13 @@ class TPlayerAdaptor : public QDBusAbstractAdaptor
   Q_PROPERTY(bool CanGoPrevious READ Yes)
   Q_PROPERTY(bool CanPlay READ Yes)
   Q_PROPERTY(bool CanPause READ Yes)
-  Q_PROPERTY(bool CanSeek READ No)
+  Q_PROPERTY(bool CanSeek READ Yes)
   Q_PROPERTY(bool CanControl READ Yes)
 public:
   explicit TPlayerAdaptor(TMprisMediaKeys *Parent) : QDBusAbstractAdaptor(Parent), FKeys(*Parent) {}
-  QString PlaybackStatus() const { return QStringLiteral("Stopped"); }
+  QString PlaybackStatus() const { return FKeys.PlaybackStatus(); }
   double Rate() const { return 1.0; }
-  QVariantMap Metadata() const { return {}; }
+  QVariantMap Metadata() const { return FKeys.Metadata(); }
   double Volume() const { return FKeys.Volume(); }
   // A volume set by the desktop is a step in its direction.
   void SetVolume(double Value)
@@ -89,19 +90,23 @@ public:
     else if (Value < Volume())
       press(mkVolumeDown);
   }
-  qlonglong Position() const { return 0; }
+  qlonglong Position() const { return FKeys.Position(); }
   bool Yes() const { return true; }
   bool No() const { return false; }
 public slots:
   void PlayPause() { press(mkPlayPause); }
-  // Play, Pause and seeking belong to the now-playing side of the player.
-  void Play() {}
-  void Pause() {}
+  void Play() { FKeys.RunTransport(TMprisCommand::Play, 0); }
+  void Pause() { FKeys.RunTransport(TMprisCommand::Pause, 0); }
   void Next() { press(mkNextTrack); }
   void Previous() { press(mkPreviousTrack); }
   void Stop() { press(mkStop); }
-  void Seek(qlonglong) {}
-  void SetPosition(const QDBusObjectPath &, qlonglong) {}
+  void Seek(qlonglong Offset) { FKeys.RunTransport(TMprisCommand::Seek, Offset); }
+  // Only for the track that plays, as the specification asks.
+  void SetPosition(const QDBusObjectPath &Track, qlonglong Position)
+  {
+    if (Track.path() == FKeys.RawMetadata().value(QStringLiteral("mpris:trackid")).toString())
+      FKeys.RunTransport(TMprisCommand::SetPosition, Position);
+  }
   void OpenUri(const QString &) {}
 
 private:
@@ -119,6 +124,57 @@ TMprisMediaKeys::TMprisMediaKeys(THotKeyDispatcher &Dispatcher, std::function<in
 }
 
 TMprisMediaKeys::~TMprisMediaKeys() { Unregister(); }
+
+void TMprisMediaKeys::RunTransport(TMprisCommand Command, qint64 Microseconds) const
+{
+  if (FTransport)
+    FTransport(Command, Microseconds);
+}
+
+QString TMprisMediaKeys::PlaybackStatus() const
+{
+  const QString status = FStatus ? FStatus() : QString();
+  return status.isEmpty() ? QStringLiteral("Stopped") : status;
+}
+
+QVariantMap TMprisMediaKeys::Metadata() const
+{
+  QVariantMap map;
+  for (auto it = FMetadata.constBegin(); it != FMetadata.constEnd(); ++it) {
+    if (it.key() == QLatin1String("mpris:trackid"))
+      map.insert(it.key(), QVariant::fromValue(QDBusObjectPath(it.value().toString())));
+    else if (it.key() == QLatin1String("mpris:length"))
+      map.insert(it.key(), QVariant::fromValue(qlonglong(it.value().toLongLong())));
+    else if (it.key() == QLatin1String("xesam:artist"))
+      map.insert(it.key(), QVariant::fromValue(it.value().toStringList()));
+    else
+      map.insert(it.key(), it.value().toString());
+  }
+  if (!map.contains(QStringLiteral("mpris:trackid")))
+    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+  return map;
+}
+
+void TMprisMediaKeys::SetMetadata(const QVariantMap &Metadata)
+{
+  FMetadata = Metadata;
+  propertiesChanged({{QStringLiteral("Metadata"), QVariant::fromValue(this->Metadata())}});
+}
+
+void TMprisMediaKeys::NotifyPlaybackStatus()
+{
+  propertiesChanged({{QStringLiteral("PlaybackStatus"), PlaybackStatus()}});
+}
+
+void TMprisMediaKeys::propertiesChanged(const QVariantMap &Changed) const
+{
+  if (!FBus)
+    return;
+  QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                   QStringLiteral("PropertiesChanged"));
+  signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << Changed << QStringList();
+  FBus->send(signal);
+}
 
 double TMprisMediaKeys::Volume() const { return FVolume ? qBound(0, FVolume(), 255) / 255.0 : 0.0; }
 

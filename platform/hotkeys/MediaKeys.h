@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -60,9 +61,13 @@ private:
   std::optional<qint64> FLastHandled;
 };
 
+// The transport requests of the desktop that are not media keys.
+enum class TMprisCommand { Play, Pause, Seek, SetPosition };
+
 // The program as an MPRIS 2 player, org.mpris.MediaPlayer2.lumorastudio at /org/mpris/MediaPlayer2:
 // desktops send the media keys to it as PlayPause, Next, Previous and Stop, and a change of Volume
-// as a volume step up or down. All of them go to the dispatcher.
+// as a volume step up or down; these go to the dispatcher. Play, Pause, Seek and SetPosition go to
+// the transport handler. The desktop reads what plays (Metadata), the state and the position.
 class TMprisMediaKeys : public QObject
 {
   Q_OBJECT
@@ -82,9 +87,33 @@ public:
   THotKeyDispatcher &Dispatcher() const { return FDispatcher; }
   double Volume() const;
 
+  // Argument: microseconds (the offset of Seek, the position of SetPosition; 0 otherwise).
+  using TTransportHandler = std::function<void(TMprisCommand Command, qint64 Microseconds)>;
+  void SetTransportHandler(TTransportHandler Handler) { FTransport = std::move(Handler); }
+  void RunTransport(TMprisCommand Command, qint64 Microseconds) const;
+  // "Playing", "Paused" or "Stopped".
+  void SetStatusProvider(std::function<QString()> Provider) { FStatus = std::move(Provider); }
+  QString PlaybackStatus() const;
+  // Microseconds into the track.
+  void SetPositionProvider(std::function<qint64()> Provider) { FPosition = std::move(Provider); }
+  qint64 Position() const { return FPosition ? FPosition() : 0; }
+  // The playing track: "mpris:trackid" (an object path as text), "mpris:length" (microseconds),
+  // "xesam:artist" (a list), other texts as they are. Empty: nothing plays.
+  void SetMetadata(const QVariantMap &Metadata);
+  QVariantMap Metadata() const;
+  const QVariantMap &RawMetadata() const { return FMetadata; }
+  // Tells the desktop that the state changed.
+  void NotifyPlaybackStatus();
+
 private:
+  void propertiesChanged(const QVariantMap &Changed) const;
+
   THotKeyDispatcher &FDispatcher;
   std::function<int()> FVolume;
+  TTransportHandler FTransport;
+  std::function<QString()> FStatus;
+  std::function<qint64()> FPosition;
+  QVariantMap FMetadata;
   std::optional<QDBusConnection> FBus;
   std::optional<QDBusConnection> FLastBus;
 };

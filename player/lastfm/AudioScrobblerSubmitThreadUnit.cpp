@@ -133,8 +133,13 @@ bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *
     loop.exec();
   const bool ok = reply->error() == QNetworkReply::NoError;
   Answer = reply->readAll();
-  if (!ok)
+  if (!ok) {
+    // The message names the address, whose query holds the session's token.
     Error = reply->errorString();
+    for (const QString &form : {Url, request.url().toString(), QString::fromUtf8(request.url().toEncoded())})
+      if (!form.isEmpty())
+        Error.replace(form, withoutToken(Url));
+  }
   delete reply;
   return ok;
 }
@@ -168,7 +173,10 @@ void TAudioScrobblerSubmitThread::PerformHandshake()
   const QString op = QStringLiteral("PerformHandshake");
   log(op, QStringLiteral("Start"));
   FHandshaken = true;
-  const QString url = FHandshakeHost + HandshakePath(FUserName);
+  QString host = FHandshakeHost;
+  while (host.endsWith(QLatin1Char('/')))
+    host.chop(1);
+  const QString url = host + HandshakePath(FUserName);
   if (!FProxyAddress.isEmpty()) {
     log(op, QStringLiteral("ProxyAdress: ") + FProxyAddress);
     log(op, QStringLiteral("ProxyUsername: ") + FProxyUser);

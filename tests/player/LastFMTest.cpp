@@ -98,7 +98,8 @@ protected:
     Controller->SetClock([this] { return Now; });
     Account.UserName = "ivy";
     Account.Password = "s3cret";
-    Account.HandshakeHost = Server->Host();
+    // As a user may type it, with a closing "/".
+    Account.HandshakeHost = Server->Host() + "/";
   }
 
   // One submission run to its end; false when none started.
@@ -249,6 +250,17 @@ TEST_F(LastFMTest, ARefusedHandshakeEndsTheSession)
     EXPECT_EQ(Server->Posts(), posts) << "posted without a session";
     EXPECT_EQ(statusLine(6), "Last Handshake: Never");
   }
+}
+
+TEST_F(LastFMTest, AFailedPostNamesTheServerButNotTheSessionsToken)
+{
+  Cache->Add("A", "T", 100, "");
+  Server->Handshake(QStringLiteral("UPTODATE\\n%1\\nhttp://127.0.0.1:%2/missing?s=T0KEN\\nINTERVAL 1\\n").arg(kChallenge).arg(Server->Port));
+  ASSERT_TRUE(run());
+  EXPECT_EQ(Cache->GetCount(), 1);
+  const QString status = statusLine(7);
+  EXPECT_TRUE(status.contains(QStringLiteral("127.0.0.1:%1/missing").arg(Server->Port))) << status.toStdString();
+  EXPECT_FALSE(status.contains("T0KEN")) << status.toStdString();
 }
 
 TEST(LastFMLogTest, TheLogKeepsTheSessionsSecretsOut)

@@ -1,4 +1,6 @@
 #include "core/L2GlobalUnit.h"
+#include "database/ManagementSqlUnit.h"
+#include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "tests/infobrowser/NativeTexts.h"
@@ -16,6 +18,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -88,11 +91,19 @@ public:
   QString Charset() override { return "ISO-8859-1"; }
   bool WMASupported() override { return false; }
   QString StreamTitle() override { return "Radio Song"; }
-  std::unique_ptr<TAdoConnection> OpenConnection() override { return nullptr; }
-  int AlbumOfTrack(int, QString &PictureFile) override
+  std::unique_ptr<TAdoConnection> OpenConnection() override
   {
-    PictureFile.clear();
-    return -1;
+    if (DatabaseFile.isEmpty())
+      return nullptr;
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = DatabaseFile;
+    return std::make_unique<TAdoConnection>(info);
+  }
+  int AlbumOfTrack(int DetailId, QString &PictureFile) override
+  {
+    PictureFile = DetailId == 1 ? Picture : QString();
+    return DetailId == 1 ? Album : -1;
   }
   const IDatabaseSession *DatabaseSession() override { return nullptr; }
   void NowPlayingInfoReady() override { ++InfoReady; }
@@ -120,6 +131,9 @@ public:
   QSet<QString> InCollection;
   QList<double> Gains;
   QString Temp;
+  QString DatabaseFile;
+  int Album = -1;
+  QString Picture;
   int InfoReady = 0;
   QMutex Lock;
   QSet<QThread *> Threads;
@@ -160,6 +174,27 @@ for name, frames in zip(sys.argv[2:], cases):
             0)
     << err.toStdString();
   return files;
+}
+
+// A collection file with one row per file (ids from 1), each "Nina Vale - Blue Hour".
+void metaDataCollection(const QString &DatabaseFile, const QStringList &Files)
+{
+  TAdoConnectionInfo info;
+  info.Engine = TAdoEngine::SQLite;
+  info.FileName = DatabaseFile;
+  info.CreateIfMissing = true;
+  TAdoConnection db(info);
+  db.Execute("CREATE TABLE tblDetail (detail_id INTEGER PRIMARY KEY, path TEXT, filename TEXT, artist TEXT, title TEXT, "
+             "subtitle TEXT, remix TEXT, album TEXT, AlbumSubtitle TEXT, relyear INT, recyear INT, rating INT, Quality INT, "
+             "releasetype INT, total_cds INT, publisher TEXT, total_tracks INT, current_track INT, songlength INT, genre TEXT, "
+             "Obscure INT, comment TEXT, bitrate INT, vbr_cbr INT)");
+  int id = 1;
+  for (const QString &file : Files) {
+    const auto [folder, name] = ManagementSql::SplitFileName(file);
+    db.Execute("INSERT INTO tblDetail VALUES (?, ?, ?, 'Nina Vale', 'Blue Hour', '', '', 'Late', '', 0, 1987, 204, 3, 1, 1, "
+               "'Label', 9, 4, 200, 'Jazz', 0, 'liner', 160, 1)",
+               {id++, folder, name});
+  }
 }
 
 class NowPlayingMetaDataTest : public ::testing::Test
@@ -277,6 +312,14 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
   const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});
   Host.Fake.File = files[0];
   Host.InCollection << files[0];
+  // The track's album and its picture come from the collection, on the read's own connection.
+  Host.DatabaseFile = Folder + "/collection.sqlite";
+  metaDataCollection(Host.DatabaseFile, files);
+  Host.Album = 3;
+  Host.Picture = Folder + "/cover.jpg";
+  lumora::test::WriteFile(Host.Picture, "jpeg");
+  QList<QVariantMap> published;
+  Manager.SetPublisher([&published](const QVariantMap &Metadata) { published << Metadata; });
   TMetaDataCacheResult ready;
   QObject::connect(&Manager, &TNowPlayingMetaDataManager::TrackReady, &Manager,
                    [&ready](const TMetaDataCacheResult &Result) { ready = Result; });
@@ -289,8 +332,20 @@ TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgram
   EXPECT_EQ(Manager.GetDetailId(), 7);
   EXPECT_EQ(Host.Gains, QList<double>{1.0});
   EXPECT_EQ(QFileInfo(Manager.GetXSLFile()).fileName(), "ear.xsl");
+  EXPECT_EQ(ready.AlbumId, 3);
+  EXPECT_EQ(ready.PictureFile, Host.Picture);
+  ASSERT_EQ(published.size(), 1);
+  const QVariantMap desktop = published.first();
+  EXPECT_EQ(desktop.value("xesam:title").toString(), "Lanterns");
+  EXPECT_EQ(desktop.value("xesam:artist").toStringList(), QStringList{"Ivy Marsh"});
+  EXPECT_FALSE(desktop.contains("xesam:album"));
+  EXPECT_EQ(desktop.value("mpris:length").toLongLong(), 180LL * 1000000);
+  EXPECT_EQ(desktop.value("mpris:trackid").toString(), "/org/lumorastudio/track/7");
+  EXPECT_EQ(desktop.value("mpris:artUrl").toString(), QUrl::fromLocalFile(Host.Picture).toString());
   ASSERT_TRUE(waitForMetaData([&] { return !page.isEmpty(); }));
   EXPECT_EQ(Host.allThreads(), QSet<QThread *>{QThread::currentThread()});
+  Manager.PublishNowPlaying(true);
+  EXPECT_TRUE(published.last().isEmpty());
 }
 
 TEST_F(NowPlayingMetaDataTest, AReadThatTheNextTrackOvertookChangesNothing)
@@ -307,6 +362,63 @@ TEST_F(NowPlayingMetaDataTest, AReadThatTheNextTrackOvertookChangesNothing)
   waitForMetaData([] { return false; }, 1500);
   EXPECT_EQ(ready, 0);
   EXPECT_EQ(title(), "1/2. Second - Two from Unknown Album");
+}
+
+TEST_F(NowPlayingMetaDataTest, TracksTheProgramCannotReadComeFromTheirRows)
+{
+  Host.DatabaseFile = Folder + "/collection.sqlite";
+  const QString wma = Folder + "/it's here.wma", cda = Folder + "/Track01.cda";
+  for (const QString &file : {wma, cda})
+    lumora::test::WriteFile(file, "not decodable here");
+  metaDataCollection(Host.DatabaseFile, {wma, cda});
+  const struct
+  {
+    QString File;
+    int QueueDetailId;
+    const char *Info;
+  } cases[] = {
+    // Found by its folder and name (bound, so the apostrophe is only a character).
+    {wma, -1, "Jazz - 160 kBps (VBR), Good, Windows Media Audio"},
+    {cda, 2, "Jazz - 1411 kBps (CBR), Good, CD Audio"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    Host.Fake.File = c.File;
+    Host.QueueDetailId = c.QueueDetailId;
+    Manager.LoadTrack(c.File);
+    QString text;
+    Manager.GetInfoText(text);
+    EXPECT_EQ(text.toStdString(), c.Info);
+    EXPECT_EQ(title(), "1/2. Nina Vale - Blue Hour (1987) from Late");
+    EXPECT_EQ(Manager.GetRating(), 204);
+    EXPECT_EQ(Manager.GetLength(), 180) << "the player's length";
+    EXPECT_EQ(Manager.Data().Length, 200);
+  }
+  EXPECT_EQ(Host.Gains, (QList<double>{1.0, 1.0}));
+}
+
+TEST_F(NowPlayingMetaDataTest, AQuickEditFollowsTheTagFileAndKeepsTheStream)
+{
+  const QStringList files = metaDataTaggedFiles(
+    Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}}, QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns (Edit)"}}});
+  Host.Fake.File = files[0];
+  Host.InCollection << files[0];
+  Manager.LoadTrack(files[0]);
+  const TNowPlayingData before = Manager.Data();
+  Manager.LoadFromFile(files[1]);
+  const TNowPlayingData after = Manager.Data();
+  EXPECT_EQ(after.Title, "Lanterns (Edit)");
+  EXPECT_EQ(after.FileName, before.FileName);
+  EXPECT_EQ(after.DetailId, 7);
+  EXPECT_EQ(after.XSLFile, before.XSLFile);
+  EXPECT_EQ(after.Bitrate, before.Bitrate);
+  EXPECT_EQ(after.FormatText, before.FormatText);
+  // A tag file that is gone empties the fields but leaves the document alone.
+  Manager.LoadFromFile(Folder + "/gone.tag");
+  EXPECT_TRUE(Manager.IsMissing());
+  EXPECT_TRUE(Manager.Data().Artist.isEmpty());
+  EXPECT_EQ(Manager.GetDetailId(), -1);
+  EXPECT_EQ(Manager.GetXSLFile(), before.XSLFile);
 }
 
 // The page a stylesheet of the template made; empty when there is none.

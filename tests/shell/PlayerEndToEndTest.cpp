@@ -6,6 +6,7 @@
 
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
+#include "WavPlayerFactory.h"
 
 #include "core/L2GlobalUnit.h"
 #include "player/BassPlayerUnit.h"
@@ -62,12 +63,7 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
   TVirtualPlayerClock clock;
   const QString wav = BinaryDir() + "/player-e2e.wav";
   QFile::remove(wav);
-  auto factory = [&](int Type) -> std::unique_ptr<TAbstractPlayer> {
-    if (Type != 1)
-      return nullptr;
-    return std::make_unique<TBassPlayer>(
-      &clock, std::make_unique<TGstAudioOutput>(clock, "wavenc ! filesink location=\"" + wav + "\"", 500));
-  };
+  const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, wav);
 
   QStringList order;
   Start(

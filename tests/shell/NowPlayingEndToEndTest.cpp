@@ -1,0 +1,161 @@
+// What plays, as the desktop and the now-playing page see it: the running program with two MP3
+// tracks of the collection in the queue plays the first through the built-in player (into a WAV
+// file on a test clock), its now-playing data is read in the background, playerctl on the test's
+// own bus reads its title and state and pauses it, and the now-playing page is rendered into the
+// temporary folder.
+
+#include "EventRecorder.h"
+#include "JobActionsTestSupport.h"
+#include "PlayerTestSupport.h"
+#include "WavPlayerFactory.h"
+#include "PrivateSessionBus.h"
+#include "RemoteClientProcess.h"
+
+#include "core/L2GlobalUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "platform/hotkeys/MediaKeys.h"
+#include "player/BassPlayerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+
+#include <QDBusConnection>
+
+using namespace lumora::test;
+using namespace player_test;
+
+namespace nowplayinge2e {
+
+TRemoteRun playerctl(const QStringList &Arguments)
+{
+  return RunServing("playerctl", QStringList{"-p", "lumorastudio"} + Arguments);
+}
+
+} // namespace nowplayinge2e
+
+TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("nowplaying-e2e");
+  const QString root = scratch + "/music";
+  ASSERT_TRUE(QFile::copy(ToneFile("nowplaying-e2e", 440, 0.25, 20, "mp3"), scratch + "/base.mp3"));
+  MakeTracks(scratch, {{root + "/Aster Vale/01.mp3", "Aster Vale", "First Light", "Morning", "1", "2006"},
+                       {root + "/Aster Vale/02.mp3", "Aster Vale", "First Light", "Evening", "2", "2006"}});
+  AddToCollection(collection, root, scratch, 2);
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(false);
+    settings.SetEqualizer(false);
+  }
+  TVirtualPlayerClock clock;
+  const QString wav = BinaryDir() + "/nowplaying-e2e.wav";
+  QFile::remove(wav);
+  const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, wav);
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+      ASSERT_TRUE(player);
+      ASSERT_TRUE(Form.MediaKeys());
+      ASSERT_TRUE(Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "now-playing-e2e")));
+      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      queue.Clear();
+      QStringList files;
+      for (const char *title : {"Morning", "Evening"}) {
+        const QString name = QStringLiteral("%1.mp3").arg(files.size() + 1, 2, 10, QChar('0'));
+        files << root + "/Aster Vale/" + name;
+        const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '" + name + "'").toInt();
+        ASSERT_GT(id, 0);
+        queue.AddEntry(id, files.last(), 20, "Aster Vale", title, 0, 0, "First Light", "");
+      }
+      queue.SetCurrentIndex(0);
+      TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+      QString page;
+      const auto connection = QObject::connect(&manager, &TNowPlayingMetaDataManager::PageReady, &manager,
+                                               [&page](const QString &Page) { page = Page; });
+
+      // While the collection is being written the read waits; the player's next tick after it starts it.
+      TAdoConnection &main = TLumoraDataModules::Get()->Collection().DBEConnection();
+      main.BeginTrans();
+      Form.ActionDataModule()->FindAction("PlayAction")->trigger();
+      ASSERT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), files[0]);
+      EXPECT_FALSE(WaitUntil([&] { return manager.Data().FileName == files[0]; }, 1000));
+      main.CommitTrans();
+      clock.Advance(1000);
+      ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == files[0] && manager.GetDetailId() > 0; }));
+      QString title;
+      manager.GetTitleText(title);
+      EXPECT_EQ(title, "1/2. Aster Vale - Morning (2006) from First Light");
+
+      TRemoteRun run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_EQ(run.Output.trimmed(), "Morning");
+      run = nowplayinge2e::playerctl({"metadata", "xesam:artist"});
+      EXPECT_EQ(run.Output.trimmed(), "Aster Vale");
+      run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
+      EXPECT_EQ(run.Output.trimmed(), "20000000");
+      run = nowplayinge2e::playerctl({"status"});
+      EXPECT_EQ(run.Output.trimmed(), "Playing");
+
+      // The page of the playing track, from the collection, through the template's "ear.xsl".
+      ASSERT_TRUE(WaitUntil([&] { return !page.isEmpty(); }));
+      QObject::disconnect(connection);
+      const QString temp = L2Global()->GetTempFolder();
+      EXPECT_TRUE(page.startsWith(temp)) << page.toStdString();
+      EXPECT_TRUE(QFileInfo(page).fileName().startsWith("ear_"));
+      const QString html = QString::fromUtf8(ReadFile(page));
+      EXPECT_TRUE(html.contains("Morning")) << html.left(400).toStdString();
+      EXPECT_TRUE(QFile::exists(manager.GetDocumentFile()));
+      EXPECT_EQ(QFileInfo(manager.GetDocumentFile()).fileName(), "ear.xml");
+      EXPECT_TRUE(ReadFile(manager.GetDocumentFile()).contains("Morning"));
+
+      // The desktop pauses the player: state 2, told to the program as application event 39.
+      {
+        TRecording<TLumoraApplicationEventManager> events;
+        run = nowplayinge2e::playerctl({"pause"});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_TRUE(WaitUntil([&] { return player->GetState() == psPaused; }));
+        EXPECT_EQ(int(player->GetState()), 2);
+        EXPECT_TRUE(WaitUntil([&] { return events.Find(39) != nullptr; }));
+      }
+      run = nowplayinge2e::playerctl({"status"});
+      EXPECT_EQ(run.Output.trimmed(), "Paused");
+      // Play goes on where it paused.
+      run = nowplayinge2e::playerctl({"play"});
+      EXPECT_TRUE(WaitUntil([&] { return player->IsPlaying(); }));
+      EXPECT_EQ(player->GetFileName(), files[0]);
+      // The desktop moves the playing track to a place and reads where it is.
+      run = nowplayinge2e::playerctl({"position", "7"});
+      EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 7; })) << player->GetPosition();
+      run = nowplayinge2e::playerctl({"position"});
+      // playerctl adds the time since it asked, as the track plays on.
+      EXPECT_NEAR(run.Output.trimmed().toDouble(), 7.0, 0.5) << run.Output.toStdString();
+      // A step forward and back is a seek from where it plays.
+      run = nowplayinge2e::playerctl({"position", "3+"});
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();
+      run = nowplayinge2e::playerctl({"position", "4-"});
+      EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 6; })) << player->GetPosition();
+
+      // Stopped, the desktop sees nothing playing and the empty page is rendered.
+      Form.ActionDataModule()->FindAction("StopAction")->trigger();
+      EXPECT_TRUE(WaitUntil([&] { return QFileInfo(manager.GetXSLFile()).fileName() == "nofile.xsl"; }));
+      run = nowplayinge2e::playerctl({"status"});
+      EXPECT_EQ(run.Output.trimmed(), "Stopped");
+      run = nowplayinge2e::playerctl({"metadata", "xesam:title"});
+      EXPECT_TRUE(run.Output.trimmed().isEmpty()) << run.Output.toStdString();
+      EXPECT_TRUE(QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("No Track Playing"));
+      Form.grab().save(BinaryDir() + "/nowplaying-main-window.png");
+    },
+    factory);
+}
