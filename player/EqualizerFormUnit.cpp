@@ -4,6 +4,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
 #include "ui/BlendBitmapHelperUnit.h"
 #include "ui/VXABitmapButtonUnit.h"
 #include "ui/VXAGraphicSliderVertUnit.h"
@@ -26,11 +27,9 @@ constexpr int kNameSize = 257;
 constexpr int kEntrySize = kNameSize + 11;
 const char *const kBandLabels[] = {"80", "170", "310", "600", "1K", "3K", "6K", "10K", "12K", "14K"};
 
-int HueOfTheme(int Theme)
-{
-  static const int kHues[] = {-1, 0, 30, 44, 106, 228, 263, 316};
-  return Theme >= 0 && Theme <= 7 ? kHues[Theme] : 0;
-}
+// The player strip's hues, so that one theme looks alike in both windows; a number outside the
+// themes tints red.
+int HueOfTheme(int Theme) { return Theme >= 0 && Theme <= 7 ? PlayerThemeHue(Theme) : 0; }
 
 // A button picture in the frames TVXABitmapButton paints (disabled, normal, hot, pressed; for a
 // two-state button the same again for the on state), with a caption.

@@ -45,6 +45,8 @@ public:
   // Presets: a Winamp EQ library; the built-in presets unless given.
   TEqualizerForm(TBassPlayer &Player, QWidget *Parent = nullptr, const QByteArray &Presets = EqualizerPresetsResource());
   ~TEqualizerForm() override;
+  // The hue the window's pictures are tinted with (-1 none), from the player theme.
+  int Hue() const { return FHue; }
 
   // Shows the window modally, then stores the sliders and the on/off state.
   static void ShowEqualizer(TBassPlayer &Player, QWidget *MainWindow);

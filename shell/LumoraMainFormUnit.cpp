@@ -25,6 +25,10 @@
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 #include "player/AbstractPlayerUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/LastFMControllerUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -45,6 +49,7 @@
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
@@ -68,6 +73,7 @@
 #include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
+#include "ui/VXAGraphicSlider.h"
 #include "ui/ViewManagerUnit.h"
 
 #include <QCursor>
@@ -136,6 +142,15 @@ enum : quint8 {
   evLongOperationProgress = 35,
   evProgressFormDeactivated = 70,
   evTrackChange = 37,
+  evVolumeChanged = 3,
+  evPlayerTypeChanged = 7,
+  evNoTrack = 26,
+  evQueueRearranged = 28,
+  evTitlePublished = 29,
+  evPlayerTimer = 36,
+  evPlayEnd = 38,
+  evPlayerState = 39,
+  evPlayerOutsideChange = 40,
 };
 
 enum : int {
@@ -350,8 +365,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   Splash(8);
 
   // The built-in player panel, registered after the frame's views.
-  FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TLumoraPlaceholderSubView>(
-    true, QStringLiteral("InternalPlayer"), QStringLiteral("TInternalPlayerFrame"), QStringLiteral("Player"));
+  createPlayerPanel();
   FInternalPlayerEmbedPanel->layout()->addWidget(FPlayerPanel);
   FInternalPlayerEmbedPanel->setVisible(Settings().GetPlayerVisible());
   FActionModule->InternalPlayerAction()->setChecked(Settings().GetPlayerVisible());
@@ -870,6 +884,10 @@ TLumoraMainForm::~TLumoraMainForm()
   FTitleScrollTimer.stop();
   FLiveHintTimer.stop();
   SetExceptionNotifyHooks({});
+  // The strip tells the desktop that nothing plays while the services it tells are still there.
+  delete FPlayerPanel;
+  FPlayerPanel = nullptr;
+  LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
   FTermination.reset();
   FRemoteControl.reset();
   FController.reset();
@@ -887,9 +905,6 @@ TLumoraMainForm::~TLumoraMainForm()
     InstallL2SelectionOwners(owners);
   }
   FPlayerHost.reset();
-  delete FPlayerPanel;
-  FPlayerPanel = nullptr;
-  LogMessage(QStringLiteral("InternalPlayerFrame"), llInfo, true);
   if (auto *events = TLumoraApplicationEventManager::Get())
     events->RemoveListener(GetListenerName());
   LogMessage(QStringLiteral("General"), llInfo, true);
@@ -995,8 +1010,16 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowMusicLibrary: showNavigationView(2); break;
   case evShowPlaylists: showNavigationView(4); break;
   case evShowInformationBrowser: showNavigationView(5); break;
-  case evEnterPlayerMode: EnterPlayerMode(); break;
-  case evLeavePlayerMode: LeavePlayerMode(); break;
+  case evEnterPlayerMode:
+    EnterPlayerMode();
+    if (FPlayerPanel)
+      FPlayerPanel->SetCompactMode(true);
+    break;
+  case evLeavePlayerMode:
+    LeavePlayerMode();
+    if (FPlayerPanel)
+      FPlayerPanel->SetCompactMode(false);
+    break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1009,6 +1032,11 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evSettingsChanged:
     ApplySettings();
+    if (FPlayerPanel) {
+      FPlayerPanel->UpdateSettings();
+      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
+    }
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
@@ -1028,6 +1056,23 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
   case evTrackChange:
     takeScrollTitle();
+    playerPanelEvent(Code);
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
+  case evVolumeChanged:
+  case evPlayerTimer:
+  case evPlayEnd:
+  case evPlayerState:
+  case evPlayerOutsideChange:
+  case evNoTrack:
+  case evQueueRearranged:
+  case evTitlePublished:
+  case evPlayerTypeChanged:
+    playerPanelEvent(Code);
+    if (Code == evTitlePublished)
+      if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
+        builtIn->SetPluginSongTitle(Value.toString());
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;
@@ -1144,6 +1189,13 @@ void TLumoraMainForm::FormActivate()
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
     UpdatePlayerActions();
+    hookStreamTitle();
+    if (FPlayerPanel) {
+      FPlayerPanel->UpdateLastFMState(Session().LastFMActive());
+      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->UpdateSettings();
+      FPlayerPanel->VolumeChanged();
+    }
     for (const char *name : {"CDRipAction", "CompareDBAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
@@ -1699,6 +1751,9 @@ bool TLumoraMainForm::playerModePress(QObject *Watched, QEvent *Event)
 {
   auto *widget = qobject_cast<QWidget *>(Watched);
   auto *press = static_cast<QMouseEvent *>(Event);
+  // The strip moves and resizes the compact window itself.
+  if (FPlayerPanel && widget && (widget == FPlayerPanel || FPlayerPanel->isAncestorOf(widget)))
+    return false;
   if (!FPlayerMode || !widget || widget->window() != this || press->button() != Qt::LeftButton || !windowHandle())
     return false;
   switch (CompactPlayerHitTest(size(), mapFromGlobal(press->globalPosition().toPoint()))) {
@@ -1728,8 +1783,12 @@ void TLumoraMainForm::HotKeyManagerHotKeyPressed(int KeyId)
   if (const int rating = HotKeyRating(KeyId); rating >= 0) {
     // The player panel rates the playing track, when its file is there.
     const QString file = player ? player->GetFileName() : QString();
-    if (!file.isEmpty() && QFileInfo(file).isFile() && playerPanelRating())
-      playerPanelRating()(rating);
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+      if (playerPanelRating())
+        playerPanelRating()(rating);
+      else if (FPlayerPanel)
+        FPlayerPanel->SetRating(rating);
+    }
     return;
   }
   const QString command = MediaKeyCommand(KeyId, player && player->IsPlaying(), player && player->IsPaused());
@@ -1858,6 +1917,11 @@ void TLumoraMainForm::ApplyTheme()
     ResolveMainFormTheme(Settings().GetTheme(), Settings().GetCustomColorTheme(), Settings().GetPlayerTheme());
   FThemeColorScheme = theme.ColorScheme;
   FPlayerThemeMenuVisible = theme.PlayerThemeMenuVisible;
+  if (FPlayerPanel) {
+    FPlayerPanel->SetColorThemeMenuVisible(theme.PlayerThemeMenuVisible);
+    if (theme.PlayerColorTheme != FPlayerPanel->ColorTheme())
+      FPlayerPanel->SetColorTheme(theme.PlayerColorTheme);
+  }
   FThemeColors.clear();
   for (TColor color : theme.Colors)
     FThemeColors << QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -1923,6 +1987,8 @@ void TLumoraMainForm::RunClosingWork()
   saveQueue();
   SetPanel(0, 0, QStringLiteral("Housekeeping Database"), -1);
   LogMessage(QStringLiteral("MainFormClose"), llBegin);
+  if (TPlayerHost *host = TPlayerHost::Get(); host && host->LastFM())
+    host->LastFM()->StopTimer();
   if (FRemoteControl)
     FRemoteControl->NotifyClosing();
   saveWindowState();
@@ -1969,4 +2035,135 @@ void TLumoraMainForm::BringToFront(const QString &ActivationToken)
   activateWindow();
   if (QWindow *window = windowHandle())
     window->requestActivate();
+}
+
+// ============================================================================ the player strip
+
+void TLumoraMainForm::createPlayerPanel()
+{
+  TInternalPlayerFrame::TServices services;
+  services.Action = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
+  services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
+    if (!FActionModule)
+      return;
+    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, true);
+    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
+  services.EditTags = [this](const QString &File, int DetailId, bool Spreadsheet) {
+    if (!FActionModule)
+      return;
+    // The spreadsheet editor works on the selection; for one file the tag editor stands in.
+    Q_UNUSED(Spreadsheet);
+    FActionModule->TagEditors().EditFileInTagEditor(File, DetailId);
+  };
+  services.DetailIdByFileName = [this](const QString &File) {
+    return FDataModules ? FDataModules->Collection().GetDetailIdByFileName(File) : -1;
+  };
+  services.ShowEqualizer = [] {
+    if (TPlayerHost *host = TPlayerHost::Get())
+      host->ShowEqualizer();
+  };
+  // The hint of the last.fm button: the status of the player host's last.fm client.
+  services.LastFMStatusText = [] {
+    QString text;
+    if (TPlayerHost *host = TPlayerHost::Get(); host && host->LastFM())
+      host->LastFM()->GetStatusText(text);
+    return text;
+  };
+  services.SetStayOnTop = [this](bool OnTop) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    if (shown)
+      show();
+  };
+  FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
+  FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
+  if (auto *copy = findChild<QAction *>(QStringLiteral("CopyNowPlayingInformationAction"), Qt::FindDirectChildrenOnly)) {
+    copy->setEnabled(true);
+    connect(copy, &QAction::triggered, FPlayerPanel, &TInternalPlayerFrame::CopyNowPlayingInformation);
+  }
+  // The compact player is one command of the Player menu away.
+  if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu")) : nullptr) {
+    menu->addSeparator();
+    menu->addAction(FPlayerPanel->FindOwnAction(QStringLiteral("PlayerModeAction")));
+  }
+  TNowPlayingMetaDataManager &metadata = GetNowPlayingMetaDataManager();
+  connect(&metadata, &TNowPlayingMetaDataManager::TrackReady, this, &TLumoraMainForm::metaDataReady);
+}
+
+void TLumoraMainForm::hookStreamTitle()
+{
+  // The built-in player's stream titles (already in the session) reach the strip.
+  if (TBassPlayer *builtIn = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr)
+    builtIn->OnStreamTitle = [this](const QString &Title) {
+      if (FPlayerPanel)
+        FPlayerPanel->StreamTitleChanged(Title);
+    };
+}
+
+void TLumoraMainForm::metaDataReady(const TMetaDataCacheResult &Result)
+{
+  if (!FPlayerPanel)
+    return;
+  if (Result.IsStream) {
+    FPlayerPanel->StreamTitleChanged(Session().StreamTitle());
+    FPlayerPanel->ShowNoPicture();
+    return;
+  }
+  bool loaded = false;
+  if (Result.AlbumId >= 0 && FDataModules) {
+    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(Result.AlbumId);
+    if (!picture.isNull()) {
+      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), Result.PictureFile);
+      loaded = true;
+    }
+  }
+  FPlayerPanel->TrackChanged(loaded, Result.PictureFile);
+}
+
+void TLumoraMainForm::playerPanelEvent(quint8 Code)
+{
+  TInternalPlayerFrame *strip = FPlayerPanel;
+  auto *player = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+  if (!strip)
+    return;
+  switch (Code) {
+  case evTrackChange:
+    // The player host reads the new track's data; the strip shows it once it is ready.
+    strip->EnableSliders(true);
+    if (player && player->GetFileName().isEmpty())
+      strip->ShowNoTrack();
+    break;
+  case evPlayerTimer: strip->UpdatePosition(false, false); break;
+  case evVolumeChanged: strip->VolumeChanged(); break;
+  case evPlayerOutsideChange:
+    if (!strip->VolumeSlider()->IsTracking())
+      strip->VolumeChanged();
+    break;
+  case evPlayerState: strip->PlayerStateChanged(); break;
+  case evNoTrack: strip->ShowNoTrack(); break;
+  case evQueueRearranged: strip->RefreshTitle(); break;
+  case evPlayEnd:
+    // Only an end for good: a track the player moves on from by itself goes on in the strip.
+    QTimer::singleShot(0, this, [this] {
+      auto *current = L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr;
+      if (FPlayerPanel && current && PlayerEndedForGood(*current)) {
+        FPlayerPanel->PlaybackEnded();
+        setWindowTitle(applicationTitle());
+      }
+    });
+    break;
+  case evPlayerTypeChanged:
+    // After the player host has made the new player.
+    QTimer::singleShot(0, this, [this] {
+      if (!FPlayerPanel)
+        return;
+      hookStreamTitle();
+      FPlayerPanel->UpdateSettings();
+      FPlayerPanel->SetEqualizerAvailable(L2Global()->IsInternalPlayer());
+      FPlayerPanel->ShowNoTrack();
+    });
+    break;
+  default: break;
+  }
 }

@@ -31,6 +31,8 @@ class TSimpleSearchBrowserViewFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
+class TInternalPlayerFrame;
+struct TMetaDataCacheResult;
 class TMarqueeBar;
 class TPlayerHost;
 class TRemoteControl;
@@ -132,6 +134,8 @@ public:
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
+  // The built-in player's strip below the browser.
+  TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
@@ -236,6 +240,12 @@ private:
   void saveQueue();
   void showApplyJobsHint();
   void takeScrollTitle();
+  void createPlayerPanel();
+  void hookStreamTitle();
+  // The player's application events that the strip follows.
+  void playerPanelEvent(quint8 Code);
+  // The metadata of a new track is read: the strip shows it.
+  void metaDataReady(const TMetaDataCacheResult &Result);
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
@@ -272,7 +282,7 @@ private:
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
-  TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
+  TInternalPlayerFrame *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;

@@ -11,9 +11,11 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "player/AbstractPlayerUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
@@ -131,6 +133,12 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
   case rcSetVolume:
     if (current)
       current->SetVolume(qRound(qBound(0, WParam, 100) * 2.55));
+    // The player strip's volume slider follows.
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(3, -1, nullptr);
+    break;
+  case rcSetRating:
+    if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
+      form->PlayerPanel()->SetRating(qBound(0, WParam, 10));
     break;
   case rcGetVolume: return current ? qRound(current->GetVolume() / 2.55) : 0;
   case rcTrackInfo: reply(From, rcTrackInfo, TrackInformation()); break;

@@ -73,6 +73,21 @@ protected:
   }
 };
 
+TEST_F(EqualizerFormTest, TheWindowTakesThePlayerStripsHueOfTheTheme)
+{
+  TVirtualPlayerClock clock;
+  auto player = MakePlayer(clock, lumora::test::BinaryDir() + "/eq-hue.wav");
+  const struct
+  {
+    int Theme, Hue;
+  } cases[] = {{0, -1}, {1, 0}, {3, 44}, {4, 91}, {5, 221}, {6, 285}, {7, 340}, {9, 0}};
+  for (const auto &c : cases) {
+    L2Global()->Settings().SetPlayerTheme(c.Theme);
+    TEqualizerForm form(*player);
+    EXPECT_EQ(form.Hue(), c.Hue) << "theme " << c.Theme;
+  }
+}
+
 TEST_F(EqualizerFormTest, PresetsMenu)
 {
   TVirtualPlayerClock clock;

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTimer;
+class TAbstractPlayer;
+class TEllipsLabel;
+class TVXABitmapButton;
+class TVXAGraphicPanel;
+class TVXAGraphicSlider;
+class TVXARatingControl;
+class IELAutoObject;
+
+// The hue of a player colour theme (0 Default .. 7 Pink): -1 for Default and for a number outside
+// the table. The equalizer window tints with the same table.
+int PlayerThemeHue(int Theme);
+
+// The player strip of the main window: transport buttons, position and volume sliders, the time
+// display, the title and info lines of the playing track, rating stars, the album picture, mute,
+// last.fm, equalizer, cross-fade and subtracks buttons and its popup menu; drawn from the skin
+// pictures, tinted with the colour theme. It talks to the current player of the application
+// object, to the action list for the transport, and to the now-playing metadata for its texts.
+class TInternalPlayerFrame : public TLumoraAbstractBrowserSubViewFrame
+{
+  Q_OBJECT
+
+public:
+  // What the strip needs of the main window; unset members do nothing.
+  struct TServices
+  {
+    // The action list's command of that name (PlayAction, PauseAction, ...).
+    std::function<QAction *(const QString &Name)> Action;
+    // Fills "Add to Playlist", "Play Playlist" and "Play Smart Playlist".
+    std::function<void(QMenu *Add, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
+    // Opens the tag editor (or the spreadsheet editor) on one stored track.
+    std::function<void(const QString &File, int DetailId, bool Spreadsheet)> EditTags;
+    std::function<int(const QString &File)> DetailIdByFileName;
+    std::function<void()> ShowEqualizer;
+    // The main window stays on top of other windows, or not.
+    std::function<void(bool OnTop)> SetStayOnTop;
+    // The desktop's own move (or resize from the right edge) of the compact window; true when
+    // the window manager took it over.
+    std::function<bool(bool Resize)> StartSystemMove;
+    // A rating (0..10) for the playing track, from the stars or the rating chords.
+    std::function<void(int Rating)> RateTrack;
+    // The last.fm submission's status, the hint of the last.fm button while it is down.
+    std::function<QString()> LastFMStatusText;
+    // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
+    QString PluginFolder;
+  };
+
+  static constexpr int DesignedWidth = 770;
+  static constexpr int DesignedHeight = 50;
+
+  explicit TInternalPlayerFrame(TServices Services);
+  ~TInternalPlayerFrame() override;
+
+  QString GetViewCaption() const override { return QStringLiteral("Player"); }
+  // The options changed: cross-fade and lyrics checks from the settings, what the player offers.
+  void UpdateSettings() override;
+
+  // ---- What the main window calls
+  void TrackChanged(bool PictureLoaded, const QString &PictureFile);
+  void StreamTitleChanged(const QString &Title);
+  void EnableSliders(bool Playing);
+  void UpdatePosition(bool Force, bool KeepCounters);
+  void RefreshTitle();
+  void RefreshInfo();
+  void VolumeChanged();
+  void ShowNoTrack();
+  void ShowNoPicture();
+  // Playback ended: empty texts, no picture, the position at 0.
+  void PlaybackEnded();
+  // The play button follows the player: its pause face while it plays.
+  void PlayerStateChanged();
+  void UpdateLastFMState(bool Active);
+  void SetEqualizerAvailable(bool Value);
+  void SetCrossfadeActive(bool Value);
+  void SetRating(int Rating);
+  void SetAlbumPicture(const QPixmap &Picture, const QString &PictureFile);
+
+  // ---- Skin, colour themes and window modes
+  void SetColorTheme(int Theme);
+  int ColorTheme() const { return FColorTheme; }
+  // Hue -1: the pictures as loaded. Raises std::runtime_error when a skin picture is missing.
+  void ApplyHue(int Hue);
+  void LoadSkin();
+  void SetColorThemeMenuVisible(bool Visible);
+  void SetCompactMode(bool Value);
+  bool CompactMode() const { return FCompactWindow; }
+  bool PlayerMode() const { return FPlayerMode; }
+  void TogglePlayerMode();
+  QColor TextColor() const { return FTextColor; }
+
+  // ---- The popup menu's commands
+  void CopyNowPlayingInformation();
+  QString NowPlayingInformation() const;
+  void BuildSubtracksMenu(int CheckedIndex);
+  void SubtrackItemClick(int Tag);
+  void PublishTitle();
+
+  // ---- Parts of the strip (tests, the main window)
+  TEllipsLabel *TitleLabel() const { return FTitleLabel; }
+  TEllipsLabel *InfoLabel() const { return FInfoLabel; }
+  TVXAGraphicPanel *TimeDisplay() const { return FTimeDisplay; }
+  TVXAGraphicSlider *PositionSlider() const { return FPosSlider; }
+  TVXAGraphicSlider *VolumeSlider() const { return FVolSlider; }
+  TVXABitmapButton *PlayButton() const { return FPlayButton; }
+  TVXABitmapButton *PreviousButton() const { return FPreviousButton; }
+  TVXABitmapButton *NextButton() const { return FNextButton; }
+  TVXABitmapButton *StopButton() const { return FStopButton; }
+  TVXABitmapButton *MuteButton() const { return FMuteButton; }
+  TVXABitmapButton *LastFmButton() const { return FLastFmButton; }
+  TVXABitmapButton *EqualizerButton() const { return FEqualizerButton; }
+  TVXABitmapButton *CrossfadeButton() const { return FCrossfadeButton; }
+  TVXABitmapButton *SubtracksButton() const { return FSubtracksButton; }
+  TVXARatingControl *RatingControl() const { return FRating; }
+  QLabel *MiniImage() const { return FMiniImage; }
+  QLabel *LeftImage() const { return FLeftImage; }
+  QLabel *MainImage() const { return FMainImage; }
+  QLabel *RightImage() const { return FRightImage; }
+  QLabel *CrossfadeActiveImage() const { return FXFadeActiveImage; }
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  QMenu *SubtracksMenu() const { return FSubtracksMenu; }
+  QAction *FindOwnAction(const QString &Name) const;
+  bool HasLyricsObject() const { return FLyrics != nullptr; }
+  bool HasCuePoints() const { return FHasCuePoints; }
+  int TimeMode() const { return FTimeMode; }
+
+protected:
+  void resizeEvent(QResizeEvent *Event) override;
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+  void buildControls();
+  void buildActions();
+  void buildPopupMenu();
+  void layoutControls();
+  void previousButtonClick();
+  void nextButtonClick();
+  void playButtonClick();
+  void muteButtonClick();
+  void timeDisplayClick();
+  void positionChanged();
+  void positionTracking();
+  void volumeChanged();
+  void volumeStartTracking();
+  void volumeTracking();
+  void volumeEndTracking();
+  void equalizerActiveExecute();
+  void toggleCrossfadeExecute();
+  void toggleLyricsExecute();
+  void lastFMActiveExecute();
+  void viewLastFMProfile();
+  void editFile(bool Spreadsheet);
+  void ratingClick();
+  void popupAboutToShow();
+  void sendLyricsRequest();
+  void setTimeToggle(bool Enabled);
+  void showLastFmHint();
+  bool playerModePress(QWidget *Control, QPoint Position);
+  void runAction(const char *Name);
+  bool shiftHeld() const;
+  void checkValueMenus();
+  TAbstractPlayer *player() const;
+  QPixmap skinPicture(const char *Name) const;
+  QPixmap tinted(const QPixmap &Picture) const;
+  void setTextColor(const QColor &Color);
+
+  TServices FServices;
+  std::unique_ptr<IELAutoObject> FLyrics;
+
+  QLabel *FLeftImage = nullptr;
+  QLabel *FMainImage = nullptr;
+  QLabel *FRightImage = nullptr;
+  TEllipsLabel *FTitleLabel = nullptr;
+  TEllipsLabel *FInfoLabel = nullptr;
+  QLabel *FXFadeActiveImage = nullptr;
+  QLabel *FMiniImage = nullptr;
+  TVXABitmapButton *FPreviousButton = nullptr;
+  TVXABitmapButton *FPlayButton = nullptr;
+  TVXABitmapButton *FStopButton = nullptr;
+  TVXABitmapButton *FNextButton = nullptr;
+  TVXABitmapButton *FMuteButton = nullptr;
+  TVXABitmapButton *FLastFmButton = nullptr;
+  TVXABitmapButton *FEqualizerButton = nullptr;
+  TVXABitmapButton *FCrossfadeButton = nullptr;
+  TVXABitmapButton *FSubtracksButton = nullptr;
+  TVXARatingControl *FRating = nullptr;
+  TVXAGraphicSlider *FPosSlider = nullptr;
+  TVXAGraphicSlider *FVolSlider = nullptr;
+  TVXAGraphicPanel *FTimeDisplay = nullptr;
+
+  QMenu *FPopupMenu = nullptr;
+  QMenu *FSubtracksMenu = nullptr;
+  QMenu *FColorThemesMenu = nullptr;
+  QMenu *FEqualizerMenu = nullptr;
+  QMenu *FAddToPlaylistMenu = nullptr;
+  QMenu *FPlayPlaylistMenu = nullptr;
+  QMenu *FPlaySmartPlaylistMenu = nullptr;
+  QMenu *FRatingMenu = nullptr;
+  QMenu *FGenreMenu = nullptr;
+  QMenu *FQualityMenu = nullptr;
+  QMenu *FPopularityMenu = nullptr;
+  QAction *FAlwaysOnTopItem = nullptr;
+  QActionGroup *FThemeGroup = nullptr;
+  QList<QAction *> FActions;
+
+  // The skin as loaded, before any tint: the pieces the layout stretches are cut from these.
+  QPixmap FMainPicture;
+  QPixmap FPosTrack, FPosOverlay;
+
+  quint8 FTimeMode = 0;
+  int FColorTheme = 0;
+  int FHue = -1;
+  bool FPlayerMode = false;
+  bool FFormStyleApplied = false;
+  bool FCompactWindow = false;
+  bool FHasCuePoints = false;
+  int FLastCueIndex = -1;
+  bool FPictureLoaded = false;
+  QString FPictureFile;
+  QString FSavedTimeCaption;
+  bool FSavedTimeVisible = true;
+  bool FPresetRating = false;
+  int FPresetRatingValue = 0;
+  QColor FTextColor;
+  Qt::KeyboardModifiers FClickModifiers;
+  QTimer *FLastFmHintTimer = nullptr;
+};
