@@ -5,6 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -349,6 +350,8 @@ void TAutoCorrectManager::SaveToFile(const QString &FileName, const QString &Enc
   const QString encoding = LumoraXml::WritableEncoding(Encoding, body);
   const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"%2\">").arg(encoding, kRootId) +
                        kLineEnd + body;
+  // The user's data folder may not be there yet (a first save before anything else was written).
+  QDir().mkpath(QFileInfo(FileName).absolutePath());
   if (!LumoraFileOps::ReplaceFileContents(FileName, LumoraXml::EncodeText(text, encoding)))
     throw EAutoCorrectError(FileName + QStringLiteral(": the autocorrect rules could not be written"));
 }

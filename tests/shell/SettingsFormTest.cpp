@@ -523,11 +523,16 @@ TEST_F(SettingsFormTest, LastFmOnlyWithTheBuiltInPlayers)
     Settings().SetPlayerType(type);
     auto form = Dialog();
     auto *group = Control<QGroupBox>(*form, "LastFMGroupBox");
-    EXPECT_EQ(group->isEnabled(), type <= 2);
+    // The built-in player is always there; a stored player this machine cannot run shows as the
+    // built-in one on the Player page, and the Internet page follows what that page shows.
+    if (type == 1)
+      EXPECT_TRUE(group->isEnabled());
     ASSERT_FALSE(form->State().PlayerChosen.empty());
-    for (const auto &listener : form->State().PlayerChosen)
-      listener(type <= 2 ? 3 : 1);
-    EXPECT_EQ(group->isEnabled(), type > 2);
+    for (int chosen : {3, 1, 4, 2}) {
+      for (const auto &listener : form->State().PlayerChosen)
+        listener(chosen);
+      EXPECT_EQ(group->isEnabled(), chosen <= 2) << chosen;
+    }
   }
 }
 
@@ -658,13 +663,20 @@ TEST_F(SettingsFormTest, ThePlayerIsReplacedOnlyWhenItsSettingsChanged)
     Settings().SetBASSSoundDevice(-1);
     TRecording<TLumoraApplicationEventManager> events;
     auto form = Dialog();
-    // What the player pages store on OK.
+    // What the user changes on the player pages before OK (an outside player that does not run
+    // here is still chosen by its button; the machine's sound devices are made up).
+    if (c.Type == 3)
+      Control<QRadioButton>(*form, "UseITunesRadioButton")->setChecked(true);
     if (c.Buffer)
-      Settings().SetBASSBuffer(1000);
-    if (c.Device)
-      Settings().SetBASSSoundDevice(2);
+      Control<TVXASpinEditXP>(*form, "PlaybackBufferVXASpinEditXP")->SetValue(1000);
+    if (c.Device) {
+      auto *devices = Control<QComboBox>(*form, "BASSDeviceComboBox");
+      while (devices->count() < 4)
+        devices->addItem(QStringLiteral("Test Device %1").arg(devices->count()));
+      devices->setCurrentIndex(3);
+    }
     if (c.OtherType)
-      Settings().SetPlayerType(2);
+      Control<QRadioButton>(*form, "UseWMPRadioButton")->setChecked(true);
     form->SaveSettings();
     const TEventRecorder::TEvent *event = events.Find(7);
     EXPECT_EQ(event != nullptr, c.Fired);
@@ -682,8 +694,8 @@ TEST_F(SettingsFormTest, ShoutcastNewlySwitchedOnWarnsOnce)
   Settings().SetBASSLoadSHOUTCast(false);
   // Switched on and OK: one warning.
   EXPECT_EQ(Show(1,
-                 [this](TSettingsForm &Form) {
-                   Settings().SetBASSLoadSHOUTCast(true);
+                 [](TSettingsForm &Form) {
+                   Control<QCheckBox>(Form, "BASSLoadSHOUTCastCheckBox")->setChecked(true);
                    Form.OKButton()->click();
                  }),
             QDialog::Accepted);

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QHash>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -197,6 +198,18 @@ TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, TOptionsDialogState &State, con
                   .arg(Caption.toHtmlEscaped()));
   link->setTextFormat(Qt::RichText);
   link->setProperty("NodeId", NodeId);
+  // Named after the dialog's action for that node, as the other pages' links are.
+  static const QHash<int, QString> actionNames = {{33, QStringLiteral("GotoSortOrderAction")},
+                                                  {6, QStringLiteral("actGotoPicture")},
+                                                  {35, QStringLiteral("GotoFileBrowserAction")},
+                                                  {18, QStringLiteral("GotoMusicLibraryAction")},
+                                                  {10, QStringLiteral("actGotoFN2T")},
+                                                  {8, QStringLiteral("actGotoWordReplacer")},
+                                                  {29, QStringLiteral("GotoPluginsAction")},
+                                                  {38, QStringLiteral("GotoARBPicturesAction")},
+                                                  {5, QStringLiteral("GotoProxyLastFmAction")}};
+  if (actionNames.contains(NodeId))
+    link->setObjectName(actionNames.value(NodeId) + QStringLiteral("Label"));
   QObject::connect(link, &QLabel::linkActivated, link, [&State, NodeId](const QString &) {
     if (State.GotoPage)
       State.GotoPage(NodeId);

@@ -62,19 +62,7 @@ std::vector<TOptionsPage *> CreateTaggingFilePlayerPages(TOptionsDialogState &St
   TL2Global &global = *L2Global();
   TRegLumora &settings = global.Settings();
   TLumoraSession &session = global.Session();
-  TLumoraDataModules &modules = *TLumoraDataModules::Get();
-  TLumoraDataModule &collection = modules.Collection();
-  TAdoConnection &collectionConnection = collection.DBEConnection();
-  TStandardDatabaseDataModule &system = modules.System();
-
-  const bool sqlServer2000 = session.DatabaseType() == 2 && IsSQLServer2000(collectionConnection, true);
   const QString replacementFile = global.GetFileRenameTemplateFolder() + QStringLiteral("CharacterReplacement.xml");
-  const auto synchronize = [connection = &collectionConnection, system = &system] {
-    return SynchronizeContentTables(connection->Info(), QFileInfo(system->FileName()).absolutePath() + '/');
-  };
-  const auto changeFolders = [module = &collection](TFileVolumeList &Folders) {
-    return TSynchronizeFilesForm::Execute(*module, Folders, true, false);
-  };
   TLumoraSession *sessionPointer = &session;
 
   std::vector<TOptionsPage *> pages = {
@@ -84,17 +72,33 @@ std::vector<TOptionsPage *> CreateTaggingFilePlayerPages(TOptionsDialogState &St
     new TFilenameToTagPage(State, settings, Parent),
     new TTagEditorPage(State, settings, Parent),
     new TFileRenameWizardPage(State, settings, replacementFile, Parent),
-    new TAddFilesPage(State, settings, sqlServer2000, Parent),
     new TMP3AnalyzerPage(State, settings, Parent),
-    new TSynchronizePage(State, settings, session, collectionConnection, changeFolders, Parent),
-    new TPluginsPage(State, std::make_shared<TControllerPlugins>(modules.Plugins()), Parent),
-    new TDatabasePage(State, settings, system, synchronize, Parent),
     new TAutoCorrectPage(State, settings, Parent),
     new TPlayerPage(State, settings, TPlayerAvailability::OfThisMachine(), Parent),
     new TPlaylistsPage(State, settings, Parent),
-    new TPicturesRootPage(State, settings, system, Parent),
     new TArtistPicturesPage(State, settings, Parent),
     new TInternalPlayerPage(State, settings, TInternalPlayerPage::SoundDevicesOfThisMachine(), Parent),
   };
+
+  // The pages over the databases exist only while the program has its data modules (a dialog
+  // opened before a collection is open shows them empty).
+  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  if (!modules)
+    return pages;
+  TLumoraDataModule &collection = modules->Collection();
+  TAdoConnection &collectionConnection = collection.DBEConnection();
+  TStandardDatabaseDataModule &system = modules->System();
+  const bool sqlServer2000 = session.DatabaseType() == 2 && IsSQLServer2000(collectionConnection, true);
+  const auto synchronize = [connection = &collectionConnection, system = &system] {
+    return SynchronizeContentTables(connection->Info(), QFileInfo(system->FileName()).absolutePath() + '/');
+  };
+  const auto changeFolders = [module = &collection](TFileVolumeList &Folders) {
+    return TSynchronizeFilesForm::Execute(*module, Folders, true, false);
+  };
+  pages.push_back(new TAddFilesPage(State, settings, sqlServer2000, Parent));
+  pages.push_back(new TSynchronizePage(State, settings, session, collectionConnection, changeFolders, Parent));
+  pages.push_back(new TPluginsPage(State, std::make_shared<TControllerPlugins>(modules->Plugins()), Parent));
+  pages.push_back(new TDatabasePage(State, settings, system, synchronize, Parent));
+  pages.push_back(new TPicturesRootPage(State, settings, system, Parent));
   return pages;
 }
