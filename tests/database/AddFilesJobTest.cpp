@@ -438,6 +438,70 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   EXPECT_THROW(TAddFilesManager(scan.Result, unreachable, *Module, {}, Options(2)), EAdoError);
 }
 
+// Files whose tags and rows are read ahead on other threads while the rows are written come out as
+// the writer on one thread makes them (it is used while a step log is kept for each row): every
+// column of every row, each row with its own file's values, over more files than are read ahead
+// at once, with a file that cannot be read among them.
+TEST_F(AddFilesJobTest, RowsReadAheadMatchTheRowsOfTheOneThreadWriter)
+{
+  QList<TTrack> tracks;
+  for (int i = 0; i < 150; ++i)
+    tracks.append({QStringLiteral("F%1/%2.mp3").arg(i / 12).arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Artist %1").arg(i % 7),
+                   QStringLiteral("Album %1").arg(i / 12), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                   i % 3 == 0 ? QStringLiteral("Rock") : QString()});
+  MakeTracks(tracks);
+  WriteFile(Root + QStringLiteral("/F5/060 broken.mp3"), QByteArray(64, 'x'));
+  const TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 151);
+
+  // Every column but the keys and the added date, with the album's name for its key.
+  const auto stored = [this] {
+    QStringList rows;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT tblDetail.*, tblAlbums.AlbumName FROM tblDetail LEFT JOIN tblAlbums ON "
+                             "tblDetail.Album_ID = tblAlbums.Album_ID ORDER BY tblDetail.path, tblDetail.filename"));
+    for (; !data.Eof(); data.Next()) {
+      QStringList values;
+      for (int i = 0; i < data.FieldCount(); ++i) {
+        const QString name = data.FieldName(i).toLower();
+        if (name != QLatin1String("detail_id") && name != QLatin1String("album_id") && name != QLatin1String("addeddate"))
+          values << name + QLatin1Char('=') + data.Field(i).toString();
+      }
+      rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  const TAddFilesResult ahead = Run(scan.Result, scan.Pictures, Options(40));
+  EXPECT_EQ(ahead.AddedFiles, 150);
+  EXPECT_EQ(ahead.SkippedFiles, 1);
+  const QStringList aheadRows = stored();
+  ASSERT_EQ(aheadRows.size(), 150);
+  for (const QString &row : aheadRows) {
+    const QString file = row.section(QStringLiteral("filename="), 1).section(QLatin1Char('|'), 0, 0);
+    EXPECT_TRUE(row.contains(QStringLiteral("|title=") + file.chopped(4) + QLatin1Char('|'))) << row.toStdString();
+  }
+
+  // The same files into a second collection, with a step log for each row.
+  Module.reset();
+  Main.reset();
+  TAdoConnectionInfo info = Session.GetConnectionInfo();
+  info.FileName = QDir(Folder).filePath(QStringLiteral("one-thread.sqlite"));
+  CreateNewDatabase(info.FileName);
+  Session.SetConnectionInfo(info);
+  Main = std::make_unique<TAdoConnection>(info);
+  TManagementHooks hooks;
+  hooks.TempFolder = Folder + QLatin1Char('/');
+  hooks.StartupLogging = [] { return true; };
+  hooks.LogFolder = LogFolder;
+  Module = std::make_unique<TManagementDataModule>(*Main, Session, hooks);
+  ASSERT_TRUE(Module->TrackStepLogging());
+  const TAddFilesResult one = Run(scan.Result, scan.Pictures, Options(40));
+  EXPECT_EQ(one.AddedFiles, 150);
+  EXPECT_EQ(one.SkippedFiles, 1);
+  EXPECT_EQ(one.Errors, ahead.Errors);
+  EXPECT_EQ(stored(), aheadRows);
+}
+
 // The add request of the playlists: one chunk, the pictures below the files' folders.
 TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
 {
