@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using namespace ManagementSql;
 
@@ -85,12 +86,41 @@ struct TRowSavepoint
 
 std::atomic<int> GJobSerial{0};
 
+
 QString ErrorText(const std::exception &E)
 {
   return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E);
 }
 
 } // namespace
+
+// A cover saved ahead for the job: it goes with this object unless the job takes it.
+class TAddFilesSavedCover
+{
+public:
+  TAddFilesSavedCover() = default;
+  explicit TAddFilesSavedCover(QString File) : FFile(std::move(File)) {}
+  TAddFilesSavedCover(TAddFilesSavedCover &&Other) noexcept : FFile(std::exchange(Other.FFile, QString())) {}
+  TAddFilesSavedCover &operator=(TAddFilesSavedCover &&Other) noexcept
+  {
+    Drop();
+    FFile = std::exchange(Other.FFile, QString());
+    return *this;
+  }
+  TAddFilesSavedCover(const TAddFilesSavedCover &) = delete;
+  TAddFilesSavedCover &operator=(const TAddFilesSavedCover &) = delete;
+  ~TAddFilesSavedCover() { Drop(); }
+  QString Take() { return std::exchange(FFile, QString()); }
+
+private:
+  void Drop()
+  {
+    if (!FFile.isEmpty())
+      QFile::remove(FFile);
+    FFile.clear();
+  }
+  QString FFile;
+};
 
 // Reading a file's tags and its row's columns is half the cost of a row and needs neither the
 // database nor the job's state: threads of their own load the files a few dozen ahead while the
@@ -107,6 +137,7 @@ public:
     QString Error; // why the file could not be loaded; empty: loaded
     std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
     QString RowError; // why they could not be read; the file is skipped as a failed row
+    TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
   };
   // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
   using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
@@ -395,6 +426,8 @@ void TAddFilesManager::Execute()
     if (!FModule.TrackStepLogging())
       prepare = [this, offline = FModule.IsOffline()](int Index, TAddFilesReadAhead::TLoaded &Loaded) {
         PrepareRow(Index, *Loaded.File, offline, Loaded.Row, Loaded.RowError);
+        if (Loaded.Row && SavesCoverAhead(Index))
+          Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
       };
     FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 64, 2, std::move(prepare));
     if (FOptions.OnThumbnail)
@@ -622,7 +655,7 @@ bool TAddFilesManager::AddOneFile(int Index)
         [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored, *FAudioFile); }, &detailId);
     if (detailId > 0 && (FFirstDetailId == 0 || detailId < FFirstDetailId))
       FFirstDetailId = detailId;
-    CollectTagPicture(Index, FAudioFile->GetAlbum());
+    CollectTagPicture(Index, FAudioFile->GetAlbum(), loaded.Cover);
     if (savepoint)
       savepoint->Release();
   } catch (const std::exception &e) {
@@ -722,7 +755,21 @@ void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index, TVX
     Row.Set("filesize", none);
 }
 
-void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
+// The cover of a folder's first file is saved on the reading thread: most often it is the one its
+// album takes. The job saves the others itself when it needs them.
+bool TAddFilesManager::SavesCoverAhead(int Index) const
+{
+  return FOptions.LookForTagPictures && FOptions.AddMode == amAudioFiles &&
+         (Index == 0 || FFolders.at(Index) != FFolders.at(Index - 1));
+}
+
+// Each cover gets a name of its own at once: covers without a description all share one.
+QString TAddFilesManager::CoverPrefix(int Index) const
+{
+  return QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
+}
+
+void TAddFilesManager::CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead)
 {
   const bool import = IsImportMode();
   if (!import && (!FOptions.LookForTagPictures || IsGridMode()))
@@ -734,8 +781,7 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
   const QString key = FolderSql::StoredFolder(folder) + QLatin1Char('\n') + tagAlbum.toCaseFolded();
   if (FTagPictureKeys.contains(key))
     return;
-  // Each cover gets a name of its own at once: covers without a description all share one.
-  const QString prefix = QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
+  const QString prefix = CoverPrefix(Index);
   QString cover;
   if (import) {
     TVXAAudioFile own;
@@ -745,6 +791,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
     } catch (const std::exception &) {
       // An imported track whose file is gone has no picture to give.
     }
+  } else if (FRow && SavesCoverAhead(Index)) {
+    cover = SavedAhead.Take();
   } else {
     cover = FAudioFile->SaveCoverToTempFile(prefix);
   }

@@ -35,6 +35,7 @@ class TTrackColumns;
 class TVXAAudioFile;
 class TAddFilesReadAhead;
 struct TPreparedTrackRow;
+class TAddFilesSavedCover;
 class TAddFilesThumbnails;
 
 // An album that received rows of the current chunk, or a front cover found in the tags of a file
@@ -186,7 +187,10 @@ private:
   void WriteCustomItemColumns(TTrackColumns &Row, int Index, TVXAAudioFile &File) const;
   // On the reading thread: the columns of file Index's new row, or why they cannot be read.
   void PrepareRow(int Index, TVXAAudioFile &File, bool Offline, std::unique_ptr<TPreparedTrackRow> &Row, QString &Error) const;
-  void CollectTagPicture(int Index, const QString &Album);
+  bool SavesCoverAhead(int Index) const;
+  QString CoverPrefix(int Index) const;
+  // SavedAhead: the cover the reading thread saved, when it saved this file's.
+  void CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead);
   void RemoveTempCovers();
   bool IsGridMode() const { return FOptions.AddMode == amAudioCDItems || FOptions.AddMode == amCustomItems; }
   bool IsImportMode() const { return FOptions.AddMode >= amITunesItems; }
