@@ -211,6 +211,7 @@ private:
   // first and the last chunk look at every album; the chunks between only at the albums that can
   // be concerned, those made since the chunk began and those left unsummed before.
   QString AlbumScope() const;
+  QString ScopedGroupColumn(const QString &Column) const;
   void DeleteEmptyAlbums();
   void NotePendingAlbums();
 
