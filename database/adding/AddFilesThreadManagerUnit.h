@@ -181,7 +181,7 @@ private:
   void ProcessChunk(int First, int End);
   int AddRows(int First, int End);
   bool AddOneFile(int Index);
-  // These two run on the reading thread: they read the job's options and files, nothing that changes.
+  // These may run on a reading thread: they read the job's options and files, which do not change.
   void CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile,
                    TVXAAudioFile &File) const;
   void WriteCustomItemColumns(TTrackColumns &Row, int Index, TVXAAudioFile &File) const;

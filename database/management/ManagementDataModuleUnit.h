@@ -60,8 +60,7 @@ private:
   std::vector<std::pair<QLatin1String, QVariant>> FItems;
 };
 
-// A new track row read from its audio file ahead of writing it: its columns, its artists, and the
-// artist and biography parts that the module takes up when the row is written.
+// A new track row read from its audio file before it is written: its columns and its artists.
 struct TPreparedTrackRow
 {
   TTrackColumns Columns;
