@@ -240,6 +240,7 @@ public:
   int GetCount() const { return static_cast<int>(FItems.size()); }
   // Raises std::out_of_range outside the list.
   TFileVolumeItem &GetItem(int Index);
+  const TFileVolumeItem &GetItem(int Index) const { return const_cast<TFileVolumeList *>(this)->GetItem(Index); }
   void Add(const QString &Path, int VolumeID, bool IncludeSubfolders);
   void Assign(const TFileVolumeList &Other);
   // The folder part of every item's path, once each.

@@ -159,7 +159,8 @@ void TAddFilesManager::MergeNumberedAlbums()
     data.Open(QStringLiteral(
       "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM (SELECT tblAlbums.AlbumName, "
       "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
-      "tblAlbums.TotalItems = -1") + AlbumScope() + QStringLiteral(" GROUP BY tblAlbums.AlbumName HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
+      "tblAlbums.TotalItems = -1") + AlbumScope() + QStringLiteral(" GROUP BY ") + ScopedGroupColumn(QStringLiteral("tblAlbums.AlbumName")) +
+      QStringLiteral(" HAVING Count(tblAlbums.Album_ID) > 1) AS tbl1 INNER JOIN "
       "tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
       "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath"));
     for (; !data.Eof(); data.Next())
@@ -193,6 +194,14 @@ QString TAddFilesManager::AlbumScope() const
     scope += QStringLiteral(" OR tblAlbums.Album_ID IN (%1)").arg(ids.join(QLatin1Char(',')));
   }
   return scope + QLatin1Char(')');
+}
+
+// A chunk's scope names a few albums by their keys; grouping by an indexed column would make the
+// file database walk that column's index, and with it every album row, instead. The unary plus
+// keeps the column's collation.
+QString TAddFilesManager::ScopedGroupColumn(const QString &Column) const
+{
+  return !FAllAlbums && FDatabaseType == dtFile ? QLatin1Char('+') + Column : Column;
 }
 
 void TAddFilesManager::DeleteEmptyAlbums()

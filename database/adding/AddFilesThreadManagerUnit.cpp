@@ -21,10 +21,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using namespace ManagementSql;
 
@@ -85,6 +86,7 @@ struct TRowSavepoint
 
 std::atomic<int> GJobSerial{0};
 
+
 QString ErrorText(const std::exception &E)
 {
   return ExceptionMessage(E) + QLatin1Char(' ') + ExceptionClassName(E);
@@ -92,10 +94,40 @@ QString ErrorText(const std::exception &E)
 
 } // namespace
 
-// Reading a file's tags is a good part of the cost of a row and needs neither the database nor the
-// job's state: a thread of its own loads the files a few ahead, in file order, while the job writes
-// the rows. Each audio-file object belongs to one thread at a time; the job hands it back when its
-// row is done, so that a handful of them serve the whole job.
+// A cover saved ahead for the job: it goes with this object unless the job takes it.
+class TAddFilesSavedCover
+{
+public:
+  TAddFilesSavedCover() = default;
+  explicit TAddFilesSavedCover(QString File) : FFile(std::move(File)) {}
+  TAddFilesSavedCover(TAddFilesSavedCover &&Other) noexcept : FFile(std::exchange(Other.FFile, QString())) {}
+  TAddFilesSavedCover &operator=(TAddFilesSavedCover &&Other) noexcept
+  {
+    Drop();
+    FFile = std::exchange(Other.FFile, QString());
+    return *this;
+  }
+  TAddFilesSavedCover(const TAddFilesSavedCover &) = delete;
+  TAddFilesSavedCover &operator=(const TAddFilesSavedCover &) = delete;
+  ~TAddFilesSavedCover() { Drop(); }
+  QString Take() { return std::exchange(FFile, QString()); }
+
+private:
+  void Drop()
+  {
+    if (!FFile.isEmpty())
+      QFile::remove(FFile);
+    FFile.clear();
+  }
+  QString FFile;
+};
+
+// Reading a file's tags and its row's columns is half the cost of a row and needs neither the
+// database nor the job's state: threads of their own load the files a few dozen ahead while the
+// job writes the rows, and hand them over in file order. One thread alone keeps only just ahead of
+// the writing, so that any pause of it (a busy machine) holds the job up. Each audio-file object
+// belongs to one thread at a time; the job hands it back when its row is done, so that a handful
+// of them serve the whole job.
 class TAddFilesReadAhead
 {
 public:
@@ -103,11 +135,18 @@ public:
   {
     std::unique_ptr<TVXAAudioFile> File;
     QString Error; // why the file could not be loaded; empty: loaded
+    std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
+    QString RowError; // why they could not be read; the file is skipped as a failed row
+    TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
   };
+  // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
+  using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
 
-  TAddFilesReadAhead(QStringList Files, int Depth) : FFiles(std::move(Files)), FDepth(Depth)
+  TAddFilesReadAhead(QStringList Files, int Depth, int Threads, TPrepare Prepare)
+    : FFiles(std::move(Files)), FDepth(Depth), FPrepare(std::move(Prepare))
   {
-    FThread = std::thread([this] { Run(); });
+    for (int i = 0; i < Threads; ++i)
+      FThreads.emplace_back([this] { Run(); });
   }
   ~TAddFilesReadAhead()
   {
@@ -115,8 +154,9 @@ public:
       const std::lock_guard<std::mutex> lock(FMutex);
       FStop = true;
     }
-    FChanged.notify_all();
-    FThread.join();
+    FForReaders.notify_all();
+    for (std::thread &thread : FThreads)
+      thread.join();
   }
   TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
   TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
@@ -125,44 +165,64 @@ public:
   TLoaded Take(int Index)
   {
     std::unique_lock<std::mutex> lock(FMutex);
-    for (;;) {
-      while (!FReady.empty() && FReady.front().first < Index)
-        FReady.pop_front();
-      if (!FReady.empty() && FReady.front().first == Index)
-        break;
-      FChanged.wait(lock);
+    FReady.erase(FReady.begin(), FReady.lower_bound(Index));
+    FWanted = std::max(FWanted, Index);
+    if (FReady.count(Index) == 0) {
+      if (FReadersWaiting > 0)
+        FForReaders.notify_all();
+      FJobWaiting = true;
+      FForJob.wait(lock, [this, Index] { return FReady.count(Index) > 0; });
+      FJobWaiting = false;
     }
-    TLoaded loaded = std::move(FReady.front().second);
-    FReady.pop_front();
+    const auto found = FReady.find(Index);
+    TLoaded loaded = std::move(found->second);
+    FReady.erase(found);
+    FWanted = Index + 1;
+    // Readers that ran a whole window ahead wait until a part of it is free again: a wake-up per
+    // file would cost the job more than the reading.
+    const bool wake = FReadersWaiting > 0 && FNext + kRefill <= FWanted + FDepth;
     lock.unlock();
-    FChanged.notify_all();
+    if (wake)
+      FForReaders.notify_all();
     return loaded;
   }
 
-  void GiveBack(std::unique_ptr<TVXAAudioFile> File)
+  // Gives back an audio-file object and the row the job has written: the reading threads use the
+  // one again and free the other, whose memory they took.
+  void GiveBack(std::unique_ptr<TVXAAudioFile> File, std::unique_ptr<TPreparedTrackRow> Row)
   {
-    if (!File)
-      return;
     const std::lock_guard<std::mutex> lock(FMutex);
-    FSpare.push_back(std::move(File));
+    if (File)
+      FSpare.push_back(std::move(File));
+    if (Row)
+      FSpentRows.push_back(std::move(Row));
   }
 
 private:
   void Run()
   {
     const int count = static_cast<int>(FFiles.size());
-    for (int i = 0; i < count; ++i) {
+    for (;;) {
       std::unique_ptr<TVXAAudioFile> file;
+      std::vector<std::unique_ptr<TPreparedTrackRow>> spent;
+      int i = 0;
       {
         std::unique_lock<std::mutex> lock(FMutex);
-        FChanged.wait(lock, [this] { return FStop || static_cast<int>(FReady.size()) < FDepth; });
-        if (FStop)
+        if (!FStop && FNext < count && FNext >= FWanted + FDepth) {
+          ++FReadersWaiting;
+          FForReaders.wait(lock, [this, count] { return FStop || FNext >= count || FNext + kRefill <= FWanted + FDepth; });
+          --FReadersWaiting;
+        }
+        if (FStop || FNext >= count)
           return;
+        i = FNext++;
         if (!FSpare.empty()) {
           file = std::move(FSpare.back());
           FSpare.pop_back();
         }
+        spent.swap(FSpentRows);
       }
+      spent.clear();
       TLoaded loaded;
       try {
         if (!file)
@@ -173,22 +233,35 @@ private:
         loaded.Error = ErrorText(e);
       }
       loaded.File = std::move(file);
+      if (loaded.Error.isEmpty() && FPrepare)
+        FPrepare(i, loaded);
+      bool wake = false;
       {
         const std::lock_guard<std::mutex> lock(FMutex);
-        FReady.emplace_back(i, std::move(loaded));
+        FReady.emplace(i, std::move(loaded));
+        wake = FJobWaiting;
       }
-      FChanged.notify_all();
+      if (wake)
+        FForJob.notify_one();
     }
   }
 
   const QStringList FFiles;
   const int FDepth;
+  const TPrepare FPrepare;
+  static constexpr int kRefill = 16;
   std::mutex FMutex;
-  std::condition_variable FChanged;
-  std::deque<std::pair<int, TLoaded>> FReady;
+  std::condition_variable FForJob;     // a file the job waits for is ready
+  std::condition_variable FForReaders; // a part of the window is free again, or the job ends
+  std::map<int, TLoaded> FReady;
   std::vector<std::unique_ptr<TVXAAudioFile>> FSpare;
+  std::vector<std::unique_ptr<TPreparedTrackRow>> FSpentRows;
+  int FNext = 0;   // the next file a reading thread takes up
+  int FWanted = 0; // the next file the job asks for
+  int FReadersWaiting = 0;
+  bool FJobWaiting = false;
   bool FStop = false;
-  std::thread FThread;
+  std::vector<std::thread> FThreads;
 };
 
 void THeadlessAddFilesProgress::Finished(const TAddFilesResult &Value)
@@ -288,6 +361,11 @@ void TAddFilesManager::ReportProgress()
     FPostedProgress = FProgress;
     if (FProgressPosted)
       return;
+    // A window shows a few values a second: a post per file wakes the starter thousands of times.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FLastProgressPost < std::chrono::milliseconds(40))
+      return;
+    FLastProgressPost = now;
     FProgressPosted = true;
   }
   QMetaObject::invokeMethod(
@@ -342,7 +420,16 @@ void TAddFilesManager::Execute()
     paths.reserve(FFiles.GetCount());
     for (int i = 0; i < FFiles.GetCount(); ++i)
       paths << FFiles.GetItem(i).Path;
-    FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 16);
+    // The rows' columns are read on the reading thread too, unless a step log is kept for each row
+    // (its lines follow one another from one thread).
+    TAddFilesReadAhead::TPrepare prepare;
+    if (!FModule.TrackStepLogging())
+      prepare = [this, offline = FModule.IsOffline()](int Index, TAddFilesReadAhead::TLoaded &Loaded) {
+        PrepareRow(Index, *Loaded.File, offline, Loaded.Row, Loaded.RowError);
+        if (Loaded.Row && SavesCoverAhead(Index))
+          Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
+      };
+    FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 64, 2, std::move(prepare));
     if (FOptions.OnThumbnail)
       FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {
@@ -369,6 +456,7 @@ void TAddFilesManager::Execute()
   RemoveTempCovers();
   FThumbnails.reset();
   FReadAhead.reset();
+  FRow.reset();
   FAudioFile.reset();
   FConnection.reset();
   FResult.Terminated = Stopped();
@@ -510,7 +598,7 @@ int TAddFilesManager::AddRows(int First, int End)
   return added;
 }
 
-QString TAddFilesManager::StoredFileName(int Index)
+QString TAddFilesManager::StoredFileName(int Index) const
 {
   if (FOptions.AddMode == amAudioFiles)
     return FFiles.GetItem(Index).Path;
@@ -530,8 +618,9 @@ bool TAddFilesManager::AddOneFile(int Index)
   }
   Log(QStringLiteral("Loading file"));
   TAddFilesReadAhead::TLoaded loaded = FReadAhead->Take(Index);
-  FReadAhead->GiveBack(std::move(FAudioFile));
+  FReadAhead->GiveBack(std::move(FAudioFile), std::move(FRow));
   FAudioFile = std::move(loaded.File);
+  FRow = std::move(loaded.Row);
   if (!loaded.Error.isEmpty()) {
     Fail(QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + loaded.Error);
     ++FResult.SkippedFiles;
@@ -547,18 +636,26 @@ bool TAddFilesManager::AddOneFile(int Index)
   // every page the row touches (the track table has many indexes): a row whose later steps fail is
   // deleted instead. The servers keep the savepoint.
   const bool removeByHand = FConnection->Engine() == TAdoEngine::SQLite;
+  if (!loaded.RowError.isEmpty()) {
+    Fail(QStringLiteral("AddToDBErr (%1): ").arg(file) + loaded.RowError);
+    ++FResult.SkippedFiles;
+    return false;
+  }
   int detailId = 0;
   try {
     std::optional<TRowSavepoint> savepoint;
     if (!removeByHand)
       savepoint.emplace(*FConnection, FDatabaseType);
     const QString stored = StoredFileName(Index);
-    FModule.InsertTrackRow(
-      *FConnection, *FAudioFile, stored, [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored); },
-      &detailId);
+    if (FRow)
+      FModule.InsertPreparedTrackRow(*FConnection, *FAudioFile, stored, *FRow, &detailId);
+    else
+      FModule.InsertTrackRow(
+        *FConnection, *FAudioFile, stored,
+        [this, Index, &item, &stored](TTrackColumns &Row) { CompleteRow(Row, Index, item, stored, *FAudioFile); }, &detailId);
     if (detailId > 0 && (FFirstDetailId == 0 || detailId < FFirstDetailId))
       FFirstDetailId = detailId;
-    CollectTagPicture(Index, FAudioFile->GetAlbum());
+    CollectTagPicture(Index, FAudioFile->GetAlbum(), loaded.Cover);
     if (savepoint)
       savepoint->Release();
   } catch (const std::exception &e) {
@@ -572,9 +669,28 @@ bool TAddFilesManager::AddOneFile(int Index)
   return true;
 }
 
-void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile)
+void TAddFilesManager::PrepareRow(int Index, TVXAAudioFile &File, bool Offline, std::unique_ptr<TPreparedTrackRow> &Row,
+                                  QString &Error) const
 {
-  TVXAAudioFile &f = *FAudioFile;
+  // The writing thread refuses these files before it looks at a row.
+  if ((FOptions.AddMode != amAudioFiles && static_cast<size_t>(Index) >= FOptions.CustomItems.size()) ||
+      File.IsUnknownFileValid() || File.FileType == aftUnknown)
+    return;
+  try {
+    auto row = std::make_unique<TPreparedTrackRow>();
+    const QString stored = StoredFileName(Index);
+    FModule.PrepareTrackRow(*row, File, stored, Offline);
+    CompleteRow(row->Columns, Index, FFiles.GetItem(Index), stored, File);
+    Row = std::move(row);
+  } catch (const std::exception &e) {
+    Error = ErrorText(e);
+  }
+}
+
+void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile,
+                                   TVXAAudioFile &File) const
+{
+  TVXAAudioFile &f = File;
   const auto [folder, name] = SplitFileName(StoredFile);
   Row.Set("Volume_ID", Item.VolumeID);
   Row.Set("path", NotNullText(folder));
@@ -584,7 +700,7 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
     const int itemType = ItemTypeOf(f.FileType);
     Row.Set("itemtype", itemType < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(itemType));
   } else {
-    WriteCustomItemColumns(Row, Index);
+    WriteCustomItemColumns(Row, Index, f);
   }
   Row.Set("AddedDate", TVXAAbstractFile::CurrentLocalTime());
   Row.Set("PlayCounter", static_cast<qint64>(f.GetPlayCounter()));
@@ -611,7 +727,7 @@ void TAddFilesManager::CompleteRow(TTrackColumns &Row, int Index, const TFileVol
     Row.Set("album_gain", QVariant(QMetaType::fromType<double>()));
 }
 
-void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index)
+void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index, TVXAAudioFile &File) const
 {
   const TAddCustomDBItemHelper &item = FOptions.CustomItems.at(static_cast<size_t>(Index)).Item;
   const QVariant none(QMetaType::fromType<int>());
@@ -634,12 +750,26 @@ void TAddFilesManager::WriteCustomItemColumns(TTrackColumns &Row, int Index)
   }
   // The size of the tag file the row was read from says nothing about the item.
   if (IsImportMode())
-    Row.Set("filesize", FAudioFile->GetStreamInfo().Size);
+    Row.Set("filesize", File.GetStreamInfo().Size);
   else
     Row.Set("filesize", none);
 }
 
-void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
+// The cover of a folder's first file is saved on the reading thread: most often it is the one its
+// album takes. The job saves the others itself when it needs them.
+bool TAddFilesManager::SavesCoverAhead(int Index) const
+{
+  return FOptions.LookForTagPictures && FOptions.AddMode == amAudioFiles &&
+         (Index == 0 || FFolders.at(Index) != FFolders.at(Index - 1));
+}
+
+// Each cover gets a name of its own at once: covers without a description all share one.
+QString TAddFilesManager::CoverPrefix(int Index) const
+{
+  return QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
+}
+
+void TAddFilesManager::CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead)
 {
   const bool import = IsImportMode();
   if (!import && (!FOptions.LookForTagPictures || IsGridMode()))
@@ -651,8 +781,7 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
   const QString key = FolderSql::StoredFolder(folder) + QLatin1Char('\n') + tagAlbum.toCaseFolded();
   if (FTagPictureKeys.contains(key))
     return;
-  // Each cover gets a name of its own at once: covers without a description all share one.
-  const QString prefix = QStringLiteral("%1-%2 ").arg(FJobSerial).arg(Index);
+  const QString prefix = CoverPrefix(Index);
   QString cover;
   if (import) {
     TVXAAudioFile own;
@@ -662,6 +791,8 @@ void TAddFilesManager::CollectTagPicture(int Index, const QString &Album)
     } catch (const std::exception &) {
       // An imported track whose file is gone has no picture to give.
     }
+  } else if (FRow && SavesCoverAhead(Index)) {
+    cover = SavedAhead.Take();
   } else {
     cover = FAudioFile->SaveCoverToTempFile(prefix);
   }

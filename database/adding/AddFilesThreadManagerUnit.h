@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,8 @@ class TManagementDataModule;
 class TTrackColumns;
 class TVXAAudioFile;
 class TAddFilesReadAhead;
+struct TPreparedTrackRow;
+class TAddFilesSavedCover;
 class TAddFilesThumbnails;
 
 // An album that received rows of the current chunk, or a front cover found in the tags of a file
@@ -178,14 +181,21 @@ private:
   void ProcessChunk(int First, int End);
   int AddRows(int First, int End);
   bool AddOneFile(int Index);
-  void CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile);
-  void WriteCustomItemColumns(TTrackColumns &Row, int Index);
-  void CollectTagPicture(int Index, const QString &Album);
+  // These may run on a reading thread: they read the job's options and files, which do not change.
+  void CompleteRow(TTrackColumns &Row, int Index, const TFileVolumeItem &Item, const QString &StoredFile,
+                   TVXAAudioFile &File) const;
+  void WriteCustomItemColumns(TTrackColumns &Row, int Index, TVXAAudioFile &File) const;
+  // On the reading thread: the columns of file Index's new row, or why they cannot be read.
+  void PrepareRow(int Index, TVXAAudioFile &File, bool Offline, std::unique_ptr<TPreparedTrackRow> &Row, QString &Error) const;
+  bool SavesCoverAhead(int Index) const;
+  QString CoverPrefix(int Index) const;
+  // SavedAhead: the cover the reading thread saved, when it saved this file's.
+  void CollectTagPicture(int Index, const QString &Album, TAddFilesSavedCover &SavedAhead);
   void RemoveTempCovers();
   bool IsGridMode() const { return FOptions.AddMode == amAudioCDItems || FOptions.AddMode == amCustomItems; }
   bool IsImportMode() const { return FOptions.AddMode >= amITunesItems; }
   // The file name the row stores: the audio file, or the custom item's name.
-  QString StoredFileName(int Index);
+  QString StoredFileName(int Index) const;
 
   void HandleAlbums();
   void AddAlbumsFrom(const QString &Sql);
@@ -201,6 +211,7 @@ private:
   // first and the last chunk look at every album; the chunks between only at the albums that can
   // be concerned, those made since the chunk began and those left unsummed before.
   QString AlbumScope() const;
+  QString ScopedGroupColumn(const QString &Column) const;
   void DeleteEmptyAlbums();
   void NotePendingAlbums();
 
@@ -216,6 +227,7 @@ private:
   std::unique_ptr<TAdoConnection> FConnection;
   std::unique_ptr<TVXAAudioFile> FAudioFile;
   std::unique_ptr<TAddFilesReadAhead> FReadAhead; // loads the next files while the rows are written
+  std::unique_ptr<TPreparedTrackRow> FRow; // the columns of the row being written, when read ahead
   std::unique_ptr<TAddFilesThumbnails> FThumbnails; // with OnThumbnail: makes them while the rows are written
   int FDatabaseType = 1;
   std::vector<TAddedAlbum> FAddedAlbums;
@@ -232,5 +244,6 @@ private:
   TAddFilesProgress FPostedProgress; // the values the starter is to show next
   bool FProgressPosted = false;      // a call to show them is on its way
   int FShownPhase = -1;              // the phase the starter was last shown, from the job's side
+  std::chrono::steady_clock::time_point FLastProgressPost; // when the job last posted values of a phase
   TAddFilesResult FResult;
 };

@@ -46,10 +46,13 @@ public:
     return FPending.take(PictureFile).get();
   }
 
-  // Before the covers go: no thumbnail is still being made of one.
+  // Before the covers go: no thumbnail is still being made of one. A maker is done with its cover
+  // once its thumbnail is given; the pool's threads stay for the next chunk (waiting for the pool
+  // itself to be done would end them).
   void Forget()
   {
-    FPool.waitForDone();
+    for (const std::shared_future<QByteArray> &pending : std::as_const(FPending))
+      pending.wait();
     FPending.clear();
   }
 

@@ -60,6 +60,13 @@ private:
   std::vector<std::pair<QLatin1String, QVariant>> FItems;
 };
 
+// A new track row read from its audio file before it is written: its columns and its artists.
+struct TPreparedTrackRow
+{
+  TTrackColumns Columns;
+  TMultipleArtists Artists;
+};
+
 class TManagementDataModule
 {
 public:
@@ -88,6 +95,15 @@ public:
   // row is in, so that a caller can take it out again when a later step fails. Raises EAdoError.
   int InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
                      const std::function<void(TTrackColumns &Columns)> &Complete, int *NewDetailId = nullptr);
+  // The same in two steps, so that a reading thread can do the first for the next files while the
+  // writing thread does the second: PrepareTrackRow reads the columns and touches no state of the
+  // module (Offline: whether the program is offline, read once by the caller); InsertPreparedTrackRow
+  // writes them. Only while no step log is kept (TrackStepLogging), whose lines keep their order.
+  void PrepareTrackRow(TPreparedTrackRow &Row, TVXAAudioFile &AudioFile, const QString &FileName, bool Offline) const;
+  int InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                             TPreparedTrackRow &Row, int *NewDetailId = nullptr);
+  bool TrackStepLogging() const { return !StepLogFile("setdbdata-log.txt").isEmpty(); }
+  bool IsOffline() const { return FHooks.IsOffline && FHooks.IsOffline(); }
   // Deletes a row InsertTrackRow wrote, with the rows that hang off it (comments, lyrics, artist
   // links, subtrack rows). Raises EAdoError.
   void RemoveNewTrackRow(TAdoConnection &Connection, int DetailId);
@@ -246,8 +262,15 @@ private:
   void ForEachTagColumn(TAdoDataSet &Row, TVXAAudioFile &AudioFile, bool OnlyMissing);
   // The two halves of writing a track row: its own columns (OldMixmaster: what the row held), then
   // the rows that hang off it. A new row has none of those yet, so nothing is deleted first.
+  // Reading the columns needs nothing of the module's state; taking up the row's artist (its
+  // totals later, its biography and picture) does.
   void FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
                         const QString &FileName, int OldMixmaster, TStepLog &Log);
+  void ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
+                        bool WriteTagFlags, const QString &FileName, int OldMixmaster, bool Offline, TStepLog &Log) const;
+  void TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile);
+  int InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                         const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log);
   void WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName, int DetailId,
                           int OldMixmaster, bool NewRow, TStepLog &Log);
   QString StepLogFile(const char *Name) const;

@@ -143,19 +143,42 @@ int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioF
   FillTrackColumns(columns, AudioFile, 0, true, FileName, 0, log);
   if (Complete)
     Complete(columns);
+  return InsertTrackColumns(Connection, AudioFile, FileName, columns, NewDetailId, log);
+}
+
+void TManagementDataModule::PrepareTrackRow(TPreparedTrackRow &Row, TVXAAudioFile &AudioFile, const QString &FileName,
+                                            bool Offline) const
+{
+  TStepLog none(QString(), false);
+  ReadTrackColumns(Row.Columns, Row.Artists, AudioFile, 0, true, FileName, 0, Offline, none);
+}
+
+int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                                                  TPreparedTrackRow &Row, int *NewDetailId)
+{
+  const TGuard guard(FLock);
+  TStepLog none(QString(), false);
+  FMultipleArtists = std::move(Row.Artists);
+  TakeUpTrackArtist(FMultipleArtists, AudioFile);
+  return InsertTrackColumns(Connection, AudioFile, FileName, Row.Columns, NewDetailId, none);
+}
+
+int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
+                                              const TTrackColumns &Columns, int *NewDetailId, TStepLog &Log)
+{
   auto insert = std::find_if(FTrackInserts.cbegin(), FTrackInserts.cend(),
-                             [&columns](const auto &Known) { return columns.HasColumns(Known.first); });
+                             [&Columns](const auto &Known) { return Columns.HasColumns(Known.first); });
   if (insert == FTrackInserts.cend()) {
     if (FTrackInserts.size() >= 16)
       FTrackInserts.clear();
-    FTrackInserts.emplace_back(columns.Columns(), columns.InsertStatement(QStringLiteral("tblDetail")));
+    FTrackInserts.emplace_back(Columns.Columns(), Columns.InsertStatement(QStringLiteral("tblDetail")));
     insert = std::prev(FTrackInserts.cend());
   }
   const int detailId =
-    static_cast<int>(Connection.InsertAndGetKey(insert->second, columns.Values(), QStringLiteral("tblDetail")));
+    static_cast<int>(Connection.InsertAndGetKey(insert->second, Columns.Values(), QStringLiteral("tblDetail")));
   if (NewDetailId != nullptr)
     *NewDetailId = detailId;
-  WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, log);
+  WriteTrackSideRows(Connection, AudioFile, FileName, detailId, 0, true, Log);
   return detailId;
 }
 
@@ -173,6 +196,30 @@ void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int De
 
 void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
                                              bool WriteTagFlags, const QString &FileName, int OldMixmaster, TStepLog &Log)
+{
+  ReadTrackColumns(Columns, FMultipleArtists, AudioFile, FileTimestamp, WriteTagFlags, FileName, OldMixmaster, IsOffline(), Log);
+  TakeUpTrackArtist(FMultipleArtists, AudioFile);
+}
+
+void TManagementDataModule::TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile)
+{
+  QueueOnce(Artists.GetDisplayText());
+  const QString biography = AudioFile.GetBiography();
+  const int pictureIndex = AudioFile.FindArtistPictureIndex();
+  if (pictureIndex == -1 && biography.isEmpty())
+    return;
+  QString pictureFile;
+  if (pictureIndex != -1)
+    if (const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator())
+      if (const TVXAID3v2AttachedPictureField *picture = it->GetPicture(pictureIndex))
+        if (!picture->SaveToFile(FHooks.TempFolder, pictureIndex, false, QStringLiteral("te_"), pictureFile))
+          pictureFile.clear();
+  FBiographyCache.Remember(AudioFile.GetArtist(), pictureFile, biography);
+}
+
+void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists, TVXAAudioFile &AudioFile,
+                                             qint32 FileTimestamp, bool WriteTagFlags, const QString &FileName,
+                                             int OldMixmaster, bool Offline, TStepLog &Log) const
 {
   // An empty text is stored as an empty text, not as NULL. Each column is set once here.
   auto set = [&Columns](const char *Column, const QVariant &Value) {
@@ -199,26 +246,13 @@ void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFi
     set("track_gain", AudioFile.GetTrackReplayGain());
     set("album_gain", AudioFile.GetAlbumReplayGain());
   }
-  if (!(FHooks.IsOffline && FHooks.IsOffline()))
+  if (!Offline)
     set("pics", PictureCount(AudioFile));
   Log.Add(QStringLiteral("U3"));
 
-  FMultipleArtists.LoadFromString(AudioFile.GetArtist(), AudioFile.GetArtistSortOrder(), AudioFile.GetMultipleArtists());
-  const QString displayArtist = FMultipleArtists.GetDisplayText();
+  Artists.LoadFromString(AudioFile.GetArtist(), AudioFile.GetArtistSortOrder(), AudioFile.GetMultipleArtists());
+  const QString displayArtist = Artists.GetDisplayText();
   set("artist", displayArtist);
-  QueueOnce(displayArtist);
-
-  const QString biography = AudioFile.GetBiography();
-  const int pictureIndex = AudioFile.FindArtistPictureIndex();
-  if (pictureIndex != -1 || !biography.isEmpty()) {
-    QString pictureFile;
-    if (pictureIndex != -1)
-      if (const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator())
-        if (const TVXAID3v2AttachedPictureField *picture = it->GetPicture(pictureIndex))
-          if (!picture->SaveToFile(FHooks.TempFolder, pictureIndex, false, QStringLiteral("te_"), pictureFile))
-            pictureFile.clear();
-    FBiographyCache.Remember(AudioFile.GetArtist(), pictureFile, biography);
-  }
   Log.Add(QStringLiteral("U4"));
 
   // The texts that the row holds as the tags give them.
@@ -280,7 +314,7 @@ void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFi
   if (!FileName.isEmpty() && !subtracks.isEmpty() && mixmaster == 0)
     mixmaster = 1;
   set("mixmaster", mixmaster);
-  set("TotalArtists", FMultipleArtists.GetCount());
+  set("TotalArtists", Artists.GetCount());
 }
 
 void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,

@@ -438,6 +438,98 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   EXPECT_THROW(TAddFilesManager(scan.Result, unreachable, *Module, {}, Options(2)), EAdoError);
 }
 
+// Files whose tags and rows are read ahead on other threads while the rows are written come out as
+// the writer on one thread makes them (it is used while a step log is kept for each row): every
+// column of every row, each row with its own file's values, over more files than are read ahead
+// at once, with a file that cannot be read among them.
+TEST_F(AddFilesJobTest, RowsReadAheadMatchTheRowsOfTheOneThreadWriter)
+{
+  // Covers: in every file of the first folder; in the second file of the second folder only; in
+  // the third folder, whose second album begins after the folder's first file, in every file.
+  const auto cover = [](const char *Text) {
+    return QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0") + Text + QByteArray(64, 0)).toBase64());
+  };
+  QList<TTrack> tracks;
+  for (int i = 0; i < 150; ++i) {
+    const int folder = i / 12;
+    QString album = QStringLiteral("Album %1").arg(folder);
+    QString picture;
+    if (folder == 0 || (folder == 1 && i == 13))
+      picture = cover(folder == 0 ? "FIRST" : "SECOND");
+    if (folder == 2) {
+      if (i % 2 == 1)
+        album += QStringLiteral("b");
+      picture = cover(i % 2 == 1 ? "THIRD B" : "THIRD");
+    }
+    tracks.append({QStringLiteral("F%1x/%2.mp3").arg(folder).arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Artist %1").arg(i % 7), album,
+                   QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), i % 3 == 0 ? QStringLiteral("Rock") : QString(), picture});
+  }
+  MakeTracks(tracks);
+  WriteFile(Root + QStringLiteral("/F5x/060 broken.mp3"), QByteArray(64, 'x'));
+  const TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 151);
+
+  // Every column but the keys and the added date, with the album's name for its key.
+  const auto stored = [this] {
+    QStringList rows;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT tblDetail.*, tblAlbums.AlbumName FROM tblDetail LEFT JOIN tblAlbums ON "
+                             "tblDetail.Album_ID = tblAlbums.Album_ID ORDER BY tblDetail.path, tblDetail.filename"));
+    for (; !data.Eof(); data.Next()) {
+      QStringList values;
+      for (int i = 0; i < data.FieldCount(); ++i) {
+        const QString name = data.FieldName(i).toLower();
+        if (name != QLatin1String("detail_id") && name != QLatin1String("album_id") && name != QLatin1String("addeddate"))
+          values << name + QLatin1Char('=') + data.Field(i).toString();
+      }
+      rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  const auto pictures = [this] {
+    QStringList albums;
+    TAdoDataSet data(*Main);
+    data.Open(QStringLiteral("SELECT AlbumName, AlbumPicture FROM tblAlbums WHERE AlbumPicture IS NOT NULL ORDER BY AlbumName"));
+    for (; !data.Eof(); data.Next())
+      albums << data.Field(0).toString() + QLatin1Char('=') + QString::fromLatin1(data.Field(1).toByteArray().mid(4).constData());
+    return albums;
+  };
+  TAddFilesOptions options = Options(40);
+  options.LookForTagPictures = true;
+  const QStringList temporaryBefore = QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files);
+  const TAddFilesResult ahead = Run(scan.Result, scan.Pictures, options);
+  EXPECT_EQ(ahead.AddedFiles, 150);
+  EXPECT_EQ(ahead.SkippedFiles, 1);
+  EXPECT_EQ(pictures(), QStringList({"Album 0=FIRST", "Album 1=SECOND", "Album 2=THIRD", "Album 2b=THIRD B"}));
+  EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
+  const QStringList aheadRows = stored();
+  ASSERT_EQ(aheadRows.size(), 150);
+  for (const QString &row : aheadRows) {
+    const QString file = row.section(QStringLiteral("filename="), 1).section(QLatin1Char('|'), 0, 0);
+    EXPECT_TRUE(row.contains(QStringLiteral("|title=") + file.chopped(4) + QLatin1Char('|'))) << row.toStdString();
+  }
+
+  // The same files into a second collection, with a step log for each row.
+  Module.reset();
+  Main.reset();
+  TAdoConnectionInfo info = Session.GetConnectionInfo();
+  info.FileName = QDir(Folder).filePath(QStringLiteral("one-thread.sqlite"));
+  CreateNewDatabase(info.FileName);
+  Session.SetConnectionInfo(info);
+  Main = std::make_unique<TAdoConnection>(info);
+  TManagementHooks hooks;
+  hooks.TempFolder = Folder + QLatin1Char('/');
+  hooks.StartupLogging = [] { return true; };
+  hooks.LogFolder = LogFolder;
+  Module = std::make_unique<TManagementDataModule>(*Main, Session, hooks);
+  ASSERT_TRUE(Module->TrackStepLogging());
+  const TAddFilesResult one = Run(scan.Result, scan.Pictures, options);
+  EXPECT_EQ(one.AddedFiles, 150);
+  EXPECT_EQ(one.SkippedFiles, 1);
+  EXPECT_EQ(one.Errors, ahead.Errors);
+  EXPECT_EQ(stored(), aheadRows);
+  EXPECT_EQ(pictures(), QStringList({"Album 0=FIRST", "Album 1=SECOND", "Album 2=THIRD", "Album 2b=THIRD B"}));
+}
 // The add request of the playlists: one chunk, the pictures below the files' folders.
 TEST_F(AddFilesJobTest, AddRequestAddsTheGivenFilesWithTheirPictures)
 {
@@ -525,6 +617,20 @@ public:
   }
 };
 
+// Runs a job that is stopped when its first chunk commits.
+TAddFilesResult RunUntilFirstCommit(const TFileVolumeList &Files, const IDatabaseSession &Session, TManagementDataModule &Module,
+                                    const QStringList &Pictures, const TAddFilesOptions &Options)
+{
+  TStoppingProgress progress;
+  TAddFilesManager job(Files, Session, Module, Pictures, Options, &progress);
+  progress.Job = &job;
+  QEventLoop loop;
+  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec();
+  return progress.Result;
+}
+
 } // namespace
 
 TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
@@ -532,17 +638,32 @@ TEST_F(AddFilesJobTest, TerminatedJobKeepsTheChunksItCommitted)
   MakeTracks({{"A/1.mp3", "A", "First", "1", ""}, {"A/2.mp3", "A", "First", "2", ""}, {"B/1.mp3", "B", "Second", "1", ""},
               {"B/2.mp3", "B", "Second", "2", ""}});
   TScan scan = Scan();
-  TStoppingProgress progress;
-  TAddFilesManager job(scan.Result, Session, *Module, scan.Pictures, Options(1), &progress);
-  progress.Job = &job;
-  QEventLoop loop;
-  QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
-  job.start();
-  loop.exec();
-  EXPECT_TRUE(progress.Result.Terminated);
-  EXPECT_EQ(progress.Result.AddedFiles, 2);
+  const TAddFilesResult result = RunUntilFirstCommit(scan.Result, Session, *Module, scan.Pictures, Options(1));
+  EXPECT_TRUE(result.Terminated);
+  EXPECT_EQ(result.AddedFiles, 2);
   EXPECT_EQ(Rows(), QStringList({"/A/1.mp3|1|First|vol|0", "/A/2.mp3|2|First|vol|0"}));
   EXPECT_EQ(Albums(), QStringList({"First|/A|A||2"}));
+}
+
+// A job stopped at its first commit leaves none of the covers it read ahead for the files it did
+// not come to.
+TEST_F(AddFilesJobTest, StoppedJobLeavesNoCoverItReadAhead)
+{
+  const QString cover = QString::fromLatin1((QByteArray("\xff\xd8\xff\xe0" "AHEAD") + QByteArray(64, 0)).toBase64());
+  QList<TTrack> tracks;
+  for (int i = 0; i < 40; ++i)
+    tracks.append({QStringLiteral("F%1x/%2.mp3").arg(i).arg(i), QStringLiteral("A"), QStringLiteral("Album %1").arg(i),
+                   QString::number(i), QString(), cover});
+  MakeTracks(tracks);
+  TScan scan = Scan();
+  ASSERT_EQ(scan.Result.GetCount(), 40);
+  TAddFilesOptions options = Options(1);
+  options.LookForTagPictures = true;
+  const QStringList temporaryBefore = QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files);
+  const TAddFilesResult result = RunUntilFirstCommit(scan.Result, Session, *Module, scan.Pictures, options);
+  EXPECT_TRUE(result.Terminated);
+  EXPECT_LT(result.AddedFiles, 40);
+  EXPECT_EQ(QDir(LumoraPaths::PrivateTempFolder()).entryList(QDir::Files), temporaryBefore);
 }
 
 // A text with a NUL in it (a Vorbis comment holds any bytes) is stored up to the NUL, in every
