@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -7,13 +9,12 @@
 
 namespace AddFilesPageUnit_cpp {
 
-const TOptionsBindings &addFilesBindings()
+const std::vector<TOptionBinding> &addFilesBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("ADDDBLookUpPicturesCheckBox", &R::GetADBWLookupPictures, &R::SetADBWLookupPictures),
-    BindCheck("ADDDBLookupAPICCheckBox", &R::GetADBWLookForAPIC, &R::SetADBWLookForAPIC),
-    BindCheck("ShowAddProgressCheckBox", &R::GetShowAddProgress, &R::SetShowAddProgress),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "ADDDBLookUpPicturesCheckBox", ADBWLookupPictures),
+    LUMORA_OPTION(Check, "ADDDBLookupAPICCheckBox", ADBWLookForAPIC),
+    LUMORA_OPTION(Check, "ShowAddProgressCheckBox", ShowAddProgress),
   };
   return table;
 }
@@ -37,13 +38,13 @@ TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, b
                                        "Normally quicker."));
   FMode.Values << 1 << 0;
   AddOptionsCheck(group, "ShowAddProgressCheckBox", QStringLiteral("Show Progress Dialog when adding files"));
-  AddOptionsLink(page, State, QStringLiteral("Change Album Picture Settings"), 6);
+  AddOptionsLink(page, *this, State, "actGotoPicture", QStringLiteral("Change Album Picture Settings"), 6);
   page->addStretch(1);
 }
 
 void TAddFilesPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
+  LoadOptionBindings(*this, AddFilesPageUnit_cpp::addFilesBindings(), FSettings);
   FMode.Check(FSettings.GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
   for (QRadioButton *button : FMode.Buttons)
     button->setEnabled(!FSQLServer2000);
@@ -51,7 +52,7 @@ void TAddFilesPage::LoadSettings()
 
 void TAddFilesPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
+  SaveOptionBindings(*this, AddFilesPageUnit_cpp::addFilesBindings(), FSettings);
   if (const std::optional<int> mode = FMode.Checked())
     FSettings.SetAddToDBChunkMode(*mode == 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
 // Adding files to the database: picture look-ups, the adding mode and its progress window. On a

@@ -1,6 +1,8 @@
 #include "shell/dialogs/options/ArtistPicturesPageUnit.h"
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -8,10 +10,10 @@
 
 namespace ArtistPicturesPageUnit_cpp {
 
-const TOptionsBindings &artistBindings()
+const std::vector<TOptionBinding> &artistBindings()
 {
-  static const TOptionsBindings table = {
-    BindEdit("ArtistPicturesFolderEdit", &TRegLumora::GetArtistBrowserPicPath, &TRegLumora::SetArtistBrowserPicPath),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "ArtistPicturesFolderEdit", ArtistBrowserPicPath),
   };
   return table;
 }
@@ -32,6 +34,6 @@ TArtistPicturesPage::TArtistPicturesPage(TOptionsDialogState &State, TRegLumora 
   page->addStretch(1);
 }
 
-void TArtistPicturesPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, artistBindings()); }
+void TArtistPicturesPage::LoadSettings() { LoadOptionBindings(*this, artistBindings(), FSettings); }
 
-void TArtistPicturesPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, artistBindings()); }
+void TArtistPicturesPage::SaveSettings() { SaveOptionBindings(*this, artistBindings(), FSettings); }

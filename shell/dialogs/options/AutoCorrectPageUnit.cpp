@@ -1,16 +1,18 @@
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
 
 namespace AutoCorrectPageUnit_cpp {
 
-const TOptionsBindings &autoCorrectBindings()
+const std::vector<TOptionBinding> &autoCorrectBindings()
 {
-  static const TOptionsBindings table = {
-    BindCheck("UseCapitalizerCheckBox", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "UseCapitalizerCheckBox", UseCapitalizer),
   };
   return table;
 }
@@ -29,6 +31,6 @@ TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Setti
   page->addStretch(1);
 }
 
-void TAutoCorrectPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }
+void TAutoCorrectPage::LoadSettings() { LoadOptionBindings(*this, AutoCorrectPageUnit_cpp::autoCorrectBindings(), FSettings); }
 
-void TAutoCorrectPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }
+void TAutoCorrectPage::SaveSettings() { SaveOptionBindings(*this, AutoCorrectPageUnit_cpp::autoCorrectBindings(), FSettings); }

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/DatabasePageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -15,12 +17,11 @@
 
 namespace DatabasePageUnit_cpp {
 
-const TOptionsBindings &databaseBindings()
+const std::vector<TOptionBinding> &databaseBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("CompressDBCheckBox", &R::GetCompressDatabase, &R::SetCompressDatabase),
-    BindCheck("DBHousekeepCheckBox", &R::GetHousekeepDatabase, &R::SetHousekeepDatabase),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "CompressDBCheckBox", CompressDatabase),
+    LUMORA_OPTION(Check, "DBHousekeepCheckBox", HousekeepDatabase),
   };
   return table;
 }
@@ -123,13 +124,13 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
 
 void TDatabasePage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, databaseBindings());
+  LoadOptionBindings(*this, databaseBindings(), FSettings);
   FBrowseMode.Check(FSettings.GetDBBrowseMode());
 }
 
 void TDatabasePage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, databaseBindings());
+  SaveOptionBindings(*this, databaseBindings(), FSettings);
   if (const std::optional<int> mode = FBrowseMode.Checked())
     FSettings.SetDBBrowseMode(*mode);
 }

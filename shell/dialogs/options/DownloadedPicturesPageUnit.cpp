@@ -1,17 +1,18 @@
 #include "shell/dialogs/options/DownloadedPicturesPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QRadioButton>
 
 namespace DownloadedPicturesPageUnit_cpp {
 
-const TOptionsBindings &downloadedBindings()
+const std::vector<TOptionBinding> &downloadedBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindEdit("DownloadPicFolderEdit", &R::GetDownloadedPicturesPaths, &R::SetDownloadedPicturesPaths),
-    BindCheck("ADDDBCopyCoverCheckBox", &R::GetCopyCovers, &R::SetCopyCovers),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "DownloadPicFolderEdit", DownloadedPicturesPaths),
+    LUMORA_OPTION(Check, "ADDDBCopyCoverCheckBox", CopyCovers),
   };
   return table;
 }
@@ -40,13 +41,13 @@ TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRe
 
 void TDownloadedPicturesPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, downloadedBindings());
+  LoadOptionBindings(*this, downloadedBindings(), FSettings);
   FTarget.Check(FSettings.GetAVCopyToFolders() ? 1 : 0);
 }
 
 void TDownloadedPicturesPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, downloadedBindings());
+  SaveOptionBindings(*this, downloadedBindings(), FSettings);
   if (const std::optional<int> target = FTarget.Checked())
     FSettings.SetAVCopyToFolders(*target == 1);
 }

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/FileRenameWizardPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "shell/dialogs/options/CharacterReplacementFileUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
@@ -13,14 +15,12 @@
 
 namespace FileRenameWizardPageUnit_cpp {
 
-const TOptionsBindings &fileRenameWizardBindings()
+const std::vector<TOptionBinding> &fileRenameWizardBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("FRWRemoveEmptyFoldersCheckBox", &R::GetRemoveEmptyFolders, &R::SetRemoveEmptyFolders),
-    BindCheck("FRWShowVolumesCheckBox", &R::GetShowVolumeColumn, &R::SetShowVolumeColumn),
-    BindCheck("FRWReadAlbumArtistFromDBCheckBox", &R::GetReadAlbumArtistFromDatabase,
-              &R::SetReadAlbumArtistFromDatabase),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "FRWRemoveEmptyFoldersCheckBox", RemoveEmptyFolders),
+    LUMORA_OPTION(Check, "FRWShowVolumesCheckBox", ShowVolumeColumn),
+    LUMORA_OPTION(Check, "FRWReadAlbumArtistFromDBCheckBox", ReadAlbumArtistFromDatabase),
   };
   return table;
 }
@@ -79,7 +79,7 @@ void TFileRenameWizardPage::replacementChosen()
 
 void TFileRenameWizardPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, fileRenameWizardBindings());
+  LoadOptionBindings(*this, fileRenameWizardBindings(), FSettings);
   const QString remaining = FSettings.GetRemainingFilesToMove();
   if (remaining.isEmpty())
     FRemaining.Check(kLeave);
@@ -99,7 +99,7 @@ void TFileRenameWizardPage::LoadSettings()
 
 void TFileRenameWizardPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, fileRenameWizardBindings());
+  SaveOptionBindings(*this, fileRenameWizardBindings(), FSettings);
   if (const std::optional<int> remaining = FRemaining.Checked())
     FSettings.SetRemainingFilesToMove(*remaining == kLeave     ? QString()
                                       : *remaining == kMoveAll ? QStringLiteral("*")

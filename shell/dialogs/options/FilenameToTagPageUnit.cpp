@@ -1,7 +1,9 @@
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "core/L2TranslationUnit.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>
@@ -11,17 +13,16 @@
 
 namespace FilenameToTagPageUnit_cpp {
 
-const TOptionsBindings &filenameToTagBindings()
+const std::vector<TOptionBinding> &filenameToTagBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("TEFN2TAutoModeCheckBox", &R::GetAutomaticFilenameReading, &R::SetAutomaticFilenameReading),
-    BindCheck("TEFN2TOverwriteExistingCheckBox", &R::GetOverwriteExistingTagData, &R::SetOverwriteExistingTagData),
-    BindCheck("TEFN2TFullPathCheckBox", &R::GetUseFullPath, &R::SetUseFullPath),
-    BindCheck("TEFN2TVerboseCheckBox", &R::GetVerboseMode, &R::SetVerboseMode),
-    BindCheck("TEFN2TAutoSaveUserTemplatesCheckBox", &R::GetAutomaticTemplateSaving, &R::SetAutomaticTemplateSaving),
-    BindCheck("TEFN2TGreedyCheckBox", &R::GetGreedyMode, &R::SetGreedyMode),
-    BindCheck("FN2TActiveCheckBox", &R::GetFN2TVisible, &R::SetFN2TVisible),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "TEFN2TAutoModeCheckBox", AutomaticFilenameReading),
+    LUMORA_OPTION(Check, "TEFN2TOverwriteExistingCheckBox", OverwriteExistingTagData),
+    LUMORA_OPTION(Check, "TEFN2TFullPathCheckBox", UseFullPath),
+    LUMORA_OPTION(Check, "TEFN2TVerboseCheckBox", VerboseMode),
+    LUMORA_OPTION(Check, "TEFN2TAutoSaveUserTemplatesCheckBox", AutomaticTemplateSaving),
+    LUMORA_OPTION(Check, "TEFN2TGreedyCheckBox", GreedyMode),
+    LUMORA_OPTION(Check, "FN2TActiveCheckBox", FN2TVisible),
   };
   return table;
 }
@@ -144,7 +145,7 @@ void TFilenameToTagPage::ShowList(int Index)
 
 void TFilenameToTagPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, filenameToTagBindings());
+  LoadOptionBindings(*this, filenameToTagBindings(), FSettings);
   const bool available = State().FilenameToTag != nullptr;
   for (QGroupBox *group : FGroups)
     group->setEnabled(available);
@@ -164,7 +165,7 @@ void TFilenameToTagPage::LoadSettings()
 
 void TFilenameToTagPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, filenameToTagBindings());
+  SaveOptionBindings(*this, filenameToTagBindings(), FSettings);
   if (!State().FilenameToTag)
     return;
   TFilenameToTagLists lists;

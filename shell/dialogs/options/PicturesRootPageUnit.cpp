@@ -1,8 +1,10 @@
 #include "shell/dialogs/options/PicturesRootPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "core/L2TranslationUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>
@@ -11,10 +13,10 @@
 
 namespace PicturesRootPageUnit_cpp {
 
-const TOptionsBindings &picturesRootBindings()
+const std::vector<TOptionBinding> &picturesRootBindings()
 {
-  static const TOptionsBindings table = {
-    BindSpin("QualityVXASpinEditXP", &TRegLumora::GetThumbnailQuality, &TRegLumora::SetThumbnailQuality),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Spin, "QualityVXASpinEditXP", ThumbnailQuality),
   };
   return table;
 }
@@ -53,7 +55,7 @@ TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Set
 
 void TPicturesRootPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, PicturesRootPageUnit_cpp::picturesRootBindings());
+  LoadOptionBindings(*this, PicturesRootPageUnit_cpp::picturesRootBindings(), FSettings);
   QStringList words;
   FSystem.GetPictureExcludeWords(words);
   QList<QStringList> rows;
@@ -66,7 +68,7 @@ void TPicturesRootPage::LoadSettings()
 
 void TPicturesRootPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, PicturesRootPageUnit_cpp::picturesRootBindings());
+  SaveOptionBindings(*this, PicturesRootPageUnit_cpp::picturesRootBindings(), FSettings);
   QStringList words;
   for (const QStringList &row : FExclude->Rows())
     words << row.at(0);

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/PlayerPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "platform/hotkeys/MediaKeys.h"
 
 #include <QBoxLayout>
@@ -11,15 +13,14 @@
 
 namespace PlayerPageUnit_cpp {
 
-const TOptionsBindings &playerBindings()
+const std::vector<TOptionBinding> &playerBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindSpin("PlayCounterVXASpinEditXP", &R::GetPlaycounterUpdateInterval, &R::SetPlaycounterUpdateInterval),
-    BindCheck("PlayerScrollTitleCheckBox", &R::GetScrollPlayerTitle, &R::SetScrollPlayerTitle),
-    BindCheck("CenterActiveTrackCheckBox", &R::GetCenterActiveTrack, &R::SetCenterActiveTrack),
-    BindCheck("AutostartCADCheckBox", &R::GetAutostartCAD, &R::SetAutostartCAD),
-    BindCheck("CADAutoCoversCheckBox", &R::GetAutoApplyCoversFromCAD, &R::SetAutoApplyCoversFromCAD),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Spin, "PlayCounterVXASpinEditXP", PlaycounterUpdateInterval),
+    LUMORA_OPTION(Check, "PlayerScrollTitleCheckBox", ScrollPlayerTitle),
+    LUMORA_OPTION(Check, "CenterActiveTrackCheckBox", CenterActiveTrack),
+    LUMORA_OPTION(Check, "AutostartCADCheckBox", AutostartCAD),
+    LUMORA_OPTION(Check, "CADAutoCoversCheckBox", AutoApplyCoversFromCAD),
   };
   return table;
 }
@@ -87,7 +88,7 @@ void TPlayerPage::playerChosen()
 
 void TPlayerPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, playerBindings());
+  LoadOptionBindings(*this, playerBindings(), FSettings);
   int type = FSettings.GetPlayerType();
   if (type >= 2 && type <= 4 && !FPlayers.Buttons.at(type - 1)->isEnabled())
     type = 1;
@@ -97,7 +98,7 @@ void TPlayerPage::LoadSettings()
 
 void TPlayerPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, playerBindings());
+  SaveOptionBindings(*this, playerBindings(), FSettings);
   if (const std::optional<int> type = FPlayers.Checked())
     FSettings.SetPlayerType(*type);
 }

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/PlaylistsPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
@@ -11,12 +13,11 @@
 
 namespace PlaylistsPageUnit_cpp {
 
-const TOptionsBindings &playlistsBindings()
+const std::vector<TOptionBinding> &playlistsBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindEdit("PLEFEdit", &R::GetExtendedFormat, &R::SetExtendedFormat),
-    BindCheck("ClearPlaylistOnPlayCheckBox", &R::GetClearPlaylistOnPlay, &R::SetClearPlaylistOnPlay),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "PLEFEdit", ExtendedFormat),
+    LUMORA_OPTION(Check, "ClearPlaylistOnPlayCheckBox", ClearPlaylistOnPlay),
   };
   return table;
 }
@@ -91,13 +92,13 @@ void TPlaylistsPage::InsertCode(const QString &Code)
 
 void TPlaylistsPage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, playlistsBindings());
+  LoadOptionBindings(*this, playlistsBindings(), FSettings);
   FEnqueue.Check(FSettings.GetNowPlayingPlayMode());
 }
 
 void TPlaylistsPage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, playlistsBindings());
+  SaveOptionBindings(*this, playlistsBindings(), FSettings);
   if (const std::optional<int> mode = FEnqueue.Checked())
     FSettings.SetNowPlayingPlayMode(*mode);
 }

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/SynchronizePageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
@@ -17,14 +19,13 @@
 
 namespace SynchronizePageUnit_cpp {
 
-const TOptionsBindings &synchronizeBindings()
+const std::vector<TOptionBinding> &synchronizeBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("UseAutoSynchronizationCheckBox", &R::GetUseAutoSync, &R::SetUseAutoSync),
-    BindCheck("SyncRemoveUnavailableCheckBox", &R::GetRemoveUnavailableOnSync, &R::SetRemoveUnavailableOnSync),
-    BindCheck("ForceSyncCheckBox", &R::GetForceSync, &R::SetForceSync),
-    BindCheck("ShowSyncProgressCheckBox", &R::GetShowSyncProgress, &R::SetShowSyncProgress),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "UseAutoSynchronizationCheckBox", UseAutoSync),
+    LUMORA_OPTION(Check, "SyncRemoveUnavailableCheckBox", RemoveUnavailableOnSync),
+    LUMORA_OPTION(Check, "ForceSyncCheckBox", ForceSync),
+    LUMORA_OPTION(Check, "ShowSyncProgressCheckBox", ShowSyncProgress),
   };
   return table;
 }
@@ -87,7 +88,7 @@ void TSynchronizePage::addFolder(const QString &Path, int VolumeId)
 
 void TSynchronizePage::LoadSettings()
 {
-  LoadOptionsBindings(FSettings, *this, synchronizeBindings());
+  LoadOptionBindings(*this, synchronizeBindings(), FSettings);
   FInterval->setCurrentIndex(FInterval->findText(QString::number(FSession.AutoSyncInterval())));
   FFolders->clear();
   TAdoDataSet data(FCollection);
@@ -117,7 +118,7 @@ void TSynchronizePage::ChangeFolders()
 
 void TSynchronizePage::SaveSettings()
 {
-  SaveOptionsBindings(FSettings, *this, synchronizeBindings());
+  SaveOptionBindings(*this, synchronizeBindings(), FSettings);
   bool number = false;
   const int interval = FInterval->currentText().toInt(&number);
   FSettings.SetAutoSyncInterval(number ? interval : 60);
