@@ -1,8 +1,7 @@
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 
-#include "core/RegLumoraUnit.h"
-
 #include "core/L2TranslationUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 

@@ -1,7 +1,6 @@
 #include "shell/dialogs/options/TagEditorPageUnit.h"
 
 #include "core/RegLumoraUnit.h"
-
 #include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
