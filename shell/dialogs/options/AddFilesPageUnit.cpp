@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &addFilesBindings()
 } // namespace AddFilesPageUnit_cpp
 
 TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent)
-  : TOptionsPage(State, 14, Parent), FSettings(Settings), FSQLServer2000(SQLServer2000)
+  : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings), FSettings(Settings), FSQLServer2000(SQLServer2000)
 {
   setObjectName(QStringLiteral("AddDBItemsTS"));
   auto *page = new QVBoxLayout(this);
@@ -42,17 +42,15 @@ TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, b
   page->addStretch(1);
 }
 
-void TAddFilesPage::LoadSettings()
+void TAddFilesPage::AfterLoad()
 {
-  LoadOptionBindings(*this, AddFilesPageUnit_cpp::addFilesBindings(), FSettings);
   FMode.Check(FSettings.GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
   for (QRadioButton *button : FMode.Buttons)
     button->setEnabled(!FSQLServer2000);
 }
 
-void TAddFilesPage::SaveSettings()
+void TAddFilesPage::AfterSave()
 {
-  SaveOptionBindings(*this, AddFilesPageUnit_cpp::addFilesBindings(), FSettings);
   if (const std::optional<int> mode = FMode.Checked())
     FSettings.SetAddToDBChunkMode(*mode == 1);
 }

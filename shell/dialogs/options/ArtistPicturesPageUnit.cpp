@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &artistBindings()
 using namespace ArtistPicturesPageUnit_cpp;
 
 TArtistPicturesPage::TArtistPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 27, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 27, Parent, artistBindings(), Settings)
 {
   setObjectName(QStringLiteral("ArtistPicturesTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -32,7 +32,3 @@ TArtistPicturesPage::TArtistPicturesPage(TOptionsDialogState &State, TRegLumora 
   AddOptionsNote(group, QStringLiteral("The folder will be used to store your downloaded/drag and drop artist pictures."));
   page->addStretch(1);
 }
-
-void TArtistPicturesPage::LoadSettings() { LoadOptionBindings(*this, artistBindings(), FSettings); }
-
-void TArtistPicturesPage::SaveSettings() { SaveOptionBindings(*this, artistBindings(), FSettings); }

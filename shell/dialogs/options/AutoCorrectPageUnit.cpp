@@ -19,7 +19,7 @@ const std::vector<TOptionBinding> &autoCorrectBindings()
 } // namespace AutoCorrectPageUnit_cpp
 
 TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 19, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 19, Parent, AutoCorrectPageUnit_cpp::autoCorrectBindings(), Settings)
 {
   setObjectName(QStringLiteral("AutoCorrectTS"));
   auto *page = new QVBoxLayout(this);
@@ -29,7 +29,3 @@ TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Setti
   AddOptionsCheck(group, "UseCapitalizerCheckBox", QStringLiteral("Enable Auto Correction in the tag editors"));
   page->addStretch(1);
 }
-
-void TAutoCorrectPage::LoadSettings() { LoadOptionBindings(*this, AutoCorrectPageUnit_cpp::autoCorrectBindings(), FSettings); }
-
-void TAutoCorrectPage::SaveSettings() { SaveOptionBindings(*this, AutoCorrectPageUnit_cpp::autoCorrectBindings(), FSettings); }

@@ -78,7 +78,7 @@ const QStringList &TDatabasePage::TableNames()
 
 TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
                              std::function<bool()> Synchronize, QWidget *Parent)
-  : TOptionsPage(State, 18, Parent), FSettings(Settings), FSystem(System), FSynchronize(std::move(Synchronize))
+  : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSettings(Settings), FSystem(System), FSynchronize(std::move(Synchronize))
 {
   setObjectName(QStringLiteral("DatabaseTS"));
   auto *page = new QVBoxLayout(this);
@@ -121,15 +121,13 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
   connect(sync, &QPushButton::clicked, this, &TDatabasePage::SynchronizeTables);
 }
 
-void TDatabasePage::LoadSettings()
+void TDatabasePage::AfterLoad()
 {
-  LoadOptionBindings(*this, databaseBindings(), FSettings);
   FBrowseMode.Check(FSettings.GetDBBrowseMode());
 }
 
-void TDatabasePage::SaveSettings()
+void TDatabasePage::AfterSave()
 {
-  SaveOptionBindings(*this, databaseBindings(), FSettings);
   if (const std::optional<int> mode = FBrowseMode.Checked())
     FSettings.SetDBBrowseMode(*mode);
 }

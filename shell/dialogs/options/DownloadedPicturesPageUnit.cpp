@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &downloadedBindings()
 using namespace DownloadedPicturesPageUnit_cpp;
 
 TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 4, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings), FSettings(Settings)
 {
   setObjectName(QStringLiteral("ExcludeListTS"));
   auto *page = new QVBoxLayout(this);
@@ -39,15 +39,13 @@ TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRe
   page->addStretch(1);
 }
 
-void TDownloadedPicturesPage::LoadSettings()
+void TDownloadedPicturesPage::AfterLoad()
 {
-  LoadOptionBindings(*this, downloadedBindings(), FSettings);
   FTarget.Check(FSettings.GetAVCopyToFolders() ? 1 : 0);
 }
 
-void TDownloadedPicturesPage::SaveSettings()
+void TDownloadedPicturesPage::AfterSave()
 {
-  SaveOptionBindings(*this, downloadedBindings(), FSettings);
   if (const std::optional<int> target = FTarget.Checked())
     FSettings.SetAVCopyToFolders(*target == 1);
 }

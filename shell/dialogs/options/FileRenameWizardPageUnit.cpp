@@ -35,7 +35,7 @@ using namespace FileRenameWizardPageUnit_cpp;
 
 TFileRenameWizardPage::TFileRenameWizardPage(TOptionsDialogState &State, TRegLumora &Settings, QString ReplacementFile,
                                              QWidget *Parent)
-  : TOptionsPage(State, 13, Parent), FSettings(Settings), FReplacementFile(std::move(ReplacementFile))
+  : TBoundOptionsPage(State, 13, Parent, fileRenameWizardBindings(), Settings), FSettings(Settings), FReplacementFile(std::move(ReplacementFile))
 {
   setObjectName(QStringLiteral("FileRenameWizardTS"));
   auto *page = new QVBoxLayout(this);
@@ -76,9 +76,8 @@ void TFileRenameWizardPage::replacementChosen()
     FReplacements->RemoveButton()->setEnabled(!kForbidden.contains(item->text(0)));
 }
 
-void TFileRenameWizardPage::LoadSettings()
+void TFileRenameWizardPage::AfterLoad()
 {
-  LoadOptionBindings(*this, fileRenameWizardBindings(), FSettings);
   const QString remaining = FSettings.GetRemainingFilesToMove();
   if (remaining.isEmpty())
     FRemaining.Check(kLeave);
@@ -96,9 +95,8 @@ void TFileRenameWizardPage::LoadSettings()
   FReplacements->SetRows(rows);
 }
 
-void TFileRenameWizardPage::SaveSettings()
+void TFileRenameWizardPage::AfterSave()
 {
-  SaveOptionBindings(*this, fileRenameWizardBindings(), FSettings);
   if (const std::optional<int> remaining = FRemaining.Checked())
     FSettings.SetRemainingFilesToMove(*remaining == kLeave     ? QString()
                                       : *remaining == kMoveAll ? QStringLiteral("*")

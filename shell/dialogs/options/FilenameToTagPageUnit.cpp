@@ -47,7 +47,7 @@ QStringList column(const QList<QStringList> &Rows, int Column)
 using namespace FilenameToTagPageUnit_cpp;
 
 TFilenameToTagPage::TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 7, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 7, Parent, filenameToTagBindings(), Settings)
 {
   setObjectName(QStringLiteral("FilenameToTagActiveTS"));
   auto *page = new QVBoxLayout(this);
@@ -142,9 +142,8 @@ void TFilenameToTagPage::ShowList(int Index)
     FChange->setCurrentIndex(Index);
 }
 
-void TFilenameToTagPage::LoadSettings()
+void TFilenameToTagPage::AfterLoad()
 {
-  LoadOptionBindings(*this, filenameToTagBindings(), FSettings);
   const bool available = State().FilenameToTag != nullptr;
   for (QGroupBox *group : FGroups)
     group->setEnabled(available);
@@ -162,9 +161,8 @@ void TFilenameToTagPage::LoadSettings()
   FLists[3]->SetRows(singleColumn(lists.UserTemplates));
 }
 
-void TFilenameToTagPage::SaveSettings()
+void TFilenameToTagPage::AfterSave()
 {
-  SaveOptionBindings(*this, filenameToTagBindings(), FSettings);
   if (!State().FilenameToTag)
     return;
   TFilenameToTagLists lists;

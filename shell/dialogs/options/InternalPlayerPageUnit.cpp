@@ -68,7 +68,7 @@ QStringList TInternalPlayerPage::SoundDevicesOfThisMachine() { return TGstAudioO
 
 TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, QStringList SoundDevices,
                                          QWidget *Parent)
-  : TOptionsPage(State, 29, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings), FSettings(Settings)
 {
   setObjectName(QStringLiteral("IPOptionsTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -136,18 +136,16 @@ void TInternalPlayerPage::playerChosen(int PlayerType)
       control->setEnabled(PlayerType == 1);
 }
 
-void TInternalPlayerPage::LoadSettings()
+void TInternalPlayerPage::AfterLoad()
 {
-  LoadOptionBindings(*this, internalPlayerBindings(), FSettings);
   FLoadedDevice = FSettings.GetBASSSoundDevice();
   // A device that is gone shows none and stays stored as it is.
   FDevices->setCurrentIndex(FLoadedDevice + 1 < FDevices->count() ? FLoadedDevice + 1 : -1);
   FGain.Check(FSettings.GetBASSReplayGainMode());
 }
 
-void TInternalPlayerPage::SaveSettings()
+void TInternalPlayerPage::AfterSave()
 {
-  SaveOptionBindings(*this, internalPlayerBindings(), FSettings);
   FSettings.SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
   if (const std::optional<int> mode = FGain.Checked())
     FSettings.SetBASSReplayGainMode(*mode);

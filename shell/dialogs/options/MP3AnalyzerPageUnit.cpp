@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &mP3AnalyzerBindings()
 using namespace MP3AnalyzerPageUnit_cpp;
 
 TMP3AnalyzerPage::TMP3AnalyzerPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 15, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 15, Parent, mP3AnalyzerBindings(), Settings)
 {
   setObjectName(QStringLiteral("MPEGATS"));
   TOptionsPageBuilder build(*this, State);
@@ -44,7 +44,3 @@ TMP3AnalyzerPage::TMP3AnalyzerPage(TOptionsDialogState &State, TRegLumora &Setti
   build.EndGroup();
   build.Stretch();
 }
-
-void TMP3AnalyzerPage::LoadSettings() { LoadOptionBindings(*this, mP3AnalyzerBindings(), FSettings); }
-
-void TMP3AnalyzerPage::SaveSettings() { SaveOptionBindings(*this, mP3AnalyzerBindings(), FSettings); }

@@ -160,14 +160,14 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
 }
 
 TBoundOptionsPage::TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent,
-                                     std::vector<TOptionBinding> Table)
-  : TOptionsPage(State, PageIndex, Parent), FTable(std::move(Table))
+                                     std::vector<TOptionBinding> Table, TRegLumora &Settings)
+  : TOptionsPage(State, PageIndex, Parent), FStore(Settings), FTable(std::move(Table))
 {
 }
 
 void TBoundOptionsPage::LoadSettings()
 {
-  LoadOptionBindings(*this, FTable, OptionsSettings());
+  LoadOptionBindings(*this, FTable, FStore);
   for (const auto &[toggle, follower] : FFollowers)
     follower->setEnabled(toggle->isChecked());
   AfterLoad();
@@ -181,7 +181,7 @@ void TBoundOptionsPage::FollowSwitch(QCheckBox *Switch, QWidget *Follower)
 
 void TBoundOptionsPage::SaveSettings()
 {
-  SaveOptionBindings(*this, FTable, OptionsSettings());
+  SaveOptionBindings(*this, FTable, FStore);
   AfterSave();
 }
 

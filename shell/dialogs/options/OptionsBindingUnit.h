@@ -82,11 +82,13 @@ struct TOptionsRadioGroup
   std::optional<int> Checked() const;
 };
 
-// A page whose controls are all in one binding table; AfterLoad applies the page's enabling rules.
+// A page whose settings are bound through one table, loaded from and saved to Settings; AfterLoad
+// applies the page's enabling rules and loads what the table cannot hold, AfterSave stores that.
 class TBoundOptionsPage : public TOptionsPage
 {
 public:
-  TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent, std::vector<TOptionBinding> Table);
+  TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent, std::vector<TOptionBinding> Table,
+                    TRegLumora &Settings = OptionsSettings());
 
   const std::vector<TOptionBinding> &Bindings() const { return FTable; }
   void LoadSettings() override;
@@ -100,6 +102,7 @@ protected:
   void FollowSwitch(QCheckBox *Switch, QWidget *Follower);
 
 private:
+  TRegLumora &FStore;
   std::vector<TOptionBinding> FTable;
   std::vector<std::pair<QCheckBox *, QWidget *>> FFollowers;
 };

@@ -24,7 +24,7 @@ const std::vector<TOptionBinding> &picturesRootBindings()
 
 TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Settings,
                                      TStandardDatabaseDataModule &System, QWidget *Parent)
-  : TOptionsPage(State, 26, Parent), FSettings(Settings), FSystem(System)
+  : TBoundOptionsPage(State, 26, Parent, PicturesRootPageUnit_cpp::picturesRootBindings(), Settings), FSystem(System)
 {
   setObjectName(QStringLiteral("PicturesRootTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -52,9 +52,8 @@ TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Set
   };
 }
 
-void TPicturesRootPage::LoadSettings()
+void TPicturesRootPage::AfterLoad()
 {
-  LoadOptionBindings(*this, PicturesRootPageUnit_cpp::picturesRootBindings(), FSettings);
   QStringList words;
   FSystem.GetPictureExcludeWords(words);
   QList<QStringList> rows;
@@ -65,9 +64,8 @@ void TPicturesRootPage::LoadSettings()
     first->setSelected(true);
 }
 
-void TPicturesRootPage::SaveSettings()
+void TPicturesRootPage::AfterSave()
 {
-  SaveOptionBindings(*this, PicturesRootPageUnit_cpp::picturesRootBindings(), FSettings);
   QStringList words;
   for (const QStringList &row : FExclude->Rows())
     words << row.at(0);

@@ -46,7 +46,7 @@ TPlayerAvailability TPlayerAvailability::OnBus(const QDBusConnection &Bus)
 
 TPlayerPage::TPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, TPlayerAvailability Availability,
                          QWidget *Parent)
-  : TOptionsPage(State, 21, Parent), FSettings(Settings), FAvailability(Availability)
+  : TBoundOptionsPage(State, 21, Parent, playerBindings(), Settings), FSettings(Settings), FAvailability(Availability)
 {
   setObjectName(QStringLiteral("PlayerTS"));
   auto *page = new QVBoxLayout(this);
@@ -85,9 +85,8 @@ void TPlayerPage::playerChosen()
     listener(type);
 }
 
-void TPlayerPage::LoadSettings()
+void TPlayerPage::AfterLoad()
 {
-  LoadOptionBindings(*this, playerBindings(), FSettings);
   int type = FSettings.GetPlayerType();
   if (type >= 2 && type <= 4 && !FPlayers.Buttons.at(type - 1)->isEnabled())
     type = 1;
@@ -95,9 +94,8 @@ void TPlayerPage::LoadSettings()
   playerChosen();
 }
 
-void TPlayerPage::SaveSettings()
+void TPlayerPage::AfterSave()
 {
-  SaveOptionBindings(*this, playerBindings(), FSettings);
   if (const std::optional<int> type = FPlayers.Checked())
     FSettings.SetPlayerType(*type);
 }

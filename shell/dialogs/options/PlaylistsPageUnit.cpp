@@ -37,7 +37,7 @@ const TExportCode kCodes[] = {
 using namespace PlaylistsPageUnit_cpp;
 
 TPlaylistsPage::TPlaylistsPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 23, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings), FSettings(Settings)
 {
   setObjectName(QStringLiteral("PlaylistsTS"));
   auto *page = new QVBoxLayout(this);
@@ -90,15 +90,13 @@ void TPlaylistsPage::InsertCode(const QString &Code)
   FFormat->setCursorPosition(at + int(Code.size()));
 }
 
-void TPlaylistsPage::LoadSettings()
+void TPlaylistsPage::AfterLoad()
 {
-  LoadOptionBindings(*this, playlistsBindings(), FSettings);
   FEnqueue.Check(FSettings.GetNowPlayingPlayMode());
 }
 
-void TPlaylistsPage::SaveSettings()
+void TPlaylistsPage::AfterSave()
 {
-  SaveOptionBindings(*this, playlistsBindings(), FSettings);
   if (const std::optional<int> mode = FEnqueue.Checked())
     FSettings.SetNowPlayingPlayMode(*mode);
 }

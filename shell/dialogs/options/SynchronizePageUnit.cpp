@@ -39,7 +39,7 @@ using namespace SynchronizePageUnit_cpp;
 TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
                                    TAdoConnection &Collection, std::function<bool(TFileVolumeList &)> ChangeFolders,
                                    QWidget *Parent)
-  : TOptionsPage(State, 16, Parent), FSettings(Settings), FSession(Session), FCollection(Collection),
+  : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSettings(Settings), FSession(Session), FCollection(Collection),
     FChangeFolders(std::move(ChangeFolders))
 {
   setObjectName(QStringLiteral("SynchronizeTS"));
@@ -85,9 +85,8 @@ void TSynchronizePage::addFolder(const QString &Path, int VolumeId)
   FFolders->addTopLevelItem(item);
 }
 
-void TSynchronizePage::LoadSettings()
+void TSynchronizePage::AfterLoad()
 {
-  LoadOptionBindings(*this, synchronizeBindings(), FSettings);
   FInterval->setCurrentIndex(FInterval->findText(QString::number(FSession.AutoSyncInterval())));
   FFolders->clear();
   TAdoDataSet data(FCollection);
@@ -115,9 +114,8 @@ void TSynchronizePage::ChangeFolders()
   }
 }
 
-void TSynchronizePage::SaveSettings()
+void TSynchronizePage::AfterSave()
 {
-  SaveOptionBindings(*this, synchronizeBindings(), FSettings);
   bool number = false;
   const int interval = FInterval->currentText().toInt(&number);
   FSettings.SetAutoSyncInterval(number ? interval : 60);

@@ -35,7 +35,7 @@ const std::vector<TOptionBinding> &tagEditorBindings()
 using namespace TagEditorPageUnit_cpp;
 
 TTagEditorPage::TTagEditorPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 12, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 12, Parent, tagEditorBindings(), Settings)
 {
   setObjectName(QStringLiteral("TagEditorTS"));
   auto *page = new QVBoxLayout(this);
@@ -71,7 +71,3 @@ TTagEditorPage::TTagEditorPage(TOptionsDialogState &State, TRegLumora &Settings,
   AddOptionsLink(page, *this, State, "GotoSortOrderAction", QStringLiteral("Configure Sort Order Settings"), 33);
   page->addStretch(1);
 }
-
-void TTagEditorPage::LoadSettings() { LoadOptionBindings(*this, tagEditorBindings(), FSettings); }
-
-void TTagEditorPage::SaveSettings() { SaveOptionBindings(*this, tagEditorBindings(), FSettings); }
