@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &addFilesBindings()
 } // namespace AddFilesPageUnit_cpp
 
 TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent)
-  : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings), FSettings(Settings), FSQLServer2000(SQLServer2000)
+  : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings), FSQLServer2000(SQLServer2000)
 {
   setObjectName(QStringLiteral("AddDBItemsTS"));
   auto *page = new QVBoxLayout(this);
@@ -44,7 +44,7 @@ TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, b
 
 void TAddFilesPage::AfterLoad()
 {
-  FMode.Check(FSettings.GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
+  FMode.Check(Store().GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
   for (QRadioButton *button : FMode.Buttons)
     button->setEnabled(!FSQLServer2000);
 }
@@ -52,5 +52,5 @@ void TAddFilesPage::AfterLoad()
 void TAddFilesPage::AfterSave()
 {
   if (const std::optional<int> mode = FMode.Checked())
-    FSettings.SetAddToDBChunkMode(*mode == 1);
+    Store().SetAddToDBChunkMode(*mode == 1);
 }

@@ -14,7 +14,6 @@ protected:
   void AfterSave() override;
 
 private:
-  TRegLumora &FSettings;
   bool FSQLServer2000;
   TOptionsRadioGroup FMode;
 };

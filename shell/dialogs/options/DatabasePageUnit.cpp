@@ -78,7 +78,7 @@ const QStringList &TDatabasePage::TableNames()
 
 TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
                              std::function<bool()> Synchronize, QWidget *Parent)
-  : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSettings(Settings), FSystem(System), FSynchronize(std::move(Synchronize))
+  : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSystem(System), FSynchronize(std::move(Synchronize))
 {
   setObjectName(QStringLiteral("DatabaseTS"));
   auto *page = new QVBoxLayout(this);
@@ -123,13 +123,13 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
 
 void TDatabasePage::AfterLoad()
 {
-  FBrowseMode.Check(FSettings.GetDBBrowseMode());
+  FBrowseMode.Check(Store().GetDBBrowseMode());
 }
 
 void TDatabasePage::AfterSave()
 {
   if (const std::optional<int> mode = FBrowseMode.Checked())
-    FSettings.SetDBBrowseMode(*mode);
+    Store().SetDBBrowseMode(*mode);
 }
 
 void TDatabasePage::ShowTable()

@@ -29,7 +29,6 @@ protected:
   void AfterSave() override;
 
 private:
-  TRegLumora &FSettings;
   TStandardDatabaseDataModule &FSystem;
   std::function<bool()> FSynchronize;
   TOptionsRadioGroup FBrowseMode;

@@ -22,7 +22,7 @@ const std::vector<TOptionBinding> &downloadedBindings()
 using namespace DownloadedPicturesPageUnit_cpp;
 
 TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings), FSettings(Settings)
+  : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings)
 {
   setObjectName(QStringLiteral("ExcludeListTS"));
   auto *page = new QVBoxLayout(this);
@@ -41,11 +41,11 @@ TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRe
 
 void TDownloadedPicturesPage::AfterLoad()
 {
-  FTarget.Check(FSettings.GetAVCopyToFolders() ? 1 : 0);
+  FTarget.Check(Store().GetAVCopyToFolders() ? 1 : 0);
 }
 
 void TDownloadedPicturesPage::AfterSave()
 {
   if (const std::optional<int> target = FTarget.Checked())
-    FSettings.SetAVCopyToFolders(*target == 1);
+    Store().SetAVCopyToFolders(*target == 1);
 }

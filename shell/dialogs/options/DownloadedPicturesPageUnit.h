@@ -16,6 +16,5 @@ protected:
   void AfterSave() override;
 
 private:
-  TRegLumora &FSettings;
   TOptionsRadioGroup FTarget;
 };

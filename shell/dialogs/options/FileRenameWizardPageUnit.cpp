@@ -35,7 +35,7 @@ using namespace FileRenameWizardPageUnit_cpp;
 
 TFileRenameWizardPage::TFileRenameWizardPage(TOptionsDialogState &State, TRegLumora &Settings, QString ReplacementFile,
                                              QWidget *Parent)
-  : TBoundOptionsPage(State, 13, Parent, fileRenameWizardBindings(), Settings), FSettings(Settings), FReplacementFile(std::move(ReplacementFile))
+  : TBoundOptionsPage(State, 13, Parent, fileRenameWizardBindings(), Settings), FReplacementFile(std::move(ReplacementFile))
 {
   setObjectName(QStringLiteral("FileRenameWizardTS"));
   auto *page = new QVBoxLayout(this);
@@ -78,7 +78,7 @@ void TFileRenameWizardPage::replacementChosen()
 
 void TFileRenameWizardPage::AfterLoad()
 {
-  const QString remaining = FSettings.GetRemainingFilesToMove();
+  const QString remaining = Store().GetRemainingFilesToMove();
   if (remaining.isEmpty())
     FRemaining.Check(kLeave);
   else if (remaining == QLatin1String("*"))
@@ -98,7 +98,7 @@ void TFileRenameWizardPage::AfterLoad()
 void TFileRenameWizardPage::AfterSave()
 {
   if (const std::optional<int> remaining = FRemaining.Checked())
-    FSettings.SetRemainingFilesToMove(*remaining == kLeave     ? QString()
+    Store().SetRemainingFilesToMove(*remaining == kLeave     ? QString()
                                       : *remaining == kMoveAll ? QStringLiteral("*")
                                                                : FFileTypes->text());
   QStringList originals, replacements;

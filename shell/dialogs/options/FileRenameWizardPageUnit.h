@@ -25,7 +25,6 @@ protected:
 private:
   void replacementChosen();
 
-  TRegLumora &FSettings;
   QString FReplacementFile;
   TOptionsRadioGroup FRemaining;
   QLineEdit *FFileTypes;

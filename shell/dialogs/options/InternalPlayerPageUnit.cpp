@@ -68,7 +68,7 @@ QStringList TInternalPlayerPage::SoundDevicesOfThisMachine() { return TGstAudioO
 
 TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, QStringList SoundDevices,
                                          QWidget *Parent)
-  : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings), FSettings(Settings)
+  : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings)
 {
   setObjectName(QStringLiteral("IPOptionsTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -138,15 +138,15 @@ void TInternalPlayerPage::playerChosen(int PlayerType)
 
 void TInternalPlayerPage::AfterLoad()
 {
-  FLoadedDevice = FSettings.GetBASSSoundDevice();
+  FLoadedDevice = Store().GetBASSSoundDevice();
   // A device that is gone shows none and stays stored as it is.
   FDevices->setCurrentIndex(FLoadedDevice + 1 < FDevices->count() ? FLoadedDevice + 1 : -1);
-  FGain.Check(FSettings.GetBASSReplayGainMode());
+  FGain.Check(Store().GetBASSReplayGainMode());
 }
 
 void TInternalPlayerPage::AfterSave()
 {
-  FSettings.SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
+  Store().SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
   if (const std::optional<int> mode = FGain.Checked())
-    FSettings.SetBASSReplayGainMode(*mode);
+    Store().SetBASSReplayGainMode(*mode);
 }

@@ -26,7 +26,6 @@ private:
   void playerChosen(int PlayerType);
   void crossfadeChanged();
 
-  TRegLumora &FSettings;
   QComboBox *FDevices;
   TOptionsRadioGroup FGain;
   int FLoadedDevice = -1;

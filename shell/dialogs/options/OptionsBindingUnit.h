@@ -95,6 +95,8 @@ public:
   void SaveSettings() override;
 
 protected:
+  // The store the table is loaded from and saved to; the rules of AfterLoad and AfterSave use it too.
+  TRegLumora &Store() const { return FStore; }
   virtual void AfterLoad() {}
   virtual void AfterSave() {}
   // Follower is enabled exactly while Switch is checked, from loading on; it is stored as shown

@@ -46,7 +46,7 @@ TPlayerAvailability TPlayerAvailability::OnBus(const QDBusConnection &Bus)
 
 TPlayerPage::TPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, TPlayerAvailability Availability,
                          QWidget *Parent)
-  : TBoundOptionsPage(State, 21, Parent, playerBindings(), Settings), FSettings(Settings), FAvailability(Availability)
+  : TBoundOptionsPage(State, 21, Parent, playerBindings(), Settings), FAvailability(Availability)
 {
   setObjectName(QStringLiteral("PlayerTS"));
   auto *page = new QVBoxLayout(this);
@@ -87,7 +87,7 @@ void TPlayerPage::playerChosen()
 
 void TPlayerPage::AfterLoad()
 {
-  int type = FSettings.GetPlayerType();
+  int type = Store().GetPlayerType();
   if (type >= 2 && type <= 4 && !FPlayers.Buttons.at(type - 1)->isEnabled())
     type = 1;
   FPlayers.Check(type);
@@ -97,5 +97,5 @@ void TPlayerPage::AfterLoad()
 void TPlayerPage::AfterSave()
 {
   if (const std::optional<int> type = FPlayers.Checked())
-    FSettings.SetPlayerType(*type);
+    Store().SetPlayerType(*type);
 }

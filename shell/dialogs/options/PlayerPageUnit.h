@@ -34,7 +34,6 @@ protected:
 private:
   void playerChosen();
 
-  TRegLumora &FSettings;
   TPlayerAvailability FAvailability;
   TOptionsRadioGroup FPlayers;
 };

@@ -37,7 +37,7 @@ const TExportCode kCodes[] = {
 using namespace PlaylistsPageUnit_cpp;
 
 TPlaylistsPage::TPlaylistsPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings), FSettings(Settings)
+  : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings)
 {
   setObjectName(QStringLiteral("PlaylistsTS"));
   auto *page = new QVBoxLayout(this);
@@ -92,11 +92,11 @@ void TPlaylistsPage::InsertCode(const QString &Code)
 
 void TPlaylistsPage::AfterLoad()
 {
-  FEnqueue.Check(FSettings.GetNowPlayingPlayMode());
+  FEnqueue.Check(Store().GetNowPlayingPlayMode());
 }
 
 void TPlaylistsPage::AfterSave()
 {
   if (const std::optional<int> mode = FEnqueue.Checked())
-    FSettings.SetNowPlayingPlayMode(*mode);
+    Store().SetNowPlayingPlayMode(*mode);
 }

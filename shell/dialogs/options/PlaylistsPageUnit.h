@@ -20,7 +20,6 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-  TRegLumora &FSettings;
   QLineEdit *FFormat;
   int FCaret = 0;
   TOptionsRadioGroup FEnqueue;

@@ -39,7 +39,7 @@ using namespace SynchronizePageUnit_cpp;
 TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
                                    TAdoConnection &Collection, std::function<bool(TFileVolumeList &)> ChangeFolders,
                                    QWidget *Parent)
-  : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSettings(Settings), FSession(Session), FCollection(Collection),
+  : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSession(Session), FCollection(Collection),
     FChangeFolders(std::move(ChangeFolders))
 {
   setObjectName(QStringLiteral("SynchronizeTS"));
@@ -118,7 +118,7 @@ void TSynchronizePage::AfterSave()
 {
   bool number = false;
   const int interval = FInterval->currentText().toInt(&number);
-  FSettings.SetAutoSyncInterval(number ? interval : 60);
+  Store().SetAutoSyncInterval(number ? interval : 60);
   // One transaction: a failure half way keeps the folders as they were.
   TAdoTransaction transaction(FCollection);
   FCollection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));

@@ -31,7 +31,6 @@ protected:
 private:
   void addFolder(const QString &Path, int VolumeId);
 
-  TRegLumora &FSettings;
   TLumoraSession &FSession;
   TAdoConnection &FCollection;
   std::function<bool(TFileVolumeList &)> FChangeFolders;
