@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -91,15 +92,21 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
       // "Options..." opens on the general page.
       EXPECT_EQ(Dialog.FocusedNodeId(), 1);
       QTreeWidget *tree = Dialog.NavigationTree();
+      QSet<int> shown;
       for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         tree->setCurrentItem(*it);
         QCoreApplication::processEvents();
         const int index = Dialog.PageControl()->currentIndex();
         if (TOptionsPage *page = Dialog.Page(index)) {
           EXPECT_TRUE(page->isVisible()) << page->objectName().toStdString();
+          shown.insert(index);
           Dialog.grab().save(BinaryDir() + "/options-" + page->objectName() + ".png");
         }
       }
+      // Every page of the dialog has its node in the tree.
+      for (int index = 0; index < TSettingsForm::PageCount; ++index)
+        if (TOptionsPage *page = Dialog.Page(index))
+          EXPECT_TRUE(shown.contains(index)) << page->objectName().toStdString();
       Dialog.GotoPage(12);
       Dialog.findChild<QComboBox *>("ThemeComboBox")->setCurrentIndex(12);
       Dialog.GotoPage(15);

@@ -8,6 +8,7 @@
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 #include "shell/dialogs/options/MP3AnalyzerPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "shell/dialogs/options/TagEditorPageUnit.h"
 #include "shell/dialogs/options/WordReplacerPageUnit.h"
@@ -99,7 +100,7 @@ TEST_F(OptionsTaggingPages, BoundControlsWriteTheirKeys)
                       });
   // The picker beside each colour shows it.
   analyzer.LoadSettings();
-  EXPECT_TRUE(analyzer.findChild<QPushButton *>("GoodColorPickerButton")->styleSheet().contains("#563412"));
+  EXPECT_EQ(analyzer.findChild<TOptionsColorButton *>("GoodColorPickerButton")->Color(), TColor(0x123456));
 }
 
 TEST_F(OptionsTaggingPages, LinksGoToTheirNodes)

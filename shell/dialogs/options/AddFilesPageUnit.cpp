@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -7,13 +9,12 @@
 
 namespace AddFilesPageUnit_cpp {
 
-const TOptionsBindings &addFilesBindings()
+const std::vector<TOptionBinding> &addFilesBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("ADDDBLookUpPicturesCheckBox", &R::GetADBWLookupPictures, &R::SetADBWLookupPictures),
-    BindCheck("ADDDBLookupAPICCheckBox", &R::GetADBWLookForAPIC, &R::SetADBWLookForAPIC),
-    BindCheck("ShowAddProgressCheckBox", &R::GetShowAddProgress, &R::SetShowAddProgress),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "ADDDBLookUpPicturesCheckBox", ADBWLookupPictures),
+    LUMORA_OPTION(Check, "ADDDBLookupAPICCheckBox", ADBWLookForAPIC),
+    LUMORA_OPTION(Check, "ShowAddProgressCheckBox", ShowAddProgress),
   };
   return table;
 }
@@ -21,7 +22,7 @@ const TOptionsBindings &addFilesBindings()
 } // namespace AddFilesPageUnit_cpp
 
 TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent)
-  : TOptionsPage(State, 14, Parent), FSettings(Settings), FSQLServer2000(SQLServer2000)
+  : TBoundOptionsPage(State, 14, Parent, AddFilesPageUnit_cpp::addFilesBindings(), Settings), FSQLServer2000(SQLServer2000)
 {
   setObjectName(QStringLiteral("AddDBItemsTS"));
   auto *page = new QVBoxLayout(this);
@@ -37,21 +38,19 @@ TAddFilesPage::TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, b
                                        "Normally quicker."));
   FMode.Values << 1 << 0;
   AddOptionsCheck(group, "ShowAddProgressCheckBox", QStringLiteral("Show Progress Dialog when adding files"));
-  AddOptionsLink(page, State, QStringLiteral("Change Album Picture Settings"), 6);
+  AddOptionsLink(page, *this, State, "actGotoPicture", QStringLiteral("Change Album Picture Settings"), 6);
   page->addStretch(1);
 }
 
-void TAddFilesPage::LoadSettings()
+void TAddFilesPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
-  FMode.Check(FSettings.GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
+  FMode.Check(Store().GetAddToDBChunkMode() && !FSQLServer2000 ? 1 : 0);
   for (QRadioButton *button : FMode.Buttons)
     button->setEnabled(!FSQLServer2000);
 }
 
-void TAddFilesPage::SaveSettings()
+void TAddFilesPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, AddFilesPageUnit_cpp::addFilesBindings());
   if (const std::optional<int> mode = FMode.Checked())
-    FSettings.SetAddToDBChunkMode(*mode == 1);
+    Store().SetAddToDBChunkMode(*mode == 1);
 }

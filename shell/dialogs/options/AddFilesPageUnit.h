@@ -1,19 +1,19 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 // Adding files to the database: picture look-ups, the adding mode and its progress window. On a
 // SQL Server 2000 collection only the normal mode works.
-class TAddFilesPage : public TOptionsPage
+class TAddFilesPage : public TBoundOptionsPage
 {
 public:
   TAddFilesPage(TOptionsDialogState &State, TRegLumora &Settings, bool SQLServer2000, QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
+
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
 
 private:
-  TRegLumora &FSettings;
   bool FSQLServer2000;
   TOptionsRadioGroup FMode;
 };

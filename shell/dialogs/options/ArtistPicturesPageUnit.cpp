@@ -1,6 +1,7 @@
 #include "shell/dialogs/options/ArtistPicturesPageUnit.h"
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -8,10 +9,10 @@
 
 namespace ArtistPicturesPageUnit_cpp {
 
-const TOptionsBindings &artistBindings()
+const std::vector<TOptionBinding> &artistBindings()
 {
-  static const TOptionsBindings table = {
-    BindEdit("ArtistPicturesFolderEdit", &TRegLumora::GetArtistBrowserPicPath, &TRegLumora::SetArtistBrowserPicPath),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "ArtistPicturesFolderEdit", ArtistBrowserPicPath),
   };
   return table;
 }
@@ -21,7 +22,7 @@ const TOptionsBindings &artistBindings()
 using namespace ArtistPicturesPageUnit_cpp;
 
 TArtistPicturesPage::TArtistPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 27, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 27, Parent, artistBindings(), Settings)
 {
   setObjectName(QStringLiteral("ArtistPicturesTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -31,7 +32,3 @@ TArtistPicturesPage::TArtistPicturesPage(TOptionsDialogState &State, TRegLumora 
   AddOptionsNote(group, QStringLiteral("The folder will be used to store your downloaded/drag and drop artist pictures."));
   page->addStretch(1);
 }
-
-void TArtistPicturesPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, artistBindings()); }
-
-void TArtistPicturesPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, artistBindings()); }

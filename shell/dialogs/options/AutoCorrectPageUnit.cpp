@@ -1,16 +1,17 @@
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
 
 namespace AutoCorrectPageUnit_cpp {
 
-const TOptionsBindings &autoCorrectBindings()
+const std::vector<TOptionBinding> &autoCorrectBindings()
 {
-  static const TOptionsBindings table = {
-    BindCheck("UseCapitalizerCheckBox", &TRegLumora::GetUseCapitalizer, &TRegLumora::SetUseCapitalizer),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "UseCapitalizerCheckBox", UseCapitalizer),
   };
   return table;
 }
@@ -18,7 +19,7 @@ const TOptionsBindings &autoCorrectBindings()
 } // namespace AutoCorrectPageUnit_cpp
 
 TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 19, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 19, Parent, AutoCorrectPageUnit_cpp::autoCorrectBindings(), Settings)
 {
   setObjectName(QStringLiteral("AutoCorrectTS"));
   auto *page = new QVBoxLayout(this);
@@ -28,7 +29,3 @@ TAutoCorrectPage::TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Setti
   AddOptionsCheck(group, "UseCapitalizerCheckBox", QStringLiteral("Enable Auto Correction in the tag editors"));
   page->addStretch(1);
 }
-
-void TAutoCorrectPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }
-
-void TAutoCorrectPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, AutoCorrectPageUnit_cpp::autoCorrectBindings()); }

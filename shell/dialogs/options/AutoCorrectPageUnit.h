@@ -1,17 +1,12 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 class TRegLumora;
 
 // The switch of auto correction in the tag editors.
-class TAutoCorrectPage : public TOptionsPage
+class TAutoCorrectPage : public TBoundOptionsPage
 {
 public:
   TAutoCorrectPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
-
-private:
-  TRegLumora &FSettings;
 };

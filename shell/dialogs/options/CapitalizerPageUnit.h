@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
 #include <functional>

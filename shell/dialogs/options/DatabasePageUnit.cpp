@@ -1,5 +1,6 @@
 #include "shell/dialogs/options/DatabasePageUnit.h"
 
+#include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -15,12 +16,11 @@
 
 namespace DatabasePageUnit_cpp {
 
-const TOptionsBindings &databaseBindings()
+const std::vector<TOptionBinding> &databaseBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("CompressDBCheckBox", &R::GetCompressDatabase, &R::SetCompressDatabase),
-    BindCheck("DBHousekeepCheckBox", &R::GetHousekeepDatabase, &R::SetHousekeepDatabase),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "CompressDBCheckBox", CompressDatabase),
+    LUMORA_OPTION(Check, "DBHousekeepCheckBox", HousekeepDatabase),
   };
   return table;
 }
@@ -78,7 +78,7 @@ const QStringList &TDatabasePage::TableNames()
 
 TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
                              std::function<bool()> Synchronize, QWidget *Parent)
-  : TOptionsPage(State, 18, Parent), FSettings(Settings), FSystem(System), FSynchronize(std::move(Synchronize))
+  : TBoundOptionsPage(State, 18, Parent, databaseBindings(), Settings), FSystem(System), FSynchronize(std::move(Synchronize))
 {
   setObjectName(QStringLiteral("DatabaseTS"));
   auto *page = new QVBoxLayout(this);
@@ -121,17 +121,15 @@ TDatabasePage::TDatabasePage(TOptionsDialogState &State, TRegLumora &Settings, T
   connect(sync, &QPushButton::clicked, this, &TDatabasePage::SynchronizeTables);
 }
 
-void TDatabasePage::LoadSettings()
+void TDatabasePage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, databaseBindings());
-  FBrowseMode.Check(FSettings.GetDBBrowseMode());
+  FBrowseMode.Check(Store().GetDBBrowseMode());
 }
 
-void TDatabasePage::SaveSettings()
+void TDatabasePage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, databaseBindings());
   if (const std::optional<int> mode = FBrowseMode.Checked())
-    FSettings.SetDBBrowseMode(*mode);
+    Store().SetDBBrowseMode(*mode);
 }
 
 void TDatabasePage::ShowTable()

@@ -1,17 +1,18 @@
 #include "shell/dialogs/options/DownloadedPicturesPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QRadioButton>
 
 namespace DownloadedPicturesPageUnit_cpp {
 
-const TOptionsBindings &downloadedBindings()
+const std::vector<TOptionBinding> &downloadedBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindEdit("DownloadPicFolderEdit", &R::GetDownloadedPicturesPaths, &R::SetDownloadedPicturesPaths),
-    BindCheck("ADDDBCopyCoverCheckBox", &R::GetCopyCovers, &R::SetCopyCovers),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "DownloadPicFolderEdit", DownloadedPicturesPaths),
+    LUMORA_OPTION(Check, "ADDDBCopyCoverCheckBox", CopyCovers),
   };
   return table;
 }
@@ -21,7 +22,7 @@ const TOptionsBindings &downloadedBindings()
 using namespace DownloadedPicturesPageUnit_cpp;
 
 TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 4, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 4, Parent, downloadedBindings(), Settings)
 {
   setObjectName(QStringLiteral("ExcludeListTS"));
   auto *page = new QVBoxLayout(this);
@@ -38,15 +39,13 @@ TDownloadedPicturesPage::TDownloadedPicturesPage(TOptionsDialogState &State, TRe
   page->addStretch(1);
 }
 
-void TDownloadedPicturesPage::LoadSettings()
+void TDownloadedPicturesPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, downloadedBindings());
-  FTarget.Check(FSettings.GetAVCopyToFolders() ? 1 : 0);
+  FTarget.Check(Store().GetAVCopyToFolders() ? 1 : 0);
 }
 
-void TDownloadedPicturesPage::SaveSettings()
+void TDownloadedPicturesPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, downloadedBindings());
   if (const std::optional<int> target = FTarget.Checked())
-    FSettings.SetAVCopyToFolders(*target == 1);
+    Store().SetAVCopyToFolders(*target == 1);
 }

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 
 // Where downloaded album pictures go, and whether found pictures are copied.
-class TDownloadedPicturesPage : public TOptionsPage
+class TDownloadedPicturesPage : public TBoundOptionsPage
 {
 public:
   TDownloadedPicturesPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   TOptionsPrompts Prompts = TOptionsPrompts::Defaults();
 
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
+
 private:
-  TRegLumora &FSettings;
   TOptionsRadioGroup FTarget;
 };

@@ -1,5 +1,6 @@
 #include "shell/dialogs/options/FileRenameWizardPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
 #include "shell/dialogs/options/CharacterReplacementFileUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
@@ -13,14 +14,12 @@
 
 namespace FileRenameWizardPageUnit_cpp {
 
-const TOptionsBindings &fileRenameWizardBindings()
+const std::vector<TOptionBinding> &fileRenameWizardBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("FRWRemoveEmptyFoldersCheckBox", &R::GetRemoveEmptyFolders, &R::SetRemoveEmptyFolders),
-    BindCheck("FRWShowVolumesCheckBox", &R::GetShowVolumeColumn, &R::SetShowVolumeColumn),
-    BindCheck("FRWReadAlbumArtistFromDBCheckBox", &R::GetReadAlbumArtistFromDatabase,
-              &R::SetReadAlbumArtistFromDatabase),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "FRWRemoveEmptyFoldersCheckBox", RemoveEmptyFolders),
+    LUMORA_OPTION(Check, "FRWShowVolumesCheckBox", ShowVolumeColumn),
+    LUMORA_OPTION(Check, "FRWReadAlbumArtistFromDBCheckBox", ReadAlbumArtistFromDatabase),
   };
   return table;
 }
@@ -36,7 +35,7 @@ using namespace FileRenameWizardPageUnit_cpp;
 
 TFileRenameWizardPage::TFileRenameWizardPage(TOptionsDialogState &State, TRegLumora &Settings, QString ReplacementFile,
                                              QWidget *Parent)
-  : TOptionsPage(State, 13, Parent), FSettings(Settings), FReplacementFile(std::move(ReplacementFile))
+  : TBoundOptionsPage(State, 13, Parent, fileRenameWizardBindings(), Settings), FReplacementFile(std::move(ReplacementFile))
 {
   setObjectName(QStringLiteral("FileRenameWizardTS"));
   auto *page = new QVBoxLayout(this);
@@ -77,10 +76,9 @@ void TFileRenameWizardPage::replacementChosen()
     FReplacements->RemoveButton()->setEnabled(!kForbidden.contains(item->text(0)));
 }
 
-void TFileRenameWizardPage::LoadSettings()
+void TFileRenameWizardPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, fileRenameWizardBindings());
-  const QString remaining = FSettings.GetRemainingFilesToMove();
+  const QString remaining = Store().GetRemainingFilesToMove();
   if (remaining.isEmpty())
     FRemaining.Check(kLeave);
   else if (remaining == QLatin1String("*"))
@@ -97,11 +95,10 @@ void TFileRenameWizardPage::LoadSettings()
   FReplacements->SetRows(rows);
 }
 
-void TFileRenameWizardPage::SaveSettings()
+void TFileRenameWizardPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, fileRenameWizardBindings());
   if (const std::optional<int> remaining = FRemaining.Checked())
-    FSettings.SetRemainingFilesToMove(*remaining == kLeave     ? QString()
+    Store().SetRemainingFilesToMove(*remaining == kLeave     ? QString()
                                       : *remaining == kMoveAll ? QStringLiteral("*")
                                                                : FFileTypes->text());
   QStringList originals, replacements;

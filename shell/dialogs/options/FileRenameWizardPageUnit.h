@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 
 class QLineEdit;
@@ -9,22 +8,23 @@ class TOptionsList;
 
 // The file rename wizard's settings and the replacements for characters that file names may not
 // hold, kept in ReplacementFile ("CharacterReplacement.xml" of the rename template folder).
-class TFileRenameWizardPage : public TOptionsPage
+class TFileRenameWizardPage : public TBoundOptionsPage
 {
 public:
   TFileRenameWizardPage(TOptionsDialogState &State, TRegLumora &Settings, QString ReplacementFile,
                         QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   TOptionsList &Replacements() const { return *FReplacements; }
 
   TOptionsPrompts Prompts = TOptionsPrompts::Defaults();
 
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
+
 private:
   void replacementChosen();
 
-  TRegLumora &FSettings;
   QString FReplacementFile;
   TOptionsRadioGroup FRemaining;
   QLineEdit *FFileTypes;

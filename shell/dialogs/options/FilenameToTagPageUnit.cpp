@@ -1,7 +1,8 @@
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"
 
 #include "core/L2TranslationUnit.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>
@@ -11,17 +12,16 @@
 
 namespace FilenameToTagPageUnit_cpp {
 
-const TOptionsBindings &filenameToTagBindings()
+const std::vector<TOptionBinding> &filenameToTagBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("TEFN2TAutoModeCheckBox", &R::GetAutomaticFilenameReading, &R::SetAutomaticFilenameReading),
-    BindCheck("TEFN2TOverwriteExistingCheckBox", &R::GetOverwriteExistingTagData, &R::SetOverwriteExistingTagData),
-    BindCheck("TEFN2TFullPathCheckBox", &R::GetUseFullPath, &R::SetUseFullPath),
-    BindCheck("TEFN2TVerboseCheckBox", &R::GetVerboseMode, &R::SetVerboseMode),
-    BindCheck("TEFN2TAutoSaveUserTemplatesCheckBox", &R::GetAutomaticTemplateSaving, &R::SetAutomaticTemplateSaving),
-    BindCheck("TEFN2TGreedyCheckBox", &R::GetGreedyMode, &R::SetGreedyMode),
-    BindCheck("FN2TActiveCheckBox", &R::GetFN2TVisible, &R::SetFN2TVisible),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "TEFN2TAutoModeCheckBox", AutomaticFilenameReading),
+    LUMORA_OPTION(Check, "TEFN2TOverwriteExistingCheckBox", OverwriteExistingTagData),
+    LUMORA_OPTION(Check, "TEFN2TFullPathCheckBox", UseFullPath),
+    LUMORA_OPTION(Check, "TEFN2TVerboseCheckBox", VerboseMode),
+    LUMORA_OPTION(Check, "TEFN2TAutoSaveUserTemplatesCheckBox", AutomaticTemplateSaving),
+    LUMORA_OPTION(Check, "TEFN2TGreedyCheckBox", GreedyMode),
+    LUMORA_OPTION(Check, "FN2TActiveCheckBox", FN2TVisible),
   };
   return table;
 }
@@ -47,7 +47,7 @@ QStringList column(const QList<QStringList> &Rows, int Column)
 using namespace FilenameToTagPageUnit_cpp;
 
 TFilenameToTagPage::TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 7, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 7, Parent, filenameToTagBindings(), Settings)
 {
   setObjectName(QStringLiteral("FilenameToTagActiveTS"));
   auto *page = new QVBoxLayout(this);
@@ -142,9 +142,8 @@ void TFilenameToTagPage::ShowList(int Index)
     FChange->setCurrentIndex(Index);
 }
 
-void TFilenameToTagPage::LoadSettings()
+void TFilenameToTagPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, filenameToTagBindings());
   const bool available = State().FilenameToTag != nullptr;
   for (QGroupBox *group : FGroups)
     group->setEnabled(available);
@@ -162,9 +161,8 @@ void TFilenameToTagPage::LoadSettings()
   FLists[3]->SetRows(singleColumn(lists.UserTemplates));
 }
 
-void TFilenameToTagPage::SaveSettings()
+void TFilenameToTagPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, filenameToTagBindings());
   if (!State().FilenameToTag)
     return;
   TFilenameToTagLists lists;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 
 #include <QStringList>
@@ -37,12 +37,10 @@ public:
 };
 
 // Filename to tag: the four lists and the tool's settings.
-class TFilenameToTagPage : public TOptionsPage
+class TFilenameToTagPage : public TBoundOptionsPage
 {
 public:
   TFilenameToTagPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   // 0 remove, 1 remove-end, 2 replace, 3 user templates.
   TOptionsList &List(int Index) const { return *FLists[Index]; }
@@ -50,8 +48,11 @@ public:
 
   TOptionsPrompts Prompts = TOptionsPrompts::Defaults();
 
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
+
 private:
-  TRegLumora &FSettings;
   QComboBox *FChange;
   QLabel *FUnavailable;
   QGroupBox *FGroups[4];

@@ -1,5 +1,6 @@
 #include "shell/dialogs/options/InternalPlayerPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
 #include "player/engine/AudioEngineUnit.h"
 #include "ui/VXASpinEx.h"
 
@@ -12,20 +13,19 @@
 
 namespace InternalPlayerPageUnit_cpp {
 
-const TOptionsBindings &internalPlayerBindings()
+const std::vector<TOptionBinding> &internalPlayerBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindSpin("PlaybackBufferVXASpinEditXP", &R::GetBASSBuffer, &R::SetBASSBuffer),
-    BindCheck("AccurateVBRCheckBox", &R::GetBASSAccurateVBR, &R::SetBASSAccurateVBR),
-    BindCheck("BASSEvilLyricsCheckBox", &R::GetBASSUseEvilLyrics, &R::SetBASSUseEvilLyrics),
-    BindCheck("NotifyMSNCheckBox", &R::GetNotifyMSN, &R::SetNotifyMSN),
-    BindCheck("UpdateMSNPictureCheckBox", &R::GetUpdateMSNPicture, &R::SetUpdateMSNPicture),
-    BindCheck("BASSUseCrossfaderCheckBox", &R::GetBASSUseCrossfader, &R::SetBASSUseCrossfader),
-    BindSpin("XFadeIntervalVXASpinEditXP", &R::GetBASSCrossfadeInterval, &R::SetBASSCrossfadeInterval),
-    BindSpin("XFadeStartVXASpinEditXP", &R::GetBASSCrossfadeStart, &R::SetBASSCrossfadeStart),
-    BindCheck("BASSXFadeOnDblClickCheckBox", &R::GetBASSCrossfadeOnDoubleclick, &R::SetBASSCrossfadeOnDoubleclick),
-    BindCheck("BASSLoadSHOUTCastCheckBox", &R::GetBASSLoadSHOUTCast, &R::SetBASSLoadSHOUTCast),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Spin, "PlaybackBufferVXASpinEditXP", BASSBuffer),
+    LUMORA_OPTION(Check, "AccurateVBRCheckBox", BASSAccurateVBR),
+    LUMORA_OPTION(Check, "BASSEvilLyricsCheckBox", BASSUseEvilLyrics),
+    LUMORA_OPTION(Check, "NotifyMSNCheckBox", NotifyMSN),
+    LUMORA_OPTION(Check, "UpdateMSNPictureCheckBox", UpdateMSNPicture),
+    LUMORA_OPTION(Check, "BASSUseCrossfaderCheckBox", BASSUseCrossfader),
+    LUMORA_OPTION(Spin, "XFadeIntervalVXASpinEditXP", BASSCrossfadeInterval),
+    LUMORA_OPTION(Spin, "XFadeStartVXASpinEditXP", BASSCrossfadeStart),
+    LUMORA_OPTION(Check, "BASSXFadeOnDblClickCheckBox", BASSCrossfadeOnDoubleclick),
+    LUMORA_OPTION(Check, "BASSLoadSHOUTCastCheckBox", BASSLoadSHOUTCast),
   };
   return table;
 }
@@ -68,7 +68,7 @@ QStringList TInternalPlayerPage::SoundDevicesOfThisMachine() { return TGstAudioO
 
 TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, QStringList SoundDevices,
                                          QWidget *Parent)
-  : TOptionsPage(State, 29, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 29, Parent, internalPlayerBindings(), Settings)
 {
   setObjectName(QStringLiteral("IPOptionsTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -116,7 +116,7 @@ TInternalPlayerPage::TInternalPlayerPage(TOptionsDialogState &State, TRegLumora 
                 << AddOptionsRadio(gain, "GainTrackRadioButton", QStringLiteral("Use Track Gain "))
                 << AddOptionsRadio(gain, "GainAlbumRadioButton", QStringLiteral("Use Album Gain"));
   FGain.Values << 0 << 1 << 2;
-  AddOptionsLink(page, State, QStringLiteral("Configure Last.fm/Audioscrobbler"), 5);
+  AddOptionsLink(page, *this, State, "GotoProxyLastFmAction", QStringLiteral("Configure Last.fm/Audioscrobbler"), 5);
   page->addStretch(1);
   State.PlayerChosen.push_back([this](int PlayerType) { playerChosen(PlayerType); });
 }
@@ -136,19 +136,17 @@ void TInternalPlayerPage::playerChosen(int PlayerType)
       control->setEnabled(PlayerType == 1);
 }
 
-void TInternalPlayerPage::LoadSettings()
+void TInternalPlayerPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, internalPlayerBindings());
-  FLoadedDevice = FSettings.GetBASSSoundDevice();
+  FLoadedDevice = Store().GetBASSSoundDevice();
   // A device that is gone shows none and stays stored as it is.
   FDevices->setCurrentIndex(FLoadedDevice + 1 < FDevices->count() ? FLoadedDevice + 1 : -1);
-  FGain.Check(FSettings.GetBASSReplayGainMode());
+  FGain.Check(Store().GetBASSReplayGainMode());
 }
 
-void TInternalPlayerPage::SaveSettings()
+void TInternalPlayerPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, internalPlayerBindings());
-  FSettings.SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
+  Store().SetBASSSoundDevice(FDevices->currentIndex() >= 0 ? FDevices->currentIndex() - 1 : FLoadedDevice);
   if (const std::optional<int> mode = FGain.Checked())
-    FSettings.SetBASSReplayGainMode(*mode);
+    Store().SetBASSReplayGainMode(*mode);
 }

@@ -2,12 +2,14 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "shell/dialogs/options/OptionsPromptsUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
 #include "ui/VXASpinEx.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -34,6 +37,28 @@ template <typename T> T &controlOf(QWidget &Page, const char *Name)
 QColor qtColor(TColor Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
 
 TColor windowsColor(const QColor &Color) { return TColor(Color.red() | (Color.green() << 8) | (Color.blue() << 16)); }
+
+// Chooses its radio button when the caption beside it is clicked.
+class TCaptionClick : public QObject
+{
+public:
+  TCaptionClick(QLabel *Caption, QRadioButton *Button) : QObject(Caption), FButton(Button)
+  {
+    Caption->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Event->type() == QEvent::MouseButtonRelease && FButton->isEnabled())
+      FButton->click();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QRadioButton *FButton;
+};
+
 
 } // namespace OptionsBindingUnit_cpp
 
@@ -135,14 +160,14 @@ void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table,
 }
 
 TBoundOptionsPage::TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent,
-                                     std::vector<TOptionBinding> Table)
-  : TOptionsPage(State, PageIndex, Parent), FTable(std::move(Table))
+                                     std::vector<TOptionBinding> Table, TRegLumora &Settings)
+  : TOptionsPage(State, PageIndex, Parent), FStore(Settings), FTable(std::move(Table))
 {
 }
 
 void TBoundOptionsPage::LoadSettings()
 {
-  LoadOptionBindings(*this, FTable, OptionsSettings());
+  LoadOptionBindings(*this, FTable, FStore);
   for (const auto &[toggle, follower] : FFollowers)
     follower->setEnabled(toggle->isChecked());
   AfterLoad();
@@ -156,8 +181,29 @@ void TBoundOptionsPage::FollowSwitch(QCheckBox *Switch, QWidget *Follower)
 
 void TBoundOptionsPage::SaveSettings()
 {
-  SaveOptionBindings(*this, FTable, OptionsSettings());
+  SaveOptionBindings(*this, FTable, FStore);
   AfterSave();
+}
+
+// ============================================================================ radio group
+
+void TOptionsRadioGroup::Check(int Value) const
+{
+  for (int i = 0; i < Buttons.size(); ++i) {
+    QRadioButton *button = Buttons.at(i);
+    // Unchecking the checked button of an exclusive set needs the set's rule off for a moment.
+    button->setAutoExclusive(false);
+    button->setChecked(Values.at(i) == Value);
+    button->setAutoExclusive(true);
+  }
+}
+
+std::optional<int> TOptionsRadioGroup::Checked() const
+{
+  for (int i = 0; i < Buttons.size(); ++i)
+    if (Buttons.at(i)->isChecked())
+      return Values.at(i);
+  return std::nullopt;
 }
 
 // ============================================================================ colour button
@@ -221,10 +267,7 @@ void TOptionsPageBuilder::EndGroup() { FGroupLayout = nullptr; }
 
 QCheckBox *TOptionsPageBuilder::Check(const char *Name, const QString &Caption)
 {
-  auto *box = new QCheckBox(Caption, &FPage);
-  box->setObjectName(QLatin1String(Name));
-  Layout()->addWidget(box);
-  return box;
+  return AddOptionsCheck(Layout(), Name, Caption);
 }
 
 namespace OptionsBindingUnit_cpp {
@@ -289,10 +332,7 @@ QComboBox *TOptionsPageBuilder::Combo(const char *Name, const QString &Label, co
 
 QRadioButton *TOptionsPageBuilder::Radio(const char *Name, const QString &Caption)
 {
-  auto *button = new QRadioButton(Caption, &FPage);
-  button->setObjectName(QLatin1String(Name));
-  Layout()->addWidget(button);
-  return button;
+  return AddOptionsRadio(Layout(), Name, Caption);
 }
 
 QGroupBox *TOptionsPageBuilder::PictureSizes(const char *GroupName, const QString &ButtonName)
@@ -306,31 +346,14 @@ QGroupBox *TOptionsPageBuilder::PictureSizes(const char *GroupName, const QStrin
 
 QLabel *TOptionsPageBuilder::Note(const QString &Text)
 {
-  auto *note = new QLabel(Text, &FPage);
-  note->setWordWrap(true);
+  QLabel *note = AddOptionsNote(Layout(), Text);
   note->setForegroundRole(QPalette::PlaceholderText);
-  Layout()->addWidget(note);
   return note;
 }
 
 TVXAURLLabel *TOptionsPageBuilder::Link(const char *ActionName, const QString &Caption, int NodeId)
 {
-  auto *action = new QAction(Caption, &FPage);
-  action->setObjectName(QLatin1String(ActionName));
-  TOptionsDialogState &state = FState;
-  QObject::connect(action, &QAction::triggered, &FPage, [&state, NodeId] {
-    if (state.GotoPage)
-      state.GotoPage(NodeId);
-  });
-  FPage.addAction(action);
-  auto *link = new TVXAURLLabel(&FPage);
-  link->setObjectName(QLatin1String(ActionName) + QStringLiteral("Label"));
-  link->setText(QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>").arg(Caption.toHtmlEscaped()));
-  link->setTextFormat(Qt::RichText);
-  link->setCursor(Qt::PointingHandCursor);
-  QObject::connect(link, &QLabel::linkActivated, action, &QAction::trigger);
-  Layout()->addWidget(link);
-  return link;
+  return AddOptionsLink(Layout(), FPage, FState, ActionName, Caption, NodeId);
 }
 
 TVXAHTMLColorEditEx *TOptionsPageBuilder::Color(const char *EditName, const char *ButtonName, const QString &Label, int Tag)
@@ -353,3 +376,121 @@ TVXAHTMLColorEditEx *TOptionsPageBuilder::Color(const char *EditName, const char
 }
 
 void TOptionsPageBuilder::Stretch() { FPageLayout->addStretch(1); }
+
+// ============================================================================ control builders
+
+QGroupBox *AddOptionsGroup(QBoxLayout *Layout, const QString &Caption)
+{
+  auto *group = new QGroupBox(Caption.trimmed());
+  new QVBoxLayout(group);
+  Layout->addWidget(group);
+  return group;
+}
+
+QBoxLayout *OptionsGroupLayout(QGroupBox *Group) { return static_cast<QBoxLayout *>(Group->layout()); }
+
+QCheckBox *AddOptionsCheck(QBoxLayout *Layout, const char *Name, const QString &Caption)
+{
+  auto *box = new QCheckBox(Caption);
+  box->setObjectName(QString::fromLatin1(Name));
+  Layout->addWidget(box);
+  return box;
+}
+
+QRadioButton *AddOptionsRadio(QBoxLayout *Layout, const char *Name, const QString &Caption)
+{
+  auto *button = new QRadioButton(Caption);
+  button->setObjectName(QString::fromLatin1(Name));
+  Layout->addWidget(button);
+  return button;
+}
+
+QRadioButton *AddOptionsWrappedRadio(QBoxLayout *Layout, const char *Name, const QString &Caption)
+{
+  auto *row = new QHBoxLayout;
+  auto *button = new QRadioButton;
+  button->setObjectName(QString::fromLatin1(Name));
+  button->setAccessibleName(Caption);
+  auto *caption = new QLabel(Caption);
+  caption->setWordWrap(true);
+  caption->setBuddy(button);
+  new TCaptionClick(caption, button);
+  row->addWidget(button, 0, Qt::AlignTop);
+  row->addWidget(caption, 1);
+  Layout->addLayout(row);
+  return button;
+}
+
+QLabel *AddOptionsNote(QBoxLayout *Layout, const QString &Text)
+{
+  auto *label = new QLabel(Text);
+  label->setWordWrap(true);
+  Layout->addWidget(label);
+  return label;
+}
+
+QLineEdit *AddOptionsEdit(QBoxLayout *Layout, const char *Name)
+{
+  auto *edit = new QLineEdit;
+  edit->setObjectName(QString::fromLatin1(Name));
+  Layout->addWidget(edit);
+  return edit;
+}
+
+TVXASpinEditXP *AddOptionsSpin(QBoxLayout *Layout, const char *Name, const QString &Before, int Min, int Max,
+                               const QString &After)
+{
+  auto *row = new QHBoxLayout;
+  if (!Before.isEmpty())
+    row->addWidget(new QLabel(Before));
+  auto *spin = new TVXASpinEditXP;
+  spin->setObjectName(QString::fromLatin1(Name));
+  spin->SetMinValue(Min);
+  spin->SetMaxValue(Max);
+  spin->SetControlWidth(70);
+  spin->setFixedSize(70, 22);
+  row->addWidget(spin);
+  if (!After.isEmpty())
+    row->addWidget(new QLabel(After));
+  row->addStretch(1);
+  Layout->addLayout(row);
+  return spin;
+}
+
+TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, QWidget &Page, TOptionsDialogState &State, const char *ActionName,
+                             const QString &Caption, int NodeId)
+{
+  auto *action = new QAction(Caption, &Page);
+  action->setObjectName(QLatin1String(ActionName));
+  QObject::connect(action, &QAction::triggered, &Page, [&State, NodeId] {
+    if (State.GotoPage)
+      State.GotoPage(NodeId);
+  });
+  Page.addAction(action);
+  auto *link = new TVXAURLLabel(&Page);
+  link->setObjectName(QLatin1String(ActionName) + QStringLiteral("Label"));
+  link->setText(QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>").arg(Caption.toHtmlEscaped()));
+  link->setTextFormat(Qt::RichText);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setProperty("NodeId", NodeId);
+  QObject::connect(link, &QLabel::linkActivated, action, &QAction::trigger);
+  Layout->addWidget(link);
+  return link;
+}
+
+QLineEdit *AddOptionsFolderEdit(QBoxLayout *Layout, QWidget *Page, const TOptionsPrompts &Prompts, const char *EditName,
+                                const char *BrowseName)
+{
+  auto *row = new QHBoxLayout;
+  Layout->addLayout(row);
+  QLineEdit *edit = AddOptionsEdit(row, EditName);
+  auto *browse = new QPushButton(QStringLiteral("Browse..."));
+  browse->setObjectName(QString::fromLatin1(BrowseName));
+  row->addWidget(browse);
+  QObject::connect(browse, &QPushButton::clicked, Page, [Page, &Prompts, edit] {
+    const QString chosen = Prompts.ChooseFolder(Page, edit->text());
+    if (!chosen.isEmpty())
+      edit->setText(chosen);
+  });
+  return edit;
+}

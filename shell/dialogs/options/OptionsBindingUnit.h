@@ -1,15 +1,19 @@
 #pragma once
 
-// The tables that tie the controls of an Options page to their settings: one row per control names
-// the control (its objectName), how it shows the value and the accessors of the settings store.
-// Loading and saving walk the same table, so a control is never loaded one way and saved another.
+// What the Options pages share. The tables that tie the controls of a page to their settings: one
+// row per control names the control (its objectName), how it shows the value and the accessors of
+// the settings store. Loading and saving walk the same table, so a control is never loaded one way
+// and saved another. Beside them: radio groups that stand for numbers, and the builders of the
+// pages' controls.
 
 #include "core/VXAClassHelperUnit.h"
 #include "shell/dialogs/options/OptionsPageUnit.h"
 
+#include <QList>
 #include <QToolButton>
 #include <QVariant>
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class TRegLumora;
+struct TOptionsPrompts;
 class TVXAHTMLColorEditEx;
 class TVXASpinEditXP;
 class TVXAURLLabel;
@@ -65,17 +70,33 @@ TRegLumora &OptionsSettings();
 void LoadOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table, TRegLumora &Settings);
 void SaveOptionBindings(QWidget &Page, const std::vector<TOptionBinding> &Table, TRegLumora &Settings);
 
-// A page whose controls are all in one binding table; AfterLoad applies the page's enabling rules.
+// Radio buttons that stand for numbers, for the pages whose rules pick the button in code. Check:
+// the button of Value, or none for a value no button has. Checked: the value of the first checked
+// button in list order, or none.
+struct TOptionsRadioGroup
+{
+  QList<QRadioButton *> Buttons;
+  QList<int> Values;
+
+  void Check(int Value) const;
+  std::optional<int> Checked() const;
+};
+
+// A page whose settings are bound through one table, loaded from and saved to Settings; AfterLoad
+// applies the page's enabling rules and loads what the table cannot hold, AfterSave stores that.
 class TBoundOptionsPage : public TOptionsPage
 {
 public:
-  TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent, std::vector<TOptionBinding> Table);
+  TBoundOptionsPage(TOptionsDialogState &State, int PageIndex, QWidget *Parent, std::vector<TOptionBinding> Table,
+                    TRegLumora &Settings = OptionsSettings());
 
   const std::vector<TOptionBinding> &Bindings() const { return FTable; }
   void LoadSettings() override;
   void SaveSettings() override;
 
 protected:
+  // The store the table is loaded from and saved to; the rules of AfterLoad and AfterSave use it too.
+  TRegLumora &Store() const { return FStore; }
   virtual void AfterLoad() {}
   virtual void AfterSave() {}
   // Follower is enabled exactly while Switch is checked, from loading on; it is stored as shown
@@ -83,6 +104,7 @@ protected:
   void FollowSwitch(QCheckBox *Switch, QWidget *Follower);
 
 private:
+  TRegLumora &FStore;
   std::vector<TOptionBinding> FTable;
   std::vector<std::pair<QCheckBox *, QWidget *>> FFollowers;
 };
@@ -138,3 +160,25 @@ private:
   QBoxLayout *FPageLayout;
   QBoxLayout *FGroupLayout = nullptr;
 };
+
+// Builders of the pages' controls into a given layout (TOptionsPageBuilder adds to the group it
+// opened last through them): each control gets its object name and caption.
+QGroupBox *AddOptionsGroup(QBoxLayout *Layout, const QString &Caption);
+// The group's own vertical layout.
+QBoxLayout *OptionsGroupLayout(QGroupBox *Group);
+QCheckBox *AddOptionsCheck(QBoxLayout *Layout, const char *Name, const QString &Caption);
+QRadioButton *AddOptionsRadio(QBoxLayout *Layout, const char *Name, const QString &Caption);
+// A radio button whose long caption wraps beside it; clicking the caption chooses the button.
+QRadioButton *AddOptionsWrappedRadio(QBoxLayout *Layout, const char *Name, const QString &Caption);
+QLabel *AddOptionsNote(QBoxLayout *Layout, const QString &Text);
+QLineEdit *AddOptionsEdit(QBoxLayout *Layout, const char *Name);
+// A spin edit between Min and Max with texts before and after it on one line.
+TVXASpinEditXP *AddOptionsSpin(QBoxLayout *Layout, const char *Name, const QString &Before, int Min, int Max,
+                               const QString &After);
+// A link to another node of the navigation tree: an action of Page named ActionName goes there,
+// and the underlined navy label (named ActionName + "Label") triggers it.
+TVXAURLLabel *AddOptionsLink(QBoxLayout *Layout, QWidget &Page, TOptionsDialogState &State, const char *ActionName,
+                             const QString &Caption, int NodeId);
+// A folder edit with its "Browse..." button, which asks Prompts.ChooseFolder.
+QLineEdit *AddOptionsFolderEdit(QBoxLayout *Layout, QWidget *Page, const TOptionsPrompts &Prompts, const char *EditName,
+                                const char *BrowseName);

@@ -1,8 +1,9 @@
 #include "shell/dialogs/options/PicturesRootPageUnit.h"
 
 #include "core/L2TranslationUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>
@@ -11,10 +12,10 @@
 
 namespace PicturesRootPageUnit_cpp {
 
-const TOptionsBindings &picturesRootBindings()
+const std::vector<TOptionBinding> &picturesRootBindings()
 {
-  static const TOptionsBindings table = {
-    BindSpin("QualityVXASpinEditXP", &TRegLumora::GetThumbnailQuality, &TRegLumora::SetThumbnailQuality),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Spin, "QualityVXASpinEditXP", ThumbnailQuality),
   };
   return table;
 }
@@ -23,7 +24,7 @@ const TOptionsBindings &picturesRootBindings()
 
 TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Settings,
                                      TStandardDatabaseDataModule &System, QWidget *Parent)
-  : TOptionsPage(State, 26, Parent), FSettings(Settings), FSystem(System)
+  : TBoundOptionsPage(State, 26, Parent, PicturesRootPageUnit_cpp::picturesRootBindings(), Settings), FSystem(System)
 {
   setObjectName(QStringLiteral("PicturesRootTabSheet"));
   auto *page = new QVBoxLayout(this);
@@ -51,9 +52,8 @@ TPicturesRootPage::TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Set
   };
 }
 
-void TPicturesRootPage::LoadSettings()
+void TPicturesRootPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, PicturesRootPageUnit_cpp::picturesRootBindings());
   QStringList words;
   FSystem.GetPictureExcludeWords(words);
   QList<QStringList> rows;
@@ -64,9 +64,8 @@ void TPicturesRootPage::LoadSettings()
     first->setSelected(true);
 }
 
-void TPicturesRootPage::SaveSettings()
+void TPicturesRootPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, PicturesRootPageUnit_cpp::picturesRootBindings());
   QStringList words;
   for (const QStringList &row : FExclude->Rows())
     words << row.at(0);

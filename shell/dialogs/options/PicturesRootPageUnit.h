@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 
 class TOptionsList;
@@ -9,20 +9,21 @@ class TStandardDatabaseDataModule;
 
 // Thumbnail quality and the words that keep a picture file from being taken as an album picture
 // (the system database's tblDBPicsExclude).
-class TPicturesRootPage : public TOptionsPage
+class TPicturesRootPage : public TBoundOptionsPage
 {
 public:
   TPicturesRootPage(TOptionsDialogState &State, TRegLumora &Settings, TStandardDatabaseDataModule &System,
                     QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   TOptionsList &ExcludeList() const { return *FExclude; }
 
   TOptionsPrompts Prompts = TOptionsPrompts::Defaults();
 
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
+
 private:
-  TRegLumora &FSettings;
   TStandardDatabaseDataModule &FSystem;
   TOptionsList *FExclude;
 };

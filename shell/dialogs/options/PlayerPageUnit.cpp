@@ -1,5 +1,6 @@
 #include "shell/dialogs/options/PlayerPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 
 #include <QBoxLayout>
@@ -11,15 +12,14 @@
 
 namespace PlayerPageUnit_cpp {
 
-const TOptionsBindings &playerBindings()
+const std::vector<TOptionBinding> &playerBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindSpin("PlayCounterVXASpinEditXP", &R::GetPlaycounterUpdateInterval, &R::SetPlaycounterUpdateInterval),
-    BindCheck("PlayerScrollTitleCheckBox", &R::GetScrollPlayerTitle, &R::SetScrollPlayerTitle),
-    BindCheck("CenterActiveTrackCheckBox", &R::GetCenterActiveTrack, &R::SetCenterActiveTrack),
-    BindCheck("AutostartCADCheckBox", &R::GetAutostartCAD, &R::SetAutostartCAD),
-    BindCheck("CADAutoCoversCheckBox", &R::GetAutoApplyCoversFromCAD, &R::SetAutoApplyCoversFromCAD),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Spin, "PlayCounterVXASpinEditXP", PlaycounterUpdateInterval),
+    LUMORA_OPTION(Check, "PlayerScrollTitleCheckBox", ScrollPlayerTitle),
+    LUMORA_OPTION(Check, "CenterActiveTrackCheckBox", CenterActiveTrack),
+    LUMORA_OPTION(Check, "AutostartCADCheckBox", AutostartCAD),
+    LUMORA_OPTION(Check, "CADAutoCoversCheckBox", AutoApplyCoversFromCAD),
   };
   return table;
 }
@@ -46,7 +46,7 @@ TPlayerAvailability TPlayerAvailability::OnBus(const QDBusConnection &Bus)
 
 TPlayerPage::TPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, TPlayerAvailability Availability,
                          QWidget *Parent)
-  : TOptionsPage(State, 21, Parent), FSettings(Settings), FAvailability(Availability)
+  : TBoundOptionsPage(State, 21, Parent, playerBindings(), Settings), FAvailability(Availability)
 {
   setObjectName(QStringLiteral("PlayerTS"));
   auto *page = new QVBoxLayout(this);
@@ -85,19 +85,17 @@ void TPlayerPage::playerChosen()
     listener(type);
 }
 
-void TPlayerPage::LoadSettings()
+void TPlayerPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, playerBindings());
-  int type = FSettings.GetPlayerType();
+  int type = Store().GetPlayerType();
   if (type >= 2 && type <= 4 && !FPlayers.Buttons.at(type - 1)->isEnabled())
     type = 1;
   FPlayers.Check(type);
   playerChosen();
 }
 
-void TPlayerPage::SaveSettings()
+void TPlayerPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, playerBindings());
   if (const std::optional<int> type = FPlayers.Checked())
-    FSettings.SetPlayerType(*type);
+    Store().SetPlayerType(*type);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 class QDBusConnection;
 
@@ -20,20 +19,21 @@ struct TPlayerAvailability
 
 // The player the program drives and how it counts plays. The choice decides which controls of
 // the other player pages are available (TOptionsDialogState::PlayerChosen).
-class TPlayerPage : public TOptionsPage
+class TPlayerPage : public TBoundOptionsPage
 {
 public:
   TPlayerPage(TOptionsDialogState &State, TRegLumora &Settings, TPlayerAvailability Availability,
               QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   const TOptionsRadioGroup &Players() const { return FPlayers; }
+
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
 
 private:
   void playerChosen();
 
-  TRegLumora &FSettings;
   TPlayerAvailability FAvailability;
   TOptionsRadioGroup FPlayers;
 };

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/PlaylistsPageUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
@@ -11,12 +13,11 @@
 
 namespace PlaylistsPageUnit_cpp {
 
-const TOptionsBindings &playlistsBindings()
+const std::vector<TOptionBinding> &playlistsBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindEdit("PLEFEdit", &R::GetExtendedFormat, &R::SetExtendedFormat),
-    BindCheck("ClearPlaylistOnPlayCheckBox", &R::GetClearPlaylistOnPlay, &R::SetClearPlaylistOnPlay),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Edit, "PLEFEdit", ExtendedFormat),
+    LUMORA_OPTION(Check, "ClearPlaylistOnPlayCheckBox", ClearPlaylistOnPlay),
   };
   return table;
 }
@@ -36,7 +37,7 @@ const TExportCode kCodes[] = {
 using namespace PlaylistsPageUnit_cpp;
 
 TPlaylistsPage::TPlaylistsPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 23, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 23, Parent, playlistsBindings(), Settings)
 {
   setObjectName(QStringLiteral("PlaylistsTS"));
   auto *page = new QVBoxLayout(this);
@@ -89,15 +90,13 @@ void TPlaylistsPage::InsertCode(const QString &Code)
   FFormat->setCursorPosition(at + int(Code.size()));
 }
 
-void TPlaylistsPage::LoadSettings()
+void TPlaylistsPage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, playlistsBindings());
-  FEnqueue.Check(FSettings.GetNowPlayingPlayMode());
+  FEnqueue.Check(Store().GetNowPlayingPlayMode());
 }
 
-void TPlaylistsPage::SaveSettings()
+void TPlaylistsPage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, playlistsBindings());
   if (const std::optional<int> mode = FEnqueue.Checked())
-    FSettings.SetNowPlayingPlayMode(*mode);
+    Store().SetNowPlayingPlayMode(*mode);
 }

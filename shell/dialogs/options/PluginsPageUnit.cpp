@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/PluginsPageUnit.h"
 
 #include "core/L2GlobalUnit.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -57,7 +57,7 @@ TPluginsPage::TPluginsPage(TOptionsDialogState &State, std::shared_ptr<IOptionsP
   buttons->addStretch(1);
   QPushButton *download = pluginButton(buttons, "Button5", QStringLiteral("Download Plugins"));
   page->addLayout(buttons);
-  AddOptionsLink(page, State, QStringLiteral("Change Album Picture Settings"), 6);
+  AddOptionsLink(page, *this, State, "actGotoPicture", QStringLiteral("Change Album Picture Settings"), 6);
   connect(FList, &QTreeWidget::itemSelectionChanged, this, &TPluginsPage::selectionChanged);
   connect(FConfigure, &QPushButton::clicked, this, &TPluginsPage::ConfigureSelected);
   connect(refresh, &QPushButton::clicked, this, [this] {

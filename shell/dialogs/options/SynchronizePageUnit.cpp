@@ -2,6 +2,7 @@
 
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/ResourceDataModuleUnit.h"
@@ -17,14 +18,13 @@
 
 namespace SynchronizePageUnit_cpp {
 
-const TOptionsBindings &synchronizeBindings()
+const std::vector<TOptionBinding> &synchronizeBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("UseAutoSynchronizationCheckBox", &R::GetUseAutoSync, &R::SetUseAutoSync),
-    BindCheck("SyncRemoveUnavailableCheckBox", &R::GetRemoveUnavailableOnSync, &R::SetRemoveUnavailableOnSync),
-    BindCheck("ForceSyncCheckBox", &R::GetForceSync, &R::SetForceSync),
-    BindCheck("ShowSyncProgressCheckBox", &R::GetShowSyncProgress, &R::SetShowSyncProgress),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "UseAutoSynchronizationCheckBox", UseAutoSync),
+    LUMORA_OPTION(Check, "SyncRemoveUnavailableCheckBox", RemoveUnavailableOnSync),
+    LUMORA_OPTION(Check, "ForceSyncCheckBox", ForceSync),
+    LUMORA_OPTION(Check, "ShowSyncProgressCheckBox", ShowSyncProgress),
   };
   return table;
 }
@@ -39,7 +39,7 @@ using namespace SynchronizePageUnit_cpp;
 TSynchronizePage::TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
                                    TAdoConnection &Collection, std::function<bool(TFileVolumeList &)> ChangeFolders,
                                    QWidget *Parent)
-  : TOptionsPage(State, 16, Parent), FSettings(Settings), FSession(Session), FCollection(Collection),
+  : TBoundOptionsPage(State, 16, Parent, synchronizeBindings(), Settings), FSession(Session), FCollection(Collection),
     FChangeFolders(std::move(ChangeFolders))
 {
   setObjectName(QStringLiteral("SynchronizeTS"));
@@ -85,9 +85,8 @@ void TSynchronizePage::addFolder(const QString &Path, int VolumeId)
   FFolders->addTopLevelItem(item);
 }
 
-void TSynchronizePage::LoadSettings()
+void TSynchronizePage::AfterLoad()
 {
-  LoadOptionsBindings(FSettings, *this, synchronizeBindings());
   FInterval->setCurrentIndex(FInterval->findText(QString::number(FSession.AutoSyncInterval())));
   FFolders->clear();
   TAdoDataSet data(FCollection);
@@ -115,12 +114,11 @@ void TSynchronizePage::ChangeFolders()
   }
 }
 
-void TSynchronizePage::SaveSettings()
+void TSynchronizePage::AfterSave()
 {
-  SaveOptionsBindings(FSettings, *this, synchronizeBindings());
   bool number = false;
   const int interval = FInterval->currentText().toInt(&number);
-  FSettings.SetAutoSyncInterval(number ? interval : 60);
+  Store().SetAutoSyncInterval(number ? interval : 60);
   // One transaction: a failure half way keeps the folders as they were.
   TAdoTransaction transaction(FCollection);
   FCollection.Execute(QStringLiteral("DELETE FROM tblAutoSyncPaths"));

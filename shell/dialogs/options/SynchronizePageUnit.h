@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
-#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <functional>
 
@@ -13,24 +12,25 @@ class TLumoraSession;
 
 // Synchronisation: the automatic synchronisation with its interval and watched folders (kept in
 // the collection's tblAutoSyncPaths) and how synchronising behaves.
-class TSynchronizePage : public TOptionsPage
+class TSynchronizePage : public TBoundOptionsPage
 {
 public:
   // ChangeFolders shows the folder choice over Folders and answers whether it was confirmed.
   TSynchronizePage(TOptionsDialogState &State, TRegLumora &Settings, TLumoraSession &Session,
                    TAdoConnection &Collection, std::function<bool(TFileVolumeList &Folders)> ChangeFolders,
                    QWidget *Parent = nullptr);
-  void LoadSettings() override;
-  void SaveSettings() override;
 
   // "Change...".
   void ChangeFolders();
   QTreeWidget *Folders() const { return FFolders; }
 
+protected:
+  void AfterLoad() override;
+  void AfterSave() override;
+
 private:
   void addFolder(const QString &Path, int VolumeId);
 
-  TRegLumora &FSettings;
   TLumoraSession &FSession;
   TAdoConnection &FCollection;
   std::function<bool(TFileVolumeList &)> FChangeFolders;

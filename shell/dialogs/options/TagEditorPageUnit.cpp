@@ -1,6 +1,7 @@
 #include "shell/dialogs/options/TagEditorPageUnit.h"
 
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -9,23 +10,22 @@
 
 namespace TagEditorPageUnit_cpp {
 
-const TOptionsBindings &tagEditorBindings()
+const std::vector<TOptionBinding> &tagEditorBindings()
 {
-  using R = TRegLumora;
-  static const TOptionsBindings table = {
-    BindCheck("TESaveID31CheckBox", &R::GetSaveID31, &R::SetSaveID31),
-    BindCheck("TESaveL32CheckBox", &R::GetSaveL32, &R::SetSaveL32),
-    BindCheck("TEAutoIncTrackCheckBox", &R::GetAutoIncTrack, &R::SetAutoIncTrack),
-    BindCheck("TEAutoTotalTrackCheckBox", &R::GetAutoTotalTrack, &R::SetAutoTotalTrack),
-    BindCheck("TEAutoOrgFilenameCheckBox", &R::GetGetOrgFilename, &R::SetGetOrgFilename),
-    BindCheck("TEAutoPlayCheckBox", &R::GetDynamicAutoPlay, &R::SetDynamicAutoPlay),
-    BindCheck("TEAutoBPMCheckBox", &R::GetAutoBPMActive, &R::SetAutoBPMActive),
-    BindCheck("TEOnlyUserGenresCheckBox", &R::GetStandardUserGenresOnly, &R::SetStandardUserGenresOnly),
-    BindCheck("TEUsePreviousDataCheckbox", &R::GetUsePreviousData, &R::SetUsePreviousData),
-    BindCheck("TEUseExternalPicApplicationCheckBox", &R::GetUseExtPicApp, &R::SetUseExtPicApp),
-    BindEdit("TEPicAppEdit", &R::GetExtPicApp, &R::SetExtPicApp),
-    BindCheck("TEUseDatabaseDataCheckBox", &R::GetLoadDatabaseData, &R::SetLoadDatabaseData),
-    BindCheck("SaveTaggingTimeCheckBox", &R::GetSaveTDTG, &R::SetSaveTDTG),
+  static const std::vector<TOptionBinding> table = {
+    LUMORA_OPTION(Check, "TESaveID31CheckBox", SaveID31),
+    LUMORA_OPTION(Check, "TESaveL32CheckBox", SaveL32),
+    LUMORA_OPTION(Check, "TEAutoIncTrackCheckBox", AutoIncTrack),
+    LUMORA_OPTION(Check, "TEAutoTotalTrackCheckBox", AutoTotalTrack),
+    LUMORA_OPTION(Check, "TEAutoOrgFilenameCheckBox", GetOrgFilename),
+    LUMORA_OPTION(Check, "TEAutoPlayCheckBox", DynamicAutoPlay),
+    LUMORA_OPTION(Check, "TEAutoBPMCheckBox", AutoBPMActive),
+    LUMORA_OPTION(Check, "TEOnlyUserGenresCheckBox", StandardUserGenresOnly),
+    LUMORA_OPTION(Check, "TEUsePreviousDataCheckbox", UsePreviousData),
+    LUMORA_OPTION(Check, "TEUseExternalPicApplicationCheckBox", UseExtPicApp),
+    LUMORA_OPTION(Edit, "TEPicAppEdit", ExtPicApp),
+    LUMORA_OPTION(Check, "TEUseDatabaseDataCheckBox", LoadDatabaseData),
+    LUMORA_OPTION(Check, "SaveTaggingTimeCheckBox", SaveTDTG),
   };
   return table;
 }
@@ -35,7 +35,7 @@ const TOptionsBindings &tagEditorBindings()
 using namespace TagEditorPageUnit_cpp;
 
 TTagEditorPage::TTagEditorPage(TOptionsDialogState &State, TRegLumora &Settings, QWidget *Parent)
-  : TOptionsPage(State, 12, Parent), FSettings(Settings)
+  : TBoundOptionsPage(State, 12, Parent, tagEditorBindings(), Settings)
 {
   setObjectName(QStringLiteral("TagEditorTS"));
   auto *page = new QVBoxLayout(this);
@@ -65,13 +65,9 @@ TTagEditorPage::TTagEditorPage(TOptionsDialogState &State, TRegLumora &Settings,
       app->setText(chosen);
   });
   AddOptionsNote(general, QStringLiteral("The Tag Editor must be reloaded before this setting will take effect."));
-  AddOptionsLink(page, State, QStringLiteral("Configure Filename To Tag settings"), 10);
-  AddOptionsLink(page, State, QStringLiteral("Configure Auto Correction settings"), 8);
-  AddOptionsLink(page, State, QStringLiteral("Configure Plugins"), 29);
-  AddOptionsLink(page, State, QStringLiteral("Configure Sort Order Settings"), 33);
+  AddOptionsLink(page, *this, State, "actGotoFN2T", QStringLiteral("Configure Filename To Tag settings"), 10);
+  AddOptionsLink(page, *this, State, "actGotoWordReplacer", QStringLiteral("Configure Auto Correction settings"), 8);
+  AddOptionsLink(page, *this, State, "GotoPluginsAction", QStringLiteral("Configure Plugins"), 29);
+  AddOptionsLink(page, *this, State, "GotoSortOrderAction", QStringLiteral("Configure Sort Order Settings"), 33);
   page->addStretch(1);
 }
-
-void TTagEditorPage::LoadSettings() { LoadOptionsBindings(FSettings, *this, tagEditorBindings()); }
-
-void TTagEditorPage::SaveSettings() { SaveOptionsBindings(FSettings, *this, tagEditorBindings()); }

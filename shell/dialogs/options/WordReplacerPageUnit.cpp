@@ -3,7 +3,7 @@
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/dialogs/options/OptionsControlsUnit.h"
+#include "shell/dialogs/options/OptionsBindingUnit.h"
 #include "shell/dialogs/options/OptionsListUnit.h"
 
 #include <QBoxLayout>
