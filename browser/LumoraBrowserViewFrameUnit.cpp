@@ -1,5 +1,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 
+#include "browser/BrowserFrameSidebarsUnit.h"
+
 #include "browser/BrowserEventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
@@ -208,6 +210,7 @@ TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks) : FHooks(std::mov
   LogMessage(QStringLiteral("After load toolbar"), llInfo);
 
   FRightDock->setVisible(Settings().GetRightSidebar());
+  BrowserFrameSidebars::Install(*this);
   applyTabCaptions();
   LogMessage(QStringLiteral("TLumoraBrowserViewFrame.Create"), llEnd);
 }
