@@ -1,6 +1,7 @@
 // The side bars of the browser frame in the running program: their least widths, the place of the
 // play queue, the queue panel with an outside player, and the report of the jobs.
 
+#include "CollectionTestSupport.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -46,19 +47,9 @@ protected:
     InstallProgram();
   }
 
-  void start(const std::function<void(TLumoraMainForm &, TLumoraBrowserViewFrame &)> &Script)
+  static void start(const std::function<void(TLumoraMainForm &, TLumoraBrowserViewFrame &)> &Script)
   {
-    TTestStartupShell shell;
-    bool ran = false;
-    shell.InLoop = [&](TLumoraMainForm &Form) {
-      if (!TLumoraSession::GetSession()->MainFormActivated())
-        Form.FormActivate();
-      QCoreApplication::processEvents();
-      ran = true;
-      Script(Form, *Form.BrowserFrame());
-    };
-    EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
-    EXPECT_TRUE(ran) << "the main window was not shown";
+    Start([&](TLumoraMainForm &Form) { Script(Form, *Form.BrowserFrame()); });
   }
 };
 
