@@ -27,7 +27,10 @@
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/dialogs/UpdateCheckFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
@@ -105,6 +108,14 @@ void InstallProgramSeams(const QStringList &Arguments)
   InstallTagJobHooks(tagJobs);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
+
+  // The windows of the start and of the tools that ask the maker's web service.
+  TLumoraMainForm::TStartupWindows startup;
+  startup.RunUpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  TLumoraMainForm::SetStartupWindows(startup);
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  TToolLauncherActions::SetToolWindows(tools);
 }
 
 // The settings and session views the database layer reads.
