@@ -5,6 +5,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QButtonGroup>
@@ -95,19 +96,8 @@ TFileListSortForm::TFileListSortForm(const TVXAContainer *Container, QWidget *Pa
   }
   outer->addWidget(group);
   outer->addStretch();
-  auto *bottom = new QHBoxLayout;
-  bottom->addStretch();
-  FOK = new QPushButton(QStringLiteral("OK"), this);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  FOK->setDefault(true);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancel->setObjectName(QStringLiteral("CancelButton"));
-  bottom->addWidget(FOK);
-  bottom->addWidget(FCancel);
   outer->addSpacing(10);
-  outer->addLayout(bottom);
-  connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+  outer->addLayout(MakeOKCancelRow(this, FOK, FCancel));
 
   std::unique_ptr<TRegLumora> own;
   TRegLumora *settings = sortFormSettings(own);

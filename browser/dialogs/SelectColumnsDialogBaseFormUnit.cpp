@@ -5,6 +5,7 @@
 #include "core/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXADragTree.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"
@@ -119,19 +120,8 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *Owner, int M
   tools->addWidget(FWidth);
   layout->addLayout(tools);
 
-  auto *bottom = new QHBoxLayout;
-  bottom->addStretch();
-  FOK = new QPushButton(QStringLiteral("OK"), this);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  FOK->setDefault(true);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancel->setObjectName(QStringLiteral("CancelButton"));
-  bottom->addWidget(FOK);
-  bottom->addWidget(FCancel);
   layout->addSpacing(10);
-  layout->addLayout(bottom);
-  connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(MakeOKCancelRow(this, FOK, FCancel));
 
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
   connect(FModel, &QStandardItemModel::rowsMoved, this, [this] { updateActions(); });

@@ -7,6 +7,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ServiceRequestUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
@@ -99,19 +100,8 @@ TUpdateCheckForm::TUpdateCheckForm(QWidget *Owner) : QDialog(Owner)
   ask->addWidget(AskComboBox);
   ask->addStretch();
   layout->addLayout(ask);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(MakeOKCancelRow(this, OKButton, CancelButton));
 
   // FormCreate: the stored interval picks the entry.
   if (TL2Global *global = L2Global()) {
@@ -145,7 +135,7 @@ void TUpdateCheckForm::Execute(QWidget *Owner)
   bool asked = false;
   bool failed = false;
   // OK stores the choice; a check runs before the dialog closes, with the dialog disabled.
-  disconnect(form.OKButton, &QPushButton::clicked, &form, &QDialog::accept);
+  disconnect(form.OKButton, &QPushButton::clicked, nullptr, nullptr);
   connect(form.OKButton, &QPushButton::clicked, &form, [&] {
     settings.SetAutoCheckForUpdates(!form.DisableRadioButton->isChecked());
     settings.SetUpdateInterval(form.AskComboBox->currentIndex() == 1 ? 30 : 7);
