@@ -30,6 +30,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
@@ -115,6 +116,7 @@ void InstallProgramSeams(const QStringList &Arguments)
   TLumoraMainForm::SetStartupWindows(startup);
   TToolWindows tools = TToolLauncherActions::ToolWindows();
   tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  tools.BugReport = [] { TBugReporterForm::Execute(QApplication::activeWindow()); };
   TToolLauncherActions::SetToolWindows(tools);
 }
 

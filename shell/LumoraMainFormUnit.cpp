@@ -32,7 +32,7 @@
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
-#include "shell/ExceptionReportFormUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
@@ -386,7 +386,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // database server the window closes without questions, saving what still can be saved.
   TExceptionNotifyHooks exceptionHooks;
   exceptionHooks.SaveQueue = [this] { saveQueue(); };
-  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TExceptionReportForm::Execute(Report, this); };
+  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TBugForm::Execute(Report, this); };
   exceptionHooks.CloseMainWindow = [this] {
     FCloseWithoutQuestions = true;
     close();
