@@ -30,6 +30,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/dialogs/AboutFormUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
@@ -117,6 +118,7 @@ void InstallProgramSeams(const QStringList &Arguments)
   TToolWindows tools = TToolLauncherActions::ToolWindows();
   tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
   tools.BugReport = [] { TBugReporterForm::Execute(QApplication::activeWindow()); };
+  tools.About = [] { TAboutForm::Execute(QApplication::activeWindow()); };
   TToolLauncherActions::SetToolWindows(tools);
 }
 
