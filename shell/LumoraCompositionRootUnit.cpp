@@ -29,9 +29,12 @@
 #include "plugins/PluginResultsUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/dialogs/StartupInfoFormUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
@@ -114,6 +117,18 @@ void InstallProgramSeams(const QStringList &Arguments)
   // The windows of the start and of the tools that ask the maker's web service.
   TLumoraMainForm::TStartupWindows startup;
   startup.RunUpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  startup.RunTipsCheck = [] { TStartupInfoForm::Execute(QApplication::activeWindow()); };
+  TStartupInfoForm::THooks tips;
+  tips.Backup = [] {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FindAction(QStringLiteral("actBackup"))->trigger();
+  };
+  tips.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  tips.HelpTopic = [](int Topic) {
+    const QString page = TL2Global::GetResourceFolder() + QStringLiteral("help/topic%1.html").arg(Topic);
+    TL2Global::ShellOpen(QFileInfo::exists(page) ? page : THelpWebActions::HelpIndex());
+  };
+  TStartupInfoForm::SetHooks(tips);
   TLumoraMainForm::SetStartupWindows(startup);
   TToolWindows tools = TToolLauncherActions::ToolWindows();
   tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
