@@ -1,7 +1,9 @@
 // The bug reporter and the exception report against a stand-in of the maker's report service on
 // 127.0.0.1: the fields and their order, the length check, the answers, the proxy.
 
+#include "CollectionTestSupport.h"
 #include "ServiceServer.h"
+#include "StartupTestSupport.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -10,7 +12,9 @@
 #include "core/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
@@ -220,6 +224,31 @@ TEST_F(BugReportFormsTest, ThroughAProxyWithALoginTheReportCarriesTheProxysCrede
   EXPECT_EQ(requests.last().value("headers").toObject().value("Proxy-Authorization").toString(),
             "Basic " + QByteArray("relay:relay-pw").toBase64());
   EXPECT_FALSE(requests.last().value("body").toString().contains("relay-pw"));
+}
+
+TEST(BugReportEndToEnd, ReportABugInTheRunningProgramSendsTheProgramsVersion)
+{
+  ResetProgramState();
+  InstallProgramSeams({"lumorastudio"});
+  InstallProgram();
+  TServiceServer server(200, "Your bug report has been sent");
+  TScriptedMessageBoxService messages;
+  Start([&](TLumoraMainForm &Form) {
+    L2Global()->Settings().SetReportService(server.Address());
+    QTimer::singleShot(0, [] {
+      auto *form = qobject_cast<TBugReporterForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->ShortDescEdit->setText("Covers vanish");
+      form->DescriptionMemo->setPlainText("The album covers vanish after the third refresh of the list.");
+      form->OKButton->click();
+    });
+    Form.ActionDataModule()->FindAction("ReportABugAction")->trigger();
+  });
+  ASSERT_EQ(server.Requests().size(), 1);
+  const TFields fields = postedFields(server.Requests().first());
+  EXPECT_EQ(value(fields, "title"), "Covers vanish");
+  EXPECT_EQ(value(fields, "l2_ver"), GetAppVersionString());
+  EXPECT_TRUE(messages.Asked().contains(GetMiscString(302)));
 }
 
 } // namespace BugReportFormsTest_cpp
