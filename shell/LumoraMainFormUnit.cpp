@@ -321,6 +321,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   TLumoraBrowserViewFrame::THooks hooks;
   hooks.Collection = &FDataModules->Collection();
   hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
+  hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.ListCommands = [this] { return FActionModule->Actions(); };
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
