@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QToolBar>
 
 #include <stdexcept>
 
@@ -151,6 +152,17 @@ void DockQueueInMainView(TLumoraBrowserViewFrame &Frame)
   sidebarSettings().SetDockAPInRSB(false);
 }
 
+void ShowViewToolbars(TLumoraBrowserViewFrame &Frame, bool On)
+{
+  sidebarSettings().SetShowToolbars(On);
+  TViewManager &views = Frame.NavigationViews();
+  for (int i = 0; i < views.GetViewCount(); ++i)
+    if (QWidget *control = views.GetView(i)->Control())
+      // The view itself or the view its placeholder holds.
+      if (auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TBXToolbar")))
+        toolbar->setVisible(On);
+}
+
 void Install(TLumoraBrowserViewFrame &Frame)
 {
   const auto add = [&Frame](const char *Name, const QString &Text, const char *Keys = nullptr, bool Checkable = false) {
@@ -164,6 +176,10 @@ void Install(TLumoraBrowserViewFrame &Frame)
   };
   TRegLumora &settings = sidebarSettings();
   TLumoraBrowserViewFrame *frame = &Frame;
+
+  QAction *showToolbars = Frame.FindAction(QStringLiteral("ShowToolbarsAction"));
+  showToolbars->setText(QStringLiteral("Show Sidebar Toolbars"));
+  QObject::connect(showToolbars, &QAction::triggered, &Frame, [frame](bool On) { ShowViewToolbars(*frame, On); });
 
   QAction *left = add("LeftSidebarAction", QStringLiteral("Left Sidebar"), "Ctrl+F11", true);
   left->setChecked(settings.GetLeftSidebar());

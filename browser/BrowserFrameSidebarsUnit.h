@@ -23,6 +23,9 @@ QString WriteJobReport();
 // The report as a message: "No pending jobs" when there is nothing in it.
 QString JobReportMessage();
 
+// "Show Sidebar Toolbars": stores "Show Toolbars" and shows or hides the own tool bars of the
+// album browser and the music library.
+void ShowViewToolbars(TLumoraBrowserViewFrame &Frame, bool On);
 // Adds the side-bar commands to the frame and applies the stored panel settings.
 void Install(TLumoraBrowserViewFrame &Frame);
 // Refits both side bars to the active view and tab.

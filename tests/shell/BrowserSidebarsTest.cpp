@@ -22,6 +22,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST(BrowserSidebars, TheLeastWidthsFollowTheViewItsFilterAndTheTab)
   };
   for (const TRight &c : {TRight{2, false, 310}, TRight{2, true, 16}, TRight{1, false, 16}, TRight{0, false, 16}, TRight{3, false, 16}})
     EXPECT_EQ(Sidebars::RightSidebarMinWidth(c.Tab, c.InformationBrowser), c.Width) << c.Tab << c.InformationBrowser;
+}
+
+TEST_F(BrowserSidebarsTest, ShowSidebarToolbarsShowsAndHidesTheViewsOwnToolbarsAndIsStored)
+{
+  start([&](TLumoraMainForm &, TLumoraBrowserViewFrame &Frame) {
+    QAction *action = Frame.FindAction("ShowToolbarsAction");
+    EXPECT_EQ(action->text(), "Show Sidebar Toolbars");
+    EXPECT_FALSE(action->isChecked());
+    for (bool on : {true, false, true}) {
+      action->trigger();
+      EXPECT_EQ(action->isChecked(), on);
+      EXPECT_EQ(L2Global()->Settings().GetShowToolbars(), on);
+      QStringList shown, hidden;
+      TViewManager &views = Frame.NavigationViews();
+      for (int i = 0; i < views.GetViewCount(); ++i) {
+        if (auto *toolbar = views.GetView(i)->Control()->findChild<QToolBar *>("TBXToolbar"))
+          (toolbar->isHidden() ? hidden : shown) << views.GetView(i)->Name();
+      }
+      EXPECT_EQ((on ? shown : hidden).join(',').toStdString(), "AlbumBrowser,CustomBrowser") << on;
+      EXPECT_EQ((on ? hidden : shown).join(',').toStdString(), "") << on;
+    }
+  });
 }
 
 TEST_F(BrowserSidebarsTest, TheQueueDocksOnceAndTheSideBarsFitTheirViews)
