@@ -5,6 +5,8 @@
 #include "ServiceServer.h"
 #include "StartupTestSupport.h"
 
+#include "core/CoreSeams.h"
+#include "core/DesktopGeometryUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -15,7 +17,9 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/dialogs/StartupInfoFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>
@@ -229,6 +233,8 @@ TEST_F(BugReportFormsTest, ThroughAProxyWithALoginTheReportCarriesTheProxysCrede
 TEST(BugReportEndToEnd, ReportABugInTheRunningProgramSendsTheProgramsVersion)
 {
   ResetProgramState();
+  const TToolWindows tools = TToolLauncherActions::ToolWindows();
+  const bool ownScreens = DesktopGeometryProviderInstalled();
   InstallProgramSeams({"lumorastudio"});
   InstallProgram();
   TServiceServer server(200, "Your bug report has been sent");
@@ -249,6 +255,12 @@ TEST(BugReportEndToEnd, ReportABugInTheRunningProgramSendsTheProgramsVersion)
   EXPECT_EQ(value(fields, "title"), "Covers vanish");
   EXPECT_EQ(value(fields, "l2_ver"), GetAppVersionString());
   EXPECT_TRUE(messages.Asked().contains(GetMiscString(302)));
+  // The windows of the start and the tools go back to what the other tests of the process expect.
+  TLumoraMainForm::SetStartupWindows({});
+  TStartupInfoForm::SetHooks({});
+  TToolLauncherActions::SetToolWindows(tools);
+  if (!ownScreens)
+    InstallDesktopGeometryProvider(nullptr);
 }
 
 } // namespace BugReportFormsTest_cpp
