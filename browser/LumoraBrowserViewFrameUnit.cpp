@@ -1,5 +1,8 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 
+#include "browser/BrowserFrameSidebarsUnit.h"
+#include "browser/dialogs/EditToolbarFormUnit.h"
+
 #include "browser/BrowserEventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
@@ -124,6 +127,7 @@ const TColumnFile kColumnFiles[] = {
 const QString kPreferences = REG_ROOT + QStringLiteral("Preferences");
 const QString kDBE = REG_ROOT + QStringLiteral("DBE");
 const QString kToolbarLayoutValue = QStringLiteral("Layout");
+const QString kToolbarButtonsValue = QStringLiteral("Buttons");
 
 TRegLumora &Settings() { return L2Global()->Settings(); }
 TLumoraSession &Session() { return *TLumoraSession::GetSession(); }
@@ -201,13 +205,13 @@ TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks) : FHooks(std::mov
   FViewsTabSet->setVisible(Settings().GetNavigationBar());
   FSearchToolbar->setVisible(Settings().GetSearchBar());
   FToolbarRegistryKey = REG_ROOT + QStringLiteral("MainToolBar");
-  FCommandToolbar->setToolButtonStyle(Settings().GetToolbarTextMode() == 0 ? Qt::ToolButtonIconOnly
-                                                                          : Qt::ToolButtonTextBesideIcon);
   LogMessage(QStringLiteral("Before load toolbar"), llInfo);
   LoadToolbarLayout();
+  ApplyToolbarLook();
   LogMessage(QStringLiteral("After load toolbar"), llInfo);
 
   FRightDock->setVisible(Settings().GetRightSidebar());
+  BrowserFrameSidebars::Install(*this);
   applyTabCaptions();
   LogMessage(QStringLiteral("TLumoraBrowserViewFrame.Create"), llEnd);
 }
@@ -241,6 +245,8 @@ void TLumoraBrowserViewFrame::buildActions()
   });
   add("DebugJobsAction", QStringLiteral("Show Job Log"));
   add("ShowToolbarsAction", QStringLiteral("Show Toolbars"), nullptr, true);
+  connect(add("CustomizeAction", QStringLiteral("Customize Main Toolbar...")), &QAction::triggered, this,
+          [this] { CustomizeToolbar(); });
   add("ToggleQuickFilterAction", QStringLiteral("Quick Filter"), "view-filter", true);
   add("ToggleTrackFilterAction", QStringLiteral("Track Filter"), nullptr, true);
   add("AlbumViewFilterAction", QStringLiteral("Album Filter"), nullptr, true);
@@ -297,6 +303,8 @@ void TLumoraBrowserViewFrame::buildLayout()
   view->addSeparator();
   view->addAction(FindAction(QStringLiteral("BottomBarAction")));
   view->addAction(FindAction(QStringLiteral("ToggleQuickFilterAction")));
+  view->addSeparator();
+  view->addAction(FindAction(QStringLiteral("CustomizeAction")));
   view->addSeparator();
   view->addAction(FindAction(QStringLiteral("RefreshAction")));
   menu("PlayerMenu", QStringLiteral("&Player"));
@@ -651,12 +659,83 @@ void TLumoraBrowserViewFrame::LoadToolbarLayout()
   const QByteArray state = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, QByteArray());
   if (!state.isEmpty() && !FInner->restoreState(state))
     LogMessage(QStringLiteral("The stored tool-bar layout could not be read; the default layout is used."), llWarning);
+  // The command buttons, by action name, separators as empty lines; names the frame does not know
+  // (yet) are passed over.
+  const QByteArray buttons = Settings().ReadBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, QByteArray());
+  if (buttons.isEmpty())
+    return;
+  const QList<QAction *> commands = ToolbarCommands();
+  FCommandToolbar->clear();
+  for (const QString &name : QString::fromUtf8(buttons).split(QLatin1Char('\n'))) {
+    if (name.isEmpty()) {
+      FCommandToolbar->addSeparator();
+      continue;
+    }
+    for (QAction *action : commands)
+      if (action->objectName() == name) {
+        FCommandToolbar->addAction(action);
+        break;
+      }
+  }
 }
 
 void TLumoraBrowserViewFrame::SaveToolbarLayout()
 {
-  if (!FToolbarRegistryKey.isEmpty())
-    Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, FInner->saveState());
+  if (FToolbarRegistryKey.isEmpty())
+    return;
+  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarLayoutValue, FInner->saveState());
+  QStringList buttons;
+  for (QAction *action : FCommandToolbar->actions())
+    buttons << (action->isSeparator() ? QString() : action->objectName());
+  Settings().WriteBinarySetting(FToolbarRegistryKey, kToolbarButtonsValue, buttons.join(QLatin1Char('\n')).toUtf8());
+}
+
+QList<QAction *> TLumoraBrowserViewFrame::ToolbarCommands() const
+{
+  QList<QAction *> commands;
+  auto take = [&commands](QAction *Action) {
+    if (Action && !Action->isSeparator() && !Action->menu() && !Action->objectName().isEmpty() &&
+        !commands.contains(Action))
+      commands << Action;
+  };
+  for (QAction *action : actions())
+    take(action);
+  QList<QMenu *> menus = FMenus;
+  for (int i = 0; i < menus.size(); ++i)
+    for (QAction *action : menus.at(i)->actions()) {
+      if (action->menu())
+        menus << action->menu();
+      take(action);
+    }
+  for (QAction *action : FCommandToolbar->actions())
+    take(action);
+  if (FHooks.ListCommands)
+    for (QAction *action : FHooks.ListCommands())
+      take(action);
+  return commands;
+}
+
+void TLumoraBrowserViewFrame::ApplyToolbarLook()
+{
+  TEditToolbarForm::ApplyLook(FCommandToolbar, Settings().GetSmallIcons(), Settings().GetToolbarTextMode());
+}
+
+void TLumoraBrowserViewFrame::CustomizeToolbar()
+{
+  if (FHooks.MayCustomizeToolbar && !FHooks.MayCustomizeToolbar())
+    return;
+  Settings().SetSearchBar(!FSearchToolbar->isHidden());
+  Settings().SetMainBar(!FCommandToolbar->isHidden());
+  Settings().SetNavigationBar(!FViewsTabSet->isHidden());
+  {
+    TEditToolbarForm form(FCommandToolbar, ToolbarCommands(), this);
+    form.exec();
+  }
+  SaveToolbarLayout();
+  ApplyToolbarLook();
+  FCommandToolbar->setVisible(Settings().GetMainBar());
+  FViewsTabSet->setVisible(Settings().GetNavigationBar());
+  FSearchToolbar->setVisible(Settings().GetSearchBar());
 }
 
 // ============================================================================ queries

@@ -65,6 +65,10 @@ public:
     TLumoraDataModule *Collection = nullptr;
     // The information browser's start page searches for a text of that kind.
     std::function<void(int Kind, const QString &Text)> SearchInformationBrowser;
+    // Whether "Customize Main Toolbar..." may open (party mode); unset: it may.
+    std::function<bool()> MayCustomizeToolbar;
+    // The program's action list, offered by the customiser after the frame's own commands.
+    std::function<QList<QAction *>()> ListCommands;
   };
 
   TLumoraBrowserViewFrame();
@@ -113,6 +117,14 @@ public:
   void LoadToolbarLayout();
   void SaveToolbarLayout();
   QString ToolbarRegistryKey() const { return FToolbarRegistryKey; }
+  // "Customize Main Toolbar...": stores the three bars' visibility, opens the customiser, then
+  // saves the layout and applies the look and the visibility the customiser stored.
+  void CustomizeToolbar();
+  // Icon size and text display of the command tool bar from the settings.
+  void ApplyToolbarLook();
+  // What the customiser lists: the frame's commands and those of its menus.
+  QList<QAction *> ToolbarCommands() const;
+  QToolBar *CommandToolbar() const { return FCommandToolbar; }
 
   // ---- Parts of the frame, for the main window and for tests
   QAction *ViewAction(int Number) const;

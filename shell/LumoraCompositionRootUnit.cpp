@@ -27,7 +27,15 @@
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/HelpWebActionsUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/dialogs/AboutFormUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
+#include "shell/dialogs/StartupInfoFormUnit.h"
+#include "shell/dialogs/UpdateCheckFormUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
@@ -105,6 +113,28 @@ void InstallProgramSeams(const QStringList &Arguments)
   InstallTagJobHooks(tagJobs);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
+
+  // The windows of the start and of the tools that ask the maker's web service.
+  TLumoraMainForm::TStartupWindows startup;
+  startup.RunUpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  startup.RunTipsCheck = [] { TStartupInfoForm::Execute(QApplication::activeWindow()); };
+  TStartupInfoForm::THooks tips;
+  tips.Backup = [] {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FindAction(QStringLiteral("actBackup"))->trigger();
+  };
+  tips.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  tips.HelpTopic = [](int Topic) {
+    const QString page = TL2Global::GetResourceFolder() + QStringLiteral("help/topic%1.html").arg(Topic);
+    TL2Global::ShellOpen(QFileInfo::exists(page) ? page : THelpWebActions::HelpIndex());
+  };
+  TStartupInfoForm::SetHooks(tips);
+  TLumoraMainForm::SetStartupWindows(startup);
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
+  tools.BugReport = [] { TBugReporterForm::Execute(QApplication::activeWindow()); };
+  tools.About = [] { TAboutForm::Execute(QApplication::activeWindow()); };
+  TToolLauncherActions::SetToolWindows(tools);
 }
 
 // The settings and session views the database layer reads.

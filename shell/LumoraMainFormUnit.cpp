@@ -36,7 +36,7 @@
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
-#include "shell/ExceptionReportFormUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
 #include "shell/LumoraControllerUnit.h"
@@ -336,6 +336,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   TLumoraBrowserViewFrame::THooks hooks;
   hooks.Collection = &FDataModules->Collection();
   hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
+  hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.ListCommands = [this] { return FActionModule->Actions(); };
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
@@ -400,7 +402,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // database server the window closes without questions, saving what still can be saved.
   TExceptionNotifyHooks exceptionHooks;
   exceptionHooks.SaveQueue = [this] { saveQueue(); };
-  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TExceptionReportForm::Execute(Report, this); };
+  exceptionHooks.ShowBugReport = [this](const TExceptionReport &Report) { TBugForm::Execute(Report, this); };
   exceptionHooks.CloseMainWindow = [this] {
     FCloseWithoutQuestions = true;
     close();

@@ -1,36 +1,116 @@
 #include "shell/SplashFormUnit.h"
 
-#include "core/L2EditionUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VersionInfoUnit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QThread>
-#include <QVBoxLayout>
+
+namespace SplashFormUnit_cpp {
+
+constexpr int kWidth = 400;
+constexpr int kStripTop = 7;
+constexpr int kStripHeight = 112;
+
+QImage loadPicture(const QString &Resource)
+{
+  QImage picture(Resource);
+  if (picture.isNull()) {
+    // Without the picture's reader the window still has its size and the strip its rows.
+    picture = QImage(kWidth, 240, QImage::Format_RGB32);
+    picture.fill(QColor(0x3f, 0x79, 0xb5));
+  }
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace SplashFormUnit_cpp
+
+using namespace SplashFormUnit_cpp;
+
+TSplashForm *TSplashForm::FInstance = nullptr;
+
+QImage TSplashForm::SplashPicture() { return loadPicture(QStringLiteral(":/splash/splash.svg")); }
+QImage TSplashForm::PartnerPicture() { return loadPicture(QStringLiteral(":/splash/partner.svg")); }
 
 TSplashForm::TSplashForm(QWidget *Owner) : QWidget(Owner, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+  LogMessage(QStringLiteral("CreateSplash"), llBegin);
   setObjectName(QStringLiteral("SplashForm"));
-  auto *layout = new QVBoxLayout(this);
-  auto *title = new QLabel(QStringLiteral("<h1>%1</h1>%2").arg(L2Edition::ProductTitle, L2Edition::ProductSubtitle), this);
-  title->setAlignment(Qt::AlignCenter);
-  layout->addWidget(title);
-  FStatus = new QLabel(this);
-  layout->addWidget(FStatus);
-  resize(420, 240);
+  setWindowTitle(QStringLiteral("SplashForm"));
+  const QImage splash = SplashPicture();
+  setFixedSize(splash.size());
+  SplashImage = new QLabel(this);
+  SplashImage->setObjectName(QStringLiteral("SplashImage"));
+  SplashImage->setPixmap(QPixmap::fromImage(splash));
+  SplashImage->setGeometry(0, 0, splash.width(), splash.height());
+  orrixImage = new QLabel(this);
+  orrixImage->setObjectName(QStringLiteral("orrixImage"));
+  const QImage partner = PartnerPicture();
+  orrixImage->setPixmap(QPixmap::fromImage(partner));
+  orrixImage->setGeometry(0, 0, partner.width(), partner.height());
+  orrixImage->hide();
+
+  // The colour value 0x795438: red 56, green 84, blue 121.
+  const QString style = QStringLiteral("color: rgb(56, 84, 121); font-size: 8pt;");
+  const int bottom = splash.height();
+  const auto line = [this, &style](const char *Name, int Top) {
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(Name));
+    label->setStyleSheet(style);
+    label->setGeometry(26, Top, 260, 14);
+    return label;
+  };
+  StatusLabel = line("StatusLabel", bottom - 48);
+  Label1 = line("Label1", bottom - 34);
+  Label2 = line("Label2", bottom - 20);
+  BuildLabel = new QLabel(GetAppVersionWithBuild(), this);
+  BuildLabel->setObjectName(QStringLiteral("BuildLabel"));
+  BuildLabel->setStyleSheet(style);
+  BuildLabel->setAlignment(Qt::AlignRight);
+  BuildLabel->setGeometry(splash.width() - 190, bottom - 20, 180, 14);
+
+  if (TRegLumora::ReadBuildType() == 3) {
+    orrixImage->show();
+    SplashImage->hide();
+  }
+  // The about box's strip always comes from the splash picture.
+  const QString folder = TRegLumora::GetUserDataFolder();
+  QDir().mkpath(folder);
+  const QString strip = QDir(folder).filePath(QStringLiteral("spl.dat"));
+  if (!splash.copy(0, kStripTop, kWidth, kStripHeight).save(strip, "BMP"))
+    LogMessage(QStringLiteral("The splash picture strip could not be written: ") + strip, llError);
+  FInstance = this;
+  LogMessage(QStringLiteral("CreateSplash"), llEnd);
+}
+
+TSplashForm::~TSplashForm()
+{
+  if (FInstance == this)
+    FInstance = nullptr;
 }
 
 void TSplashForm::SetStatusText(const QString &Text)
 {
-  FStatus->setText(Text);
+  Label2->setText(Label1->text());
+  Label1->setText(StatusLabel->text());
+  StatusLabel->setText(Text);
+  for (QLabel *label : {StatusLabel, Label1, Label2})
+    label->repaint();
   QCoreApplication::processEvents();
 }
 
 void TSplashForm::FadeIn(bool NoFade)
 {
+  FFadeSteps.clear();
   for (int alpha = NoFade ? 254 : 0; alpha < 255; alpha += 4) {
+    FFadeSteps << alpha;
     setWindowOpacity(alpha / 255.0);
     QThread::msleep(2);
     QCoreApplication::processEvents();
   }
+  FFadeSteps << 255;
   setWindowOpacity(1.0);
 }

@@ -10,17 +10,12 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "shell/ServiceRequestUnit.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QHostAddress>
-#include <QHttpMultiPart>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -33,18 +28,6 @@ const QString kReportPath = QStringLiteral("/application_report_issue.php");
 const QString kFAQPath = QStringLiteral("/faq.php");
 const QString kSentAnswer = QStringLiteral("Your bug report has been sent");
 const QString kUnspecifiedError = QStringLiteral("Unspecified error.");
-constexpr int kPostTimeoutMs = 60000;
-
-// The report carries the user's journal: it goes out over HTTPS with the certificate checked,
-// and in the clear only to this machine.
-bool reportAddressAllowed(const QUrl &Url)
-{
-  if (Url.scheme() == QLatin1String("https"))
-    return true;
-  const QHostAddress host(Url.host());
-  return Url.scheme() == QLatin1String("http") &&
-         (host.isLoopback() || Url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
-}
 
 } // namespace
 
@@ -179,35 +162,8 @@ QString TStartupErrorForm::postReport()
   TL2Global *global = L2Global();
   if (!global)
     return kUnspecifiedError;
-  const QUrl url(global->GetReportServiceURL(kReportPath));
-  if (!url.isValid() || !reportAddressAllowed(url))
-    return kUnspecifiedError;
-
-  QNetworkAccessManager manager;
-  TLumoraSession &session = global->Session();
-  if (!session.ProxyAddress().isEmpty())
-    manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(),
-                                   static_cast<quint16>(session.ProxyPort()), session.ProxyUser(),
-                                   session.ProxyPassword()));
-  auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-  for (const auto &[name, value] : ReportFields()) {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-    part.setBody(value.toUtf8());
-    form->append(part);
-  }
-  QNetworkRequest request(url);
-  request.setTransferTimeout(kPostTimeoutMs);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply *reply = manager.post(request, form);
-  form->setParent(reply);
-  QEventLoop loop;
-  connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  const QString answer =
-    reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : kUnspecifiedError;
-  reply->deleteLater();
-  return answer;
+  const TServiceReply reply = ServicePost(QUrl(global->GetReportServiceURL(kReportPath)), ReportFields());
+  return reply.Ok ? QString::fromUtf8(reply.Body) : kUnspecifiedError;
 }
 
 void TStartupErrorForm::saveLocalCopy() const

@@ -3,6 +3,9 @@
 #include "shell/ExceptionNotifyUnit.h"
 
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "browser/dialogs/FileListSortFormUnit.h"
+#include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
+#include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -231,6 +234,18 @@ void TActionDataModule::connectOwnHandlers()
         container->SaveColumns();
   });
   SetHandler(QStringLiteral("actLoadColumns"), [this] { loadColumnsAction(); });
+  SetHandler(QStringLiteral("actConfigureColumns"), [this] { configureColumnsAction(); });
+  SetHandler(QStringLiteral("SortingAction"), [this] {
+    if (IsFileBrowserActive()) {
+      FindAction(QStringLiteral("SortingActionAFEAction"))->trigger();
+      return;
+    }
+    TVXAContainer *container = GetBrowserContainer();
+    if (TFileListSortForm::Execute(container, QApplication::activeWindow()) && container)
+      container->ReloadSortOrder();
+  });
+  // The file browser's list reads its keys from the settings when it is shown again.
+  SetHandler(QStringLiteral("SortingActionAFEAction"), [] { TFileListSortForm::Execute(nullptr, QApplication::activeWindow()); });
   SetHandler(QStringLiteral("actSaveColumnsAs"), [this] {
     if (!CheckPartyModeAccess())
       return;
@@ -243,6 +258,47 @@ void TActionDataModule::connectOwnHandlers()
     container->SaveColumns(file, description);
     TRegLumora().SetColumnFile(file);
   });
+}
+
+void TActionDataModule::configureColumnsAction()
+{
+  if (!CheckPartyModeAccess())
+    return;
+  if (IsFileBrowserActive()) {
+    if (IActionSubView *browser = GetFileBrowserFrame())
+      if (QAction *own = browser->OwnAction(QStringLiteral("ConfigureColumnsAction")))
+        own->trigger();
+    return;
+  }
+  TVXAContainer *container = GetBrowserContainer();
+  if (!container)
+    return;
+  if (container->ColumnsChanged())
+    container->SaveColumns();
+  QString file;
+  try {
+    TSelectColumnsDialogBaseForm dialog(QApplication::activeWindow(), 2, container->ColumnFile());
+    if (dialog.exec() != QDialog::Accepted)
+      return;
+    dialog.SaveTemplate(dialog.TemplateName());
+    file = dialog.FileName();
+  } catch (const EColumnTemplateError &Error) {
+    MessageDlg(QString::fromStdString(Error.what()), mtError, mbOK);
+    return;
+  }
+  // The sub-views that keep a column file of their own remember the new one.
+  static const struct
+  {
+    int SubView;
+    void (TRegLumora::*Setter)(const QString &);
+  } kColumnSettings[] = {{1, &TRegLumora::SetAlbumBrowserColumnsFile},   {2, &TRegLumora::SetMusicLibraryColumnsFile},
+                         {3, &TRegLumora::SetSimpleSearchColumnsFile},   {4, &TRegLumora::SetPlaylistBrowserColumnsFile},
+                         {6, &TRegLumora::SetArtistBrowserColumnsFile}};
+  const int subView = L2Global() ? L2Global()->GetActiveBrowserSubView() : 0;
+  for (const auto &entry : kColumnSettings)
+    if (entry.SubView == subView)
+      (TRegLumora().*entry.Setter)(file);
+  container->CreateColumnsFromFile(file);
 }
 
 void TActionDataModule::loadColumnsAction()

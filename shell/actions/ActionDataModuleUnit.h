@@ -174,6 +174,8 @@ private:
                         const std::function<void(TVXAContainer &)> &OnContainer);
 
   void connectJobHandlers();
+  // "Change Columns...": the column dialog over the list's column file.
+  void configureColumnsAction();
   // "Load Columns...": a chosen column template replaces the column file of the list.
   void loadColumnsAction();
 

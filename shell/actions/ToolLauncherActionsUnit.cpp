@@ -14,6 +14,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
+#include "shell/dialogs/ErrorLogDialogFormUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SFVCheckerFormUnit.h"
@@ -213,6 +214,7 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
   context.Management = &modules()->Management();
   if (windows().ShowOptions)
     context.ShowOptions = [] { windows().ShowOptions(23); };
+  context.ShowErrorLog = [](const QString &File) { TErrorLogDialogForm::Execute(File, QApplication::activeModalWidget()); };
   try {
     TFileRenameWizardDialog wizard(QApplication::activeWindow(), context);
     for (int i = 0; i < Files.GetCount(); ++i)

@@ -16,7 +16,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
-#include "shell/ExceptionReportFormUnit.h"
+#include "shell/dialogs/BugReportFormsUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QApplication>
@@ -217,7 +217,7 @@ TEST(ExceptionNotifyTest, AnExceptionLeavingARealHandlerIsReportedAndTheProgramG
       // The client gets no answer: the handler did not end.
       RunRemoteClient({"801"}, 8000);
       ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
-      auto *window = qobject_cast<TExceptionReportForm *>(QApplication::activeModalWidget());
+      auto *window = qobject_cast<TBugForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(window);
       EXPECT_EQ(window->windowTitle(), "Lumora Music Manager - Application Exception");
       EXPECT_EQ(window->findChild<QLabel *>("ErrorClassLabel")->text(), "Error class: EAdoError");

@@ -4,6 +4,9 @@
 
 #include "JobActionsTestSupport.h"
 
+#include "browser/dialogs/FileListSortFormUnit.h"
+#include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
+#include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -29,6 +32,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
@@ -36,6 +40,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace FileOperationsTest_cpp {
@@ -857,6 +864,61 @@ TEST_F(FileOperationsTest, ColumnsSavedUnderANameLoadBackIntoTheListsColumnFile)
     QFile a(own), b(saved);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+  });
+}
+
+TEST_F(FileOperationsTest, TheSortAndColumnDialogsChangeTheShownTrackList)
+{
+  TScriptedMessageBoxService answers;
+  Start([&](TLumoraMainForm &Form) {
+    TVXAContainer *container = ListAndSelect(Form, "tblDetail.album = 'Alpha'");
+    ASSERT_NE(container, nullptr);
+    QTreeView *tree = container->GetTree();
+    const auto shownTitles = [&] {
+      QStringList titles;
+      const int column = container->IndexOfColumn("cn_title");
+      for (int row = 0; row < tree->model()->rowCount(); ++row)
+        titles << tree->model()->index(row, column).data().toString();
+      return titles;
+    };
+    const TColumnTranslator translator(2);
+
+    // The title, descending, as the only key: the list takes it at once.
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TFileListSortForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->SortComboBox(0)->currentText(), translator.GetCaption(container->SortLevel(0).ColumnId));
+      form->SortComboBox(0)->setCurrentText(translator.GetCaption("cn_title"));
+      form->DescendingButton(0)->setChecked(true);
+      form->SortComboBox(1)->setCurrentIndex(0);
+      form->SortComboBox(2)->setCurrentIndex(0);
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("SortingAction")->trigger();
+    EXPECT_EQ(TRegLumora().GetSort1(), "cn_title");
+    EXPECT_FALSE(TRegLumora().GetAsc1());
+    EXPECT_EQ(TRegLumora().GetSort2(), "");
+    EXPECT_EQ(shownTitles(), (QStringList{"Third", "Second", "First"}));
+
+    // The title column unticked and the list's own column file rewritten with it.
+    const QString own = container->ColumnFile();
+    ASSERT_FALSE(tree->header()->isSectionHidden(container->IndexOfColumn("cn_title")));
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TSelectColumnsDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->FileName(), own);
+      for (int row = 0; row < form->Rows()->rowCount(); ++row)
+        if (form->Rows()->item(row, 0)->data(Qt::UserRole).toString() == "cn_title")
+          form->Rows()->item(row, 0)->setCheckState(Qt::Unchecked);
+      form->grab().save(BinaryDir() + "/change-columns-window.png");
+      form->OKButton()->click();
+    });
+    module(Form).FindAction("actConfigureColumns")->trigger();
+    EXPECT_EQ(container->ColumnFile(), own);
+    const int title = container->IndexOfColumn("cn_title");
+    EXPECT_TRUE(title < 0 || tree->header()->isSectionHidden(title));
+    const QString titleLine = QString::fromUtf8(contents(own)).split('\n').filter("\"cn_title\"").value(0);
+    EXPECT_TRUE(titleLine.contains("visible=\"0\"")) << titleLine.toStdString();
   });
 }
 

@@ -1,4 +1,4 @@
-#include "tageditor/DialogButtonsUnit.h"
+#include "ui/DialogButtonsUnit.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,0 +1,82 @@
+#include "shell/ServiceRequestUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
+                             const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
+{
+  TServiceReply result;
+  if (!Url.isValid() || !ServiceAddressAllowed(Url)) {
+    result.Error = QStringLiteral("The service address \"%1\" is not allowed.").arg(Url.toString());
+    return result;
+  }
+  QNetworkAccessManager manager;
+  if (TL2Global *global = L2Global()) {
+    TLumoraSession &session = global->Session();
+    if (!session.ProxyAddress().isEmpty())
+      manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, session.ProxyAddress(), static_cast<quint16>(session.ProxyPort()),
+                                     session.ProxyUser(), session.ProxyPassword()));
+  }
+  QNetworkRequest request(Url);
+  request.setTransferTimeout(TimeoutMs);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  QNetworkReply *reply = Send(manager, request);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  if (!reply->isFinished())
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->error() == QNetworkReply::NoError && result.Status < 400) {
+    result.Ok = true;
+    result.Body = reply->readAll();
+  } else {
+    result.Error = reply->errorString();
+  }
+  reply->deleteLater();
+  return result;
+}
+
+} // namespace
+
+bool ServiceAddressAllowed(const QUrl &Url)
+{
+  if (Url.scheme() == QLatin1String("https"))
+    return true;
+  const QHostAddress host(Url.host());
+  return Url.scheme() == QLatin1String("http") &&
+         (host.isLoopback() || Url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
+}
+
+TServiceReply ServiceGet(const QUrl &Url, int TimeoutMs)
+{
+  return serviceRequest(Url, TimeoutMs, [](QNetworkAccessManager &Manager, const QNetworkRequest &Request) { return Manager.get(Request); });
+}
+
+TServiceReply ServicePost(const QUrl &Url, const QList<QPair<QString, QString>> &Fields, int TimeoutMs)
+{
+  return serviceRequest(Url, TimeoutMs, [&Fields](QNetworkAccessManager &Manager, const QNetworkRequest &Request) {
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : Fields) {
+      QHttpPart part;
+      part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+      part.setBody(value.toUtf8());
+      form->append(part);
+    }
+    QNetworkReply *reply = Manager.post(Request, form);
+    form->setParent(reply);
+    return reply;
+  });
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
+// The right-aligned "OK" (default, modal result 1) and "Cancel" (modal result 2) of the small
+// dialogs, named OKButton and CancelButton for the translation.
+QHBoxLayout *MakeOKCancelRow(QDialog *Dialog, QPushButton *&OKButton, QPushButton *&CancelButton);
