@@ -11,6 +11,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "ui/FormSettingsUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/XPThemeColorsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
@@ -28,9 +30,12 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -74,12 +79,101 @@ QIcon GlyphIcon(const QString &Glyph)
   return QIcon(pixmap);
 }
 
+// A value of the text table as spreadsheet programs write it: in double quotes, inner quotes
+// doubled, when it holds a TAB, a line break or a double quote.
+QString TableField(const QString &Value)
+{
+  if (!Value.contains(QLatin1Char('\t')) && !Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n')) &&
+      !Value.contains(QLatin1Char('"')))
+    return Value;
+  QString quoted = Value;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The lines of a text table, each split into its values; a quoted value may hold TABs, line
+// breaks and doubled quotes. A last empty line is no row.
+QList<QStringList> ParseTable(const QString &Text)
+{
+  QList<QStringList> lines;
+  QStringList values;
+  QString value;
+  bool quoted = false, atStart = true;
+  const auto endValue = [&] {
+    values << value;
+    value.clear();
+    atStart = true;
+  };
+  const auto endLine = [&] {
+    endValue();
+    lines << values;
+    values.clear();
+  };
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (quoted) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('"')) {
+          value += c;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        value += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"') && atStart) {
+      quoted = true;
+      atStart = false;
+    } else if (c == QLatin1Char('\t')) {
+      endValue();
+    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (c == QLatin1Char('\r') && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
+        ++i;
+      endLine();
+    } else {
+      value += c;
+      atStart = false;
+    }
+  }
+  if (!value.isEmpty() || !values.isEmpty() || quoted)
+    endLine();
+  return lines;
+}
+
 bool IsComboKind(quint8 Kind)
 {
   return Kind == ckRating || Kind == ckQuality || Kind == ckReleaseType || Kind == ckObscure;
 }
 
 } // namespace
+
+QWidget *MakeGridHostPanel(QWidget *Parent)
+{
+  auto *panel = new QWidget(Parent);
+  panel->setObjectName(QStringLiteral("BottomPanel"));
+  panel->setAutoFillBackground(true);
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, ToQColor(GetLumoraStyleManager().DockLightColor));
+  panel->setPalette(colours);
+  return panel;
+}
+
+QToolButton *AddGridSplitButton(QToolBar *Bar, QAction *Main, const QList<QAction *> &Others)
+{
+  auto *button = new QToolButton(Bar);
+  button->setDefaultAction(Main);
+  auto *menu = new QMenu(button);
+  for (QAction *action : Others)
+    menu->addAction(action);
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setToolButtonStyle(Bar->toolButtonStyle());
+  Bar->addWidget(button);
+  return button;
+}
 
 // ============================================================================ model
 
@@ -129,6 +223,25 @@ void TDataEnterModel::AppendRow()
   beginInsertRows({}, row, row);
   FRows.append(QList<QVariant>(kGridCellCount));
   endInsertRows();
+}
+
+void TDataEnterModel::AppendRows(int Count)
+{
+  if (Count <= 0)
+    return;
+  const int row = static_cast<int>(FRows.size());
+  beginInsertRows({}, row, row + Count - 1);
+  FRows.reserve(row + Count);
+  for (int i = 0; i < Count; ++i)
+    FRows.append(QList<QVariant>(kGridCellCount));
+  endInsertRows();
+}
+
+void TDataEnterModel::SetRows(const QList<QList<QVariant>> &Rows)
+{
+  beginResetModel();
+  FRows = Rows;
+  endResetModel();
 }
 
 void TDataEnterModel::RemoveRowAt(int Row)
@@ -386,6 +499,17 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   AutoSortOrderAction->setCheckable(true);
   AutoSortOrderAction->setChecked(FormSettings().GetAutoSetSortOrder());
   connect(AutoSortOrderAction, &QAction::toggled, this, [](bool On) { FormSettings().SetAutoSetSortOrder(On); });
+  SaveID3v1Action = makeAction("SaveID3v1Action", QStringLiteral("Save ID3v1 tags"));
+  SaveID3v1Action->setCheckable(true);
+  SaveID3v1Action->setChecked(FormSettings().GetSaveID31());
+  connect(SaveID3v1Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveID31(On); });
+  SaveLyrics3Action = makeAction("SaveLyrics3Action", QStringLiteral("Save Lyrics3v2 tags"));
+  SaveLyrics3Action->setCheckable(true);
+  SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
+  connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
+  UndoAction = makeAction("UndoAction", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  UndoAction->setEnabled(false);
+  connect(UndoAction, &QAction::triggered, this, &TDataEnterFrame::UndoActionExecute);
   // Detecting the tempo of a row's file belongs to the modes whose rows are files.
   GetBPMAction->setEnabled(false);
   AutoTrackAction->setEnabled(false);
@@ -417,10 +541,16 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   QMenu *excel = FContextMenu->addMenu(QStringLiteral("Excel"));
   excel->addAction(PasteFromClipboardAction);
   excel->addAction(CopyToExcelAction);
+  FContextMenu->addSeparator();
+  FContextMenu->addAction(UndoAction);
   connect(FGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &Pos) { FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos)); });
 
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
+  connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
   connect(FModel, &TDataEnterModel::CellEdited, this, &TDataEnterFrame::cellEdited);
 }
 
@@ -588,6 +718,8 @@ void TDataEnterFrame::focusChanged()
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
+  if (focusedRow() >= 0 && FOnSelectionChange)
+    FOnSelectionChange();
 }
 
 void TDataEnterFrame::setSortOrderOf(int Row, int Column, const QString &Text)
@@ -648,6 +780,7 @@ void TDataEnterFrame::ApplyFocusedValue(bool Down)
   const int source = selected.size() >= 2 ? selected.first() : focusedRow();
   if (source < 0)
     return;
+  TakeSnapshot();
   const QVariant value = FModel->Cell(source, column);
   const bool artist = FModel->Columns().at(column).FieldId == QLatin1String("cn_artist");
   for (const int row : targetRows(Down)) {
@@ -667,6 +800,7 @@ void TDataEnterFrame::AutoTrack(bool Down)
   const int column = focusedColumn();
   if (column < 0 || FModel->ColumnKind(column) != ckNumber)
     return;
+  TakeSnapshot();
   int number = 0;
   for (const int row : targetRows(Down))
     FModel->SetCell(row, column, ++number);
@@ -742,6 +876,8 @@ QString TDataEnterFrame::TextTable(int Choice) const
       for (int column = 0; column < FModel->columnCount(); ++column)
         values << valueText(row, column);
     }
+    for (QString &value : values)
+      value = TableField(value);
     text += values.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
   }
   return text;
@@ -756,9 +892,7 @@ void TDataEnterFrame::CopyToExcel(int Choice)
 void TDataEnterFrame::PasteTable(bool FromStart)
 {
   EndCellEdit();
-  QStringList lines = QApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  if (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();
+  const QList<QStringList> lines = ParseTable(QApplication::clipboard()->text());
   if (lines.isEmpty()) {
     MessageDlg(QStringLiteral("No compatible data in clipboard."), mtError, mbOK);
     return;
@@ -768,10 +902,9 @@ void TDataEnterFrame::PasteTable(bool FromStart)
   const int firstColumn = FromStart ? 0 : focusedColumn();
   if (row < 0 || row >= RowCount() || firstColumn < 0)
     return;
-  for (const QString &line : std::as_const(lines)) {
+  for (const QStringList &values : std::as_const(lines)) {
     if (row >= RowCount())
       break;
-    const QStringList values = line.split(QLatin1Char('\t'));
     for (int k = 0; k < values.size() && firstColumn + k < FModel->columnCount(); ++k)
       pasteValue(row, firstColumn + k, values.at(k));
     ++row;
@@ -785,6 +918,68 @@ void TDataEnterFrame::ApplyDownActionExecute() { ApplyFocusedValue(true); }
 void TDataEnterFrame::AutoTrackActionExecute() { AutoTrack(false); }
 void TDataEnterFrame::AutoTrackDownActionExecute() { AutoTrack(true); }
 void TDataEnterFrame::PasteFromClipboardActionExecute() { PasteTable(false); }
+void TDataEnterFrame::UndoActionExecute() { Undo(); }
+
+void TDataEnterFrame::TakeSnapshot()
+{
+  FSnapshot = FModel->Rows();
+  UndoAction->setEnabled(true);
+}
+
+void TDataEnterFrame::Undo()
+{
+  EndCellEdit();
+  if (!FSnapshot)
+    return;
+  // Rows added or removed since the snapshot: the rows that are there take their own cells back.
+  QList<QList<QVariant>> rows = *FSnapshot;
+  if (rows.size() != RowCount()) {
+    QList<QList<QVariant>> current = FModel->Rows();
+    for (int row = 0; row < current.size() && row < rows.size(); ++row)
+      current[row] = rows.at(row);
+    rows = current;
+  }
+  const QModelIndex current = FGrid->currentIndex();
+  FModel->SetRows(rows);
+  if (current.isValid())
+    FGrid->setCurrentIndex(FModel->index(std::min(current.row(), RowCount() - 1), current.column()));
+}
+
+quint8 TDataEnterFrame::GetAverageRating() const
+{
+  const int column = IndexOfColumn(QStringLiteral("cn_rating"));
+  if (column < 0)
+    return 0;
+  qint64 sum = 0;
+  int count = 0;
+  for (int row = 0; row < RowCount(); ++row)
+    if (const int rating = FModel->Cell(row, column).toInt(); rating > 0) {
+      sum += rating;
+      ++count;
+    }
+  if (count == 0)
+    return 0;
+  double stars = double(sum) / count / 51.0;
+  const double whole = std::trunc(stars);
+  const double fraction = stars - whole;
+  stars = fraction >= 0.75 ? whole + 1 : (fraction >= 0.25 ? whole + 0.5 : whole);
+  return static_cast<quint8>(std::trunc(std::min(stars, 5.0) * 51.0));
+}
+
+bool TDataEnterFrame::HasDifferentArtists() const
+{
+  std::optional<QString> first;
+  for (int row = 0; row < RowCount(); ++row) {
+    const QString artist = GetCellText(QStringLiteral("cn_artist"), row);
+    if (!first) {
+      if (!artist.isEmpty())
+        first = artist;
+    } else if (artist != *first) {
+      return true;
+    }
+  }
+  return false;
+}
 
 void TDataEnterFrame::CopyToExcelActionExecute()
 {
@@ -801,133 +996,3 @@ void TDataEnterFrame::CopyToExcelActionExecute()
   CopyToExcel(choices.size() == 1 ? 3 : static_cast<int>(choices.indexOf(choice)) + 1);
 }
 
-// ---------------------------------------------------------------------------- into tags
-
-void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
-                                          const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
-{
-  const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), Row); };
-  const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), Row); };
-  // A cell without value: the setters take -1 for "no number".
-  const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
-
-  // The texts of the track-field table as the grid holds them; the displayed artist and the
-  // comment are derived in the track row but edited here as plain texts. In keep mode a locked or
-  // empty cell leaves the file's value; the sort orders follow below.
-  struct TTextField
-  {
-    const char *Id;
-    int Lock;
-    void (TVXAAudioFile::*Set)(const QString &);
-  };
-  static const TTextField texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, Lock, &TVXAAudioFile::Set##Property},
-#include "core/TrackFieldTable.def"
-    {"cn_artist", 11, &TVXAAudioFile::SetArtist},
-    {"cn_comment", 0, &TVXAAudioFile::SetComment},
-  };
-  for (const TTextField &field : texts) {
-    if (field.Set == &TVXAAudioFile::SetAlbumArtistSortOrder)
-      continue;
-    const QString value = text(field.Id);
-    if (field.Lock < 0 || !KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
-      (AudioFile.*field.Set)(value);
-  }
-
-  TMultipleArtists artists;
-  artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
-  AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
-
-  struct TSortOrder
-  {
-    const char *Id;
-    QString (TVXAAudioFile::*Source)() const;
-    void (TVXAAudioFile::*Set)(const QString &);
-  };
-  static const TSortOrder sortOrders[] = {
-    {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
-    {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
-    {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
-    {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
-  };
-  for (const TSortOrder &field : sortOrders) {
-    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
-      (AudioFile.*field.Set)(text(field.Id));
-    else if (AutoSortOrderAction->isChecked())
-      (AudioFile.*field.Set)(SortName((AudioFile.*field.Source)()));
-  }
-
-  // A year keeps the month and day the file's date of that field has.
-  const auto date = [](int Year, const TTagDateTime &Current) {
-    TTagDateTime d;
-    d.Year = Year;
-    d.Month = Current.Month;
-    d.Day = Current.Day;
-    d.Hour = d.Minute = d.Second = 0;
-    return d;
-  };
-  AudioFile.SetRecordingYear(date(number("cn_recyear"), AudioFile.GetRecordingYear()));
-  AudioFile.SetOriginalReleaseYear(date(number("cn_orgyear"), AudioFile.GetOriginalReleaseYear()));
-  if (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1))
-    AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
-
-  if (!(LockedFields[1] && FMode != demFiles)) {
-    AudioFile.SetTrackNumber(countOf("cn_currenttrack"));
-    AudioFile.SetTrackCount(countOf("cn_totaltracks"));
-  }
-  AudioFile.SetDiscNumber(countOf("cn_currentcd"));
-  AudioFile.SetDiscCount(countOf("cn_totalcds"));
-
-  const int bpm = number("cn_bpm");
-  if (!KeepMode)
-    AudioFile.SetBPM(bpm >= 1 ? QString::number(bpm) : QString());
-  else if (!LockedFields[7] && bpm >= 1)
-    AudioFile.SetBPM(QString::number(bpm));
-
-  AudioFile.SetObscure(std::max(number("cn_obscure"), 0));
-  AudioFile.SetRating(std::clamp(number("cn_rating"), 0, 255));
-  AudioFile.SetQuality(static_cast<quint8>(std::clamp(number("cn_quality"), 0, 255)));
-  AudioFile.SetReleaseType(std::max(number("cn_releasetype"), 0));
-
-  const QString path = text("cn_path");
-  const QString name = text("cn_filename");
-  Record.FileName = path.isEmpty() ? name : LumoraPaths::WithSlash(path) + name;
-  Record.SongLength = std::max(number("cn_length"), 0);
-  if (FMode == demAudioCDItems) {
-    Record.Bitrate = 1411;
-    Record.Frequency = 44100;
-  } else {
-    // A grid without these columns stores no bitrate rather than -1.
-    Record.Bitrate = std::max(number("cn_bitrate"), 0);
-    Record.Frequency = std::max(number("cn_frequency"), 0);
-  }
-}
-
-std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                                                  std::function<void(const TAddFilesResult &)> OnFinished)
-{
-  EndCellEdit();
-  if (RowCount() == 0)
-    return std::nullopt;
-  TVXAAudioFile audioFile;
-  TAddCustomDBItemHelper record;
-  const TLockedFields none{};
-  QStringList tagFiles;
-  TAddCustomItemList items;
-  const QString tempFolder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
-  try {
-    for (int row = 0; row < RowCount(); ++row) {
-      audioFile.ClearTags(true, true, true, true, true);
-      WriteRowToAudioFile(row, audioFile, true, none, record);
-      items.emplace_back(record);
-      const QString tagFile = tempFolder + TL2Global::NewGUIDString() + QStringLiteral(".ID32");
-      audioFile.SaveID3v2TagToFile(tagFile);
-      tagFiles << tagFile;
-    }
-  } catch (...) {
-    for (const QString &file : std::as_const(tagFiles))
-      QFile::remove(file);
-    throw;
-  }
-  return Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
-}

@@ -20,7 +20,9 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class TAlbumDetailUpdateDataModule;
 class TManagementDataModule;
+class TToolFileList;
 class TObscureTypeFields;
 class TQualityTypeFields;
 class TReleaseTypeFields;
@@ -63,6 +65,8 @@ public:
   QVariant Cell(int Row, int Index) const;
   void SetCell(int Row, int Index, const QVariant &Value);
   void AppendRow();
+  // Appends Count empty rows at once.
+  void AppendRows(int Count);
   void RemoveRowAt(int Row);
   void ClearRows();
 
@@ -72,6 +76,10 @@ public:
   bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+  // Every cell of every row, and putting such a copy back (the undo snapshot).
+  QList<QList<QVariant>> Rows() const { return FRows; }
+  void SetRows(const QList<QList<QVariant>> &Rows);
 
   // The text a cell shows.
   QString DisplayText(int Row, int Column) const;
@@ -111,6 +119,14 @@ private:
   mutable QWidget *FEditor = nullptr;
 };
 
+class QToolBar;
+class QToolButton;
+
+// For the windows around a grid: the panel below it in the style's panel colour, and a split
+// button (the action, with the others in its menu).
+QWidget *MakeGridHostPanel(QWidget *Parent);
+QToolButton *AddGridSplitButton(QToolBar *Bar, QAction *Main, const QList<QAction *> &Others);
+
 class TDataEnterFrame : public QWidget
 {
   Q_OBJECT
@@ -140,6 +156,15 @@ public:
   bool SetCellInteger(const QString &FieldId, int Value, bool OnlyShown, int Row);
   int RowCount() const;
 
+  // ---- Row queries
+  // The average of the rated rows, rounded to half stars; 0 without rated rows.
+  quint8 GetAverageRating() const;
+  // Whether a row's artist differs from the first artist met (an empty one before it is not met).
+  bool HasDifferentArtists() const;
+  // The attached file list's name of the focused row, else the row's path and file name cells.
+  QString GetFocusedFileName() const;
+  int GetFocusedIndex() const { return focusedRow(); }
+
   // ---- Rows and tools
   void AddTrack();
   void RemoveSelectedTracks();
@@ -153,6 +178,28 @@ public:
   // Pastes a text table from the clipboard: from the first row and column, or from the first
   // selected row and the focused column.
   void PasteTable(bool FromStart);
+  // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
+  void TakeSnapshot();
+  void Undo();
+  bool HasSnapshot() const { return FSnapshot.has_value(); }
+
+  // ---- Files: row i belongs to item i of the attached list (not owned)
+  void SetFileList(TToolFileList *Files) { FFileList = Files; }
+  TToolFileList *FileList() const { return FFileList; }
+  // The collection the spreadsheet apply writes, and the regrouping of albums after it.
+  void SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate);
+  // A running tag writer is paused through these while the apply rewrites the rows.
+  void SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume);
+  // Fired when the focused row changes.
+  void SetOnSelectionChange(std::function<void()> Handler) { FOnSelectionChange = std::move(Handler); }
+  // One row per item of Files, each filled from its file (or, for an item whose file is not
+  // there, from the collection); a progress window shows while they load.
+  void LoadFilesIntoRows(TToolFileList &Files);
+  void LoadFileIntoRow(int Item, int Row);
+  // Writes every row into its item's pending tag files, rewrites the collection's rows from them
+  // in one transaction and marks the items for the tag writer. False, with the message shown and
+  // nothing in the collection changed, when a file could not be read.
+  bool ApplyToFiles();
 
   // ---- Rows into tags and into the collection
   // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
@@ -181,6 +228,9 @@ public:
   QAction *PasteFromClipboardAction;
   QAction *GetBPMAction;
   QAction *AutoSortOrderAction;
+  QAction *SaveID3v1Action;
+  QAction *SaveLyrics3Action;
+  QAction *UndoAction;
   QMenu *FN2TTBXSubmenuItem;
 
 public slots:
@@ -192,6 +242,7 @@ public slots:
   void AutoTrackDownActionExecute();
   void CopyToExcelActionExecute();
   void PasteFromClipboardActionExecute();
+  void UndoActionExecute();
 
 private:
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
@@ -206,6 +257,8 @@ private:
   void setSortOrderOf(int Row, int Column, const QString &Text);
   QString valueText(int Row, int Column) const;
   void pasteValue(int Row, int Column, const QString &Value);
+  bool isDatabaseItem(int Item) const;
+  void applyRow(int Row, const QString &FileName);
 
   TDataEnterModel *FModel;
   TDataEnterDelegate *FDelegate;
@@ -216,4 +269,9 @@ private:
   quint8 FTemplateKind = 0;
   QPushButton *FCancelButton = nullptr;
   QList<int> FRemovedIds;
+  std::optional<QList<QList<QVariant>>> FSnapshot;
+  TToolFileList *FFileList = nullptr;
+  TManagementDataModule *FManagement = nullptr;
+  TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;
+  std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
 };

@@ -234,3 +234,120 @@ print(json.dumps({k: str(t[k]) for k in ("TIT2", "TPE1", "TRCK", "TSOP") if k in
   EXPECT_EQ(read.value(QStringLiteral("comment")).toArray().size(), 1) << "keep mode leaves the comment the row does not hold: "
                                                                        << out.toStdString();
 }
+
+namespace {
+
+// A grid with a comment column, for texts that hold TABs and line breaks.
+class DataEnterFrameTableTest : public DataEnterFrameTest
+{
+protected:
+  void SetUp() override
+  {
+    DataEnterFrameTest::SetUp();
+    // The first grid writes its columns back when it goes.
+    Frame.reset();
+    lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                                   ColumnLine("cn_title", "100", true) + ColumnLine("cn_comment", "100", true) +
+                                                     ColumnLine("cn_releasetype", "60", true) + ColumnLine("cn_length", "60", true) +
+                                                     ColumnLine("cn_obscure", "60", true) + ColumnLine("cn_currenttrack", "30", true))
+                                          .toUtf8());
+    Frame = std::make_unique<TDataEnterFrame>();
+    Frame->LoadColumnTemplate(Template, gtkCustomItems);
+    Frame->SetUsageMode(demCustomItems);
+    AddRows(3);
+    const QStringList comments = {QStringLiteral("tab\there"), QStringLiteral("two\r\nlines and \"quotes\""), QString()};
+    for (int row = 0; row < 3; ++row) {
+      Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song %1").arg(row + 1), false, row);
+      Frame->SetCellText(QStringLiteral("cn_comment"), comments.at(row), false, row);
+      Frame->SetCellInteger(QStringLiteral("cn_releasetype"), row + 2, false, row);
+      Frame->SetCellInteger(QStringLiteral("cn_length"), 100 + row, false, row);
+      Frame->Model()->SetCell(row, Frame->IndexOfColumn(QStringLiteral("cn_obscure")), 51 * (row + 1));
+    }
+  }
+  QList<QList<QVariant>> Cells() const { return Frame->Model()->Rows(); }
+};
+
+} // namespace
+
+TEST_F(DataEnterFrameTableTest, TextsWithTabsAndLineBreaksReachASpreadsheetAndComeBack)
+{
+  Frame->CopyToExcel(3);
+  const QString table = QApplication::clipboard()->text();
+  const char *script = R"PY(
+import sys, csv, io, json
+rows = list(csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter='\t'))
+print(json.dumps(rows))
+)PY";
+  const QString tableFile = Folder + QStringLiteral("/table.txt");
+  lumora::test::WriteFile(tableFile, table.toUtf8());
+  QByteArray out, err;
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), tableFile},
+                                     &out, &err),
+            0)
+    << err.toStdString();
+  const QJsonArray rows = QJsonDocument::fromJson(out).array();
+  ASSERT_EQ(rows.size(), 3) << out.toStdString();
+  EXPECT_EQ(rows.at(0).toArray().at(1).toString(), QStringLiteral("tab\there"));
+  EXPECT_EQ(rows.at(1).toArray().at(1).toString(), QStringLiteral("two\r\nlines and \"quotes\""));
+  EXPECT_EQ(rows.at(2).toArray().at(0).toString(), QStringLiteral("Song 3"));
+
+  const QList<QList<QVariant>> before = Cells();
+  for (int row = 0; row < 3; ++row)
+    for (const char *id : {"cn_title", "cn_comment"})
+      Frame->Model()->SetCell(row, Frame->IndexOfColumn(QLatin1String(id)), QString());
+  Frame->PasteTable(true);
+  for (int row = 0; row < 3; ++row)
+    for (const char *id : {"cn_title", "cn_comment", "cn_length", "cn_releasetype"})
+      EXPECT_EQ(Frame->GetCellText(QLatin1String(id), row), before.at(row).at(Frame->IndexOfColumn(QLatin1String(id))).toString())
+        << id << " of row " << row;
+}
+
+TEST_F(DataEnterFrameTableTest, UndoPutsBackEveryCellAndLeavesTheClipboardAlone)
+{
+  QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+  const QList<QList<QVariant>> before = Cells();
+  Focus(0, "cn_comment");
+  Frame->ApplyFocusedValue(true);
+  Focus(0, "cn_currenttrack");
+  Frame->AutoTrack(false);
+  ASSERT_NE(Cells(), before);
+  Frame->Undo();
+  Frame->Undo();
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_comment"), 1), QStringLiteral("tab\there")) << "the snapshot before the last change";
+  // One snapshot: the one taken before the apply is gone; take it again.
+  Frame->Model()->SetRows(before);
+  Focus(0, "cn_comment");
+  Frame->ApplyFocusedValue(true);
+  Frame->Undo();
+  EXPECT_EQ(Cells(), before);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+}
+
+TEST_F(DataEnterFrameTest, RowQueriesAverageTheRatingsAndCompareTheArtists)
+{
+  struct TRatingCase
+  {
+    QList<int> Ratings;
+    int Average;
+  };
+  for (const TRatingCase &c : {TRatingCase{{51, 102}, 76}, TRatingCase{{255, 229}, 229}, TRatingCase{{0, 0}, 0}}) {
+    Frame->Model()->ClearRows();
+    AddRows(static_cast<int>(c.Ratings.size()));
+    for (int row = 0; row < c.Ratings.size(); ++row)
+      Frame->Model()->SetCell(row, Frame->IndexOfColumn(QStringLiteral("cn_rating")), c.Ratings.at(row));
+    EXPECT_EQ(Frame->GetAverageRating(), c.Average);
+  }
+  struct TArtistCase
+  {
+    QStringList Artists;
+    bool Different;
+  };
+  for (const TArtistCase &c : {TArtistCase{{"", "A", "A"}, false}, TArtistCase{{"A", "A", ""}, true}, TArtistCase{{}, false},
+                               TArtistCase{{"A", "B"}, true}}) {
+    Frame->Model()->ClearRows();
+    AddRows(static_cast<int>(c.Artists.size()));
+    for (int row = 0; row < c.Artists.size(); ++row)
+      Frame->Model()->SetCell(row, Frame->IndexOfColumn(QStringLiteral("cn_artist")), c.Artists.at(row));
+    EXPECT_EQ(Frame->HasDifferentArtists(), c.Different) << c.Artists.join(',').toStdString();
+  }
+}
