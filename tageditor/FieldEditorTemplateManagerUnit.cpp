@@ -27,15 +27,20 @@ constexpr TColumnCaption kCaptions[] = {
 };
 
 // The id of the root element, or nothing when the file holds no readable document.
+std::optional<QString> RootIdOf(QXmlStreamReader &Xml)
+{
+  while (Xml.readNextStartElement())
+    return Xml.attributes().value(QLatin1String("id")).toString();
+  return std::nullopt;
+}
+
 std::optional<QString> RootId(const QString &FileName)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return std::nullopt;
   QXmlStreamReader xml(&file);
-  while (xml.readNextStartElement())
-    return xml.attributes().value(QLatin1String("id")).toString();
-  return std::nullopt;
+  return RootIdOf(xml);
 }
 
 QList<TGridColumn> ReadColumns(QXmlStreamReader &Xml)
@@ -87,13 +92,27 @@ QString TFieldEditorTemplateManager::DefaultResource(quint8 Kind)
 void TFieldEditorTemplateManager::EnsureTemplate(const QString &FileName, quint8 Kind)
 {
   const std::optional<QString> id = RootId(FileName);
-  if (id && *id == GetTemplateId(Kind))
+  const QString wanted = GetTemplateId(Kind);
+  if (id && *id == wanted)
     return;
   const QString resource = DefaultResource(Kind);
   if (resource.isEmpty())
     return;
   QDir().mkpath(QFileInfo(FileName).absolutePath());
-  if (!LumoraFileOps::ReplaceFileContents(FileName, BuiltinTemplateText(resource)))
+  // The user's column set that could not be read stays beside the default.
+  if (QFileInfo::exists(FileName)) {
+    const QString backup = FileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::copy(FileName, backup))
+      LogMessage(QStringLiteral("The column template \"%1\" could not be kept as \"%2\".").arg(FileName, backup), llError);
+  }
+  // The default of another kind (custom items share the audio-CD columns) carries this kind's id,
+  // so that the next load takes it as it is.
+  QByteArray text = BuiltinTemplateText(resource);
+  QXmlStreamReader xml(text);
+  if (const std::optional<QString> own = RootIdOf(xml); own && *own != wanted)
+    text.replace(QStringLiteral("id=\"%1\"").arg(*own).toUtf8(), QStringLiteral("id=\"%1\"").arg(wanted).toUtf8());
+  if (!LumoraFileOps::ReplaceFileContents(FileName, text))
     LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FileName), llError);
 }
 
