@@ -5,6 +5,7 @@
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -142,6 +144,16 @@ QList<QStringList> ParseTable(const QString &Text)
     endLine();
   return lines;
 }
+
+// A cell editor's request to its grid frame, posted so that it runs after the editor's own key
+// handling: end the edit and move (0 stay, 1 down, 2 up) or, with -1, cancel it.
+class TDataEnterEditEvent : public QEvent
+{
+public:
+  static inline const QEvent::Type Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 0x6E0));
+  explicit TDataEnterEditEvent(int MoveTo) : QEvent(Type), Move(MoveTo) {}
+  int Move;
+};
 
 bool IsComboKind(quint8 Kind)
 {
@@ -380,13 +392,17 @@ QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionVie
     editor = line;
   }
   FEditor = editor;
+  if (editor)
+    emit EditorOpened(editor);
   return editor;
 }
 
 void TDataEnterDelegate::destroyEditor(QWidget *Editor, const QModelIndex &Index) const
 {
-  if (Editor == FEditor)
+  if (Editor == FEditor) {
     FEditor = nullptr;
+    emit EditorClosed();
+  }
   QStyledItemDelegate::destroyEditor(Editor, Index);
 }
 
@@ -433,6 +449,32 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
     if (hours >= 0 && minutes >= 0 && seconds >= 0)
       Model->setData(Index, hours * 3600 + minutes * 60 + seconds, Qt::EditRole);
   }
+}
+
+bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
+{
+  if (Event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(Event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter || key->key() == Qt::Key_Escape) {
+      // The grid frame ends the edit once this key's handling is over.
+      QObject *frame = Editor;
+      while (frame && frame->objectName() != QLatin1String("DataEnterFrame"))
+        frame = frame->parent();
+      if (frame) {
+        const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
+        QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
+        return true;
+      }
+    }
+  }
+  return QStyledItemDelegate::eventFilter(Editor, Event);
+}
+
+void TDataEnterDelegate::CancelEdit()
+{
+  if (QWidget *editor = FEditor)
+    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void TDataEnterDelegate::EndEdit()
@@ -507,6 +549,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   SaveLyrics3Action->setCheckable(true);
   SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
   connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
+  createToolActions();
   UndoAction = makeAction("UndoAction", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   UndoAction->setEnabled(false);
   connect(UndoAction, &QAction::triggered, this, &TDataEnterFrame::UndoActionExecute);
@@ -531,6 +574,15 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FContextMenu->addAction(AutoTrackAction);
   FContextMenu->addAction(AutoTrackDownAction);
   FContextMenu->addSeparator();
+  QMenu *extract = FContextMenu->addMenu(QStringLiteral("Extract"));
+  extract->setObjectName(QStringLiteral("ExtractSubmenu"));
+  extract->addAction(ExtractRemixAction);
+  extract->addAction(ExtractSubtitleAction);
+  extract->addSeparator();
+  extract->addAction(ExtractArtistTitleAction);
+  extract->addAction(ExtractArtistTitleSlashAction);
+  extract->addAction(ExtractTitleArtistAction);
+  extract->addAction(ExtractTitleArtistSlashAction);
   FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
   FContextMenu->addAction(GetBPMAction);
@@ -542,6 +594,9 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   excel->addAction(PasteFromClipboardAction);
   excel->addAction(CopyToExcelAction);
   FContextMenu->addSeparator();
+  FContextMenu->addAction(CopyAction);
+  FContextMenu->addAction(PasteAction);
+  FContextMenu->addAction(CutAction);
   FContextMenu->addAction(UndoAction);
   connect(FGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &Pos) { FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos)); });
@@ -552,6 +607,9 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
       FOnSelectionChange();
   });
   connect(FModel, &TDataEnterModel::CellEdited, this, &TDataEnterFrame::cellEdited);
+  connect(FDelegate, &TDataEnterDelegate::EditorOpened, this, &TDataEnterFrame::editorOpened);
+  connect(FDelegate, &TDataEnterDelegate::EditorClosed, this, &TDataEnterFrame::editorClosed);
+  FGrid->installEventFilter(this);
 }
 
 TDataEnterFrame::~TDataEnterFrame()
@@ -625,6 +683,74 @@ void TDataEnterFrame::SetUsageMode(quint8 Mode)
 }
 
 void TDataEnterFrame::EndCellEdit() { FDelegate->EndEdit(); }
+
+void TDataEnterFrame::liftShortcuts(bool Lifted)
+{
+  if (Lifted) {
+    if (!FLiftedShortcuts.isEmpty())
+      return;
+    for (QAction *action : {CopyAction, PasteAction, CutAction, UndoAction}) {
+      FLiftedShortcuts.append({action, action->shortcut()});
+      action->setShortcut({});
+    }
+    return;
+  }
+  for (const auto &[action, keys] : std::as_const(FLiftedShortcuts))
+    action->setShortcut(keys);
+  FLiftedShortcuts.clear();
+}
+
+void TDataEnterFrame::editorOpened(QWidget *Editor)
+{
+  liftShortcuts(true);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetActiveEditControl(Editor);
+}
+
+void TDataEnterFrame::editorClosed()
+{
+  liftShortcuts(false);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetActiveEditControl(nullptr);
+}
+
+void TDataEnterFrame::endEditAndMove(int Move)
+{
+  const QModelIndex current = FGrid->currentIndex();
+  if (Move < 0)
+    FDelegate->CancelEdit();
+  else
+    EndCellEdit();
+  FGrid->setFocus();
+  if (Move <= 0 || !current.isValid())
+    return;
+  const QList<int> selected = selectedRows();
+  const int from = selected.isEmpty() ? current.row() : selected.first();
+  const int to = Move == 1 ? from + 1 : from - 1;
+  if (to < 0 || to >= RowCount())
+    return;
+  FGrid->selectionModel()->setCurrentIndex(FModel->index(to, current.column()),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TDataEnterFrame::event(QEvent *Event)
+{
+  if (Event->type() == TDataEnterEditEvent::Type) {
+    endEditAndMove(static_cast<TDataEnterEditEvent *>(Event)->Move);
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FGrid && Event->type() == QEvent::KeyPress && !FDelegate->OpenEditor() &&
+      static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete) {
+    ClearSelectedCells();
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
 
 // ---------------------------------------------------------------------------- cells
 
@@ -718,6 +844,7 @@ void TDataEnterFrame::focusChanged()
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
+  ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
   if (focusedRow() >= 0 && FOnSelectionChange)
     FOnSelectionChange();
 }
@@ -833,13 +960,17 @@ void TDataEnterFrame::pasteValue(int Row, int Column, const QString &Value)
   case ckText: FModel->SetCell(Row, Column, Value); break;
   case ckNumber: FModel->SetCell(Row, Column, ok ? number : -1); break;
   case ckRating:
+    // A star step; anything else is no rating.
+    FModel->SetCell(Row, Column, ok && number >= 1 && number <= 10 ? H::RatingToByteValue(number) : 0);
+    break;
   case ckObscure:
     if (ok && number >= 0 && number <= 10)
       FModel->SetCell(Row, Column, H::RatingToByteValue(number));
     break;
   case ckQuality:
-    if (ok && number >= 0 && number <= 5)
-      FModel->SetCell(Row, Column, number);
+    // 0 to 5; a larger number is no quality, a negative one or no number leaves the cell.
+    if (ok && number >= 0)
+      FModel->SetCell(Row, Column, number <= 5 ? number : 0);
     break;
   case ckReleaseType:
     if (ok && number >= 0 && number < TReleaseTypeFields::GetCount())

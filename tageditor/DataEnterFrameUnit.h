@@ -114,6 +114,16 @@ public:
   QWidget *OpenEditor() const { return FEditor; }
   // Stores the open editor's value and closes it.
   void EndEdit();
+  // Closes the open editor; the cell keeps its value.
+  void CancelEdit();
+
+signals:
+  void EditorOpened(QWidget *Editor) const;
+  void EditorClosed() const;
+
+protected:
+  // Enter, Shift+Enter and Ctrl+Enter end the edit and move down, up or nowhere; Escape cancels.
+  bool eventFilter(QObject *Editor, QEvent *Event) override;
 
 private:
   mutable QWidget *FEditor = nullptr;
@@ -178,6 +188,20 @@ public:
   // Pastes a text table from the clipboard: from the first row and column, or from the first
   // selected row and the focused column.
   void PasteTable(bool FromStart);
+  // ---- Single cells through the clipboard: the focused column of the focused row (Copy, Cut), or
+  // of every selected row (Paste)
+  void CopyCell();
+  void CutCell();
+  void PasteCell();
+  // Delete: the focused column's cell of every selected row is emptied.
+  void ClearSelectedCells();
+  // Splits the focused column's text of every selected row at the first Separator: artist before
+  // and title after it, or the other way round with TitleFirst.
+  void ExtractArtistTitle(const QString &Separator, bool TitleFirst);
+  // Moves the first complete bracketed part ("(...)", else "[...]") of the focused column's text
+  // into TargetId; a second run takes the next one.
+  void ExtractBracketedPart(const QString &TargetId);
+
   // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
   void TakeSnapshot();
   void Undo();
@@ -231,6 +255,16 @@ public:
   QAction *SaveID3v1Action;
   QAction *SaveLyrics3Action;
   QAction *UndoAction;
+  QAction *CopyAction;
+  QAction *PasteAction;
+  QAction *CutAction;
+  QAction *UseCapitalizerAction;
+  QAction *ExtractRemixAction;
+  QAction *ExtractSubtitleAction;
+  QAction *ExtractArtistTitleAction;
+  QAction *ExtractArtistTitleSlashAction;
+  QAction *ExtractTitleArtistAction;
+  QAction *ExtractTitleArtistSlashAction;
   QMenu *FN2TTBXSubmenuItem;
 
 public slots:
@@ -243,6 +277,10 @@ public slots:
   void CopyToExcelActionExecute();
   void PasteFromClipboardActionExecute();
   void UndoActionExecute();
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  bool event(QEvent *Event) override;
 
 private:
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
@@ -258,6 +296,14 @@ private:
   QString valueText(int Row, int Column) const;
   void pasteValue(int Row, int Column, const QString &Value);
   bool isDatabaseItem(int Item) const;
+  void createToolActions();
+  // While a cell editor is open the editor takes Copy, Paste, Cut and Undo keys.
+  void liftShortcuts(bool Lifted);
+  void editorOpened(QWidget *Editor);
+  void editorClosed();
+  // Ends the edit and moves: 0 stays, 1 the row below, 2 the row above.
+  void endEditAndMove(int Move);
+  QString corrected(const QString &Text) const;
   void applyRow(int Row, const QString &FileName);
 
   TDataEnterModel *FModel;
@@ -270,6 +316,7 @@ private:
   QPushButton *FCancelButton = nullptr;
   QList<int> FRemovedIds;
   std::optional<QList<QList<QVariant>>> FSnapshot;
+  QList<QPair<QAction *, QKeySequence>> FLiftedShortcuts;
   TToolFileList *FFileList = nullptr;
   TManagementDataModule *FManagement = nullptr;
   TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;

@@ -1,4 +1,5 @@
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
@@ -11,9 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -350,4 +355,179 @@ TEST_F(DataEnterFrameTest, RowQueriesAverageTheRatingsAndCompareTheArtists)
       Frame->Model()->SetCell(row, Frame->IndexOfColumn(QStringLiteral("cn_artist")), c.Artists.at(row));
     EXPECT_EQ(Frame->HasDifferentArtists(), c.Different) << c.Artists.join(',').toStdString();
   }
+}
+
+TEST(FieldEditorTemplateTest, AnUnreadableTemplateIsKeptAsBakAndTheDefaultCarriesTheKindsId)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("grid-template-bak"));
+  const QString file = folder + QStringLiteral("/custom.xml");
+  lumora::test::WriteFile(file, QByteArrayLiteral("my columns, not XML"));
+  EXPECT_FALSE(TM::LoadTemplate(file, gtkCustomItems).isEmpty());
+  QFile backup(file + QStringLiteral(".bak"));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(backup.readAll(), QByteArrayLiteral("my columns, not XML"));
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  written.close();
+  EXPECT_TRUE(bytes.contains("id=\"#lumora_custom_items\"")) << bytes.toStdString();
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
+  const QDateTime time = QFileInfo(file).lastModified();
+  // The second load takes the file as it is.
+  QFile::remove(file + QStringLiteral(".bak"));
+  TM::LoadTemplate(file, gtkCustomItems);
+  EXPECT_EQ(QFileInfo(file).lastModified(), time);
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bak")));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), bytes);
+}
+
+namespace {
+
+void sendKey(QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString &Text = QString())
+{
+  QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
+  QApplication::sendEvent(Target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, Text);
+  QApplication::sendEvent(Target, &release);
+  QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
+{
+  AddRows(3);
+  Frame->resize(600, 300);
+  Frame->show();
+  Focus(1, "cn_title");
+  Frame->Grid()->setFocus();
+  sendKey(Frame->Grid(), Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+  auto *editor = qobject_cast<QLineEdit *>(Frame->Delegate()->OpenEditor());
+  ASSERT_NE(editor, nullptr) << "a typed letter opens the text editor";
+  EXPECT_EQ(editor->text(), QStringLiteral("k"));
+  EXPECT_EQ(editor->cursorPosition(), 1);
+  EXPECT_TRUE(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut().isEmpty()) << "the editor takes Ctrl+C";
+  struct TCase
+  {
+    Qt::KeyboardModifiers Modifiers;
+    int Row;
+  };
+  int expected = 1;
+  for (const TCase &c : {TCase{Qt::NoModifier, 2}, TCase{Qt::ShiftModifier, 1}, TCase{Qt::ControlModifier, 1}}) {
+    if (!Frame->Delegate()->OpenEditor())
+      Frame->Grid()->edit(Frame->Grid()->currentIndex());
+    ASSERT_NE(Frame->Delegate()->OpenEditor(), nullptr);
+    sendKey(Frame->Delegate()->OpenEditor(), Qt::Key_Return, c.Modifiers);
+    EXPECT_EQ(Frame->Delegate()->OpenEditor(), nullptr);
+    EXPECT_EQ(Frame->Grid()->currentIndex().row(), c.Row) << "from row " << expected;
+    expected = c.Row;
+  }
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 1), QStringLiteral("k"));
+  EXPECT_EQ(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+}
+
+TEST_F(DataEnterFrameTest, DeleteEmptiesTheFocusedColumnOfTheSelectedRowsByKind)
+{
+  AddRows(4);
+  Frame->show();
+  Focus(0, "cn_currenttrack");
+  Select({0, 1, 3});
+  sendKey(Frame->Grid(), Qt::Key_Delete);
+  EXPECT_EQ(Values("cn_currenttrack"), (QStringList{"", "", "3", ""}));
+  EXPECT_EQ(Frame->Model()->Cell(1, Frame->IndexOfColumn(QStringLiteral("cn_currenttrack"))).toInt(), -1);
+  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_title"))), QStringLiteral("The Song"), Qt::EditRole);
+  ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 2), QString());
+  Frame->Model()->setData(Frame->Model()->index(2, Frame->IndexOfColumn(QStringLiteral("cn_artist"))), QStringLiteral("The Band"), Qt::EditRole);
+  ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 2), QStringLiteral("Band, The"));
+  Focus(2, "cn_artist");
+  Select({2});
+  sendKey(Frame->Grid(), Qt::Key_Delete);
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artist"), 2), QString());
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artistsortorder"), 2), QString()) << "its sort order goes with it";
+}
+
+TEST_F(DataEnterFrameTest, SingleCellsGoThroughTheClipboardByKind)
+{
+  AddRows(1);
+  Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_rating")), 153);
+  Focus(0, "cn_rating");
+  Frame->CopyCell();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("6"));
+  struct TCase
+  {
+    const char *Text;
+    int Stored;
+  };
+  for (const TCase &c : {TCase{"6", 153}, TCase{"11", 0}, TCase{"x", 0}, TCase{"10", 255}}) {
+    QApplication::clipboard()->setText(QLatin1String(c.Text));
+    Frame->PasteCell();
+    EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_rating"), 0), c.Stored) << c.Text;
+  }
+  // A quality column of its own grid.
+  Frame.reset();
+  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"), ColumnLine("cn_quality", "60", true)).toUtf8());
+  Frame = std::make_unique<TDataEnterFrame>();
+  Frame->LoadColumnTemplate(Template, gtkCustomItems);
+  AddRows(1);
+  Focus(0, "cn_quality");
+  for (const TCase &c : {TCase{"3", 3}, TCase{"-1", 3}, TCase{"7", 0}, TCase{"2", 2}, TCase{"x", 2}}) {
+    QApplication::clipboard()->setText(QLatin1String(c.Text));
+    Frame->PasteCell();
+    EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_quality"), 0), c.Stored) << c.Text;
+  }
+  Frame->CutCell();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2"));
+  EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_quality"), 0), 0);
+}
+
+TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
+{
+  Frame.reset();
+  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                                 ColumnLine("cn_title", "100", true) + ColumnLine("cn_artist", "100", true) +
+                                                   ColumnLine("cn_remix", "100", true))
+                                      .toUtf8());
+  Frame = std::make_unique<TDataEnterFrame>();
+  Frame->LoadColumnTemplate(Template, gtkCustomItems);
+  struct TCase
+  {
+    const char *Title;
+    const char *After;
+    const char *Remix;
+  };
+  for (const TCase &c : {TCase{"Song (Live) [Club Mix]", "Song  [Club Mix]", "Live"}, TCase{"Song )x(", "Song )x(", ""},
+                         TCase{"Song [Club Mix]", "Song ", "Club Mix"}, TCase{"Song ()", "Song ()", ""}}) {
+    Frame->Model()->ClearRows();
+    AddRows(1);
+    Frame->SetCellText(QStringLiteral("cn_title"), QLatin1String(c.Title), false, 0);
+    Focus(0, "cn_title");
+    Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
+    EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QLatin1String(c.After)) << c.Title;
+    EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_remix"), 0), QLatin1String(c.Remix)) << c.Title;
+  }
+  // The second run takes the square-bracketed part.
+  Frame->Model()->ClearRows();
+  AddRows(1);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song (Live) [Club Mix]"), false, 0);
+  Focus(0, "cn_title");
+  Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
+  Frame->ExtractBracketedPart(QStringLiteral("cn_remix"));
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_remix"), 0), QStringLiteral("Club Mix"));
+
+  CreateL2Global();
+  for (const bool capitalizer : {false, true}) {
+    Frame->UseCapitalizerAction->setChecked(capitalizer);
+    Frame->Model()->ClearRows();
+    AddRows(1);
+    Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("band - song"), false, 0);
+    Focus(0, "cn_title");
+    Select({0});
+    Frame->ExtractArtistTitle(QStringLiteral("-"), false);
+    EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_artist"), 0).startsWith(QStringLiteral("band ")), !capitalizer)
+      << Frame->GetCellText(QStringLiteral("cn_artist"), 0).toStdString();
+    EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0).startsWith(QLatin1Char(' ')), !capitalizer)
+      << Frame->GetCellText(QStringLiteral("cn_title"), 0).toStdString();
+  }
+  FreeL2Global();
 }
