@@ -11,6 +11,9 @@
 #include "tageditor/APICEditFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FileListTaggerFormUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/BrowserEventCodes.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
 #include "ui/VirtualButtonTree.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
@@ -92,6 +95,18 @@ template <typename TForm> bool runOnModal(const std::function<void()> &Open, con
   Open();
   timer.stop();
   return shown;
+}
+
+// One track, "Ona Vale - Song 1", added to the collection by the adding job.
+void addOneTrack(const char *Scratch, const QString &Collection, QString &File)
+{
+  const QString scratch = MakeTempDir(Scratch);
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  File = root + QStringLiteral("/Ona Vale/01.mp3");
+  MakeTracks(scratch, {{File, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(Collection, root, scratch);
+  ASSERT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail"), "1");
 }
 
 } // namespace
@@ -254,13 +269,8 @@ TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
   const QString collection = MakeCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
-  const QString scratch = MakeTempDir("tageditor-designer-e2e");
-  const QString root = scratch + "/music";
-  MakeSources(scratch);
-  const QString file = root + QStringLiteral("/Ona Vale/01.mp3");
-  MakeTracks(scratch, {{file, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
-  AddToCollection(collection, root, scratch);
-  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "1");
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("tageditor-designer-e2e", collection, file));
 
   Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
@@ -413,4 +423,34 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
     EXPECT_TRUE(listed.contains("\nTCON=Chamber Pop\n")) << listed.toStdString();
     EXPECT_EQ(read.value(file).toObject().value("album").toString(), QStringLiteral("First Light")) << file.toStdString();
   }
+}
+
+// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, and
+// "Apply" writes a new title into the file and its row.
+TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("quick-edit-e2e", collection, file));
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    TQuickEditFrame *panel = Form.QuickEdit();
+    ASSERT_NE(panel, nullptr);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+    Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+    EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    EXPECT_GT(panel->DetailId(), 0);
+    panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Song"));
+    panel->UseCapitalizerAction->setChecked(false);
+    panel->grab().save(BinaryDir() + "/quick-edit-e2e.png");
+    panel->ApplyAction->trigger();
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail"), "Morning Song");
+  EXPECT_EQ(ReadTag(file).value("title").toString(), QStringLiteral("Morning Song"));
 }
