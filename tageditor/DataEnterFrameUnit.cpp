@@ -12,6 +12,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "ui/FormSettingsUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/XPThemeColorsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -234,6 +236,7 @@ void TDataEnterModel::AppendRow()
   const int row = static_cast<int>(FRows.size());
   beginInsertRows({}, row, row);
   FRows.append(QList<QVariant>(kGridCellCount));
+  FChecks.append(true);
   endInsertRows();
 }
 
@@ -244,15 +247,33 @@ void TDataEnterModel::AppendRows(int Count)
   const int row = static_cast<int>(FRows.size());
   beginInsertRows({}, row, row + Count - 1);
   FRows.reserve(row + Count);
-  for (int i = 0; i < Count; ++i)
+  for (int i = 0; i < Count; ++i) {
     FRows.append(QList<QVariant>(kGridCellCount));
+    FChecks.append(true);
+  }
   endInsertRows();
+}
+
+void TDataEnterModel::SetCheckable(bool On)
+{
+  beginResetModel();
+  FCheckable = On;
+  FChecks = QList<bool>(FRows.size(), true);
+  endResetModel();
+}
+
+void TDataEnterModel::SetAllChecked(bool On)
+{
+  FChecks = QList<bool>(FRows.size(), On);
+  if (!FRows.isEmpty() && !FColumns.isEmpty())
+    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, 0), {Qt::CheckStateRole});
 }
 
 void TDataEnterModel::SetRows(const QList<QList<QVariant>> &Rows)
 {
   beginResetModel();
   FRows = Rows;
+  FChecks.resize(FRows.size(), true);
   endResetModel();
 }
 
@@ -262,6 +283,7 @@ void TDataEnterModel::RemoveRowAt(int Row)
     return;
   beginRemoveRows({}, Row, Row);
   FRows.removeAt(Row);
+  FChecks.removeAt(Row);
   endRemoveRows();
 }
 
@@ -269,6 +291,7 @@ void TDataEnterModel::ClearRows()
 {
   beginResetModel();
   FRows.clear();
+  FChecks.clear();
   endResetModel();
 }
 
@@ -313,6 +336,10 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
   switch (Role) {
   case Qt::DisplayRole: return DisplayText(Index.row(), Index.column());
   case Qt::EditRole: return Cell(Index.row(), Index.column());
+  case Qt::CheckStateRole:
+    if (FCheckable && Index.column() == 0)
+      return IsChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
   case Qt::TextAlignmentRole:
     if (ColumnKind(Index.column()) == ckNumber)
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -323,6 +350,11 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
 
 bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, int Role)
 {
+  if (Index.isValid() && Role == Qt::CheckStateRole && FCheckable && Index.column() == 0) {
+    FChecks[Index.row()] = Value.toInt() == Qt::Checked;
+    emit dataChanged(Index, Index, {Qt::CheckStateRole});
+    return true;
+  }
   if (!Index.isValid() || Role != Qt::EditRole || ColumnKind(Index.column()) == ckOther)
     return false;
   SetCell(Index.row(), Index.column(), Value);
@@ -335,6 +367,8 @@ Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
   Qt::ItemFlags f = QAbstractTableModel::flags(Index);
   if (Index.isValid() && ColumnKind(Index.column()) != ckOther)
     f |= Qt::ItemIsEditable;
+  if (Index.isValid() && FCheckable && Index.column() == 0)
+    f |= Qt::ItemIsUserCheckable;
   return f;
 }
 
@@ -550,6 +584,20 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
   connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
   createToolActions();
+  SelectAllAction = makeAction("SelectAllAction", QStringLiteral("Select All"));
+  SelectNoneAction = makeAction("SelectNoneAction", QStringLiteral("Select None"));
+  SelectAllAction->setVisible(false);
+  SelectNoneAction->setVisible(false);
+  connect(SelectAllAction, &QAction::triggered, this, [this] {
+    FModel->SetAllChecked(true);
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
+  connect(SelectNoneAction, &QAction::triggered, this, [this] {
+    FModel->SetAllChecked(false);
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
   UndoAction = makeAction("UndoAction", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   UndoAction->setEnabled(false);
   connect(UndoAction, &QAction::triggered, this, &TDataEnterFrame::UndoActionExecute);
@@ -589,6 +637,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FContextMenu->addSeparator();
   FContextMenu->addAction(AddTrackAction);
   FContextMenu->addAction(RemoveTrackAction);
+  FContextMenu->addAction(SelectAllAction);
+  FContextMenu->addAction(SelectNoneAction);
   FContextMenu->addSeparator();
   QMenu *excel = FContextMenu->addMenu(QStringLiteral("Excel"));
   excel->addAction(PasteFromClipboardAction);
@@ -610,6 +660,19 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   connect(FDelegate, &TDataEnterDelegate::EditorOpened, this, &TDataEnterFrame::editorOpened);
   connect(FDelegate, &TDataEnterDelegate::EditorClosed, this, &TDataEnterFrame::editorClosed);
   FGrid->installEventFilter(this);
+
+  // The empty grid says what fills it; the hint goes as soon as there are rows.
+  FEmptyHint = new QLabel(FGrid->viewport());
+  FEmptyHint->setObjectName(QStringLiteral("EmptyGridHint"));
+  FEmptyHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FEmptyHint->setWordWrap(true);
+  FEmptyHint->setContentsMargins(8, 20, 8, 0);
+  FEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FGrid->viewport()->installEventFilter(this);
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(FModel, signal, this, [this] { updateEmptyHint(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateEmptyHint(); });
+  updateEmptyHint();
 }
 
 TDataEnterFrame::~TDataEnterFrame()
@@ -673,9 +736,23 @@ void TDataEnterFrame::SaveColumnTemplate()
     LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FTemplateFile), llError);
 }
 
+void TDataEnterFrame::updateEmptyHint()
+{
+  const bool rip = FMode == demCDRip;
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  FEmptyHint->setText(QStringLiteral("<b>%1</b><br>%2")
+                        .arg(texts.GetMiscString(rip ? 361 : 149).toHtmlEscaped(), texts.GetMiscString(rip ? 362 : 150).toHtmlEscaped()));
+  FEmptyHint->setGeometry(FGrid->viewport()->rect());
+  FEmptyHint->setVisible(RowCount() == 0);
+}
+
 void TDataEnterFrame::SetUsageMode(quint8 Mode)
 {
   FMode = Mode;
+  SelectAllAction->setVisible(Mode == demCDRip);
+  SelectNoneAction->setVisible(Mode == demCDRip);
+  FModel->SetCheckable(Mode == demCDRip);
+  updateEmptyHint();
   const bool bpm = Mode == demAudioCDItems || Mode == demFiles || Mode == demCDRip;
   GetBPMAction->setVisible(bpm);
   AddTrackAction->setVisible(Mode != demCDRip);
@@ -744,6 +821,8 @@ bool TDataEnterFrame::event(QEvent *Event)
 
 bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FGrid->viewport() && Event->type() == QEvent::Resize)
+    FEmptyHint->setGeometry(FGrid->viewport()->rect());
   if (Watched == FGrid && Event->type() == QEvent::KeyPress && !FDelegate->OpenEditor() &&
       static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete) {
     ClearSelectedCells();

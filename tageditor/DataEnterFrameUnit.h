@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class TAlbumDetailUpdateDataModule;
@@ -77,6 +78,12 @@ public:
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
+  // Rows with a check box (CD ripping): new rows are checked.
+  void SetCheckable(bool On);
+  bool Checkable() const { return FCheckable; }
+  bool IsChecked(int Row) const { return Row >= 0 && Row < FChecks.size() && FChecks.at(Row); }
+  void SetAllChecked(bool On);
+
   // Every cell of every row, and putting such a copy back (the undo snapshot).
   QList<QList<QVariant>> Rows() const { return FRows; }
   void SetRows(const QList<QList<QVariant>> &Rows);
@@ -92,6 +99,8 @@ private:
   QList<TGridColumn> FColumns;
   QList<quint8> FKinds;
   QList<QList<QVariant>> FRows;
+  QList<bool> FChecks;
+  bool FCheckable = false;
   std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
   std::unique_ptr<TQualityTypeFields> FQualities;
   std::unique_ptr<TObscureTypeFields> FObscureLevels;
@@ -238,6 +247,9 @@ public:
   std::optional<TAddFilesResult> AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
                                                    std::function<void(const TAddFilesResult &)> OnFinished = {});
 
+  // The hint the empty grid shows (a caption and a line of text).
+  QLabel *EmptyHint() const { return FEmptyHint; }
+
   // ---- Parts the hosts use by name
   TVirtualButtonTree *Grid() const { return FGrid; }
   TDataEnterModel *Model() const { return FModel; }
@@ -255,6 +267,8 @@ public:
   QAction *SaveID3v1Action;
   QAction *SaveLyrics3Action;
   QAction *UndoAction;
+  QAction *SelectAllAction;
+  QAction *SelectNoneAction;
   QAction *CopyAction;
   QAction *PasteAction;
   QAction *CutAction;
@@ -304,6 +318,7 @@ private:
   // Ends the edit and moves: 0 stays, 1 the row below, 2 the row above.
   void endEditAndMove(int Move);
   QString corrected(const QString &Text) const;
+  void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
 
   TDataEnterModel *FModel;
@@ -317,6 +332,7 @@ private:
   QList<int> FRemovedIds;
   std::optional<QList<QList<QVariant>>> FSnapshot;
   QList<QPair<QAction *, QKeySequence>> FLiftedShortcuts;
+  QLabel *FEmptyHint = nullptr;
   TToolFileList *FFileList = nullptr;
   TManagementDataModule *FManagement = nullptr;
   TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;

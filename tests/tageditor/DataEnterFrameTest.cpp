@@ -5,6 +5,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/FormSettingsUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VirtualButtonTree.h"
 
 #include "TestEnvironment.h"
@@ -530,4 +531,39 @@ TEST_F(DataEnterFrameTest, ExtractingMovesBracketedPartsAndSplitsArtistAndTitle)
       << Frame->GetCellText(QStringLiteral("cn_title"), 0).toStdString();
   }
   FreeL2Global();
+}
+
+TEST_F(DataEnterFrameTest, TheEmptyGridSaysWhatFillsItAndRipRowsCarryCheckBoxes)
+{
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  struct TCase
+  {
+    quint8 Mode;
+    int Caption, Text;
+  };
+  for (const TCase &c : {TCase{demCustomItems, 149, 150}, TCase{demCDRip, 361, 362}}) {
+    Frame->Model()->ClearRows();
+    Frame->SetUsageMode(c.Mode);
+    Frame->resize(500, 240);
+    Frame->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame->EmptyHint()->isVisible());
+    EXPECT_TRUE(Frame->EmptyHint()->text().contains(texts.GetMiscString(c.Caption).toHtmlEscaped()));
+    EXPECT_TRUE(Frame->EmptyHint()->text().contains(texts.GetMiscString(c.Text).toHtmlEscaped())) << Frame->EmptyHint()->text().toStdString();
+    Frame->Model()->AppendRows(2);
+    EXPECT_FALSE(Frame->EmptyHint()->isVisible()) << "rows take the hint away";
+  }
+  // Mode 5: every row is checked until "Select None".
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Track 1"), false, 0);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Track 2"), false, 1);
+  EXPECT_TRUE(Frame->SelectNoneAction->isVisible());
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(Frame->Model()->data(Frame->Model()->index(row, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+  Frame->grab().save(lumora::test::BinaryDir() + QStringLiteral("/grid-cd-rip-mode.png"));
+  Frame->SelectNoneAction->trigger();
+  for (int row = 0; row < 2; ++row)
+    EXPECT_FALSE(Frame->Model()->IsChecked(row));
+  Frame->SelectAllAction->trigger();
+  EXPECT_TRUE(Frame->Model()->IsChecked(1));
 }
