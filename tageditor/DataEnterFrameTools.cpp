@@ -5,6 +5,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
