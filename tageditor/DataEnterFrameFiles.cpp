@@ -5,6 +5,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -20,9 +21,12 @@
 #include "tags/TagLibrarySettings.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/JobListUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VirtualButtonTree.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -101,9 +105,30 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
         TNewProgressForm::CloseProgressForm();
     }
   } progress(static_cast<int>(pairs.size()));
-  for (const auto &[item, row] : std::as_const(pairs)) {
-    if (progress.Shown)
-      TNewProgressForm::StepProgressForm(Files.GetFileName(item));
+  // The window is brought up to date a few times a second, not at every file.
+  QElapsedTimer shown;
+  shown.start();
+  const int count = static_cast<int>(pairs.size());
+  // The view hears of the cells once, when all are in.
+  struct TQuietModel
+  {
+    TDataEnterModel *Model;
+    explicit TQuietModel(TDataEnterModel *Quiet) : Model(Quiet) { Model->blockSignals(true); }
+    ~TQuietModel()
+    {
+      Model->blockSignals(false);
+      Model->AllCellsChanged();
+    }
+  } quiet(FModel);
+  for (int i = 0; i < count; ++i) {
+    const auto &[item, row] = pairs.at(i);
+    if (progress.Shown && (i == 0 || shown.elapsed() >= 40)) {
+      shown.restart();
+      TNewProgressForm::UpdateProgressForm(
+        Files.GetFileName(item), i + 1, count,
+        Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
+      QCoreApplication::processEvents();
+    }
     LoadFileIntoRow(item, row);
   }
 }

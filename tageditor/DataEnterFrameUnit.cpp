@@ -204,8 +204,12 @@ void TDataEnterModel::SetColumns(const QList<TGridColumn> &Columns)
   beginResetModel();
   FColumns = Columns.mid(0, kGridMaxColumns);
   FKinds.clear();
-  for (const TGridColumn &column : std::as_const(FColumns))
-    FKinds << TVXATreeHelper::GetColumnKind(column.FieldId);
+  FFieldIndex.clear();
+  for (int i = 0; i < FColumns.size(); ++i) {
+    FKinds << TVXATreeHelper::GetColumnKind(FColumns.at(i).FieldId);
+    if (!FFieldIndex.contains(FColumns.at(i).FieldId))
+      FFieldIndex.insert(FColumns.at(i).FieldId, i);
+  }
   FRows.clear();
   endResetModel();
 }
@@ -215,18 +219,32 @@ quint8 TDataEnterModel::ColumnKind(int Column) const
   return Column >= 0 && Column < FKinds.size() ? FKinds.at(Column) : quint8(ckOther);
 }
 
+int TDataEnterModel::slotOf(int Index) const
+{
+  // A row keeps a cell per column, then the three row cells: columns a template lacks take no room.
+  if (Index >= 0 && Index < FColumns.size())
+    return Index;
+  if (Index >= kArtistsCell && Index < kGridCellCount)
+    return static_cast<int>(FColumns.size()) + (Index - kArtistsCell);
+  return -1;
+}
+
+QList<QVariant> TDataEnterModel::newRow() const { return QList<QVariant>(FColumns.size() + (kGridCellCount - kArtistsCell)); }
+
 QVariant TDataEnterModel::Cell(int Row, int Index) const
 {
-  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+  const int slot = slotOf(Index);
+  if (Row < 0 || Row >= FRows.size() || slot < 0)
     return {};
-  return FRows.at(Row).at(Index);
+  return FRows.at(Row).at(slot);
 }
 
 void TDataEnterModel::SetCell(int Row, int Index, const QVariant &Value)
 {
-  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+  const int slot = slotOf(Index);
+  if (Row < 0 || Row >= FRows.size() || slot < 0)
     return;
-  FRows[Row][Index] = Value;
+  FRows[Row][slot] = Value;
   if (Index < FColumns.size())
     emit dataChanged(index(Row, Index), index(Row, Index));
 }
@@ -235,7 +253,7 @@ void TDataEnterModel::AppendRow()
 {
   const int row = static_cast<int>(FRows.size());
   beginInsertRows({}, row, row);
-  FRows.append(QList<QVariant>(kGridCellCount));
+  FRows.append(newRow());
   FChecks.append(true);
   endInsertRows();
 }
@@ -248,10 +266,16 @@ void TDataEnterModel::AppendRows(int Count)
   beginInsertRows({}, row, row + Count - 1);
   FRows.reserve(row + Count);
   for (int i = 0; i < Count; ++i) {
-    FRows.append(QList<QVariant>(kGridCellCount));
+    FRows.append(newRow());
     FChecks.append(true);
   }
   endInsertRows();
+}
+
+void TDataEnterModel::AllCellsChanged()
+{
+  if (!FRows.isEmpty() && !FColumns.isEmpty())
+    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, static_cast<int>(FColumns.size()) - 1));
 }
 
 void TDataEnterModel::SetCheckable(bool On)
@@ -835,11 +859,7 @@ bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
 
 int TDataEnterFrame::IndexOfColumn(const QString &FieldId) const
 {
-  const QList<TGridColumn> &columns = FModel->Columns();
-  for (int i = 0; i < columns.size(); ++i)
-    if (columns.at(i).FieldId == FieldId)
-      return i;
-  return -1;
+  return FModel->IndexOfField(FieldId);
 }
 
 QString TDataEnterFrame::GetCellText(const QString &FieldId, int Row) const

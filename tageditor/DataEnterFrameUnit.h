@@ -9,6 +9,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -38,8 +39,9 @@ enum TDataEnterMode : quint8 {
   demCDRip = 5,
 };
 
-// Every row has this many cells: one per column (at most 97), then the row's artists in their
-// stored form, whether it has several artists, and its id.
+// A row's cells are addressed 0 to 99: one per column (at most 97), then the row's artists in
+// their stored form, whether it has several artists, and its id. Only the columns the template
+// has take room.
 inline constexpr int kGridCellCount = 100;
 inline constexpr int kGridMaxColumns = 97;
 inline constexpr int kArtistsCell = 97;
@@ -61,6 +63,8 @@ public:
 
   void SetColumns(const QList<TGridColumn> &Columns);
   const QList<TGridColumn> &Columns() const { return FColumns; }
+  // The first column of that field id, -1 when none.
+  int IndexOfField(const QString &FieldId) const { return FFieldIndex.value(FieldId, -1); }
   quint8 ColumnKind(int Column) const;
 
   QVariant Cell(int Row, int Index) const;
@@ -68,6 +72,8 @@ public:
   void AppendRow();
   // Appends Count empty rows at once.
   void AppendRows(int Count);
+  // Tells the views that any cell may have changed.
+  void AllCellsChanged();
   void RemoveRowAt(int Row);
   void ClearRows();
 
@@ -98,9 +104,12 @@ signals:
 private:
   QList<TGridColumn> FColumns;
   QList<quint8> FKinds;
+  QHash<QString, int> FFieldIndex;
   QList<QList<QVariant>> FRows;
   QList<bool> FChecks;
   bool FCheckable = false;
+  int slotOf(int Index) const;
+  QList<QVariant> newRow() const;
   std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
   std::unique_ptr<TQualityTypeFields> FQualities;
   std::unique_ptr<TObscureTypeFields> FObscureLevels;

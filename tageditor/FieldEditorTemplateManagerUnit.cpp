@@ -1,6 +1,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
 #include "core/BuiltinTemplatesUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
@@ -116,9 +117,59 @@ void TFieldEditorTemplateManager::EnsureTemplate(const QString &FileName, quint8
     LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FileName), llError);
 }
 
+void TFieldEditorTemplateManager::UpgradeTemplate(const QString &FileName, quint8 Kind)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QXmlStreamReader root(bytes);
+  if (!root.readNextStartElement())
+    return;
+  const QXmlStreamAttributes attributes = root.attributes();
+  // Each step feeds the next; "2.3", no version or an unknown one is left alone.
+  static const QStringList steps = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("2.2")};
+  qsizetype step = steps.indexOf(attributes.value(QLatin1String("version")).toString());
+  if (step < 0)
+    return;
+  QString id = attributes.value(QLatin1String("id")).toString();
+  const QString description = attributes.value(QLatin1String("description")).toString();
+  QXmlStreamReader xml(bytes);
+  QList<TGridColumn> columns = ReadColumns(xml);
+  // A column is missing when the file's text does not name it at all.
+  const QString text = QString::fromUtf8(bytes);
+  const auto addHidden = [&](const char *FieldId, int Width) {
+    if (!text.contains(QLatin1String(FieldId)))
+      columns.append({QLatin1String(FieldId), Width, false});
+  };
+  const QString subtracks = L2Global() ? QDir::cleanPath(L2Global()->GetSubtracksTemplateFolder()) : QString();
+  const bool inSubtracks = !subtracks.isEmpty() && QDir::cleanPath(QFileInfo(FileName).absolutePath()) == subtracks;
+  for (; step < steps.size(); ++step) {
+    switch (step) {
+    case 0:
+      columns.removeIf([](const TGridColumn &Column) { return Column.FieldId == QLatin1String("cn_featuredartist"); });
+      addHidden("cn_recyear", 217);
+      break;
+    case 1: addHidden("cn_obscure", 100); break;
+    case 2:
+      if (!inSubtracks)
+        addHidden("cn_albumartistsortorder", 150);
+      break;
+    default:
+      if (id == QLatin1String("#lumora_fg"))
+        id = GetTemplateId(Kind);
+      break;
+    }
+  }
+  if (!writeTemplate(FileName, id, description, columns))
+    LogMessage(QStringLiteral("The column template \"%1\" could not be upgraded.").arg(FileName), llError);
+}
+
 QList<TGridColumn> TFieldEditorTemplateManager::LoadTemplate(const QString &FileName, quint8 Kind)
 {
   EnsureTemplate(FileName, Kind);
+  UpgradeTemplate(FileName, Kind);
   QFile file(FileName);
   if (file.open(QIODevice::ReadOnly)) {
     QXmlStreamReader xml(&file);
@@ -134,10 +185,15 @@ QList<TGridColumn> TFieldEditorTemplateManager::LoadTemplate(const QString &File
 
 bool TFieldEditorTemplateManager::SaveColumns(const QString &FileName, const QList<TGridColumn> &Columns, quint8 Kind)
 {
+  return writeTemplate(FileName, GetTemplateId(Kind), QStringLiteral("Default Template"), Columns);
+}
+
+bool TFieldEditorTemplateManager::writeTemplate(const QString &FileName, const QString &Id, const QString &Description,
+                                                const QList<TGridColumn> &Columns)
+{
   const auto attribute = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
   QString text = TVXAClassHelper::GetXMLHeader(QStringLiteral("UTF-8")) + QStringLiteral("\r\n");
-  text += QStringLiteral("<template id=\"%1\" description=\"Default Template\" version=\"2.3\">\r\n")
-            .arg(attribute(GetTemplateId(Kind)));
+  text += QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2.3\">\r\n").arg(attribute(Id), attribute(Description));
   for (const TGridColumn &column : Columns)
     text += QStringLiteral("<column name=\"%1\" displayname=\"%2\" width=\"%3\" visible=\"%4\"/>\r\n")
               .arg(attribute(column.FieldId), attribute(ColumnCaption(column.FieldId)), QString::number(column.Width),

@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -43,15 +45,8 @@ TToolFileList fileListOf(const QStringList &Files, const QList<int> &Ids = {})
   return list;
 }
 
-// The resident memory of the process in KB.
-qint64 residentKb()
-{
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly))
-    return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.value(1).toLongLong() * 4;
-}
+// The bytes the heap has handed out.
+qint64 heapInUse() { return qint64(mallinfo2().uordblks); }
 
 } // namespace
 
@@ -80,13 +75,13 @@ int main(int argc, char **argv)
   double loadMs = -1, paintMs = -1, snapshotMs = -1, undoMs = -1;
   qint64 perRowBytes = 0;
   for (int r = 0; r < repeats; ++r) {
-    const qint64 before = residentKb();
+    const qint64 before = heapInUse();
     TDataEnterFrame frame;
     frame.LoadColumnTemplate(templateFile, gtkSpreadsheet);
     frame.SetUsageMode(demFiles);
     const double ms = TimeMs([&] { frame.LoadFilesIntoRows(list); });
     loadMs = loadMs < 0 ? ms : std::min(loadMs, ms);
-    perRowBytes = std::max<qint64>(0, (residentKb() - before) * 1024 / std::max(1, count));
+    perRowBytes = std::max<qint64>(0, (heapInUse() - before) / std::max(1, count));
     frame.resize(1000, 700);
     const double paint = TimeMs([&] {
       frame.show();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -566,4 +567,49 @@ TEST_F(DataEnterFrameTest, TheEmptyGridSaysWhatFillsItAndRipRowsCarryCheckBoxes)
     EXPECT_FALSE(Frame->Model()->IsChecked(row));
   Frame->SelectAllAction->trigger();
   EXPECT_TRUE(Frame->Model()->IsChecked(1));
+}
+
+TEST(FieldEditorTemplateTest, EarlierVersionsAreUpgradedStepByStep)
+{
+  CreateL2Global();
+  const QString subtracks = L2Global()->GetSubtracksTemplateFolder();
+  struct TCase
+  {
+    QString Folder;
+    const char *Version;
+    QString Columns;
+    QStringList Expected;
+  };
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("grid-template-upgrade"));
+  const QList<TCase> cases = {
+    {folder, "1", ColumnLine("cn_artist", "100", true) + ColumnLine("cn_featuredartist", "80", true) + ColumnLine("cn_title", "90", false),
+     {"cn_artist", "cn_title", "cn_recyear", "cn_obscure", "cn_albumartistsortorder"}},
+    {subtracks, "2.1", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
+    {folder, "2.3", ColumnLine("cn_artist", "100", true), {"cn_artist"}},
+  };
+  for (const TCase &c : cases) {
+    QDir().mkpath(c.Folder);
+    const QString file = c.Folder + QStringLiteral("/upgrade.xml");
+    lumora::test::WriteFile(file, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_subtracks\" description=\"Mine\" "
+                                                 "version=\"%1\">\n%2</template>\n")
+                                    .arg(QLatin1String(c.Version), c.Columns)
+                                    .toUtf8());
+    const QList<TGridColumn> columns = TM::LoadTemplate(file, gtkSubtracks);
+    QStringList ids;
+    for (const TGridColumn &column : columns)
+      ids << column.FieldId;
+    EXPECT_EQ(ids, c.Expected) << c.Version;
+    if (ids.size() > 2) {
+      EXPECT_FALSE(columns.at(2).Shown);
+      EXPECT_EQ(columns.at(2).Width, 217);
+    }
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray bytes = read.readAll();
+    EXPECT_TRUE(bytes.contains("version=\"2.3\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("description=\"Mine\"")) << "the description stays";
+    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
+    QFile::remove(file);
+  }
+  FreeL2Global();
 }
