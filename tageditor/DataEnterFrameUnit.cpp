@@ -1,5 +1,8 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "tageditor/CopySelectFormUnit.h"
+#include "tageditor/SelectEditFieldsFormUnit.h"
+
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
@@ -27,7 +30,6 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QInputDialog>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -608,6 +610,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
   connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
   createToolActions();
+  CustomizeAction = makeAction("CustomizeAction", QStringLiteral("Customize..."));
+  connect(CustomizeAction, &QAction::triggered, this, [this] { CustomizeColumns(); });
   SelectAllAction = makeAction("SelectAllAction", QStringLiteral("Select All"));
   SelectNoneAction = makeAction("SelectNoneAction", QStringLiteral("Select None"));
   SelectAllAction->setVisible(false);
@@ -658,6 +662,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
   FContextMenu->addAction(GetBPMAction);
+  FContextMenu->addSeparator();
+  FContextMenu->addAction(CustomizeAction);
   FContextMenu->addSeparator();
   FContextMenu->addAction(AddTrackAction);
   FContextMenu->addAction(RemoveTrackAction);
@@ -1214,15 +1220,39 @@ bool TDataEnterFrame::HasDifferentArtists() const
 void TDataEnterFrame::CopyToExcelActionExecute()
 {
   EndCellEdit();
-  QStringList choices;
-  if (!selectedRows().isEmpty())
-    choices << QStringLiteral("Copy the selected column") << QStringLiteral("Copy the selected row");
-  choices << QStringLiteral("Copy all contents");
-  bool ok = false;
-  const QString choice =
-    QInputDialog::getItem(this, QStringLiteral("Select Data"), QStringLiteral("Copy:"), choices, 0, false, &ok);
-  if (!ok)
+  if (const int choice = TCopySelectForm::Execute(focusedRow() >= 0, this); choice > 0)
+    CopyToExcel(choice);
+}
+
+void TDataEnterFrame::CustomizeColumns()
+{
+  EndCellEdit();
+  if (FTemplateFile.isEmpty())
     return;
-  CopyToExcel(choices.size() == 1 ? 3 : static_cast<int>(choices.indexOf(choice)) + 1);
+  SaveColumnTemplate();
+  if (TSelectEditFieldsForm::Execute(FTemplateFile, FTemplateKind, this) != QDialog::Accepted)
+    return;
+  // Every cell by its field id, and the row cells, through the new columns.
+  const QList<TGridColumn> before = FModel->Columns();
+  QList<QHash<QString, QVariant>> cells;
+  QList<std::array<QVariant, 3>> rowCells;
+  for (int row = 0; row < RowCount(); ++row) {
+    QHash<QString, QVariant> values;
+    for (int column = 0; column < before.size(); ++column)
+      values.insert(before.at(column).FieldId, FModel->Cell(row, column));
+    cells << values;
+    rowCells.append({FModel->Cell(row, kArtistsCell), FModel->Cell(row, kMultipleArtistsCell), FModel->Cell(row, kRowIdCell)});
+  }
+  LoadColumnTemplate(FTemplateFile, FTemplateKind);
+  FModel->AppendRows(static_cast<int>(cells.size()));
+  for (int row = 0; row < cells.size(); ++row) {
+    for (int column = 0; column < FModel->columnCount(); ++column)
+      FModel->SetCell(row, column, cells.at(row).value(FModel->Columns().at(column).FieldId));
+    for (int k = 0; k < 3; ++k)
+      FModel->SetCell(row, kArtistsCell + k, rowCells.at(row).at(size_t(k)));
+  }
+  if (FMode == demCDRip)
+    FModel->SetAllChecked(true);
+  TakeSnapshot();
 }
 

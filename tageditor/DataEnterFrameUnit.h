@@ -220,6 +220,10 @@ public:
   // into TargetId; a second run takes the next one.
   void ExtractBracketedPart(const QString &TargetId);
 
+  // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
+  // and every row keeps its cells by field id.
+  void CustomizeColumns();
+
   // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
   void TakeSnapshot();
   void Undo();
@@ -276,6 +280,7 @@ public:
   QAction *SaveID3v1Action;
   QAction *SaveLyrics3Action;
   QAction *UndoAction;
+  QAction *CustomizeAction;
   QAction *SelectAllAction;
   QAction *SelectNoneAction;
   QAction *CopyAction;

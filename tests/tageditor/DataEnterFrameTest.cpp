@@ -2,7 +2,9 @@
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -20,6 +22,9 @@
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -612,4 +617,107 @@ TEST(FieldEditorTemplateTest, EarlierVersionsAreUpgradedStepByStep)
     QFile::remove(file);
   }
   FreeL2Global();
+}
+
+namespace {
+
+// Runs Script on the modal window of type T once it shows.
+template <typename T> void onModal(const std::function<void(T &)> &Script)
+{
+  auto *timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, Script] {
+    if (auto *form = qobject_cast<T *>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      Script(*form);
+    }
+  });
+  timer->start();
+}
+
+} // namespace
+
+TEST_F(DataEnterFrameTest, CustomizeCarriesEveryCellByFieldIdAndCancelChangesNothing)
+{
+  AddRows(2);
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Band"), false, 0);
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Song"), false, 1);
+  Frame->SetCellInteger(QStringLiteral("cn_length"), 200, false, 1);
+  Frame->Model()->SetCell(1, kRowIdCell, 42);
+  const auto cellsById = [this] {
+    QMap<QString, QVariant> cells;
+    for (int row = 0; row < Frame->RowCount(); ++row) {
+      for (const TGridColumn &column : Frame->Model()->Columns())
+        cells.insert(QStringLiteral("%1/%2").arg(row).arg(column.FieldId), Frame->Model()->Cell(row, Frame->IndexOfColumn(column.FieldId)));
+      cells.insert(QStringLiteral("%1/id").arg(row), Frame->Model()->Cell(row, kRowIdCell));
+    }
+    return cells;
+  };
+  const QMap<QString, QVariant> before = cellsById();
+  onModal<TSelectEditFieldsForm>([](TSelectEditFieldsForm &Form) { Form.reject(); });
+  Frame->CustomizeColumns();
+  EXPECT_EQ(cellsById(), before);
+
+  onModal<TSelectEditFieldsForm>([](TSelectEditFieldsForm &Form) {
+    // "Title" first; the artist hidden.
+    QTreeWidget *list = Form.List();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(1) == QLatin1String("Title"))
+        list->insertTopLevelItem(0, list->takeTopLevelItem(i));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(1) == QLatin1String("Artist"))
+        list->topLevelItem(i)->setCheckState(1, Qt::Unchecked);
+    Form.accept();
+  });
+  Frame->CustomizeColumns();
+  EXPECT_EQ(Frame->Model()->Columns().first().FieldId, QStringLiteral("cn_title"));
+  EXPECT_TRUE(Frame->Grid()->isColumnHidden(Frame->IndexOfColumn(QStringLiteral("cn_artist"))));
+  EXPECT_EQ(cellsById(), before) << "every cell by field id";
+}
+
+TEST_F(DataEnterFrameTest, TheChooserWritesTheLoadedColumnsIntoTheGridsOwnFile)
+{
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml"), {});
+  const QString other = Folder + QStringLiteral("/other.xml");
+  lumora::test::WriteFile(other, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                              ColumnLine("cn_genre", "70", true) + ColumnLine("cn_album", "90", false))
+                                   .toUtf8());
+  const QByteArray otherBytes = [&] {
+    QFile f(other);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  Frame.reset();
+  onModal<TSelectEditFieldsForm>([&](TSelectEditFieldsForm &Form) {
+    EXPECT_FALSE(Form.MoveUpAction->isEnabled());
+    Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/select-active-edit-fields.png"));
+    Form.LoadTemplate(other);
+    Form.accept();
+  });
+  ASSERT_EQ(TSelectEditFieldsForm::Execute(Template, gtkCustomItems), QDialog::Accepted);
+  QStringList ids;
+  for (const TGridColumn &column : TM::LoadTemplate(Template, gtkCustomItems))
+    ids << column.FieldId + (column.Shown ? QString() : QStringLiteral("(hidden)"));
+  EXPECT_EQ(ids, (QStringList{"cn_genre", "cn_album(hidden)"}));
+  QFile f(other);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), otherBytes) << "the loaded template is left as it was";
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), Template}), 0);
+}
+
+TEST(CopySelectFormTest, WithoutAFocusedRowOnlyAllContentsCanBeCopied)
+{
+  TCopySelectForm none(false);
+  EXPECT_FALSE(none.ColumnButton()->isEnabled());
+  EXPECT_FALSE(none.RowButton()->isEnabled());
+  EXPECT_EQ(none.Choice(), 3);
+  TCopySelectForm some(true);
+  some.RowButton()->setChecked(true);
+  EXPECT_EQ(some.Choice(), 2);
+  some.ColumnButton()->setChecked(true);
+  EXPECT_EQ(some.Choice(), 1);
+  some.show();
+  QApplication::processEvents();
+  some.grab().save(lumora::test::BinaryDir() + QStringLiteral("/select-data.png"));
 }
