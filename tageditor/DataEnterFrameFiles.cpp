@@ -146,9 +146,19 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   } else if (!audio.LoadFromFile(file)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
   }
-  const auto setText = [&](const char *Id, const QString &Value) { SetCellText(QLatin1String(Id), Value, false, Row); };
-  const auto setNumber = [&](const char *Id, int Value) { SetCellInteger(QLatin1String(Id), Value, false, Row); };
-  setNumber("cn_obscure", audio.GetObscure());
+  // A value is read from the file only when the grid has a column for it.
+  // Empty texts and numbers below 1 leave the cell empty.
+  const auto setText = [&](const char *Id, const auto &Get) {
+    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
+      if (const QString value = Get(); !value.isEmpty())
+        FModel->SetCell(Row, column, value);
+  };
+  const auto setNumber = [&](const char *Id, const auto &Get) {
+    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
+      if (const int value = Get(); value >= 1)
+        FModel->SetCell(Row, column, value);
+  };
+  setNumber("cn_obscure", [&] { return int(audio.GetObscure()); });
   struct TTextSource
   {
     const char *Id;
@@ -157,30 +167,30 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   static const TTextSource texts[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, &TVXAAudioFile::Get##Property},
 #include "core/TrackFieldTable.def"
-    {"cn_artist", &TVXAAudioFile::GetArtist},
     {"cn_comment", &TVXAAudioFile::GetComment},
-    {"cn_artistsortorder", &TVXAAudioFile::GetArtistSortOrder},
     {"cn_albumsortorder", &TVXAAudioFile::GetAlbumSortOrder},
     {"cn_titlesortorder", &TVXAAudioFile::GetTitleSortOrder},
   };
   for (const TTextSource &field : texts)
-    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
-      setText(field.Id, (audio.*field.Get)());
-  setNumber("cn_recyear", audio.GetRecordingYear().Year);
-  setNumber("cn_relyear", audio.GetReleaseYear().Year);
-  setNumber("cn_orgyear", audio.GetOriginalReleaseYear().Year);
-  setNumber("cn_currenttrack", audio.GetTrackNumber());
-  setNumber("cn_totaltracks", audio.GetTrackCount());
-  setNumber("cn_currentcd", audio.GetDiscNumber());
-  setNumber("cn_totalcds", audio.GetDiscCount());
-  setNumber("cn_bpm", audio.GetBPM().trimmed().toInt());
-  setNumber("cn_rating", audio.GetRating());
-  setNumber("cn_releasetype", audio.GetReleaseType());
-  setNumber("cn_quality", audio.GetQuality());
-  setNumber("cn_length", audio.GetStreamInfo().SongLength);
+    setText(field.Id, [&] { return (audio.*field.Get)(); });
+  const QString artist = audio.GetArtist(), artistSortOrder = audio.GetArtistSortOrder();
+  setText("cn_artist", [&] { return artist; });
+  setText("cn_artistsortorder", [&] { return artistSortOrder; });
+  setNumber("cn_recyear", [&] { return audio.GetRecordingYear().Year; });
+  setNumber("cn_relyear", [&] { return audio.GetReleaseYear().Year; });
+  setNumber("cn_orgyear", [&] { return audio.GetOriginalReleaseYear().Year; });
+  setNumber("cn_currenttrack", [&] { return audio.GetTrackNumber(); });
+  setNumber("cn_totaltracks", [&] { return audio.GetTrackCount(); });
+  setNumber("cn_currentcd", [&] { return audio.GetDiscNumber(); });
+  setNumber("cn_totalcds", [&] { return audio.GetDiscCount(); });
+  setNumber("cn_bpm", [&] { return audio.GetBPM().trimmed().toInt(); });
+  setNumber("cn_rating", [&] { return audio.GetRating(); });
+  setNumber("cn_releasetype", [&] { return audio.GetReleaseType(); });
+  setNumber("cn_quality", [&] { return audio.GetQuality(); });
+  setNumber("cn_length", [&] { return audio.GetStreamInfo().SongLength; });
 
   TMultipleArtists artists;
-  artists.LoadFromString(audio.GetArtist(), audio.GetArtistSortOrder(), audio.GetMultipleArtists());
+  artists.LoadFromString(artist, artistSortOrder, audio.GetMultipleArtists());
   FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
   if (artists.IsMultiple())
     SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);

@@ -7,6 +7,9 @@
 //  - a snapshot and an undo at COUNT rows.
 // Each time is the best of REPEATS passes.
 //
+// A second reference reads every value a grid row can show through the facade's getters, to tell
+// the cost of those reads from the grid's own.
+//
 //   bench_gridtageditor [FOLDER] [COUNT] [APPLY] [REPEATS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-grid; COUNT to 5000; APPLY to 1000; REPEATS to 3.
 //     Needs sox and lame. Measure with a Release build.
@@ -69,6 +72,29 @@ int main(int argc, char **argv)
       TVXAAudioFile audio;
       audio.LoadFromFile(file);
     }
+  });
+
+  const double valuesMs = Best(repeats, [&] {
+    using TGetter = QString (TVXAAudioFile::*)() const;
+    static const TGetter texts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) &TVXAAudioFile::Get##Property,
+#include "core/TrackFieldTable.def"
+      &TVXAAudioFile::GetArtist, &TVXAAudioFile::GetComment, &TVXAAudioFile::GetArtistSortOrder,
+      &TVXAAudioFile::GetAlbumSortOrder, &TVXAAudioFile::GetTitleSortOrder, &TVXAAudioFile::GetMultipleArtists,
+    };
+    qint64 sink = 0;
+    for (const QString &file : files) {
+      TVXAAudioFile audio;
+      audio.LoadFromFile(file);
+      for (const auto get : texts)
+        sink += (audio.*get)().size();
+      sink += audio.GetObscure() + audio.GetRecordingYear().Year + audio.GetReleaseYear().Year +
+              audio.GetOriginalReleaseYear().Year + audio.GetTrackNumber() + audio.GetTrackCount() +
+              audio.GetDiscNumber() + audio.GetDiscCount() + audio.GetBPM().size() + audio.GetRating() +
+              audio.GetReleaseType() + audio.GetQuality() + audio.GetStreamInfo().SongLength;
+    }
+    if (sink == 42)
+      std::printf(" ");
   });
 
   TToolFileList list = fileListOf(files);
@@ -134,7 +160,12 @@ int main(int argc, char **argv)
 
   const double facadeRate = count / (facadeMs / 1000.0), loadRate = count / (loadMs / 1000.0);
   Report(qPrintable(QStringLiteral("facade alone: %1 files").arg(count)), facadeRate, "f/s", "reference");
-  Report(qPrintable(QStringLiteral("LoadFilesIntoRows: %1 files (%2% of the facade)").arg(count).arg(100.0 * loadRate / facadeRate, 0, 'f', 1)),
+  const double valuesRate = count / (valuesMs / 1000.0);
+  Report(qPrintable(QStringLiteral("facade reading every value: %1 files").arg(count)), valuesRate, "f/s", "reference");
+  Report(qPrintable(QStringLiteral("LoadFilesIntoRows: %1 files (%2% of the facade, %3% of the reads)")
+                      .arg(count)
+                      .arg(100.0 * loadRate / facadeRate, 0, 'f', 1)
+                      .arg(100.0 * loadRate / valuesRate, 0, 'f', 1)),
          loadRate, "f/s", ">= 80% of the facade");
   Report(qPrintable(QStringLiteral("first screen painted at %1 rows").arg(count)), paintMs, "ms", "< 150 ms");
   Report("memory per row", perRowBytes / 1024.0, "KB", "<= 4 KB");
