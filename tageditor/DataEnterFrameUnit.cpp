@@ -2,6 +2,7 @@
 
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QHeaderView>
 #include <QIcon>
@@ -810,6 +812,24 @@ void TDataEnterFrame::liftShortcuts(bool Lifted)
 void TDataEnterFrame::editorOpened(QWidget *Editor)
 {
   liftShortcuts(true);
+  // A text cell offers the values used before in its field, when the session uses previous data.
+  TLumoraSession *session = TLumoraSession::GetSession();
+  auto *line = qobject_cast<QLineEdit *>(Editor);
+  const int column = FGrid->currentIndex().column();
+  if (line && session && session->UsePreviousData() && column >= 0 && column < FModel->columnCount() &&
+      FModel->ColumnKind(column) == ckText) {
+    QStringList values;
+    try {
+      GetContentCache().GetContent(FModel->Columns().at(column).FieldId, values);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") + QString::fromUtf8(Error.what()), llError);
+    }
+    if (!values.isEmpty()) {
+      auto *completer = new QCompleter(values, line);
+      completer->setCaseSensitivity(Qt::CaseInsensitive);
+      line->setCompleter(completer);
+    }
+  }
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetActiveEditControl(Editor);
 }
