@@ -9,6 +9,7 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +58,12 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   // Below the header panel.
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
+
+  // F1: the spreadsheet window's page of the help.
+  setProperty("HelpContext", HelpContext);
+  auto *help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this,
+          [] { QDesktopServices::openUrl(TTagEditorWizardDialog::HelpPage(HelpContext)); });
 
   FFrame = new TDataEnterFrame(this);
   FFrame->LoadColumnTemplate(FormSettings().GetActiveCustomFileTemplate(), gtkSpreadsheet);

@@ -22,6 +22,9 @@ class TFileListTaggerForm : public TDialogBaseForm
   Q_OBJECT
 
 public:
+  // The help page F1 opens.
+  static constexpr int HelpContext = 65;
+
   explicit TFileListTaggerForm(QWidget *Parent = nullptr);
   // Stores the window's place and state.
   ~TFileListTaggerForm() override;

@@ -271,6 +271,7 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -307,6 +308,11 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
   EXPECT_EQ(form.FileNameBox()->text(), Flac);
   EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().endsWith(QStringLiteral(" 2"))) << form.TopHeaderPanel()->InfoCaption().toStdString();
   form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/spreadsheet-window.png"));
+  EXPECT_EQ(form.property("HelpContext").toInt(), 65);
+  const QList<QShortcut *> shortcuts = form.findChildren<QShortcut *>();
+  EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(),
+                          [](const QShortcut *Key) { return Key->key() == QKeySequence(QKeySequence::HelpContents); }))
+    << "F1 opens the help page";
 
   TBoxAnswerer answers;
   answers.Answer = QMessageBox::No;
