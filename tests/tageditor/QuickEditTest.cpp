@@ -114,6 +114,18 @@ TEST_F(QuickEditTest, TheNameBoxRenamesTheFileOrSaysWhyNot)
   }
   EXPECT_TRUE(QFileInfo::exists(Mp3));
 
+  // A rename the file system refuses (a name longer than it allows: the tests may run as root,
+  // whom a read-only folder does not stop) is reported and leaves the file where it was.
+  Panel->FileNameEdit()->setText(QString(300, QLatin1Char('n')));
+  {
+    TScriptedMessageBoxService answers;
+    EXPECT_FALSE(Panel->ApplyChanges());
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_FALSE(answers.Asked().first().isEmpty());
+  }
+  EXPECT_TRUE(QFileInfo::exists(Mp3));
+  EXPECT_EQ(Panel->CurrentFile(), Mp3);
+
   Panel->FileNameEdit()->setText(QStringLiteral("re:named"));
   ASSERT_TRUE(Panel->ApplyChanges());
   const QString renamed = Folder + QStringLiteral("/re_named.mp3");
