@@ -9,6 +9,7 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "ui/ScreenPlacementUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
@@ -34,17 +35,6 @@ namespace {
 
 constexpr int kDesignedWidth = 592;
 constexpr int kDesignedHeight = 442;
-
-QList<QRect> AvailableScreens()
-{
-  QList<QRect> screens;
-  if (QScreen *primary = QGuiApplication::primaryScreen())
-    screens << primary->availableGeometry();
-  for (QScreen *screen : QGuiApplication::screens())
-    if (screen != QGuiApplication::primaryScreen())
-      screens << screen->availableGeometry();
-  return screens;
-}
 
 // Told when the adding has ended; the dialog is gone by then.
 void ReportAddingEnd(const TAddFilesResult &Result)
@@ -82,12 +72,7 @@ TAddCustomItemsForm::TAddCustomItemsForm(QWidget *Parent, const TAddFilesContext
   FFrame->GetBPMAction->setVisible(false);
   layout->addWidget(FFrame, 1);
 
-  auto *bottom = new QWidget(this);
-  bottom->setObjectName(QStringLiteral("BottomPanel"));
-  bottom->setAutoFillBackground(true);
-  QPalette colours = bottom->palette();
-  colours.setColor(QPalette::Window, ToQColor(GetLumoraStyleManager().DockLightColor));
-  bottom->setPalette(colours);
+  QWidget *bottom = MakeGridHostPanel(this);
   auto *bottomLayout = new QVBoxLayout(bottom);
   auto *bottomRow = new QHBoxLayout;
   auto *caption = new QLabel(QStringLiteral("Selected Library/Volume:"), bottom);
@@ -100,15 +85,9 @@ TAddCustomItemsForm::TAddCustomItemsForm(QWidget *Parent, const TAddFilesContext
   tools->setObjectName(QStringLiteral("GridToolBar"));
   tools->addAction(FFrame->AddTrackAction);
   tools->addAction(FFrame->RemoveTrackAction);
-  auto *apply = new QToolButton(tools);
-  apply->setDefaultAction(FFrame->ApplyAction);
-  auto *applyMenu = new QMenu(apply);
-  applyMenu->addAction(FFrame->ApplyDownAction);
-  apply->setMenu(applyMenu);
-  apply->setPopupMode(QToolButton::MenuButtonPopup);
-  tools->addWidget(apply);
-  tools->addAction(FFrame->AutoTrackAction);
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  AddGridSplitButton(tools, FFrame->ApplyAction, {FFrame->ApplyDownAction});
+  tools->addAction(FFrame->AutoTrackAction);
   bottomRow->addWidget(caption);
   bottomRow->addWidget(FVolumeLabel, 1);
   bottomRow->addWidget(FSelectVolume);
@@ -167,23 +146,7 @@ std::optional<QRect> TAddCustomItemsForm::StoredPlace(const QString &Stored, con
   QRect place(numbers[0], numbers[1], numbers[2], numbers[3]);
   if (place.width() <= 0 || place.height() <= 0)
     return std::nullopt;
-  if (Screens.isEmpty())
-    return place;
-  QRect screen = Screens.first();
-  qint64 best = 0;
-  for (const QRect &candidate : Screens) {
-    const QRect overlap = candidate.intersected(place);
-    const qint64 area = qint64(overlap.width()) * overlap.height();
-    if (area > best) {
-      best = area;
-      screen = candidate;
-    }
-  }
-  place.setWidth(std::min(place.width(), screen.width()));
-  place.setHeight(std::min(place.height(), screen.height()));
-  place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() - place.width() + 1));
-  place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() - place.height() + 1));
-  return place;
+  return ClampRectToScreens(place, Screens);
 }
 
 void TAddCustomItemsForm::placeWindow()
@@ -191,7 +154,7 @@ void TAddCustomItemsForm::placeWindow()
   const QString stored = ManagementForms::Settings().GetAddCustSize();
   if (stored.isEmpty())
     return;
-  const QList<QRect> screens = AvailableScreens();
+  const QList<QRect> screens = AvailableScreenAreas();
   if (const std::optional<QRect> place = StoredPlace(stored, screens)) {
     setGeometry(*place);
     return;

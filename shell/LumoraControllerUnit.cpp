@@ -347,10 +347,17 @@ void TLumoraController::TEEditFile(const QString &AFilename)
       Qt::QueuedConnection);
   });
 }
-// The spreadsheet tag editor is not part of this build.
 void TLumoraController::TESMEditFile(const QString &AFilename)
 {
-  LogMessage(QStringLiteral("Automation TESMEditFile: ") + AFilename, llInfo, true);
+  guarded("TESMEditFile", [&] {
+    QMetaObject::invokeMethod(
+      &FMainWindow,
+      [this, name = QString(AFilename)] {
+        if (!FActions.TagEditors().EditFileInSpreadsheet(name, LC::detailOfFile(name)))
+          LogMessage(QStringLiteral("Automation TESMEditFile: no audio file: ") + name, llInfo);
+      },
+      Qt::QueuedConnection);
+  });
 }
 
 void TLumoraController::AnalyzeFile(const QString &AFilename)

@@ -51,6 +51,7 @@
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/BrowserEventCodes.h"
@@ -351,6 +352,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createAlbumBrowser();
   createArtistBrowser();
   createSimpleSearch();
+  createQuickEdit();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
@@ -750,6 +752,24 @@ void TLumoraMainForm::createArtistBrowser()
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);
+}
+
+void TLumoraMainForm::createQuickEdit()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("Quick Edit")));
+  if (!host)
+    return;
+  TQuickEditFrame::TServices services;
+  services.Management = &FDataModules->Management();
+  services.Collection = &FDataModules->Collection();
+  services.PlayingFile = [] {
+    TPlayerGuardView *player = GetCurrentPlayer();
+    return player ? player->GetFileName() : QString();
+  };
+  // The lists read the changed or renamed file again.
+  services.FileChanged = [](const QString &FileName) { FireBrowserEvent(BrowserEvent::evFileChanged, FileName); };
+  FQuickEdit = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TQuickEditFrame>(true, services);
+  host->SetContent(FQuickEdit);
 }
 
 void TLumoraMainForm::createSimpleSearch()

@@ -28,6 +28,7 @@ class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
+class TQuickEditFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -136,6 +137,7 @@ public:
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   // The built-in player's strip below the browser.
   TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
+  TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
@@ -228,6 +230,7 @@ private:
   void createAlbumBrowser();
   void createArtistBrowser();
   void createSimpleSearch();
+  void createQuickEdit();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
@@ -283,6 +286,7 @@ private:
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
+  TQuickEditFrame *FQuickEdit = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;

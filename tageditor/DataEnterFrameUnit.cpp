@@ -1,16 +1,24 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "tageditor/CopySelectFormUnit.h"
+#include "tageditor/SelectEditFieldsFormUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
+
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "ui/FormSettingsUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/LumoraStyleManagerUnit.h"
+#include "ui/XPThemeColorsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
@@ -18,19 +26,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QInputDialog>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -74,12 +87,111 @@ QIcon GlyphIcon(const QString &Glyph)
   return QIcon(pixmap);
 }
 
+// A value of the text table as spreadsheet programs write it: in double quotes, inner quotes
+// doubled, when it holds a TAB, a line break or a double quote.
+QString TableField(const QString &Value)
+{
+  if (!Value.contains(QLatin1Char('\t')) && !Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n')) &&
+      !Value.contains(QLatin1Char('"')))
+    return Value;
+  QString quoted = Value;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The lines of a text table, each split into its values; a quoted value may hold TABs, line
+// breaks and doubled quotes. A last empty line is no row.
+QList<QStringList> ParseTable(const QString &Text)
+{
+  QList<QStringList> lines;
+  QStringList values;
+  QString value;
+  bool quoted = false, atStart = true;
+  const auto endValue = [&] {
+    values << value;
+    value.clear();
+    atStart = true;
+  };
+  const auto endLine = [&] {
+    endValue();
+    lines << values;
+    values.clear();
+  };
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (quoted) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('"')) {
+          value += c;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        value += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"') && atStart) {
+      quoted = true;
+      atStart = false;
+    } else if (c == QLatin1Char('\t')) {
+      endValue();
+    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (c == QLatin1Char('\r') && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n'))
+        ++i;
+      endLine();
+    } else {
+      value += c;
+      atStart = false;
+    }
+  }
+  if (!value.isEmpty() || !values.isEmpty() || quoted)
+    endLine();
+  return lines;
+}
+
+// A cell editor's request to its grid frame, posted so that it runs after the editor's own key
+// handling: end the edit and move (0 stay, 1 down, 2 up) or, with -1, cancel it.
+class TDataEnterEditEvent : public QEvent
+{
+public:
+  static inline const QEvent::Type Type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 0x6E0));
+  explicit TDataEnterEditEvent(int MoveTo) : QEvent(Type), Move(MoveTo) {}
+  int Move;
+};
+
 bool IsComboKind(quint8 Kind)
 {
   return Kind == ckRating || Kind == ckQuality || Kind == ckReleaseType || Kind == ckObscure;
 }
 
 } // namespace
+
+QWidget *MakeGridHostPanel(QWidget *Parent)
+{
+  auto *panel = new QWidget(Parent);
+  panel->setObjectName(QStringLiteral("BottomPanel"));
+  panel->setAutoFillBackground(true);
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, ToQColor(GetLumoraStyleManager().DockLightColor));
+  panel->setPalette(colours);
+  return panel;
+}
+
+QToolButton *AddGridSplitButton(QToolBar *Bar, QAction *Main, const QList<QAction *> &Others)
+{
+  auto *button = new QToolButton(Bar);
+  button->setDefaultAction(Main);
+  auto *menu = new QMenu(button);
+  for (QAction *action : Others)
+    menu->addAction(action);
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setToolButtonStyle(Bar->toolButtonStyle());
+  Bar->addWidget(button);
+  return button;
+}
 
 // ============================================================================ model
 
@@ -96,8 +208,12 @@ void TDataEnterModel::SetColumns(const QList<TGridColumn> &Columns)
   beginResetModel();
   FColumns = Columns.mid(0, kGridMaxColumns);
   FKinds.clear();
-  for (const TGridColumn &column : std::as_const(FColumns))
-    FKinds << TVXATreeHelper::GetColumnKind(column.FieldId);
+  FFieldIndex.clear();
+  for (int i = 0; i < FColumns.size(); ++i) {
+    FKinds << TVXATreeHelper::GetColumnKind(FColumns.at(i).FieldId);
+    if (!FFieldIndex.contains(FColumns.at(i).FieldId))
+      FFieldIndex.insert(FColumns.at(i).FieldId, i);
+  }
   FRows.clear();
   endResetModel();
 }
@@ -107,18 +223,32 @@ quint8 TDataEnterModel::ColumnKind(int Column) const
   return Column >= 0 && Column < FKinds.size() ? FKinds.at(Column) : quint8(ckOther);
 }
 
+int TDataEnterModel::slotOf(int Index) const
+{
+  // A row keeps a cell per column, then the three row cells: columns a template lacks take no room.
+  if (Index >= 0 && Index < FColumns.size())
+    return Index;
+  if (Index >= kArtistsCell && Index < kGridCellCount)
+    return static_cast<int>(FColumns.size()) + (Index - kArtistsCell);
+  return -1;
+}
+
+QList<QVariant> TDataEnterModel::newRow() const { return QList<QVariant>(FColumns.size() + (kGridCellCount - kArtistsCell)); }
+
 QVariant TDataEnterModel::Cell(int Row, int Index) const
 {
-  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+  const int slot = slotOf(Index);
+  if (Row < 0 || Row >= FRows.size() || slot < 0)
     return {};
-  return FRows.at(Row).at(Index);
+  return FRows.at(Row).at(slot);
 }
 
 void TDataEnterModel::SetCell(int Row, int Index, const QVariant &Value)
 {
-  if (Row < 0 || Row >= FRows.size() || Index < 0 || Index >= kGridCellCount)
+  const int slot = slotOf(Index);
+  if (Row < 0 || Row >= FRows.size() || slot < 0)
     return;
-  FRows[Row][Index] = Value;
+  FRows[Row][slot] = Value;
   if (Index < FColumns.size())
     emit dataChanged(index(Row, Index), index(Row, Index));
 }
@@ -127,8 +257,52 @@ void TDataEnterModel::AppendRow()
 {
   const int row = static_cast<int>(FRows.size());
   beginInsertRows({}, row, row);
-  FRows.append(QList<QVariant>(kGridCellCount));
+  FRows.append(newRow());
+  FChecks.append(true);
   endInsertRows();
+}
+
+void TDataEnterModel::AppendRows(int Count)
+{
+  if (Count <= 0)
+    return;
+  const int row = static_cast<int>(FRows.size());
+  beginInsertRows({}, row, row + Count - 1);
+  FRows.reserve(row + Count);
+  for (int i = 0; i < Count; ++i) {
+    FRows.append(newRow());
+    FChecks.append(true);
+  }
+  endInsertRows();
+}
+
+void TDataEnterModel::AllCellsChanged()
+{
+  if (!FRows.isEmpty() && !FColumns.isEmpty())
+    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, static_cast<int>(FColumns.size()) - 1));
+}
+
+void TDataEnterModel::SetCheckable(bool On)
+{
+  beginResetModel();
+  FCheckable = On;
+  FChecks = QList<bool>(FRows.size(), true);
+  endResetModel();
+}
+
+void TDataEnterModel::SetAllChecked(bool On)
+{
+  FChecks = QList<bool>(FRows.size(), On);
+  if (!FRows.isEmpty() && !FColumns.isEmpty())
+    emit dataChanged(index(0, 0), index(static_cast<int>(FRows.size()) - 1, 0), {Qt::CheckStateRole});
+}
+
+void TDataEnterModel::SetRows(const QList<QList<QVariant>> &Rows)
+{
+  beginResetModel();
+  FRows = Rows;
+  FChecks.resize(FRows.size(), true);
+  endResetModel();
 }
 
 void TDataEnterModel::RemoveRowAt(int Row)
@@ -137,6 +311,7 @@ void TDataEnterModel::RemoveRowAt(int Row)
     return;
   beginRemoveRows({}, Row, Row);
   FRows.removeAt(Row);
+  FChecks.removeAt(Row);
   endRemoveRows();
 }
 
@@ -144,6 +319,7 @@ void TDataEnterModel::ClearRows()
 {
   beginResetModel();
   FRows.clear();
+  FChecks.clear();
   endResetModel();
 }
 
@@ -188,6 +364,10 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
   switch (Role) {
   case Qt::DisplayRole: return DisplayText(Index.row(), Index.column());
   case Qt::EditRole: return Cell(Index.row(), Index.column());
+  case Qt::CheckStateRole:
+    if (FCheckable && Index.column() == 0)
+      return IsChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
   case Qt::TextAlignmentRole:
     if (ColumnKind(Index.column()) == ckNumber)
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -198,6 +378,11 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
 
 bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, int Role)
 {
+  if (Index.isValid() && Role == Qt::CheckStateRole && FCheckable && Index.column() == 0) {
+    FChecks[Index.row()] = Value.toInt() == Qt::Checked;
+    emit dataChanged(Index, Index, {Qt::CheckStateRole});
+    return true;
+  }
   if (!Index.isValid() || Role != Qt::EditRole || ColumnKind(Index.column()) == ckOther)
     return false;
   SetCell(Index.row(), Index.column(), Value);
@@ -210,6 +395,8 @@ Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
   Qt::ItemFlags f = QAbstractTableModel::flags(Index);
   if (Index.isValid() && ColumnKind(Index.column()) != ckOther)
     f |= Qt::ItemIsEditable;
+  if (Index.isValid() && FCheckable && Index.column() == 0)
+    f |= Qt::ItemIsUserCheckable;
   return f;
 }
 
@@ -267,13 +454,17 @@ QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionVie
     editor = line;
   }
   FEditor = editor;
+  if (editor)
+    emit EditorOpened(editor);
   return editor;
 }
 
 void TDataEnterDelegate::destroyEditor(QWidget *Editor, const QModelIndex &Index) const
 {
-  if (Editor == FEditor)
+  if (Editor == FEditor) {
     FEditor = nullptr;
+    emit EditorClosed();
+  }
   QStyledItemDelegate::destroyEditor(Editor, Index);
 }
 
@@ -320,6 +511,32 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
     if (hours >= 0 && minutes >= 0 && seconds >= 0)
       Model->setData(Index, hours * 3600 + minutes * 60 + seconds, Qt::EditRole);
   }
+}
+
+bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
+{
+  if (Event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(Event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter || key->key() == Qt::Key_Escape) {
+      // The grid frame ends the edit once this key's handling is over.
+      QObject *frame = Editor;
+      while (frame && frame->objectName() != QLatin1String("DataEnterFrame"))
+        frame = frame->parent();
+      if (frame) {
+        const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
+        QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
+        return true;
+      }
+    }
+  }
+  return QStyledItemDelegate::eventFilter(Editor, Event);
+}
+
+void TDataEnterDelegate::CancelEdit()
+{
+  if (QWidget *editor = FEditor)
+    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void TDataEnterDelegate::EndEdit()
@@ -386,6 +603,34 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   AutoSortOrderAction->setCheckable(true);
   AutoSortOrderAction->setChecked(FormSettings().GetAutoSetSortOrder());
   connect(AutoSortOrderAction, &QAction::toggled, this, [](bool On) { FormSettings().SetAutoSetSortOrder(On); });
+  SaveID3v1Action = makeAction("SaveID3v1Action", QStringLiteral("Save ID3v1 tags"));
+  SaveID3v1Action->setCheckable(true);
+  SaveID3v1Action->setChecked(FormSettings().GetSaveID31());
+  connect(SaveID3v1Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveID31(On); });
+  SaveLyrics3Action = makeAction("SaveLyrics3Action", QStringLiteral("Save Lyrics3v2 tags"));
+  SaveLyrics3Action->setCheckable(true);
+  SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
+  connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
+  createToolActions();
+  CustomizeAction = makeAction("CustomizeAction", QStringLiteral("Customize..."));
+  connect(CustomizeAction, &QAction::triggered, this, [this] { CustomizeColumns(); });
+  SelectAllAction = makeAction("SelectAllAction", QStringLiteral("Select All"));
+  SelectNoneAction = makeAction("SelectNoneAction", QStringLiteral("Select None"));
+  SelectAllAction->setVisible(false);
+  SelectNoneAction->setVisible(false);
+  connect(SelectAllAction, &QAction::triggered, this, [this] {
+    FModel->SetAllChecked(true);
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
+  connect(SelectNoneAction, &QAction::triggered, this, [this] {
+    FModel->SetAllChecked(false);
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
+  UndoAction = makeAction("UndoAction", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  UndoAction->setEnabled(false);
+  connect(UndoAction, &QAction::triggered, this, &TDataEnterFrame::UndoActionExecute);
   // Detecting the tempo of a row's file belongs to the modes whose rows are files.
   GetBPMAction->setEnabled(false);
   AutoTrackAction->setEnabled(false);
@@ -407,21 +652,59 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FContextMenu->addAction(AutoTrackAction);
   FContextMenu->addAction(AutoTrackDownAction);
   FContextMenu->addSeparator();
+  QMenu *extract = FContextMenu->addMenu(QStringLiteral("Extract"));
+  extract->setObjectName(QStringLiteral("ExtractSubmenu"));
+  extract->addAction(ExtractRemixAction);
+  extract->addAction(ExtractSubtitleAction);
+  extract->addSeparator();
+  extract->addAction(ExtractArtistTitleAction);
+  extract->addAction(ExtractArtistTitleSlashAction);
+  extract->addAction(ExtractTitleArtistAction);
+  extract->addAction(ExtractTitleArtistSlashAction);
   FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
   FContextMenu->addAction(GetBPMAction);
   FContextMenu->addSeparator();
+  FContextMenu->addAction(CustomizeAction);
+  FContextMenu->addSeparator();
   FContextMenu->addAction(AddTrackAction);
   FContextMenu->addAction(RemoveTrackAction);
+  FContextMenu->addAction(SelectAllAction);
+  FContextMenu->addAction(SelectNoneAction);
   FContextMenu->addSeparator();
   QMenu *excel = FContextMenu->addMenu(QStringLiteral("Excel"));
   excel->addAction(PasteFromClipboardAction);
   excel->addAction(CopyToExcelAction);
+  FContextMenu->addSeparator();
+  FContextMenu->addAction(CopyAction);
+  FContextMenu->addAction(PasteAction);
+  FContextMenu->addAction(CutAction);
+  FContextMenu->addAction(UndoAction);
   connect(FGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &Pos) { FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos)); });
 
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
+  connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (FOnSelectionChange)
+      FOnSelectionChange();
+  });
   connect(FModel, &TDataEnterModel::CellEdited, this, &TDataEnterFrame::cellEdited);
+  connect(FDelegate, &TDataEnterDelegate::EditorOpened, this, &TDataEnterFrame::editorOpened);
+  connect(FDelegate, &TDataEnterDelegate::EditorClosed, this, &TDataEnterFrame::editorClosed);
+  FGrid->installEventFilter(this);
+
+  // The empty grid says what fills it; the hint goes as soon as there are rows.
+  FEmptyHint = new QLabel(FGrid->viewport());
+  FEmptyHint->setObjectName(QStringLiteral("EmptyGridHint"));
+  FEmptyHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FEmptyHint->setWordWrap(true);
+  FEmptyHint->setContentsMargins(8, 20, 8, 0);
+  FEmptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FGrid->viewport()->installEventFilter(this);
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(FModel, signal, this, [this] { updateEmptyHint(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { updateEmptyHint(); });
+  updateEmptyHint();
 }
 
 TDataEnterFrame::~TDataEnterFrame()
@@ -485,9 +768,23 @@ void TDataEnterFrame::SaveColumnTemplate()
     LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FTemplateFile), llError);
 }
 
+void TDataEnterFrame::updateEmptyHint()
+{
+  const bool rip = FMode == demCDRip;
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  FEmptyHint->setText(QStringLiteral("<b>%1</b><br>%2")
+                        .arg(texts.GetMiscString(rip ? 361 : 149).toHtmlEscaped(), texts.GetMiscString(rip ? 362 : 150).toHtmlEscaped()));
+  FEmptyHint->setGeometry(FGrid->viewport()->rect());
+  FEmptyHint->setVisible(RowCount() == 0);
+}
+
 void TDataEnterFrame::SetUsageMode(quint8 Mode)
 {
   FMode = Mode;
+  SelectAllAction->setVisible(Mode == demCDRip);
+  SelectNoneAction->setVisible(Mode == demCDRip);
+  FModel->SetCheckable(Mode == demCDRip);
+  updateEmptyHint();
   const bool bpm = Mode == demAudioCDItems || Mode == demFiles || Mode == demCDRip;
   GetBPMAction->setVisible(bpm);
   AddTrackAction->setVisible(Mode != demCDRip);
@@ -496,15 +793,99 @@ void TDataEnterFrame::SetUsageMode(quint8 Mode)
 
 void TDataEnterFrame::EndCellEdit() { FDelegate->EndEdit(); }
 
+void TDataEnterFrame::liftShortcuts(bool Lifted)
+{
+  if (Lifted) {
+    if (!FLiftedShortcuts.isEmpty())
+      return;
+    for (QAction *action : {CopyAction, PasteAction, CutAction, UndoAction}) {
+      FLiftedShortcuts.append({action, action->shortcut()});
+      action->setShortcut({});
+    }
+    return;
+  }
+  for (const auto &[action, keys] : std::as_const(FLiftedShortcuts))
+    action->setShortcut(keys);
+  FLiftedShortcuts.clear();
+}
+
+void TDataEnterFrame::editorOpened(QWidget *Editor)
+{
+  liftShortcuts(true);
+  // A text cell offers the values used before in its field, when the session uses previous data.
+  TLumoraSession *session = TLumoraSession::GetSession();
+  auto *line = qobject_cast<QLineEdit *>(Editor);
+  const int column = FGrid->currentIndex().column();
+  if (line && session && session->UsePreviousData() && column >= 0 && column < FModel->columnCount() &&
+      FModel->ColumnKind(column) == ckText) {
+    QStringList values;
+    try {
+      GetContentCache().GetContent(FModel->Columns().at(column).FieldId, values);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") + QString::fromUtf8(Error.what()), llError);
+    }
+    if (!values.isEmpty()) {
+      auto *completer = new QCompleter(values, line);
+      completer->setCaseSensitivity(Qt::CaseInsensitive);
+      line->setCompleter(completer);
+    }
+  }
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetActiveEditControl(Editor);
+}
+
+void TDataEnterFrame::editorClosed()
+{
+  liftShortcuts(false);
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetActiveEditControl(nullptr);
+}
+
+void TDataEnterFrame::endEditAndMove(int Move)
+{
+  const QModelIndex current = FGrid->currentIndex();
+  if (Move < 0)
+    FDelegate->CancelEdit();
+  else
+    EndCellEdit();
+  FGrid->setFocus();
+  if (Move <= 0 || !current.isValid())
+    return;
+  const QList<int> selected = selectedRows();
+  const int from = selected.isEmpty() ? current.row() : selected.first();
+  const int to = Move == 1 ? from + 1 : from - 1;
+  if (to < 0 || to >= RowCount())
+    return;
+  FGrid->selectionModel()->setCurrentIndex(FModel->index(to, current.column()),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TDataEnterFrame::event(QEvent *Event)
+{
+  if (Event->type() == TDataEnterEditEvent::Type) {
+    endEditAndMove(static_cast<TDataEnterEditEvent *>(Event)->Move);
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+bool TDataEnterFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FGrid->viewport() && Event->type() == QEvent::Resize)
+    FEmptyHint->setGeometry(FGrid->viewport()->rect());
+  if (Watched == FGrid && Event->type() == QEvent::KeyPress && !FDelegate->OpenEditor() &&
+      static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete) {
+    ClearSelectedCells();
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
 // ---------------------------------------------------------------------------- cells
 
 int TDataEnterFrame::IndexOfColumn(const QString &FieldId) const
 {
-  const QList<TGridColumn> &columns = FModel->Columns();
-  for (int i = 0; i < columns.size(); ++i)
-    if (columns.at(i).FieldId == FieldId)
-      return i;
-  return -1;
+  return FModel->IndexOfField(FieldId);
 }
 
 QString TDataEnterFrame::GetCellText(const QString &FieldId, int Row) const
@@ -588,6 +969,9 @@ void TDataEnterFrame::focusChanged()
   const bool number = FModel->ColumnKind(focusedColumn()) == ckNumber && focusedRow() >= 0;
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
+  ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
+  if (focusedRow() >= 0 && FOnSelectionChange)
+    FOnSelectionChange();
 }
 
 void TDataEnterFrame::setSortOrderOf(int Row, int Column, const QString &Text)
@@ -648,6 +1032,7 @@ void TDataEnterFrame::ApplyFocusedValue(bool Down)
   const int source = selected.size() >= 2 ? selected.first() : focusedRow();
   if (source < 0)
     return;
+  TakeSnapshot();
   const QVariant value = FModel->Cell(source, column);
   const bool artist = FModel->Columns().at(column).FieldId == QLatin1String("cn_artist");
   for (const int row : targetRows(Down)) {
@@ -667,6 +1052,7 @@ void TDataEnterFrame::AutoTrack(bool Down)
   const int column = focusedColumn();
   if (column < 0 || FModel->ColumnKind(column) != ckNumber)
     return;
+  TakeSnapshot();
   int number = 0;
   for (const int row : targetRows(Down))
     FModel->SetCell(row, column, ++number);
@@ -699,13 +1085,17 @@ void TDataEnterFrame::pasteValue(int Row, int Column, const QString &Value)
   case ckText: FModel->SetCell(Row, Column, Value); break;
   case ckNumber: FModel->SetCell(Row, Column, ok ? number : -1); break;
   case ckRating:
+    // A star step; anything else is no rating.
+    FModel->SetCell(Row, Column, ok && number >= 1 && number <= 10 ? H::RatingToByteValue(number) : 0);
+    break;
   case ckObscure:
     if (ok && number >= 0 && number <= 10)
       FModel->SetCell(Row, Column, H::RatingToByteValue(number));
     break;
   case ckQuality:
-    if (ok && number >= 0 && number <= 5)
-      FModel->SetCell(Row, Column, number);
+    // 0 to 5; a larger number is no quality, a negative one or no number leaves the cell.
+    if (ok && number >= 0)
+      FModel->SetCell(Row, Column, number <= 5 ? number : 0);
     break;
   case ckReleaseType:
     if (ok && number >= 0 && number < TReleaseTypeFields::GetCount())
@@ -742,6 +1132,8 @@ QString TDataEnterFrame::TextTable(int Choice) const
       for (int column = 0; column < FModel->columnCount(); ++column)
         values << valueText(row, column);
     }
+    for (QString &value : values)
+      value = TableField(value);
     text += values.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
   }
   return text;
@@ -756,9 +1148,7 @@ void TDataEnterFrame::CopyToExcel(int Choice)
 void TDataEnterFrame::PasteTable(bool FromStart)
 {
   EndCellEdit();
-  QStringList lines = QApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  if (!lines.isEmpty() && lines.last().isEmpty())
-    lines.removeLast();
+  const QList<QStringList> lines = ParseTable(QApplication::clipboard()->text());
   if (lines.isEmpty()) {
     MessageDlg(QStringLiteral("No compatible data in clipboard."), mtError, mbOK);
     return;
@@ -768,10 +1158,9 @@ void TDataEnterFrame::PasteTable(bool FromStart)
   const int firstColumn = FromStart ? 0 : focusedColumn();
   if (row < 0 || row >= RowCount() || firstColumn < 0)
     return;
-  for (const QString &line : std::as_const(lines)) {
+  for (const QStringList &values : std::as_const(lines)) {
     if (row >= RowCount())
       break;
-    const QStringList values = line.split(QLatin1Char('\t'));
     for (int k = 0; k < values.size() && firstColumn + k < FModel->columnCount(); ++k)
       pasteValue(row, firstColumn + k, values.at(k));
     ++row;
@@ -785,149 +1174,105 @@ void TDataEnterFrame::ApplyDownActionExecute() { ApplyFocusedValue(true); }
 void TDataEnterFrame::AutoTrackActionExecute() { AutoTrack(false); }
 void TDataEnterFrame::AutoTrackDownActionExecute() { AutoTrack(true); }
 void TDataEnterFrame::PasteFromClipboardActionExecute() { PasteTable(false); }
+void TDataEnterFrame::UndoActionExecute() { Undo(); }
+
+void TDataEnterFrame::TakeSnapshot()
+{
+  FSnapshot = FModel->Rows();
+  UndoAction->setEnabled(true);
+}
+
+void TDataEnterFrame::Undo()
+{
+  EndCellEdit();
+  if (!FSnapshot)
+    return;
+  // Rows added or removed since the snapshot: the rows that are there take their own cells back.
+  QList<QList<QVariant>> rows = *FSnapshot;
+  if (rows.size() != RowCount()) {
+    QList<QList<QVariant>> current = FModel->Rows();
+    for (int row = 0; row < current.size() && row < rows.size(); ++row)
+      current[row] = rows.at(row);
+    rows = current;
+  }
+  const QModelIndex current = FGrid->currentIndex();
+  FModel->SetRows(rows);
+  if (current.isValid())
+    FGrid->setCurrentIndex(FModel->index(std::min(current.row(), RowCount() - 1), current.column()));
+}
+
+quint8 TDataEnterFrame::GetAverageRating() const
+{
+  const int column = IndexOfColumn(QStringLiteral("cn_rating"));
+  if (column < 0)
+    return 0;
+  qint64 sum = 0;
+  int count = 0;
+  for (int row = 0; row < RowCount(); ++row)
+    if (const int rating = FModel->Cell(row, column).toInt(); rating > 0) {
+      sum += rating;
+      ++count;
+    }
+  if (count == 0)
+    return 0;
+  double stars = double(sum) / count / 51.0;
+  const double whole = std::trunc(stars);
+  const double fraction = stars - whole;
+  stars = fraction >= 0.75 ? whole + 1 : (fraction >= 0.25 ? whole + 0.5 : whole);
+  return static_cast<quint8>(std::trunc(std::min(stars, 5.0) * 51.0));
+}
+
+bool TDataEnterFrame::HasDifferentArtists() const
+{
+  std::optional<QString> first;
+  for (int row = 0; row < RowCount(); ++row) {
+    const QString artist = GetCellText(QStringLiteral("cn_artist"), row);
+    if (!first) {
+      if (!artist.isEmpty())
+        first = artist;
+    } else if (artist != *first) {
+      return true;
+    }
+  }
+  return false;
+}
 
 void TDataEnterFrame::CopyToExcelActionExecute()
 {
   EndCellEdit();
-  QStringList choices;
-  if (!selectedRows().isEmpty())
-    choices << QStringLiteral("Copy the selected column") << QStringLiteral("Copy the selected row");
-  choices << QStringLiteral("Copy all contents");
-  bool ok = false;
-  const QString choice =
-    QInputDialog::getItem(this, QStringLiteral("Select Data"), QStringLiteral("Copy:"), choices, 0, false, &ok);
-  if (!ok)
-    return;
-  CopyToExcel(choices.size() == 1 ? 3 : static_cast<int>(choices.indexOf(choice)) + 1);
+  if (const int choice = TCopySelectForm::Execute(focusedRow() >= 0, this); choice > 0)
+    CopyToExcel(choice);
 }
 
-// ---------------------------------------------------------------------------- into tags
-
-void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
-                                          const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
-{
-  const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), Row); };
-  const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), Row); };
-  // A cell without value: the setters take -1 for "no number".
-  const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
-
-  // The texts of the track-field table as the grid holds them; the displayed artist and the
-  // comment are derived in the track row but edited here as plain texts. In keep mode a locked or
-  // empty cell leaves the file's value; the sort orders follow below.
-  struct TTextField
-  {
-    const char *Id;
-    int Lock;
-    void (TVXAAudioFile::*Set)(const QString &);
-  };
-  static const TTextField texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, Lock, &TVXAAudioFile::Set##Property},
-#include "core/TrackFieldTable.def"
-    {"cn_artist", 11, &TVXAAudioFile::SetArtist},
-    {"cn_comment", 0, &TVXAAudioFile::SetComment},
-  };
-  for (const TTextField &field : texts) {
-    if (field.Set == &TVXAAudioFile::SetAlbumArtistSortOrder)
-      continue;
-    const QString value = text(field.Id);
-    if (field.Lock < 0 || !KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
-      (AudioFile.*field.Set)(value);
-  }
-
-  TMultipleArtists artists;
-  artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
-  AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
-
-  struct TSortOrder
-  {
-    const char *Id;
-    QString (TVXAAudioFile::*Source)() const;
-    void (TVXAAudioFile::*Set)(const QString &);
-  };
-  static const TSortOrder sortOrders[] = {
-    {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
-    {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
-    {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
-    {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
-  };
-  for (const TSortOrder &field : sortOrders) {
-    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
-      (AudioFile.*field.Set)(text(field.Id));
-    else if (AutoSortOrderAction->isChecked())
-      (AudioFile.*field.Set)(SortName((AudioFile.*field.Source)()));
-  }
-
-  // A year keeps the month and day the file's date of that field has.
-  const auto date = [](int Year, const TTagDateTime &Current) {
-    TTagDateTime d;
-    d.Year = Year;
-    d.Month = Current.Month;
-    d.Day = Current.Day;
-    d.Hour = d.Minute = d.Second = 0;
-    return d;
-  };
-  AudioFile.SetRecordingYear(date(number("cn_recyear"), AudioFile.GetRecordingYear()));
-  AudioFile.SetOriginalReleaseYear(date(number("cn_orgyear"), AudioFile.GetOriginalReleaseYear()));
-  if (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1))
-    AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
-
-  if (!(LockedFields[1] && FMode != demFiles)) {
-    AudioFile.SetTrackNumber(countOf("cn_currenttrack"));
-    AudioFile.SetTrackCount(countOf("cn_totaltracks"));
-  }
-  AudioFile.SetDiscNumber(countOf("cn_currentcd"));
-  AudioFile.SetDiscCount(countOf("cn_totalcds"));
-
-  const int bpm = number("cn_bpm");
-  if (!KeepMode)
-    AudioFile.SetBPM(bpm >= 1 ? QString::number(bpm) : QString());
-  else if (!LockedFields[7] && bpm >= 1)
-    AudioFile.SetBPM(QString::number(bpm));
-
-  AudioFile.SetObscure(std::max(number("cn_obscure"), 0));
-  AudioFile.SetRating(std::clamp(number("cn_rating"), 0, 255));
-  AudioFile.SetQuality(static_cast<quint8>(std::clamp(number("cn_quality"), 0, 255)));
-  AudioFile.SetReleaseType(std::max(number("cn_releasetype"), 0));
-
-  const QString path = text("cn_path");
-  const QString name = text("cn_filename");
-  Record.FileName = path.isEmpty() ? name : LumoraPaths::WithSlash(path) + name;
-  Record.SongLength = std::max(number("cn_length"), 0);
-  if (FMode == demAudioCDItems) {
-    Record.Bitrate = 1411;
-    Record.Frequency = 44100;
-  } else {
-    // A grid without these columns stores no bitrate rather than -1.
-    Record.Bitrate = std::max(number("cn_bitrate"), 0);
-    Record.Frequency = std::max(number("cn_frequency"), 0);
-  }
-}
-
-std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                                                  std::function<void(const TAddFilesResult &)> OnFinished)
+void TDataEnterFrame::CustomizeColumns()
 {
   EndCellEdit();
-  if (RowCount() == 0)
-    return std::nullopt;
-  TVXAAudioFile audioFile;
-  TAddCustomDBItemHelper record;
-  const TLockedFields none{};
-  QStringList tagFiles;
-  TAddCustomItemList items;
-  const QString tempFolder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
-  try {
-    for (int row = 0; row < RowCount(); ++row) {
-      audioFile.ClearTags(true, true, true, true, true);
-      WriteRowToAudioFile(row, audioFile, true, none, record);
-      items.emplace_back(record);
-      const QString tagFile = tempFolder + TL2Global::NewGUIDString() + QStringLiteral(".ID32");
-      audioFile.SaveID3v2TagToFile(tagFile);
-      tagFiles << tagFile;
-    }
-  } catch (...) {
-    for (const QString &file : std::as_const(tagFiles))
-      QFile::remove(file);
-    throw;
+  if (FTemplateFile.isEmpty())
+    return;
+  SaveColumnTemplate();
+  if (TSelectEditFieldsForm::Execute(FTemplateFile, FTemplateKind, this) != QDialog::Accepted)
+    return;
+  // Every cell by its field id, and the row cells, through the new columns.
+  const QList<TGridColumn> before = FModel->Columns();
+  QList<QHash<QString, QVariant>> cells;
+  QList<std::array<QVariant, 3>> rowCells;
+  for (int row = 0; row < RowCount(); ++row) {
+    QHash<QString, QVariant> values;
+    for (int column = 0; column < before.size(); ++column)
+      values.insert(before.at(column).FieldId, FModel->Cell(row, column));
+    cells << values;
+    rowCells.append({FModel->Cell(row, kArtistsCell), FModel->Cell(row, kMultipleArtistsCell), FModel->Cell(row, kRowIdCell)});
   }
-  return Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
+  LoadColumnTemplate(FTemplateFile, FTemplateKind);
+  FModel->AppendRows(static_cast<int>(cells.size()));
+  for (int row = 0; row < cells.size(); ++row) {
+    for (int column = 0; column < FModel->columnCount(); ++column)
+      FModel->SetCell(row, column, cells.at(row).value(FModel->Columns().at(column).FieldId));
+    for (int k = 0; k < 3; ++k)
+      FModel->SetCell(row, kArtistsCell + k, rowCells.at(row).at(size_t(k)));
+  }
+  if (FMode == demCDRip)
+    FModel->SetAllChecked(true);
+  TakeSnapshot();
 }
+

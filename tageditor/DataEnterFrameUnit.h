@@ -9,6 +9,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -18,9 +19,12 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
+class TAlbumDetailUpdateDataModule;
 class TManagementDataModule;
+class TToolFileList;
 class TObscureTypeFields;
 class TQualityTypeFields;
 class TReleaseTypeFields;
@@ -35,8 +39,9 @@ enum TDataEnterMode : quint8 {
   demCDRip = 5,
 };
 
-// Every row has this many cells: one per column (at most 97), then the row's artists in their
-// stored form, whether it has several artists, and its id.
+// A row's cells are addressed 0 to 99: one per column (at most 97), then the row's artists in
+// their stored form, whether it has several artists, and its id. Only the columns the template
+// has take room.
 inline constexpr int kGridCellCount = 100;
 inline constexpr int kGridMaxColumns = 97;
 inline constexpr int kArtistsCell = 97;
@@ -58,11 +63,17 @@ public:
 
   void SetColumns(const QList<TGridColumn> &Columns);
   const QList<TGridColumn> &Columns() const { return FColumns; }
+  // The first column of that field id, -1 when none.
+  int IndexOfField(const QString &FieldId) const { return FFieldIndex.value(FieldId, -1); }
   quint8 ColumnKind(int Column) const;
 
   QVariant Cell(int Row, int Index) const;
   void SetCell(int Row, int Index, const QVariant &Value);
   void AppendRow();
+  // Appends Count empty rows at once.
+  void AppendRows(int Count);
+  // Tells the views that any cell may have changed.
+  void AllCellsChanged();
   void RemoveRowAt(int Row);
   void ClearRows();
 
@@ -72,6 +83,16 @@ public:
   bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+  // Rows with a check box (CD ripping): new rows are checked.
+  void SetCheckable(bool On);
+  bool Checkable() const { return FCheckable; }
+  bool IsChecked(int Row) const { return Row >= 0 && Row < FChecks.size() && FChecks.at(Row); }
+  void SetAllChecked(bool On);
+
+  // Every cell of every row, and putting such a copy back (the undo snapshot).
+  QList<QList<QVariant>> Rows() const { return FRows; }
+  void SetRows(const QList<QList<QVariant>> &Rows);
 
   // The text a cell shows.
   QString DisplayText(int Row, int Column) const;
@@ -83,7 +104,12 @@ signals:
 private:
   QList<TGridColumn> FColumns;
   QList<quint8> FKinds;
+  QHash<QString, int> FFieldIndex;
   QList<QList<QVariant>> FRows;
+  QList<bool> FChecks;
+  bool FCheckable = false;
+  int slotOf(int Index) const;
+  QList<QVariant> newRow() const;
   std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
   std::unique_ptr<TQualityTypeFields> FQualities;
   std::unique_ptr<TObscureTypeFields> FObscureLevels;
@@ -106,10 +132,28 @@ public:
   QWidget *OpenEditor() const { return FEditor; }
   // Stores the open editor's value and closes it.
   void EndEdit();
+  // Closes the open editor; the cell keeps its value.
+  void CancelEdit();
+
+signals:
+  void EditorOpened(QWidget *Editor) const;
+  void EditorClosed() const;
+
+protected:
+  // Enter, Shift+Enter and Ctrl+Enter end the edit and move down, up or nowhere; Escape cancels.
+  bool eventFilter(QObject *Editor, QEvent *Event) override;
 
 private:
   mutable QWidget *FEditor = nullptr;
 };
+
+class QToolBar;
+class QToolButton;
+
+// For the windows around a grid: the panel below it in the style's panel colour, and a split
+// button (the action, with the others in its menu).
+QWidget *MakeGridHostPanel(QWidget *Parent);
+QToolButton *AddGridSplitButton(QToolBar *Bar, QAction *Main, const QList<QAction *> &Others);
 
 class TDataEnterFrame : public QWidget
 {
@@ -140,6 +184,15 @@ public:
   bool SetCellInteger(const QString &FieldId, int Value, bool OnlyShown, int Row);
   int RowCount() const;
 
+  // ---- Row queries
+  // The average of the rated rows, rounded to half stars; 0 without rated rows.
+  quint8 GetAverageRating() const;
+  // Whether a row's artist differs from the first artist met (an empty one before it is not met).
+  bool HasDifferentArtists() const;
+  // The attached file list's name of the focused row, else the row's path and file name cells.
+  QString GetFocusedFileName() const;
+  int GetFocusedIndex() const { return focusedRow(); }
+
   // ---- Rows and tools
   void AddTrack();
   void RemoveSelectedTracks();
@@ -153,6 +206,46 @@ public:
   // Pastes a text table from the clipboard: from the first row and column, or from the first
   // selected row and the focused column.
   void PasteTable(bool FromStart);
+  // ---- Single cells through the clipboard: the focused column of the focused row (Copy, Cut), or
+  // of every selected row (Paste)
+  void CopyCell();
+  void CutCell();
+  void PasteCell();
+  // Delete: the focused column's cell of every selected row is emptied.
+  void ClearSelectedCells();
+  // Splits the focused column's text of every selected row at the first Separator: artist before
+  // and title after it, or the other way round with TitleFirst.
+  void ExtractArtistTitle(const QString &Separator, bool TitleFirst);
+  // Moves the first complete bracketed part ("(...)", else "[...]") of the focused column's text
+  // into TargetId; a second run takes the next one.
+  void ExtractBracketedPart(const QString &TargetId);
+
+  // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
+  // and every row keeps its cells by field id.
+  void CustomizeColumns();
+
+  // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
+  void TakeSnapshot();
+  void Undo();
+  bool HasSnapshot() const { return FSnapshot.has_value(); }
+
+  // ---- Files: row i belongs to item i of the attached list (not owned)
+  void SetFileList(TToolFileList *Files) { FFileList = Files; }
+  TToolFileList *FileList() const { return FFileList; }
+  // The collection the spreadsheet apply writes, and the regrouping of albums after it.
+  void SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate);
+  // A running tag writer is paused through these while the apply rewrites the rows.
+  void SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume);
+  // Fired when the focused row changes.
+  void SetOnSelectionChange(std::function<void()> Handler) { FOnSelectionChange = std::move(Handler); }
+  // One row per item of Files, each filled from its file (or, for an item whose file is not
+  // there, from the collection); a progress window shows while they load.
+  void LoadFilesIntoRows(TToolFileList &Files);
+  void LoadFileIntoRow(int Item, int Row);
+  // Writes every row into its item's pending tag files, rewrites the collection's rows from them
+  // in one transaction and marks the items for the tag writer. False, with the message shown and
+  // nothing in the collection changed, when a file could not be read.
+  bool ApplyToFiles();
 
   // ---- Rows into tags and into the collection
   // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
@@ -166,6 +259,9 @@ public:
   // back at once instead. An empty grid adds nothing.
   std::optional<TAddFilesResult> AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
                                                    std::function<void(const TAddFilesResult &)> OnFinished = {});
+
+  // The hint the empty grid shows (a caption and a line of text).
+  QLabel *EmptyHint() const { return FEmptyHint; }
 
   // ---- Parts the hosts use by name
   TVirtualButtonTree *Grid() const { return FGrid; }
@@ -181,6 +277,22 @@ public:
   QAction *PasteFromClipboardAction;
   QAction *GetBPMAction;
   QAction *AutoSortOrderAction;
+  QAction *SaveID3v1Action;
+  QAction *SaveLyrics3Action;
+  QAction *UndoAction;
+  QAction *CustomizeAction;
+  QAction *SelectAllAction;
+  QAction *SelectNoneAction;
+  QAction *CopyAction;
+  QAction *PasteAction;
+  QAction *CutAction;
+  QAction *UseCapitalizerAction;
+  QAction *ExtractRemixAction;
+  QAction *ExtractSubtitleAction;
+  QAction *ExtractArtistTitleAction;
+  QAction *ExtractArtistTitleSlashAction;
+  QAction *ExtractTitleArtistAction;
+  QAction *ExtractTitleArtistSlashAction;
   QMenu *FN2TTBXSubmenuItem;
 
 public slots:
@@ -192,6 +304,11 @@ public slots:
   void AutoTrackDownActionExecute();
   void CopyToExcelActionExecute();
   void PasteFromClipboardActionExecute();
+  void UndoActionExecute();
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  bool event(QEvent *Event) override;
 
 private:
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
@@ -206,6 +323,17 @@ private:
   void setSortOrderOf(int Row, int Column, const QString &Text);
   QString valueText(int Row, int Column) const;
   void pasteValue(int Row, int Column, const QString &Value);
+  bool isDatabaseItem(int Item) const;
+  void createToolActions();
+  // While a cell editor is open the editor takes Copy, Paste, Cut and Undo keys.
+  void liftShortcuts(bool Lifted);
+  void editorOpened(QWidget *Editor);
+  void editorClosed();
+  // Ends the edit and moves: 0 stays, 1 the row below, 2 the row above.
+  void endEditAndMove(int Move);
+  QString corrected(const QString &Text) const;
+  void updateEmptyHint();
+  void applyRow(int Row, const QString &FileName);
 
   TDataEnterModel *FModel;
   TDataEnterDelegate *FDelegate;
@@ -216,4 +344,11 @@ private:
   quint8 FTemplateKind = 0;
   QPushButton *FCancelButton = nullptr;
   QList<int> FRemovedIds;
+  std::optional<QList<QList<QVariant>>> FSnapshot;
+  QList<QPair<QAction *, QKeySequence>> FLiftedShortcuts;
+  QLabel *FEmptyHint = nullptr;
+  TToolFileList *FFileList = nullptr;
+  TManagementDataModule *FManagement = nullptr;
+  TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;
+  std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
 };

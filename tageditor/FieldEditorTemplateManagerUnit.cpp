@@ -1,6 +1,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
 #include "core/BuiltinTemplatesUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
@@ -27,15 +28,20 @@ constexpr TColumnCaption kCaptions[] = {
 };
 
 // The id of the root element, or nothing when the file holds no readable document.
+std::optional<QString> RootIdOf(QXmlStreamReader &Xml)
+{
+  while (Xml.readNextStartElement())
+    return Xml.attributes().value(QLatin1String("id")).toString();
+  return std::nullopt;
+}
+
 std::optional<QString> RootId(const QString &FileName)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return std::nullopt;
   QXmlStreamReader xml(&file);
-  while (xml.readNextStartElement())
-    return xml.attributes().value(QLatin1String("id")).toString();
-  return std::nullopt;
+  return RootIdOf(xml);
 }
 
 QList<TGridColumn> ReadColumns(QXmlStreamReader &Xml)
@@ -87,19 +93,83 @@ QString TFieldEditorTemplateManager::DefaultResource(quint8 Kind)
 void TFieldEditorTemplateManager::EnsureTemplate(const QString &FileName, quint8 Kind)
 {
   const std::optional<QString> id = RootId(FileName);
-  if (id && *id == GetTemplateId(Kind))
+  const QString wanted = GetTemplateId(Kind);
+  if (id && *id == wanted)
     return;
   const QString resource = DefaultResource(Kind);
   if (resource.isEmpty())
     return;
   QDir().mkpath(QFileInfo(FileName).absolutePath());
-  if (!LumoraFileOps::ReplaceFileContents(FileName, BuiltinTemplateText(resource)))
+  // The user's column set that could not be read stays beside the default.
+  if (QFileInfo::exists(FileName)) {
+    const QString backup = FileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::copy(FileName, backup))
+      LogMessage(QStringLiteral("The column template \"%1\" could not be kept as \"%2\".").arg(FileName, backup), llError);
+  }
+  // The default of another kind (custom items share the audio-CD columns) carries this kind's id,
+  // so that the next load takes it as it is.
+  QByteArray text = BuiltinTemplateText(resource);
+  QXmlStreamReader xml(text);
+  if (const std::optional<QString> own = RootIdOf(xml); own && *own != wanted)
+    text.replace(QStringLiteral("id=\"%1\"").arg(*own).toUtf8(), QStringLiteral("id=\"%1\"").arg(wanted).toUtf8());
+  if (!LumoraFileOps::ReplaceFileContents(FileName, text))
     LogMessage(QStringLiteral("The column template \"%1\" could not be written.").arg(FileName), llError);
+}
+
+void TFieldEditorTemplateManager::UpgradeTemplate(const QString &FileName, quint8 Kind)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QXmlStreamReader root(bytes);
+  if (!root.readNextStartElement())
+    return;
+  const QXmlStreamAttributes attributes = root.attributes();
+  // Each step feeds the next; "2.3", no version or an unknown one is left alone.
+  static const QStringList steps = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("2.2")};
+  qsizetype step = steps.indexOf(attributes.value(QLatin1String("version")).toString());
+  if (step < 0)
+    return;
+  QString id = attributes.value(QLatin1String("id")).toString();
+  const QString description = attributes.value(QLatin1String("description")).toString();
+  QXmlStreamReader xml(bytes);
+  QList<TGridColumn> columns = ReadColumns(xml);
+  // A column is missing when the file's text does not name it at all.
+  const QString text = QString::fromUtf8(bytes);
+  const auto addHidden = [&](const char *FieldId, int Width) {
+    if (!text.contains(QLatin1String(FieldId)))
+      columns.append({QLatin1String(FieldId), Width, false});
+  };
+  const QString subtracks = L2Global() ? QDir::cleanPath(L2Global()->GetSubtracksTemplateFolder()) : QString();
+  const bool inSubtracks = !subtracks.isEmpty() && QDir::cleanPath(QFileInfo(FileName).absolutePath()) == subtracks;
+  for (; step < steps.size(); ++step) {
+    switch (step) {
+    case 0:
+      columns.removeIf([](const TGridColumn &Column) { return Column.FieldId == QLatin1String("cn_featuredartist"); });
+      addHidden("cn_recyear", 217);
+      break;
+    case 1: addHidden("cn_obscure", 100); break;
+    case 2:
+      if (!inSubtracks)
+        addHidden("cn_albumartistsortorder", 150);
+      break;
+    default:
+      if (id == QLatin1String("#lumora_fg"))
+        id = GetTemplateId(Kind);
+      break;
+    }
+  }
+  if (!writeTemplate(FileName, id, description, columns))
+    LogMessage(QStringLiteral("The column template \"%1\" could not be upgraded.").arg(FileName), llError);
 }
 
 QList<TGridColumn> TFieldEditorTemplateManager::LoadTemplate(const QString &FileName, quint8 Kind)
 {
   EnsureTemplate(FileName, Kind);
+  UpgradeTemplate(FileName, Kind);
   QFile file(FileName);
   if (file.open(QIODevice::ReadOnly)) {
     QXmlStreamReader xml(&file);
@@ -115,10 +185,15 @@ QList<TGridColumn> TFieldEditorTemplateManager::LoadTemplate(const QString &File
 
 bool TFieldEditorTemplateManager::SaveColumns(const QString &FileName, const QList<TGridColumn> &Columns, quint8 Kind)
 {
+  return writeTemplate(FileName, GetTemplateId(Kind), QStringLiteral("Default Template"), Columns);
+}
+
+bool TFieldEditorTemplateManager::writeTemplate(const QString &FileName, const QString &Id, const QString &Description,
+                                                const QList<TGridColumn> &Columns)
+{
   const auto attribute = [](const QString &Text) { return TVXAClassHelper::XMLEncode(Text); };
   QString text = TVXAClassHelper::GetXMLHeader(QStringLiteral("UTF-8")) + QStringLiteral("\r\n");
-  text += QStringLiteral("<template id=\"%1\" description=\"Default Template\" version=\"2.3\">\r\n")
-            .arg(attribute(GetTemplateId(Kind)));
+  text += QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"2.3\">\r\n").arg(attribute(Id), attribute(Description));
   for (const TGridColumn &column : Columns)
     text += QStringLiteral("<column name=\"%1\" displayname=\"%2\" width=\"%3\" visible=\"%4\"/>\r\n")
               .arg(attribute(column.FieldId), attribute(ColumnCaption(column.FieldId)), QString::number(column.Width),

@@ -34,7 +34,10 @@ public:
   static QString DefaultResource(quint8 Kind);
   // A template that is missing, unreadable or of another kind is replaced by the kind's default.
   static void EnsureTemplate(const QString &FileName, quint8 Kind);
-  // The columns of the template, after EnsureTemplate. A width that is no number reads as 50.
+  // Brings a template of an earlier version ("1" to "2.2") to "2.3": columns of fields that are
+  // gone are dropped, columns of newer fields are added hidden at the end.
+  static void UpgradeTemplate(const QString &FileName, quint8 Kind);
+  // The columns of the template, after EnsureTemplate and UpgradeTemplate. A width that is no number reads as 50.
   static QList<TGridColumn> LoadTemplate(const QString &FileName, quint8 Kind);
   // Writes the columns as the template of Kind; Columns come in display order, the shown ones
   // first. False when the file could not be written.
@@ -42,4 +45,8 @@ public:
 
   // The English caption of a column id ("Artist" for "cn_artist"); empty for an unknown id.
   static QString ColumnCaption(const QString &FieldId);
+
+private:
+  static bool writeTemplate(const QString &FileName, const QString &Id, const QString &Description,
+                            const QList<TGridColumn> &Columns);
 };

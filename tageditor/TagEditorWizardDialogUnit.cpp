@@ -21,6 +21,7 @@
 #include "core/DesktopGeometryUnit.h"
 #include "platform/FileOps.h"
 #include "tageditor/FieldNameTranslatorUnit.h"
+#include "tageditor/TagApplyGuardsUnit.h"
 #include "tags/TagLibrarySettings.h"
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
@@ -2208,50 +2209,10 @@ bool TTagEditorWizardDialog::Finish()
     // No idle or timer job starts database work inside the transaction, and no file is written
     // while its rows are rewritten: the writer waits between two files.
     TLumoraSession *session = TLumoraSession::GetSession();
-    const bool wasBusy = session && session->Busy();
-    if (session) {
-      session->SetBusy(true);
-      session->SetTagEditorApplying(true);
-    }
-    struct TWriterPause
-    {
-      const std::function<void()> *Resume = nullptr;
-      TWriterPause(const std::function<void()> &Suspend, const std::function<void()> &Resume, bool Running)
-      {
-        if (Running && Suspend && Resume) {
-          Suspend();
-          this->Resume = &Resume;
-        }
-      }
-      void End()
-      {
-        if (Resume)
-          std::exchange(Resume, nullptr)->operator()();
-      }
-      ~TWriterPause() { End(); }
-    } pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
+    TTagApplySession applying;
+    TTagWriterPause pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
     TAdoConnection &connection = FManagement->Connection();
-    // A step per file; the window takes no input meanwhile (the steps process pending events).
-    struct TApplyProgress
-    {
-      QWidget *Window;
-      bool Shown = true;
-      TApplyProgress(QWidget *Window, int Count) : Window(Window)
-      {
-        Window->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TNewProgressForm::ShowProgressForm(Count, 6, false, {});
-      }
-      void Close()
-      {
-        if (!std::exchange(Shown, false))
-          return;
-        TNewProgressForm::CloseProgressForm();
-        QApplication::restoreOverrideCursor();
-        Window->setEnabled(true);
-      }
-      ~TApplyProgress() { Close(); }
-    } progress(this, int(processed.size()));
+    TTagApplyProgress progress(this, int(processed.size()));
     try {
       connection.BeginTrans();
       for (int i = 0; i < FFiles.GetCount(); ++i) {
@@ -2279,10 +2240,7 @@ bool TTagEditorWizardDialog::Finish()
         connection.RollbackTrans();
       pause.End();
       progress.Close();
-      if (session) {
-        session->SetBusy(wasBusy);
-        session->SetTagEditorApplying(false);
-      }
+      applying.End();
       const QString message = QStringLiteral("The collection could not be updated: %1").arg(QString::fromUtf8(Error.what()));
       LogMessage(message, llError);
       MessageDlg(message, mtError, mbOK);
@@ -2309,10 +2267,7 @@ bool TTagEditorWizardDialog::Finish()
                      llError);
         }
       }
-    if (session) {
-      session->SetBusy(wasBusy);
-      session->SetTagEditorApplying(false);
-    }
+    applying.End();
   }
   FFinished = true;
   return true;

@@ -17,6 +17,8 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "plugins/PluginControllerUnit.h"
+#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
@@ -120,6 +122,7 @@ void TTagEditorActions::Connect()
   FModule.SetHandler(QStringLiteral("AdjustTagsAction"), [this] { AdjustTagsAction(); });
   FModule.SetHandler(QStringLiteral("TagExaminerAction"), [this] { TagExaminerAction(); });
   FModule.SetHandler(QStringLiteral("TagEditorAction"), [this] { TagEditorAction(); });
+  FModule.SetHandler(QStringLiteral("FileListTaggerAction"), [this] { SpreadsheetTagEditorAction(); });
   FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });
   for (const TBuiltInScript &script : kBuiltInScripts)
     FModule.SetHandler(QLatin1String(script.Action), [this, &script] {
@@ -240,17 +243,51 @@ bool TTagEditorActions::mayEditTags()
   return true;
 }
 
-void TTagEditorActions::TagEditorAction()
+bool TTagEditorActions::selectedFilesToEdit(TToolFileList &Files)
 {
   if (!mayEditTags() || !L2Global()->EnsureFilesSelected(true, true, true, true))
-    return;
+    return false;
   TVXAContainer *container = FModule.GetBrowserContainer();
   if (!container)
-    return;
+    return false;
+  container->GetSelectedToolFiles(Files, false);
+  return Files.GetCount() > 0;
+}
+
+void TTagEditorActions::TagEditorAction()
+{
   TToolFileList files;
-  container->GetSelectedToolFiles(files, false);
-  if (files.GetCount() > 0)
+  if (selectedFilesToEdit(files))
     editInTagEditor(files);
+}
+
+void TTagEditorActions::SpreadsheetTagEditorAction()
+{
+  TToolFileList files;
+  if (selectedFilesToEdit(files))
+    editInSpreadsheet(files);
+}
+
+void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
+{
+  TTagWriteBackActions &writeBack = FModule.TagWriteBack();
+  // The rows show the files as they are now: a writer still at work finishes first.
+  writeBack.WaitForRunningWriter();
+  TFileListTaggerForm form(dialogParent());
+  for (int i = 0; i < Files.GetCount(); ++i)
+    form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
+  form.Frame()->SetCollection(&modules()->Management(), &modules()->AlbumDetailUpdate());
+  form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
+  if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
+    form.SetOptionsWindow(options);
+  if (!form.LoadFiles())
+    return;
+  if (form.exec() != QDialog::Accepted || !form.ApplyTags())
+    return;
+  fireBrowserEvent(evRefresh);
+  writeBack.TagJobList().Assign(form.Files(), true);
+  if (writeBack.TagJobList().GetCount() > 0)
+    writeBack.StartTagUpdate();
 }
 
 bool TTagEditorActions::EditFileInTagEditor(const QString &FileName, qint32 DatabaseID)
@@ -262,6 +299,18 @@ bool TTagEditorActions::EditFileInTagEditor(const QString &FileName, qint32 Data
   TToolFileList files;
   files.AddFile(FileName, DatabaseID, false);
   editInTagEditor(files);
+  return true;
+}
+
+bool TTagEditorActions::EditFileInSpreadsheet(const QString &FileName, qint32 DatabaseID)
+{
+  if (!isNamedAudioFile(FileName))
+    return false;
+  if (!mayEditTags())
+    return true;
+  TToolFileList files;
+  files.AddFile(FileName, DatabaseID, false);
+  editInSpreadsheet(files);
   return true;
 }
 

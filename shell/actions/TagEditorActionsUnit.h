@@ -47,9 +47,14 @@ public:
   // "Edit Tags...": the tag editor over the selected tracks; the files it changed go to the
   // background tag writer.
   void TagEditorAction();
+  // "Edit Tags (Spreadsheet mode)...": "Tag Editor (Spreadsheet Mode)" over the selected tracks;
+  // after OK the files go to the background tag writer.
+  void SpreadsheetTagEditorAction();
   // The tag editor over one file named from outside (the automation object); the file's
   // database id comes along when it is a stored track. False when it is no audio file.
   bool EditFileInTagEditor(const QString &FileName, qint32 DatabaseID);
+  // The spreadsheet tag editor over one file named from outside; false when it is no audio file.
+  bool EditFileInSpreadsheet(const QString &FileName, qint32 DatabaseID);
   // The tag examiner on one file named from outside; false when it is no audio file.
   bool ExamineFile(const QString &FileName);
   void PropertiesAction();
@@ -63,7 +68,10 @@ public:
 
 private:
   bool mayEditTags();
+  // The selected tracks, when tags may be edited now.
+  bool selectedFilesToEdit(TToolFileList &Files);
   void editInTagEditor(TToolFileList &Files);
+  void editInSpreadsheet(const TToolFileList &Files);
 
   TActionDataModule &FModule;
   QString FActionScriptFile;

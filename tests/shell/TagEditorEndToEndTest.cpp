@@ -9,6 +9,12 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/APICEditFormUnit.h"
+#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
+#include "tageditor/QuickEditFrameUnit.h"
+#include "browser/BrowserEventCodes.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "ui/VirtualButtonTree.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tageditor/VXACombo.h"
@@ -20,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QCryptographicHash>
 #include <QImage>
@@ -88,6 +95,18 @@ template <typename TForm> bool runOnModal(const std::function<void()> &Open, con
   Open();
   timer.stop();
   return shown;
+}
+
+// One track, "Ona Vale - Song 1", added to the collection by the adding job.
+void addOneTrack(const char *Scratch, const QString &Collection, QString &File)
+{
+  const QString scratch = MakeTempDir(Scratch);
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  File = root + QStringLiteral("/Ona Vale/01.mp3");
+  MakeTracks(scratch, {{File, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(Collection, root, scratch);
+  ASSERT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail"), "1");
 }
 
 } // namespace
@@ -250,13 +269,8 @@ TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
   const QString collection = MakeCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
-  const QString scratch = MakeTempDir("tageditor-designer-e2e");
-  const QString root = scratch + "/music";
-  MakeSources(scratch);
-  const QString file = root + QStringLiteral("/Ona Vale/01.mp3");
-  MakeTracks(scratch, {{file, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
-  AddToCollection(collection, root, scratch);
-  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "1");
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("tageditor-designer-e2e", collection, file));
 
   Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
@@ -344,4 +358,99 @@ TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
             0)
     << err.toStdString();
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("Vale Records"));
+}
+
+// "Edit Tags (Spreadsheet mode)" on five selected tracks: a genre typed on the first row and
+// applied down reaches the five rows at OK and, through the background writer, the five files.
+TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFiles)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("spreadsheet-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  QList<TTestTrack> tracks;
+  QStringList files;
+  for (int i = 1; i <= 5; ++i) {
+    files << root + QStringLiteral("/Ona Vale/%1.mp3").arg(i, 2, 10, QChar('0'));
+    tracks.append({files.last(), "Ona Vale", "First Light", QStringLiteral("Song %1").arg(i), QString::number(i), "2005"});
+  }
+  MakeTracks(scratch, tracks);
+  AddToCollection(collection, root, scratch);
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "5");
+
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetSelectedCount(), 5);
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QAction *sheet = actions.FindAction(QStringLiteral("FileListTaggerAction"));
+    ASSERT_NE(sheet, nullptr);
+    bool ran = false;
+    QStringList titles;
+    whenModal<TFileListTaggerForm>(
+      [&](TFileListTaggerForm &Window) {
+        EXPECT_EQ(Window.windowTitle(), QStringLiteral("Tag Editor (Spreadsheet Mode)"));
+        TDataEnterFrame *grid = Window.Frame();
+        ASSERT_EQ(grid->RowCount(), 5);
+        for (int row = 0; row < 5; ++row)
+          titles << grid->GetCellText(QStringLiteral("cn_title"), row);
+        const int genre = grid->IndexOfColumn(QStringLiteral("cn_genre"));
+        ASSERT_GE(genre, 0);
+        const QModelIndex cell = grid->Model()->index(0, genre);
+        grid->Grid()->setCurrentIndex(cell);
+        grid->Model()->setData(cell, QStringLiteral("Chamber Pop"), Qt::EditRole);
+        grid->ApplyDownAction->trigger();
+        QApplication::processEvents();
+        Window.grab().save(BinaryDir() + "/spreadsheet-tag-editor.png");
+        Window.Buttons()->button(QDialogButtonBox::Ok)->click();
+      },
+      ran);
+    sheet->trigger();
+    EXPECT_TRUE(ran) << "the spreadsheet window opened";
+    EXPECT_EQ(titles, (QStringList{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5"}));
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+  });
+
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE genre = 'Chamber Pop'"), "5");
+  const QJsonObject read = ReadTags(files);
+  for (const QString &file : files) {
+    QByteArray listed;
+    EXPECT_EQ(RunProgram("mid3v2", {"-l", file}, &listed), 0);
+    EXPECT_TRUE(listed.contains("\nTCON=Chamber Pop\n")) << listed.toStdString();
+    EXPECT_EQ(read.value(file).toObject().value("album").toString(), QStringLiteral("First Light")) << file.toStdString();
+  }
+}
+
+// The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, and
+// "Apply" writes a new title into the file and its row.
+TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("quick-edit-e2e", collection, file));
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+    ASSERT_TRUE(container);
+    TQuickEditFrame *panel = Form.QuickEdit();
+    ASSERT_NE(panel, nullptr);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+    Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+    EXPECT_EQ(panel->Box(QStringLiteral("Title"))->currentText(), QStringLiteral("Song 1"));
+    EXPECT_GT(panel->DetailId(), 0);
+    panel->Box(QStringLiteral("Title"))->setEditText(QStringLiteral("Morning Song"));
+    panel->UseCapitalizerAction->setChecked(false);
+    panel->grab().save(BinaryDir() + "/quick-edit-e2e.png");
+    panel->ApplyAction->trigger();
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail"), "Morning Song");
+  EXPECT_EQ(ReadTag(file).value("title").toString(), QStringLiteral("Morning Song"));
 }

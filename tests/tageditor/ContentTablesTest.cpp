@@ -1,8 +1,14 @@
 #include "ContentTablesFixture.h"
 
+#include "core/LumoraSessionUnit.h"
+#include "tageditor/DataEnterFrameUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/VirtualButtonTree.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
 
 namespace {
 
@@ -194,4 +200,56 @@ TEST_F(ContentTablesFixture, TheRebuildReadsACollectionOnTheScratchServer)
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblArtists")), QStringList{"Björk"});
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")), (QStringList{"Electronic", "Pop"}));
+}
+
+TEST_F(ContentTablesFixture, AGridTextCellOffersTheValuesUsedBeforeWhenTheSessionUsesThem)
+{
+  System->AddValue(QStringLiteral("tblArtists"), QStringLiteral("beta"));
+  System->AddValue(QStringLiteral("tblArtists"), QStringLiteral("Alpha"));
+  SetStandardDataModule(System.get());
+  const QString templateFile = Folder + QStringLiteral("grid.xml");
+  QFile out(templateFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" description=\"x\" version=\"2.3\">\n"
+            "<column name=\"cn_artist\" displayname=\"\" width=\"100\" visible=\"1\"/>\n"
+            "<column name=\"cn_genre\" displayname=\"\" width=\"100\" visible=\"1\"/>\n</template>\n");
+  out.close();
+  TLumoraSession *session = TLumoraSession::GetSession();
+  ASSERT_NE(session, nullptr);
+  const bool used = session->UsePreviousData();
+  struct TCase
+  {
+    bool UsePreviousData;
+    const char *FieldId;
+    QStringList Offered;
+  };
+  const TCase cases[] = {
+    {true, "cn_artist", {"Alpha", "beta"}},
+    {true, "cn_genre", {}},
+    {false, "cn_artist", {}},
+  };
+  for (const TCase &c : cases) {
+    session->SetUsePreviousData(c.UsePreviousData);
+    TDataEnterFrame frame;
+    frame.LoadColumnTemplate(templateFile, gtkCustomItems);
+    frame.SetUsageMode(demCustomItems);
+    frame.AddTrack();
+    frame.resize(500, 200);
+    frame.show();
+    const QModelIndex cell = frame.Model()->index(0, frame.IndexOfColumn(QLatin1String(c.FieldId)));
+    frame.Grid()->setCurrentIndex(cell);
+    frame.Grid()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(frame.Delegate()->OpenEditor());
+    ASSERT_NE(editor, nullptr) << c.FieldId;
+    QStringList offered;
+    if (QCompleter *completer = editor->completer()) {
+      for (int i = 0; i < completer->model()->rowCount(); ++i)
+        offered << completer->model()->index(i, 0).data().toString();
+      completer->setCompletionPrefix(QStringLiteral("al"));
+      EXPECT_EQ(completer->currentCompletion(), QStringLiteral("Alpha")) << "letter case does not matter";
+    }
+    EXPECT_EQ(offered, c.Offered) << c.FieldId << " " << c.UsePreviousData;
+    frame.EndCellEdit();
+  }
+  session->SetUsePreviousData(used);
 }

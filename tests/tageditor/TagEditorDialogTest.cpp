@@ -30,6 +30,7 @@
 #include <QMenu>
 
 #include "BoxAnswerer.h"
+#include "SampleAudioFiles.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -78,12 +79,7 @@ QString mid3v2List(const QString &File)
 void makeMp3AndFlac(const char *Name, QString &Folder, QString &Mp3, QString &Flac)
 {
   Folder = MakeTempDir(Name);
-  const QString wav = Folder + "/base.wav";
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
-  Mp3 = Folder + "/one.mp3";
-  Flac = Folder + "/two.flac";
-  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, Mp3}), 0);
-  ASSERT_EQ(RunProgram("flac", {"--silent", "-f", "-o", Flac, wav}), 0);
+  MakeMp3AndFlac(Folder, Mp3, Flac);
 }
 
 // An MP3 with an ID3v2.3 tag and a front cover, and a FLAC with a picture block.

@@ -1,0 +1,453 @@
+// The grid's traffic with files and the collection: rows filled from audio files (or, for an
+// item whose file is not there, from the collection), rows written into tags, the spreadsheet
+// apply, and rows added to the collection as new items.
+
+#include "tageditor/DataEnterFrameUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "tageditor/TagApplyGuardsUnit.h"
+#include "tags/TagLibrarySettings.h"
+#include "ui/FormSettingsUnit.h"
+#include "ui/JobListUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
+#include "ui/VirtualButtonTree.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace DataEnterFrameFiles {
+
+using H = TVXAClassHelper;
+
+QString errorText(const std::exception &Error) { return QString::fromUtf8(Error.what()); }
+
+} // namespace DataEnterFrameFiles
+
+using namespace DataEnterFrameFiles;
+
+void TDataEnterFrame::SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate)
+{
+  FManagement = Module;
+  FAlbumUpdate = AlbumUpdate;
+}
+
+void TDataEnterFrame::SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume)
+{
+  FSuspendWriter = std::move(Suspend);
+  FResumeWriter = std::move(Resume);
+}
+
+QString TDataEnterFrame::GetFocusedFileName() const
+{
+  const int row = focusedRow();
+  if (row < 0)
+    return QString();
+  if (FFileList)
+    return row < FFileList->GetCount() ? FFileList->GetFileName(row) : QString();
+  const QString path = GetCellText(QStringLiteral("cn_path"), row);
+  return (path.isEmpty() ? QString() : LumoraPaths::WithSlash(path)) + GetCellText(QStringLiteral("cn_filename"), row);
+}
+
+bool TDataEnterFrame::isDatabaseItem(int Item) const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  return !FFileList->GetExists(Item) || H::IsCDTrackFile(FFileList->GetFileName(Item)) || (session && session->OfflineMode());
+}
+
+// ---------------------------------------------------------------------------- loading
+
+void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
+{
+  EndCellEdit();
+  FFileList = &Files;
+  if (RowCount() < Files.GetCount())
+    FModel->AppendRows(Files.GetCount() - RowCount());
+  const QList<int> selected = selectedRows();
+  QList<QPair<int, int>> pairs; // item, row
+  if (selected.size() >= 2) {
+    for (const int row : selected)
+      if (row < Files.GetCount())
+        pairs.append({row, row});
+  } else {
+    for (int i = 0; i < Files.GetCount() && i < RowCount(); ++i)
+      pairs.append({i, i});
+  }
+  // Long lists show their progress; the window stays responsive between two files.
+  struct TLoadProgress
+  {
+    bool Shown;
+    explicit TLoadProgress(int Count) : Shown(Count > 1)
+    {
+      if (Shown)
+        TNewProgressForm::ShowProgressForm(Count, 6, false, {});
+    }
+    ~TLoadProgress()
+    {
+      if (Shown)
+        TNewProgressForm::CloseProgressForm();
+    }
+  } progress(static_cast<int>(pairs.size()));
+  // The window is brought up to date a few times a second, not at every file.
+  QElapsedTimer shown;
+  shown.start();
+  const int count = static_cast<int>(pairs.size());
+  // The view hears of the cells once, when all are in.
+  struct TQuietModel
+  {
+    TDataEnterModel *Model;
+    explicit TQuietModel(TDataEnterModel *Quiet) : Model(Quiet) { Model->blockSignals(true); }
+    ~TQuietModel()
+    {
+      Model->blockSignals(false);
+      Model->AllCellsChanged();
+    }
+  } quiet(FModel);
+  for (int i = 0; i < count; ++i) {
+    const auto &[item, row] = pairs.at(i);
+    if (progress.Shown && (i == 0 || shown.elapsed() >= 40)) {
+      shown.restart();
+      TNewProgressForm::UpdateProgressForm(
+        Files.GetFileName(item), i + 1, count,
+        Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
+      QCoreApplication::processEvents();
+    }
+    LoadFileIntoRow(item, row);
+  }
+}
+
+void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
+{
+  if (!FFileList || Item < 0 || Item >= FFileList->GetCount() || Row < 0 || Row >= RowCount())
+    return;
+  const QString file = FFileList->GetFileName(Item);
+  TVXAAudioFile audio;
+  if (isDatabaseItem(Item)) {
+    if (!FManagement || FFileList->GetDatabaseID(Item) < 0)
+      throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
+    QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFileList->GetDatabaseID(Item), false));
+  } else if (!audio.LoadFromFile(file)) {
+    throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
+  }
+  // A value is read from the file only when the grid has a column for it.
+  // Empty texts and numbers below 1 leave the cell empty.
+  const auto setText = [&](const char *Id, const auto &Get) {
+    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
+      if (const QString value = Get(); !value.isEmpty())
+        FModel->SetCell(Row, column, value);
+  };
+  const auto setNumber = [&](const char *Id, const auto &Get) {
+    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
+      if (const int value = Get(); value >= 1)
+        FModel->SetCell(Row, column, value);
+  };
+  setNumber("cn_obscure", [&] { return int(audio.GetObscure()); });
+  struct TTextSource
+  {
+    const char *Id;
+    QString (TVXAAudioFile::*Get)() const;
+  };
+  static const TTextSource texts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, &TVXAAudioFile::Get##Property},
+#include "core/TrackFieldTable.def"
+    {"cn_comment", &TVXAAudioFile::GetComment},
+    {"cn_albumsortorder", &TVXAAudioFile::GetAlbumSortOrder},
+    {"cn_titlesortorder", &TVXAAudioFile::GetTitleSortOrder},
+  };
+  for (const TTextSource &field : texts)
+    setText(field.Id, [&] { return (audio.*field.Get)(); });
+  const QString artist = audio.GetArtist(), artistSortOrder = audio.GetArtistSortOrder();
+  setText("cn_artist", [&] { return artist; });
+  setText("cn_artistsortorder", [&] { return artistSortOrder; });
+  setNumber("cn_recyear", [&] { return audio.GetRecordingYear().Year; });
+  setNumber("cn_relyear", [&] { return audio.GetReleaseYear().Year; });
+  setNumber("cn_orgyear", [&] { return audio.GetOriginalReleaseYear().Year; });
+  setNumber("cn_currenttrack", [&] { return audio.GetTrackNumber(); });
+  setNumber("cn_totaltracks", [&] { return audio.GetTrackCount(); });
+  setNumber("cn_currentcd", [&] { return audio.GetDiscNumber(); });
+  setNumber("cn_totalcds", [&] { return audio.GetDiscCount(); });
+  setNumber("cn_bpm", [&] { return audio.GetBPM().trimmed().toInt(); });
+  setNumber("cn_rating", [&] { return audio.GetRating(); });
+  setNumber("cn_releasetype", [&] { return audio.GetReleaseType(); });
+  setNumber("cn_quality", [&] { return audio.GetQuality(); });
+  setNumber("cn_length", [&] { return audio.GetStreamInfo().SongLength; });
+
+  TMultipleArtists artists;
+  artists.LoadFromString(artist, artistSortOrder, audio.GetMultipleArtists());
+  FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
+  if (artists.IsMultiple())
+    SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);
+  FModel->SetCell(Row, kArtistsCell, artists.GetStoredText());
+}
+
+// ---------------------------------------------------------------------------- the spreadsheet apply
+
+void TDataEnterFrame::applyRow(int Row, const QString &FileName)
+{
+  const int item = Row;
+  const qint32 id = FFileList->GetDatabaseID(item);
+  const QString tagFile = FFileList->GetID3v2BackupFile(item);
+  const bool database = isDatabaseItem(item);
+  TVXAAudioFile audio;
+  if (database) {
+    // The collection's values first, so that what the grid has no column for is kept.
+    if (!FManagement || id < 0)
+      throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(FileName).toStdString());
+    QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, id, true));
+  } else if (!audio.LoadFromFile(FileName)) {
+    throw std::runtime_error(QStringLiteral("%1 could not be read").arg(FileName).toStdString());
+  }
+  const TTagPresence existing = audio.GetExistingTags();
+  // The pending tag holds every property of the file, so that the writer loses nothing.
+  audio.CopyAllPropertiesToID3v2();
+  audio.MergeTagsIntoID3v2();
+  if (H::IsFLACFile(FileName))
+    audio.CopyVorbisPicturesToID3v2();
+  else if (H::IsWMAFile(FileName))
+    audio.CopyASFPicturesToID3v2();
+  TAddCustomDBItemHelper record;
+  WriteRowToAudioFile(Row, audio, false, TLockedFields{}, record);
+  // A subtrack list edited for the file goes into its tag.
+  TJobList &jobs = GetJobList();
+  if (const int job = jobs.IndexOfJob(jkSubtrack, FileName); job >= 0) {
+    TVXAAudioFile subtracks;
+    if (subtracks.LoadFromFile(jobs.GetItem(job).Info))
+      audio.SetSubtracks(subtracks.GetSubtracks());
+    jobs.RemoveJob(jkSubtrack, FileName);
+  }
+  audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
+  try {
+    audio.SaveID3v2TagToFile(tagFile);
+    if (existing.ID3v1 || SaveID3v1Action->isChecked())
+      audio.SaveID3v1TagToFile(FFileList->GetID3v1BackupFile(item), false, false);
+    else
+      QFile::remove(FFileList->GetID3v1BackupFile(item));
+    if (existing.Lyrics3 || SaveLyrics3Action->isChecked())
+      audio.SaveLyrics3TagToFile(FFileList->GetLyrics3BackupFile(item));
+    else
+      QFile::remove(FFileList->GetLyrics3BackupFile(item));
+    // The pending tag is the whole tag: the writer replaces the file's fields with it.
+    FFileList->SetKeepExistingFields(item, false);
+    FFileList->SetProcessed(item, !database);
+    if (database)
+      FManagement->UpdateDetailFromTagFile(id, tagFile, H::DateTimeToFileDate(QFileInfo(FileName).lastModified()));
+    else if (QString error; !FManagement->UpdateFileDetailsFromTagFile(FileName, tagFile, true, false, error))
+      throw std::runtime_error(error.toStdString());
+  } catch (const std::exception &Error) {
+    // This row's tags stay as they were; the other rows go on.
+    FFileList->SetProcessed(item, false);
+    const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(FileName, errorText(Error));
+    LogMessage(message, llError);
+    MessageDlg(message, mtInformation, mbOK);
+  }
+}
+
+bool TDataEnterFrame::ApplyToFiles()
+{
+  EndCellEdit();
+  if (!FFileList || !FManagement)
+    return false;
+  const int count = std::min(RowCount(), FFileList->GetCount());
+  TLumoraSession *session = TLumoraSession::GetSession();
+  TTagApplySession applying;
+  TTagWriterPause pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
+  TAdoConnection &connection = FManagement->Connection();
+  TTagApplyProgress progress(nullptr, count);
+  try {
+    connection.BeginTrans();
+    for (int row = 0; row < count; ++row) {
+      const QString file = FFileList->GetFileName(row);
+      TNewProgressForm::StepProgressForm(file);
+      applyRow(row, file);
+    }
+    connection.CommitTrans();
+  } catch (const std::exception &Error) {
+    if (connection.InTransaction())
+      connection.RollbackTrans();
+    for (int i = 0; i < FFileList->GetCount(); ++i)
+      FFileList->SetProcessed(i, false);
+    pause.End();
+    progress.Close();
+    applying.End();
+    const QString message = QStringLiteral("The tags were not applied: %1").arg(errorText(Error));
+    LogMessage(message, llError);
+    MessageDlg(message, mtError, mbOK);
+    return false;
+  }
+  pause.End();
+  try {
+    FManagement->UpdateArtistsAndGenres(false);
+    QStringList names;
+    for (int i = 0; i < FFileList->GetCount(); ++i)
+      names << FFileList->GetFileName(i);
+    if (FAlbumUpdate)
+      FAlbumUpdate->RegroupAlbums(names, true);
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("Spreadsheet tag editor: regrouping albums: ") + errorText(Error), llError);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------- into tags
+
+void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
+                                          const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
+{
+  const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), Row); };
+  const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), Row); };
+  // A cell without value: the setters take -1 for "no number".
+  const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
+
+  // The texts of the track-field table as the grid holds them; the displayed artist and the
+  // comment are derived in the track row but edited here as plain texts. In keep mode a locked or
+  // empty cell leaves the file's value; the sort orders follow below.
+  struct TTextField
+  {
+    const char *Id;
+    int Lock;
+    void (TVXAAudioFile::*Set)(const QString &);
+  };
+  static const TTextField texts[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, Lock, &TVXAAudioFile::Set##Property},
+#include "core/TrackFieldTable.def"
+    {"cn_artist", 11, &TVXAAudioFile::SetArtist},
+    {"cn_comment", 0, &TVXAAudioFile::SetComment},
+  };
+  // A field whose column the grid lacks keeps the file's value.
+  const auto has = [this](const char *Id) { return IndexOfColumn(QLatin1String(Id)) >= 0; };
+  for (const TTextField &field : texts) {
+    if (field.Set == &TVXAAudioFile::SetAlbumArtistSortOrder || !has(field.Id))
+      continue;
+    const QString value = text(field.Id);
+    if (field.Lock < 0 || !KeepMode || (!LockedFields[static_cast<size_t>(field.Lock)] && !value.isEmpty()))
+      (AudioFile.*field.Set)(value);
+  }
+
+  if (has("cn_artist") && (!KeepMode || !LockedFields[11])) {
+    TMultipleArtists artists;
+    artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
+    AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
+  }
+
+  struct TSortOrder
+  {
+    const char *Id;
+    QString (TVXAAudioFile::*Source)() const;
+    void (TVXAAudioFile::*Set)(const QString &);
+  };
+  static const TSortOrder sortOrders[] = {
+    {"cn_artistsortorder", &TVXAAudioFile::GetArtist, &TVXAAudioFile::SetArtistSortOrder},
+    {"cn_albumsortorder", &TVXAAudioFile::GetAlbum, &TVXAAudioFile::SetAlbumSortOrder},
+    {"cn_albumartistsortorder", &TVXAAudioFile::GetAlbumArtist, &TVXAAudioFile::SetAlbumArtistSortOrder},
+    {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
+  };
+  for (const TSortOrder &field : sortOrders) {
+    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
+      (AudioFile.*field.Set)(text(field.Id));
+    else if (AutoSortOrderAction->isChecked())
+      (AudioFile.*field.Set)(H::MakeSortName((AudioFile.*field.Source)(), FormSettings().GetAutoSortWordList()));
+  }
+
+  // A year keeps the month and day the file's date of that field has.
+  const auto date = [](int Year, const TTagDateTime &Current) {
+    TTagDateTime d;
+    d.Year = Year;
+    d.Month = Current.Month;
+    d.Day = Current.Day;
+    d.Hour = d.Minute = d.Second = 0;
+    return d;
+  };
+  if (has("cn_recyear"))
+    AudioFile.SetRecordingYear(date(number("cn_recyear"), AudioFile.GetRecordingYear()));
+  if (has("cn_orgyear"))
+    AudioFile.SetOriginalReleaseYear(date(number("cn_orgyear"), AudioFile.GetOriginalReleaseYear()));
+  if (has("cn_relyear") && (!KeepMode || (!LockedFields[2] && number("cn_relyear") != -1)))
+    AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
+
+  if (!(LockedFields[1] && FMode != demFiles)) {
+    if (has("cn_currenttrack"))
+      AudioFile.SetTrackNumber(countOf("cn_currenttrack"));
+    if (has("cn_totaltracks"))
+      AudioFile.SetTrackCount(countOf("cn_totaltracks"));
+  }
+  if (has("cn_currentcd"))
+    AudioFile.SetDiscNumber(countOf("cn_currentcd"));
+  if (has("cn_totalcds"))
+    AudioFile.SetDiscCount(countOf("cn_totalcds"));
+
+  const int bpm = number("cn_bpm");
+  if (has("cn_bpm")) {
+    if (!KeepMode)
+      AudioFile.SetBPM(bpm >= 1 ? QString::number(bpm) : QString());
+    else if (!LockedFields[7] && bpm >= 1)
+      AudioFile.SetBPM(QString::number(bpm));
+  }
+
+  if (has("cn_obscure"))
+    AudioFile.SetObscure(std::max(number("cn_obscure"), 0));
+  if (has("cn_rating"))
+    AudioFile.SetRating(std::clamp(number("cn_rating"), 0, 255));
+  if (has("cn_quality"))
+    AudioFile.SetQuality(static_cast<quint8>(std::clamp(number("cn_quality"), 0, 255)));
+  if (has("cn_releasetype"))
+    AudioFile.SetReleaseType(std::max(number("cn_releasetype"), 0));
+
+  const QString path = text("cn_path");
+  const QString name = text("cn_filename");
+  Record.FileName = path.isEmpty() ? name : LumoraPaths::WithSlash(path) + name;
+  Record.SongLength = std::max(number("cn_length"), 0);
+  if (FMode == demAudioCDItems) {
+    Record.Bitrate = 1411;
+    Record.Frequency = 44100;
+  } else {
+    // A grid without these columns stores no bitrate rather than -1.
+    Record.Bitrate = std::max(number("cn_bitrate"), 0);
+    Record.Frequency = std::max(number("cn_frequency"), 0);
+  }
+}
+
+std::optional<TAddFilesResult> TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                                                  std::function<void(const TAddFilesResult &)> OnFinished)
+{
+  EndCellEdit();
+  if (RowCount() == 0)
+    return std::nullopt;
+  TVXAAudioFile audioFile;
+  TAddCustomDBItemHelper record;
+  const TLockedFields none{};
+  QStringList tagFiles;
+  TAddCustomItemList items;
+  const QString tempFolder = L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
+  try {
+    for (int row = 0; row < RowCount(); ++row) {
+      audioFile.ClearTags(true, true, true, true, true);
+      WriteRowToAudioFile(row, audioFile, true, none, record);
+      items.emplace_back(record);
+      const QString tagFile = tempFolder + TL2Global::NewGUIDString() + QStringLiteral(".ID32");
+      audioFile.SaveID3v2TagToFile(tagFile);
+      tagFiles << tagFile;
+    }
+  } catch (...) {
+    for (const QString &file : std::as_const(tagFiles))
+      QFile::remove(file);
+    throw;
+  }
+  return Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
+}

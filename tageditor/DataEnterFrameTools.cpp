@@ -1,0 +1,177 @@
+// The grid's cell tools: single cells through the clipboard, clearing, and the extract actions
+// that split a cell's text into other columns.
+
+#include "tageditor/DataEnterFrameUnit.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/L2ValueListsUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "ui/FormSettingsUnit.h"
+#include "ui/VXATreeHelperUnit.h"
+#include "ui/VirtualButtonTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+
+namespace DataEnterFrameTools {
+
+using H = TVXAClassHelper;
+
+// The cell a kind is cleared to.
+QVariant emptyCell(quint8 Kind)
+{
+  switch (Kind) {
+  case ckText: return QString();
+  case ckNumber: return -1;
+  default: return 0;
+  }
+}
+
+} // namespace DataEnterFrameTools
+
+using namespace DataEnterFrameTools;
+
+void TDataEnterFrame::createToolActions()
+{
+  CopyAction = makeAction("CopyAction", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  PasteAction = makeAction("PasteAction", QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  CutAction = makeAction("CutAction", QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  connect(CopyAction, &QAction::triggered, this, [this] { CopyCell(); });
+  connect(PasteAction, &QAction::triggered, this, [this] { PasteCell(); });
+  connect(CutAction, &QAction::triggered, this, [this] { CutCell(); });
+  UseCapitalizerAction = makeAction("UseCapitalizerAction", QStringLiteral("Use Capitalizer/Word Replacer"));
+  UseCapitalizerAction->setCheckable(true);
+  UseCapitalizerAction->setChecked(FormSettings().GetUseCapitalizer());
+  connect(UseCapitalizerAction, &QAction::toggled, this, [](bool On) { FormSettings().SetUseCapitalizer(On); });
+  ExtractRemixAction = makeAction("ExtractRemixAction", QStringLiteral("Extract Title (Remix)"));
+  ExtractSubtitleAction = makeAction("ExtractSubtitleAction", QStringLiteral("Extract Title (Subtitle)"));
+  ExtractArtistTitleAction = makeAction("ExtractArtistTitleAction", QStringLiteral("Extract Artist-Title"));
+  ExtractArtistTitleSlashAction = makeAction("ExtractArtistTitleSlashAction", QStringLiteral("Extract Artist/Title"));
+  ExtractTitleArtistAction = makeAction("ExtractTitleArtistAction", QStringLiteral("Extract Title-Artist"));
+  ExtractTitleArtistSlashAction = makeAction("ExtractTitleArtistSlashAction", QStringLiteral("Extract Title/Artist"));
+  ExtractRemixAction->setEnabled(false);
+  connect(ExtractRemixAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_remix")); });
+  connect(ExtractSubtitleAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_subtitle")); });
+  connect(ExtractArtistTitleAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), false); });
+  connect(ExtractArtistTitleSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), false); });
+  connect(ExtractTitleArtistAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), true); });
+  connect(ExtractTitleArtistSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
+}
+
+QString TDataEnterFrame::corrected(const QString &Text) const
+{
+  if (!UseCapitalizerAction->isChecked() || !L2Global())
+    return Text;
+  QString result = Text;
+  L2Global()->ApplyAutoCorrect(true, Text, result, false);
+  return result;
+}
+
+void TDataEnterFrame::CopyCell()
+{
+  const int row = focusedRow(), column = focusedColumn();
+  if (row < 0 || column < 0)
+    return;
+  const QVariant cell = FModel->Cell(row, column);
+  const quint8 kind = FModel->ColumnKind(column);
+  QString text;
+  if (kind == ckText)
+    text = cell.toString();
+  else if (kind == ckRating)
+    text = QString::number(H::ByteToRatingValue(static_cast<quint8>(cell.toInt())));
+  else if (kind != ckOther)
+    text = QString::number(cell.isNull() ? (kind == ckNumber ? -1 : 0) : cell.toInt());
+  QApplication::clipboard()->setText(text);
+}
+
+void TDataEnterFrame::CutCell()
+{
+  const int row = focusedRow(), column = focusedColumn();
+  if (row < 0 || column < 0 || FModel->ColumnKind(column) == ckOther)
+    return;
+  TakeSnapshot();
+  CopyCell();
+  FModel->SetCell(row, column, emptyCell(FModel->ColumnKind(column)));
+}
+
+void TDataEnterFrame::PasteCell()
+{
+  const int column = focusedColumn();
+  if (column < 0)
+    return;
+  const QString text = QApplication::clipboard()->text().trimmed();
+  if (text.isEmpty())
+    return;
+  QList<int> rows = selectedRows();
+  if (rows.isEmpty() && focusedRow() >= 0)
+    rows << focusedRow();
+  for (const int row : std::as_const(rows)) {
+    // The table paste's rules by kind: a quality of 0 to 5 only, a level of the scale.
+    pasteValue(row, column, text);
+    setSortOrderOf(row, column, text);
+  }
+}
+
+void TDataEnterFrame::ClearSelectedCells()
+{
+  const int column = focusedColumn();
+  if (column < 0 || FModel->ColumnKind(column) == ckOther)
+    return;
+  QList<int> rows = selectedRows();
+  if (rows.isEmpty() && focusedRow() >= 0)
+    rows << focusedRow();
+  for (const int row : std::as_const(rows)) {
+    FModel->SetCell(row, column, emptyCell(FModel->ColumnKind(column)));
+    setSortOrderOf(row, column, QString());
+  }
+}
+
+void TDataEnterFrame::ExtractArtistTitle(const QString &Separator, bool TitleFirst)
+{
+  EndCellEdit();
+  const int column = focusedColumn();
+  if (column < 0)
+    return;
+  TakeSnapshot();
+  for (const int row : selectedRows()) {
+    const QString text = FModel->Cell(row, column).toString();
+    const qsizetype at = text.indexOf(Separator);
+    if (at < 0)
+      continue;
+    const QString left = corrected(text.left(at));
+    const QString right = corrected(text.mid(at + Separator.size()));
+    SetCellText(TitleFirst ? QStringLiteral("cn_title") : QStringLiteral("cn_artist"), left, false, row);
+    SetCellText(TitleFirst ? QStringLiteral("cn_artist") : QStringLiteral("cn_title"), right, false, row);
+  }
+}
+
+void TDataEnterFrame::ExtractBracketedPart(const QString &TargetId)
+{
+  EndCellEdit();
+  const int column = focusedColumn();
+  if (column < 0 || FModel->ColumnKind(column) != ckText)
+    return;
+  TakeSnapshot();
+  QList<int> rows = selectedRows();
+  if (rows.isEmpty() && focusedRow() >= 0)
+    rows << focusedRow();
+  for (const int row : std::as_const(rows)) {
+    const QString text = FModel->Cell(row, column).toString();
+    // The first complete pair, its opening before its closing bracket; the rest stays for a
+    // second run, so that no text is lost.
+    for (const auto &[open, close] : {std::pair{QLatin1Char('('), QLatin1Char(')')}, std::pair{QLatin1Char('['), QLatin1Char(']')}}) {
+      const qsizetype a = text.indexOf(open);
+      const qsizetype b = a < 0 ? -1 : text.indexOf(close, a + 1);
+      if (b < 0)
+        continue;
+      const QString part = text.mid(a + 1, b - a - 1);
+      if (part.trimmed().isEmpty())
+        continue;
+      FModel->SetCell(row, column, text.left(a) + text.mid(b + 1));
+      SetCellText(TargetId, corrected(part), false, row);
+      break;
+    }
+  }
+}
