@@ -28,6 +28,7 @@ class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
+class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -132,6 +133,7 @@ public:
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
+  TPlaylistFrame *PlaylistBrowser() const { return FPlaylistFrame; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
@@ -224,6 +226,7 @@ private:
   void createAlbumBrowser();
   void createArtistBrowser();
   void createSimpleSearch();
+  void createPlaylistBrowser();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
@@ -272,6 +275,7 @@ private:
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
+  TPlaylistFrame *FPlaylistFrame = nullptr;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
