@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QCollator>
@@ -70,6 +71,16 @@ std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 
   node->Name = Name;
   node->Comment = Comment;
   return node;
+}
+
+// The images of the shared small image list, by tree and node kind.
+int ImageOf(const TPlaylistNode &Node)
+{
+  if (Node.NodeKind == nkRoot)
+    return Node.TreeKind == tkSmart ? 193 : Node.TreeKind == tkPlaylists ? 158 : 285;
+  if (Node.NodeKind == nkFolder)
+    return 88;
+  return Node.TreeKind == tkSmart ? 194 : 24;
 }
 
 } // namespace PlaylistFrameUnit
@@ -210,6 +221,12 @@ QVariant TPlaylistTreeModel::data(const QModelIndex &Index, int Role) const
     return Text(*node);
   if (Role == Qt::ToolTipRole && Hint)
     return Hint(*node);
+  if (Role == Qt::DecorationRole) {
+    const TResourceDataModule *resources = ResourceDataModule();
+    const int image = ImageOf(*node);
+    if (resources && image < resources->SmallPngImageList.size())
+      return resources->SmallPngImageList.at(image);
+  }
   return {};
 }
 
