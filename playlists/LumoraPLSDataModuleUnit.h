@@ -145,7 +145,11 @@ private:
                 const QString &Title, quint8 Rating, int Bpm, const QString &Album, const QString &Genre);
   void putRow(int Position, const TInfoStruct &Record, const QString &FileName);
   // An entry of a row of the full track query; the index it got.
-  int putFullTrackRow(int Position, const TAdoDataSet &Data, const QString &FileName);
+  int putFullTrackRow(int Position, const std::function<QVariant(int)> &Field, const QString &FileName);
+  // The rows of the full track query for Condition, read once, and the positions of those the
+  // limiter takes, in the order it takes them.
+  std::vector<int> readLimitedRows(const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                   std::vector<QVariantList> &Rows);
   struct TTrack;
   bool readTrack(int DetailId, TTrack &Track);
   void historyFinished(QObject *Worker);

@@ -219,6 +219,28 @@ TEST_F(PlayQueueOperationsTest, AlbumsPlaylistsAndStreamsAnswerTheirStartIndexes
   EXPECT_EQ(Plays->EnqueueWebradio(channel + 100), -1);
 }
 
+TEST_F(PlayQueueOperationsTest, QueryResultsGoThroughTheLimiterAfterTheCurrentEntryOrAtTheEnd)
+{
+  const int album = AddAlbum(QStringLiteral("Mix"));
+  for (const char *artist : {"cedar", "Alder", "birch"})
+    AddTrack(Folder + QStringLiteral("/music"), QLatin1String(artist) + QStringLiteral(".mp3"), album,
+             {{QStringLiteral("title"), QLatin1String(artist)}, {QStringLiteral("artist"), QLatin1String(artist)},
+              {QStringLiteral("songlength"), 100}});
+  const TSqlCondition mix(QStringLiteral("tblDetail.album_id = ?"), {album});
+  FillQueue(3);
+  Queue().SetCurrentIndex(1);
+  Events.Events.clear();
+  // Two tracks by artist, right after the current entry.
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 2, 3, true}, true), 2);
+  EXPECT_EQ(Titles(), QStringList({"q0", "q1", "Alder", "birch", "q2"}));
+  EXPECT_EQ(Events.Events, QStringList({"45"}));
+  // An unused limiter appends every row in the query's order; nothing taken still says so.
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 1, 3, false}, false), 5);
+  EXPECT_EQ(Titles().mid(5), QStringList({"cedar", "Alder", "birch"}));
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 0, 0, true}, false), -1);
+  EXPECT_EQ(Events.Events, QStringList({"45", "45", "45"}));
+}
+
 TEST_F(PlayQueueOperationsTest, PlaysAreRecordedOneByOne)
 {
   const int id = Track(QStringLiteral("played.mp3"));
