@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -836,6 +839,26 @@ bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
       return true;
     }
     FContextNode = nullptr;
+  }
+  if (Watched == FTree->viewport() && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+    auto *drag = static_cast<QDragMoveEvent *>(Event);
+    const TPlaylistNode *target = FModel->NodeOf(FTree->indexAt(drag->position().toPoint()));
+    if (CanDrop(target, drag->mimeData()))
+      drag->acceptProposedAction();
+    else if (Event->type() == QEvent::DragEnter && drag->mimeData())
+      drag->accept(); // moves follow; the target decides at each one
+    else
+      drag->ignore();
+    return true;
+  }
+  if (Watched == FTree->viewport() && Event->type() == QEvent::Drop) {
+    auto *drop = static_cast<QDropEvent *>(Event);
+    TPlaylistNode *target = FModel->NodeOf(FTree->indexAt(drop->position().toPoint()));
+    if (DropOn(target, drop->mimeData(), drop->modifiers()))
+      drop->acceptProposedAction();
+    else
+      drop->ignore();
+    return true;
   }
   return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
 }

@@ -19,6 +19,8 @@ class QMenu;
 class QTreeView;
 class TAdoConnection;
 class TPlaylistFrame;
+class TVXAContainer;
+class QMimeData;
 
 namespace PlaylistTree {
 enum : quint8 { tkSmart = 1, tkPlaylists = 2, tkWebradio = 3 };
@@ -75,6 +77,7 @@ public:
   QVariant data(const QModelIndex &Index, int Role) const override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
   QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &Indexes) const override;
   Qt::DropActions supportedDropActions() const override;
   Qt::DropActions supportedDragActions() const override;
 
@@ -127,6 +130,8 @@ public:
     std::function<bool(const QString &Question)> Confirm;
     std::function<void(const QString &Message)> ShowError;
     std::function<bool(int ViewNumber)> ViewShown;
+    // The browser's track list, whose dragged rows can be dropped on a playlist.
+    std::function<TVXAContainer *()> TrackList;
   };
 
   explicit TPlaylistFrame(TServices Services);
@@ -163,6 +168,11 @@ public:
   QAction *FindAction(const QString &Name) const;
   const TPlaylistEventItem &EventItem() const { return FEventItem; }
 
+  // Drops: the private type of nodes dragged inside the tree; any other drag is tracks or files.
+  static const QString kNodeMimeType;
+  bool CanDrop(const TPlaylistNode *Target, const QMimeData *Data) const;
+  bool DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::KeyboardModifiers Modifiers);
+
   // The actions, by their names.
   void NewPlaylist();
   void EditPlaylist();
@@ -196,6 +206,8 @@ private:
   void replaceRoot(int Row);
   TPlaylistNode *findItem(quint8 TreeKind, int Id) const;
   bool gate() const;
+  bool moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Target);
+  bool moveSmartNode(TPlaylistNode *Source, TPlaylistNode *Target);
   void enqueue(int Mode, const std::function<int(bool InsertAfterCurrent)> &Put);
   // The typed name, trimmed; empty when cancelled or left empty (which is said).
   QString askFolderName(const QString &Proposed, const QStringList &Existing);

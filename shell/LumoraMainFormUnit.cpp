@@ -768,6 +768,7 @@ void TLumoraMainForm::createPlaylistBrowser()
     if (FDatabaseList)
       FDatabaseList->Container()->SetPlaylistMode(Value);
   };
+  services.TrackList = [this]() -> TVXAContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
   host->SetCaption(FPlaylistFrame->GetViewCaption());
   host->SetContent(FPlaylistFrame);

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -544,6 +546,66 @@ TEST_P(PlaylistBrowserTest, EnqueueingAsksThePartyGateBeforeClearingInsertingOrP
   GateAnswer = false;
   Trigger("EnqueueAndPlayNowWRAction");
   EXPECT_EQ(queue.GetCount(), 5);
+}
+
+TEST_P(PlaylistBrowserTest, DropsMoveNodesInsideTheirTreeAndAddFilesToPlaylists)
+{
+  const int a = Folder_("tblPlaylistFolders", QStringLiteral("A"));
+  const int b = Folder_("tblPlaylistFolders", QStringLiteral("B"));
+  Folder_("tblPlaylistFolders", QStringLiteral("A"), b);
+  const int target = Playlist(QStringLiteral("Target"));
+  const int other = Playlist(QStringLiteral("Other"));
+  const QString music = Folder + QStringLiteral("/music");
+  QStringList files;
+  for (const char *name : {"one.mp3", "two.mp3"}) {
+    files << music + QLatin1Char('/') + QLatin1String(name);
+    WriteFile(files.last(), "ID3");
+    AddTrack(music, QLatin1String(name));
+  }
+  MakeFrame();
+  QMimeData node;
+  node.setData(TPlaylistFrame::kNodeMimeType, "2");
+  // A folder of a name the target holds already is refused before anything changes.
+  Frame->SelectNode(Child(Root(1), QStringLiteral("A")));
+  EXPECT_FALSE(Frame->CanDrop(Child(Root(1), QStringLiteral("Target")), &node)) << "never onto an item";
+  EXPECT_FALSE(Frame->DropOn(Child(Root(1), QStringLiteral("B")), &node, Qt::NoModifier));
+  EXPECT_EQ(Errors, QStringList({QStringLiteral("The target folder already holds a folder of this name.")}));
+  EXPECT_TRUE(Value(QStringLiteral("SELECT folder_parent_id FROM tblPlaylistFolders WHERE folder_id = ?"), {a}).isNull());
+  // A playlist goes into a folder, and back to the top.
+  Frame->SelectNode(Child(Root(1), QStringLiteral("Other")));
+  EXPECT_TRUE(Frame->DropOn(Child(Root(1), QStringLiteral("B")), &node, Qt::NoModifier));
+  EXPECT_EQ(Value(QStringLiteral("SELECT folder_id FROM tblPlaylists WHERE Playlist_ID = ?"), {other}).toInt(), b);
+  Frame->SelectNode(Child(Child(Root(1), QStringLiteral("B")), QStringLiteral("Other")));
+  EXPECT_TRUE(Frame->DropOn(Root(1), &node, Qt::NoModifier));
+  EXPECT_TRUE(Value(QStringLiteral("SELECT folder_id FROM tblPlaylists WHERE Playlist_ID = ?"), {other}).isNull());
+
+  // Files from a file manager land in the playlist they are dropped on, not in the one shown.
+  Frame->SelectNode(Child(Root(1), QStringLiteral("Other")));
+  QMimeData uris;
+  uris.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+  EXPECT_FALSE(Frame->CanDrop(Root(1), &uris));
+  EXPECT_TRUE(Frame->DropOn(Child(Root(1), QStringLiteral("Target")), &uris, Qt::NoModifier));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblEntries WHERE playlist_id = ?"), {target}), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblEntries WHERE playlist_id = ?"), {other}), 0);
+}
+
+TEST_P(PlaylistBrowserTest, SmartFoldersMoveOnlyOutsideThemselves)
+{
+  if (Engine() != TAdoEngine::SQLite)
+    GTEST_SKIP() << "files only";
+  SmartFile(QStringLiteral("Outer/Inner/"), QStringLiteral("Deep"), "type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"");
+  MakeFrame();
+  QMimeData node;
+  node.setData(TPlaylistFrame::kNodeMimeType, "1");
+  TPlaylistNode *outer = Child(Root(0), QStringLiteral("Outer"));
+  TPlaylistNode *inner = Child(outer, QStringLiteral("Inner"));
+  Frame->SelectNode(outer);
+  EXPECT_FALSE(Frame->CanDrop(inner, &node));
+  EXPECT_FALSE(Frame->CanDrop(outer, &node));
+  Frame->SelectNode(inner);
+  EXPECT_TRUE(Frame->DropOn(Root(0), &node, Qt::NoModifier));
+  EXPECT_TRUE(QFileInfo(Smart + QStringLiteral("Inner/Deep.xml")).isFile());
+  EXPECT_EQ(Texts(Root(0)), QStringList({"Inner", "Outer"}));
 }
 
 LUMORA_INSTANTIATE_ENGINES(PlaylistBrowserTest);
