@@ -6,6 +6,7 @@
 #include "browser/BrowserEventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
@@ -145,6 +146,47 @@ void TPlaylistFrame::createActions()
             &TPlaylistFrame::RenameSmartFolder);
   addAction(QStringLiteral("DeleteSMPFolderAction"), QStringLiteral("Delete Folder..."),
             &TPlaylistFrame::DeleteSmartFolder);
+  addAction(QStringLiteral("NewSmartPlaylistAction"), QStringLiteral("New Smart Playlist..."),
+            &TPlaylistFrame::NewSmartPlaylist);
+  addAction(QStringLiteral("EditSmartPlaylistAction"), QStringLiteral("Edit Smart Playlist..."),
+            &TPlaylistFrame::EditSmartPlaylist);
+  addAction(QStringLiteral("RenameSMPAction"), QStringLiteral("Rename Smart Playlist..."),
+            &TPlaylistFrame::RenameSmartPlaylist);
+  addAction(QStringLiteral("RemoveSmartPlaylistAction"), QStringLiteral("Remove Smart Playlist"),
+            &TPlaylistFrame::RemoveSmartPlaylist);
+  addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize Playlist"), &TPlaylistFrame::RandomizePlaylist);
+  addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Add Files..."), &TPlaylistFrame::AddFilesToPlaylist);
+  addAction(QStringLiteral("AddDirectoriesAction"), QStringLiteral("Add Directories..."),
+            &TPlaylistFrame::AddDirectoriesToPlaylist);
+  addAction(QStringLiteral("RemoveWRAction"), QStringLiteral("Remove"), &TPlaylistFrame::RemoveChannel);
+  addAction(QStringLiteral("ExpandCollapseAction"), QStringLiteral("Expand/Collapse"), &TPlaylistFrame::ExpandCollapse);
+  struct TGeneral
+  {
+    const char *Name, *Caption, *Smart, *Playlists, *Webradio, *SmartFolder, *PlaylistFolder, *WebradioFolder;
+  };
+  const TGeneral generals[] = {
+    {"GenEditAction", "Edit", "EditSmartPlaylistAction", "EditPlaylistAction", "EditWRAction", "RenameSMPFolderAction",
+     "RenamePLSFolderAction", "RenameWRFolderAction"},
+    {"GenDeleteAction", "Remove", "RemoveSmartPlaylistAction", "RemovePlaylistAction", "RemoveWRAction",
+     "DeleteSMPFolderAction", "RemovePLSFolderAction", "RemoveWRFolderAction"},
+    {"GenEnqueueAndPlayAction", "Enqueue and Play", "PlaySmartPlaylistAction", "PlayPlaylistAction",
+     "EnqueueAndPlayNowWRAction", nullptr, nullptr, nullptr},
+    {"GenEnqueueNextAction", "Enqueue Next", "EnqueueSMPNextAction", "EnqueuePLSNextAction", "EnqueueWRNextAction",
+     nullptr, nullptr, nullptr},
+    {"GenEnqueueAction", "Enqueue Last", "EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction", nullptr,
+     nullptr, nullptr},
+    {"GenNewFolderAction", "New Folder...", "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction",
+     "NewSMPFolderAction", "NewPLSFolderAction", "NewWRFolderAction"},
+  };
+  for (const TGeneral &general : generals) {
+    auto *action = new QAction(QLatin1String(general.Caption), this);
+    action->setObjectName(QLatin1String(general.Name));
+    connect(action, &QAction::triggered, this, [this, general] {
+      runGeneral(general.Smart, general.Playlists, general.Webradio, general.SmartFolder != nullptr,
+                 general.SmartFolder, general.PlaylistFolder, general.WebradioFolder);
+    });
+    FActions << action;
+  }
   const TEnqueue enqueues[] = {
     {"PlayPlaylistAction", "Enqueue and Play", tkPlaylists, 2},
     {"EnqueuePLSNextAction", "Enqueue Next", tkPlaylists, 1},
@@ -175,16 +217,18 @@ void TPlaylistFrame::createActions()
 
   // The menus by tree and node kind.
   const QStringList menuItems[9] = {
-    {"NewSMPFolderAction"},
-    {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction"},
-    {"PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction"},
+    {"NewSMPFolderAction", "NewSmartPlaylistAction"},
+    {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction", "|", "NewSmartPlaylistAction"},
+    {"NewSmartPlaylistAction", "EditSmartPlaylistAction", "RenameSMPAction", "|", "RemoveSmartPlaylistAction", "|",
+     "PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction"},
     {"NewPLSFolderAction", "NewPlaylistAction"},
     {"NewPLSFolderAction", "RenamePLSFolderAction", "RemovePLSFolderAction", "|", "NewPlaylistAction"},
     {"NewPlaylistAction", "EditPlaylistAction", "|", "RemovePlaylistAction", "|", "PlayPlaylistAction",
-     "EnqueuePLSNextAction", "EnqueuePlaylistAction"},
+     "EnqueuePLSNextAction", "EnqueuePlaylistAction", "|", "RandomizeAction", "|", "AddFilesAction",
+     "AddDirectoriesAction"},
     {"NewWRFolderAction"},
     {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction"},
-    {"EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
+    {"RemoveWRAction", "|", "EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
   };
   for (const QStringList &items : menuItems) {
     auto *menu = new QMenu(this);
@@ -231,6 +275,22 @@ void TPlaylistFrame::UpdateActions()
   enable("RenameWRFolderAction", folder && tree == tkWebradio);
   enable("RemoveWRFolderAction", folder && tree == tkWebradio);
   enable("NewPlaylistAction", tree == tkPlaylists);
+  enable("EditSmartPlaylistAction", item && tree == tkSmart);
+  enable("RemoveSmartPlaylistAction", item && tree == tkSmart);
+  enable("RemoveWRAction", item && tree == tkWebradio);
+  enable("NewSmartPlaylistAction", tree == tkSmart);
+  const auto any = [this](std::initializer_list<const char *> Names) {
+    for (const char *name : Names)
+      if (QAction *action = FindAction(QLatin1String(name)); action && action->isEnabled())
+        return true;
+    return false;
+  };
+  enable("GenEditAction", node && any({"EditSmartPlaylistAction", "EditPlaylistAction", "RenameSMPFolderAction",
+                                       "RenamePLSFolderAction", "RenameWRFolderAction"}));
+  enable("GenDeleteAction", node && any({"RemoveSmartPlaylistAction", "RemovePlaylistAction", "RemoveWRAction",
+                                         "DeleteSMPFolderAction", "RemovePLSFolderAction", "RemoveWRFolderAction"}));
+  enable("GenEnqueueAndPlayAction", node && any({"PlaySmartPlaylistAction", "PlayPlaylistAction", "EnqueueAndPlayNowWRAction"}));
+  enable("GenEnqueueAction", node && any({"EnqueueSMPAction", "EnqueuePlaylistAction", "EnqueueWRAction"}));
 }
 
 bool TPlaylistFrame::gate() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
@@ -574,4 +634,207 @@ void TPlaylistFrame::DeleteSmartFolder()
   FContextNode = nullptr;
   FModel->Remove(node);
   NotifyApplication(69, -1);
+}
+
+// ---------------------------------------------------------------------------- smart playlists
+
+QString TPlaylistFrame::smartFileOf(const TPlaylistNode *Node) const
+{
+  QString file = GetSmartPlaylistPath(Node);
+  file.chop(1);
+  return file;
+}
+
+void TPlaylistFrame::NewSmartPlaylist()
+{
+  if (!gate() || !FServices.EditSmartPlaylist)
+    return;
+  TPlaylistNode *context = GetContextNode();
+  if (context && context->TreeKind != tkSmart)
+    context = nullptr;
+  if (!FServices.EditSmartPlaylist(smartTarget(context), true))
+    return;
+  TPlaylistNode *folder = context && context->NodeKind == nkItem ? context->Parent : context;
+  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  NotifyApplication(67, -1);
+}
+
+void TPlaylistFrame::EditSmartPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.EditSmartPlaylist || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
+    return;
+  if (!FServices.EditSmartPlaylist(smartFileOf(node), false))
+    return;
+  TPlaylistNode *folder = node->Parent;
+  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  NotifyApplication(68, -1);
+}
+
+void TPlaylistFrame::RenameSmartPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
+    return;
+  const QString file = smartFileOf(node);
+  QStringList existing;
+  GetSmartPlaylistManager().ListSmartPlaylists(QFileInfo(file).path(), existing);
+  for (QString &name : existing)
+    name = QFileInfo(name).completeBaseName();
+  const QString current = node->Name.left(node->Name.size() - 4);
+  existing.removeAll(current);
+  QString name = current;
+  if (!FServices.AskFolderName || !FServices.AskFolderName(pbText(5), name, pbText(23), existing))
+    return;
+  name = TL2Global::ReplaceInvalidFileNameChars(name.trimmed(), QStringLiteral("_"));
+  if (name.isEmpty() || name == current)
+    return;
+  bool renamed = false;
+  try {
+    renamed = GetSmartPlaylistManager().RenameSmartPlaylist(file, name);
+  } catch (const std::exception &) {
+    renamed = false;
+  }
+  if (!renamed) {
+    if (FServices.ShowError)
+      FServices.ShowError(QStringLiteral("Unable to rename the selected Smart Playlist"));
+    return;
+  }
+  node->Name = name + QStringLiteral(".xml");
+  FModel->Changed(node);
+  NotifyApplication(68, -1);
+}
+
+void TPlaylistFrame::RemoveSmartPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !node || node->TreeKind != tkSmart || node->NodeKind != nkItem)
+    return;
+  if (FServices.Confirm && !FServices.Confirm(GetMiscString(111)))
+    return;
+  QFile::remove(smartFileOf(node));
+  TPlaylistNode *folder = node->Parent;
+  ReloadSmartNode(folder && folder->NodeKind == nkFolder ? folder : nullptr);
+  NotifyApplication(69, -1);
+}
+
+// ---------------------------------------------------------------------------- playlist contents
+
+void TPlaylistFrame::refreshShown(TPlaylistNode *Node)
+{
+  RefreshStatistics(Node, Node->Id);
+  FShownNode = nullptr;
+  if (Node == FocusedNode())
+    showNode(Node);
+}
+
+void TPlaylistFrame::RandomizePlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.Playlists || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
+    return;
+  FServices.Playlists->ShufflePlaylist(node->Id);
+  refreshShown(node);
+}
+
+void TPlaylistFrame::AddFilesToPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.Playlists || !FServices.ChooseFiles || !node || node->TreeKind != tkPlaylists ||
+      node->NodeKind != nkItem)
+    return;
+  const QStringList files = FServices.ChooseFiles(false);
+  if (files.isEmpty())
+    return;
+  FServices.Playlists->AddFilesToPlaylist(node->Id, files);
+  refreshShown(node);
+}
+
+void TPlaylistFrame::AddDirectoriesToPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.Playlists || !FServices.ChooseFiles || !node || node->TreeKind != tkPlaylists ||
+      node->NodeKind != nkItem)
+    return;
+  const QStringList files = FServices.ChooseFiles(true);
+  if (files.isEmpty())
+    return;
+  FServices.Playlists->AddFilesToPlaylist(node->Id, files);
+  refreshShown(node);
+}
+
+// ---------------------------------------------------------------------------- channels and the rest
+
+void TPlaylistFrame::RemoveChannel()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.Playlists || !node || node->TreeKind != tkWebradio || node->NodeKind != nkItem)
+    return;
+  if (FServices.Confirm && !FServices.Confirm(pbText(1)))
+    return;
+  const int id = node->Id;
+  FServices.Playlists->DeleteWebradio(id);
+  FContextNode = nullptr;
+  FModel->Remove(node);
+  FireBrowserEvent(53, -1);
+  NotifyApplication(50, id);
+}
+
+void TPlaylistFrame::ExpandCollapse()
+{
+  FExpandAllState = !FExpandAllState;
+  if (!FExpandAllState) {
+    FTree->collapseAll();
+    return;
+  }
+  // Expanding loads the children, which are then visited in turn.
+  std::vector<TPlaylistNode *> pending;
+  for (int i = 0; i < FModel->RootCount(); ++i)
+    pending.push_back(FModel->Root(i));
+  while (!pending.empty()) {
+    TPlaylistNode *node = pending.back();
+    pending.pop_back();
+    if (!node->IsContainer())
+      continue;
+    expand(node);
+    for (auto &child : node->Children)
+      pending.push_back(child.get());
+  }
+}
+
+// The general commands act by the kind of the focused node.
+void TPlaylistFrame::runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
+                                const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder)
+{
+  const TPlaylistNode *node = GetContextNode();
+  if (!node)
+    return;
+  const bool folder = node->NodeKind == nkFolder;
+  if (!folder && node->NodeKind != nkItem && !FolderToo)
+    return;
+  const char *name = node->TreeKind == tkSmart      ? (folder ? SmartFolder : Smart)
+                     : node->TreeKind == tkPlaylists ? (folder ? PlaylistFolder : Playlists)
+                                                     : (folder ? WebradioFolder : Webradio);
+  if (QAction *action = name ? FindAction(QLatin1String(name)) : nullptr)
+    if (action->isEnabled())
+      action->trigger();
+}
+
+void TPlaylistFrame::keyReleased(int Key)
+{
+  const TPlaylistNode *node = GetContextNode();
+  if (!node || node->NodeKind == nkRoot || node->TreeKind == tkWebradio)
+    return;
+  const bool folder = node->NodeKind == nkFolder;
+  const char *name = nullptr;
+  if (Key == Qt::Key_Delete)
+    name = node->TreeKind == tkSmart ? (folder ? "DeleteSMPFolderAction" : "RemoveSmartPlaylistAction")
+                                     : (folder ? "RemovePLSFolderAction" : "RemovePlaylistAction");
+  else if (Key == Qt::Key_F2)
+    name = node->TreeKind == tkSmart ? (folder ? "RenameSMPFolderAction" : "RenameSMPAction")
+                                     : (folder ? "RenamePLSFolderAction" : "EditPlaylistAction");
+  else if (Key == Qt::Key_L && node->TreeKind == tkPlaylists && !folder)
+    name = "AddFilesAction";
+  if (QAction *action = name ? FindAction(QLatin1String(name)) : nullptr)
+    action->trigger();
 }

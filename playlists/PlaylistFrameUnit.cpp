@@ -7,12 +7,17 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "playlists/QueryBuilderDialogUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RecursiveScanUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QCollator>
 #include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QDragMoveEvent>
@@ -354,6 +359,26 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
     FServices.Confirm = [](const QString &Question) {
       return MessageDlg(Question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo)) == mrYes;
     };
+  if (!FServices.EditSmartPlaylist)
+    FServices.EditSmartPlaylist = [](const QString &FolderOrFile, bool IsNew) {
+      return IsNew ? TQueryBuilderDialogForm::NewSmartPlaylist(FolderOrFile)
+                   : TQueryBuilderDialogForm::EditSmartPlaylist(FolderOrFile);
+    };
+  if (!FServices.ChooseFiles)
+    FServices.ChooseFiles = [this](bool Directories) {
+      const QString mask = TLumoraSession::GetSession()->GetSupportedFileMask();
+      if (!Directories) {
+        QStringList patterns = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        return QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), QString(),
+                                             QStringLiteral("Audio files (%1)").arg(patterns.join(QLatin1Char(' '))));
+      }
+      const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add Directories"));
+      if (folder.isEmpty())
+        return QStringList();
+      TRecursiveScan scan;
+      scan.ScanFolder(folder, mask);
+      return scan.Files;
+    };
   if (!FServices.ShowError)
     FServices.ShowError = [](const QString &Message) { MessageDlg(Message, mtError, TMsgDlgButtons(mbOK)); };
   setObjectName(QStringLiteral("PlaylistFrame"));
@@ -376,6 +401,7 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
   FTree->setModel(FModel);
   layout->addWidget(FTree);
   FTree->viewport()->installEventFilter(this);
+  FTree->installEventFilter(this);
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current) { showNode(FModel->NodeOf(Current)); });
   connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &Index) {
@@ -827,6 +853,10 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
 
 bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
 {
+  if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
+    keyReleased(static_cast<QKeyEvent *>(Event)->key());
+    return false;
+  }
   if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(Event);
     if (mouse->button() == Qt::RightButton) {

@@ -132,6 +132,10 @@ public:
     std::function<bool(int ViewNumber)> ViewShown;
     // The browser's track list, whose dragged rows can be dropped on a playlist.
     std::function<TVXAContainer *()> TrackList;
+    // The query builder on a new smart playlist in a folder (IsNew) or on a file; true when saved.
+    std::function<bool(const QString &FolderOrFile, bool IsNew)> EditSmartPlaylist;
+    // The files to add to a playlist: chosen files, or every playable file below a chosen folder.
+    std::function<QStringList(bool Directories)> ChooseFiles;
   };
 
   explicit TPlaylistFrame(TServices Services);
@@ -188,6 +192,15 @@ public:
   void NewSmartFolder();
   void RenameSmartFolder();
   void DeleteSmartFolder();
+  void NewSmartPlaylist();
+  void EditSmartPlaylist();
+  void RenameSmartPlaylist();
+  void RemoveSmartPlaylist();
+  void RandomizePlaylist();
+  void AddFilesToPlaylist();
+  void AddDirectoriesToPlaylist();
+  void RemoveChannel();
+  void ExpandCollapse();
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -206,6 +219,11 @@ private:
   void replaceRoot(int Row);
   TPlaylistNode *findItem(quint8 TreeKind, int Id) const;
   bool gate() const;
+  QString smartFileOf(const TPlaylistNode *Node) const;
+  void refreshShown(TPlaylistNode *Node);
+  void runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
+                  const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder);
+  void keyReleased(int Key);
   bool moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Target);
   bool moveSmartNode(TPlaylistNode *Source, TPlaylistNode *Target);
   void enqueue(int Mode, const std::function<int(bool InsertAfterCurrent)> &Put);

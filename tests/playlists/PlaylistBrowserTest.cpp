@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -606,6 +607,38 @@ TEST_P(PlaylistBrowserTest, SmartFoldersMoveOnlyOutsideThemselves)
   EXPECT_TRUE(Frame->DropOn(Root(0), &node, Qt::NoModifier));
   EXPECT_TRUE(QFileInfo(Smart + QStringLiteral("Inner/Deep.xml")).isFile());
   EXPECT_EQ(Texts(Root(0)), QStringList({"Inner", "Outer"}));
+}
+
+TEST_P(PlaylistBrowserTest, SmartPlaylistsAndChannelsAreRenamedAndRemoved)
+{
+  if (Engine() != TAdoEngine::SQLite)
+    GTEST_SKIP() << "files and rows are the same on every engine";
+  SmartFile(QString(), QStringLiteral("Old"), "type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"");
+  SmartFile(QString(), QStringLiteral("Taken"), "type=\"0\" value=\"0\" select-by=\"0\" use=\"0\"");
+  const int channel = Channel(QStringLiteral("http://a.example/s"), QStringLiteral("Alpha FM"));
+  Channel(QStringLiteral("http://b.example/s"), QStringLiteral("Beta FM"));
+  MakeFrame();
+  TypedName = QStringLiteral("New: name");
+  Trigger("RenameSMPAction", Child(Root(0), QStringLiteral("Old")));
+  EXPECT_EQ(ExistingNames, QStringList({"Taken"}));
+  EXPECT_TRUE(QFileInfo(Smart + QStringLiteral("New_ name.xml")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(Smart + QStringLiteral("Old.xml")));
+  EXPECT_EQ(Texts(Root(0)), QStringList({"New_ name", "Taken"}));
+
+  // Delete on the focused node: the key of its kind.
+  Frame->SelectNode(Child(Root(0), QStringLiteral("Taken")));
+  QKeyEvent key(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(Frame->Tree(), &key);
+  EXPECT_FALSE(QFileInfo::exists(Smart + QStringLiteral("Taken.xml")));
+  EXPECT_EQ(Texts(Root(0)), QStringList({"New_ name"}));
+
+  // The general remove command on a channel.
+  Frame->SelectNode(Child(Root(2), QStringLiteral("Alpha FM")));
+  Recorder->Events.clear();
+  Trigger("GenDeleteAction");
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblWebradio WHERE webradio_ID = ?"), {channel}), 0);
+  EXPECT_EQ(Texts(Root(2)), QStringList({"Beta FM"}));
+  EXPECT_EQ(Recorder->Events, QStringList({"53"}));
 }
 
 LUMORA_INSTANTIATE_ENGINES(PlaylistBrowserTest);
