@@ -737,31 +737,21 @@ void TPlaylistFrame::RandomizePlaylist()
   refreshShown(node);
 }
 
-void TPlaylistFrame::AddFilesToPlaylist()
+void TPlaylistFrame::addChosenFiles(bool Directories)
 {
   TPlaylistNode *node = GetContextNode();
   if (!gate() || !FServices.Playlists || !FServices.ChooseFiles || !node || node->TreeKind != tkPlaylists ||
       node->NodeKind != nkItem)
     return;
-  const QStringList files = FServices.ChooseFiles(false);
+  const QStringList files = FServices.ChooseFiles(Directories);
   if (files.isEmpty())
     return;
   FServices.Playlists->AddFilesToPlaylist(node->Id, files);
   refreshShown(node);
 }
 
-void TPlaylistFrame::AddDirectoriesToPlaylist()
-{
-  TPlaylistNode *node = GetContextNode();
-  if (!gate() || !FServices.Playlists || !FServices.ChooseFiles || !node || node->TreeKind != tkPlaylists ||
-      node->NodeKind != nkItem)
-    return;
-  const QStringList files = FServices.ChooseFiles(true);
-  if (files.isEmpty())
-    return;
-  FServices.Playlists->AddFilesToPlaylist(node->Id, files);
-  refreshShown(node);
-}
+void TPlaylistFrame::AddFilesToPlaylist() { addChosenFiles(false); }
+void TPlaylistFrame::AddDirectoriesToPlaylist() { addChosenFiles(true); }
 
 // ---------------------------------------------------------------------------- channels and the rest
 

@@ -221,6 +221,7 @@ private:
   bool gate() const;
   QString smartFileOf(const TPlaylistNode *Node) const;
   void refreshShown(TPlaylistNode *Node);
+  void addChosenFiles(bool Directories);
   void runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
                   const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder);
   void keyReleased(int Key);
