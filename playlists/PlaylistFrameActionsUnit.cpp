@@ -159,6 +159,8 @@ void TPlaylistFrame::createActions()
   addAction(QStringLiteral("AddDirectoriesAction"), QStringLiteral("Add Directories..."),
             &TPlaylistFrame::AddDirectoriesToPlaylist);
   addAction(QStringLiteral("RemoveWRAction"), QStringLiteral("Remove"), &TPlaylistFrame::RemoveChannel);
+  addAction(QStringLiteral("NewWRChannelAction"), QStringLiteral("New Web radio channel..."), &TPlaylistFrame::NewChannel);
+  addAction(QStringLiteral("EditWRAction"), QStringLiteral("Edit..."), &TPlaylistFrame::EditChannel);
   addAction(QStringLiteral("ExpandCollapseAction"), QStringLiteral("Expand/Collapse"), &TPlaylistFrame::ExpandCollapse);
   struct TGeneral
   {
@@ -226,9 +228,9 @@ void TPlaylistFrame::createActions()
     {"NewPlaylistAction", "EditPlaylistAction", "|", "RemovePlaylistAction", "|", "PlayPlaylistAction",
      "EnqueuePLSNextAction", "EnqueuePlaylistAction", "|", "RandomizeAction", "|", "AddFilesAction",
      "AddDirectoriesAction"},
-    {"NewWRFolderAction"},
-    {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction"},
-    {"RemoveWRAction", "|", "EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
+    {"NewWRFolderAction", "|", "NewWRChannelAction"},
+    {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction", "|", "NewWRChannelAction"},
+    {"NewWRChannelAction", "EditWRAction", "|", "RemoveWRAction", "|", "EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
   };
   for (const QStringList &items : menuItems) {
     auto *menu = new QMenu(this);
@@ -278,6 +280,8 @@ void TPlaylistFrame::UpdateActions()
   enable("EditSmartPlaylistAction", item && tree == tkSmart);
   enable("RemoveSmartPlaylistAction", item && tree == tkSmart);
   enable("RemoveWRAction", item && tree == tkWebradio);
+  enable("EditWRAction", item && tree == tkWebradio);
+  enable("NewWRChannelAction", tree == tkWebradio);
   enable("NewSmartPlaylistAction", tree == tkSmart);
   const auto any = [this](std::initializer_list<const char *> Names) {
     for (const char *name : Names)
@@ -306,20 +310,60 @@ int TPlaylistFrame::folderParentId(const TPlaylistNode *Node) const
   return Node->Parent && Node->Parent->NodeKind == nkFolder ? Node->Parent->Id : -1;
 }
 
+int TPlaylistFrame::choosePendingParent(quint8 TreeKind)
+{
+  TPlaylistNode *context = GetContextNode();
+  FPendingParentNode = nullptr;
+  if (!context || context->TreeKind != TreeKind)
+    return -1;
+  if (context->NodeKind == nkRoot || context->NodeKind == nkFolder)
+    FPendingParentNode = context;
+  else if (context->Parent && context->Parent->NodeKind == nkFolder)
+    FPendingParentNode = context->Parent;
+  return folderParentId(context);
+}
+
+void TPlaylistFrame::NewChannel()
+{
+  if (!gate() || !FServices.Playlists || !FServices.AskStream)
+    return;
+  const int folderId = choosePendingParent(tkWebradio);
+  QString address, title;
+  if (!FServices.AskStream(address, title, false) || address.trimmed().isEmpty()) {
+    FPendingParentNode = nullptr;
+    return;
+  }
+  if (title.trimmed().isEmpty())
+    title = address;
+  const int id = FServices.Playlists->CreateWebradio(address, title, folderId);
+  NotifyApplication(48, id);
+}
+
+void TPlaylistFrame::EditChannel()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!gate() || !FServices.Playlists || !FServices.AskStream || !node || node->TreeKind != tkWebradio ||
+      node->NodeKind != nkItem)
+    return;
+  const int id = node->Id;
+  const std::unique_ptr<TPlaylistItem> channel = FServices.Playlists->GetWebradio(id);
+  if (!channel)
+    return;
+  QString address = channel->Name, title = channel->Comment;
+  if (FServices.AskStream(address, title, true) && !address.trimmed().isEmpty()) {
+    FServices.Playlists->UpdateWebradio(id, address, title);
+    node->Name = address;
+    node->Comment = title;
+    FModel->Changed(node);
+    HandleEvent(151, id, nullptr);
+  }
+}
+
 void TPlaylistFrame::NewPlaylist()
 {
   if (!gate() || !FServices.Playlists)
     return;
-  TPlaylistNode *context = GetContextNode();
-  FPendingParentNode = nullptr;
-  int folderId = -1;
-  if (context && context->TreeKind == tkPlaylists) {
-    folderId = folderParentId(context);
-    if (context->NodeKind == nkRoot || context->NodeKind == nkFolder)
-      FPendingParentNode = context;
-    else if (context->Parent && context->Parent->NodeKind == nkFolder)
-      FPendingParentNode = context->Parent;
-  }
+  const int folderId = choosePendingParent(tkPlaylists);
   QString name, comment;
   if (!FServices.AskPlaylist || !FServices.AskPlaylist(name, comment, false)) {
     FPendingParentNode = nullptr;

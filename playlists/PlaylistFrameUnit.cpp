@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
+#include "playlists/AddURLFormUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "playlists/QueryBuilderDialogUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -378,6 +379,11 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
       TRecursiveScan scan;
       scan.ScanFolder(folder, mask);
       return scan.Files;
+    };
+  if (!FServices.AskStream)
+    FServices.AskStream = [this](QString &Address, QString &Title, bool IsEdit) {
+      return (IsEdit ? TAddURLForm::EditURL(Address, Title, this) : TAddURLForm::AddURL(Address, Title, this)) ==
+             QDialog::Accepted;
     };
   if (!FServices.ShowError)
     FServices.ShowError = [](const QString &Message) { MessageDlg(Message, mtError, TMsgDlgButtons(mbOK)); };

@@ -136,6 +136,8 @@ public:
     std::function<bool(const QString &FolderOrFile, bool IsNew)> EditSmartPlaylist;
     // The files to add to a playlist: chosen files, or every playable file below a chosen folder.
     std::function<QStringList(bool Directories)> ChooseFiles;
+    // A stream's address and title (in: the channel's own when editing); true on OK.
+    std::function<bool(QString &Address, QString &Title, bool IsEdit)> AskStream;
   };
 
   explicit TPlaylistFrame(TServices Services);
@@ -200,6 +202,8 @@ public:
   void AddFilesToPlaylist();
   void AddDirectoriesToPlaylist();
   void RemoveChannel();
+  void NewChannel();
+  void EditChannel();
   void ExpandCollapse();
 
 protected:
@@ -222,6 +226,8 @@ private:
   QString smartFileOf(const TPlaylistNode *Node) const;
   void refreshShown(TPlaylistNode *Node);
   void addChosenFiles(bool Directories);
+  // The folder a new playlist or channel goes into (-1 the top level); remembers its node.
+  int choosePendingParent(quint8 TreeKind);
   void runGeneral(const char *Smart, const char *Playlists, const char *Webradio, bool FolderToo,
                   const char *SmartFolder, const char *PlaylistFolder, const char *WebradioFolder);
   void keyReleased(int Key);

@@ -3,11 +3,13 @@
 // renamed from the tree's commands, and the collection file holds them.
 
 #include "CollectionTestSupport.h"
+#include "LocalWebServer.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "playlists/AddURLFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 
@@ -127,6 +129,22 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     // Reloading a branch makes new nodes: the playlist is looked up again.
     evening = ChildNamed(*frame, model.Root(1), "Evening");
     ASSERT_TRUE(evening);
+
+    // A channel from a PLS address on this machine: its stream and title.
+    TLocalWebServer server;
+    server.Pages["/station.pls"] = "[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/Night\nTitle1=Night Radio\n";
+    frame->SetContextNode(model.Root(2));
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TAddURLForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->URLEdit()->setText(server.Url("/station.pls"));
+      form->grab().save(BinaryDir() + "/playlist-browser-add-url.png");
+      form->OkButton()->click();
+    });
+    frame->FindAction("NewWRChannelAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChildNamed(*frame, model.Root(2), "Night Radio"));
+
     frame->SelectNode(evening);
     container.WaitForFill();
     QCoreApplication::processEvents();
@@ -137,4 +155,5 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   EXPECT_EQ(Sqlite(collection, "SELECT p.Comment || '|' || f.folder_name FROM tblPlaylists p JOIN tblPlaylistFolders f "
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
             "summer|Road Trips");
+  EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
 }
