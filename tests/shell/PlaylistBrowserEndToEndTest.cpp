@@ -9,11 +9,14 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 #include "playlists/AddURLFormUnit.h"
+#include "playlists/ExportPlaylistExFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -149,6 +152,22 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     container.WaitForFill();
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/playlist-browser.png");
+
+    // The shown playlist's tracks exported as an M3U file.
+    QDir().mkpath(QDir::homePath() + "/Lists");
+    container.SelectAllVisible();
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TExportPlaylistExForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->SelectFolder(QDir::homePath() + "/Lists");
+      form->FileNameEdit()->setText("Evening");
+      form->ExtendedCheck()->setChecked(true);
+      form->grab().save(BinaryDir() + "/playlist-browser-export.png");
+      form->OkButton()->click();
+    });
+    QAction *exportCommand = Form.ActionDataModule()->FindAction("actExportPlaylist");
+    ASSERT_TRUE(exportCommand);
+    exportCommand->trigger();
   });
 
   EXPECT_EQ(Sqlite(collection, "SELECT folder_name FROM tblPlaylistFolders"), "Road Trips");
@@ -156,4 +175,11 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
             "summer|Road Trips");
   EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
+  QByteArray out;
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
+                                                  "if l.strip() and not l.startswith('#')))",
+                                            QDir::homePath() + "/Lists/Evening.m3u"},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), "2");
 }
