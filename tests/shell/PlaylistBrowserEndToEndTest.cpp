@@ -170,6 +170,19 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     exportCommand->trigger();
   });
 
+  // After a restart the tree reads them back.
+  Start([&](TLumoraMainForm &Form) {
+    Form.BrowserFrame()->ViewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistFrame *frame = Form.PlaylistBrowser();
+    ASSERT_TRUE(frame);
+    TPlaylistNode *trips = ChildNamed(*frame, frame->Model()->Root(1), "Road Trips");
+    ASSERT_TRUE(trips);
+    EXPECT_TRUE(ChildNamed(*frame, trips, "Road Trip"));
+    EXPECT_TRUE(ChildNamed(*frame, frame->Model()->Root(2), "Night Radio"));
+    EXPECT_TRUE(ChildNamed(*frame, frame->Model()->Root(0), "Highway songs"));
+  });
+
   EXPECT_EQ(Sqlite(collection, "SELECT folder_name FROM tblPlaylistFolders"), "Road Trips");
   EXPECT_EQ(Sqlite(collection, "SELECT p.Comment || '|' || f.folder_name FROM tblPlaylists p JOIN tblPlaylistFolders f "
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
