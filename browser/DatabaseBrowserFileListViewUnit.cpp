@@ -22,6 +22,7 @@
 #include "platform/MessageBoxService.h"
 #include "core/IntegerListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -316,6 +317,20 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
         LoadTracksWhere(TSqlCondition(item->Text2));
       UpdateSelectionInfo();
       QuietLoad = false;
+    }
+    break;
+  case 143:
+    // A playlist in its entries' order (its order is written back), or a smart playlist with its limit.
+    if (const auto *item = dynamic_cast<const TPlaylistEventItem *>(Sender)) {
+      FContainer->SetPlaylistMode(item->IsPlaylist);
+      FContainer->SetPlaylistId(item->IsPlaylist ? item->PlaylistId : -1);
+      FContainer->SetLimit(item->IsPlaylist ? TQueryLimiter() : item->Limiter);
+      if (item->IsPlaylist)
+        StoredOrderBy = QStringLiteral(" ORDER BY tblEntries.order_id");
+      LoadTracks(TSqlCondition(item->Where));
+      if (!item->SubtrackWhere.isEmpty() && !FContainer->IsFilling())
+        LoadTracksWhere(TSqlCondition(item->SubtrackWhere));
+      UpdateSelectionInfo();
     }
     break;
   case BrowserEvent::evRunQuery:

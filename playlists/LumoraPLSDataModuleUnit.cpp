@@ -1,5 +1,7 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
+#include "playlists/QueryLimiterUnit.h"
+
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2DataTypesUnit.h"
@@ -70,7 +72,8 @@ static_assert(std::size(kFullTrackColumns) == 72);
 // Positions in the full track query of the columns an entry is made of.
 enum TFullTrackColumn : int {
   fcRating = 2, fcPath = 3, fcFileName = 4, fcArtist = 5, fcTitle = 6, fcSubtitle = 7, fcAlbum = 8, fcRemix = 9,
-  fcSongLength = 11, fcBpm = 13, fcGenre = 14, fcAlbumSubtitle = 41, fcDetailId = 56,
+  fcSongLength = 11, fcFileSize = 12, fcBpm = 13, fcGenre = 14, fcAlbumSubtitle = 41, fcDetailId = 56,
+  fcAddedDate = 62, fcLastPlayed = 64, fcPlayCounter = 65,
 };
 
 } // namespace
@@ -189,15 +192,44 @@ void TLumoraPLSDataModule::putRow(int Position, const TInfoStruct &Record, const
            Record.Text(itGenre));
 }
 
-int TLumoraPLSDataModule::putFullTrackRow(int Position, const TAdoDataSet &Data, const QString &FileName)
+int TLumoraPLSDataModule::putFullTrackRow(int Position, const std::function<QVariant(int)> &Field, const QString &FileName)
 {
-  putEntry(Position, Data.Field(fcDetailId).toInt(), FileName, Data.Field(fcSongLength).toInt(),
-           Data.Field(fcArtist).toString(),
-           DisplayTitle(Data.Field(fcTitle).toString(), Data.Field(fcSubtitle).toString(), Data.Field(fcRemix).toString()),
-           quint8(Data.Field(fcRating).toInt() & 0xFF), BpmOf(Data.Field(fcBpm)),
-           DisplayAlbum(Data.Field(fcAlbum).toString(), Data.Field(fcAlbumSubtitle).toString()),
-           Data.Field(fcGenre).toString());
+  putEntry(Position, Field(fcDetailId).toInt(), FileName, Field(fcSongLength).toInt(),
+           Field(fcArtist).toString(),
+           DisplayTitle(Field(fcTitle).toString(), Field(fcSubtitle).toString(), Field(fcRemix).toString()),
+           quint8(Field(fcRating).toInt() & 0xFF), BpmOf(Field(fcBpm)),
+           DisplayAlbum(Field(fcAlbum).toString(), Field(fcAlbumSubtitle).toString()),
+           Field(fcGenre).toString());
   return Position < 0 || Position >= FQueue.GetCount() - 1 ? FQueue.GetCount() - 1 : Position;
+}
+
+std::vector<int> TLumoraPLSDataModule::readLimitedRows(const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                                       std::vector<QVariantList> &Rows)
+{
+  TAdoDataSet data(connection());
+  const TSqlCondition query = FullTrackQuery(Condition);
+  data.Open(query.Text(), query.Values());
+  const int columns = data.FieldCount();
+  std::vector<TLimiterRow> keys;
+  for (; !data.Eof(); data.Next()) {
+    QVariantList &row = Rows.emplace_back();
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+      row << data.Field(c);
+    TLimiterRow &key = keys.emplace_back();
+    key.FileName = TrackFileName(row[fcPath].toString(), row[fcFileName].toString());
+    key.SongLength = row[fcSongLength].toLongLong();
+    key.FileSize = row[fcFileSize].toLongLong();
+    key.Rating = row[fcRating].toInt();
+    key.Artist = row[fcArtist].toString();
+    key.Album = row[fcAlbum].toString();
+    key.Title = row[fcTitle].toString();
+    key.Genre = row[fcGenre].toString();
+    key.LastPlayed = row[fcLastPlayed].toDouble();
+    key.AddedDate = row[fcAddedDate].toDouble();
+    key.PlayCounter = row[fcPlayCounter].toLongLong();
+  }
+  return SelectLimitedRows(keys, Limiter, &QueueFileExists, FRandom);
 }
 
 bool TLumoraPLSDataModule::readTrack(int DetailId, TTrack &Track)
@@ -495,7 +527,7 @@ int TLumoraPLSDataModule::EnqueueAlbum(int AlbumId, int InsertIndex)
     const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
     if (!QueueFileExists(file))
       continue;
-    const int index = putFullTrackRow(InsertIndex == -1 ? -1 : InsertIndex + k, data, file);
+    const int index = putFullTrackRow(InsertIndex == -1 ? -1 : InsertIndex + k, [&data](int C) { return data.Field(C); }, file);
     if (start == -1)
       start = index;
     ++k;
@@ -563,23 +595,19 @@ int TLumoraPLSDataModule::EnqueueQueryResult(const TSqlCondition &Sql, const TQu
                                              bool InsertAfterCurrent)
 {
   const int p = InsertAfterCurrent ? insertPosition(-1) : -1;
-  TAdoDataSet data(connection());
-  const TSqlCondition query = FullTrackQuery(Sql);
-  data.Open(query.Text(), query.Values());
-  const bool onlyMissing = Limiter.Use && Limiter.Kind == 3;
+  std::vector<QVariantList> rows;
+  const std::vector<int> taken = readLimitedRows(Sql, Limiter, rows);
   int start = -1;
   int k = 0;
-  for (; !data.Eof(); data.Next()) {
-    const QString file = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
-    if (onlyMissing && QueueFileExists(file))
-      continue;
-    const int index = putFullTrackRow(p == -1 ? -1 : p + k, data, file);
+  for (const int r : taken) {
+    const QVariantList &row = rows[size_t(r)];
+    const QString file = TrackFileName(row[fcPath].toString(), row[fcFileName].toString());
+    const int index = putFullTrackRow(p == -1 ? -1 : p + k, [&row](int C) { return row.value(C); }, file);
     if (start == -1)
       start = index;
     ++k;
   }
-  if (k > 0)
-    notify(45);
+  notify(45);
   return start;
 }
 

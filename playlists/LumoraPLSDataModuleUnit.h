@@ -126,6 +126,21 @@ public:
   void LoadRecentPlaylist();
   QString GetRecentPlaylistFileName() const;
 
+  // A query's tracks through the limiter: into a playlist file writer (its entries replaced; the
+  // title from the naming mask) or a list of files.
+  void ExportQueryResult(const TSqlCondition &Sql, const TQueryLimiter &Limiter, const QString &NamingMask,
+                         TPlaylistIOClass &PlaylistFile);
+  void GetQueryResultFiles(const TSqlCondition &Sql, const TQueryLimiter &Limiter, QStringList &List);
+  // A smart playlist's track condition and limiter; its files.
+  void GetSmartPlaylistSQL(const QString &TemplateFile, TQueryLimiter &Limiter, TSqlCondition &Sql);
+  void GetSmartPlaylistFiles(const QString &TemplateFile, QStringList &List);
+  // Up to MaxCount random tracks whose files exist, appended (all of them in query order when
+  // there are no more); the number added.
+  int EnqueueRandomTracks(const TSqlCondition &Condition, int MaxCount, bool IsFullQuery);
+  // A random album (MinAverageRating -1: any) or artist; -1 when there is none.
+  int GetRandomAlbumId(int MinAverageRating);
+  int GetRandomArtistId();
+
   // Path + "/" + file name of a track row; empty for a missing row.
   static QString TrackFileName(const QString &Path, const QString &Name);
   // The 72 columns of a whole track, in the order the limiter reads them by position.
@@ -145,7 +160,11 @@ private:
                 const QString &Title, quint8 Rating, int Bpm, const QString &Album, const QString &Genre);
   void putRow(int Position, const TInfoStruct &Record, const QString &FileName);
   // An entry of a row of the full track query; the index it got.
-  int putFullTrackRow(int Position, const TAdoDataSet &Data, const QString &FileName);
+  int putFullTrackRow(int Position, const std::function<QVariant(int)> &Field, const QString &FileName);
+  // The rows of the full track query for Condition, read once, and the positions of those the
+  // limiter takes, in the order it takes them.
+  std::vector<int> readLimitedRows(const TSqlCondition &Condition, const TQueryLimiter &Limiter,
+                                   std::vector<QVariantList> &Rows);
   struct TTrack;
   bool readTrack(int DetailId, TTrack &Track);
   void historyFinished(QObject *Worker);

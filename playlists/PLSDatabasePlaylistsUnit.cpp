@@ -329,14 +329,12 @@ bool TLumoraPLSDataModule::GetDetailFileName(int DetailId, QString &FileName)
 void TLumoraPLSDataModule::FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter,
                                                       bool ExtendedFormat, TPlaylistIOClass &Writer)
 {
-  Q_UNUSED(Limiter);
-  TAdoDataSet data(connection());
-  const TSqlCondition query = FullTrackQuery(Query);
-  data.Open(query.Text(), query.Values());
-  for (; !data.Eof(); data.Next()) {
-    const QString file = TrackFileName(data.Field(3).toString(), data.Field(4).toString());
-    const QString title = ExtendedFormat ? data.Field(5).toString() + QStringLiteral(" - ") + data.Field(6).toString()
+  std::vector<QVariantList> rows;
+  for (const int r : readLimitedRows(Query, Limiter, rows)) {
+    const QVariantList &row = rows[size_t(r)];
+    const QString file = TrackFileName(row.value(3).toString(), row.value(4).toString());
+    const QString title = ExtendedFormat ? row.value(5).toString() + QStringLiteral(" - ") + row.value(6).toString()
                                          : QString();
-    Writer.AddEntry(file, title, ExtendedFormat ? data.Field(11).toInt() : 0);
+    Writer.AddEntry(file, title, ExtendedFormat ? row.value(11).toInt() : 0);
   }
 }

@@ -60,6 +60,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "plugins/PluginControllerUnit.h"
@@ -353,6 +354,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createArtistBrowser();
   createSimpleSearch();
   createQuickEdit();
+  createPlaylistBrowser();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
@@ -784,6 +786,28 @@ void TLumoraMainForm::createSimpleSearch()
   FSimpleSearch = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
   host->SetCaption(FSimpleSearch->GetViewCaption());
   host->SetContent(FSimpleSearch);
+}
+
+void TLumoraMainForm::createPlaylistBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("Playlists")));
+  if (!host)
+    return;
+  TPlaylistFrame::TServices services;
+  services.Connection = &FDataModules->Collection().DBEConnection();
+  services.Playlists = FDataModules->Playlists();
+  services.SmartPlaylistFolder = [] { return L2Global()->GetSmartPlaylistsTemplateFolder(); };
+  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.ClearPlaylistOnPlay = [] { return Settings().GetClearPlaylistOnPlay(); };
+  services.ApplicationStarted = [] { return Session().MainFormBuilt(); };
+  services.SetShowsPlaylist = [this](bool Value) {
+    if (FDatabaseList)
+      FDatabaseList->Container()->SetPlaylistMode(Value);
+  };
+  services.TrackList = [this]() -> TVXAContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
+  host->SetCaption(FPlaylistFrame->GetViewCaption());
+  host->SetContent(FPlaylistFrame);
 }
 
 bool TLumoraMainForm::databaseListShown() const

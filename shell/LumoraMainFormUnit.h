@@ -29,6 +29,7 @@ class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
 class TQuickEditFrame;
+class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
 class TLumoraDataModules;
 class TLumoraPlaceholderSubView;
@@ -138,6 +139,7 @@ public:
   // The built-in player's strip below the browser.
   TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
   TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
+  TPlaylistFrame *PlaylistBrowser() const { return FPlaylistFrame; }
   TActionDataModule *ActionDataModule() const { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
@@ -231,6 +233,7 @@ private:
   void createArtistBrowser();
   void createSimpleSearch();
   void createQuickEdit();
+  void createPlaylistBrowser();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
@@ -287,6 +290,7 @@ private:
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
+  TPlaylistFrame *FPlaylistFrame = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;

@@ -9,6 +9,7 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
+#include "playlists/ExportPlaylistExFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
@@ -38,7 +39,14 @@ const char kPlaylistIdProperty[] = "lumoraPlaylistId";
 
 TPlaylistMenuActions::TExportDialog &exportDialog()
 {
-  static TPlaylistMenuActions::TExportDialog dialog;
+  // The export window of the playlists, unless a test puts another in its place.
+  static TPlaylistMenuActions::TExportDialog dialog = [](const QString &FocusedFile,
+                                                        const TPlaylistMenuActions::TExportChoice &Stored) {
+    TPlaylistMenuActions::TExportChoice choice = Stored;
+    TExportPlaylistExForm::Execute(FocusedFile, Stored.FileName, choice.FileName, choice.Extended, choice.Relative,
+                                   choice.Format, QApplication::activeWindow());
+    return choice;
+  };
   return dialog;
 }
 

@@ -4,6 +4,7 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/PlaylistIOUnit.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -217,6 +218,84 @@ TEST_F(PlayQueueOperationsTest, AlbumsPlaylistsAndStreamsAnswerTheirStartIndexes
   EXPECT_EQ(Plays->EnqueueWebradio(channel), 11);
   EXPECT_EQ(Queue().GetEntry(11).Title, QStringLiteral("Channel A"));
   EXPECT_EQ(Plays->EnqueueWebradio(channel + 100), -1);
+}
+
+TEST_F(PlayQueueOperationsTest, QueryResultsGoThroughTheLimiterAfterTheCurrentEntryOrAtTheEnd)
+{
+  const int album = AddAlbum(QStringLiteral("Mix"));
+  for (const char *artist : {"cedar", "Alder", "birch"})
+    AddTrack(Folder + QStringLiteral("/music"), QLatin1String(artist) + QStringLiteral(".mp3"), album,
+             {{QStringLiteral("title"), QLatin1String(artist)}, {QStringLiteral("artist"), QLatin1String(artist)},
+              {QStringLiteral("songlength"), 100}});
+  const TSqlCondition mix(QStringLiteral("tblDetail.album_id = ?"), {album});
+  FillQueue(3);
+  Queue().SetCurrentIndex(1);
+  Events.Events.clear();
+  // Two tracks by artist, right after the current entry.
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 2, 3, true}, true), 2);
+  EXPECT_EQ(Titles(), QStringList({"q0", "q1", "Alder", "birch", "q2"}));
+  EXPECT_EQ(Events.Events, QStringList({"45"}));
+  // An unused limiter appends every row in the query's order; nothing taken still says so.
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 1, 3, false}, false), 5);
+  EXPECT_EQ(Titles().mid(5), QStringList({"cedar", "Alder", "birch"}));
+  EXPECT_EQ(Plays->EnqueueQueryResult(mix, {1, 0, 0, true}, false), -1);
+  EXPECT_EQ(Events.Events, QStringList({"45", "45", "45"}));
+}
+
+TEST_F(PlayQueueOperationsTest, QueryResultsAreExportedListedAndPickedAtRandom)
+{
+  const int album = AddAlbum(QStringLiteral("Mix"));
+  const struct
+  {
+    const char *Name;
+    bool OnDisk;
+  } tracks[] = {{"one", true}, {"two", false}, {"three", true}};
+  int track = 0;
+  for (const auto &t : tracks) {
+    const QString name = QLatin1String(t.Name) + QStringLiteral(".mp3");
+    if (t.OnDisk)
+      lumora::test::WriteFile(File(name), "ID3");
+    AddTrack(Folder + QStringLiteral("/music"), name, album,
+             {{QStringLiteral("title"), QLatin1String(t.Name)}, {QStringLiteral("artist"), QStringLiteral("Band")},
+              {QStringLiteral("current_track"), ++track}, {QStringLiteral("songlength"), 60 * track}});
+  }
+  const TSqlCondition mix(QStringLiteral("tblDetail.album_id = ?"), {album});
+
+  // The export: a file a Python reader finds with the mask's titles.
+  TM3UClass m3u;
+  m3u.ExtendedInfo = true;
+  m3u.AddEntry(QStringLiteral("/stale.mp3"), QStringLiteral("stale"), 1);
+  Plays->ExportQueryResult(mix, {1, 2, 0, true}, QStringLiteral("%ctr - %art - %tit"), m3u);
+  const QString list = Folder + QStringLiteral("/mix.m3u");
+  m3u.SaveToFile(list);
+  QByteArray out;
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("import sys\nfor l in open(sys.argv[1], encoding='latin-1'):\n"
+                                                     "  l = l.strip()\n  if l.startswith('#EXTINF:'): print(l.split(',', 1)[1])"),
+                                      list},
+                                     &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')), QStringList({"1 - Band - one", "2 - Band - two"}));
+
+  QStringList files;
+  Plays->GetQueryResultFiles(mix, {2, 0, 0, true}, files);
+  EXPECT_EQ(files, QStringList({File(QStringLiteral("one.mp3")), File(QStringLiteral("three.mp3"))}));
+
+  // More wanted than there are: every existing one, in query order.
+  Events.Events.clear();
+  EXPECT_EQ(Plays->EnqueueRandomTracks(mix, 5, false), 2);
+  EXPECT_EQ(Titles(), QStringList({"one", "three"}));
+  EXPECT_EQ(Events.Events, QStringList({"53"}));
+  EXPECT_EQ(Plays->EnqueueRandomTracks(mix, 1, false), 1);
+  EXPECT_EQ(Queue().GetCount(), 3);
+
+  Lumora->DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail"));
+  Lumora->DBEConnection().Execute(QStringLiteral("DELETE FROM tblAlbums WHERE album_id <> ?"), {album});
+  EXPECT_EQ(Plays->GetRandomAlbumId(-1), album);
+  Lumora->DBEConnection().Execute(QStringLiteral("DELETE FROM tblAlbums"));
+  EXPECT_EQ(Plays->GetRandomAlbumId(-1), -1);
+  EXPECT_EQ(Plays->GetRandomAlbumId(3), -1);
 }
 
 TEST_F(PlayQueueOperationsTest, PlaysAreRecordedOneByOne)

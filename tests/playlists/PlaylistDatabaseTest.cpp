@@ -1,3 +1,4 @@
+#include "CollectionSettingsSupport.h"
 #include "ManagementFixture.h"
 
 #include "core/IntegerListUnit.h"
@@ -20,16 +21,7 @@ protected:
     ManagementEngineFixture::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    const TAdoConnectionInfo info = Session.GetConnectionInfo();
-    Settings.UserDataFolder = Folder + QLatin1Char('/');
-    if (info.Engine == TAdoEngine::MySQL) {
-      Settings.DatabaseType = 3;
-      Settings.ServerName = info.HostName;
-      Settings.DatabaseName = info.DatabaseName;
-      Settings.UserName = info.UserName;
-    } else {
-      Settings.RecentDatabase = info.FileName;
-    }
+    PointSettingsAtDatabase(Session.GetConnectionInfo(), Folder, Settings);
     Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);
     ASSERT_TRUE(Lumora->ConnectDBE(QString()));
     Hooks.UserDataFolder = Settings.UserDataFolder;

@@ -1,0 +1,900 @@
+#include "playlists/PlaylistFrameUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "core/FormatUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+#include "playlists/AddURLFormUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
+#include "playlists/QueryBuilderDialogUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RecursiveScanUnit.h"
+#include "playlists/SmartPlaylistManagerUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
+
+#include <QAction>
+#include <QCollator>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace PlaylistFrameUnit {
+
+using namespace PlaylistTree;
+
+// The statements of the two database trees: folders, then items, at the top level or in a folder.
+struct TTreeTables
+{
+  const char *TopFolders;
+  const char *Folders;
+  const char *TopItems;
+  const char *Items;
+};
+const TTreeTables kPlaylistTables = {
+  "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name",
+  "SELECT folder_id, folder_name FROM tblPlaylistFolders WHERE folder_parent_id = ? ORDER BY folder_name",
+  "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id IS NULL) AND (system=0) ORDER BY Name",
+  "SELECT Playlist_ID, Name, Comment FROM tblPlaylists WHERE (folder_id = ?) AND (system=0) ORDER BY Name",
+};
+const TTreeTables kWebradioTables = {
+  "SELECT folder_id, folder_name FROM tblWebradioFolders WHERE (folder_parent_id IS NULL) ORDER BY folder_name",
+  "SELECT folder_id, folder_name FROM tblWebradioFolders WHERE (folder_parent_id = ?) ORDER BY folder_name",
+  "SELECT webradio_ID, address, title FROM tblWebradio WHERE (folder_id IS NULL) ORDER BY title",
+  "SELECT webradio_ID, address, title FROM tblWebradio WHERE (folder_id = ?) ORDER BY title",
+};
+const TTreeTables &TablesOf(quint8 TreeKind) { return TreeKind == tkWebradio ? kWebradioTables : kPlaylistTables; }
+
+// Limit texts of a smart playlist's hint, by limit kind and by selection order.
+const char *const kLimitTexts[] = {"",
+                                   "Limit to %d tracks",
+                                   "Limit to available tracks",
+                                   "Limit to unavailable tracks",
+                                   "Limit to %d minutes",
+                                   "Limit to %d hours",
+                                   "Limit to %d Mb",
+                                   "Limit to %d Gb"};
+const char *const kSelectByTexts[] = {"No special selection.", "Highest rating.", "Lowest rating.", "Artist.",
+                                      "Album.", "Title.", "Genre.", "Most recently played.", "Least recently played.",
+                                      "Most recently added.", "Least recently added.", "Most played.", "Least played.",
+                                      "Random."};
+
+std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 Id, const QString &Name,
+                                       const QString &Comment = QString())
+{
+  auto node = std::make_unique<TPlaylistNode>();
+  node->TreeKind = TreeKind;
+  node->NodeKind = NodeKind;
+  node->Id = Id;
+  node->Name = Name;
+  node->Comment = Comment;
+  return node;
+}
+
+// The images of the shared small image list, by tree and node kind.
+int ImageOf(const TPlaylistNode &Node)
+{
+  if (Node.NodeKind == nkRoot)
+    return Node.TreeKind == tkSmart ? 193 : Node.TreeKind == tkPlaylists ? 158 : 285;
+  if (Node.NodeKind == nkFolder)
+    return 88;
+  return Node.TreeKind == tkSmart ? 194 : 24;
+}
+
+} // namespace PlaylistFrameUnit
+
+using namespace PlaylistTree;
+using namespace PlaylistFrameUnit;
+
+// ============================================================================ node
+
+int TPlaylistNode::Row() const
+{
+  if (!Parent)
+    return -1;
+  for (size_t i = 0; i < Parent->Children.size(); ++i)
+    if (Parent->Children[i].get() == this)
+      return int(i);
+  return -1;
+}
+
+int TPlaylistNode::Level() const
+{
+  int level = 0;
+  for (const TPlaylistNode *node = Parent; node; node = node->Parent)
+    ++level;
+  return level;
+}
+
+// ============================================================================ model
+
+TPlaylistTreeModel::TPlaylistTreeModel(TLoader Loader, QObject *Parent)
+  : QAbstractItemModel(Parent), FLoader(std::move(Loader))
+{
+}
+
+TPlaylistTreeModel::~TPlaylistTreeModel() = default;
+
+const std::vector<std::unique_ptr<TPlaylistNode>> &TPlaylistTreeModel::siblings(const TPlaylistNode *Node) const
+{
+  return Node && Node->Parent ? Node->Parent->Children : FRoots;
+}
+
+TPlaylistNode *TPlaylistTreeModel::NodeOf(const QModelIndex &Index) const
+{
+  return Index.isValid() ? static_cast<TPlaylistNode *>(Index.internalPointer()) : nullptr;
+}
+
+QModelIndex TPlaylistTreeModel::IndexOf(const TPlaylistNode *Node) const
+{
+  if (!Node)
+    return {};
+  const auto &list = siblings(Node);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == Node)
+      return createIndex(int(i), 0, const_cast<TPlaylistNode *>(Node));
+  return {};
+}
+
+QModelIndex TPlaylistTreeModel::index(int Row, int Column, const QModelIndex &Parent) const
+{
+  const TPlaylistNode *parent = NodeOf(Parent);
+  const auto &list = parent ? parent->Children : FRoots;
+  if (Column != 0 || Row < 0 || Row >= int(list.size()))
+    return {};
+  return createIndex(Row, 0, list[size_t(Row)].get());
+}
+
+QModelIndex TPlaylistTreeModel::parent(const QModelIndex &Child) const
+{
+  const TPlaylistNode *node = NodeOf(Child);
+  return node ? IndexOf(node->Parent) : QModelIndex();
+}
+
+int TPlaylistTreeModel::rowCount(const QModelIndex &Parent) const
+{
+  const TPlaylistNode *node = NodeOf(Parent);
+  return int(node ? node->Children.size() : FRoots.size());
+}
+
+int TPlaylistTreeModel::columnCount(const QModelIndex &) const { return 1; }
+
+bool TPlaylistTreeModel::hasChildren(const QModelIndex &Parent) const
+{
+  const TPlaylistNode *node = NodeOf(Parent);
+  if (!node)
+    return !FRoots.empty();
+  if (!node->IsContainer())
+    return false;
+  return !node->ChildrenLoaded || !node->Children.empty();
+}
+
+bool TPlaylistTreeModel::canFetchMore(const QModelIndex &Parent) const
+{
+  const TPlaylistNode *node = NodeOf(Parent);
+  return node && node->IsContainer() && !node->ChildrenLoaded;
+}
+
+void TPlaylistTreeModel::fetchMore(const QModelIndex &Parent)
+{
+  if (TPlaylistNode *node = NodeOf(Parent))
+    load(node);
+}
+
+void TPlaylistTreeModel::load(TPlaylistNode *Node)
+{
+  if (Node->ChildrenLoaded)
+    return;
+  Node->ChildrenLoaded = true;
+  std::vector<std::unique_ptr<TPlaylistNode>> children;
+  FLoader(*Node, children);
+  if (children.empty()) {
+    const QModelIndex index = IndexOf(Node);
+    emit dataChanged(index, index);
+    return;
+  }
+  beginInsertRows(IndexOf(Node), 0, int(children.size()) - 1);
+  for (auto &child : children) {
+    child->Parent = Node;
+    Node->Children.push_back(std::move(child));
+  }
+  endInsertRows();
+}
+
+QString TPlaylistTreeModel::Text(const TPlaylistNode &Node)
+{
+  if (Node.NodeKind == nkItem && Node.TreeKind == tkSmart)
+    return Node.Name.left(Node.Name.size() - 4);
+  if (Node.NodeKind == nkItem && Node.TreeKind == tkWebradio)
+    return Node.Comment;
+  return Node.Name;
+}
+
+QVariant TPlaylistTreeModel::data(const QModelIndex &Index, int Role) const
+{
+  const TPlaylistNode *node = NodeOf(Index);
+  if (!node)
+    return {};
+  if (Role == Qt::DisplayRole)
+    return Text(*node);
+  if (Role == Qt::ToolTipRole && Hint)
+    return Hint(*node);
+  if (Role == Qt::DecorationRole) {
+    const TResourceDataModule *resources = ResourceDataModule();
+    const int image = ImageOf(*node);
+    if (resources && image < resources->SmallPngImageList.size())
+      return resources->SmallPngImageList.at(image);
+  }
+  return {};
+}
+
+Qt::ItemFlags TPlaylistTreeModel::flags(const QModelIndex &Index) const
+{
+  const TPlaylistNode *node = NodeOf(Index);
+  if (!node)
+    return Qt::NoItemFlags;
+  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+  if (node->NodeKind != nkRoot)
+    result |= Qt::ItemIsDragEnabled;
+  return result;
+}
+
+QStringList TPlaylistTreeModel::mimeTypes() const
+{
+  return {QStringLiteral("application/x-lumora-playlist-node"), QStringLiteral("text/uri-list")};
+}
+
+Qt::DropActions TPlaylistTreeModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
+Qt::DropActions TPlaylistTreeModel::supportedDragActions() const { return Qt::MoveAction; }
+
+void TPlaylistTreeModel::SetRoots(std::vector<std::unique_ptr<TPlaylistNode>> Roots)
+{
+  beginResetModel();
+  FRoots = std::move(Roots);
+  endResetModel();
+}
+
+TPlaylistNode *TPlaylistTreeModel::Root(int Row) const
+{
+  return Row >= 0 && Row < int(FRoots.size()) ? FRoots[size_t(Row)].get() : nullptr;
+}
+
+void TPlaylistTreeModel::Unload(TPlaylistNode *Node)
+{
+  if (!Node->Children.empty()) {
+    beginRemoveRows(IndexOf(Node), 0, int(Node->Children.size()) - 1);
+    Node->Children.clear();
+    endRemoveRows();
+  }
+  Node->ChildrenLoaded = false;
+  const QModelIndex index = IndexOf(Node);
+  emit dataChanged(index, index);
+}
+
+void TPlaylistTreeModel::Reload(TPlaylistNode *Node)
+{
+  Unload(Node);
+  load(Node);
+}
+
+void TPlaylistTreeModel::Remove(TPlaylistNode *Node)
+{
+  if (!Node || !Node->Parent)
+    return;
+  TPlaylistNode *parent = Node->Parent;
+  const int row = Node->Row();
+  beginRemoveRows(IndexOf(parent), row, row);
+  parent->Children.erase(parent->Children.begin() + row);
+  endRemoveRows();
+}
+
+void TPlaylistTreeModel::Changed(TPlaylistNode *Node)
+{
+  const QModelIndex index = IndexOf(Node);
+  emit dataChanged(index, index);
+}
+
+void TPlaylistTreeModel::SortChildren(TPlaylistNode *Node, const std::function<QString(const TPlaylistNode &)> &Key)
+{
+  emit layoutAboutToBeChanged({IndexOf(Node)});
+  const QModelIndexList before = persistentIndexList();
+  std::vector<TPlaylistNode *> nodes;
+  for (const QModelIndex &index : before)
+    nodes.push_back(NodeOf(index));
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(Node->Children.begin(), Node->Children.end(),
+                   [&](const auto &A, const auto &B) { return collator.compare(Key(*A), Key(*B)) < 0; });
+  QModelIndexList after;
+  for (TPlaylistNode *node : nodes)
+    after << IndexOf(node);
+  changePersistentIndexList(before, after);
+  emit layoutChanged({IndexOf(Node)});
+}
+
+void TPlaylistTreeModel::ForEach(const std::function<bool(TPlaylistNode &)> &Visit) const
+{
+  std::function<bool(TPlaylistNode &)> walk = [&](TPlaylistNode &Node) {
+    if (!Visit(Node))
+      return false;
+    for (size_t i = 0; i < Node.Children.size(); ++i)
+      if (!walk(*Node.Children[i]))
+        return false;
+    return true;
+  };
+  for (size_t i = 0; i < FRoots.size(); ++i)
+    if (!walk(*FRoots[i]))
+      return;
+}
+
+// ============================================================================ frame
+
+QString TPlaylistFrame::pbText(int Index)
+{
+  return L2TranslationEngine().GetCategoryString(QStringLiteral("PlaylistBrowser"), Index);
+}
+
+TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Services))
+{
+  if (!FServices.AskPlaylist)
+    FServices.AskPlaylist = [this](QString &Name, QString &Comment, bool IsEdit) {
+      return TNewPlaylistDialogBaseForm::Execute(Name, Comment, IsEdit, this) == QDialog::Accepted;
+    };
+  if (!FServices.AskFolderName)
+    FServices.AskFolderName = [this](const QString &Caption, QString &Name, const QString &Warning,
+                                     const QStringList &Existing) {
+      return TQueryFolderForm::Execute(Caption, pbText(6), Name, Warning, Existing.join(QLatin1Char('\n')), this);
+    };
+  if (!FServices.Confirm)
+    FServices.Confirm = [](const QString &Question) {
+      return MessageDlg(Question, mtConfirmation, TMsgDlgButtons(mbYes | mbNo)) == mrYes;
+    };
+  if (!FServices.EditSmartPlaylist)
+    FServices.EditSmartPlaylist = [](const QString &FolderOrFile, bool IsNew) {
+      return IsNew ? TQueryBuilderDialogForm::NewSmartPlaylist(FolderOrFile)
+                   : TQueryBuilderDialogForm::EditSmartPlaylist(FolderOrFile);
+    };
+  if (!FServices.ChooseFiles)
+    FServices.ChooseFiles = [this](bool Directories) {
+      const QString mask = TLumoraSession::GetSession()->GetSupportedFileMask();
+      if (!Directories) {
+        QStringList patterns = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        return QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), QString(),
+                                             QStringLiteral("Audio files (%1)").arg(patterns.join(QLatin1Char(' '))));
+      }
+      const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add Directories"));
+      if (folder.isEmpty())
+        return QStringList();
+      TRecursiveScan scan;
+      scan.ScanFolder(folder, mask);
+      return scan.Files;
+    };
+  if (!FServices.AskStream)
+    FServices.AskStream = [this](QString &Address, QString &Title, bool IsEdit) {
+      return (IsEdit ? TAddURLForm::EditURL(Address, Title, this) : TAddURLForm::AddURL(Address, Title, this)) ==
+             QDialog::Accepted;
+    };
+  if (!FServices.ShowError)
+    FServices.ShowError = [](const QString &Message) { MessageDlg(Message, mtError, TMsgDlgButtons(mbOK)); };
+  setObjectName(QStringLiteral("PlaylistFrame"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FTree = new QTreeView(this);
+  FTree->setObjectName(QStringLiteral("VST"));
+  FTree->header()->hide();
+  FTree->setDragEnabled(true);
+  FTree->setAcceptDrops(true);
+  FTree->setDropIndicatorShown(true);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setExpandsOnDoubleClick(true);
+  FModel = new TPlaylistTreeModel(
+    [this](TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children) {
+      loadChildren(Parent, Children);
+    },
+    this);
+  FModel->Hint = [this](const TPlaylistNode &Node) { return hintOf(Node); };
+  FTree->setModel(FModel);
+  layout->addWidget(FTree);
+  FTree->viewport()->installEventFilter(this);
+  FTree->installEventFilter(this);
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &Current) { showNode(FModel->NodeOf(Current)); });
+  connect(FTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &Index) {
+    const TPlaylistNode *node = FModel->NodeOf(Index);
+    if (node && node->NodeKind == nkItem && node->TreeKind == tkSmart)
+      EnqueueSmartPlaylist(2);
+    else if (node && node->NodeKind == nkItem && node->TreeKind == tkPlaylists)
+      EnqueuePlaylist(2);
+  });
+  createActions();
+  UpdateSettings();
+}
+
+TPlaylistFrame::~TPlaylistFrame() = default;
+
+QString TPlaylistFrame::GetViewCaption() const { return pbText(4); }
+
+void TPlaylistFrame::UpdateSettings() {}
+
+QAction *TPlaylistFrame::FindAction(const QString &Name) const
+{
+  for (QAction *action : FActions)
+    if (action->objectName() == Name)
+      return action;
+  return nullptr;
+}
+
+TPlaylistNode *TPlaylistFrame::FocusedNode() const { return FModel->NodeOf(FTree->currentIndex()); }
+
+TPlaylistNode *TPlaylistFrame::GetContextNode() const { return FContextNode ? FContextNode : FocusedNode(); }
+
+int TPlaylistFrame::GetContextNodeId() const
+{
+  const TPlaylistNode *node = GetContextNode();
+  return node ? node->Id : -1;
+}
+
+void TPlaylistFrame::SelectNode(TPlaylistNode *Node)
+{
+  const QModelIndex index = FModel->IndexOf(Node);
+  FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+// ---------------------------------------------------------------------------- loading
+
+void TPlaylistFrame::loadChildren(TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children)
+{
+  if (Parent.TreeKind == tkSmart) {
+    loadSmartChildren(Parent, Children);
+    return;
+  }
+  if (!FServices.Connection)
+    return;
+  const TTreeTables &tables = TablesOf(Parent.TreeKind);
+  const bool top = Parent.NodeKind == nkRoot;
+  const QVariantList params = top ? QVariantList() : QVariantList{Parent.Id};
+  {
+    TAdoDataSet data(*FServices.Connection);
+    data.Open(QLatin1String(top ? tables.TopFolders : tables.Folders), params);
+    for (; !data.Eof(); data.Next())
+      Children.push_back(NewNode(Parent.TreeKind, nkFolder, data.Field(0).toInt(), data.Field(1).toString()));
+  }
+  TAdoDataSet data(*FServices.Connection);
+  data.Open(QLatin1String(top ? tables.TopItems : tables.Items), params);
+  for (; !data.Eof(); data.Next()) {
+    auto node = NewNode(Parent.TreeKind, nkItem, data.Field(0).toInt(), data.Field(1).toString(),
+                        data.Field(2).toString());
+    if (Parent.TreeKind == tkPlaylists && FServices.Playlists)
+      node->Statistics = FServices.Playlists->GetPlaylistStatistics(node->Id);
+    Children.push_back(std::move(node));
+  }
+}
+
+void TPlaylistFrame::loadSmartChildren(TPlaylistNode &Parent, std::vector<std::unique_ptr<TPlaylistNode>> &Children)
+{
+  const QString path = GetSmartPlaylistPath(&Parent);
+  const QDir folder(path);
+  for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+    Children.push_back(NewNode(tkSmart, nkFolder, 0, name));
+  QStringList files;
+  GetSmartPlaylistManager().ListSmartPlaylists(path, files);
+  files.sort(Qt::CaseInsensitive);
+  for (const QString &file : files)
+    Children.push_back(NewNode(tkSmart, nkItem, 0, QFileInfo(file).fileName()));
+}
+
+QString TPlaylistFrame::GetSmartPlaylistPath(const TPlaylistNode *Node) const
+{
+  QString base = FServices.SmartPlaylistFolder ? FServices.SmartPlaylistFolder() : QString();
+  if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+    base += QLatin1Char('/');
+  QStringList names;
+  for (const TPlaylistNode *node = Node; node && node->Parent; node = node->Parent)
+    names.prepend(node->Name);
+  for (const QString &name : names)
+    base += name + QLatin1Char('/');
+  return base;
+}
+
+// ---------------------------------------------------------------------------- hints
+
+QString TPlaylistFrame::hintOf(const TPlaylistNode &Node) const
+{
+  if (Node.NodeKind != nkItem)
+    return QString();
+  if (Node.TreeKind == tkPlaylists) {
+    if (Node.Statistics.TrackCount > 0)
+      return Format(pbText(17), {Node.Statistics.TrackCount, Node.Statistics.TotalLength, Node.Statistics.TotalSize});
+    return pbText(16);
+  }
+  if (Node.TreeKind == tkWebradio)
+    return Node.Comment + QLatin1Char('\r') + Node.Name;
+  QString file = GetSmartPlaylistPath(&Node);
+  file.chop(1);
+  std::unique_ptr<TSmartPlaylistEntry> entry;
+  try {
+    entry = GetSmartPlaylistManager().CreateEntry(file);
+  } catch (const std::exception &) {
+    return QString();
+  }
+  if (!entry)
+    return QString();
+  QString hint = Format(pbText(18), {entry->QueryText});
+  const TQueryLimiter &limiter = entry->Limiter;
+  if (limiter.Use && limiter.Kind > 0 && limiter.Kind < std::size(kLimitTexts)) {
+    QString limit = Format(QLatin1String(kLimitTexts[limiter.Kind]), {limiter.Value});
+    limit += QStringLiteral(", Select-by: ") +
+             QLatin1String(kSelectByTexts[std::min<size_t>(limiter.SelectBy, std::size(kSelectByTexts) - 1)]);
+    hint += QStringLiteral("\r\r") + Format(pbText(19), {limit});
+  }
+  return hint;
+}
+
+// ---------------------------------------------------------------------------- showing tracks
+
+void TPlaylistFrame::showNode(TPlaylistNode *Node)
+{
+  UpdateActions();
+  if (!Node || Node == FShownNode || Node->TreeKind == tkWebradio)
+    return;
+  FEventItem = TPlaylistEventItem();
+  if (Node->TreeKind == tkSmart) {
+    if (FServices.SetShowsPlaylist)
+      FServices.SetShowsPlaylist(false);
+    if (Node->NodeKind == nkItem) {
+      QString file = GetSmartPlaylistPath(Node);
+      file.chop(1);
+      try {
+        TSmartPlaylistManager::GetWhereClauses(file, FEventItem.SubtrackWhere, FEventItem.Where, FEventItem.Limiter);
+      } catch (const std::exception &) {
+        FEventItem.Where.clear();
+      }
+    }
+    FEventItem.PlaylistId = -1;
+    FEventItem.IsPlaylist = false;
+  } else {
+    if (FServices.SetShowsPlaylist)
+      FServices.SetShowsPlaylist(true);
+    if (Node->NodeKind == nkItem)
+      FEventItem.Where = QStringLiteral("tblEntries.playlist_id=%1").arg(Node->Id);
+    FEventItem.PlaylistId = Node->Id;
+    FEventItem.IsPlaylist = true;
+  }
+  if (!FEventItem.Where.isEmpty())
+    FireBrowserEvent(143, -1, &FEventItem);
+  else
+    FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
+  FShownNode = Node;
+}
+
+// ---------------------------------------------------------------------------- rebuilding
+
+void TPlaylistFrame::expand(TPlaylistNode *Node)
+{
+  const QModelIndex index = FModel->IndexOf(Node);
+  if (FModel->canFetchMore(index))
+    FModel->fetchMore(index);
+  FTree->expand(index);
+}
+
+bool TPlaylistFrame::isExpanded(TPlaylistNode *Node) const { return FTree->isExpanded(FModel->IndexOf(Node)); }
+
+void TPlaylistFrame::RebuildTree()
+{
+  struct
+  {
+    quint8 TreeKind = 0, NodeKind = 0;
+    QString Name, Comment;
+    qint32 Id = -1;
+  } selected;
+  if (const TPlaylistNode *node = FocusedNode()) {
+    selected.TreeKind = node->TreeKind;
+    selected.NodeKind = node->NodeKind;
+    selected.Name = node->Name;
+    selected.Comment = node->Comment;
+    selected.Id = node->Id;
+  }
+  bool rootExpanded[3] = {false, false, false};
+  QStringList keys;
+  for (int i = 0; i < FModel->RootCount(); ++i)
+    rootExpanded[i] = isExpanded(FModel->Root(i));
+  // A folder's key is its position: the names on its way down, with its tree kind.
+  const auto keyOf = [this](const TPlaylistNode &Node) {
+    return QString::number(Node.NodeKind == nkRoot ? 0 : Node.TreeKind) + GetSmartPlaylistPath(&Node);
+  };
+  FModel->ForEach([&](TPlaylistNode &Node) {
+    if (Node.IsContainer() && isExpanded(&Node))
+      keys << keyOf(Node);
+    return true;
+  });
+  FContextNode = nullptr;
+  FShownNode = nullptr;
+  FPendingParentNode = nullptr;
+  std::vector<std::unique_ptr<TPlaylistNode>> roots;
+  roots.push_back(NewNode(tkSmart, nkRoot, 0, pbText(25)));
+  roots.push_back(NewNode(tkPlaylists, nkRoot, -2, pbText(26)));
+  roots.push_back(NewNode(tkWebradio, nkRoot, 0, pbText(27)));
+  {
+    const QSignalBlocker blocker(FTree->selectionModel());
+    FModel->SetRoots(std::move(roots));
+    const bool anyRoot = rootExpanded[0] || rootExpanded[1] || rootExpanded[2];
+    for (int i = 0; i < 3; ++i) {
+      expand(FModel->Root(i));
+      if (!anyRoot)
+        FTree->collapse(FModel->IndexOf(FModel->Root(i)));
+    }
+    if (!keys.isEmpty()) {
+      // Expanding loads the children, which the walk then visits in turn.
+      std::vector<TPlaylistNode *> pending;
+      FModel->ForEach([&](TPlaylistNode &Node) {
+        if (Node.NodeKind == nkFolder && keys.contains(keyOf(Node)))
+          pending.push_back(&Node);
+        return true;
+      });
+      while (!pending.empty()) {
+        TPlaylistNode *node = pending.back();
+        pending.pop_back();
+        expand(node);
+        for (auto &child : node->Children)
+          if (child->NodeKind == nkFolder && keys.contains(keyOf(*child)))
+            pending.push_back(child.get());
+      }
+    }
+    expand(FModel->Root(0));
+  }
+  if (selected.Id >= 0) {
+    TPlaylistNode *found = nullptr;
+    FModel->ForEach([&](TPlaylistNode &Node) {
+      if (Node.TreeKind == selected.TreeKind && Node.NodeKind == selected.NodeKind && Node.Name == selected.Name &&
+          Node.Comment == selected.Comment && Node.Id == selected.Id) {
+        found = &Node;
+        return false;
+      }
+      return true;
+    });
+    if (found)
+      SelectNode(found);
+  }
+  UpdateActions();
+}
+
+void TPlaylistFrame::Activate()
+{
+  QString name;
+  if (const TPlaylistNode *node = FocusedNode())
+    name = node->Name;
+  RebuildTree();
+  if (name.isEmpty()) {
+    if (!FocusedNode())
+      FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
+    return;
+  }
+  if (!FocusedNode()) {
+    TPlaylistNode *found = nullptr;
+    FModel->ForEach([&](TPlaylistNode &Node) {
+      if (Node.NodeKind == nkItem && Node.Name == name) {
+        found = &Node;
+        return false;
+      }
+      return true;
+    });
+    FShownNode = nullptr;
+    if (found)
+      SelectNode(found);
+    else
+      FireBrowserEvent(BrowserEvent::evDatabaseClosed, -1);
+  }
+}
+
+void TPlaylistFrame::replaceRoot(int Row)
+{
+  if (FServices.ApplicationStarted && !FServices.ApplicationStarted())
+    return;
+  TPlaylistNode *root = FModel->Root(Row);
+  if (!root)
+    return;
+  if (FShownNode && FShownNode->TreeKind == root->TreeKind)
+    FShownNode = nullptr;
+  if (FContextNode && FContextNode->TreeKind == root->TreeKind)
+    FContextNode = nullptr;
+  if (FPendingParentNode && FPendingParentNode->TreeKind == root->TreeKind)
+    FPendingParentNode = nullptr;
+  FTree->collapse(FModel->IndexOf(root));
+  FModel->Unload(root);
+}
+
+void TPlaylistFrame::RebuildPlaylistsRoot() { replaceRoot(1); }
+void TPlaylistFrame::RebuildWebradioRoot() { replaceRoot(2); }
+
+void TPlaylistFrame::ReloadNode(TPlaylistNode *Node, quint8 TreeKind)
+{
+  if (!Node) {
+    if (TreeKind == tkPlaylists)
+      RebuildPlaylistsRoot();
+    else
+      RebuildWebradioRoot();
+    return;
+  }
+  QList<int> open;
+  for (auto &child : Node->Children)
+    if (child->NodeKind == nkFolder && isExpanded(child.get()))
+      open << child->Id;
+  const auto forget = [&](TPlaylistNode *&Held) {
+    for (const TPlaylistNode *n = Held; n; n = n->Parent)
+      if (n->Parent == Node) {
+        Held = nullptr;
+        return;
+      }
+  };
+  forget(FShownNode);
+  forget(FContextNode);
+  forget(FPendingParentNode);
+  FModel->Reload(Node);
+  for (auto &child : Node->Children)
+    if (child->NodeKind == nkFolder && open.contains(child->Id))
+      expand(child.get());
+  expand(Node);
+}
+
+void TPlaylistFrame::ReloadSmartNode(TPlaylistNode *Node)
+{
+  if (!Node) {
+    RebuildTree();
+    return;
+  }
+  ReloadNode(Node, tkSmart);
+}
+
+TPlaylistNode *TPlaylistFrame::findItem(quint8 TreeKind, int Id) const
+{
+  TPlaylistNode *found = nullptr;
+  FModel->ForEach([&](TPlaylistNode &Node) {
+    if (Node.TreeKind == TreeKind && Node.NodeKind == nkItem && Node.Id == Id) {
+      found = &Node;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+void TPlaylistFrame::RefreshStatistics(TPlaylistNode *Node, int PlaylistId)
+{
+  if (!Node || !FServices.Playlists)
+    return;
+  Node->Statistics = FServices.Playlists->GetPlaylistStatistics(PlaylistId);
+  FModel->Changed(Node);
+}
+
+void TPlaylistFrame::RefreshPlaylistNode(int PlaylistId)
+{
+  TPlaylistNode *node = findItem(tkPlaylists, PlaylistId);
+  if (!node || !FServices.Playlists)
+    return;
+  if (const std::unique_ptr<TPlaylistItem> item = FServices.Playlists->GetPlaylist(PlaylistId)) {
+    node->Name = item->Name;
+    node->Comment = item->Comment;
+  }
+  RefreshStatistics(node, PlaylistId);
+}
+
+void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
+{
+  const int id = Value.toInt();
+  const auto forgetNode = [this](TPlaylistNode *Node) {
+    if (FShownNode == Node)
+      FShownNode = nullptr;
+    if (FContextNode == Node)
+      FContextNode = nullptr;
+    if (FPendingParentNode == Node)
+      FPendingParentNode = nullptr;
+  };
+  switch (Code) {
+  case 147: {
+    // The new playlist appears under the folder it was made in, or under the root.
+    TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(1);
+    FPendingParentNode = nullptr;
+    if (parent && parent->ChildrenLoaded)
+      ReloadNode(parent, tkPlaylists);
+    else if (parent)
+      expand(parent);
+    if (TPlaylistNode *node = findItem(tkPlaylists, id))
+      SelectNode(node);
+    break;
+  }
+  case 148:
+    if (TPlaylistNode *node = findItem(tkPlaylists, id)) {
+      forgetNode(node);
+      FModel->Remove(node);
+    }
+    break;
+  case 150: {
+    TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(2);
+    FPendingParentNode = nullptr;
+    if (parent && parent->ChildrenLoaded)
+      ReloadNode(parent, tkWebradio);
+    else if (parent)
+      expand(parent);
+    break;
+  }
+  case 151:
+    if (TPlaylistNode *node = findItem(tkWebradio, id)) {
+      if (FServices.Playlists)
+        if (const std::unique_ptr<TPlaylistItem> item = FServices.Playlists->GetWebradio(id)) {
+          node->Name = item->Name;
+          node->Comment = item->Comment;
+        }
+      FModel->SortChildren(node->Parent, &TPlaylistTreeModel::Text);
+      FModel->Changed(node);
+    }
+    break;
+  case 152:
+    if (TPlaylistNode *node = findItem(tkWebradio, id)) {
+      forgetNode(node);
+      FModel->Remove(node);
+    }
+    break;
+  case 153:
+    RefreshPlaylistNode(id);
+    if (TPlaylistNode *node = findItem(tkPlaylists, id))
+      FModel->SortChildren(node->Parent, &TPlaylistTreeModel::Text);
+    break;
+  default:
+    break;
+  }
+}
+
+// ---------------------------------------------------------------------------- mouse
+
+bool TPlaylistFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FTree && Event->type() == QEvent::KeyRelease) {
+    keyReleased(static_cast<QKeyEvent *>(Event)->key());
+    return false;
+  }
+  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonPress) {
+    auto *mouse = static_cast<QMouseEvent *>(Event);
+    if (mouse->button() == Qt::RightButton) {
+      // The menu works on the node under the mouse; the selection stays where it was.
+      FContextNode = FModel->NodeOf(FTree->indexAt(mouse->position().toPoint()));
+      if (QMenu *menu = MenuFor(FContextNode)) {
+        UpdateActions();
+        menu->popup(mouse->globalPosition().toPoint());
+      }
+      return true;
+    }
+    FContextNode = nullptr;
+  }
+  if (Watched == FTree->viewport() && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+    auto *drag = static_cast<QDragMoveEvent *>(Event);
+    const TPlaylistNode *target = FModel->NodeOf(FTree->indexAt(drag->position().toPoint()));
+    if (CanDrop(target, drag->mimeData()))
+      drag->acceptProposedAction();
+    else if (Event->type() == QEvent::DragEnter && drag->mimeData())
+      drag->accept(); // moves follow; the target decides at each one
+    else
+      drag->ignore();
+    return true;
+  }
+  if (Watched == FTree->viewport() && Event->type() == QEvent::Drop) {
+    auto *drop = static_cast<QDropEvent *>(Event);
+    TPlaylistNode *target = FModel->NodeOf(FTree->indexAt(drop->position().toPoint()));
+    if (DropOn(target, drop->mimeData(), drop->modifiers()))
+      drop->acceptProposedAction();
+    else
+      drop->ignore();
+    return true;
+  }
+  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}

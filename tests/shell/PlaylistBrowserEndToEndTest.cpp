@@ -1,0 +1,198 @@
+// From generated MP3 files to the playlist browser of the running program: a stored playlist and a
+// smart playlist fill the track list when chosen; a folder and a playlist are made and the folder
+// renamed from the tree's commands, and the collection file holds them.
+
+#include "CollectionTestSupport.h"
+#include "LocalWebServer.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "playlists/AddURLFormUnit.h"
+#include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace lumora::test;
+
+namespace {
+
+TPlaylistNode *ChildNamed(TPlaylistFrame &Frame, TPlaylistNode *Parent, const QString &Text)
+{
+  const QModelIndex index = Frame.Model()->IndexOf(Parent);
+  if (Frame.Model()->canFetchMore(index))
+    Frame.Model()->fetchMore(index);
+  Frame.Tree()->expand(index);
+  for (const auto &child : Parent->Children)
+    if (TPlaylistTreeModel::Text(*child) == Text)
+      return child.get();
+  return nullptr;
+}
+
+// Answers the next folder-name dialog with Name.
+void AnswerFolderName(const QString &Name)
+{
+  QTimer::singleShot(0, [Name] {
+    auto *form = qobject_cast<TQueryFolderForm *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    form->NameEdit()->setText(Name);
+    form->OkButton()->click();
+  });
+}
+
+} // namespace
+
+TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFoldersAreMadeFromTheTree)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("playlist-browser-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Drivers", "Highway", 3}, {"Walkers", "Footpath", 2}});
+  AddToCollection(collection, root, scratch, 5);
+  Sqlite(collection, "INSERT INTO tblPlaylists (Name, Comment, system) VALUES ('Evening', 'calm', 0)");
+  Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT p.Playlist_ID, d.Detail_ID, "
+                     "d.Detail_ID FROM tblPlaylists p, tblDetail d WHERE p.Name = 'Evening' AND d.album = 'Footpath'");
+  Sqlite(collection, "INSERT INTO tblWebradio (address, title) VALUES ('http://127.0.0.1:9/live', 'Local Live')");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    // A smart playlist of the Highway album.
+    const QString smart = L2Global()->GetSmartPlaylistsTemplateFolder();
+    QDir().mkpath(smart);
+    WriteFile(smart + "/Highway songs.xml",
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<template id=\"#Lumora2_dbq\" description=\"Highway songs\" "
+              "version=\"1\">\r\n<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+              "<field type=\"1\" name=\"tblDetail.album\" argument=\"2\" value=\"Highway\" operator=\"AND\"/>\r\n</fields>\r\n"
+              "<limiter type=\"1\" value=\"2\" select-by=\"5\" use=\"1\"/>\r\n</template>\r\n");
+    Form.BrowserFrame()->ViewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistFrame *frame = Form.PlaylistBrowser();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isVisible());
+    TPlaylistTreeModel &model = *frame->Model();
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+
+    // The stored playlist shows its two tracks in the track list.
+    TPlaylistNode *evening = ChildNamed(*frame, model.Root(1), "Evening");
+    ASSERT_TRUE(evening);
+    frame->SelectNode(evening);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.GetTotalCount(), 2);
+    EXPECT_TRUE(container.PlaylistMode());
+
+    // The smart playlist: the album's tracks, limited to two.
+    TPlaylistNode *highway = ChildNamed(*frame, model.Root(0), "Highway songs");
+    ASSERT_TRUE(highway);
+    frame->SelectNode(highway);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_GE(container.GetTotalCount(), 2);
+    EXPECT_FALSE(container.PlaylistMode());
+    ASSERT_TRUE(ChildNamed(*frame, model.Root(2), "Local Live"));
+
+    // A folder from the Playlists root's menu, renamed afterwards.
+    frame->SetContextNode(model.Root(1));
+    AnswerFolderName("Trips");
+    frame->FindAction("NewPLSFolderAction")->trigger();
+    TPlaylistNode *trips = ChildNamed(*frame, model.Root(1), "Trips");
+    ASSERT_TRUE(trips);
+    frame->SetContextNode(trips);
+    AnswerFolderName("Road Trips");
+    frame->FindAction("RenamePLSFolderAction")->trigger();
+    EXPECT_EQ(TPlaylistTreeModel::Text(*trips), "Road Trips");
+
+    // A new playlist inside that folder.
+    frame->SetContextNode(trips);
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->NameComboBox()->setEditText("Road Trip");
+      form->CommentEdit()->setText("summer");
+      form->grab().save(BinaryDir() + "/playlist-browser-new-playlist.png");
+      form->OkButton()->click();
+    });
+    frame->FindAction("NewPlaylistAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChildNamed(*frame, trips, "Road Trip"));
+    // Reloading a branch makes new nodes: the playlist is looked up again.
+    evening = ChildNamed(*frame, model.Root(1), "Evening");
+    ASSERT_TRUE(evening);
+
+    // A channel from a PLS address on this machine: its stream and title.
+    TLocalWebServer server;
+    server.Pages["/station.pls"] = "[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:9/Night\nTitle1=Night Radio\n";
+    frame->SetContextNode(model.Root(2));
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TAddURLForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->URLEdit()->setText(server.Url("/station.pls"));
+      form->grab().save(BinaryDir() + "/playlist-browser-add-url.png");
+      form->OkButton()->click();
+    });
+    frame->FindAction("NewWRChannelAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChildNamed(*frame, model.Root(2), "Night Radio"));
+
+    frame->SelectNode(evening);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/playlist-browser.png");
+
+    // The shown playlist's tracks exported as an M3U file.
+    QDir().mkpath(QDir::homePath() + "/Lists");
+    container.SelectAllVisible();
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TExportPlaylistExForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->SelectFolder(QDir::homePath() + "/Lists");
+      form->FileNameEdit()->setText("Evening");
+      form->ExtendedCheck()->setChecked(true);
+      form->grab().save(BinaryDir() + "/playlist-browser-export.png");
+      form->OkButton()->click();
+    });
+    QAction *exportCommand = Form.ActionDataModule()->FindAction("actExportPlaylist");
+    ASSERT_TRUE(exportCommand);
+    exportCommand->trigger();
+  });
+
+  // After a restart the tree reads them back.
+  Start([&](TLumoraMainForm &Form) {
+    Form.BrowserFrame()->ViewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistFrame *frame = Form.PlaylistBrowser();
+    ASSERT_TRUE(frame);
+    TPlaylistNode *trips = ChildNamed(*frame, frame->Model()->Root(1), "Road Trips");
+    ASSERT_TRUE(trips);
+    EXPECT_TRUE(ChildNamed(*frame, trips, "Road Trip"));
+    EXPECT_TRUE(ChildNamed(*frame, frame->Model()->Root(2), "Night Radio"));
+    EXPECT_TRUE(ChildNamed(*frame, frame->Model()->Root(0), "Highway songs"));
+  });
+
+  EXPECT_EQ(Sqlite(collection, "SELECT folder_name FROM tblPlaylistFolders"), "Road Trips");
+  EXPECT_EQ(Sqlite(collection, "SELECT p.Comment || '|' || f.folder_name FROM tblPlaylists p JOIN tblPlaylistFolders f "
+                               "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
+            "summer|Road Trips");
+  EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
+  QByteArray out;
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
+                                                  "if l.strip() and not l.startswith('#')))",
+                                            QDir::homePath() + "/Lists/Evening.m3u"},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), "2");
+}
