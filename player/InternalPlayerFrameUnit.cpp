@@ -404,17 +404,26 @@ void TInternalPlayerFrame::buildPopupMenu()
     connect(item, &QAction::triggered, this, [this, value = entry.Value] { SetRating(value); });
   }
   FGenreMenu = valueMenu("GenreTBXSubmenuItem", "Set Genre");
+  BuildGenreMenu();
   FQualityMenu = valueMenu("QualityTBXSubmenuItem", "Set Quality");
   for (const TValueEntry &entry : kQualities) {
     QAction *item = FQualityMenu->addAction(QLatin1String(entry.Caption));
     item->setCheckable(true);
     item->setData(entry.Value);
+    connect(item, &QAction::triggered, this, [this, value = entry.Value] {
+      if (FServices.SetQuality)
+        FServices.SetQuality(value);
+    });
   }
   FPopularityMenu = valueMenu("PopularityTBXSubmenuItem", "Set Popularity");
   for (const TValueEntry &entry : kPopularities) {
     QAction *item = FPopularityMenu->addAction(QLatin1String(entry.Caption));
     item->setCheckable(true);
     item->setData(entry.Value);
+    connect(item, &QAction::triggered, this, [this, value = entry.Value] {
+      if (FServices.SetPopularity)
+        FServices.SetPopularity(value);
+    });
   }
   tools->addSeparator();
   tools->addAction(FindOwnAction(QStringLiteral("CopyNowPlayingInformationAction")));
@@ -504,11 +513,73 @@ void TInternalPlayerFrame::checkValueMenus()
   };
   checkCaption(FQualityMenu, values.QualityCaption);
   checkCaption(FPopularityMenu, values.PopularityCaption);
+  CheckGenreItems(values.Genre);
+}
+
+namespace internal_player_frame_genres {
+QString menuCaption(const QString &Name) { return QString(Name).replace('&', QStringLiteral("&&")); }
+} // namespace internal_player_frame_genres
+
+void TInternalPlayerFrame::BuildGenreMenu()
+{
+  using internal_player_frame_genres::menuCaption;
   FGenreMenu->clear();
-  if (!values.Genre.isEmpty()) {
-    QAction *genre = FGenreMenu->addAction(QString(values.Genre).replace('&', QStringLiteral("&&")));
-    genre->setCheckable(true);
-    genre->setChecked(true);
+  TGenreMenuRows genres;
+  if (FServices.GenreRows) {
+    try {
+      genres = FServices.GenreRows();
+    } catch (const std::exception &error) {
+      LogMessage(QStringLiteral("The genre list could not be read: %1").arg(QString::fromUtf8(error.what())), llError);
+    }
+  }
+  const auto addGenre = [this](QMenu *Menu, const QString &Genre) {
+    QAction *item = Menu->addAction(menuCaption(Genre));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, Genre] {
+      if (FServices.SetGenre && !Genre.trimmed().isEmpty())
+        FServices.SetGenre(Genre.trimmed());
+    });
+  };
+  QMenu *category = nullptr;
+  QMenu *style = nullptr;
+  QString lastCategory;
+  QString lastStyle;
+  for (const TGenreMenuRows::TRow &row : genres.Rows) {
+    const bool newCategory = !category || row.Category != lastCategory;
+    if (newCategory) {
+      category = FGenreMenu->addMenu(menuCaption(row.Category));
+      lastCategory = row.Category;
+    }
+    if (newCategory || !style || row.Style != lastStyle) {
+      style = category->addMenu(menuCaption(row.Style));
+      lastStyle = row.Style;
+    }
+    addGenre(style, row.Genre);
+  }
+  QMenu *loose = FGenreMenu->addMenu(QStringLiteral("Uncategorized"));
+  for (const QString &genre : genres.Uncategorized)
+    addGenre(loose, genre);
+  FGenreMenu->addSeparator();
+  QAction *clear = FGenreMenu->addAction(QStringLiteral("Clear Genre"));
+  clear->setObjectName(QStringLiteral("ClearGenreAction"));
+  connect(clear, &QAction::triggered, this, [this] {
+    if (FServices.SetGenre)
+      FServices.SetGenre(QString());
+  });
+  FGenreMenu->addSeparator();
+  QAction *refresh = FGenreMenu->addAction(QStringLiteral("Refresh"));
+  refresh->setObjectName(QStringLiteral("RefreshGenreListAction"));
+  connect(refresh, &QAction::triggered, this, &TInternalPlayerFrame::BuildGenreMenu, Qt::QueuedConnection);
+}
+
+void TInternalPlayerFrame::CheckGenreItems(const QString &Genre)
+{
+  for (QAction *item : FGenreMenu->actions()) {
+    if (item->isSeparator() || !item->objectName().isEmpty())
+      continue;
+    const QString caption = item->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    item->setCheckable(true);
+    item->setChecked(!Genre.isEmpty() && QString::localeAwareCompare(caption.toLower(), Genre.toLower()) == 0);
   }
 }
 
@@ -1258,8 +1329,8 @@ void TInternalPlayerFrame::ratingClick()
   if (!FServices.RateTrack)
     return;
   const int rating = FPresetRating ? FPresetRatingValue : FRating->TrackedRating();
-  FRating->SetRating(quint8(rating));
-  FServices.RateTrack(rating);
+  if (FServices.RateTrack(rating))
+    FRating->SetRating(quint8(rating));
 }
 
 void TInternalPlayerFrame::editFile(bool Spreadsheet)

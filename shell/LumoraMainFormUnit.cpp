@@ -27,6 +27,8 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -2075,6 +2077,39 @@ void TLumoraMainForm::createPlayerPanel()
     setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
     if (shown)
       show();
+  };
+  // Rating, genre, popularity and quality of the playing track, from the stars and the menus.
+  TPlayerTrackEdits::TServices edits;
+  if (FDataModules) {
+    edits.Collection = &FDataModules->Collection();
+    edits.Management = &FDataModules->Management();
+    edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists());
+  }
+  edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
+  edits.Refresh = [this](bool KeepCounters) {
+    if (FPlayerPanel)
+      FPlayerPanel->UpdatePosition(true, KeepCounters);
+  };
+  auto trackEdits = std::make_shared<TPlayerTrackEdits>(std::move(edits));
+  const auto playing = [] { return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr; };
+  services.RateTrack = [trackEdits, playing](int Rating) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->Rate(*player, Rating);
+  };
+  services.SetGenre = [trackEdits, playing](const QString &Genre) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetGenre(*player, Genre);
+  };
+  services.SetPopularity = [trackEdits, playing](int Popularity) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetPopularity(*player, Popularity);
+  };
+  services.SetQuality = [trackEdits, playing](int Quality) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetQuality(*player, Quality);
+  };
+  services.GenreRows = [this] {
+    return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();
   };
   FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
   FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());
