@@ -24,7 +24,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -230,6 +232,28 @@ void TInternalPlayerFrame::buildControls()
   FMiniImage = new QLabel(this);
   FMiniImage->setObjectName(QStringLiteral("MiniImage"));
   FMiniImage->setScaledContents(true);
+  FMiniImage->installEventFilter(this);
+  // The small picture's menu: the playing album's picture.
+  FMiniImageMenu = new QMenu(this);
+  FMiniImageMenu->setObjectName(QStringLiteral("MiniImageTBXPopupMenu"));
+  const auto pictureAction = [this](const char *Name, const char *Caption, auto Handler) {
+    QAction *action = FMiniImageMenu->addAction(QLatin1String(Caption));
+    action->setObjectName(QLatin1String(Name));
+    connect(action, &QAction::triggered, this, Handler);
+    return action;
+  };
+  pictureAction("AddUpdateImageAction", "Add/Update Picture...", [this] { AddUpdatePicture(); });
+  pictureAction("RemovePictureAction", "Remove Picture", [this] {
+    if (FServices.RemovePicture)
+      FServices.RemovePicture();
+  });
+  pictureAction("ViewOriginalPictureAction", "View Original Picture", [this] { ViewOriginalPicture(); });
+  connect(FMiniImageMenu, &QMenu::aboutToShow, this, [this] {
+    TAbstractPlayer *current = player();
+    FMiniImageMenu->actions().at(0)->setEnabled(current && !current->GetFileName().isEmpty());
+    FMiniImageMenu->actions().at(1)->setEnabled(FPictureLoaded);
+    FMiniImageMenu->actions().at(2)->setEnabled(!FPictureFile.isEmpty() && QFileInfo(FPictureFile).isFile());
+  });
 
   auto button = [this](const char *Name, bool TwoState, const QString &Hint) {
     auto *b = new TVXABitmapButton(this);
@@ -797,6 +821,16 @@ bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
   if ((Watched == FPreviousButton || Watched == FNextButton) &&
       (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonRelease))
     FClickModifiers = static_cast<QMouseEvent *>(Event)->modifiers();
+  if (Watched == FMiniImage) {
+    if (Event->type() == QEvent::ContextMenu) {
+      FMiniImageMenu->popup(static_cast<QContextMenuEvent *>(Event)->globalPos());
+      return true;
+    }
+    if (Event->type() == QEvent::MouseButtonDblClick) {
+      ViewOriginalPicture();
+      return true;
+    }
+  }
   auto *control = qobject_cast<QWidget *>(Watched);
   const bool picture = Watched == FMainImage || Watched == FLeftImage || Watched == FRightImage;
   const bool text = Watched == FTitleLabel || Watched == FInfoLabel;
@@ -1331,6 +1365,27 @@ void TInternalPlayerFrame::ratingClick()
   const int rating = FPresetRating ? FPresetRatingValue : FRating->TrackedRating();
   if (FServices.RateTrack(rating))
     FRating->SetRating(quint8(rating));
+}
+
+void TInternalPlayerFrame::AddUpdatePicture()
+{
+  if (!FServices.PlayingAlbumFolder || !FServices.SetPicture)
+    return;
+  const QString folder = FServices.PlayingAlbumFolder();
+  if (folder.isEmpty())
+    return;
+  const QString file = FServices.AskPictureFile
+                         ? FServices.AskPictureFile(folder)
+                         : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
+                                                        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
+  if (!file.isEmpty())
+    FServices.SetPicture(file);
+}
+
+bool TInternalPlayerFrame::ViewOriginalPicture()
+{
+  // Only an existing picture file, by its content, goes to the desktop, as a file URL.
+  return !FPictureFile.isEmpty() && TL2Global::OpenPictureFile(FPictureFile);
 }
 
 void TInternalPlayerFrame::editFile(bool Spreadsheet)

@@ -60,6 +60,13 @@ public:
     std::function<bool(int Quality)> SetQuality;
     // The collection's genres for "Set Genre"; unset: the menu holds only its commands.
     std::function<TGenreMenuRows()> GenreRows;
+    // The small picture's menu. The playing album's folder (empty: the track has no album), a new
+    // picture for the album, and none.
+    std::function<QString()> PlayingAlbumFolder;
+    std::function<bool(const QString &PictureFile)> SetPicture;
+    std::function<bool()> RemovePicture;
+    // Asks for a picture file in Folder; unset: the file dialog.
+    std::function<QString(const QString &Folder)> AskPictureFile;
     // The last.fm submission's status, the hint of the last.fm button while it is down.
     std::function<QString()> LastFMStatusText;
     // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
@@ -100,6 +107,11 @@ public:
   // The top-level entry that names the playing track's genre is checked.
   void CheckGenreItems(const QString &Genre);
   QMenu *GenreMenu() const { return FGenreMenu; }
+  QMenu *MiniImageMenu() const { return FMiniImageMenu; }
+  // Opens the shown album picture's file (also a double-click on the small picture).
+  bool ViewOriginalPicture();
+  // "Add/Update Picture...": a picture file for the playing album.
+  void AddUpdatePicture();
   void SetAlbumPicture(const QPixmap &Picture, const QString &PictureFile);
 
   // ---- Skin, colour themes and window modes
@@ -223,6 +235,7 @@ private:
   QMenu *FPlaySmartPlaylistMenu = nullptr;
   QMenu *FRatingMenu = nullptr;
   QMenu *FGenreMenu = nullptr;
+  QMenu *FMiniImageMenu = nullptr;
   QMenu *FQualityMenu = nullptr;
   QMenu *FPopularityMenu = nullptr;
   QAction *FAlwaysOnTopItem = nullptr;

@@ -3,6 +3,9 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "browser/BrowserEventCodes.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -30,6 +33,8 @@ constexpr quint8 kUpdateValueJob = 2;
 constexpr quint8 evBeforeRating = 57;
 constexpr quint8 evAfterRating = 58;
 constexpr quint8 evRatingRefresh = 135;
+constexpr quint8 evAlbumPictureChanged = 113;
+constexpr quint8 aePictureSet = 114;
 
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 
@@ -272,6 +277,74 @@ bool TPlayerTrackEdits::SetPopularity(TAbstractPlayer &Player, int Popularity)
   };
   steps.Tags = [&](const QString &File) { return TTagUpdateManager::SetValueForFile(File, int(value), vkObscure, false, true); };
   return run(Player, steps);
+}
+
+int TPlayerTrackEdits::PlayingAlbum(TAbstractPlayer &Player) const
+{
+  const QString file = Player.GetFileName();
+  return file.isEmpty() || !FServices.Management ? -1 : FServices.Management->GetAlbumIdByFileName(file);
+}
+
+int TPlayerTrackEdits::DetailIdOf(TAbstractPlayer &Player) const { return detailId(Player.GetFileName(), true); }
+
+QString TPlayerTrackEdits::AlbumFolder(int AlbumId) const
+{
+  return FServices.Collection && AlbumId != -1 ? FServices.Collection->GetAlbumFolder(AlbumId) : QString();
+}
+
+bool TPlayerTrackEdits::SetAlbumPicture(int AlbumId, const QString &PictureFile, bool Notify, const QString &Artist,
+                                        const QString &Album)
+{
+  if (AlbumId == -1 || !FServices.AlbumView || !FServices.Collection || !QFileInfo(PictureFile).isFile() || !allowed())
+    return false;
+  QString picture = PictureFile;
+  if (L2Global() && L2Global()->Settings().GetCopyCovers()) {
+    // The store takes the file by moving it: it gets a copy, so the user's picture stays.
+    const QString copy = L2Global()->GetTempFileName(QFileInfo(PictureFile).suffix(), QStringLiteral("cover"));
+    if (QFile::copy(PictureFile, copy)) {
+      QString stored;
+      L2Global()->MoveAlbumPictureToStoreEx(copy, Artist, stored, AlbumFolder(AlbumId), Album);
+      if (!stored.isEmpty() && stored != copy && QFileInfo(stored).isFile())
+        picture = stored;
+      QFile::remove(copy);
+    }
+  }
+  bool ok = false;
+  {
+    TBusyScope busy;
+    try {
+      ok = FServices.AlbumView->SetAlbumPictureFromFile(FServices.Collection->DBEConnection(), picture, AlbumId, true);
+    } catch (const std::exception &error) {
+      reportFailure(picture, QString::fromUtf8(error.what()));
+    }
+  }
+  if (!ok)
+    return false;
+  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
+  FireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
+  if (Notify)
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(aePictureSet, picture, nullptr);
+  return true;
+}
+
+bool TPlayerTrackEdits::RemoveAlbumPicture(int AlbumId)
+{
+  if (AlbumId == -1 || !FServices.AlbumView || !allowed())
+    return false;
+  {
+    TBusyScope busy;
+    try {
+      FServices.AlbumView->RemoveAlbumPicture(AlbumId);
+    } catch (const std::exception &error) {
+      LogMessage(QStringLiteral("Could not remove the picture of album %1: %2").arg(AlbumId).arg(QString::fromUtf8(error.what())),
+                 llError);
+      return false;
+    }
+  }
+  TThumbnailUpdateEvent changed(nullptr, 1, 0, 0);
+  FireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(aePictureSet, QString(), nullptr);
+  return true;
 }
 
 bool TPlayerTrackEdits::SetQuality(TAbstractPlayer &Player, int Quality)

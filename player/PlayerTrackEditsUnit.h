@@ -13,6 +13,7 @@ class TCUEPointsHandler;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TLumoraPLSDataModule;
+class TAlbumViewDataModule;
 
 // Edits of the playing track from the player strip: rating, genre, popularity and quality. A track
 // of the collection changes in the database at once and its file later through a pending "Update
@@ -45,6 +46,7 @@ public:
     TLumoraDataModule *Collection = nullptr;
     TManagementDataModule *Management = nullptr;
     TLumoraPLSDataModule *Queue = nullptr;
+    TAlbumViewDataModule *AlbumView = nullptr;
     // The party-mode guard; unset: every edit is allowed.
     std::function<bool()> PartyModeAccess;
     // The strip shows the track's data again (KeepCounters: the listening counts go on).
@@ -61,6 +63,19 @@ public:
   bool SetPopularity(TAbstractPlayer &Player, int Popularity);
   // Quality 0..5, into the tags only.
   bool SetQuality(TAbstractPlayer &Player, int Quality);
+
+  // The collection's album of the playing file; -1 when it has none.
+  int PlayingAlbum(TAbstractPlayer &Player) const;
+  // The collection's track id of the playing file; -1 when it has none.
+  int DetailIdOf(TAbstractPlayer &Player) const;
+  // The album's folder, where a picture is looked for first.
+  QString AlbumFolder(int AlbumId) const;
+  // The album's stored picture becomes PictureFile. With "Copy Covers" a copy goes into the picture
+  // store first and is used; the user's file stays where it is. Notify: the picture's file name is
+  // told to the program (application event 114).
+  bool SetAlbumPicture(int AlbumId, const QString &PictureFile, bool Notify, const QString &Artist = QString(),
+                       const QString &Album = QString());
+  bool RemoveAlbumPicture(int AlbumId);
 
   // Writes the cue sheet (with the overall rating and popularity when set) into the ID3v2 tag of
   // the playing file through the write guard.

@@ -24,6 +24,7 @@
 #include "management/PlayerImportersUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
@@ -2084,6 +2085,7 @@ void TLumoraMainForm::createPlayerPanel()
     edits.Collection = &FDataModules->Collection();
     edits.Management = &FDataModules->Management();
     edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists());
+    edits.AlbumView = &FDataModules->AlbumView();
   }
   edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
   edits.Refresh = [this](bool KeepCounters) {
@@ -2107,6 +2109,35 @@ void TLumoraMainForm::createPlayerPanel()
   services.SetQuality = [trackEdits, playing](int Quality) {
     TAbstractPlayer *player = playing();
     return player && trackEdits->SetQuality(*player, Quality);
+  };
+  services.PlayingAlbumFolder = [trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    return album == -1 ? QString() : LumoraPaths::WithSlash(trackEdits->AlbumFolder(album));
+  };
+  services.SetPicture = [this, trackEdits, playing](const QString &File) {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    const TNowPlayingData data = GetNowPlayingMetaDataManager().Data();
+    if (album == -1 || !trackEdits->SetAlbumPicture(album, File, true, data.Artist, data.Album))
+      return false;
+    // The strip shows the new picture at once.
+    QString stored;
+    FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
+    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(album);
+    if (FPlayerPanel && !picture.isNull())
+      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), stored);
+    return true;
+  };
+  services.RemovePicture = [this, trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    if (album == -1 || MessageDlg(GetMiscString(162), mtConfirmation, mbYes | mbNo) != mrYes ||
+        !trackEdits->RemoveAlbumPicture(album))
+      return false;
+    if (FPlayerPanel)
+      FPlayerPanel->ShowNoPicture();
+    return true;
   };
   services.GenreRows = [this] {
     return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();

@@ -11,6 +11,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "platform/MessageBoxService.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "player/MSNDetectUnit.h"
 #include "player/BassPlayerUnit.h"
@@ -26,6 +27,8 @@
 #include "ui/VXARatingControlUnit.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -418,6 +421,59 @@ TEST(PlayerStripEndToEnd, InPartyModeTheStarsAskForThePasswordFirst)
     ClickStars(strip->RatingControl(), 2);
     EXPECT_EQ(rating(), "51") << "with party mode off nothing asks";
     L2Global()->Settings().SetPartyModePassword("");
+  });
+}
+
+TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    PlayInStrip(Form, Player, Files[0], 0);
+    const QString picture = MakeTempDir("strip-e2e-picture") + "/front.png";
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    const auto stored = [] {
+      return Sqlite(CollectionFile(), "SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = (SELECT album_id FROM "
+                                      "tblDetail WHERE filename = '01 Morning.mp3')");
+    };
+
+    // The file dialog opens in the album's folder; the picture is copied into the store.
+    QString folder;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog);
+      folder = dialog->directory().absolutePath();
+      dialog->selectFile(picture);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    emit strip->MiniImageMenu()->aboutToShow();
+    QAction *add = strip->MiniImageMenu()->findChild<QAction *>("AddUpdateImageAction");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_EQ(folder, QFileInfo(Files[0]).absolutePath());
+    const QString path = stored();
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_NE(QFileInfo(path).absoluteFilePath(), QFileInfo(picture).absoluteFilePath()) << "a copy is stored";
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the user's picture stays where it was";
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+    EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-picture.png"));
+
+    // Removing asks first.
+    emit strip->MiniImageMenu()->aboutToShow();
+    EXPECT_TRUE(strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->isEnabled());
+    EXPECT_TRUE(strip->MiniImageMenu()->findChild<QAction *>("ViewOriginalPictureAction")->isEnabled());
+    TScriptedMessageBoxService messages({mrNo, mrYes});
+    strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
+    EXPECT_EQ(stored(), path) << "No keeps it";
+    strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
+    EXPECT_EQ(stored(), "");
+    ASSERT_EQ(messages.Asked().size(), 2);
+    EXPECT_EQ(messages.Asked().first(), "Remove the picture of the playing album?");
   });
 }
 
