@@ -520,6 +520,9 @@ void TInternalPlayerFrame::popupAboutToShow()
   const bool hasFile = current && !current->GetFileName().isEmpty();
   FindOwnAction(QStringLiteral("EditFileTEAction"))->setEnabled(hasFile);
   FindOwnAction(QStringLiteral("EditFileTEsmAction"))->setEnabled(hasFile);
+  // The strip is made before the collection opens: its genres are read on the first look.
+  if (!FGenresRead)
+    BuildGenreMenu();
   checkValueMenus();
 }
 
@@ -549,9 +552,11 @@ void TInternalPlayerFrame::BuildGenreMenu()
   using internal_player_frame_genres::menuCaption;
   FGenreMenu->clear();
   TGenreMenuRows genres;
+  FGenresRead = false;
   if (FServices.GenreRows) {
     try {
       genres = FServices.GenreRows();
+      FGenresRead = !genres.Rows.isEmpty() || !genres.Uncategorized.isEmpty();
     } catch (const std::exception &error) {
       LogMessage(QStringLiteral("The genre list could not be read: %1").arg(QString::fromUtf8(error.what())), llError);
     }

@@ -236,6 +236,8 @@ private:
   QMenu *FRatingMenu = nullptr;
   QMenu *FGenreMenu = nullptr;
   QMenu *FMiniImageMenu = nullptr;
+  // The genre menu holds the collection's genres (none before a collection is open).
+  bool FGenresRead = false;
   QMenu *FQualityMenu = nullptr;
   QMenu *FPopularityMenu = nullptr;
   QAction *FAlwaysOnTopItem = nullptr;

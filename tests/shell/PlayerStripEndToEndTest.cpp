@@ -318,7 +318,8 @@ TEST(PlayerStripEndToEnd, GenrePopularityAndQualityFromTheStripsMenus)
     Sqlite(CollectionFile(), "INSERT INTO tblGenres (GenreName) VALUES ('R&B')");
     PlayInStrip(Form, Player, Files[0], 0);
     QMenu *genres = strip->GenreMenu();
-    strip->BuildGenreMenu();
+    // The genres are read when the menu is first shown after the collection opened.
+    emit strip->PopupMenu()->aboutToShow();
     QStringList tail;
     for (QAction *entry : genres->actions())
       if (!entry->isSeparator())
