@@ -15,6 +15,7 @@
 #include "core/DesktopGeometryUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/PasswordHashUnit.h"
 #include "core/PasswordVaultUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "core/UserFolderNames.h"
@@ -537,7 +538,42 @@ QString TRegLumoraClass::GetProxyPassword() { return readPassword(QStringLiteral
 void TRegLumoraClass::SetProxyPassword(const QString &Value) { writePassword(QStringLiteral("Proxy PWD"), Value); }
 QString TRegLumoraClass::GetSHOUTcastPassword() { return readPassword(QStringLiteral("SHOUTcast Password")); }
 void TRegLumoraClass::SetSHOUTcastPassword(const QString &Value) { writePassword(QStringLiteral("SHOUTcast Password"), Value); }
-QString TRegLumoraClass::GetPartyModePassword() { return readPassword(QStringLiteral("pmp")); }
-void TRegLumoraClass::SetPartyModePassword(const QString &Value) { writePassword(QStringLiteral("pmp"), Value); }
+QString TRegLumoraClass::GetPartyModePassword()
+{
+  const QString name = QStringLiteral("pmp");
+  TRegValue stored;
+  bool found = false;
+  WithRegistry([&](TRegistry &registry) {
+    registry.OpenKey(keyPreferences(), true);
+    found = registry.ReadValue(name, stored);
+  });
+  if (found && stored.Type == REG_SZ && PasswordHash::IsHash(stored.Text))
+    return stored.Text;
+  // An older version's value, in whichever form it was kept.
+  const QString older = readPassword(name);
+  if (const std::shared_ptr<TPasswordVault> vault = GetPasswordVault())
+    vault->Remove(name);
+  SetPartyModePassword(older);
+  return older.isEmpty() ? QString() : GetPartyModePassword();
+}
+
+void TRegLumoraClass::SetPartyModePassword(const QString &Value)
+{
+  const QString name = QStringLiteral("pmp");
+  WithRegistry([&](TRegistry &registry) {
+    if (!registry.OpenKey(keyPreferences(), true))
+      return;
+    if (Value.isEmpty())
+      registry.DeleteValue(name);
+    else
+      registry.WriteString(name, PasswordHash::Hash(Value));
+  });
+}
+
+bool TRegLumoraClass::VerifyPartyModePassword(const QString &Entry)
+{
+  const QString hash = GetPartyModePassword();
+  return hash.isEmpty() ? Entry.isEmpty() : PasswordHash::Verify(hash, Entry);
+}
 
 #endif // LUMORA_REG_SPECIAL_DECLARED

@@ -24,7 +24,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -230,6 +232,28 @@ void TInternalPlayerFrame::buildControls()
   FMiniImage = new QLabel(this);
   FMiniImage->setObjectName(QStringLiteral("MiniImage"));
   FMiniImage->setScaledContents(true);
+  FMiniImage->installEventFilter(this);
+  // The small picture's menu: the playing album's picture.
+  FMiniImageMenu = new QMenu(this);
+  FMiniImageMenu->setObjectName(QStringLiteral("MiniImageTBXPopupMenu"));
+  const auto pictureAction = [this](const char *Name, const char *Caption, auto Handler) {
+    QAction *action = FMiniImageMenu->addAction(QLatin1String(Caption));
+    action->setObjectName(QLatin1String(Name));
+    connect(action, &QAction::triggered, this, Handler);
+    return action;
+  };
+  pictureAction("AddUpdateImageAction", "Add/Update Picture...", [this] { AddUpdatePicture(); });
+  pictureAction("RemovePictureAction", "Remove Picture", [this] {
+    if (FServices.RemovePicture)
+      FServices.RemovePicture();
+  });
+  pictureAction("ViewOriginalPictureAction", "View Original Picture", [this] { ViewOriginalPicture(); });
+  connect(FMiniImageMenu, &QMenu::aboutToShow, this, [this] {
+    TAbstractPlayer *current = player();
+    FMiniImageMenu->actions().at(0)->setEnabled(current && !current->GetFileName().isEmpty());
+    FMiniImageMenu->actions().at(1)->setEnabled(FPictureLoaded);
+    FMiniImageMenu->actions().at(2)->setEnabled(!FPictureFile.isEmpty() && QFileInfo(FPictureFile).isFile());
+  });
 
   auto button = [this](const char *Name, bool TwoState, const QString &Hint) {
     auto *b = new TVXABitmapButton(this);
@@ -404,17 +428,26 @@ void TInternalPlayerFrame::buildPopupMenu()
     connect(item, &QAction::triggered, this, [this, value = entry.Value] { SetRating(value); });
   }
   FGenreMenu = valueMenu("GenreTBXSubmenuItem", "Set Genre");
+  BuildGenreMenu();
   FQualityMenu = valueMenu("QualityTBXSubmenuItem", "Set Quality");
   for (const TValueEntry &entry : kQualities) {
     QAction *item = FQualityMenu->addAction(QLatin1String(entry.Caption));
     item->setCheckable(true);
     item->setData(entry.Value);
+    connect(item, &QAction::triggered, this, [this, value = entry.Value] {
+      if (FServices.SetQuality)
+        FServices.SetQuality(value);
+    });
   }
   FPopularityMenu = valueMenu("PopularityTBXSubmenuItem", "Set Popularity");
   for (const TValueEntry &entry : kPopularities) {
     QAction *item = FPopularityMenu->addAction(QLatin1String(entry.Caption));
     item->setCheckable(true);
     item->setData(entry.Value);
+    connect(item, &QAction::triggered, this, [this, value = entry.Value] {
+      if (FServices.SetPopularity)
+        FServices.SetPopularity(value);
+    });
   }
   tools->addSeparator();
   tools->addAction(FindOwnAction(QStringLiteral("CopyNowPlayingInformationAction")));
@@ -487,6 +520,9 @@ void TInternalPlayerFrame::popupAboutToShow()
   const bool hasFile = current && !current->GetFileName().isEmpty();
   FindOwnAction(QStringLiteral("EditFileTEAction"))->setEnabled(hasFile);
   FindOwnAction(QStringLiteral("EditFileTEsmAction"))->setEnabled(hasFile);
+  // The strip is made before the collection opens: its genres are read on the first look.
+  if (!FGenresRead)
+    BuildGenreMenu();
   checkValueMenus();
 }
 
@@ -504,11 +540,75 @@ void TInternalPlayerFrame::checkValueMenus()
   };
   checkCaption(FQualityMenu, values.QualityCaption);
   checkCaption(FPopularityMenu, values.PopularityCaption);
+  CheckGenreItems(values.Genre);
+}
+
+namespace internal_player_frame_genres {
+QString menuCaption(const QString &Name) { return QString(Name).replace('&', QStringLiteral("&&")); }
+} // namespace internal_player_frame_genres
+
+void TInternalPlayerFrame::BuildGenreMenu()
+{
+  using internal_player_frame_genres::menuCaption;
   FGenreMenu->clear();
-  if (!values.Genre.isEmpty()) {
-    QAction *genre = FGenreMenu->addAction(QString(values.Genre).replace('&', QStringLiteral("&&")));
-    genre->setCheckable(true);
-    genre->setChecked(true);
+  TGenreMenuRows genres;
+  FGenresRead = false;
+  if (FServices.GenreRows) {
+    try {
+      genres = FServices.GenreRows();
+      FGenresRead = !genres.Rows.isEmpty() || !genres.Uncategorized.isEmpty();
+    } catch (const std::exception &error) {
+      LogMessage(QStringLiteral("The genre list could not be read: %1").arg(QString::fromUtf8(error.what())), llError);
+    }
+  }
+  const auto addGenre = [this](QMenu *Menu, const QString &Genre) {
+    QAction *item = Menu->addAction(menuCaption(Genre));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, Genre] {
+      if (FServices.SetGenre && !Genre.trimmed().isEmpty())
+        FServices.SetGenre(Genre.trimmed());
+    });
+  };
+  QMenu *category = nullptr;
+  QMenu *style = nullptr;
+  QString lastCategory;
+  QString lastStyle;
+  for (const TGenreMenuRows::TRow &row : genres.Rows) {
+    const bool newCategory = !category || row.Category != lastCategory;
+    if (newCategory) {
+      category = FGenreMenu->addMenu(menuCaption(row.Category));
+      lastCategory = row.Category;
+    }
+    if (newCategory || !style || row.Style != lastStyle) {
+      style = category->addMenu(menuCaption(row.Style));
+      lastStyle = row.Style;
+    }
+    addGenre(style, row.Genre);
+  }
+  QMenu *loose = FGenreMenu->addMenu(QStringLiteral("Uncategorized"));
+  for (const QString &genre : genres.Uncategorized)
+    addGenre(loose, genre);
+  FGenreMenu->addSeparator();
+  QAction *clear = FGenreMenu->addAction(QStringLiteral("Clear Genre"));
+  clear->setObjectName(QStringLiteral("ClearGenreAction"));
+  connect(clear, &QAction::triggered, this, [this] {
+    if (FServices.SetGenre)
+      FServices.SetGenre(QString());
+  });
+  FGenreMenu->addSeparator();
+  QAction *refresh = FGenreMenu->addAction(QStringLiteral("Refresh"));
+  refresh->setObjectName(QStringLiteral("RefreshGenreListAction"));
+  connect(refresh, &QAction::triggered, this, &TInternalPlayerFrame::BuildGenreMenu, Qt::QueuedConnection);
+}
+
+void TInternalPlayerFrame::CheckGenreItems(const QString &Genre)
+{
+  for (QAction *item : FGenreMenu->actions()) {
+    if (item->isSeparator() || !item->objectName().isEmpty())
+      continue;
+    const QString caption = item->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    item->setCheckable(true);
+    item->setChecked(!Genre.isEmpty() && QString::localeAwareCompare(caption.toLower(), Genre.toLower()) == 0);
   }
 }
 
@@ -726,6 +826,16 @@ bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
   if ((Watched == FPreviousButton || Watched == FNextButton) &&
       (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonRelease))
     FClickModifiers = static_cast<QMouseEvent *>(Event)->modifiers();
+  if (Watched == FMiniImage) {
+    if (Event->type() == QEvent::ContextMenu) {
+      FMiniImageMenu->popup(static_cast<QContextMenuEvent *>(Event)->globalPos());
+      return true;
+    }
+    if (Event->type() == QEvent::MouseButtonDblClick) {
+      ViewOriginalPicture();
+      return true;
+    }
+  }
   auto *control = qobject_cast<QWidget *>(Watched);
   const bool picture = Watched == FMainImage || Watched == FLeftImage || Watched == FRightImage;
   const bool text = Watched == FTitleLabel || Watched == FInfoLabel;
@@ -1258,8 +1368,29 @@ void TInternalPlayerFrame::ratingClick()
   if (!FServices.RateTrack)
     return;
   const int rating = FPresetRating ? FPresetRatingValue : FRating->TrackedRating();
-  FRating->SetRating(quint8(rating));
-  FServices.RateTrack(rating);
+  if (FServices.RateTrack(rating))
+    FRating->SetRating(quint8(rating));
+}
+
+void TInternalPlayerFrame::AddUpdatePicture()
+{
+  if (!FServices.PlayingAlbumFolder || !FServices.SetPicture)
+    return;
+  const QString folder = FServices.PlayingAlbumFolder();
+  if (folder.isEmpty())
+    return;
+  const QString file = FServices.AskPictureFile
+                         ? FServices.AskPictureFile(folder)
+                         : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
+                                                        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp);;All files (*)"));
+  if (!file.isEmpty())
+    FServices.SetPicture(file);
+}
+
+bool TInternalPlayerFrame::ViewOriginalPicture()
+{
+  // Only an existing picture file, by its content, goes to the desktop, as a file URL.
+  return !FPictureFile.isEmpty() && TL2Global::OpenPictureFile(FPictureFile);
 }
 
 void TInternalPlayerFrame::editFile(bool Spreadsheet)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/PlayerTrackEditsUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QPixmap>
@@ -50,8 +51,22 @@ public:
     // The desktop's own move (or resize from the right edge) of the compact window; true when
     // the window manager took it over.
     std::function<bool(bool Resize)> StartSystemMove;
-    // A rating (0..10) for the playing track, from the stars or the rating chords.
-    std::function<void(int Rating)> RateTrack;
+    // A rating (0..10) for the playing track, from the stars or the rating chords; true when it
+    // was stored.
+    std::function<bool(int Rating)> RateTrack;
+    // The genre (empty: cleared), popularity (0..10) and quality (0..5) of the playing track.
+    std::function<bool(const QString &Genre)> SetGenre;
+    std::function<bool(int Popularity)> SetPopularity;
+    std::function<bool(int Quality)> SetQuality;
+    // The collection's genres for "Set Genre"; unset: the menu holds only its commands.
+    std::function<TGenreMenuRows()> GenreRows;
+    // The small picture's menu. The playing album's folder (empty: the track has no album), a new
+    // picture for the album, and none.
+    std::function<QString()> PlayingAlbumFolder;
+    std::function<bool(const QString &PictureFile)> SetPicture;
+    std::function<bool()> RemovePicture;
+    // Asks for a picture file in Folder; unset: the file dialog.
+    std::function<QString(const QString &Folder)> AskPictureFile;
     // The last.fm submission's status, the hint of the last.fm button while it is down.
     std::function<QString()> LastFMStatusText;
     // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
@@ -86,6 +101,17 @@ public:
   void SetEqualizerAvailable(bool Value);
   void SetCrossfadeActive(bool Value);
   void SetRating(int Rating);
+  // "Set Genre" from the collection's categories, styles and genres; again after the database
+  // changed, and from its "Refresh".
+  void BuildGenreMenu();
+  // The top-level entry that names the playing track's genre is checked.
+  void CheckGenreItems(const QString &Genre);
+  QMenu *GenreMenu() const { return FGenreMenu; }
+  QMenu *MiniImageMenu() const { return FMiniImageMenu; }
+  // Opens the shown album picture's file (also a double-click on the small picture).
+  bool ViewOriginalPicture();
+  // "Add/Update Picture...": a picture file for the playing album.
+  void AddUpdatePicture();
   void SetAlbumPicture(const QPixmap &Picture, const QString &PictureFile);
 
   // ---- Skin, colour themes and window modes
@@ -209,6 +235,9 @@ private:
   QMenu *FPlaySmartPlaylistMenu = nullptr;
   QMenu *FRatingMenu = nullptr;
   QMenu *FGenreMenu = nullptr;
+  QMenu *FMiniImageMenu = nullptr;
+  // The genre menu holds the collection's genres (none before a collection is open).
+  bool FGenresRead = false;
   QMenu *FQualityMenu = nullptr;
   QMenu *FPopularityMenu = nullptr;
   QAction *FAlwaysOnTopItem = nullptr;

@@ -24,9 +24,12 @@
 #include "management/PlayerImportersUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerTrackEditsUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -2121,6 +2124,69 @@ void TLumoraMainForm::createPlayerPanel()
     setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
     if (shown)
       show();
+  };
+  // Rating, genre, popularity and quality of the playing track, from the stars and the menus.
+  TPlayerTrackEdits::TServices edits;
+  if (FDataModules) {
+    edits.Collection = &FDataModules->Collection();
+    edits.Management = &FDataModules->Management();
+    edits.Queue = dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists());
+    edits.AlbumView = &FDataModules->AlbumView();
+  }
+  edits.PartyModeAccess = [this] { return !FActionModule || FActionModule->CheckPartyModeAccess(); };
+  edits.Refresh = [this](bool KeepCounters) {
+    if (FPlayerPanel)
+      FPlayerPanel->UpdatePosition(true, KeepCounters);
+  };
+  auto trackEdits = std::make_shared<TPlayerTrackEdits>(std::move(edits));
+  const auto playing = [] { return L2Global() ? dynamic_cast<TAbstractPlayer *>(L2Global()->GetPlayer()) : nullptr; };
+  services.RateTrack = [trackEdits, playing](int Rating) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->Rate(*player, Rating);
+  };
+  services.SetGenre = [trackEdits, playing](const QString &Genre) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetGenre(*player, Genre);
+  };
+  services.SetPopularity = [trackEdits, playing](int Popularity) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetPopularity(*player, Popularity);
+  };
+  services.SetQuality = [trackEdits, playing](int Quality) {
+    TAbstractPlayer *player = playing();
+    return player && trackEdits->SetQuality(*player, Quality);
+  };
+  services.PlayingAlbumFolder = [trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    return album == -1 ? QString() : LumoraPaths::WithSlash(trackEdits->AlbumFolder(album));
+  };
+  services.SetPicture = [this, trackEdits, playing](const QString &File) {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    const TNowPlayingData data = GetNowPlayingMetaDataManager().Data();
+    if (album == -1 || !trackEdits->SetAlbumPicture(album, File, true, data.Artist, data.Album))
+      return false;
+    // The strip shows the new picture at once.
+    QString stored;
+    FDataModules->Management().GetAlbumPictureOfTrack(trackEdits->DetailIdOf(*player), stored);
+    const QImage picture = FDataModules->AlbumView().LoadAlbumPictureImage(album);
+    if (FPlayerPanel && !picture.isNull())
+      FPlayerPanel->SetAlbumPicture(QPixmap::fromImage(picture), stored);
+    return true;
+  };
+  services.RemovePicture = [this, trackEdits, playing] {
+    TAbstractPlayer *player = playing();
+    const int album = player ? trackEdits->PlayingAlbum(*player) : -1;
+    if (album == -1 || MessageDlg(GetMiscString(162), mtConfirmation, mbYes | mbNo) != mrYes ||
+        !trackEdits->RemoveAlbumPicture(album))
+      return false;
+    if (FPlayerPanel)
+      FPlayerPanel->ShowNoPicture();
+    return true;
+  };
+  services.GenreRows = [this] {
+    return FDataModules ? TPlayerTrackEdits::ReadGenreMenuRows(FDataModules->DatabaseSession()) : TGenreMenuRows();
   };
   FPlayerPanel = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TInternalPlayerFrame>(true, services);
   FPlayerPanel->SetColorTheme(Settings().GetPlayerTheme());

@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ActionHelpers;
@@ -625,7 +626,10 @@ bool AskPartyModePassword(QWidget *Parent)
   form.setObjectName(QStringLiteral("PartyModePasswordForm"));
   form.setWindowTitle(QStringLiteral("Partymode Password Request"));
   auto *layout = new QVBoxLayout(&form);
-  layout->addWidget(new QLabel(QStringLiteral("Party mode is on. Enter the party-mode password:"), &form));
+  auto *title = new QLabel(QStringLiteral("<b>Partymode Password Request</b>"), &form);
+  layout->addWidget(title);
+  layout->addWidget(new QLabel(QStringLiteral("Enter the password to allow the command to execute"), &form));
+  layout->addWidget(new QLabel(QStringLiteral("Password"), &form));
   auto *password = new QLineEdit(&form);
   password->setObjectName(QStringLiteral("PasswordEdit"));
   password->setEchoMode(QLineEdit::Password);
@@ -633,10 +637,27 @@ bool AskPartyModePassword(QWidget *Parent)
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
   layout->addWidget(buttons);
   QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-  const QString stored = L2Global() ? L2Global()->Settings().GetPartyModePassword() : QString();
-  ok->setEnabled(stored.isEmpty());
-  QObject::connect(password, &QLineEdit::textChanged, ok, [ok, stored](const QString &Text) { ok->setEnabled(Text == stored); });
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+  ok->setText(QStringLiteral("OK"));
+  ok->setDefault(true);
+  ok->setEnabled(false);
+  // The stored value is a slow hash: the entry is checked once typing pauses, so keys do not lag.
+  auto *check = new QTimer(&form);
+  check->setObjectName(QStringLiteral("PasswordCheckTimer"));
+  check->setSingleShot(true);
+  check->setInterval(250);
+  const auto verify = [password] {
+    return L2Global() ? L2Global()->Settings().VerifyPartyModePassword(password->text()) : password->text().isEmpty();
+  };
+  QObject::connect(check, &QTimer::timeout, ok, [ok, verify] { ok->setEnabled(verify()); });
+  QObject::connect(password, &QLineEdit::textChanged, ok, [ok, check] {
+    ok->setEnabled(false);
+    check->start();
+  });
+  check->start(0);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &form, [&form, verify] {
+    if (verify())
+      form.accept();
+  });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
   return form.exec() == QDialog::Accepted;
 }

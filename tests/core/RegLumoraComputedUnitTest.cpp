@@ -18,6 +18,7 @@ using TStore = TRegLumoraLocal;
 
 #include "core/DesktopGeometryUnit.h"
 #include "core/PasswordVaultUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/Paths.h"
 #include "TestEnvironment.h"
@@ -30,6 +31,9 @@ using TStore = TRegLumoraLocal;
 #include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -210,13 +214,45 @@ TEST(RegLumoraSpecial, LegacyPasswordsMigrateOnFirstRead)
   storeValue(kPreferences, "Proxy PWD", TRegValue::String("plainproxy"));
   storeValue(kPreferences, "pmp", TRegValue::String(QString::fromLatin1(QByteArray("party").toBase64())));
   EXPECT_EQ(store.GetProxyPassword(), "plainproxy");
-  EXPECT_EQ(store.GetPartyModePassword(), "party");
+  EXPECT_TRUE(store.VerifyPartyModePassword("party"));
   const TRegValue proxy = storedValue(kPreferences, "Proxy PWD");
   EXPECT_EQ(proxy.Type, quint32(REG_BINARY));
   EXPECT_FALSE(proxy.Bytes.contains("plainproxy"));
-  EXPECT_EQ(storedValue(kPreferences, "pmp").Type, quint32(REG_BINARY));
   EXPECT_EQ(store.GetProxyPassword(), "plainproxy");
-  EXPECT_EQ(store.GetPartyModePassword(), "party");
+}
+
+// The party-mode password is only compared: "pmp" holds its salted hash, and a value an older
+// version kept (Base64 text or scrambled bytes) is accepted once and replaced by its hash.
+TEST(RegLumoraSpecial, ThePartyModePasswordIsKeptAsAHash)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::function<void(TStore &)> Store;
+  };
+  const std::vector<TCase> cases = {
+      {"set", [](TStore &Store) { Store.SetPartyModePassword("Secret"); }},
+      {"Base64", [](TStore &) { storeValue(kPreferences, "pmp", TRegValue::String(QString::fromLatin1(QByteArray("Secret").toBase64()))); }},
+      {"scrambled", [](TStore &Store) {
+         storeValue(kPreferences, "pmp", TRegValue::Binary(TVXAClassHelper::ScramblePassword("Secret", Store.GetPasswordKey())));
+       }},
+  };
+  for (const TCase &c : cases) {
+    TStore store;
+    c.Store(store);
+    EXPECT_FALSE(store.VerifyPartyModePassword("secret")) << c.Name;
+    const TRegValue stored = storedValue(kPreferences, "pmp");
+    EXPECT_EQ(stored.Type, quint32(REG_SZ)) << c.Name;
+    EXPECT_TRUE(stored.Text.startsWith("$argon2id$")) << c.Name;
+    EXPECT_FALSE(stored.Text.contains("Secret")) << c.Name;
+    EXPECT_TRUE(store.VerifyPartyModePassword("Secret")) << c.Name;
+    EXPECT_FALSE(store.VerifyPartyModePassword("")) << c.Name;
+    // The hash is read as it is, not hashed again.
+    EXPECT_EQ(storedValue(kPreferences, "pmp").Text, stored.Text) << c.Name;
+    store.SetPartyModePassword("");
+    EXPECT_TRUE(store.GetPartyModePassword().isEmpty()) << c.Name;
+    EXPECT_TRUE(store.VerifyPartyModePassword("")) << c.Name;
+  }
 }
 
 TEST(RegLumoraSpecial, PasswordsGoToTheKeyringWhenOneAnswers)

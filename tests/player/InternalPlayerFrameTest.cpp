@@ -130,7 +130,10 @@ protected:
     };
     services.PluginFolder = PluginFolder;
     services.SetStayOnTop = [this](bool OnTop) { OnTopCalls << OnTop; };
-    services.RateTrack = [this](int Rating) { Rated << Rating; };
+    services.RateTrack = [this](int Rating) {
+      Rated << Rating;
+      return true;
+    };
     services.LastFMStatusText = [] { return QStringLiteral("Pending Items: 3\r\nLast Submission: Never\r\n"); };
     services.StartSystemMove = [this](bool Resize) {
       Moves << (Resize ? "resize" : "move");

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -438,6 +439,14 @@ TEST_F(ActionDataModule, TheLeastPasswordFormAcceptsOnlyTheStoredPassword)
       ASSERT_TRUE(form);
       EXPECT_EQ(form->windowTitle(), QStringLiteral("Partymode Password Request"));
       form->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(QLatin1String(c.Typed));
+      // The entry is checked once typing pauses.
+      auto *check = form->findChild<QTimer *>(QStringLiteral("PasswordCheckTimer"));
+      ASSERT_TRUE(check);
+      QElapsedTimer waited;
+      waited.start();
+      while (check->isActive() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      ASSERT_FALSE(check->isActive());
       QPushButton *ok = nullptr;
       for (QPushButton *button : form->findChildren<QPushButton *>())
         if (button->text().contains(QLatin1String("OK"), Qt::CaseInsensitive))

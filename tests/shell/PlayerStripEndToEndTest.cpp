@@ -3,12 +3,17 @@
 // strip shows its title line, pauses it, and looks as its colour themes and the compact window
 // make it look.
 
+#include "EventRecorder.h"
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "RecordingPlayerStart.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "platform/MessageBoxService.h"
+#include "database/tagjobs/PendingJobListUnit.h"
+#include "player/MSNDetectUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
@@ -19,9 +24,17 @@
 #include "ui/VXABitmapButtonUnit.h"
 #include "ui/VXAGraphicPanelUnit.h"
 #include "ui/VXAGraphicSlider.h"
+#include "ui/VXARatingControlUnit.h"
 
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -47,12 +60,20 @@ struct TStripCollection
   QStringList Files;
 };
 
+// The collection file of the running script.
+QString &CollectionFile()
+{
+  static QString file;
+  return file;
+}
+
 // Runs Script in the started program with the built-in player writing into a WAV file and the two
 // tracks in the queue, the first current.
 void RunWithQueue(const std::function<void(TLumoraMainForm &, TBassPlayer &, TVirtualPlayerClock &, const QStringList &)> &Script)
 {
   TStripCollection tracks;
   ASSERT_EQ(Sqlite(tracks.Collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+  CollectionFile() = tracks.Collection;
   {
     TRegLumora settings;
     settings.SetPlayerType(1);
@@ -193,6 +214,267 @@ TEST(PlayerStripEndToEnd, TheStripFollowsThePlayersEventsAndTheOptions)
     fire(26);
     EXPECT_EQ(strip->TitleLabel()->text(), "No Track Playing");
     EXPECT_EQ(strip->TimeDisplay()->Caption(), "00:00/00:00");
+  });
+}
+
+// A click on the stars at Rating (0..10 half stars).
+void ClickStars(TVXARatingControl *Stars, int Rating)
+{
+  const QPointF at(Stars->width() * Rating / 10.0, Stars->height() / 2.0);
+  QMouseEvent move(QEvent::MouseMove, at, Stars->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Stars, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Stars, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, Stars->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Stars, &release);
+}
+
+// The entry of Menu, or of a menu below it, with that text.
+QAction *MenuEntry(QMenu *Menu, const QString &Text)
+{
+  for (QAction *action : Menu->actions()) {
+    if (action->text() == Text)
+      return action;
+    if (action->menu())
+      if (QAction *inner = MenuEntry(action->menu(), Text))
+        return inner;
+  }
+  return nullptr;
+}
+
+QVariant PendingValue(const QString &File, int ValueKind)
+{
+  const int index = GetPendingJobList().IndexOfJob(2, File, quint8(ValueKind));
+  const std::optional<TPendingJobItem> job = index < 0 ? std::nullopt : GetPendingJobList().GetJob(index);
+  return job ? job->Value : QVariant();
+}
+
+// Plays File from the strip and waits until its data is read.
+void PlayInStrip(TLumoraMainForm &Form, TBassPlayer &Player, const QString &File, int Index)
+{
+  TInternalPlayerFrame *strip = Form.PlayerPanel();
+  GetPLSDataModule()->GetNowPlayingList().SetCurrentIndex(Index);
+  if (Player.IsPlaying())
+    Player.Stop();
+  Click(strip->PlayButton());
+  ASSERT_EQ(Player.GetFileName(), File);
+  ASSERT_TRUE(WaitUntil([&] { return strip->RatingControl()->isEnabled() && !strip->TitleLabel()->text().startsWith("No Track"); }));
+}
+
+TEST(PlayerStripEndToEnd, TheStarsRateThePlayingTrackInTheCollectionAndInTheTagsOfAnOutsideFile)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    PlayInStrip(Form, Player, Files[0], 0);
+    TRecording<TLumoraBrowserEventManager> browser;
+    TRecording<TLumoraApplicationEventManager> application;
+
+    // A track of the collection: the row at once, the file through a pending job.
+    ClickStars(strip->RatingControl(), 8);
+    EXPECT_EQ(Sqlite(CollectionFile(), "SELECT rating FROM tblDetail WHERE filename = '01 Morning.mp3'"), "204");
+    EXPECT_EQ(PendingValue(Files[0], 5), QVariant(204));
+    EXPECT_EQ(strip->RatingControl()->Rating(), 8);
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+    EXPECT_EQ(TLumoraSession::GetSession()->PendingRating(), -1);
+    QList<int> order;
+    for (int code : browser.Codes())
+      if (code == 57 || code == 66 || code == 58)
+        order << code;
+    EXPECT_EQ(order, (QList<int>{57, 66, 58}));
+    ASSERT_TRUE(browser.Find(66));
+    EXPECT_EQ(browser.Find(66)->Value.toInt(), 204);
+    ASSERT_TRUE(application.Find(66));
+    EXPECT_EQ(application.Find(66)->Value.toInt(), 204);
+    EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-rated.png"));
+
+    // Once the player lets go of the file the pending job writes it.
+    Player.Stop();
+    Form.PendingJobTimer().setInterval(50);
+    Form.PendingJobTimer().start();
+    ASSERT_TRUE(WaitUntil([&] { return GetPendingJobList().GetCount() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return ReadTag(Files[0]).value("rating").toInt() == 204; }))
+      << ReadTag(Files[0]).value("rating").toInt();
+
+    // A file outside the collection gets the rating in its tags directly.
+    const QString outside = MakeTempDir("strip-e2e-outside") + "/Outside.mp3";
+    ASSERT_TRUE(QFile::copy(Files[1], outside));
+    GetPLSDataModule()->AddFileEntry(outside, QString(), false, false, QString(), QString(), QString(), 0, 0, 0, QString(),
+                                     QString(), QString());
+    PlayInStrip(Form, Player, outside, 2);
+    ClickStars(strip->RatingControl(), 8);
+    EXPECT_EQ(ReadTag(outside).value("rating").toInt(), 204);
+    EXPECT_FALSE(PendingValue(outside, 5).isValid());
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+  });
+}
+
+TEST(PlayerStripEndToEnd, GenrePopularityAndQualityFromTheStripsMenus)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    // A genre with an ampersand and no style, and one below a style of a category.
+    Sqlite(CollectionFile(), "INSERT INTO tblGenres (GenreName) VALUES ('R&B')");
+    PlayInStrip(Form, Player, Files[0], 0);
+    QMenu *genres = strip->GenreMenu();
+    // The genres are read when the menu is first shown after the collection opened.
+    emit strip->PopupMenu()->aboutToShow();
+    QStringList tail;
+    for (QAction *entry : genres->actions())
+      if (!entry->isSeparator())
+        tail << entry->text();
+    ASSERT_GE(tail.size(), 3);
+    EXPECT_EQ(tail.mid(tail.size() - 3), (QStringList{"Uncategorized", "Clear Genre", "Refresh"}));
+    QAction *rnb = MenuEntry(genres, "R&&B");
+    ASSERT_TRUE(rnb) << "the ampersand is doubled in the caption";
+    rnb->trigger();
+    EXPECT_EQ(Sqlite(CollectionFile(), "SELECT genre FROM tblDetail WHERE filename = '01 Morning.mp3'"), "R&B");
+    EXPECT_EQ(PendingValue(Files[0], 1), QVariant("R&B"));
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+    // "Obscure" is 8 on the rating scale.
+    MenuEntry(strip->PopupMenu(), "Obscure")->trigger();
+    EXPECT_EQ(Sqlite(CollectionFile(), "SELECT obscure FROM tblDetail WHERE filename = '01 Morning.mp3'"), "204");
+    EXPECT_EQ(PendingValue(Files[0], 21), QVariant(204));
+
+    // The quality goes into the tags only, while the track plays.
+    const QString quality = Sqlite(CollectionFile(), "SELECT quality FROM tblDetail WHERE filename = '01 Morning.mp3'");
+    QAction *excellent = MenuEntry(strip->PopupMenu(), "Excellent");
+    ASSERT_TRUE(excellent);
+    excellent->trigger();
+    EXPECT_EQ(Sqlite(CollectionFile(), "SELECT quality FROM tblDetail WHERE filename = '01 Morning.mp3'"), quality);
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+    // A database that fails the statement: nothing stored, and the busy flag does not stay set.
+    Sqlite(CollectionFile(), "ALTER TABLE tblDetail RENAME TO tblDetailAway");
+    MenuEntry(strip->PopupMenu(), "Famous")->trigger();
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+    Sqlite(CollectionFile(), "ALTER TABLE tblDetailAway RENAME TO tblDetail");
+    EXPECT_EQ(Sqlite(CollectionFile(), "SELECT obscure FROM tblDetail WHERE filename = '01 Morning.mp3'"), "204");
+
+    // No messenger on this desktop takes the album picture.
+    QString messenger = "x";
+    TMSNDetect::GetMessengerPath(messenger);
+    EXPECT_TRUE(messenger.isEmpty());
+    EXPECT_FALSE(TMSNDetect::IsMessenger8OrNewer());
+  });
+}
+
+TEST(PlayerStripEndToEnd, InPartyModeTheStarsAskForThePasswordFirst)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    PlayInStrip(Form, Player, Files[0], 0);
+    L2Global()->Settings().SetPartyModePassword("Secret");
+    TLumoraSession::GetSession()->SetPartyMode(true);
+    const auto rating = [] { return Sqlite(CollectionFile(), "SELECT rating FROM tblDetail WHERE filename = '01 Morning.mp3'"); };
+    const QString before = rating();
+
+    // Typed: the entries and whether OK was enabled for each; Escape or OK at the end.
+    const auto answer = [](const QStringList &Typed, bool Accept, QList<bool> &OkEnabled, bool Screenshot) {
+      QTimer::singleShot(0, [=, &OkEnabled] {
+        auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), "Partymode Password Request");
+        auto *edit = form->findChild<QLineEdit *>("PasswordEdit");
+        auto *check = form->findChild<QTimer *>("PasswordCheckTimer");
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : form->findChildren<QPushButton *>())
+          if (button->text() == "OK")
+            ok = button;
+        ASSERT_TRUE(edit && check && ok);
+        for (const QString &text : Typed) {
+          edit->setText(text);
+          ASSERT_TRUE(WaitUntil([check] { return !check->isActive(); }, 5000));
+          OkEnabled << ok->isEnabled();
+        }
+        if (Screenshot)
+          EXPECT_TRUE(form->grab().save(BinaryDir() + "/party-mode-password.png"));
+        if (Accept)
+          ok->click();
+        else
+        {
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(form, &escape);
+        }
+      });
+    };
+    QList<bool> enabled;
+    answer({"secret"}, false, enabled, false);
+    ClickStars(strip->RatingControl(), 6);
+    EXPECT_EQ(enabled, QList<bool>{false});
+    EXPECT_EQ(rating(), before) << "Escape runs nothing";
+
+    enabled.clear();
+    answer({"secret", "Secret"}, true, enabled, true);
+    ClickStars(strip->RatingControl(), 6);
+    EXPECT_EQ(enabled, (QList<bool>{false, true}));
+    EXPECT_EQ(rating(), "153");
+
+    // The next edit asks again.
+    enabled.clear();
+    answer({}, false, enabled, false);
+    ClickStars(strip->RatingControl(), 2);
+    EXPECT_EQ(rating(), "153");
+    TLumoraSession::GetSession()->SetPartyMode(false);
+    ClickStars(strip->RatingControl(), 2);
+    EXPECT_EQ(rating(), "51") << "with party mode off nothing asks";
+    L2Global()->Settings().SetPartyModePassword("");
+  });
+}
+
+TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    PlayInStrip(Form, Player, Files[0], 0);
+    const QString picture = MakeTempDir("strip-e2e-picture") + "/front.png";
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    const auto stored = [] {
+      return Sqlite(CollectionFile(), "SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = (SELECT album_id FROM "
+                                      "tblDetail WHERE filename = '01 Morning.mp3')");
+    };
+
+    // The file dialog opens in the album's folder; the picture is copied into the store.
+    QString folder;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog);
+      folder = dialog->directory().absolutePath();
+      dialog->selectFile(picture);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    emit strip->MiniImageMenu()->aboutToShow();
+    QAction *add = strip->MiniImageMenu()->findChild<QAction *>("AddUpdateImageAction");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_EQ(folder, QFileInfo(Files[0]).absolutePath());
+    const QString path = stored();
+    EXPECT_FALSE(path.isEmpty());
+    EXPECT_NE(QFileInfo(path).absoluteFilePath(), QFileInfo(picture).absoluteFilePath()) << "a copy is stored";
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the user's picture stays where it was";
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+
+    EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-picture.png"));
+
+    // Removing asks first.
+    emit strip->MiniImageMenu()->aboutToShow();
+    EXPECT_TRUE(strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->isEnabled());
+    EXPECT_TRUE(strip->MiniImageMenu()->findChild<QAction *>("ViewOriginalPictureAction")->isEnabled());
+    TScriptedMessageBoxService messages({mrNo, mrYes});
+    strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
+    EXPECT_EQ(stored(), path) << "No keeps it";
+    strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
+    EXPECT_EQ(stored(), "");
+    ASSERT_EQ(messages.Asked().size(), 2);
+    EXPECT_EQ(messages.Asked().first(), "Remove the picture of the playing album?");
   });
 }
 

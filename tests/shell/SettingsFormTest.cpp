@@ -764,13 +764,14 @@ TEST_F(SettingsFormTest, PartyModeHasANodeAndTheStoredPasswordIsNeverShown)
   Control<QCheckBox>(*form, "PartyModeCheckBox")->setChecked(true);
   form->SaveSettings();
   EXPECT_TRUE(TLumoraSession::GetSession()->PartyMode());
-  EXPECT_EQ(Settings().GetPartyModePassword(), "d4nce");
+  EXPECT_TRUE(Settings().VerifyPartyModePassword("d4nce"));
 
   auto again = Dialog();
   EXPECT_TRUE(Control<QCheckBox>(*again, "PartyModeCheckBox")->isChecked());
   Control<QLineEdit>(*again, "PartyModePasswordEdit")->setText("s1ng");
   again->SaveSettings();
-  EXPECT_EQ(Settings().GetPartyModePassword(), "s1ng");
+  EXPECT_TRUE(Settings().VerifyPartyModePassword("s1ng"));
+  EXPECT_FALSE(Settings().VerifyPartyModePassword("d4nce"));
   // Never in the clear in the settings.
   EXPECT_FALSE(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT).contains("s1ng"));
 }
