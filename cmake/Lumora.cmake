@@ -243,13 +243,14 @@ function(lumora_test_groups target)
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(discover "${CMAKE_SOURCE_DIR}/cmake/LumoraTestGroupsDiscover.cmake")
+  set(costs "${CMAKE_SOURCE_DIR}/tests/ctest-costs.txt")
   file(WRITE "${include_file}.in" "
 set(exe \"$<TARGET_FILE:${target}>\")
 if(EXISTS \"\${exe}\")
-  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${include_file}\" IS_NEWER_THAN \"${ctest_file}\")
+  if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${include_file}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${costs}\" IS_NEWER_THAN \"${ctest_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -D \"TEST_EXECUTABLE=\${exe}\" -D \"CTEST_FILE=${ctest_file}\"
       -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_GROUP_SIZE=${ARG_GROUP_SIZE}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
-      -P \"${discover}\")
+      -D \"TEST_COSTS=${costs}\" -P \"${discover}\")
   endif()
   include(\"${ctest_file}\")
 else()

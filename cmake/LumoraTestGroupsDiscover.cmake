@@ -3,7 +3,7 @@
 # a group share one process start instead of paying one each.
 #
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, TEST_PREFIX, TEST_TIMEOUT, TEST_GROUP_SIZE (tests a group; 0:
-# a process per suite), TEST_ENVIRONMENT (a ;-list).
+# a process per suite), TEST_ENVIRONMENT (a ;-list), TEST_COSTS (the groups' seconds, see add_group).
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env ${TEST_ENVIRONMENT} "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -53,17 +53,34 @@ set(script "")
 set(group_suites)
 set(group_count 0)
 
+# The seconds each group took in a run on two processors, from TEST_COSTS ("<test> <runs> <seconds>"
+# lines, the form of ctest's own CTestCostData.txt, ending in "---").
+if(DEFINED TEST_COSTS AND EXISTS "${TEST_COSTS}")
+  file(STRINGS "${TEST_COSTS}" cost_lines)
+  foreach(line IN LISTS cost_lines)
+    if(line MATCHES "^([^ ]+) [0-9]+ ([0-9.]+)$")
+      set("seconds_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+endif()
+
 # add_group(<name> <filter> <tests> <labels> <extra environment>)
-# COST makes ctest start the larger groups first on a tree that has not run its tests before; the
+# COST makes ctest start the costliest groups first, so that a run on few processors does not end
+# with one long group alone: the group's seconds in TEST_COSTS, else its number of tests (about a
+# second each). (ctest uses the times of its own earlier runs only for tests without a COST.) The
 # time-out is TEST_TIMEOUT or a minute a test, whichever is longer.
 macro(add_group name filter tests labels extra)
   math(EXPR limit "${tests} * 60")
   if(limit LESS TEST_TIMEOUT)
     set(limit ${TEST_TIMEOUT})
   endif()
+  set(cost ${tests})
+  if(DEFINED "seconds_${name}")
+    set(cost "${seconds_${name}}")
+  endif()
   string(APPEND script
     "add_test(\"${name}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${filter}\")\n"
-    "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${limit} COST ${tests} LABELS \"${labels}\" "
+    "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${limit} COST ${cost} LABELS \"${labels}\" "
     "ENVIRONMENT \"${TEST_ENVIRONMENT}${extra}\")\n")
 endmacro()
 

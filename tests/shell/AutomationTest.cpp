@@ -238,9 +238,15 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
     const auto opened = [&](const QString &Method, const QString &File) {
       shown.clear();
       EXPECT_EQ(call(Method, {File}).ExitCode, 0) << Method.toStdString();
+      // The window is queued before the answer goes out, so a call queued now runs after it has
+      // opened (and been closed), or after the file was refused.
+      // (Its context ends with this call, and a call still queued with it.)
+      bool passed = false;
+      QObject context;
+      QMetaObject::invokeMethod(&context, [&passed] { passed = true; }, Qt::QueuedConnection);
       QElapsedTimer waited;
       waited.start();
-      while (shown.isEmpty() && waited.elapsed() < 3000)
+      while (shown.isEmpty() && !passed && waited.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       return shown.join(',');
     };
