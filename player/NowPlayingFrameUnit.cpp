@@ -385,8 +385,11 @@ TNowPlayingFrame::~TNowPlayingFrame()
   } catch (const std::exception &) {
     // The column file could not be written: the next start takes the defaults.
   }
-  TRegLumora settings;
-  settings.SetNowPlayingLastFile(LastFileText());
+  // The module goes first when the program closes its collection before its windows.
+  if (GetPLSDataModule() == &FModule) {
+    TRegLumora settings;
+    settings.SetNowPlayingLastFile(LastFileText());
+  }
 }
 
 QAction *TNowPlayingFrame::addAction(const QString &Name, const QString &Text, const QKeySequence &Key,

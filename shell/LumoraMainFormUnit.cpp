@@ -1,5 +1,7 @@
 #include "shell/LumoraMainFormUnit.h"
 
+#include "player/NowPlayingFrameUnit.h"
+
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
@@ -70,6 +72,7 @@
 #include "ui/ThemeIconsUnit.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QPointer>
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <QAction>
@@ -334,6 +337,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createAlbumBrowser();
   createArtistBrowser();
   createSimpleSearch();
+  createQueueView();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
@@ -750,6 +754,21 @@ void TLumoraMainForm::createSimpleSearch()
   host->SetContent(FSimpleSearch);
 }
 
+void TLumoraMainForm::createQueueView()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("Now Playing")));
+  TPLSDataModule *playlists = GetPLSDataModule();
+  if (!host || !playlists)
+    return;
+  TNowPlayingFrame::THooks hooks;
+  hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
+  hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
+  host->SetContent(FQueueView);
+}
+
 bool TLumoraMainForm::databaseListShown() const
 {
   return FDatabaseList && FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
@@ -759,8 +778,20 @@ bool TLumoraMainForm::databaseListShown() const
 void TLumoraMainForm::linkActionList()
 {
   static TNoEntriesSubView noEntries;
+  // The queue view as the commands see it: its entries and its own commands.
+  class TQueueViewCommands : public IActionSubView
+  {
+  public:
+    explicit TQueueViewCommands(TNowPlayingFrame *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->EntryCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override { return FView ? FView->FindAction(Name) : nullptr; }
+
+  private:
+    QPointer<TNowPlayingFrame> FView;
+  };
+  FQueueCommands = std::make_shared<TQueueViewCommands>(FQueueView);
   TActionViews views;
-  views.NowPlayingFrame = [] { return &noEntries; };
+  views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
   views.FileBrowserFrame = [] { return &noEntries; };
   views.ThumbnailBrowserFileList = [] { return &noEntries; };
   views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };

@@ -224,6 +224,7 @@ private:
   void createAlbumBrowser();
   void createArtistBrowser();
   void createSimpleSearch();
+  void createQueueView();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
@@ -272,6 +273,8 @@ private:
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
+  class TNowPlayingFrame *FQueueView = nullptr;
+  std::shared_ptr<class IActionSubView> FQueueCommands;
   TLumoraPlaceholderSubView *FPlayerPanel = nullptr;
 
   QWidget *FClientContainerPanel = nullptr;
