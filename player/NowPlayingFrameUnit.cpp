@@ -367,6 +367,7 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(), &TNowPlayingFrame::RefreshActionExecute);
   addAction(QStringLiteral("SelectUnavailableAction"), QStringLiteral("Select unavailable Files"), QKeySequence(),
             &TNowPlayingFrame::SelectUnavailableActionExecute);
+  createCommands();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNowPlayingFrame::UpdateActionStates);
@@ -727,7 +728,13 @@ void TNowPlayingFrame::EnqueuePlaylistFile(const QString &FileName, int Index)
     list = std::make_unique<TM3UClass>();
   else
     return;
-  list->LoadFromFile(FileName);
+  try {
+    list->LoadFromFile(FileName);
+  } catch (const std::exception &Error) {
+    LogMessage(QString::fromUtf8(Error.what()), llWarning);
+    inform(QString::fromUtf8(Error.what()));
+    return;
+  }
   for (int i = 0; i < list->GetCount(); ++i) {
     const QString entry = list->GetFileName(i);
     if (isStreamLine(entry))

@@ -20,6 +20,7 @@ class QAction;
 class TNowPlayingList;
 class TPLSDataModule;
 class TPLSEntryItem;
+class TPlaylistIOClass;
 class TVXADragVirtualStringTree;
 class TNowPlayingDropServices;
 
@@ -110,6 +111,20 @@ public:
     std::function<int()> ActiveBrowserSubView;
     // Browser (false) or application (true) events; the default notifies the event managers.
     std::function<void(bool Application, int Code, const QVariant &Value)> Notify;
+    // Whether the user may write tags, the collection or files now (party mode asks first).
+    std::function<bool()> WriteAllowed;
+    // An information message, and a Yes/No question (true for Yes); the defaults are dialogs.
+    std::function<void(const QString &Text)> Inform;
+    std::function<bool(const QString &Question)> Ask;
+    // "Create new Playlist" on a proposed name and comment; false when cancelled.
+    std::function<bool(QString &Name, QString &Comment)> EditNewPlaylist;
+    // The export file and its format (1 M3U, 2 PLS) with the extended and relative switches;
+    // false when cancelled.
+    std::function<bool(QString &FileName, int &Format, bool &Extended, bool &Relative)> ChooseExportFile;
+    // The album summaries of these files' albums after their rating changed.
+    std::function<void(const QStringList &Files)> UpdateAlbumSummaries;
+    // Opens an existing folder in the desktop's file manager.
+    std::function<void(const QString &Folder)> OpenFolder;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -158,6 +173,22 @@ public:
   void RefreshActionExecute();
   void SelectUnavailableActionExecute();
 
+  // ---- The commands on the selected rows
+  static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
+  // Whether a selection command may go on; selects all when allowed or when the user agrees.
+  bool EnsureSelection();
+  // A rating byte for the selected rows' entries and files.
+  void SetRatingOfSelection(quint8 Rating);
+  // Index 0 No Rating .. 10 Awesome.
+  void SetRatingByIndex(int Index);
+  void CreatePlaylistActionExecute();
+  void SavePlaylistActionExecute();
+  void ExportPlaylistActionExecute();
+  void ExploreSourceFolderActionExecute();
+  // The selected rows in visual order into a playlist writer, titled by the template.
+  void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
+  static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
+
   // Drops of the program's own track rows: whether the shown sub-view lets them in, and the drop
   // at a row (-1 appends).
   bool AcceptsTrackListDrop() const;
@@ -184,6 +215,8 @@ private:
   void saveColumns() const;
   void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
+  void createCommands();
+  void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
   TPLSDataModule &FModule;

@@ -1,6 +1,7 @@
 #include "shell/LumoraMainFormUnit.h"
 
 #include "player/NowPlayingFrameUnit.h"
+#include "core/IntegerListUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
@@ -762,6 +763,14 @@ void TLumoraMainForm::createQueueView()
     return;
   TNowPlayingFrame::THooks hooks;
   hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.WriteAllowed = hooks.PlayAllowed;
+  hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
+    TIntegerList albums;
+    for (const QString &file : Files)
+      if (const int album = FDataModules->Collection().GetAlbumIdByFileName(file); album != -1 && albums.IndexOf(album) < 0)
+        albums.Add(album);
+    TBatchTagActions::UpdateAlbumSummaries(albums);
+  };
   hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
   hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };

@@ -14,7 +14,9 @@
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QHeaderView>
 
 namespace {
@@ -293,6 +295,149 @@ TEST_F(NowPlayingFrameTest, PlayStartsAvailableEntriesAndNamesRefusedFormats)
   Frame->PlayItemAt(0);
   EXPECT_EQ(Messages, QStringList({TNowPlayingFrame::kUnsupportedFormat}));
   EXPECT_EQ(Player.Calls.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class NowPlayingCommandsTest : public NowPlayingFrameTest
+{
+protected:
+  void SetUp() override
+  {
+    NowPlayingFrameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TNowPlayingFrame::THooks hooks;
+    hooks.Inform = [this](const QString &Text) { Messages << "info " + Text; };
+    hooks.Ask = [this](const QString &Text) {
+      Messages << "ask " + Text;
+      return Answer;
+    };
+    hooks.WriteAllowed = [this] { return WriteAllowed; };
+    hooks.EditNewPlaylist = [this](QString &Name, QString &Comment) {
+      Messages << "playlist " + Name + " / " + Comment;
+      return true;
+    };
+    hooks.ChooseExportFile = [this](QString &FileName, int &Format, bool &Extended, bool &Relative) {
+      FileName = ExportFile;
+      Format = 1;
+      Extended = true;
+      Relative = false;
+      return true;
+    };
+    hooks.UpdateAlbumSummaries = [this](const QStringList &Files) { Summaries << Files; };
+    hooks.OpenFolder = [this](const QString &Folder) { Messages << "open " + Folder; };
+    hooks.Notify = [this](bool Application, int Code, const QVariant &Value) {
+      Events << QStringLiteral("%1%2 %3").arg(Application ? "app " : "").arg(Code).arg(Value.toString());
+    };
+    Frame.reset(new TNowPlayingFrame(*Plays, hooks));
+    TRegLumora settings;
+    settings.SetAutoSelectItems(false);
+  }
+
+  bool Answer = false;
+  bool WriteAllowed = true;
+  QString ExportFile;
+  QStringList Summaries;
+};
+
+TEST_F(NowPlayingCommandsTest, SelectionCommandsAskForRowsFirst)
+{
+  EXPECT_FALSE(Frame->EnsureSelection());
+  EXPECT_EQ(Messages, QStringList({"info No files available"}));
+  FillQueue(3);
+  Messages.clear();
+  EXPECT_FALSE(Frame->EnsureSelection());
+  Answer = true;
+  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_EQ(Messages, QStringList({"ask No files selected, select all?", "ask No files selected, select all?"}));
+  EXPECT_EQ(Frame->GetSelectedFileNames().size(), 3);
+  Select({});
+  Messages.clear();
+  TRegLumora().SetAutoSelectItems(true);
+  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(NowPlayingCommandsTest, RatingsGoIntoTheFilesAndEntriesOfTheSelection)
+{
+  LUMORA_REQUIRE_CORPUS();
+  QStringList files;
+  for (const char *name : {"one.mp3", "two.mp3"}) {
+    files << File(QString::fromLatin1(name));
+    QDir().mkpath(QFileInfo(files.last()).path());
+    ASSERT_TRUE(QFile::copy(lumora::test::CorpusDir() + "/tinytag/cbr.mp3", files.last()));
+    Queue().AddEntry(-1, files.last(), 10, "A", name, 0, 0, QString(), QString());
+  }
+  Queue().AddEntry(-1, File("missing.mp3"), 10, "A", "missing", 0, 0, QString(), QString());
+  Frame->Rebuild();
+
+  WriteAllowed = false;
+  Select({0, 1});
+  Frame->FindAction("Rating8Action")->trigger();
+  EXPECT_EQ(Queue().GetEntry(0).Rating, 0);
+
+  WriteAllowed = true;
+  Select({0, 1, 2});
+  Frame->FindAction("Rating8Action")->trigger();
+  EXPECT_EQ(Queue().GetEntry(0).Rating, 204);
+  EXPECT_EQ(Queue().GetEntry(1).Rating, 204);
+  EXPECT_EQ(Queue().GetEntry(2).Rating, 0);
+  EXPECT_EQ(Summaries, files);
+  for (const QString &file : files) {
+    QByteArray out;
+    ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
+                                       {"-c", "import sys, mutagen.id3 as i; print(max(f.rating for f in i.ID3(sys.argv[1]).getall('POPM')))", file},
+                                       &out),
+              0);
+    EXPECT_EQ(out.trimmed(), "204") << file.toStdString();
+  }
+}
+
+TEST_F(NowPlayingCommandsTest, PlaylistsAndPlaylistFilesTakeTheSelectionInTheRowsOrder)
+{
+  FillQueue(4);
+  Queue().GetEntry(2).SetArtist(QString());
+  Select({1, 2, 3});
+  const QString name = "Playlist created on " + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  Plays->CreatePlaylist(name, QString(), -1, QString());
+  Plays->CreatePlaylist(name + " (1)", QString(), -1, QString());
+  Frame->FindAction("CreatePlaylistAction")->trigger();
+  EXPECT_EQ(Messages, QStringList({"playlist " + name + " (2) / Created From Active Playlist"}));
+  const QString id = Value("SELECT Playlist_ID FROM tblPlaylists WHERE Name = ?", {name + " (2)"}).toString();
+  EXPECT_FALSE(id.isEmpty());
+  EXPECT_TRUE(Events.contains("app 47 " + id));
+
+  // Exported in the rows' order, numbered from 1.
+  Frame->Tree()->selectionModel()->clearSelection();
+  Select({3, 0, 2});
+  ExportFile = Folder + "/out.m3u";
+  Frame->FindAction("ExportPlaylistAction")->trigger();
+  const QString text = QString::fromUtf8(lumora::test::ReadFile(ExportFile));
+  EXPECT_TRUE(text.contains("#EXTINF:61,1 - A - t0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("#EXTINF:61,2 -  t2")) << text.toStdString();
+  EXPECT_TRUE(text.contains("#EXTINF:61,3 - A - t3")) << text.toStdString();
+  EXPECT_LT(text.indexOf("t0.mp3"), text.indexOf("t3.mp3"));
+
+  WriteAllowed = false;
+  QFile::remove(ExportFile);
+  Frame->FindAction("ExportPlaylistAction")->trigger();
+  EXPECT_FALSE(QFile::exists(ExportFile));
+}
+
+TEST_F(NowPlayingCommandsTest, TheSourceFolderOpensOnlyWhenItIsThere)
+{
+  FillQueue(1);
+  Queue().AddEntry(-1, Folder + "/gone/x.mp3", 1, "A", "x", 0, 0, QString(), QString());
+  Frame->Rebuild();
+  Select({1});
+  Frame->FindAction("ExploreSourceFolderAction")->trigger();
+  Select({0});
+  Frame->FindAction("ExploreSourceFolderAction")->trigger();
+  EXPECT_EQ(Messages, QStringList({"info Source folder not available.\rFolder: " + Folder + "/gone",
+                                   "open " + Folder + "/music"}));
 }
 
 } // namespace
