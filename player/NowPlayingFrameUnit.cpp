@@ -1,6 +1,7 @@
 #include "player/NowPlayingFrameUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/IntegerListUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -367,6 +369,12 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(), &TNowPlayingFrame::RefreshActionExecute);
   addAction(QStringLiteral("SelectUnavailableAction"), QStringLiteral("Select unavailable Files"), QKeySequence(),
             &TNowPlayingFrame::SelectUnavailableActionExecute);
+  addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Enqueue Files..."), QKeySequence(Qt::Key_L),
+            &TNowPlayingFrame::AddFilesActionExecute);
+  addAction(QStringLiteral("AddDirectoryAction"), QStringLiteral("Enqueue Folders..."), QKeySequence(),
+            &TNowPlayingFrame::AddDirectoryActionExecute);
+  addAction(QStringLiteral("AddDBFilesAction"), QStringLiteral("Enqueue files from Database..."), QKeySequence(),
+            &TNowPlayingFrame::AddDBFilesActionExecute);
   createCommands();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
@@ -680,6 +688,34 @@ void TNowPlayingFrame::SelectUnavailableActionExecute()
 }
 
 // ---- enqueueing
+
+void TNowPlayingFrame::AddFilesActionExecute()
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  const QString masks = (session ? session->GetSupportedFileMask() : QString()) + QStringLiteral(";*.M3U;*.PLS");
+  QString patterns = masks;
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  const QString filter = QStringLiteral("Supported files (%1)").arg(patterns.simplified());
+  EnqueueFiles(FHooks.ChooseFiles ? FHooks.ChooseFiles(filter)
+                                  : QFileDialog::getOpenFileNames(this, QStringLiteral("Enqueue Files"), QString(), filter));
+}
+
+void TNowPlayingFrame::AddDirectoryActionExecute()
+{
+  const QString folder = FHooks.ChooseFolder ? FHooks.ChooseFolder()
+                                             : QFileDialog::getExistingDirectory(this, QStringLiteral("Enqueue Folders"));
+  if (!folder.isEmpty())
+    EnqueueFolderAndPlay(folder, false);
+}
+
+void TNowPlayingFrame::AddDBFilesActionExecute()
+{
+  TIntegerList ids;
+  if (!FHooks.SelectTracks || !FHooks.SelectTracks(ids) || ids.GetCount() == 0)
+    return;
+  FModule.InsertTracks(ids, -1);
+  Rebuild();
+}
 
 void TNowPlayingFrame::enqueueOne(const QString &FileName, int Index)
 {

@@ -125,6 +125,11 @@ public:
     std::function<void(const QStringList &Files)> UpdateAlbumSummaries;
     // Opens an existing folder in the desktop's file manager.
     std::function<void(const QString &Folder)> OpenFolder;
+    // "Select Track" on the collection: the chosen track ids; false when cancelled.
+    std::function<bool(class TIntegerList &DetailIds)> SelectTracks;
+    // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled).
+    std::function<QStringList(const QString &Filter)> ChooseFiles;
+    std::function<QString()> ChooseFolder;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -172,6 +177,9 @@ public:
   void RandomizeActionExecute();
   void RefreshActionExecute();
   void SelectUnavailableActionExecute();
+  void AddFilesActionExecute();
+  void AddDirectoryActionExecute();
+  void AddDBFilesActionExecute();
 
   // ---- The commands on the selected rows
   static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");

@@ -2,6 +2,7 @@
 
 #include "player/NowPlayingFrameUnit.h"
 #include "core/IntegerListUnit.h"
+#include "management/SelectDBTrackFormUnit.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
@@ -764,6 +765,9 @@ void TLumoraMainForm::createQueueView()
   TNowPlayingFrame::THooks hooks;
   hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.WriteAllowed = hooks.PlayAllowed;
+  hooks.SelectTracks = [this](TIntegerList &Ids) {
+    return TSelectDBTrackForm::Execute(FDataModules->Collection().DBEConnection(), Ids, this);
+  };
   hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
     TIntegerList albums;
     for (const QString &file : Files)

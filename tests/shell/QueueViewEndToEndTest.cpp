@@ -7,7 +7,10 @@
 #include "PlayerTestSupport.h"
 #include "WavPlayerFactory.h"
 
+#include "core/IntegerListUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "management/SelectDBTrackFormUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
@@ -17,6 +20,8 @@
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTableView>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -67,12 +72,34 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(player->GetFileName(), files[1]);
       EXPECT_TRUE(view->Rows()->IsCurrentRow(1));
 
+      // Past its half the play is in the collection.
+      const QString id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '02.mp3'");
+      const QString counter = "SELECT PlayCounter FROM tblDetail WHERE detail_id = " + id;
+      const int before = Sqlite(collection, counter).toInt();
+      clock.Advance(2500);
+      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory WHERE detail_id = " + id) == "1"; }));
+      EXPECT_EQ(Sqlite(collection, counter).toInt(), before + 1);
+
       view->Tree()->selectionModel()->select(view->Rows()->index(2, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       view->FindAction(QStringLiteral("RemoveSelectedAction"))->trigger();
       EXPECT_EQ(view->EntryCount(), 2);
       EXPECT_EQ(queue.GetCurrentIndex(), 1);
       Form.grab().save(BinaryDir() + "/queue-view-main-window.png");
+
+      // "Select Track" finds the collection's tracks by a part of their texts.
+      TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
+      EXPECT_EQ(select.Tracks()->rowCount(), 3);
+      select.SearchEdit()->setText("sou");
+      ASSERT_EQ(select.Tracks()->rowCount(), 1);
+      select.TrackList()->selectRow(0);
+      TIntegerList chosen;
+      select.GetSelectedIds(chosen);
+      ASSERT_EQ(chosen.GetCount(), 1);
+      EXPECT_EQ(QString::number(chosen.Get(0)), id);
+      select.SearchEdit()->setText("");
+      select.show();
+      select.grab().save(BinaryDir() + "/queue-view-select-track.png");
       EXPECT_TRUE(Form.close());
     },
     WavPlayerFactory(clock, wav));
