@@ -3,6 +3,7 @@
 
 #include "player/NowPlayingFrameUnit.h"
 
+#include "core/L2DataTypesUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -69,13 +70,32 @@ void TNowPlayingFrame::createCommands()
   } commands[] = {{"CreatePlaylistAction", "Create Playlist", &TNowPlayingFrame::CreatePlaylistActionExecute},
                   {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingFrame::SavePlaylistActionExecute},
                   {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingFrame::ExportPlaylistActionExecute},
-                  {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute}};
+                  {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute},
+                  {"BrowseMIBArtistAction", "Browse Artist in Music Information Browser",
+                   &TNowPlayingFrame::BrowseMIBArtistActionExecute},
+                  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser",
+                   &TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute}};
   for (const auto &command : commands) {
     auto *action = new QAction(QString::fromLatin1(command.Caption), this);
     action->setObjectName(QString::fromLatin1(command.Name));
     connect(action, &QAction::triggered, this, command.Slot);
     FTree->addAction(action);
   }
+  auto *library = new QMenu(QStringLiteral("Browse in Music Library"), this);
+  const struct
+  {
+    const char *Name, *Caption;
+    int Kind;
+  } browse[] = {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
+                {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
+                {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
+                {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}};
+  for (const auto &item : browse) {
+    QAction *action = library->addAction(QString::fromLatin1(item.Caption));
+    action->setObjectName(QString::fromLatin1(item.Name));
+    connect(action, &QAction::triggered, this, [this, kind = item.Kind] { BrowseInMusicLibrary(kind); });
+  }
+  FTree->addAction(library->menuAction());
 }
 
 bool TNowPlayingFrame::EnsureSelection()
@@ -237,4 +257,55 @@ void TNowPlayingFrame::ExploreSourceFolderActionExecute()
     FHooks.OpenFolder(folder);
   else
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry)
+    return;
+  QString value;
+  switch (Kind) {
+  case 70:
+    value = entry->Artist;
+    break;
+  case 71:
+    value = entry->Album;
+    break;
+  case 73:
+    value = entry->Genre;
+    break;
+  case 69:
+    if (!TNowPlayingList::IsStreamAddress(entry->FileName))
+      value = QFileInfo(entry->FileName).absolutePath() + QLatin1Char('/');
+    break;
+  default:
+    return;
+  }
+  if (value.isEmpty())
+    return;
+  TMusicLibraryFinder finder(Kind, value);
+  notify(true, 16, -1);
+  notify(false, 87, -1, &finder);
+}
+
+void TNowPlayingFrame::BrowseMIBArtistActionExecute()
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry || entry->Artist.isEmpty())
+    return;
+  notify(false, 100, -1);
+  notify(false, 166, entry->Artist);
+}
+
+void TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute()
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry || entry->Artist.isEmpty())
+    return;
+  notify(true, 15, -1);
+  notify(false, 125, entry->Artist);
 }

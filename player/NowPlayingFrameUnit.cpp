@@ -417,16 +417,16 @@ QAction *TNowPlayingFrame::FindAction(const QString &Name) const { return findCh
 
 int TNowPlayingFrame::EntryCount() const { return FRows->rowCount(); }
 
-void TNowPlayingFrame::notify(bool Application, int Code, const QVariant &Value)
+void TNowPlayingFrame::notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   if (FHooks.Notify) {
-    FHooks.Notify(Application, Code, Value);
+    FHooks.Notify(Application, Code, Value, Sender);
     return;
   }
   if (Application)
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(quint8(Code), Value, nullptr);
+    NotifyLumoraEvent<TLumoraApplicationEventManager>(quint8(Code), Value, Sender);
   else
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), Value, nullptr);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(quint8(Code), Value, Sender);
 }
 
 void TNowPlayingFrame::loadColumns()

@@ -110,7 +110,7 @@ public:
     // The shown browser sub-view (1 album browser .. 4 playlists, 6 artist browser, -1 none).
     std::function<int()> ActiveBrowserSubView;
     // Browser (false) or application (true) events; the default notifies the event managers.
-    std::function<void(bool Application, int Code, const QVariant &Value)> Notify;
+    std::function<void(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)> Notify;
     // Whether the user may write tags, the collection or files now (party mode asks first).
     std::function<bool()> WriteAllowed;
     // An information message, and a Yes/No question (true for Yes); the defaults are dialogs.
@@ -193,6 +193,10 @@ public:
   void SavePlaylistActionExecute();
   void ExportPlaylistActionExecute();
   void ExploreSourceFolderActionExecute();
+  // The music library shows the focused row's artist (70), folder (69), album (71) or genre (73).
+  void BrowseInMusicLibrary(int Kind);
+  void BrowseMIBArtistActionExecute();
+  void BrowseArtistInArtistBrowserActionExecute();
   // The selected rows in visual order into a playlist writer, titled by the template.
   void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
   static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
@@ -215,7 +219,7 @@ public:
 
 private:
   QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key, void (TNowPlayingFrame::*Slot)());
-  void notify(bool Application, int Code, const QVariant &Value);
+  void notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender = nullptr);
   void enqueueOne(const QString &FileName, int Index);
   QList<int> selectedRows() const;
   void selectRows(const QStringList &EntryIds);

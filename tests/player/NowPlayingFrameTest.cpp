@@ -5,6 +5,7 @@
 #include "DataModuleFixture.h"
 #include "PlayQueueTestSupport.h"
 
+#include "core/L2DataTypesUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -39,7 +40,7 @@ protected:
     frameHooks.ShowMessage = [this](const QString &Text) { Messages << Text; };
     frameHooks.ActiveBrowserSubView = [this] { return SubView; };
     frameHooks.BrowserContainer = [this]() -> const IQueueRowSource * { return &TrackRows; };
-    frameHooks.Notify = [this](bool Application, int Code, const QVariant &) {
+    frameHooks.Notify = [this](bool Application, int Code, const QVariant &, TLumoraEventObject *) {
       Events << QStringLiteral("%1%2").arg(Application ? "app " : "").arg(Code);
     };
     Frame.reset(new TNowPlayingFrame(*Plays, frameHooks));
@@ -329,8 +330,10 @@ protected:
     };
     hooks.UpdateAlbumSummaries = [this](const QStringList &Files) { Summaries << Files; };
     hooks.OpenFolder = [this](const QString &Folder) { Messages << "open " + Folder; };
-    hooks.Notify = [this](bool Application, int Code, const QVariant &Value) {
+    hooks.Notify = [this](bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender) {
       Events << QStringLiteral("%1%2 %3").arg(Application ? "app " : "").arg(Code).arg(Value.toString());
+      if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+        Events << QStringLiteral("finder %1 %2").arg(finder->Kind).arg(finder->Value);
     };
     Frame.reset(new TNowPlayingFrame(*Plays, hooks));
     TRegLumora settings;
@@ -438,6 +441,28 @@ TEST_F(NowPlayingCommandsTest, TheSourceFolderOpensOnlyWhenItIsThere)
   Frame->FindAction("ExploreSourceFolderAction")->trigger();
   EXPECT_EQ(Messages, QStringList({"info Source folder not available.\rFolder: " + Folder + "/gone",
                                    "open " + Folder + "/music"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
+{
+  FillQueue(2);
+  Queue().GetEntry(1).SetAlbum("Tides");
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
+  const std::pair<const char *, QStringList> cases[] = {
+    {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
+    {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
+    {"BrowseGenreInMLAction", {}}, // the entry has no genre
+    {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
+    {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
+  for (const auto &[action, expected] : cases) {
+    Events.clear();
+    Frame->FindAction(action)->trigger();
+    EXPECT_EQ(Events, expected) << action;
+  }
 }
 
 } // namespace
