@@ -1,9 +1,11 @@
 #include "player/DesktopAlertUnit.h"
 
+#include "audiofile/AbstractPlayerUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -14,6 +16,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -28,6 +32,12 @@ int sessionOpacity()
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
   return session && session->DesktopAlertTransparency() > 0 ? session->DesktopAlertTransparency() : 179;
+}
+
+QPointer<TNowPlayingToasterForm> &shownAlert()
+{
+  static QPointer<TNowPlayingToasterForm> alert;
+  return alert;
 }
 
 int sessionSeconds()
@@ -423,4 +433,50 @@ bool TDesktopAlertForm::Execute(QWidget *Parent)
     return false;
   form.Save();
   return true;
+}
+
+// ============================================================================ the shown alert
+
+TNowPlayingToasterForm *ShownDesktopAlert() { return shownAlert().data(); }
+
+void ShowDesktopAlert(TNowPlayingToasterForm *Alert)
+{
+  if (TNowPlayingToasterForm *old = shownAlert().data(); old && old != Alert) {
+    old->CloseAtOnce = true;
+    old->close();
+    old->deleteLater();
+  }
+  shownAlert() = Alert;
+  if (Alert) {
+    Alert->setAttribute(Qt::WA_DeleteOnClose);
+    Alert->show();
+  }
+}
+
+void ShowNowPlayingDesktopAlert(bool FromTray)
+{
+  TRegLumora settings;
+  if (!FromTray && !settings.GetShowPlayerHintWindow())
+    return;
+  const TPlayerGuardView *player = GetCurrentPlayer();
+  const QString file = player ? player->GetFileName() : QString();
+  if (file.isEmpty() || TVXAClassHelper::IsStreamURL(file))
+    return;
+  if (!FromTray && settings.GetDesktopAlertsWhenInactive() && QApplication::activeWindow() &&
+      !QApplication::activeWindow()->isMinimized())
+    return;
+  const TNowPlayingData data = GetNowPlayingMetaDataManager().Data();
+  TAlertTrack track;
+  track.Artist = data.Artist;
+  track.Title = data.Title;
+  track.Album = data.Album;
+  if (data.TrackNumber > 0)
+    track.TrackText = data.TotalTracks > 0 ? QStringLiteral("%1/%2").arg(data.TrackNumber).arg(data.TotalTracks)
+                                           : QString::number(data.TrackNumber);
+  track.LengthText = TVXAClassHelper::FormatDuration(false, data.Length);
+  track.Year = data.ReleaseYear;
+  track.Genre = data.Genre;
+  track.ReleaseType = data.ReleaseType;
+  track.Rating = data.Rating;
+  ShowDesktopAlert(new TNowPlayingToasterForm(track));
 }

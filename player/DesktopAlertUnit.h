@@ -148,3 +148,11 @@ private:
   bool FTransparencyMoved = false;
   TNowPlayingToasterForm *FPreview = nullptr;
 };
+
+// The one alert on the screen (nullptr when none): a new one replaces it at once.
+TNowPlayingToasterForm *ShownDesktopAlert();
+void ShowDesktopAlert(TNowPlayingToasterForm *Alert);
+// "Show Now Playing Desktop Alert": the playing track, unless it is a stream or nothing plays;
+// unless asked from the tray, only with "Show Player Hint Window" on and, with "Desktop Alerts When
+// Inactive", only while the program is not the active application.
+void ShowNowPlayingDesktopAlert(bool FromTray);

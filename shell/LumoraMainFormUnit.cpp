@@ -1,5 +1,6 @@
 #include "shell/LumoraMainFormUnit.h"
 
+#include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "core/IntegerListUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
@@ -141,6 +142,7 @@ enum : quint8 {
   evLongOperationProgress = 35,
   evProgressFormDeactivated = 70,
   evTrackChange = 37,
+  evShowNowPlayingAlert = 43, // the playing track or cue point changed
 };
 
 enum : int {
@@ -1039,6 +1041,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evShowMusicLibrary: showNavigationView(2); break;
   case evShowPlaylists: showNavigationView(4); break;
   case evShowInformationBrowser: showNavigationView(5); break;
+  case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
   case evEnterPlayerMode: EnterPlayerMode(); break;
   case evLeavePlayerMode: LeavePlayerMode(); break;
   case evPlayerShown:

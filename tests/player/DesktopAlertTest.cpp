@@ -1,11 +1,13 @@
 // The desktop alert without a screen: its image, its fades driven tick by tick, its window's
 // closing, and the settings dialog.
 
+#include "audiofile/AbstractPlayerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "TestEnvironment.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,47 @@ TEST(DesktopAlert, TheSettingsDialogStoresOnlyWhatWasMoved)
   ASSERT_TRUE(form.PreviewAlert());
   EXPECT_TRUE(form.PreviewAlert()->isVisible());
   form.grab().save(lumora::test::BinaryDir() + "/desktop-alert-settings.png");
+}
+
+} // namespace
+
+namespace {
+
+class TAlertPlayer : public TPlayerGuardView
+{
+public:
+  TAlertPlayer() { InstallCurrentPlayer(this); }
+  ~TAlertPlayer() override { InstallCurrentPlayer(nullptr); }
+  QString GetFileName() const override { return File; }
+  bool IsPlaying() const override { return !File.isEmpty(); }
+  void Stop() override {}
+  void SuspendPlayback() override {}
+  void ResumePlayback(bool, const QString &) override {}
+  bool IsSuspended() const override { return false; }
+  QString File;
+};
+
+TEST(DesktopAlert, ThePlayingTrackIsShownInOneAlertAndStreamsInNone)
+{
+  TAlertPlayer player;
+  TRegLumora().SetShowPlayerHintWindow(true);
+  TRegLumora().SetDesktopAlertsWhenInactive(false);
+  player.File = "http://radio.example/live";
+  ShowNowPlayingDesktopAlert(false);
+  EXPECT_FALSE(ShownDesktopAlert());
+  player.File = "/music/a.mp3";
+  ShowNowPlayingDesktopAlert(false);
+  QPointer<TNowPlayingToasterForm> first = ShownDesktopAlert();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isVisible());
+  ShowNowPlayingDesktopAlert(true);
+  ASSERT_TRUE(ShownDesktopAlert());
+  EXPECT_NE(ShownDesktopAlert(), first.data());
+  EXPECT_TRUE(!first || !first->isVisible());
+  TRegLumora().SetShowPlayerHintWindow(false);
+  ShowDesktopAlert(nullptr);
+  ShowNowPlayingDesktopAlert(false);
+  EXPECT_FALSE(ShownDesktopAlert());
 }
 
 } // namespace
