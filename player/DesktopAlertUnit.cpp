@@ -1,6 +1,7 @@
 #include "player/DesktopAlertUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -448,6 +449,9 @@ void ShowDesktopAlert(TNowPlayingToasterForm *Alert)
   }
   shownAlert() = Alert;
   if (Alert) {
+    // Owned by the main window, so that it goes with it; still a window of its own.
+    if (TL2Global *global = L2Global(); global && qobject_cast<QWidget *>(global->GetMainForm()))
+      Alert->setParent(qobject_cast<QWidget *>(global->GetMainForm()), Alert->windowFlags());
     Alert->setAttribute(Qt::WA_DeleteOnClose);
     Alert->show();
   }
@@ -474,7 +478,7 @@ void ShowNowPlayingDesktopAlert(bool FromTray)
     track.TrackText = data.TotalTracks > 0 ? QStringLiteral("%1/%2").arg(data.TrackNumber).arg(data.TotalTracks)
                                            : QString::number(data.TrackNumber);
   track.LengthText = TVXAClassHelper::FormatDuration(false, data.Length);
-  track.Year = data.ReleaseYear;
+  track.Year = data.ReleaseYear > 0 ? data.ReleaseYear : data.RecordingYear;
   track.Genre = data.Genre;
   track.ReleaseType = data.ReleaseType;
   track.Rating = data.Rating;

@@ -11,7 +11,10 @@
 #include "core/RegLumoraUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "player/BassPlayerUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -79,6 +82,14 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       clock.Advance(2500);
       EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory WHERE detail_id = " + id) == "1"; }));
       EXPECT_EQ(Sqlite(collection, counter).toInt(), before + 1);
+
+      // The track change's desktop alert shows what plays.
+      TRegLumora().SetDesktopAlertsWhenInactive(false);
+      ASSERT_TRUE(WaitUntil([&] { return GetNowPlayingMetaDataManager().Data().FileName == files[1]; }));
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(43, -1, nullptr);
+      ASSERT_TRUE(ShownDesktopAlert());
+      EXPECT_TRUE(ShownDesktopAlert()->isVisible());
+      ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
 
       view->Tree()->selectionModel()->select(view->Rows()->index(2, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
