@@ -11,6 +11,10 @@
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QCloseEvent>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -39,6 +43,12 @@ QPointer<TNowPlayingToasterForm> &shownAlert()
 {
   static QPointer<TNowPlayingToasterForm> alert;
   return alert;
+}
+
+int &notificationMode()
+{
+  static int mode = -1;
+  return mode;
 }
 
 int sessionSeconds()
@@ -262,6 +272,8 @@ TNowPlayingToasterForm::TNowPlayingToasterForm(const TAlertTrack &Track, int Opa
 {
   setObjectName(QStringLiteral("NowPlayingToasterForm"));
   FBitmap = RenderAlertBitmap(AlertBackground(false), false, QString(), QString(), Track);
+  Summary = Track.Title;
+  Body = Track.Artist.isEmpty() || Track.Album.isEmpty() ? Track.Artist + Track.Album : Track.Artist + QStringLiteral(" - ") + Track.Album;
   setUp(Opacity, Seconds);
 }
 
@@ -270,6 +282,8 @@ TNowPlayingToasterForm::TNowPlayingToasterForm(const QString &Title, const QStri
 {
   setObjectName(QStringLiteral("NowPlayingToasterForm"));
   FBitmap = RenderAlertBitmap(AlertBackground(true), true, Title, Message);
+  Summary = Title;
+  Body = QString(Message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   setUp(Opacity, Seconds);
 }
 
@@ -447,6 +461,12 @@ void ShowDesktopAlert(TNowPlayingToasterForm *Alert)
     old->close();
     old->deleteLater();
   }
+  if (Alert && DesktopAlertsThroughNotifications()) {
+    SendAlertNotification(*Alert);
+    delete Alert;
+    shownAlert() = nullptr;
+    return;
+  }
   shownAlert() = Alert;
   if (Alert) {
     // Owned by the main window, so that it goes with it; still a window of its own.
@@ -483,4 +503,36 @@ void ShowNowPlayingDesktopAlert(bool FromTray)
   track.ReleaseType = data.ReleaseType;
   track.Rating = data.Rating;
   ShowDesktopAlert(new TNowPlayingToasterForm(track));
+}
+
+// ============================================================================ notifications
+
+bool DesktopAlertsThroughNotifications()
+{
+  if (notificationMode() >= 0)
+    return notificationMode() == 1;
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void ForceDesktopAlertNotifications(int Mode) { notificationMode() = Mode; }
+
+void SendAlertNotification(const TNowPlayingToasterForm &Alert, const QImage &Cover)
+{
+  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+  QVariantMap hints;
+  if (!Cover.isNull()) {
+    const QImage image = Cover.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument data;
+    data.beginStructure();
+    data << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
+         << QByteArray(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
+    data.endStructure();
+    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(data));
+  }
+  const int timeout = Alert.LayeredForm()->DisplayTimer().interval();
+  call << QStringLiteral("Lumora") << 0u << QString() << Alert.Summary << Alert.Body << QStringList() << hints << timeout;
+  // Not waited for: the desktop answers when it can, and a missing service only costs the alert.
+  QDBusConnection::sessionBus().asyncCall(call);
 }

@@ -99,6 +99,8 @@ public:
   TNowPlayingToasterForm(const QString &Title, const QString &Message, int Opacity = -1, int Seconds = -1);
 
   TLayeredForm *LayeredForm() const { return FLayered; }
+  // What a desktop notification shows in its place.
+  QString Summary, Body;
   const QImage &Bitmap() const { return FBitmap; }
   bool CloseAtOnce = false;
   // Where it goes on a screen of that work area.
@@ -156,3 +158,10 @@ void ShowDesktopAlert(TNowPlayingToasterForm *Alert);
 // unless asked from the tray, only with "Show Player Hint Window" on and, with "Desktop Alerts When
 // Inactive", only while the program is not the active application.
 void ShowNowPlayingDesktopAlert(bool FromTray);
+
+// Where a window cannot place itself (Wayland), the desktop's notification service
+// (org.freedesktop.Notifications) shows the alerts instead: the summary, the text, the cover as
+// image data and the display time as timeout. Forced on or off for tests; by the platform otherwise.
+bool DesktopAlertsThroughNotifications();
+void ForceDesktopAlertNotifications(int Mode); // -1 by the platform, 0 windows, 1 notifications
+void SendAlertNotification(const TNowPlayingToasterForm &Alert, const QImage &Cover = QImage());

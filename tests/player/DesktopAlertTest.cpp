@@ -6,7 +6,12 @@
 #include "player/DesktopAlertUnit.h"
 #include "TestEnvironment.h"
 
+#include "PrivateSessionBusProcess.h"
+
+#include <QDBusConnection>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSlider>
 
@@ -177,3 +182,47 @@ TEST(DesktopAlert, ThePlayingTrackIsShownInOneAlertAndStreamsInNone)
 }
 
 } // namespace
+
+namespace {
+
+class TFakeNotifications : public QObject
+{
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+  QStringList Received;
+
+public slots:
+  uint Notify(const QString &, uint, const QString &, const QString &Summary, const QString &Body, const QStringList &,
+              const QVariantMap &, int Timeout)
+  {
+    Received << Summary << Body << QString::number(Timeout);
+    return 1;
+  }
+};
+
+TEST(DesktopAlert, WhereWindowsCannotPlaceThemselvesTheDesktopShowsTheAlert)
+{
+  lumora::test::TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  QDBusConnection server = QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "alert-notifications");
+  TFakeNotifications notifications;
+  ASSERT_TRUE(server.registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(server.registerService("org.freedesktop.Notifications"));
+  ForceDesktopAlertNotifications(1);
+  ShowDesktopAlert(new TNowPlayingToasterForm("Example Title Text", "Line one\rLine two", 179, 4));
+  EXPECT_FALSE(ShownDesktopAlert());
+  QElapsedTimer waited;
+  waited.start();
+  while (notifications.Received.isEmpty() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ForceDesktopAlertNotifications(-1);
+  EXPECT_EQ(notifications.Received, QStringList({"Example Title Text", "Line one\nLine two", "4000"}));
+  server.unregisterService("org.freedesktop.Notifications");
+  QDBusConnection::disconnectFromBus("alert-notifications");
+}
+
+} // namespace
+
+#include "DesktopAlertTest.moc"
