@@ -811,16 +811,17 @@ bool TNowPlayingFrame::AcceptsTrackListDrop() const
 
 int TNowPlayingFrame::DropTrackListRows(int Row)
 {
-  int start = -1;
+  const int before = FQueue.GetCount();
   if (AcceptsTrackListDrop()) {
     const IQueueRowSource &container = *FHooks.BrowserContainer();
-    start = Row >= 0 && Row < FRows->rowCount()
-              ? FModule.InsertContainerSelection(container, FRows->Row(Row).Index, false)
-              : FModule.EnqueueContainerFiles(container, true, false, nullptr);
+    if (Row >= 0 && Row < FRows->rowCount())
+      FModule.InsertContainerSelection(container, FRows->Row(Row).Index, false);
+    else
+      FModule.EnqueueContainerFiles(container, true, false, nullptr);
   }
   Rebuild();
   notify(false, 55, GetListenerID());
-  return start < 0 ? 0 : FQueue.GetCount();
+  return FQueue.GetCount() - before;
 }
 
 // ---- drops of files
@@ -934,6 +935,19 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
   case 57:
     FTree->setUpdatesEnabled(false);
     break;
+  case 59: // the selected rows go to this playlist
+    if (const QStringList files = GetSelectedFileNames(); !files.isEmpty())
+      FModule.AddFilesToPlaylist(Value.toInt(), files);
+    break;
+  case 60: { // these files got the session's last rating
+    const TLumoraSession *session = TLumoraSession::GetSession();
+    const QStringList files = Value.toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (int row = 0; session && row < FRows->rowCount(); ++row)
+      if (TPLSEntryItem *entry = FRows->Entry(row); entry && files.contains(entry->FileName))
+        entry->SetRating(quint8(session->LastRating() & 0xFF));
+    FTree->viewport()->update();
+    break;
+  }
   case 58:
     FTree->setUpdatesEnabled(true);
     break;

@@ -274,7 +274,7 @@ TEST_F(NowPlayingFrameTest, TrackListRowsGoBehindTheDropRowOnlyFromTheBrowsersLi
   EXPECT_EQ(Queue().GetCount(), 4);
   SubView = 1;
   EXPECT_TRUE(Frame->AcceptsTrackListDrop());
-  Frame->DropTrackListRows(2);
+  EXPECT_EQ(Frame->DropTrackListRows(2), 1);
   EXPECT_EQ(Titles(), QStringList({"t0", "t1", "t2", "dragged", "t3"}));
   EXPECT_EQ(RowTitles(), Titles());
 }
@@ -463,6 +463,21 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     Frame->FindAction(action)->trigger();
     EXPECT_EQ(Events, expected) << action;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NowPlayingFrameTest, ThePlaylistMenuTakesTheSelectedRows)
+{
+  FillQueue(3);
+  const int id = Plays->CreatePlaylist("Evening", QString(), -1, QString());
+  for (const char *name : {"t0.mp3", "t2.mp3"})
+    AddTrack(Folder + "/music", QString::fromLatin1(name));
+  Select({0, 2});
+  Frame->HandleEvent(59, id, nullptr);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblEntries WHERE playlist_id = ?", {id}).toInt(), 2);
 }
 
 } // namespace
