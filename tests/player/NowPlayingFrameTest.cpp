@@ -481,3 +481,28 @@ TEST_F(NowPlayingFrameTest, ThePlaylistMenuTakesTheSelectedRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NowPlayingFrameTest, AnEmptyQueueSaysSoInsideItsMargin)
+{
+  Frame->show();
+  const QImage empty = Frame->Tree()->viewport()->grab().toImage();
+  const QRgb background = empty.pixel(2, 2);
+  bool inside = false;
+  for (int y = 0; y < empty.height(); ++y)
+    for (int x = 0; x < empty.width(); ++x) {
+      const bool margin = x < 20 || y < 20 || x >= empty.width() - 20 || y >= empty.height() - 20;
+      if (margin)
+        ASSERT_EQ(empty.pixel(x, y), background) << x << "," << y;
+      else
+        inside = inside || empty.pixel(x, y) != background;
+    }
+  EXPECT_TRUE(inside);
+  Frame->grab().save(lumora::test::BinaryDir() + "/queue-view-empty.png");
+  FillQueue(1);
+  const QImage filled = Frame->Tree()->viewport()->grab().toImage();
+  EXPECT_NE(filled, empty);
+}
+
+} // namespace

@@ -59,6 +59,8 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_TRUE(view);
       TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
       queue.Clear();
+      view->Rebuild();
+      view->grab().save(BinaryDir() + "/queue-view-empty-queue.png");
       view->BeginDrop(0, -1);
       for (const QString &file : files)
         view->AddFile(file);
