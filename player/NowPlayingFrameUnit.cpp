@@ -367,6 +367,12 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::MoveNextActionExecute);
   addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize"), QKeySequence(), &TNowPlayingFrame::RandomizeActionExecute);
   addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(), &TNowPlayingFrame::RefreshActionExecute);
+  addAction(QStringLiteral("SelectAllAction"), QStringLiteral("Select All"), QKeySequence::SelectAll,
+            &TNowPlayingFrame::SelectAllActionExecute);
+  addAction(QStringLiteral("ClearSelectionAction"), QStringLiteral("Clear Selection"), QKeySequence(),
+            &TNowPlayingFrame::ClearSelectionActionExecute);
+  addAction(QStringLiteral("InvertSelectionAction"), QStringLiteral("Invert Selection"), QKeySequence(),
+            &TNowPlayingFrame::InvertSelectionActionExecute);
   addAction(QStringLiteral("SelectUnavailableAction"), QStringLiteral("Select unavailable Files"), QKeySequence(),
             &TNowPlayingFrame::SelectUnavailableActionExecute);
   addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Enqueue Files..."), QKeySequence(Qt::Key_L),
@@ -677,6 +683,12 @@ void TNowPlayingFrame::RefreshActionExecute()
   FQueue.RefreshEntries(false);
   Rebuild();
 }
+
+void TNowPlayingFrame::SelectAllActionExecute() { FTree->selectAll(); }
+
+void TNowPlayingFrame::ClearSelectionActionExecute() { FTree->UnselectAll(); }
+
+void TNowPlayingFrame::InvertSelectionActionExecute() { FTree->InvertSelection(); }
 
 void TNowPlayingFrame::SelectUnavailableActionExecute()
 {

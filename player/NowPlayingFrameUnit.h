@@ -176,6 +176,9 @@ public:
   void MoveNextActionExecute();
   void RandomizeActionExecute();
   void RefreshActionExecute();
+  void SelectAllActionExecute();
+  void ClearSelectionActionExecute();
+  void InvertSelectionActionExecute();
   void SelectUnavailableActionExecute();
   void AddFilesActionExecute();
   void AddDirectoryActionExecute();

@@ -224,6 +224,28 @@ TEST_F(NowPlayingFrameTest, RemoveKeepsTheCurrentEntryByIdAndRandomizeShowsWhatI
   EXPECT_TRUE(Events.contains("app 28"));
 }
 
+TEST_F(NowPlayingFrameTest, SelectionCommandsPickTheirRows)
+{
+  FillQueue(4);
+  QFile::remove(File("t1.mp3"));
+  QFile::remove(File("t3.mp3"));
+  Run("RefreshAction");
+  const auto selected = [this] {
+    QStringList titles;
+    for (int row : SelectedRows(Frame->Tree()->selectionModel()))
+      titles << Frame->Rows()->CellText(row, apcTitle);
+    return titles;
+  };
+  Run("SelectUnavailableAction");
+  EXPECT_EQ(selected(), QStringList({"t1", "t3"}));
+  Run("InvertSelectionAction");
+  EXPECT_EQ(selected(), QStringList({"t0", "t2"}));
+  Run("SelectAllAction");
+  EXPECT_EQ(selected().size(), 4);
+  Run("ClearSelectionAction");
+  EXPECT_TRUE(selected().isEmpty());
+}
+
 TEST_F(NowPlayingFrameTest, TheLastFileComesBackOnlyWhereItWas)
 {
   FillQueue(5);
