@@ -308,7 +308,10 @@ public:
   TDragKind ActiveDragKind() const override
   {
     const TLumoraSession *session = TLumoraSession::GetSession();
-    return session && session->InternalDragActive() && FFrame.AcceptsTrackListDrop() ? dkTrackList : dkNone;
+    // The queue's own rows being reordered are no track-list drag.
+    return session && session->InternalDragActive() && !FFrame.Tree()->Reordering() && FFrame.AcceptsTrackListDrop()
+             ? dkTrackList
+             : dkNone;
   }
   int EnqueueContainerItems(int Index, bool SelectedOnly) override
   {

@@ -299,6 +299,17 @@ TEST_F(NowPlayingFrameTest, TrackListRowsGoBehindTheDropRowOnlyFromTheBrowsersLi
   EXPECT_EQ(Frame->DropTrackListRows(2), 1);
   EXPECT_EQ(Titles(), QStringList({"t0", "t1", "t2", "dragged", "t3"}));
   EXPECT_EQ(RowTitles(), Titles());
+
+  // A drag of the queue's own rows ends in a move, never in the track list's rows, and ends the
+  // internal drag.
+  Select({0});
+  Frame->Tree()->BeginPress(0);
+  ASSERT_TRUE(Frame->Tree()->BeginReorder());
+  EXPECT_TRUE(TLumoraSession::GetSession()->InternalDragActive());
+  EXPECT_TRUE(Frame->Tree()->Drop(Frame->Tree(), nullptr, 1, dmBelow));
+  Frame->Tree()->EndReorder();
+  EXPECT_FALSE(TLumoraSession::GetSession()->InternalDragActive());
+  EXPECT_EQ(Queue().GetCount(), 5);
 }
 
 TEST_F(NowPlayingFrameTest, PlayStartsAvailableEntriesAndNamesRefusedFormats)
