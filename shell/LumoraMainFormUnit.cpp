@@ -600,7 +600,7 @@ void TLumoraMainForm::buildMenus()
   FSystemMenu->addSeparator();
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
   alert->setObjectName(QStringLiteral("ShowNowPlayingTrayHintAction"));
-  alert->setEnabled(false);
+  connect(alert, &QAction::triggered, this, [] { ShowNowPlayingDesktopAlert(true); });
   auto *copy = new QAction(QStringLiteral("Copy Now Playing Information"), this);
   copy->setObjectName(QStringLiteral("CopyNowPlayingInformationAction"));
   copy->setEnabled(false);

@@ -23,6 +23,7 @@
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -92,6 +93,13 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_TRUE(ShownDesktopAlert());
       EXPECT_TRUE(ShownDesktopAlert()->isVisible());
       ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
+      // The system menu's command shows it again, as a new alert.
+      QPointer<TNowPlayingToasterForm> shown = ShownDesktopAlert();
+      auto *again = Form.findChild<QAction *>(QStringLiteral("ShowNowPlayingTrayHintAction"));
+      ASSERT_TRUE(again);
+      again->trigger();
+      ASSERT_TRUE(ShownDesktopAlert());
+      EXPECT_NE(ShownDesktopAlert(), shown.data());
 
       view->Tree()->selectionModel()->select(view->Rows()->index(2, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
