@@ -585,6 +585,23 @@ int TLumoraPLSDataModule::EnqueueStream(const QString &Address, const QString &T
   return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
 }
 
+int TLumoraPLSDataModule::EnqueueAudioFile(const QString &FileName, int InsertIndex)
+{
+  if (!playerAccepts(FileName)) {
+    refuse(FileName);
+    return -1;
+  }
+  const int detailId = FCollection.GetDetailIdByFileName(FileName);
+  TTrack track;
+  if (detailId > 0 && readTrack(detailId, track))
+    putEntry(InsertIndex, detailId, FileName, track.SongLength, track.Artist, track.Title, track.Rating, track.Bpm,
+             track.Album, track.Genre);
+  else
+    putEntry(InsertIndex, -1, FileName, 0, QString(), QFileInfo(FileName).completeBaseName(), 0, 0, QString(), QString());
+  notify(45);
+  return InsertIndex < 0 || InsertIndex >= FQueue.GetCount() ? FQueue.GetCount() - 1 : InsertIndex;
+}
+
 int TLumoraPLSDataModule::EnqueueWebradio(int WebradioId)
 {
   const std::unique_ptr<TPlaylistItem> channel = GetWebradio(WebradioId);

@@ -114,6 +114,7 @@ public:
   int EnqueueAlbum(int AlbumId, int InsertIndex) override;
   int LoadPlaylistToNowPlaying(int PlaylistId, bool InsertAfterCurrent) override;
   int EnqueueStream(const QString &Address, const QString &Title, int InsertIndex) override;
+  int EnqueueAudioFile(const QString &FileName, int InsertIndex) override;
   int EnqueueWebradio(int WebradioId) override;
   int EnqueueQueryResult(const TSqlCondition &Sql, const TQueryLimiter &Limiter, bool InsertAfterCurrent) override;
   int EnqueueTracksByQuery(const TSqlCondition &Text, int Count, bool IsCompleteQuery) override;

@@ -118,6 +118,9 @@ public:
   virtual int InsertTracks(const TIntegerList &DetailIDs, int AfterIndex) = 0;
   virtual int EnqueueAlbum(int AlbumId, int InsertIndex) = 0;
   virtual int EnqueueStream(const QString &Address, const QString &Title, int InsertIndex) = 0;
+  // A file at queue position InsertIndex (-1 appends): the collection's texts when it is a track of
+  // it, else its name as the title. The position it went to; -1 when the player refuses it.
+  virtual int EnqueueAudioFile(const QString &FileName, int InsertIndex) = 0;
   virtual int EnqueueWebradio(int WebradioId) = 0;
   virtual void PlayCurrentEntry(bool Skip) = 0;
   virtual void PlayEntryAt(int Index) = 0;

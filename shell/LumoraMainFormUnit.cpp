@@ -1,5 +1,10 @@
 #include "shell/LumoraMainFormUnit.h"
 
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "core/IntegerListUnit.h"
+#include "management/SelectDBTrackFormUnit.h"
+
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
@@ -81,6 +86,7 @@
 #include "ui/VXAGraphicSlider.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QPointer>
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <QAction>
@@ -156,6 +162,7 @@ enum : quint8 {
   evPlayEnd = 38,
   evPlayerState = 39,
   evPlayerOutsideChange = 40,
+  evShowNowPlayingAlert = 43, // the playing track or cue point changed
 };
 
 enum : int {
@@ -358,6 +365,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createSimpleSearch();
   createQuickEdit();
   createPlaylistBrowser();
+  createQueueView();
   linkActionList();
   if (QMenu *player = FBrowserFrame->MainMenu(QStringLiteral("PlayerMenu"))) {
     QAction *equalizer = player->addAction(QStringLiteral("Equalizer..."));
@@ -615,7 +623,7 @@ void TLumoraMainForm::buildMenus()
   FSystemMenu->addSeparator();
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
   alert->setObjectName(QStringLiteral("ShowNowPlayingTrayHintAction"));
-  alert->setEnabled(false);
+  connect(alert, &QAction::triggered, this, [] { ShowNowPlayingDesktopAlert(true); });
   auto *copy = new QAction(QStringLiteral("Copy Now Playing Information"), this);
   copy->setObjectName(QStringLiteral("CopyNowPlayingInformationAction"));
   copy->setEnabled(false);
@@ -813,6 +821,32 @@ void TLumoraMainForm::createPlaylistBrowser()
   host->SetContent(FPlaylistFrame);
 }
 
+void TLumoraMainForm::createQueueView()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("Now Playing")));
+  TPLSDataModule *playlists = GetPLSDataModule();
+  if (!host || !playlists)
+    return;
+  TNowPlayingFrame::THooks hooks;
+  hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
+  hooks.WriteAllowed = hooks.PlayAllowed;
+  hooks.SelectTracks = [this](TIntegerList &Ids) {
+    return TSelectDBTrackForm::Execute(FDataModules->Collection().DBEConnection(), Ids, this);
+  };
+  hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
+    TIntegerList albums;
+    for (const QString &file : Files)
+      if (const int album = FDataModules->Collection().GetAlbumIdByFileName(file); album != -1 && albums.IndexOf(album) < 0)
+        albums.Add(album);
+    TBatchTagActions::UpdateAlbumSummaries(albums);
+  };
+  hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
+  hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
+  host->SetContent(FQueueView);
+}
+
 bool TLumoraMainForm::databaseListShown() const
 {
   return FDatabaseList && FBrowserFrame && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame") &&
@@ -822,8 +856,20 @@ bool TLumoraMainForm::databaseListShown() const
 void TLumoraMainForm::linkActionList()
 {
   static TNoEntriesSubView noEntries;
+  // The queue view as the commands see it: its entries and its own commands.
+  class TQueueViewCommands : public IActionSubView
+  {
+  public:
+    explicit TQueueViewCommands(TNowPlayingFrame *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->EntryCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override { return FView ? FView->FindAction(Name) : nullptr; }
+
+  private:
+    QPointer<TNowPlayingFrame> FView;
+  };
+  FQueueCommands = std::make_shared<TQueueViewCommands>(FQueueView);
   TActionViews views;
-  views.NowPlayingFrame = [] { return &noEntries; };
+  views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
   views.FileBrowserFrame = [] { return &noEntries; };
   views.ThumbnailBrowserFileList = [] { return &noEntries; };
   views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
@@ -1069,6 +1115,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     if (FPlayerPanel)
       FPlayerPanel->SetCompactMode(false);
     break;
+  case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)

@@ -234,6 +234,7 @@ private:
   void createSimpleSearch();
   void createQuickEdit();
   void createPlaylistBrowser();
+  void createQueueView();
   bool databaseListShown() const;
   void showStatusText(const TStatusBarUpdater &Item);
   bool spaceTogglesPlayback(QObject *Target);
@@ -291,6 +292,8 @@ private:
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TPlaylistFrame *FPlaylistFrame = nullptr;
+  class TNowPlayingFrame *FQueueView = nullptr;
+  std::shared_ptr<class IActionSubView> FQueueCommands;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;

@@ -311,6 +311,10 @@ bool TVXADragVirtualStringTree::BeginReorder()
 
 void TVXADragVirtualStringTree::EndReorder()
 {
+  // The drag that BeginReorder announced is over.
+  if (FReordering)
+    if (TLumoraSession *session = TLumoraSession::GetSession())
+      session->SetInternalDragActive(false);
   FReordering = false;
   if (std::exchange(FRowsMoved, false))
     emit MoveItems();

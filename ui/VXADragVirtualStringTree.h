@@ -119,6 +119,8 @@ public:
   // The drop itself; true when it was handled.
   bool Drop(QObject *Source, const QMimeData *Data, int Row, TDropMode Mode);
   void EndReorder();
+  // A drag of this tree's own rows is under way.
+  bool Reordering() const { return FReordering; }
 
 signals:
   void MoveItems();

@@ -74,7 +74,8 @@ TEST(PlayQueueEndToEnd, TheQueueOfOneRunIsTheQueueOfTheNext)
   Start([&](TLumoraMainForm &Form) {
     TNowPlayingList &queue = Playlists().GetNowPlayingList();
     ASSERT_EQ(queue.GetCount(), 3);
-    EXPECT_EQ(queue.GetCurrentIndex(), -1);
+    // The queue view makes the entry that played last current again, without playing it.
+    EXPECT_EQ(queue.GetCurrentIndex(), 0);
     EXPECT_EQ(queue.GetEntry(0).FileName, root + "/Night Trains/1.mp3");
     EXPECT_EQ(queue.GetEntry(1).Artist, "Ivy Marsh");
     EXPECT_TRUE(queue.GetEntry(1).Available);

@@ -127,6 +127,11 @@ public:
     record(QStringLiteral("EnqueueAlbum %1 %2").arg(AlbumId).arg(InsertIndex));
     return Answer;
   }
+  int EnqueueAudioFile(const QString &FileName, int InsertIndex) override
+  {
+    record(QStringLiteral("EnqueueAudioFile %1 %2").arg(FileName).arg(InsertIndex));
+    return Answer;
+  }
   int EnqueueStream(const QString &Address, const QString &, int InsertIndex) override
   {
     record(QStringLiteral("EnqueueStream %1 %2").arg(Address).arg(InsertIndex));

@@ -1,0 +1,311 @@
+// The queue view's commands on the selected rows: ratings, playlists, playlist files and the
+// source folder.
+
+#include "player/NowPlayingFrameUnit.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistIOUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
+#include "platform/MessageBoxService.h"
+#include "ui/VXADragVirtualStringTree.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QUrl>
+
+namespace nowplayingcommands {
+
+struct TRatingItem
+{
+  const char *Caption;
+  int Tag;
+};
+// In menu order; SetRatingByIndex counts from the end.
+constexpr TRatingItem kRatingItems[] = {{"Awesome", 10},   {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
+                                        {"Good", 6},       {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
+                                        {"Bad", 2},        {"Terrible", 1},      {"No Rating", 0}};
+
+} // namespace nowplayingcommands
+
+using namespace nowplayingcommands;
+
+void TNowPlayingFrame::inform(const QString &Text)
+{
+  if (FHooks.Inform)
+    FHooks.Inform(Text);
+  else
+    MessageDlg(Text, mtInformation, mbOK);
+}
+
+void TNowPlayingFrame::createCommands()
+{
+  auto *separator = new QAction(this);
+  separator->setSeparator(true);
+  FTree->addAction(separator);
+  auto *rating = new QMenu(QStringLiteral("Set Rating"), this);
+  rating->setObjectName(QStringLiteral("SetRatingMenu"));
+  for (const TRatingItem &item : kRatingItems) {
+    QAction *action = rating->addAction(QString::fromLatin1(item.Caption));
+    action->setObjectName(QStringLiteral("Rating%1Action").arg(item.Tag));
+    connect(action, &QAction::triggered, this,
+            [this, tag = item.Tag] { SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(tag))); });
+  }
+  FTree->addAction(rating->menuAction());
+  const struct
+  {
+    const char *Name, *Caption;
+    void (TNowPlayingFrame::*Slot)();
+  } commands[] = {{"CreatePlaylistAction", "Create Playlist", &TNowPlayingFrame::CreatePlaylistActionExecute},
+                  {"SavePlaylistAction", "Save Active Playlist", &TNowPlayingFrame::SavePlaylistActionExecute},
+                  {"ExportPlaylistAction", "Export Playlist...", &TNowPlayingFrame::ExportPlaylistActionExecute},
+                  {"ExploreSourceFolderAction", "Explore Source Folder", &TNowPlayingFrame::ExploreSourceFolderActionExecute},
+                  {"BrowseMIBArtistAction", "Browse Artist in Music Information Browser",
+                   &TNowPlayingFrame::BrowseMIBArtistActionExecute},
+                  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser",
+                   &TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute}};
+  for (const auto &command : commands) {
+    auto *action = new QAction(QString::fromLatin1(command.Caption), this);
+    action->setObjectName(QString::fromLatin1(command.Name));
+    connect(action, &QAction::triggered, this, command.Slot);
+    FTree->addAction(action);
+  }
+  auto *library = new QMenu(QStringLiteral("Browse in Music Library"), this);
+  const struct
+  {
+    const char *Name, *Caption;
+    int Kind;
+  } browse[] = {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
+                {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
+                {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
+                {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}};
+  for (const auto &item : browse) {
+    QAction *action = library->addAction(QString::fromLatin1(item.Caption));
+    action->setObjectName(QString::fromLatin1(item.Name));
+    connect(action, &QAction::triggered, this, [this, kind = item.Kind] { BrowseInMusicLibrary(kind); });
+  }
+  FTree->addAction(library->menuAction());
+}
+
+bool TNowPlayingFrame::EnsureSelection()
+{
+  if (FRows->rowCount() == 0) {
+    inform(QStringLiteral("No files available"));
+    return false;
+  }
+  if (!SelectedRows(FTree->selectionModel()).isEmpty())
+    return true;
+  TRegLumora settings;
+  const QString question = QStringLiteral("No files selected, select all?");
+  const bool all = settings.GetAutoSelectItems() ||
+                   (FHooks.Ask ? FHooks.Ask(question) : MessageDlg(question, mtConfirmation, mbYes | mbNo) == mrYes);
+  if (!all)
+    return false;
+  FTree->selectAll();
+  return !SelectedRows(FTree->selectionModel()).isEmpty();
+}
+
+void TNowPlayingFrame::SetRatingByIndex(int Index)
+{
+  if (Index < 0 || Index > 10 || SelectedRows(FTree->selectionModel()).isEmpty())
+    return;
+  SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(Index)));
+}
+
+void TNowPlayingFrame::SetRatingOfSelection(quint8 Rating)
+{
+  if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
+    return;
+  QStringList files;
+  for (int row : SelectedRows(FTree->selectionModel())) {
+    TPLSEntryItem *entry = FRows->Entry(row);
+    if (!entry)
+      continue;
+    const bool stream = TNowPlayingList::IsStreamAddress(entry->FileName);
+    if (!stream && !QueueFileExists(entry->FileName))
+      continue;
+    if (!stream)
+      files << entry->FileName;
+    entry->SetRating(Rating);
+  }
+  if (!files.isEmpty()) {
+    TTagUpdateManager::SetValueForFiles(files, int(Rating), 5, true, false, false);
+    if (FHooks.UpdateAlbumSummaries)
+      FHooks.UpdateAlbumSummaries(files);
+  }
+  FTree->viewport()->update();
+}
+
+void TNowPlayingFrame::CreatePlaylistActionExecute()
+{
+  if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
+    return;
+  const QStringList files = GetSelectedFileNames();
+  if (files.isEmpty())
+    return;
+  QString name = FModule.GetUniquePlaylistName(
+    QStringLiteral("Playlist created on %1").arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+  QString comment = QStringLiteral("Created From Active Playlist");
+  const bool ok = FHooks.EditNewPlaylist ? FHooks.EditNewPlaylist(name, comment)
+                                         : TNewPlaylistDialogBaseForm::Execute(name, comment, false, this) == mrOk;
+  if (!ok)
+    return;
+  const int id = FModule.CreatePlaylist(name, comment, -1, QString());
+  if (id < 0)
+    return;
+  FModule.AddFilesToPlaylist(id, files);
+  notify(true, 47, id);
+}
+
+void TNowPlayingFrame::SavePlaylistActionExecute() { FModule.SaveRecentPlaylist(); }
+
+QString TNowPlayingFrame::ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title)
+{
+  QString result;
+  for (QString line : Template.split(QLatin1Char(';'))) {
+    if (line.contains(QLatin1String("Artist"))) {
+      if (!Artist.isEmpty())
+        result += line.replace(line.indexOf(QLatin1String("Artist")), 6, Artist);
+    } else if (line.contains(QLatin1String("Title"))) {
+      if (!Title.isEmpty())
+        result += line.replace(line.indexOf(QLatin1String("Title")), 5, Title);
+    } else if (line.contains(QLatin1String("Track"))) {
+      result += line.replace(line.indexOf(QLatin1String("Track")), 5, QString::number(Number));
+    }
+  }
+  return result;
+}
+
+void TNowPlayingFrame::FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const
+{
+  Writer.Clear();
+  int number = 0;
+  for (int row : SelectedRows(FTree->selectionModel()))
+    if (const TPLSEntryItem *entry = FRows->Entry(row))
+      Writer.AddEntry(entry->FileName, ExportTitle(Template, ++number, entry->Artist, entry->Title), entry->SongLength);
+}
+
+void TNowPlayingFrame::ExportPlaylistActionExecute()
+{
+  if ((FHooks.WriteAllowed && !FHooks.WriteAllowed()) || !EnsureSelection())
+    return;
+  TRegLumora settings;
+  QString file = QStringLiteral("Exported Now Playing List");
+  int format = settings.GetPlaylistExportFormat() == 2 ? 2 : 1;
+  bool extended = settings.GetPlaylistExportExtended(), relative = settings.GetPlaylistExportRelative();
+  bool ok = false;
+  if (FHooks.ChooseExportFile) {
+    ok = FHooks.ChooseExportFile(file, format, extended, relative);
+  } else {
+    QString filter;
+    file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Playlist"), file,
+                                        QStringLiteral("M3U (*.m3u);;PLS (*.pls)"), &filter);
+    ok = !file.isEmpty();
+    format = filter.startsWith(QLatin1String("PLS")) ? 2 : 1;
+  }
+  if (!ok || file.isEmpty())
+    return;
+  settings.SetPlaylistExportFormat(format);
+  settings.SetPlaylistExportExtended(extended);
+  settings.SetPlaylistExportRelative(relative);
+  std::unique_ptr<TPlaylistIOClass> writer;
+  if (format == 2) {
+    auto pls = std::make_unique<TPLSClass>();
+    pls->ExtendedInfo = extended;
+    pls->RelativePaths = relative;
+    writer = std::move(pls);
+  } else {
+    auto m3u = std::make_unique<TM3UClass>();
+    m3u->ExtendedInfo = extended;
+    m3u->RelativePaths = relative;
+    writer = std::move(m3u);
+  }
+  FillPlaylistWriter(*writer, kExportTitleTemplate);
+  try {
+    writer->SaveToFile(file);
+  } catch (const std::exception &Error) {
+    inform(QString::fromUtf8(Error.what()));
+  }
+}
+
+void TNowPlayingFrame::ExploreSourceFolderActionExecute()
+{
+  const QList<int> rows = SelectedRows(FTree->selectionModel());
+  const TPLSEntryItem *entry = rows.isEmpty() ? nullptr : FRows->Entry(rows.first());
+  if (!entry || TNowPlayingList::IsStreamAddress(entry->FileName))
+    return;
+  const QString folder = QFileInfo(entry->FileName).absolutePath();
+  if (folder.isEmpty())
+    return;
+  if (!QFileInfo(folder).isDir()) {
+    inform(QStringLiteral("Source folder not available.\rFolder: ") + QDir::toNativeSeparators(folder));
+    return;
+  }
+  // Only an existing folder, and only as a file address: nothing of the entry runs as a command.
+  if (FHooks.OpenFolder)
+    FHooks.OpenFolder(folder);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry)
+    return;
+  QString value;
+  switch (Kind) {
+  case 70:
+    value = entry->Artist;
+    break;
+  case 71:
+    value = entry->Album;
+    break;
+  case 73:
+    value = entry->Genre;
+    break;
+  case 69:
+    if (!TNowPlayingList::IsStreamAddress(entry->FileName))
+      value = QFileInfo(entry->FileName).absolutePath() + QLatin1Char('/');
+    break;
+  default:
+    return;
+  }
+  if (value.isEmpty())
+    return;
+  TMusicLibraryFinder finder(Kind, value);
+  notify(true, 16, -1);
+  notify(false, 87, -1, &finder);
+}
+
+void TNowPlayingFrame::BrowseMIBArtistActionExecute()
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry || entry->Artist.isEmpty())
+    return;
+  notify(false, 100, -1);
+  notify(false, 166, entry->Artist);
+}
+
+void TNowPlayingFrame::BrowseArtistInArtistBrowserActionExecute()
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  if (!entry || entry->Artist.isEmpty())
+    return;
+  notify(true, 15, -1);
+  notify(false, 125, entry->Artist);
+}

@@ -1,0 +1,249 @@
+#pragma once
+
+// The view of the play queue, the "Active Playlist": one row per queue entry, the playing entry
+// marked, rows played, reordered, removed and shuffled, and files, folders, playlist files and the
+// track lists' rows dropped on it. The queue stays the playlist data module's; a row holds only the
+// entry's queue index at the time the rows were filled and its entry id.
+
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "playlists/ActivePlaylistColumnManagerUnit.h"
+#include "ui/DropListenerInterfaceUnit.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class TNowPlayingList;
+class TPLSDataModule;
+class TPLSEntryItem;
+class TPlaylistIOClass;
+class TVXADragVirtualStringTree;
+class TNowPlayingDropServices;
+
+// The rows of the view over the queue.
+class TNowPlayingRowsModel : public QAbstractTableModel
+{
+  Q_OBJECT
+
+public:
+  struct TRow
+  {
+    int Index = -1;  // queue index when the rows were filled
+    QString EntryId;
+  };
+
+  explicit TNowPlayingRowsModel(TNowPlayingList &Queue, QObject *Parent = nullptr);
+
+  // Column 0 is always "#"; the others as Columns says (hidden ones included).
+  void SetColumns(const std::vector<TAPColumn> &Columns);
+  int ColumnId(int Column) const;
+  int ColumnOfId(int Id) const;
+  const TAPColumn &Column(int Column) const { return FColumns[size_t(Column)]; }
+
+  void Fill(int Count);
+  const TRow &Row(int Row) const { return FRows[size_t(Row)]; }
+  // The entry a row stands for: by its stored index, as long as that entry still has the row's id;
+  // else found by id; nullptr when the entry is gone.
+  TPLSEntryItem *Entry(int Row) const;
+  // The row of the queue's current entry, by entry id; -1 when none.
+  int CurrentRow() const;
+  bool IsCurrentRow(int Row) const;
+  // Rows in a new order (a permutation of the row numbers).
+  void Reorder(const std::vector<int> &Order);
+  // What a cell shows as text (the "#" column its 1-based row number).
+  QString CellText(int Row, int ColumnId) const;
+
+  int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+  Qt::ItemFlags flags(const QModelIndex &Index) const override;
+  bool moveRows(const QModelIndex &SourceParent, int SourceRow, int Count, const QModelIndex &DestinationParent,
+                int DestinationChild) override;
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  QStringList mimeTypes() const override;
+
+private:
+  TNowPlayingList &FQueue;
+  std::vector<TAPColumn> FColumns;
+  std::vector<TRow> FRows;
+};
+
+// The rating images and the current row's gradient and frame.
+class TNowPlayingRowDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+
+public:
+  explicit TNowPlayingRowDelegate(TNowPlayingRowsModel &Rows, QObject *Parent = nullptr);
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
+  // The image of a rating byte; -1 for a byte that draws none.
+  static int RatingImageIndex(quint8 Rating);
+  // Index of the last visible column, for the current row's right edge.
+  void SetLastVisibleColumn(int Column) { FLastVisibleColumn = Column; }
+
+private:
+  TNowPlayingRowsModel &FRows;
+  int FLastVisibleColumn = 0;
+};
+
+class TNowPlayingFrame : public TLumoraAbstractBrowserSubViewFrame, public IDropListener
+{
+  Q_OBJECT
+
+public:
+  // What the view asks of the program around it; unset members do the least.
+  struct THooks
+  {
+    // Whether the user may use the player now (party mode asks for the password).
+    std::function<bool()> PlayAllowed;
+    // A message the user may switch off; the default is the don't-show-again dialog.
+    std::function<void(const QString &Text)> ShowMessage;
+    // The caption of the queue's panel.
+    std::function<void(const QString &Caption)> SetCaption;
+    // The track list the program's own drags come from (as rows for the queue), nullptr when none.
+    std::function<const class IQueueRowSource *()> BrowserContainer;
+    // The shown browser sub-view (1 album browser .. 4 playlists, 6 artist browser, -1 none).
+    std::function<int()> ActiveBrowserSubView;
+    // Browser (false) or application (true) events; the default notifies the event managers.
+    std::function<void(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)> Notify;
+    // Whether the user may write tags, the collection or files now (party mode asks first).
+    std::function<bool()> WriteAllowed;
+    // An information message, and a Yes/No question (true for Yes); the defaults are dialogs.
+    std::function<void(const QString &Text)> Inform;
+    std::function<bool(const QString &Question)> Ask;
+    // "Create new Playlist" on a proposed name and comment; false when cancelled.
+    std::function<bool(QString &Name, QString &Comment)> EditNewPlaylist;
+    // The export file and its format (1 M3U, 2 PLS) with the extended and relative switches;
+    // false when cancelled.
+    std::function<bool(QString &FileName, int &Format, bool &Extended, bool &Relative)> ChooseExportFile;
+    // The album summaries of these files' albums after their rating changed.
+    std::function<void(const QStringList &Files)> UpdateAlbumSummaries;
+    // Opens an existing folder in the desktop's file manager.
+    std::function<void(const QString &Folder)> OpenFolder;
+    // "Select Track" on the collection: the chosen track ids; false when cancelled.
+    std::function<bool(class TIntegerList &DetailIds)> SelectTracks;
+    // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled).
+    std::function<QStringList(const QString &Filter)> ChooseFiles;
+    std::function<QString()> ChooseFolder;
+  };
+
+  explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
+  ~TNowPlayingFrame() override;
+
+  static inline const QString kUnsupportedFormat =
+    QStringLiteral("The selected music format is not supported.\rPress F1 for more information.");
+
+  TVXADragVirtualStringTree *Tree() const { return FTree; }
+  TNowPlayingRowsModel *Rows() const { return FRows; }
+  QAction *FindAction(const QString &Name) const;
+  int EntryCount() const;
+
+  void FillRows(int Count);
+  void Rebuild();
+  void UpdateActionStates();
+  void ShowQueueStatus();
+  QString QueueStatusText() const;
+  void ScrollToCurrent();
+
+  void PlayItemAt(int Index);
+  void EnqueueFiles(const QStringList &Files);
+  void EnqueueFolder(const QString &Folder, int Index);
+  void EnqueuePlaylistFile(const QString &FileName, int Index);
+  void EnqueueFolderAndPlay(const QString &Folder, bool PlayNow);
+  void RefreshFileEntries(const QString &FileName);
+
+  // The last file: written when the view goes, restored once after the main window showed.
+  QString LastFileText() const;
+  void RestoreLastFile(const QString &Text);
+
+  QStringList GetSelectedFileNames() const;
+  QString GetFocusedFileName() const;
+
+  // Rewrites the queue in the rows' visual order after the tree moved rows.
+  void VSTMoveItems();
+
+  // The commands.
+  void PlayActionExecute();
+  void RemoveSelectedActionExecute();
+  void ClearActionExecute();
+  void MoveUpActionExecute();
+  void MoveDownActionExecute();
+  void MoveNextActionExecute();
+  void RandomizeActionExecute();
+  void RefreshActionExecute();
+  void SelectAllActionExecute();
+  void ClearSelectionActionExecute();
+  void InvertSelectionActionExecute();
+  void SelectUnavailableActionExecute();
+  void AddFilesActionExecute();
+  void AddDirectoryActionExecute();
+  void AddDBFilesActionExecute();
+
+  // ---- The commands on the selected rows
+  static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
+  // Whether a selection command may go on; selects all when allowed or when the user agrees.
+  bool EnsureSelection();
+  // A rating byte for the selected rows' entries and files.
+  void SetRatingOfSelection(quint8 Rating);
+  // Index 0 No Rating .. 10 Awesome.
+  void SetRatingByIndex(int Index);
+  void CreatePlaylistActionExecute();
+  void SavePlaylistActionExecute();
+  void ExportPlaylistActionExecute();
+  void ExploreSourceFolderActionExecute();
+  // The music library shows the focused row's artist (70), folder (69), album (71) or genre (73).
+  void BrowseInMusicLibrary(int Kind);
+  void BrowseMIBArtistActionExecute();
+  void BrowseArtistInArtistBrowserActionExecute();
+  // The selected rows in visual order into a playlist writer, titled by the template.
+  void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
+  static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
+
+  // Drops of the program's own track rows: whether the shown sub-view lets them in, and the drop
+  // at a row (-1 appends).
+  bool AcceptsTrackListDrop() const;
+  int DropTrackListRows(int Row);
+
+  // TLumoraAbstractBrowserSubViewFrame
+  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
+  void UpdateSettings() override;
+
+  // IDropListener
+  void DragOverIndex(int Index) override { Q_UNUSED(Index); }
+  void AddFile(const QString &FileName) override;
+  void InsertFile(const QString &FileName, int Index) override;
+  void EndDrop(int Count) override;
+  void BeginDrop(int Mode, int Index) override;
+
+private:
+  QAction *addAction(const QString &Name, const QString &Text, const QKeySequence &Key, void (TNowPlayingFrame::*Slot)());
+  void notify(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender = nullptr);
+  void enqueueOne(const QString &FileName, int Index);
+  QList<int> selectedRows() const;
+  void selectRows(const QStringList &EntryIds);
+  void loadColumns();
+  void saveColumns() const;
+  void treeKeyPressed(QKeyEvent *Event);
+  void paintEmptyQueue();
+  void createCommands();
+  void inform(const QString &Text);
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+  TPLSDataModule &FModule;
+  TNowPlayingList &FQueue;
+  THooks FHooks;
+  TVXADragVirtualStringTree *FTree;
+  TNowPlayingRowsModel *FRows;
+  TNowPlayingRowDelegate *FDelegate;
+  std::unique_ptr<TNowPlayingDropServices> FDropServices;
+  std::unique_ptr<TPLSEntryItem> FDropCurrent; // the current entry while a drop is in progress
+  int FDropScrollX = 0, FDropScrollY = 0;
+  int FDropNext = -1; // where the next inserted file of a drop goes
+  bool FLastFileRestored = false;
+  QString FEmptyCaption, FEmptyLine;
+};

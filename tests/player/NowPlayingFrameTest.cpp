@@ -1,0 +1,541 @@
+// The play-queue view over the real queue of a collection's playlist module: its columns and
+// cells, the current row, the commands that reorder and remove, the last file, drops of folders,
+// playlist files and track-list rows, and Play.
+
+#include "DataModuleFixture.h"
+#include "PlayQueueTestSupport.h"
+
+#include "core/L2DataTypesUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QHeaderView>
+
+namespace {
+
+class NowPlayingFrameTest : public DataModuleFixture
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    QDir().mkpath(TRegLumora::GetUserDataFolder());
+    QFile::remove(TRegLumora::GetUserDataFolder() + QStringLiteral("apcolumns.xml"));
+    Hooks.UserDataFolder = Folder + QLatin1Char('/');
+    Hooks.ShowUnsupported = [this](const QString &Text) { Messages << Text; };
+    Hooks.Seed = [] { return 5u; };
+    Plays = std::make_unique<TLumoraPLSDataModule>(*Lumora, State, Hooks, false);
+    TNowPlayingFrame::THooks frameHooks;
+    frameHooks.ShowMessage = [this](const QString &Text) { Messages << Text; };
+    frameHooks.ActiveBrowserSubView = [this] { return SubView; };
+    frameHooks.BrowserContainer = [this]() -> const IQueueRowSource * { return &TrackRows; };
+    frameHooks.Notify = [this](bool Application, int Code, const QVariant &, TLumoraEventObject *) {
+      Events << QStringLiteral("%1%2").arg(Application ? "app " : "").arg(Code);
+    };
+    Frame.reset(new TNowPlayingFrame(*Plays, frameHooks));
+    Frame->resize(900, 400);
+  }
+  void TearDown() override
+  {
+    Frame.reset();
+    Plays.reset();
+    DataModuleFixture::TearDown();
+  }
+
+  QString File(const QString &Name) const { return Folder + QStringLiteral("/music/") + Name; }
+  TNowPlayingList &Queue() { return Plays->GetNowPlayingList(); }
+  // Entries t0 .. t(n-1), files on disk outside the collection.
+  void FillQueue(int Count)
+  {
+    for (int i = 0; i < Count; ++i) {
+      const QString file = File(QStringLiteral("t%1.mp3").arg(i));
+      lumora::test::WriteFile(file, "ID3");
+      Queue().AddEntry(-1, file, 61, QStringLiteral("A"), QStringLiteral("t%1").arg(i), 0, 0, QString(), QString());
+    }
+    Frame->Rebuild();
+  }
+  QStringList Titles()
+  {
+    QStringList titles;
+    for (int i = 0; i < Queue().GetCount(); ++i)
+      titles << Queue().GetEntry(i).Title;
+    return titles;
+  }
+  QStringList RowTitles() const
+  {
+    QStringList titles;
+    for (int row = 0; row < Frame->Rows()->rowCount(); ++row)
+      titles << Frame->Rows()->CellText(row, apcTitle);
+    return titles;
+  }
+  void Select(std::initializer_list<int> Rows)
+  {
+    QItemSelectionModel *selection = Frame->Tree()->selectionModel();
+    selection->clearSelection();
+    for (int row : Rows)
+      selection->select(Frame->Rows()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  void Run(const char *Action) { Frame->FindAction(QString::fromLatin1(Action))->trigger(); }
+  bool Enabled(const char *Action) { return Frame->FindAction(QString::fromLatin1(Action))->isEnabled(); }
+
+  TLumoraSession State{QStringList()};
+  TPLSDataModuleHooks Hooks;
+  std::unique_ptr<TLumoraPLSDataModule> Plays;
+  std::unique_ptr<TNowPlayingFrame> Frame;
+  TFakePlayer Player;
+  TFakeRows TrackRows;
+  int SubView = 2;
+  QStringList Messages, Events;
+};
+
+TEST_F(NowPlayingFrameTest, ColumnsAndCellsFollowTheEntries)
+{
+  const QHeaderView *header = Frame->Tree()->header();
+  struct TColumn
+  {
+    const char *Name;
+    int Width;
+    bool Visible;
+  };
+  const TColumn expected[] = {{"#", 30, true},      {"Artist", 136, true}, {"Title", 177, true}, {"Rating", 80, true},
+                              {"Length", 59, true}, {"Album", 235, true},  {"Genre", 89, true},  {"Filename", 102, false},
+                              {"BPM", 43, false}};
+  ASSERT_EQ(Frame->Rows()->columnCount(), int(std::size(expected)));
+  for (int c = 0; c < int(std::size(expected)); ++c) {
+    SCOPED_TRACE(expected[c].Name);
+    EXPECT_EQ(Frame->Rows()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), expected[c].Name);
+    EXPECT_EQ(header->sectionSize(c), expected[c].Visible ? expected[c].Width : 0);
+    EXPECT_EQ(Frame->Tree()->isColumnHidden(c), !expected[c].Visible);
+  }
+  EXPECT_EQ(header->sectionResizeMode(3), QHeaderView::Fixed);
+  EXPECT_TRUE(QFileInfo::exists(TRegLumora::GetUserDataFolder() + QStringLiteral("apcolumns.xml")));
+
+  FillQueue(1);
+  Plays->EnqueueStream(QStringLiteral("http://radio.example/live"), QStringLiteral("Live"), -1);
+  Frame->Rebuild();
+  const TNowPlayingRowsModel &rows = *Frame->Rows();
+  EXPECT_EQ(rows.CellText(0, apcNumber), "1");
+  EXPECT_EQ(rows.CellText(0, apcLength), "01:01");
+  EXPECT_EQ(rows.CellText(1, apcNumber), "2");
+  EXPECT_EQ(rows.CellText(1, apcArtist), GetMiscString(187));
+  EXPECT_EQ(rows.CellText(1, apcLength), "");
+  EXPECT_TRUE(rows.data(rows.index(1, 2), Qt::FontRole).value<QFont>().italic());
+  EXPECT_FALSE(rows.data(rows.index(0, 2), Qt::FontRole).value<QFont>().italic());
+}
+
+TEST_F(NowPlayingFrameTest, RatingBytesChooseTheirImages)
+{
+  const std::pair<int, int> cases[] = {{0, 0},   {25, 1},  {51, 2},  {76, 3},  {102, 4}, {127, 5}, {153, 6},
+                                       {178, 7}, {204, 8}, {229, 9}, {255, 10}, {100, -1}, {1, -1}, {254, -1}};
+  for (const auto &[rating, image] : cases)
+    EXPECT_EQ(TNowPlayingRowDelegate::RatingImageIndex(quint8(rating)), image) << rating;
+}
+
+TEST_F(NowPlayingFrameTest, OnlyTheCurrentEntryOfAFileIsTheCurrentRow)
+{
+  FillQueue(2);
+  Queue().AddEntryCopy(Queue().GetEntry(0));
+  Queue().GetEntry(2).SetEntryId(QStringLiteral("{other}"));
+  Frame->Rebuild();
+  Queue().SetCurrentIndex(2);
+  EXPECT_FALSE(Frame->Rows()->IsCurrentRow(0));
+  EXPECT_TRUE(Frame->Rows()->IsCurrentRow(2));
+  EXPECT_EQ(Frame->Rows()->CurrentRow(), 2);
+  Frame->grab().save(lumora::test::BinaryDir() + "/queue-view-current-row.png");
+}
+
+TEST_F(NowPlayingFrameTest, MovesRewriteTheQueueInTheRowsOrder)
+{
+  FillQueue(5);
+  Queue().SetCurrentIndex(1);
+  Frame->Rebuild();
+  struct TCase
+  {
+    std::initializer_list<int> Selected;
+    bool Up, Down;
+  } cases[] = {{{0}, false, true}, {{4}, true, false}, {{1, 3}, true, true}, {{0, 4}, false, false}};
+  for (const TCase &c : cases) {
+    Select(c.Selected);
+    EXPECT_EQ(Enabled("MoveUpAction"), c.Up);
+    EXPECT_EQ(Enabled("MoveDownAction"), c.Down);
+  }
+
+  Select({3});
+  Run("MoveUpAction");
+  EXPECT_EQ(Titles(), QStringList({"t0", "t1", "t3", "t2", "t4"}));
+  EXPECT_EQ(RowTitles(), Titles());
+  EXPECT_EQ(Queue().GetCurrentEntry()->Title, "t1");
+
+  // Enqueue Next: the selection in its order right behind the current entry.
+  Select({0, 4});
+  Run("MoveNextAction");
+  EXPECT_EQ(Titles(), QStringList({"t1", "t0", "t4", "t3", "t2"}));
+  EXPECT_EQ(Queue().GetCurrentIndex(), 0);
+  EXPECT_EQ(Frame->GetSelectedFileNames(), QStringList({File("t0.mp3"), File("t4.mp3")}));
+
+  // A drag within the tree: the model's row moves end in one rewrite.
+  Select({4});
+  Frame->Tree()->MoveSelectedAfter(0);
+  EXPECT_EQ(Titles(), QStringList({"t1", "t2", "t0", "t4", "t3"}));
+  EXPECT_EQ(Queue().GetCurrentEntry()->Title, "t1");
+  EXPECT_TRUE(Events.contains("55"));
+}
+
+TEST_F(NowPlayingFrameTest, RemoveKeepsTheCurrentEntryByIdAndRandomizeShowsWhatItRemoves)
+{
+  FillQueue(5);
+  Queue().SetCurrentIndex(3);
+  Frame->Rebuild();
+  Select({0, 1});
+  Run("RemoveSelectedAction");
+  EXPECT_EQ(Titles(), QStringList({"t2", "t3", "t4"}));
+  EXPECT_EQ(Queue().GetCurrentIndex(), 1);
+  Select({1});
+  Run("RemoveSelectedAction");
+  EXPECT_EQ(Queue().GetCurrentIndex(), -1);
+  EXPECT_EQ(Titles(), QStringList({"t2", "t4"}));
+
+  Queue().Clear();
+  FillQueue(8);
+  Queue().SetCurrentIndex(5);
+  Frame->Rebuild();
+  Run("RandomizeAction");
+  EXPECT_EQ(Frame->Rows()->CurrentRow(), 0);
+  EXPECT_EQ(Queue().GetCurrentEntry()->Title, "t5");
+  EXPECT_EQ(RowTitles(), Titles());
+  const QStringList shown = RowTitles();
+  Select({2, 4});
+  Run("RemoveSelectedAction");
+  QStringList left = shown;
+  left.removeAt(4);
+  left.removeAt(2);
+  EXPECT_EQ(Titles(), left);
+  EXPECT_TRUE(Events.contains("app 28"));
+}
+
+TEST_F(NowPlayingFrameTest, SelectionCommandsPickTheirRows)
+{
+  FillQueue(4);
+  QFile::remove(File("t1.mp3"));
+  QFile::remove(File("t3.mp3"));
+  Run("RefreshAction");
+  const auto selected = [this] {
+    QStringList titles;
+    for (int row : SelectedRows(Frame->Tree()->selectionModel()))
+      titles << Frame->Rows()->CellText(row, apcTitle);
+    return titles;
+  };
+  Run("SelectUnavailableAction");
+  EXPECT_EQ(selected(), QStringList({"t1", "t3"}));
+  Run("InvertSelectionAction");
+  EXPECT_EQ(selected(), QStringList({"t0", "t2"}));
+  Run("SelectAllAction");
+  EXPECT_EQ(selected().size(), 4);
+  Run("ClearSelectionAction");
+  EXPECT_TRUE(selected().isEmpty());
+}
+
+TEST_F(NowPlayingFrameTest, TheLastFileComesBackOnlyWhereItWas)
+{
+  FillQueue(5);
+  struct TCase
+  {
+    QString Text;
+    int Current;
+  } cases[] = {{"3|" + File("t3.mp3"), 3}, {" 3|" + File("t3.mp3") + " ", 3}, {"3|" + File("t2.mp3"), -1},
+               {"2", -1}, {"x|" + File("t3.mp3"), -1}, {"", -1}};
+  for (const TCase &c : cases) {
+    Queue().SetCurrentIndex(-1);
+    Frame->RestoreLastFile(c.Text);
+    EXPECT_EQ(Queue().GetCurrentIndex(), c.Current) << c.Text.toStdString();
+  }
+  Queue().SetCurrentIndex(1);
+  EXPECT_EQ(Frame->LastFileText(), "1|" + File("t1.mp3"));
+}
+
+TEST_F(NowPlayingFrameTest, DroppedFoldersAndPlaylistsKeepTheirOrderAtTheDropRow)
+{
+  FillQueue(3);
+  Queue().SetCurrentIndex(0);
+  const QString dropped = Folder + QStringLiteral("/dropped");
+  for (const char *name : {"b.mp3", "a.mp3", "sub/c.mp3", "notes.txt"})
+    lumora::test::WriteFile(dropped + "/" + name, "ID3");
+  Frame->BeginDrop(1, 2);
+  Frame->InsertFile(dropped, 2);
+  const QString m3u = Folder + QStringLiteral("/list.m3u");
+  lumora::test::WriteFile(m3u, QString("#EXTM3U\n" + File("t0.mp3") + "\nhttp://one.example/a\nHTTPS://two.example/b\n").toUtf8());
+  Frame->InsertFile(m3u, 3);
+  Frame->EndDrop(2);
+  EXPECT_EQ(Titles(), QStringList({"t0", "t1", "a", "b", "c", "t0", "a", "b", "t2"}));
+  EXPECT_TRUE(TNowPlayingList::IsStreamAddress(Queue().GetEntry(6).FileName));
+  EXPECT_TRUE(Queue().GetEntry(7).FileName.startsWith("HTTPS://"));
+  EXPECT_TRUE(Queue().GetEntry(7).Available);
+  EXPECT_EQ(Queue().GetCurrentIndex(), 0);
+  EXPECT_EQ(RowTitles(), Titles());
+}
+
+TEST_F(NowPlayingFrameTest, TrackListRowsGoBehindTheDropRowOnlyFromTheBrowsersLists)
+{
+  FillQueue(4);
+  const int id = AddTrack(Folder + QStringLiteral("/music"), QStringLiteral("t0.mp3"), -1, {{"title", "dragged"}});
+  TrackRows.Select(TrackRows.Add(id, File("t0.mp3"), QStringLiteral("dragged")));
+  SubView = 6;
+  EXPECT_FALSE(Frame->AcceptsTrackListDrop());
+  Frame->DropTrackListRows(2);
+  EXPECT_EQ(Queue().GetCount(), 4);
+  SubView = 1;
+  EXPECT_TRUE(Frame->AcceptsTrackListDrop());
+  EXPECT_EQ(Frame->DropTrackListRows(2), 1);
+  EXPECT_EQ(Titles(), QStringList({"t0", "t1", "t2", "dragged", "t3"}));
+  EXPECT_EQ(RowTitles(), Titles());
+
+  // A drag of the queue's own rows ends in a move, never in the track list's rows, and ends the
+  // internal drag.
+  Select({0});
+  Frame->Tree()->BeginPress(0);
+  ASSERT_TRUE(Frame->Tree()->BeginReorder());
+  EXPECT_TRUE(TLumoraSession::GetSession()->InternalDragActive());
+  EXPECT_TRUE(Frame->Tree()->Drop(Frame->Tree(), nullptr, 1, dmBelow));
+  Frame->Tree()->EndReorder();
+  EXPECT_FALSE(TLumoraSession::GetSession()->InternalDragActive());
+  EXPECT_EQ(Queue().GetCount(), 5);
+}
+
+TEST_F(NowPlayingFrameTest, PlayStartsAvailableEntriesAndNamesRefusedFormats)
+{
+  FillQueue(3);
+  Frame->PlayItemAt(1);
+  EXPECT_EQ(Queue().GetCurrentIndex(), 1);
+  EXPECT_EQ(Player.Calls.last(), "Play " + File("t1.mp3"));
+  EXPECT_TRUE(Events.contains("53"));
+
+  QFile::remove(File("t2.mp3"));
+  Frame->PlayItemAt(2);
+  EXPECT_EQ(Queue().GetCurrentIndex(), -1);
+  EXPECT_EQ(Player.Calls.size(), 1);
+
+  Player.Refused = QStringLiteral(".mp3");
+  Frame->PlayItemAt(0);
+  EXPECT_EQ(Messages, QStringList({TNowPlayingFrame::kUnsupportedFormat}));
+  EXPECT_EQ(Player.Calls.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class NowPlayingCommandsTest : public NowPlayingFrameTest
+{
+protected:
+  void SetUp() override
+  {
+    NowPlayingFrameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TNowPlayingFrame::THooks hooks;
+    hooks.Inform = [this](const QString &Text) { Messages << "info " + Text; };
+    hooks.Ask = [this](const QString &Text) {
+      Messages << "ask " + Text;
+      return Answer;
+    };
+    hooks.WriteAllowed = [this] { return WriteAllowed; };
+    hooks.EditNewPlaylist = [this](QString &Name, QString &Comment) {
+      Messages << "playlist " + Name + " / " + Comment;
+      return true;
+    };
+    hooks.ChooseExportFile = [this](QString &FileName, int &Format, bool &Extended, bool &Relative) {
+      FileName = ExportFile;
+      Format = 1;
+      Extended = true;
+      Relative = false;
+      return true;
+    };
+    hooks.UpdateAlbumSummaries = [this](const QStringList &Files) { Summaries << Files; };
+    hooks.OpenFolder = [this](const QString &Folder) { Messages << "open " + Folder; };
+    hooks.Notify = [this](bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender) {
+      Events << QStringLiteral("%1%2 %3").arg(Application ? "app " : "").arg(Code).arg(Value.toString());
+      if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+        Events << QStringLiteral("finder %1 %2").arg(finder->Kind).arg(finder->Value);
+    };
+    Frame.reset(new TNowPlayingFrame(*Plays, hooks));
+    TRegLumora settings;
+    settings.SetAutoSelectItems(false);
+  }
+
+  bool Answer = false;
+  bool WriteAllowed = true;
+  QString ExportFile;
+  QStringList Summaries;
+};
+
+TEST_F(NowPlayingCommandsTest, SelectionCommandsAskForRowsFirst)
+{
+  EXPECT_FALSE(Frame->EnsureSelection());
+  EXPECT_EQ(Messages, QStringList({"info No files available"}));
+  FillQueue(3);
+  Messages.clear();
+  EXPECT_FALSE(Frame->EnsureSelection());
+  Answer = true;
+  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_EQ(Messages, QStringList({"ask No files selected, select all?", "ask No files selected, select all?"}));
+  EXPECT_EQ(Frame->GetSelectedFileNames().size(), 3);
+  Select({});
+  Messages.clear();
+  TRegLumora().SetAutoSelectItems(true);
+  EXPECT_TRUE(Frame->EnsureSelection());
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(NowPlayingCommandsTest, RatingsGoIntoTheFilesAndEntriesOfTheSelection)
+{
+  LUMORA_REQUIRE_CORPUS();
+  QStringList files;
+  for (const char *name : {"one.mp3", "two.mp3"}) {
+    files << File(QString::fromLatin1(name));
+    QDir().mkpath(QFileInfo(files.last()).path());
+    ASSERT_TRUE(QFile::copy(lumora::test::CorpusDir() + "/tinytag/cbr.mp3", files.last()));
+    Queue().AddEntry(-1, files.last(), 10, "A", name, 0, 0, QString(), QString());
+  }
+  Queue().AddEntry(-1, File("missing.mp3"), 10, "A", "missing", 0, 0, QString(), QString());
+  Frame->Rebuild();
+
+  WriteAllowed = false;
+  Select({0, 1});
+  Frame->FindAction("Rating8Action")->trigger();
+  EXPECT_EQ(Queue().GetEntry(0).Rating, 0);
+
+  WriteAllowed = true;
+  Select({0, 1, 2});
+  Frame->FindAction("Rating8Action")->trigger();
+  EXPECT_EQ(Queue().GetEntry(0).Rating, 204);
+  EXPECT_EQ(Queue().GetEntry(1).Rating, 204);
+  EXPECT_EQ(Queue().GetEntry(2).Rating, 0);
+  EXPECT_EQ(Summaries, files);
+  for (const QString &file : files) {
+    QByteArray out;
+    ASSERT_EQ(lumora::test::RunProgram("/usr/bin/python3",
+                                       {"-c", "import sys, mutagen.id3 as i; print(max(f.rating for f in i.ID3(sys.argv[1]).getall('POPM')))", file},
+                                       &out),
+              0);
+    EXPECT_EQ(out.trimmed(), "204") << file.toStdString();
+  }
+}
+
+TEST_F(NowPlayingCommandsTest, PlaylistsAndPlaylistFilesTakeTheSelectionInTheRowsOrder)
+{
+  FillQueue(4);
+  Queue().GetEntry(2).SetArtist(QString());
+  Select({1, 2, 3});
+  const QString name = "Playlist created on " + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  Plays->CreatePlaylist(name, QString(), -1, QString());
+  Plays->CreatePlaylist(name + " (1)", QString(), -1, QString());
+  Frame->FindAction("CreatePlaylistAction")->trigger();
+  EXPECT_EQ(Messages, QStringList({"playlist " + name + " (2) / Created From Active Playlist"}));
+  const QString id = Value("SELECT Playlist_ID FROM tblPlaylists WHERE Name = ?", {name + " (2)"}).toString();
+  EXPECT_FALSE(id.isEmpty());
+  EXPECT_TRUE(Events.contains("app 47 " + id));
+
+  // Exported in the rows' order, numbered from 1.
+  Frame->Tree()->selectionModel()->clearSelection();
+  Select({3, 0, 2});
+  ExportFile = Folder + "/out.m3u";
+  Frame->FindAction("ExportPlaylistAction")->trigger();
+  const QString text = QString::fromUtf8(lumora::test::ReadFile(ExportFile));
+  EXPECT_TRUE(text.contains("#EXTINF:61,1 - A - t0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("#EXTINF:61,2 -  t2")) << text.toStdString();
+  EXPECT_TRUE(text.contains("#EXTINF:61,3 - A - t3")) << text.toStdString();
+  EXPECT_LT(text.indexOf("t0.mp3"), text.indexOf("t3.mp3"));
+
+  WriteAllowed = false;
+  QFile::remove(ExportFile);
+  Frame->FindAction("ExportPlaylistAction")->trigger();
+  EXPECT_FALSE(QFile::exists(ExportFile));
+}
+
+TEST_F(NowPlayingCommandsTest, TheSourceFolderOpensOnlyWhenItIsThere)
+{
+  FillQueue(1);
+  Queue().AddEntry(-1, Folder + "/gone/x.mp3", 1, "A", "x", 0, 0, QString(), QString());
+  Frame->Rebuild();
+  Select({1});
+  Frame->FindAction("ExploreSourceFolderAction")->trigger();
+  Select({0});
+  Frame->FindAction("ExploreSourceFolderAction")->trigger();
+  EXPECT_EQ(Messages, QStringList({"info Source folder not available.\rFolder: " + Folder + "/gone",
+                                   "open " + Folder + "/music"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
+{
+  FillQueue(2);
+  Queue().GetEntry(1).SetAlbum("Tides");
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
+  const std::pair<const char *, QStringList> cases[] = {
+    {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
+    {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
+    {"BrowseGenreInMLAction", {}}, // the entry has no genre
+    {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
+    {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
+  for (const auto &[action, expected] : cases) {
+    Events.clear();
+    Frame->FindAction(action)->trigger();
+    EXPECT_EQ(Events, expected) << action;
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NowPlayingFrameTest, ThePlaylistMenuTakesTheSelectedRows)
+{
+  FillQueue(3);
+  const int id = Plays->CreatePlaylist("Evening", QString(), -1, QString());
+  for (const char *name : {"t0.mp3", "t2.mp3"})
+    AddTrack(Folder + "/music", QString::fromLatin1(name));
+  Select({0, 2});
+  Frame->HandleEvent(59, id, nullptr);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblEntries WHERE playlist_id = ?", {id}).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NowPlayingFrameTest, AnEmptyQueueSaysSoInsideItsMargin)
+{
+  Frame->show();
+  const QImage empty = Frame->Tree()->viewport()->grab().toImage();
+  const QRgb background = empty.pixel(2, 2);
+  bool inside = false;
+  for (int y = 0; y < empty.height(); ++y)
+    for (int x = 0; x < empty.width(); ++x) {
+      const bool margin = x < 20 || y < 20 || x >= empty.width() - 20 || y >= empty.height() - 20;
+      if (margin)
+        ASSERT_EQ(empty.pixel(x, y), background) << x << "," << y;
+      else
+        inside = inside || empty.pixel(x, y) != background;
+    }
+  EXPECT_TRUE(inside);
+  Frame->grab().save(lumora::test::BinaryDir() + "/queue-view-empty.png");
+  FillQueue(1);
+  const QImage filled = Frame->Tree()->viewport()->grab().toImage();
+  EXPECT_NE(filled, empty);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The queue view in the running program: three tracks of the collection dropped on it show as
+// rows, a double click on the second plays it through the built-in player (into a WAV file on a
+// test clock) and marks its row, Delete removes the third, and the closing program remembers the
+// playing entry as the last file.
+
+#include "JobActionsTestSupport.h"
+#include "PlayerTestSupport.h"
+#include "WavPlayerFactory.h"
+
+#include "core/IntegerListUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "management/SelectDBTrackFormUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "player/BassPlayerUnit.h"
+#include "player/DesktopAlertUnit.h"
+#include "player/NowPlayingMetaDataUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "player/engine/PlayerClockUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace lumora::test;
+using namespace player_test;
+
+TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("queue-view-e2e");
+  const QString root = scratch + "/music";
+  ASSERT_TRUE(QFile::copy(ToneFile("queue-view-e2e", 440, 0.25, 4, "mp3"), scratch + "/base.mp3"));
+  MakeTracks(scratch, {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
+                       {root + "/Lark Hill/02.mp3", "Lark Hill", "Tides", "South", "2", "2005"},
+                       {root + "/Lark Hill/03.mp3", "Lark Hill", "Tides", "West", "3", "2005"}});
+  AddToCollection(collection, root, scratch, 3);
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(false);
+    settings.SetEqualizer(false);
+  }
+  TVirtualPlayerClock clock;
+  const QString wav = BinaryDir() + "/queue-view-e2e.wav";
+  QFile::remove(wav);
+  const QStringList files{root + "/Lark Hill/01.mp3", root + "/Lark Hill/02.mp3", root + "/Lark Hill/03.mp3"};
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+      ASSERT_TRUE(player);
+      auto *view = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+      ASSERT_TRUE(view);
+      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      queue.Clear();
+      view->Rebuild();
+      view->grab().save(BinaryDir() + "/queue-view-empty-queue.png");
+      view->BeginDrop(0, -1);
+      for (const QString &file : files)
+        view->AddFile(file);
+      view->EndDrop(3);
+      ASSERT_EQ(view->EntryCount(), 3);
+      EXPECT_EQ(view->Rows()->CellText(1, apcTitle), "South");
+      EXPECT_EQ(view->Rows()->CellText(1, apcArtist), "Lark Hill");
+      EXPECT_GT(queue.GetEntry(1).DetailId, 0);
+
+      const QModelIndex second = view->Rows()->index(1, 2);
+      view->Tree()->setCurrentIndex(second);
+      emit view->Tree()->doubleClicked(second);
+      ASSERT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), files[1]);
+      EXPECT_TRUE(view->Rows()->IsCurrentRow(1));
+
+      // Past its half the play is in the collection.
+      const QString id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '02.mp3'");
+      const QString counter = "SELECT PlayCounter FROM tblDetail WHERE detail_id = " + id;
+      const int before = Sqlite(collection, counter).toInt();
+      clock.Advance(2500);
+      EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblHistory WHERE detail_id = " + id) == "1"; }));
+      EXPECT_EQ(Sqlite(collection, counter).toInt(), before + 1);
+
+      // The track change's desktop alert shows what plays.
+      TRegLumora().SetDesktopAlertsWhenInactive(false);
+      ASSERT_TRUE(WaitUntil([&] { return GetNowPlayingMetaDataManager().Data().FileName == files[1]; }));
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(43, -1, nullptr);
+      ASSERT_TRUE(ShownDesktopAlert());
+      EXPECT_TRUE(ShownDesktopAlert()->isVisible());
+      ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
+      // The system menu's command shows it again, as a new alert.
+      QPointer<TNowPlayingToasterForm> shown = ShownDesktopAlert();
+      auto *again = Form.findChild<QAction *>(QStringLiteral("ShowNowPlayingTrayHintAction"));
+      ASSERT_TRUE(again);
+      again->trigger();
+      ASSERT_TRUE(ShownDesktopAlert());
+      EXPECT_NE(ShownDesktopAlert(), shown.data());
+
+      view->Tree()->selectionModel()->select(view->Rows()->index(2, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view->FindAction(QStringLiteral("RemoveSelectedAction"))->trigger();
+      EXPECT_EQ(view->EntryCount(), 2);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+      Form.grab().save(BinaryDir() + "/queue-view-main-window.png");
+
+      // "Select Track" finds the collection's tracks by a part of their texts.
+      TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
+      EXPECT_EQ(select.Tracks()->rowCount(), 3);
+      select.SearchEdit()->setText("sou");
+      ASSERT_EQ(select.Tracks()->rowCount(), 1);
+      select.TrackList()->selectRow(0);
+      TIntegerList chosen;
+      select.GetSelectedIds(chosen);
+      ASSERT_EQ(chosen.GetCount(), 1);
+      EXPECT_EQ(QString::number(chosen.Get(0)), id);
+      select.SearchEdit()->setText("");
+      select.show();
+      select.grab().save(BinaryDir() + "/queue-view-select-track.png");
+      EXPECT_TRUE(Form.close());
+    },
+    WavPlayerFactory(clock, wav));
+  TRegLumora settings;
+  EXPECT_EQ(settings.GetNowPlayingLastFile(), "1|" + files[1]);
+}
