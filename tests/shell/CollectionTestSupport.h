@@ -102,7 +102,8 @@ inline void AddToCollection(const QString &Collection, const QString &Root, cons
 inline QString Sqlite(const QString &Collection, const QString &Sql)
 {
   QByteArray out;
-  EXPECT_EQ(RunProgram("sqlite3", {Collection, Sql}, &out), 0);
+  // The program may be writing the collection at that moment: wait for its lock as it does.
+  EXPECT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", Collection, Sql}, &out), 0);
   return QString::fromUtf8(out).trimmed();
 }
 

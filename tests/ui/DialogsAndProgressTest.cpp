@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -285,13 +286,18 @@ TEST(ProgressForms, SmallWindowFromAWorker)
     for (int i = 1; i <= 100 && !form.CancelRequested(); ++i) {
       QMetaObject::invokeMethod(&form, "SetProgress", Qt::QueuedConnection, Q_ARG(int, i), Q_ARG(int, 100),
                                 Q_ARG(QString, QString("item %1").arg(i)));
-      if (i == 3)
+      if (i == 3) {
         QMetaObject::invokeMethod(form.CancelButton(), "click", Qt::QueuedConnection);
+        // A loaded machine may run the whole loop before the window thread gets to the click.
+        const QDeadlineTimer seen(10000);
+        while (!form.CancelRequested() && !seen.hasExpired())
+          QThread::msleep(1);
+      }
       QThread::msleep(2);
       done = i;
     }
   });
-  for (int i = 0; i < 200 && !form.CancelRequested(); ++i) {
+  for (const QDeadlineTimer patience(10000); !form.CancelRequested() && !patience.hasExpired();) {
     QApplication::processEvents();
     QThread::msleep(2);
   }
