@@ -1,6 +1,7 @@
 #include "shell/dialogs/options/VisualSettingsPageUnit.h"
 
 #include "core/RegLumoraUnit.h"
+#include "player/DesktopAlertUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
 
 #include <QComboBox>
@@ -74,12 +75,9 @@ TVisualSettingsPage::TVisualSettingsPage(TOptionsDialogState &State, QWidget *Pa
   build.Check("ShowHintWindowCheckBox", QStringLiteral("Show general Desktop Alerts"));
   build.Check("PlayerShowHintCheckBox", QStringLiteral("Show player Desktop Alerts"));
   build.Check("ShowOnlyAlertsWhenNotActiveCheckBox", QStringLiteral("Show Desktop Alerts only when Lumora is not the active Window"));
-  // The alert settings dialog belongs to the player's part of the program; until it is built the
-  // button waits.
   auto *configure = new QPushButton(QStringLiteral("Configure..."), this);
   configure->setObjectName(QStringLiteral("ConfigureDesktopAlertsAction"));
-  configure->setEnabled(false);
-  configure->setToolTip(QStringLiteral("The desktop alert settings are not available in this version."));
+  connect(configure, &QPushButton::clicked, this, [this] { TDesktopAlertForm::Execute(this); });
   build.Layout()->addWidget(configure, 0, Qt::AlignLeft);
   build.EndGroup();
   build.Stretch();
