@@ -155,11 +155,14 @@ bool TBassPlayer::CanPlay(const QString &FileName) const
 // ---- Loading and starting
 
 // Length, preload point and end point of a file's deck. A file whose length the decoder does not
-// know yet gets neither point; they are set once the length is known.
+// know yet gets neither point; they are set once the length is known. The length is read once: the
+// decoder may learn it between two reads, and a length taken as known but read as unknown (0) would
+// put both points at the start and fade into the next track at once.
 void TBassPlayer::SetTrackPoints(TBassAudioItem &Item)
 {
-  Item.Length = qMax<qint64>(0, FEngine->Length(Item.Stream)) * kEngineBytesPerFrame;
-  Item.LengthKnown = FEngine->Length(Item.Stream) >= 0;
+  const qint64 frames = FEngine->Length(Item.Stream);
+  Item.Length = qMax<qint64>(0, frames) * kEngineBytesPerFrame;
+  Item.LengthKnown = frames >= 0;
   const double length = BytesToSeconds(Item.Length);
   if (UseCrossfader) {
     if (length >= 12) {
