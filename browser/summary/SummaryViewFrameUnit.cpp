@@ -1,0 +1,287 @@
+#include "browser/summary/SummaryViewFrameUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/summary/SummaryPageSchemeUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "infobrowser/AbstractRenderClassUnit.h"
+#include "infobrowser/EARRenderClassUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace SummaryViewFrameUnit {
+
+// The pages reach nothing but their own scheme: no network, no local files.
+class TOwnSchemeOnly : public QWebEngineUrlRequestInterceptor
+{
+public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo &Info) override
+  {
+    const QString scheme = Info.requestUrl().scheme();
+    if (scheme != QLatin1String(TSummaryPageSchemeHandler::kScheme) && scheme != QLatin1String("data"))
+      Info.block(true);
+  }
+};
+
+// window.external of the pages: the channel's one object, once the channel is up. Pages that
+// call at load wait for the "externalready" event of the document.
+QString channelScript()
+{
+  QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  QString source;
+  if (file.open(QIODevice::ReadOnly))
+    source = QString::fromUtf8(file.readAll());
+  source += QStringLiteral(
+    "\n(function () {"
+    "  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;"
+    "  new QWebChannel(qt.webChannelTransport, function (channel) {"
+    "    window.external = channel.objects.external;"
+    "    document.dispatchEvent(new Event('externalready'));"
+    "  });"
+    "})();\n");
+  return source;
+}
+
+} // namespace SummaryViewFrameUnit
+
+TSummaryViewFrame::TSummaryViewFrame(TServices Services) : FServices(std::move(Services))
+{
+  setObjectName(QStringLiteral("SummaryViewFrame"));
+  if (FServices.TempFolder.isEmpty())
+    FServices.TempFolder = QDir::tempPath();
+  if (!FServices.TempFolder.endsWith(QLatin1Char('/')))
+    FServices.TempFolder += QLatin1Char('/');
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FView = new QWebEngineView(this);
+  FView->setObjectName(QStringLiteral("WB"));
+  FView->setAcceptDrops(false);
+  FView->setContextMenuPolicy(Qt::NoContextMenu);
+  layout->addWidget(FView);
+
+  FProfile = new QWebEngineProfile(this);
+  FProfile->setHttpCacheType(QWebEngineProfile::NoCache);
+  FProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  FScheme = new TSummaryPageSchemeHandler(FProfile);
+  FProfile->installUrlSchemeHandler(TSummaryPageSchemeHandler::kScheme, FScheme);
+  FProfile->setUrlRequestInterceptor(new SummaryViewFrameUnit::TOwnSchemeOnly(FProfile));
+
+  QWebEngineScript bridge;
+  bridge.setName(QStringLiteral("summary-external"));
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setSourceCode(SummaryViewFrameUnit::channelScript());
+  FProfile->scripts()->insert(bridge);
+
+  auto *page = new QWebEnginePage(FProfile, FView);
+  QWebEngineSettings *settings = page->settings();
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  FExternal = new TSummaryExternal(FServices.Automation, this);
+  FChannel = new QWebChannel(this);
+  FChannel->registerObject(QStringLiteral("external"), FExternal);
+  page->setWebChannel(FChannel);
+  FView->setPage(page);
+  connect(page, &QWebEnginePage::loadFinished, this, [this] { emit SummaryShown(); });
+}
+
+TSummaryViewFrame::~TSummaryViewFrame()
+{
+  // The page goes before its profile.
+  delete FView;
+  FView = nullptr;
+}
+
+QString TSummaryViewFrame::GetTemplateFolder() const
+{
+  QString folder = FServices.TemplateFolder ? FServices.TemplateFolder() : QString();
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  return folder;
+}
+
+QString TSummaryViewFrame::summaryXmlFile() const { return FServices.TempFolder + QStringLiteral("summary.xml"); }
+
+void TSummaryViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  if (!FServices.Shown || !FServices.Shown())
+    return;
+  switch (Code) {
+  case BrowserEvent::evTrackSelectionChanged: {
+    const QString value = Value.toString();
+    FLastTrackValue = value;
+    if (value != kForceTrackSummary && FServices.NavigationSummary && FServices.NavigationSummary())
+      return;
+    ShowTracks(value == kForceTrackSummary ? QString() : value);
+    break;
+  }
+  case evNotInDatabase:
+    ShowNotInDatabase();
+    break;
+  case BrowserEvent::evAlbumFocusChanged:
+  case BrowserEvent::evArtistFocusChanged: {
+    DeleteOldPages();
+    const bool album = Code == BrowserEvent::evAlbumFocusChanged;
+    QString xml;
+    if (Sender) {
+      const auto &build = album ? FServices.AlbumXml : FServices.ArtistXml;
+      try {
+        if (build)
+          xml = build(Sender, QStringLiteral("summary_"));
+      } catch (...) {
+        // The previous page stays.
+        return;
+      }
+    }
+    album ? ShowAlbum(xml) : ShowArtist(xml);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void TSummaryViewFrame::DeleteOldPages()
+{
+  QDir folder(FServices.TempFolder);
+  for (const QString &name : folder.entryList({QStringLiteral("summary_*")}, QDir::Files | QDir::Hidden))
+    folder.remove(name);
+}
+
+QString TSummaryViewFrame::MultiTrackXml(const TSelectionStruct &Summary, const QString &Charset)
+{
+  const double rating = Summary.AverageRating / 51.0;
+  const std::pair<const char *, QString> fields[] = {
+    {"NumberOfFiles", QString::number(Summary.SelectedCount)},
+    {"TotalSize", QString::number(Summary.TotalSize)},
+    {"TotalLength", Summary.TotalLength},
+    {"AvgBitrate", QString::number(Summary.AverageBitrate)},
+    {"AvgSize", QString::number(Summary.AverageSize)},
+    {"AvgLength", Summary.AverageLength},
+    {"AvgRating", QString::asprintf("%.2g", rating)},
+  };
+  QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><fields>\n").arg(Charset);
+  // Numbers and length texts only: written as they are.
+  for (const auto &[name, content] : fields)
+    xml += QStringLiteral("  <field name=\"%1\" content=\"%2\"/>\n").arg(QLatin1String(name), content);
+  xml += QStringLiteral("</fields>\n");
+  return xml;
+}
+
+bool TSummaryViewFrame::writeDocument(const QString &File, QString Xml, QString &Error) const
+{
+  const QByteArray bytes = TMIBHelper::EncodeDeclared(Xml);
+  QSaveFile out(File);
+  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+    return true;
+  Error = QStringLiteral("The summary document %1 could not be written: %2").arg(File, out.errorString());
+  return false;
+}
+
+void TSummaryViewFrame::ShowTracks(const QString &FileName)
+{
+  DeleteOldPages();
+  if (!FServices.HasTracks || !FServices.HasTracks())
+    return;
+  const TSelectionStruct selection = FServices.Selection ? FServices.Selection() : TSelectionStruct();
+  if (selection.SelectedCount <= 0) {
+    renderText(QStringLiteral("nofiles.xsl"), QStringLiteral("<noalbum></noalbum>"));
+    return;
+  }
+  QString xml;
+  QString name;
+  if (selection.SelectedCount == 1) {
+    const int id = FServices.SelectedTrackId ? FServices.SelectedTrackId(FileName) : -1;
+    xml = FServices.TrackXml ? FServices.TrackXml(id) : QString();
+    name = QStringLiteral("summary.xsl");
+  } else {
+    xml = MultiTrackXml(selection, FServices.Charset);
+    name = QStringLiteral("summarymulti.xsl");
+  }
+  QString error;
+  if (!writeDocument(summaryXmlFile(), xml, error)) {
+    showError(error);
+    return;
+  }
+  renderFile(name, summaryXmlFile());
+}
+
+void TSummaryViewFrame::ShowAlbum(const QString &Xml)
+{
+  Xml.isEmpty() ? renderText(QStringLiteral("noalbum.xsl"), QStringLiteral("<noalbum></noalbum>"))
+                : renderText(QStringLiteral("albumsummary.xsl"), Xml);
+}
+
+void TSummaryViewFrame::ShowArtist(const QString &Xml)
+{
+  Xml.isEmpty() ? renderText(QStringLiteral("noartist.xsl"), QStringLiteral("<noalbum></noalbum>"))
+                : renderText(QStringLiteral("artistsummary.xsl"), Xml);
+}
+
+void TSummaryViewFrame::ShowNotInDatabase()
+{
+  DeleteOldPages();
+  const QString file = FServices.TempFolder + TVXAClassHelper::NewGUIDString() + QStringLiteral(".xml");
+  QString error;
+  if (!writeDocument(file, TVXAClassHelper::GetXMLHeader(FServices.Charset) + QStringLiteral("<EARData>\n</EARData>\n"),
+                     error)) {
+    showError(error);
+    return;
+  }
+  renderFile(QStringLiteral("notindb.xsl"), file);
+  QFile::remove(file);
+}
+
+void TSummaryViewFrame::renderText(const QString &Template, const QString &Xml)
+{
+  // The document goes beside the pages, so the next summary removes it with them.
+  const QString file = FServices.TempFolder + QStringLiteral("summary_") + TVXAClassHelper::NewGUIDString() +
+                       QStringLiteral(".xml");
+  QString error;
+  if (!writeDocument(file, Xml.startsWith(QLatin1String("<?xml")) ? Xml : TVXAClassHelper::GetXMLHeader(FServices.Charset) + Xml,
+                     error)) {
+    showError(error);
+    return;
+  }
+  renderFile(Template, file);
+}
+
+void TSummaryViewFrame::renderFile(const QString &Template, const QString &XmlFile)
+{
+  const QString folder = GetTemplateFolder();
+  FScheme->SetFolders(FServices.TempFolder, folder);
+  const TEARRenderClass renderer(folder + Template, FServices.Charset, FServices.TempFolder);
+  QString page;
+  QString error;
+  if (!renderer.RenderFileToTempHTML(XmlFile, page, QStringLiteral("summary_"), &error)) {
+    showError(error);
+    return;
+  }
+  showPage(page);
+}
+
+void TSummaryViewFrame::showPage(const QString &PageFile)
+{
+  FCurrentPage = PageFile;
+  FView->load(TSummaryPageSchemeHandler::PageUrl(PageFile));
+}
+
+void TSummaryViewFrame::showError(const QString &Text)
+{
+  FCurrentPage.clear();
+  FView->setContent(Text.toUtf8(), QStringLiteral("text/plain;charset=UTF-8"));
+}

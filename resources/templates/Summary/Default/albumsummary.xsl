@@ -1,0 +1,28 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The summary of one album. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="UTF-8" indent="no" doctype-public="-//W3C//DTD HTML 4.01//EN"
+              doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
+  <xsl:param name="template_path"/>
+  <xsl:template match="/">
+    <html>
+      <head>
+        <title>Album Summary</title>
+        <link rel="stylesheet" type="text/css" href="style.css"/>
+      </head>
+      <body>
+        <xsl:for-each select="/album">
+          <h1><xsl:value-of select="@name"/></h1>
+          <table>
+            <xsl:for-each select="fields/field[normalize-space(.) != '']">
+              <tr><td class="label"><xsl:value-of select="@displayname"/></td><td><xsl:value-of select="."/></td></tr>
+            </xsl:for-each>
+          </table>
+          <xsl:if test="number(@id) &gt; 0">
+            <p><a id="playalbum" onclick="window.external.PlayAlbum(this.getAttribute('data-id'))" data-id="{@id}">Play</a><xsl:text> | </xsl:text><a id="enqueuealbum" onclick="window.external.EnqueueAlbum(this.getAttribute('data-id'))" data-id="{@id}">Add to the play queue</a></p>
+          </xsl:if>
+        </xsl:for-each>
+      </body>
+    </html>
+  </xsl:template>
+</xsl:stylesheet>

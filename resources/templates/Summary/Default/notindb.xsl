@@ -1,0 +1,19 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The summary of a file that is not in the database. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="UTF-8" indent="no" doctype-public="-//W3C//DTD HTML 4.01//EN"
+              doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
+  <xsl:param name="template_path"/>
+  <xsl:template match="/">
+    <html>
+      <head>
+        <title>Summary</title>
+        <link rel="stylesheet" type="text/css" href="style.css"/>
+      </head>
+      <body>
+        <h1>Not in the Database</h1>
+        <div class="note">The selected file is not in the music library. Add it to the library to see its details here.</div>
+      </body>
+    </html>
+  </xsl:template>
+</xsl:stylesheet>
