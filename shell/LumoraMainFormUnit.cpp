@@ -60,6 +60,9 @@
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
+#include "browser/summary/SummaryPageSchemeUnit.h"
+#include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/TrackRenderClassUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/BrowserEventCodes.h"
@@ -364,6 +367,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createArtistBrowser();
   createSimpleSearch();
   createQuickEdit();
+  createSummary();
   createPlaylistBrowser();
   createQueueView();
   linkActionList();
@@ -426,6 +430,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   // Other programs of the user drive it over the session bus.
   FController = std::make_unique<TLumoraController>(*this, *FActionModule);
   FController->Register();
+  if (FSummary)
+    FSummary->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -783,6 +789,42 @@ void TLumoraMainForm::createQuickEdit()
   services.FileChanged = [](const QString &FileName) { FireBrowserEvent(BrowserEvent::evFileChanged, FileName); };
   FQuickEdit = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TQuickEditFrame>(true, services);
   host->SetContent(FQuickEdit);
+}
+
+void TLumoraMainForm::createSummary()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("Summary")));
+  if (!host)
+    return;
+  TSummaryViewFrame::TServices services;
+  services.Shown = [this] {
+    return L2Global()->IsSubView3Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
+  };
+  services.HasTracks = [this] { return FActionModule->GetBrowserContainer() != nullptr; };
+  services.Selection = [this] {
+    TSelectionStruct summary;
+    if (const TVXAContainer *container = FActionModule->GetBrowserContainer())
+      container->GetSelectionSummary(summary);
+    return summary;
+  };
+  services.SelectedTrackId = [this](const QString &) {
+    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    const QList<TL2ListItem> items = container ? container->SelectedItems() : QList<TL2ListItem>();
+    return items.isEmpty() ? -1 : items.first().DatabaseID;
+  };
+  services.TrackXml = [this](int DetailId) {
+    QString xml;
+    TTrackRenderClass::RenderXML(FDataModules->DatabaseSession(), DetailId, L2Global()->GetTempFolder(), xml,
+                                 QStringLiteral("UTF-8"));
+    return xml;
+  };
+  services.TemplateFolder = [] {
+    return L2Global()->GetSummaryTemplateFolder() + Settings().GetSummaryTemplate() + QLatin1Char('/');
+  };
+  services.TempFolder = L2Global()->GetTempFolder();
+  services.Automation = FController.get();
+  FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
+  host->SetContent(FSummary);
 }
 
 void TLumoraMainForm::createSimpleSearch()

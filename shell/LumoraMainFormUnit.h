@@ -45,6 +45,7 @@ class TMountWatch;
 class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
+class TSummaryViewFrame;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
@@ -233,6 +234,7 @@ private:
   void createArtistBrowser();
   void createSimpleSearch();
   void createQuickEdit();
+  void createSummary();
   void createPlaylistBrowser();
   void createQueueView();
   bool databaseListShown() const;
@@ -291,6 +293,7 @@ private:
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
+  TSummaryViewFrame *FSummary = nullptr;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;

@@ -3,6 +3,11 @@
 
 #include "TestApplication.h"
 
+#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "shell/LumoraApplicationUnit.h"
 
-QApplication *CreateTestApplication(int &Argc, char **Argv) { return new TLumoraApplication(Argc, Argv); }
+QApplication *CreateTestApplication(int &Argc, char **Argv)
+{
+  TSummaryPageSchemeHandler::RegisterScheme();
+  return new TLumoraApplication(Argc, Argv);
+}
