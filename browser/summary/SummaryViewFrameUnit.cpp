@@ -134,14 +134,17 @@ void TSummaryViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraE
     break;
   case BrowserEvent::evAlbumFocusChanged:
   case BrowserEvent::evArtistFocusChanged: {
-    DeleteOldPages();
     const bool album = Code == BrowserEvent::evAlbumFocusChanged;
+    const auto &build = album ? FServices.AlbumXml : FServices.ArtistXml;
+    // Without a document maker for the item the page it would need stays unmade: the view keeps
+    // its page rather than say that nothing is selected.
+    if (Sender && !build)
+      return;
+    DeleteOldPages();
     QString xml;
     if (Sender) {
-      const auto &build = album ? FServices.AlbumXml : FServices.ArtistXml;
       try {
-        if (build)
-          xml = build(Sender, QStringLiteral("summary_"));
+        xml = build(Sender, QStringLiteral("summary_"));
       } catch (...) {
         // The previous page stays.
         return;

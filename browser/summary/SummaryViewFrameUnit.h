@@ -40,7 +40,8 @@ public:
     // With nothing selected in the album browser or the music library, the view answers with
     // its own album or node summary: true when it took over.
     std::function<bool()> NavigationSummary;
-    // The album or artist XML of a sender; empty without one. Failures are thrown.
+    // The album or artist XML of a sender; failures are thrown. Unset, a sender's event is left
+    // alone.
     std::function<QString(TLumoraEventObject *Sender, const QString &PicturePrefix)> AlbumXml;
     std::function<QString(TLumoraEventObject *Sender, const QString &PicturePrefix)> ArtistXml;
     // The active summary template's folder and the program's private temporary folder.

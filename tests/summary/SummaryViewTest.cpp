@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 QApplication *CreateTestApplication(int &Argc, char **Argv)
 {
@@ -253,6 +254,22 @@ TEST_F(SummaryView, EachKindOfSummaryShowsItsTemplatesPage)
   FSelection.SelectedCount = 1;
   ASSERT_TRUE(send(BrowserEvent::evTrackSelectionChanged, QString("/music/a.mp3")));
   EXPECT_TRUE(QString::fromUtf8(lumora::test::ReadFile(FTemp + "/summary.xml")).contains("<track id=\"7\""));
+}
+
+TEST_F(SummaryView, AnItemWhoseDocumentCannotBeMadeKeepsThePreviousPage)
+{
+  TLumoraEventObject sender;
+  const std::pair<const char *, std::function<QString(TLumoraEventObject *, const QString &)>> cases[] = {
+    {"no document maker", nullptr},
+    {"the maker fails", [](TLumoraEventObject *, const QString &) -> QString { throw std::runtime_error("damaged"); }},
+  };
+  for (const auto &[name, maker] : cases) {
+    make([maker = maker](TSummaryViewFrame::TServices &Services) { Services.AlbumXml = Services.ArtistXml = maker; });
+    ASSERT_TRUE(send(BrowserEvent::evTrackSelectionChanged, QString())) << name;
+    for (quint8 code : {BrowserEvent::evAlbumFocusChanged, BrowserEvent::evArtistFocusChanged})
+      EXPECT_FALSE(waitShown([&] { FFrame->HandleEvent(code, QVariant(), &sender); }, 500)) << name;
+    EXPECT_TRUE(pageText().contains("No Tracks Selected")) << name;
+  }
 }
 
 TEST_F(SummaryView, ATemplateErrorShowsTheProcessorsMessage)
