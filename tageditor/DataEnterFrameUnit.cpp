@@ -1,5 +1,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "cd/cddb/CddbUnit.h"
+
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
