@@ -8,6 +8,8 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -364,11 +366,26 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
   if (!Index.isValid())
     return {};
   switch (Role) {
-  case Qt::DisplayRole: return DisplayText(Index.row(), Index.column());
+  case Qt::DisplayRole:
+    // A rating is its picture alone.
+    return ColumnKind(Index.column()) == ckRating ? QString() : DisplayText(Index.row(), Index.column());
   case Qt::EditRole: return Cell(Index.row(), Index.column());
   case Qt::CheckStateRole:
     if (FCheckable && Index.column() == 0)
       return IsChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
+  case Qt::DecorationRole: {
+    const QPixmap picture = CellPicture(Index.row(), Index.column());
+    return picture.isNull() ? QVariant() : QVariant(picture);
+  }
+  case Qt::BackgroundRole:
+    if (IsCellLocked(Index.row(), Index.column()))
+      return QColor(255, 239, 239);
+    return {};
+  case Qt::ForegroundRole:
+    // Several artists show their display form greyed: they are edited as a list.
+    if (Index.column() == IndexOfField(QStringLiteral("cn_artist")) && Cell(Index.row(), kMultipleArtistsCell).toBool())
+      return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     return {};
   case Qt::TextAlignmentRole:
     if (ColumnKind(Index.column()) == ckNumber)
@@ -392,10 +409,28 @@ bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, i
   return true;
 }
 
+QPixmap TDataEnterModel::CellPicture(int Row, int Column) const
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources)
+    return {};
+  const int value = Cell(Row, Column).toInt();
+  const auto pick = [](const QList<QPixmap> &List, int Index, int Lowest, int Highest) {
+    return Index >= Lowest && Index <= Highest && Index < List.size() ? List.at(Index) : QPixmap();
+  };
+  switch (ColumnKind(Column)) {
+  case ckRating: return pick(resources->RatingPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
+  case ckQuality: return pick(resources->QualityPngImageList, value, 1, 5);
+  case ckReleaseType: return pick(resources->ReleaseTypePngImageList, value, 1, 12);
+  case ckObscure: return pick(resources->PopularityPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
+  default: return {};
+  }
+}
+
 Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
 {
   Qt::ItemFlags f = QAbstractTableModel::flags(Index);
-  if (Index.isValid() && ColumnKind(Index.column()) != ckOther)
+  if (Index.isValid() && ColumnKind(Index.column()) != ckOther && !IsCellLocked(Index.row(), Index.column()))
     f |= Qt::ItemIsEditable;
   if (Index.isValid() && FCheckable && Index.column() == 0)
     f |= Qt::ItemIsUserCheckable;
@@ -535,6 +570,14 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
   return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
+void TDataEnterDelegate::initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const
+{
+  QStyledItemDelegate::initStyleOption(Option, Index);
+  if (const QVariant picture = Index.data(Qt::DecorationRole); picture.canConvert<QPixmap>())
+    if (const QPixmap pixmap = picture.value<QPixmap>(); !pixmap.isNull())
+      Option->decorationSize = pixmap.deviceIndependentSize().toSize();
+}
+
 void TDataEnterDelegate::CancelEdit()
 {
   if (QWidget *editor = FEditor)
@@ -571,6 +614,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FDelegate = new TDataEnterDelegate(this);
   FGrid = new TVirtualButtonTree(this);
   FGrid->setObjectName(QStringLiteral("VST"));
+  FModel->SetCellLockTest([this](int Row, int Column) { return isFormatLocked(Row, Column); });
   FGrid->setRootIsDecorated(false);
   FGrid->setItemsExpandable(false);
   FGrid->setUniformRowHeights(true);
@@ -1278,3 +1322,16 @@ void TDataEnterFrame::CustomizeColumns()
   TakeSnapshot();
 }
 
+
+bool TDataEnterFrame::isFormatLocked(int Row, int Column) const
+{
+  if (FMode != demFiles || !FFileList || Row < 0 || Row >= FFileList->GetCount() || Column < 0 ||
+      Column >= FModel->columnCount())
+    return false;
+  const QString &id = FModel->Columns().at(Column).FieldId;
+  const QString file = FFileList->GetFileName(Row);
+  if (H::IsM4AFile(file))
+    return id == QLatin1String("cn_CatalogID") || id == QLatin1String("cn_ISRC") || id == QLatin1String("cn_encoder") ||
+           id == QLatin1String("cn_produced") || id == QLatin1String("cn_softwaresettings");
+  return H::IsWMAFile(file) && id == QLatin1String("cn_language");
+}

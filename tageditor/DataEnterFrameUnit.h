@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -99,6 +100,11 @@ public:
 
   // The text a cell shows.
   QString DisplayText(int Row, int Column) const;
+  // The picture a rating, quality, release-type or obscure cell shows; null when none.
+  QPixmap CellPicture(int Row, int Column) const;
+  // Cells the row's file cannot hold: they take no edit and are tinted.
+  void SetCellLockTest(std::function<bool(int Row, int Column)> Test) { FLockTest = std::move(Test); }
+  bool IsCellLocked(int Row, int Column) const { return FLockTest && FLockTest(Row, Column); }
 
 signals:
   // A cell editor stored a value.
@@ -111,6 +117,7 @@ private:
   QList<QList<QVariant>> FRows;
   QList<bool> FChecks;
   bool FCheckable = false;
+  std::function<bool(int, int)> FLockTest;
   int slotOf(int Index) const;
   QList<QVariant> newRow() const;
   std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
@@ -137,6 +144,8 @@ public:
   void EndEdit();
   // Closes the open editor; the cell keeps its value.
   void CancelEdit();
+  // Pictures take their own size (the rating strip is wider than an icon).
+  void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override;
 
 signals:
   void EditorOpened(QWidget *Editor) const;
@@ -377,6 +386,8 @@ private:
   QString corrected(const QString &Text) const;
   void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
+  // In mode 3: whether the row's file format cannot hold the column's field.
+  bool isFormatLocked(int Row, int Column) const;
 
   TDataEnterModel *FModel;
   TDataEnterDelegate *FDelegate;
