@@ -258,6 +258,11 @@ public:
   // in one transaction and marks the items for the tag writer. False, with the message shown and
   // nothing in the collection changed, when a file could not be read.
   bool ApplyToFiles();
+  // Writes each row (in mode 5 each checked row) in keep mode into the pending tag files of the
+  // next item of Files (the attached list when none): a field a flag locks, and a guarded text the
+  // row leaves empty, keep the item's value. A row whose tags cannot be saved is reported and the
+  // others go on.
+  void SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files = nullptr);
 
   // ---- Rows into tags and into the collection
   // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
