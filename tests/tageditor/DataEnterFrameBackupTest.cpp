@@ -3,6 +3,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 
+#include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
 #include <QAction>
@@ -20,14 +21,8 @@ protected:
   void SetUp() override
   {
     Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    QString columns;
-    for (const char *field : {"cn_title", "cn_comment", "cn_genre", "cn_currenttrack"})
-      columns += QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"60\" visible=\"1\"/>\n").arg(QLatin1String(field));
-    const QString file = Folder + QStringLiteral("/grid.xml");
-    lumora::test::WriteFile(file, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" "
-                                                 "description=\"x\" version=\"2.3\">\n%1</template>\n")
-                                    .arg(columns)
-                                    .toUtf8());
+    const QString file = gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_custom_items"),
+                                                     {{"cn_title", true}, {"cn_comment", true}, {"cn_genre", true}, {"cn_currenttrack", true}});
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(file, gtkCustomItems);
     Frame->SaveID3v1Action->setChecked(false);

@@ -6,6 +6,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/VirtualButtonTree.h"
 
+#include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -16,17 +17,6 @@
 namespace DataEnterFrameLoadersTest_cpp {
 
 namespace {
-
-QString Columns(const QList<QPair<const char *, bool>> &Fields)
-{
-  QString text;
-  for (const auto &[name, shown] : Fields)
-    text += QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"60\" visible=\"%2\"/>\n")
-              .arg(QLatin1String(name), shown ? QStringLiteral("1") : QStringLiteral("0"));
-  return QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_subtracks\" description=\"x\" version=\"2.3\">\n%1"
-                        "</template>\n")
-    .arg(text);
-}
 
 class DataEnterFrameLoadersTest : public ::testing::Test
 {
@@ -39,14 +29,12 @@ protected:
   void Load(bool TitleShown)
   {
     Frame.reset(); // it saves its columns as it goes
-    const QString file = Folder + QStringLiteral("/grid.xml");
-    lumora::test::WriteFile(file, Columns({{"cn_artist", true}, {"cn_title", TitleShown}, {"cn_currenttrack", true},
+    const QString file = gridtest::WriteGridTemplate(Folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_subtracks"), {{"cn_artist", true}, {"cn_title", TitleShown}, {"cn_currenttrack", true},
                                            {"cn_totaltracks", true}, {"cn_length", true}, {"cn_genre", true},
                                            {"cn_currentcd", true}, {"cn_totalcds", true}, {"cn_composer", true},
                                            {"cn_bpm", true}, {"cn_rating", true}, {"cn_remix", true}, {"cn_mood", true},
                                            {"cn_recyear", true}, {"cn_obscure", true}, {"cn_album", true},
-                                           {"cn_path", false}, {"cn_filename", false}})
-                                    .toUtf8());
+                                           {"cn_path", false}, {"cn_filename", false}});
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(file, gtkSubtracks);
     Frame->SetUsageMode(demSubtracks);

@@ -3,6 +3,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 
+#include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
 #include <QColor>
@@ -25,14 +26,10 @@ protected:
   void SetUp() override
   {
     const QString folder = lumora::test::MakeTempDir(QStringLiteral("gridpaint"));
-    QString columns;
+    QList<QPair<const char *, bool>> fields;
     for (const char *field : kFields)
-      columns += QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"60\" visible=\"1\"/>\n").arg(QLatin1String(field));
-    const QString file = folder + QStringLiteral("/grid.xml");
-    lumora::test::WriteFile(file, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" "
-                                                 "description=\"x\" version=\"2.3\">\n%1</template>\n")
-                                    .arg(columns)
-                                    .toUtf8());
+      fields.append({field, true});
+    const QString file = gridtest::WriteGridTemplate(folder + QStringLiteral("/grid.xml"), QStringLiteral("#lumora_custom_items"), fields);
     if (!ResourceDataModule()) {
       Resources = std::make_unique<TResourceDataModule>();
       SetResourceDataModule(Resources.get());
