@@ -10,6 +10,8 @@
 #include "core/L2GlobalUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -570,6 +572,13 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
   return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
+void TDataEnterDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
+{
+  QStyledItemDelegate::paint(Painter, Option, Index);
+  if (auto *tree = qobject_cast<const TVirtualButtonTree *>(Option.widget))
+    tree->PaintButton(*Painter, Index, Option.rect);
+}
+
 void TDataEnterDelegate::initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const
 {
   QStyledItemDelegate::initStyleOption(Option, Index);
@@ -625,6 +634,15 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
                          QAbstractItemView::AnyKeyPressed);
   FGrid->setModel(FModel);
   FGrid->setItemDelegate(FDelegate);
+  FGrid->SetOnGetButtonInfo([this](const QModelIndex &Index, QRect &Rect, bool &HasButton, QString &) {
+    HasButton = HasArtistsButton(Index);
+    if (HasButton)
+      Rect = QRect(Rect.right() - 20, Rect.top(), 21, Rect.height());
+  });
+  if (const TResourceDataModule *resources = ResourceDataModule())
+    FGrid->SetButtonImages(&resources->SmallPngImageList);
+  FGrid->SetButtonImageIndex(14);
+  connect(FGrid, &TVirtualButtonTree::ButtonClick, this, [this](const QModelIndex &Index) { EditMultipleArtists(Index.row()); });
   FGrid->header()->setSectionsClickable(false);
   FGrid->header()->setStretchLastSection(false);
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -1334,4 +1352,29 @@ bool TDataEnterFrame::isFormatLocked(int Row, int Column) const
     return id == QLatin1String("cn_CatalogID") || id == QLatin1String("cn_ISRC") || id == QLatin1String("cn_encoder") ||
            id == QLatin1String("cn_produced") || id == QLatin1String("cn_softwaresettings");
   return H::IsWMAFile(file) && id == QLatin1String("cn_language");
+}
+
+bool TDataEnterFrame::HasArtistsButton(const QModelIndex &Index) const
+{
+  return Index.isValid() && Index.column() == IndexOfColumn(QStringLiteral("cn_artist")) &&
+         FModel->Cell(Index.row(), kMultipleArtistsCell).toBool();
+}
+
+void TDataEnterFrame::EditMultipleArtists(int Row)
+{
+  if (Row < 0 || Row >= RowCount())
+    return;
+  EndCellEdit();
+  TakeSnapshot();
+  TMultipleArtists artists;
+  const QString artist = GetCellText(QStringLiteral("cn_artist"), Row);
+  artists.LoadFromString(artist, artist, FModel->Cell(Row, kArtistsCell).toString());
+  if (!TEditMultipleArtistsForm::Execute(artists, this))
+    return;
+  if (!artists.GetDisplayText().isEmpty()) {
+    SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);
+    FModel->SetCell(Row, kArtistsCell, artists.GetStoredText());
+  }
+  FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
+  FModel->AllCellsChanged();
 }

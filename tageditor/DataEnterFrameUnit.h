@@ -144,6 +144,8 @@ public:
   void EndEdit();
   // Closes the open editor; the cell keeps its value.
   void CancelEdit();
+  // Cells paint as styled items, then the grid's cell button where it has one.
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
   // Pictures take their own size (the rating strip is wider than an icon).
   void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override;
 
@@ -231,6 +233,11 @@ public:
   // Moves the first complete bracketed part ("(...)", else "[...]") of the focused column's text
   // into TargetId; a second run takes the next one.
   void ExtractBracketedPart(const QString &TargetId);
+
+  // The artist cell of a row with several artists carries a button that opens their editor;
+  // after OK the cell shows the list's display form.
+  bool HasArtistsButton(const QModelIndex &Index) const;
+  void EditMultipleArtists(int Row);
 
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
   // and every row keeps its cells by field id.

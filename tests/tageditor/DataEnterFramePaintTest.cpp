@@ -1,12 +1,17 @@
 #include "core/ToolFileListUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QStyleOptionViewItem>
 #include <QPixmap>
 
@@ -145,6 +150,28 @@ TEST_F(DataEnterFramePaintTest, SeveralArtistsShowTheirDisplayFormGreyed)
   EXPECT_EQ(Index(0, "cn_artist").data(Qt::DisplayRole).toString(), QStringLiteral("A feat. B"));
   EXPECT_TRUE(Index(0, "cn_artist").data(Qt::ForegroundRole).isValid());
   EXPECT_FALSE(Index(1, "cn_artist").data(Qt::ForegroundRole).isValid());
+
+  // Only that cell carries the button of the artists' editor; OK there keeps the list.
+  Frame->Model()->SetCell(0, kArtistsCell, QStringLiteral("|A|feat.|B|"));
+  EXPECT_TRUE(Frame->HasArtistsButton(Index(0, "cn_artist")));
+  EXPECT_FALSE(Frame->HasArtistsButton(Index(1, "cn_artist")));
+  EXPECT_FALSE(Frame->HasArtistsButton(Index(0, "cn_title")));
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto *form = qobject_cast<TEditMultipleArtistsForm *>(QApplication::activeModalWidget())) {
+      shown = true;
+      EXPECT_EQ(form->Grid()->rowCount(), 2);
+      form->OKButton()->click();
+    }
+  });
+  Frame->EditMultipleArtists(0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Index(0, "cn_artist").data(Qt::DisplayRole).toString(), QStringLiteral("A feat. B"));
+  EXPECT_TRUE(Frame->Model()->Cell(0, kMultipleArtistsCell).toBool());
+  EXPECT_EQ(Frame->Model()->Cell(0, kArtistsCell).toString(), QStringLiteral("|A|feat.|B|"));
+  Frame->resize(900, 120);
+  Frame->show();
+  EXPECT_TRUE(Frame->grab().save(lumora::test::BinaryDir() + QStringLiteral("/grid-multiple-artists.png")));
 }
 
 } // namespace DataEnterFramePaintTest_cpp
