@@ -574,7 +574,12 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
 
 void TDataEnterDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
 {
-  QStyledItemDelegate::paint(Painter, Option, Index);
+  // The text of a cell with a button stops short of it.
+  const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
+  QStyleOptionViewItem text = Option;
+  if (frame && frame->HasArtistsButton(Index))
+    text.rect.setRight(Option.rect.right() - 23);
+  QStyledItemDelegate::paint(Painter, text, Index);
   if (auto *tree = qobject_cast<const TVirtualButtonTree *>(Option.widget))
     tree->PaintButton(*Painter, Index, Option.rect);
 }
