@@ -39,6 +39,17 @@ using H = TVXAClassHelper;
 
 QString errorText(const std::exception &Error) { return QString::fromUtf8(Error.what()); }
 
+// The pending tag holds every property of the file, so that the writer loses nothing.
+void copyFileTagsToID3v2(TVXAAudioFile &Audio, const QString &FileName)
+{
+  Audio.CopyAllPropertiesToID3v2();
+  Audio.MergeTagsIntoID3v2();
+  if (TVXAClassHelper::IsFLACFile(FileName))
+    Audio.CopyVorbisPicturesToID3v2();
+  else if (TVXAClassHelper::IsWMAFile(FileName))
+    Audio.CopyASFPicturesToID3v2();
+}
+
 } // namespace DataEnterFrameFiles
 
 using namespace DataEnterFrameFiles;
@@ -215,13 +226,7 @@ void TDataEnterFrame::applyRow(int Row, const QString &FileName)
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(FileName).toStdString());
   }
   const TTagPresence existing = audio.GetExistingTags();
-  // The pending tag holds every property of the file, so that the writer loses nothing.
-  audio.CopyAllPropertiesToID3v2();
-  audio.MergeTagsIntoID3v2();
-  if (H::IsFLACFile(FileName))
-    audio.CopyVorbisPicturesToID3v2();
-  else if (H::IsWMAFile(FileName))
-    audio.CopyASFPicturesToID3v2();
+  copyFileTagsToID3v2(audio, FileName);
   TAddCustomDBItemHelper record;
   WriteRowToAudioFile(Row, audio, false, TLockedFields{}, record);
   // A subtrack list edited for the file goes into its tag.
@@ -256,6 +261,52 @@ void TDataEnterFrame::applyRow(int Row, const QString &FileName)
     const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(FileName, errorText(Error));
     LogMessage(message, llError);
     MessageDlg(message, mtInformation, mbOK);
+  }
+}
+
+void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files)
+{
+  EndCellEdit();
+  TToolFileList *list = Files ? Files : FFileList;
+  if (!list)
+    return;
+  int item = 0;
+  for (int row = 0; row < RowCount() && item < list->GetCount(); ++row) {
+    if (FMode == demCDRip && !FModel->IsChecked(row))
+      continue;
+    const QString file = list->GetFileName(item);
+    const QString tagFile = list->GetID3v2BackupFile(item);
+    try {
+      // What the item holds so far: its pending tag, else its file, else the collection's values.
+      TVXAAudioFile audio;
+      if (QFileInfo::exists(tagFile)) {
+        if (!audio.LoadFromFile(tagFile))
+          throw std::runtime_error(QStringLiteral("%1 could not be read").arg(tagFile).toStdString());
+      } else if (QFileInfo::exists(file)) {
+        if (!audio.LoadFromFile(file))
+          throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
+        copyFileTagsToID3v2(audio, file);
+      } else {
+        const int id = list->GetDatabaseID(item);
+        if (!FManagement || id < 0)
+          throw std::runtime_error(QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
+        QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, id, true));
+      }
+      audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
+      audio.ClearTags(true, true, false, false, false);
+      TAddCustomDBItemHelper record;
+      WriteRowToAudioFile(row, audio, true, LockedFields, record);
+      audio.SaveID3v2TagToFile(tagFile);
+      if (SaveID3v1Action->isChecked())
+        audio.SaveID3v1TagToFile(list->GetID3v1BackupFile(item), false, false);
+      if (SaveLyrics3Action->isChecked())
+        audio.SaveLyrics3TagToFile(list->GetLyrics3BackupFile(item));
+    } catch (const std::exception &Error) {
+      const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, errorText(Error));
+      LogMessage(message, llError);
+      MessageDlg(message, mtInformation, mbOK);
+    }
+    ++item;
   }
 }
 

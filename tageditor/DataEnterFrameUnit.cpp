@@ -1,11 +1,17 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "cd/cddb/CddbUnit.h"
+
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -362,11 +368,26 @@ QVariant TDataEnterModel::data(const QModelIndex &Index, int Role) const
   if (!Index.isValid())
     return {};
   switch (Role) {
-  case Qt::DisplayRole: return DisplayText(Index.row(), Index.column());
+  case Qt::DisplayRole:
+    // A rating is its picture alone.
+    return ColumnKind(Index.column()) == ckRating ? QString() : DisplayText(Index.row(), Index.column());
   case Qt::EditRole: return Cell(Index.row(), Index.column());
   case Qt::CheckStateRole:
     if (FCheckable && Index.column() == 0)
       return IsChecked(Index.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
+  case Qt::DecorationRole: {
+    const QPixmap picture = CellPicture(Index.row(), Index.column());
+    return picture.isNull() ? QVariant() : QVariant(picture);
+  }
+  case Qt::BackgroundRole:
+    if (IsCellLocked(Index.row(), Index.column()))
+      return QColor(255, 239, 239);
+    return {};
+  case Qt::ForegroundRole:
+    // Several artists show their display form greyed: they are edited as a list.
+    if (Index.column() == IndexOfField(QStringLiteral("cn_artist")) && Cell(Index.row(), kMultipleArtistsCell).toBool())
+      return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     return {};
   case Qt::TextAlignmentRole:
     if (ColumnKind(Index.column()) == ckNumber)
@@ -390,10 +411,28 @@ bool TDataEnterModel::setData(const QModelIndex &Index, const QVariant &Value, i
   return true;
 }
 
+QPixmap TDataEnterModel::CellPicture(int Row, int Column) const
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources)
+    return {};
+  const int value = Cell(Row, Column).toInt();
+  const auto pick = [](const QList<QPixmap> &List, int Index, int Lowest, int Highest) {
+    return Index >= Lowest && Index <= Highest && Index < List.size() ? List.at(Index) : QPixmap();
+  };
+  switch (ColumnKind(Column)) {
+  case ckRating: return pick(resources->RatingPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
+  case ckQuality: return pick(resources->QualityPngImageList, value, 1, 5);
+  case ckReleaseType: return pick(resources->ReleaseTypePngImageList, value, 1, 12);
+  case ckObscure: return pick(resources->PopularityPngImageList, H::ByteToRatingValue(quint8(value)), 1, 10);
+  default: return {};
+  }
+}
+
 Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
 {
   Qt::ItemFlags f = QAbstractTableModel::flags(Index);
-  if (Index.isValid() && ColumnKind(Index.column()) != ckOther)
+  if (Index.isValid() && ColumnKind(Index.column()) != ckOther && !IsCellLocked(Index.row(), Index.column()))
     f |= Qt::ItemIsEditable;
   if (Index.isValid() && FCheckable && Index.column() == 0)
     f |= Qt::ItemIsUserCheckable;
@@ -533,6 +572,26 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
   return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
+void TDataEnterDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const
+{
+  // The text of a cell with a button stops short of it.
+  const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
+  QStyleOptionViewItem text = Option;
+  if (frame && frame->HasArtistsButton(Index))
+    text.rect.setRight(Option.rect.right() - 23);
+  QStyledItemDelegate::paint(Painter, text, Index);
+  if (auto *tree = qobject_cast<const TVirtualButtonTree *>(Option.widget))
+    tree->PaintButton(*Painter, Index, Option.rect);
+}
+
+void TDataEnterDelegate::initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const
+{
+  QStyledItemDelegate::initStyleOption(Option, Index);
+  if (const QVariant picture = Index.data(Qt::DecorationRole); picture.canConvert<QPixmap>())
+    if (const QPixmap pixmap = picture.value<QPixmap>(); !pixmap.isNull())
+      Option->decorationSize = pixmap.deviceIndependentSize().toSize();
+}
+
 void TDataEnterDelegate::CancelEdit()
 {
   if (QWidget *editor = FEditor)
@@ -569,6 +628,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FDelegate = new TDataEnterDelegate(this);
   FGrid = new TVirtualButtonTree(this);
   FGrid->setObjectName(QStringLiteral("VST"));
+  FModel->SetCellLockTest([this](int Row, int Column) { return isFormatLocked(Row, Column); });
   FGrid->setRootIsDecorated(false);
   FGrid->setItemsExpandable(false);
   FGrid->setUniformRowHeights(true);
@@ -579,6 +639,15 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
                          QAbstractItemView::AnyKeyPressed);
   FGrid->setModel(FModel);
   FGrid->setItemDelegate(FDelegate);
+  FGrid->SetOnGetButtonInfo([this](const QModelIndex &Index, QRect &Rect, bool &HasButton, QString &) {
+    HasButton = HasArtistsButton(Index);
+    if (HasButton)
+      Rect = QRect(Rect.right() - 20, Rect.top(), 21, Rect.height());
+  });
+  if (const TResourceDataModule *resources = ResourceDataModule())
+    FGrid->SetButtonImages(&resources->SmallPngImageList);
+  FGrid->SetButtonImageIndex(14);
+  connect(FGrid, &TVirtualButtonTree::ButtonClick, this, [this](const QModelIndex &Index) { EditMultipleArtists(Index.row()); });
   FGrid->header()->setSectionsClickable(false);
   FGrid->header()->setStretchLastSection(false);
   FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -1276,3 +1345,41 @@ void TDataEnterFrame::CustomizeColumns()
   TakeSnapshot();
 }
 
+
+bool TDataEnterFrame::isFormatLocked(int Row, int Column) const
+{
+  if (FMode != demFiles || !FFileList || Row < 0 || Row >= FFileList->GetCount() || Column < 0 ||
+      Column >= FModel->columnCount())
+    return false;
+  const QString &id = FModel->Columns().at(Column).FieldId;
+  const QString file = FFileList->GetFileName(Row);
+  if (H::IsM4AFile(file))
+    return id == QLatin1String("cn_CatalogID") || id == QLatin1String("cn_ISRC") || id == QLatin1String("cn_encoder") ||
+           id == QLatin1String("cn_produced") || id == QLatin1String("cn_softwaresettings");
+  return H::IsWMAFile(file) && id == QLatin1String("cn_language");
+}
+
+bool TDataEnterFrame::HasArtistsButton(const QModelIndex &Index) const
+{
+  return Index.isValid() && Index.column() == IndexOfColumn(QStringLiteral("cn_artist")) &&
+         FModel->Cell(Index.row(), kMultipleArtistsCell).toBool();
+}
+
+void TDataEnterFrame::EditMultipleArtists(int Row)
+{
+  if (Row < 0 || Row >= RowCount())
+    return;
+  EndCellEdit();
+  TakeSnapshot();
+  TMultipleArtists artists;
+  const QString artist = GetCellText(QStringLiteral("cn_artist"), Row);
+  artists.LoadFromString(artist, artist, FModel->Cell(Row, kArtistsCell).toString());
+  if (!TEditMultipleArtistsForm::Execute(artists, this))
+    return;
+  if (!artists.GetDisplayText().isEmpty()) {
+    SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);
+    FModel->SetCell(Row, kArtistsCell, artists.GetStoredText());
+  }
+  FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
+  FModel->AllCellsChanged();
+}

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -23,6 +24,9 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TAlbumDetailUpdateDataModule;
+class TCddb;
+class TSubtrackManager;
+struct TSubtrack;
 class TManagementDataModule;
 class TToolFileList;
 class TObscureTypeFields;
@@ -96,6 +100,11 @@ public:
 
   // The text a cell shows.
   QString DisplayText(int Row, int Column) const;
+  // The picture a rating, quality, release-type or obscure cell shows; null when none.
+  QPixmap CellPicture(int Row, int Column) const;
+  // Cells the row's file cannot hold: they take no edit and are tinted.
+  void SetCellLockTest(std::function<bool(int Row, int Column)> Test) { FLockTest = std::move(Test); }
+  bool IsCellLocked(int Row, int Column) const { return FLockTest && FLockTest(Row, Column); }
 
 signals:
   // A cell editor stored a value.
@@ -108,6 +117,7 @@ private:
   QList<QList<QVariant>> FRows;
   QList<bool> FChecks;
   bool FCheckable = false;
+  std::function<bool(int, int)> FLockTest;
   int slotOf(int Index) const;
   QList<QVariant> newRow() const;
   std::unique_ptr<TReleaseTypeFields> FReleaseTypes;
@@ -134,6 +144,10 @@ public:
   void EndEdit();
   // Closes the open editor; the cell keeps its value.
   void CancelEdit();
+  // Cells paint as styled items, then the grid's cell button where it has one.
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
+  // Pictures take their own size (the rating strip is wider than an icon).
+  void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override;
 
 signals:
   void EditorOpened(QWidget *Editor) const;
@@ -220,6 +234,11 @@ public:
   // into TargetId; a second run takes the next one.
   void ExtractBracketedPart(const QString &TargetId);
 
+  // The artist cell of a row with several artists carries a button that opens their editor;
+  // after OK the cell shows the list's display form.
+  bool HasArtistsButton(const QModelIndex &Index) const;
+  void EditMultipleArtists(int Row);
+
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
   // and every row keeps its cells by field id.
   void CustomizeColumns();
@@ -246,6 +265,11 @@ public:
   // in one transaction and marks the items for the tag writer. False, with the message shown and
   // nothing in the collection changed, when a file could not be read.
   bool ApplyToFiles();
+  // Writes each row (in mode 5 each checked row) in keep mode into the pending tag files of the
+  // next item of Files (the attached list when none): a field a flag locks, and a guarded text the
+  // row leaves empty, keep the item's value. A row whose tags cannot be saved is reported and the
+  // others go on.
+  void SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files = nullptr);
 
   // ---- Rows into tags and into the collection
   // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
@@ -259,6 +283,46 @@ public:
   // back at once instead. An empty grid adds nothing.
   std::optional<TAddFilesResult> AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
                                                    std::function<void(const TAddFilesResult &)> OnFinished = {});
+
+  // ---- Rows from other sources
+  // A plug-in's result document: one album fills the rows track by track, several albums one
+  // album a row. With LoadFiles the files of FileList are loaded into the rows first. True when
+  // the result holds no album or its first album no track.
+  bool LoadPluginResult(const QString &ResultXml, TToolFileList *FileList, bool LoadFiles);
+  // ForceOverwrite replaces filled cells whatever the settings say; KeepRows keeps the row count.
+  void SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows);
+  // The CD client whose drives LoadAudioCDTracks reads; without one the frame keeps its own.
+  void SetCddb(TCddb *Client) { FCddb = Client; }
+  // One row per track of the disc in drive DriveIndex, each with its length; the rows point at
+  // the drive's device.
+  void LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes);
+  QString CDDrive() const { return FCDDrive; }
+  // The subtracks of one file into rows (Ids[i] becomes row i's id) and back.
+  void LoadSubtracks(const TSubtrackManager &Manager, const QList<int> &Ids);
+  void GetSubtracks(QList<TSubtrack> &List) const;
+  // A cue sheet's tracks: one row per index time ("mm:ss:ff", minutes of any length), the last
+  // row's length from AudioFile. Raises when AudioFile cannot be read; the rows stay.
+  void LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers, const QString &AudioFile,
+                    const QStringList &Titles);
+  // One row per line of a text file of file names. Raises when the file cannot be read.
+  void LoadFileNameList(const QString &TextFile);
+  // Writes the rows as a cue sheet for AudioFile (UTF-8, CR LF). Raises when it cannot be written;
+  // an existing sheet is then left as it was.
+  void SaveCueSheet(const QString &CueFile, const QString &AudioFile) const;
+  // The seconds of a cue time, 0 for a part that is no number.
+  static int CueTimeSeconds(const QString &Time);
+  // The sum of the lengths of the rows above Row.
+  int GetStartOffset(int Row) const;
+  void SetFocusedLength(int Seconds);
+  // The length of the whole file the rows split (subtracks); FixLastLength gives the last row
+  // what the others leave of it.
+  void SetTotalLength(int Seconds) { FTotalLength = Seconds; }
+  void FixLastLength();
+  // Into a shown column only: an empty text changes nothing, a filled cell stays unless
+  // Overwrite. True when the column is shown and the text not empty.
+  bool SetCellTextIfEmpty(const QString &FieldId, const QString &Text, bool Overwrite, int Row);
+  // Into a shown column only, a value of 1 or more.
+  bool SetVisibleCellInteger(const QString &FieldId, int Value, int Row);
 
   // The hint the empty grid shows (a caption and a line of text).
   QLabel *EmptyHint() const { return FEmptyHint; }
@@ -334,6 +398,8 @@ private:
   QString corrected(const QString &Text) const;
   void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
+  // In mode 3: whether the row's file format cannot hold the column's field.
+  bool isFormatLocked(int Row, int Column) const;
 
   TDataEnterModel *FModel;
   TDataEnterDelegate *FDelegate;
@@ -350,5 +416,12 @@ private:
   TToolFileList *FFileList = nullptr;
   TManagementDataModule *FManagement = nullptr;
   TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;
+  TCddb *FCddb = nullptr;
+  std::unique_ptr<TCddb> FOwnCddb;
+  QString FCDDrive;
+  int FTotalLength = 0;
+  bool FForceOverwrite = false;
+  bool FKeepRows = false;
+  void setRowCountTo(int Count);
   std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
 };

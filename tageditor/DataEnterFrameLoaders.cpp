@@ -1,0 +1,414 @@
+// The grid's other sources of rows: an information plug-in's result, the table of contents of an
+// audio CD, the subtracks of one long file, cue sheets (both ways) and text files of file names.
+
+#include "tageditor/DataEnterFrameUnit.h"
+
+#include "audiofile/VXAAudioFileUnit.h"
+#include "cd/cddb/CddbUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "database/management/MultipleArtistsUnit.h"
+#include "database/management/SubtrackManagerUnit.h"
+#include "plugins/PluginXMLParserUnit.h"
+#include "ui/VirtualButtonTree.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace DataEnterFrameLoaders {
+
+void throwLoadError(const QString &Text) { throw std::runtime_error(Text.toStdString()); }
+
+// The BPM of a text, 0 when it is no number.
+int bpmOf(const QString &Text)
+{
+  bool ok = false;
+  const int value = Text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+// A value between double quotes in a cue sheet: a double quote would end it early.
+QString cueQuoted(const QString &Text)
+{
+  QString value = Text.isEmpty() ? QStringLiteral("n/a") : Text;
+  value.replace(QLatin1Char('"'), QStringLiteral("''"));
+  value.remove(QLatin1Char('\r'));
+  value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+// The type word of a cue sheet's FILE line.
+QString cueFileType(const QString &AudioFile)
+{
+  const QString suffix = QFileInfo(AudioFile).suffix().toLower();
+  if (suffix == QLatin1String("mp3"))
+    return QStringLiteral("MP3");
+  if (suffix == QLatin1String("wav"))
+    return QStringLiteral("WAVE");
+  return QStringLiteral("BINARY");
+}
+
+class TWaitCursor
+{
+public:
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor &) = delete;
+  TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+} // namespace DataEnterFrameLoaders
+
+using namespace DataEnterFrameLoaders;
+
+void TDataEnterFrame::setRowCountTo(int Count)
+{
+  Count = std::max(Count, 0);
+  while (RowCount() > Count)
+    FModel->RemoveRowAt(RowCount() - 1);
+  FModel->AppendRows(Count - RowCount());
+}
+
+bool TDataEnterFrame::SetCellTextIfEmpty(const QString &FieldId, const QString &Text, bool Overwrite, int Row)
+{
+  if (Text.isEmpty())
+    return false;
+  const int column = IndexOfColumn(FieldId);
+  if (column < 0 || FGrid->isColumnHidden(column))
+    return false;
+  if (Overwrite || FModel->Cell(Row, column).toString().isEmpty())
+    FModel->SetCell(Row, column, Text);
+  return true;
+}
+
+bool TDataEnterFrame::SetVisibleCellInteger(const QString &FieldId, int Value, int Row)
+{
+  return SetCellInteger(FieldId, Value, true, Row);
+}
+
+void TDataEnterFrame::SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows)
+{
+  FForceOverwrite = ForceOverwrite;
+  FKeepRows = KeepRows;
+}
+
+// ---------------------------------------------------------------------------- plug-in results
+
+bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *FileList, bool LoadFiles)
+{
+  EndCellEdit();
+  TakeSnapshot();
+  const bool overwrite = FForceOverwrite || TRegLumora().GetPluginsOverwriteMode();
+  FFileList = FileList;
+
+  TPluginXMLParser parser(ResultXml);
+  parser.Parse();
+  const bool albumMode = parser.AlbumCount() == 1;
+  int rowTarget = RowCount();
+  if (!FKeepRows && parser.AlbumCount() > 0) {
+    rowTarget = albumMode ? parser.Album(0)->TrackCount() : parser.AlbumCount();
+    if (albumMode && FileList)
+      rowTarget = std::min(rowTarget, FileList->GetCount());
+    setRowCountTo(rowTarget);
+  }
+  if (FileList && LoadFiles) {
+    LoadFilesIntoRows(*FileList);
+    if (!FKeepRows && parser.AlbumCount() > 0)
+      setRowCountTo(rowTarget);
+  }
+
+  if (parser.AlbumCount() > 0) {
+    QList<int> rows = selectedRows();
+    if (rows.size() < 2) {
+      rows.clear();
+      for (int row = 0; row < RowCount(); ++row)
+        rows << row;
+    }
+    const bool cdRows = FMode == demAudioCDItems || FMode == demCDRip;
+    for (int i = 0; i < rows.size(); ++i) {
+      const int row = rows.at(i);
+      TAlbumItem *album = albumMode ? parser.Album(0) : parser.Album(i);
+      if (!album)
+        continue;
+      const TTrackItem *track = album->Track(albumMode ? i : 0);
+      if (!track)
+        continue;
+      if (cdRows) {
+        SetCellInteger(QStringLiteral("cn_length"), track->Length, false, row);
+        QString drive = album->CdDrive;
+        while (drive.size() > 1 && drive.endsWith(QLatin1Char('/')))
+          drive.chop(1);
+        SetCellText(QStringLiteral("cn_path"), drive, false, row);
+        SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(i + 1, 2, 10, QLatin1Char('0')), false, row);
+      }
+      const auto text = [&](const char *Id, const QString &Value) {
+        return SetCellTextIfEmpty(QLatin1String(Id), Value, overwrite, row);
+      };
+      const auto number = [&](const char *Id, int Value) { SetVisibleCellInteger(QLatin1String(Id), Value, row); };
+      if (text("cn_title", track->Title)) {
+        FModel->SetCell(row, kMultipleArtistsCell, false);
+        FModel->SetCell(row, kArtistsCell, QString());
+      }
+      text("cn_artist", track->Artist);
+      text("cn_genre", track->Genre);
+      number("cn_currenttrack", track->Number);
+      text("cn_language", track->Language);
+      number("cn_bpm", bpmOf(track->Bpm));
+      text("cn_subtitle", track->Subtitle);
+      text("cn_remix", track->Remix);
+      text("cn_comment", track->Comment);
+      text("cn_titlesortorder", track->SortName);
+      number("cn_recyear", track->RecordingYear);
+      text("cn_media", track->Media);
+      text("cn_album", album->Name);
+      text("cn_publisher", album->Label);
+      number("cn_releasetype", album->ReleaseType);
+      number("cn_totaltracks", album->TrackCount());
+      text("cn_composer", corrected(track->Composer.isEmpty() ? album->Composer : track->Composer));
+      if (album->CurrentCd != 1 && album->TotalCds != 1) {
+        number("cn_currentcd", album->CurrentCd);
+        number("cn_totalcds", album->TotalCds);
+      }
+      if (track->Disc >= 0)
+        number("cn_currentcd", track->Disc);
+      number("cn_relyear", album->ReleaseYear);
+      text("cn_albumartist", album->Artist);
+      text("cn_albumsortorder", album->SortName);
+      text("cn_CatalogID", album->CatalogNumber);
+    }
+    for (int row = 0; row < RowCount(); ++row)
+      cellEdited(row, 0);
+  }
+  FModel->AllCellsChanged();
+  updateEmptyHint();
+  return parser.AlbumCount() == 0 || parser.Album(0)->TrackCount() == 0;
+}
+
+// ---------------------------------------------------------------------------- audio CDs
+
+void TDataEnterFrame::LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes)
+{
+  EndCellEdit();
+  FModel->ClearRows();
+  if (!FCddb) {
+    FOwnCddb = std::make_unique<TCddb>();
+    FOwnCddb->InternalTOCRetrieve = true;
+    FCddb = FOwnCddb.get();
+  }
+  if (FCddb->CurrentDriveIndex() != DriveIndex || FCddb->DriveList.Count == 0)
+    FCddb->SelectDrive(DriveIndex);
+  FCDDrive = FCddb->CurrentDriveIndex() == DriveIndex ? FCddb->CurrentDriveDevice() : QString();
+  const TTOC &toc = FCddb->GetCDInfo().TOC;
+  const int count = FCDDrive.isEmpty() ? 0 : std::clamp(toc.TrackCount, 0, 99);
+  FModel->SetCheckable(WithCheckBoxes);
+  FModel->AppendRows(count);
+  const auto seconds = [](const TTOCEntry &Entry) { return Entry.Minute * 60 + Entry.Second; };
+  for (int t = 1; t <= count; ++t) {
+    const int row = t - 1;
+    const int start = seconds(toc.Tracks[t - 1]);
+    const int end = t == count ? seconds(toc.LeadOut) : seconds(toc.Tracks[t]);
+    SetCellInteger(QStringLiteral("cn_length"), end - start, false, row);
+    SetCellInteger(QStringLiteral("cn_currenttrack"), t, false, row);
+    SetCellInteger(QStringLiteral("cn_totaltracks"), count, false, row);
+    SetCellText(QStringLiteral("cn_path"), FCDDrive, false, row);
+    SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(t, 2, 10, QLatin1Char('0')), false, row);
+  }
+  FModel->AllCellsChanged();
+  updateEmptyHint();
+}
+
+// ---------------------------------------------------------------------------- subtracks
+
+void TDataEnterFrame::LoadSubtracks(const TSubtrackManager &Manager, const QList<int> &Ids)
+{
+  EndCellEdit();
+  setRowCountTo(Manager.GetCount());
+  for (int row = 0; row < Manager.GetCount(); ++row) {
+    const TSubtrack &sub = Manager.GetSubtrack(row);
+    const auto text = [&](const char *Id, const QString &Value) { SetCellText(QLatin1String(Id), Value, false, row); };
+    const auto number = [&](const char *Id, int Value) { SetCellInteger(QLatin1String(Id), Value, false, row); };
+    text("cn_artist", sub.Artist);
+    text("cn_remix", sub.Remix);
+    text("cn_title", sub.Title);
+    text("cn_subtitle", sub.Subtitle);
+    number("cn_currentcd", sub.CurrentCD);
+    number("cn_totalcds", sub.TotalCD);
+    number("cn_relyear", sub.ReleaseYear);
+    number("cn_bpm", bpmOf(sub.BPM));
+    text("cn_genre", sub.Genre);
+    text("cn_mood", sub.Mood);
+    text("cn_preference", sub.Preference);
+    text("cn_tempo", sub.Tempo);
+    text("cn_situation", sub.Situation);
+    text("cn_lyricist", sub.Lyricist);
+    text("cn_composer", sub.Composer);
+    text("cn_studio", sub.Studio);
+    text("cn_bandorch", sub.Band);
+    text("cn_conductor", sub.Conductor);
+    number("cn_length", sub.SongLength);
+    number("cn_rating", sub.Rating);
+    number("cn_recyear", sub.RecordingYear);
+    number("cn_obscure", sub.Obscure);
+    FModel->SetCell(row, kRowIdCell, row < Ids.size() ? Ids.at(row) : 0);
+    TMultipleArtists artists;
+    artists.LoadFromString(sub.Artist, sub.Artist, sub.MultipleArtists);
+    FModel->SetCell(row, kMultipleArtistsCell, artists.IsMultiple());
+    if (artists.IsMultiple())
+      text("cn_artist", artists.GetDisplayText());
+    FModel->SetCell(row, kArtistsCell, sub.MultipleArtists);
+  }
+  FModel->AllCellsChanged();
+  updateEmptyHint();
+}
+
+void TDataEnterFrame::GetSubtracks(QList<TSubtrack> &List) const
+{
+  for (int row = 0; row < RowCount(); ++row) {
+    TSubtrack sub;
+    const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), row); };
+    const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), row); };
+    sub.Artist = text("cn_artist");
+    sub.Remix = text("cn_remix");
+    sub.Title = text("cn_title");
+    sub.Subtitle = text("cn_subtitle");
+    sub.CurrentCD = number("cn_currentcd");
+    sub.TotalCD = number("cn_totalcds");
+    sub.ReleaseYear = number("cn_relyear");
+    sub.RecordingYear = number("cn_recyear");
+    // An empty or missing BPM stays empty rather than becoming "-1".
+    const int bpm = number("cn_bpm");
+    sub.BPM = bpm > 0 ? QString::number(bpm) : QString();
+    sub.Genre = text("cn_genre");
+    sub.Mood = text("cn_mood");
+    sub.Preference = text("cn_preference");
+    sub.Situation = text("cn_situation");
+    sub.Tempo = text("cn_tempo");
+    sub.Lyricist = text("cn_lyricist");
+    sub.Composer = text("cn_composer");
+    sub.Studio = text("cn_studio");
+    sub.Band = text("cn_bandorch");
+    sub.Conductor = text("cn_conductor");
+    sub.SongLength = std::max(number("cn_length"), 0);
+    // A missing rating column is no rating, not the low byte of -1.
+    sub.Rating = quint8(std::max(number("cn_rating"), 0) & 0xFF);
+    sub.MultipleArtists = FModel->Cell(row, kMultipleArtistsCell).toBool() ? FModel->Cell(row, kArtistsCell).toString() : QString();
+    sub.Tag = FModel->Cell(row, kRowIdCell).toInt();
+    sub.Obscure = std::max(number("cn_obscure"), 0);
+    List.append(sub);
+  }
+}
+
+// ---------------------------------------------------------------------------- cue sheets
+
+int TDataEnterFrame::CueTimeSeconds(const QString &Time)
+{
+  const QStringList parts = Time.trimmed().split(QLatin1Char(':'));
+  const auto part = [&](int Index) {
+    bool ok = false;
+    const int value = Index < parts.size() ? parts.at(Index).toInt(&ok) : 0;
+    return ok && value >= 0 ? value : 0;
+  };
+  return part(0) * 60 + part(1);
+}
+
+void TDataEnterFrame::LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers, const QString &AudioFile,
+                                   const QStringList &Titles)
+{
+  EndCellEdit();
+  FModel->ClearRows();
+  if (IndexTimes.isEmpty()) {
+    updateEmptyHint();
+    return;
+  }
+  FModel->AppendRows(int(IndexTimes.size()));
+  for (int row = 0; row < IndexTimes.size(); ++row) {
+    if (row < Performers.size())
+      SetCellText(QStringLiteral("cn_artist"), Performers.at(row), false, row);
+    if (row < Titles.size())
+      SetCellText(QStringLiteral("cn_title"), Titles.at(row), false, row);
+    if (row > 0)
+      SetCellInteger(QStringLiteral("cn_length"), CueTimeSeconds(IndexTimes.at(row)) - CueTimeSeconds(IndexTimes.at(row - 1)),
+                     false, row - 1);
+  }
+  FModel->AllCellsChanged();
+  updateEmptyHint();
+  TVXAAudioFile audio;
+  if (!audio.LoadFromFile(AudioFile))
+    throwLoadError(QStringLiteral("%1 could not be read").arg(AudioFile));
+  SetCellInteger(QStringLiteral("cn_length"), audio.GetStreamInfo().SongLength - CueTimeSeconds(IndexTimes.last()), false,
+                 RowCount() - 1);
+  FModel->AllCellsChanged();
+}
+
+void TDataEnterFrame::SaveCueSheet(const QString &CueFile, const QString &AudioFile) const
+{
+  QString text = QStringLiteral("FILE %1 %2\r\n").arg(cueQuoted(QFileInfo(AudioFile).fileName()), cueFileType(AudioFile));
+  for (int row = 0; row < RowCount(); ++row) {
+    const int offset = GetStartOffset(row);
+    text += QStringLiteral("  TRACK %1 AUDIO\r\n").arg(row + 1, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("    TITLE %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_title"), row)));
+    text += QStringLiteral("    PERFORMER %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_artist"), row)));
+    text += QStringLiteral("    INDEX 01 %1:%2:00\r\n").arg(offset / 60, 2, 10, QLatin1Char('0')).arg(offset % 60, 2, 10, QLatin1Char('0'));
+  }
+  QSaveFile file(CueFile);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    throwLoadError(QStringLiteral("%1 could not be written: %2").arg(CueFile, file.errorString()));
+}
+
+// ---------------------------------------------------------------------------- file-name lists
+
+void TDataEnterFrame::LoadFileNameList(const QString &TextFile)
+{
+  EndCellEdit();
+  TWaitCursor wait;
+  QFile file(TextFile);
+  if (!file.open(QIODevice::ReadOnly))
+    throwLoadError(QStringLiteral("%1 could not be read: %2").arg(TextFile, file.errorString()));
+  QString text = QString::fromUtf8(file.readAll());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast(); // the end of the last line
+  FModel->ClearRows();
+  FModel->AppendRows(int(lines.size()));
+  // Without a file-name pattern the whole line is the title.
+  for (int row = 0; row < lines.size(); ++row)
+    SetCellText(QStringLiteral("cn_title"), lines.at(row), false, row);
+  FModel->AllCellsChanged();
+  updateEmptyHint();
+}
+
+// ---------------------------------------------------------------------------- lengths
+
+int TDataEnterFrame::GetStartOffset(int Row) const
+{
+  int offset = 0;
+  for (int row = 0; row < Row && row < RowCount(); ++row)
+    offset += std::max(GetCellInteger(QStringLiteral("cn_length"), row), 0);
+  return offset;
+}
+
+void TDataEnterFrame::SetFocusedLength(int Seconds)
+{
+  if (focusedRow() < 0)
+    return;
+  SetCellInteger(QStringLiteral("cn_length"), Seconds, false, focusedRow());
+  FGrid->viewport()->update();
+}
+
+void TDataEnterFrame::FixLastLength()
+{
+  if (IndexOfColumn(QStringLiteral("cn_length")) < 0 || RowCount() == 0)
+    return;
+  const int last = RowCount() - 1;
+  if (GetCellInteger(QStringLiteral("cn_length"), last) > 0)
+    return;
+  const int sum = GetStartOffset(last);
+  if (sum > 0)
+    SetCellInteger(QStringLiteral("cn_length"), FTotalLength - sum, false, last);
+  FGrid->viewport()->update();
+}
