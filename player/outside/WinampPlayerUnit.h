@@ -20,7 +20,7 @@ public:
   TWinAmpCtr &Ctr() { return *FCtr; }
 
   // Starts the outside player when it does not run and waits for it; true when it had to start it.
-  bool EnsureStarted();
+  bool EnsureStarted() override;
   void Play(const QString &FileName) override;
   void PlaySingleFile(const QString &FileName) override;
   void RestartCurrent() override;

@@ -4,6 +4,10 @@
 #include "PlayerTestSupport.h"
 #include "PrivateSessionBusProcess.h"
 #include "TestEnvironment.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "player/PlayerManagerUnit.h"
 #include "player/outside/ITunesPlayerUnit.h"
 #include "player/outside/WinampPlayerUnit.h"
 
@@ -300,4 +304,34 @@ TEST_F(OutsidePlayersTest, ITunesRolePausesRestartsAndSendsLists)
   EXPECT_TRUE(player.GetFileName().isEmpty());
   player.Play(files.at(1));
   EXPECT_TRUE(waitUntil([&] { return owned(kFakeName); })) << "the next Play starts the configured player";
+}
+
+TEST(OutsidePlayerChoiceTest, TheManagerMakesTheOutsidePlayersOfTypesThreeAndFour)
+{
+  CreateL2Global({"lumorastudio"});
+  TRegLumora &settings = L2Global()->Settings();
+  // Nothing answers to these names and nothing is started.
+  settings.SetWinampBusName("org.mpris.MediaPlayer2.lumoranobody");
+  settings.SetWinampCommand("");
+  settings.SetITunesBusName("org.mpris.MediaPlayer2.lumoranobody");
+  settings.SetITunesCommand("");
+  {
+    settings.SetPlayerType(3);
+    TPlayerManager manager(nullptr);
+    EXPECT_NE(dynamic_cast<TITunesPlayer *>(manager.Player()), nullptr);
+    EXPECT_EQ(manager.Player()->GetState(), psUnknown);
+  }
+  {
+    settings.SetPlayerType(4);
+    TPlayerManager manager(nullptr);
+    auto *player = dynamic_cast<TWinampPlayer *>(manager.Player());
+    ASSERT_NE(player, nullptr);
+    player->StartTimeoutMs = 200;
+    L2Global()->SetPlayer(player);
+    EXPECT_TRUE(L2Global()->Session().WinampPlayer());
+    EXPECT_FALSE(L2Global()->EnsureWinampStarted()) << "a player that cannot start is not reported as started";
+    EXPECT_FALSE(player->IsConnected());
+    L2Global()->SetPlayer(nullptr);
+  }
+  FreeL2Global();
 }
