@@ -6,6 +6,7 @@
 #include "core/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/outside/ITunesPlayerUnit.h"
+#include "player/outside/WMP9PlayerUnit.h"
 #include "player/outside/WinampPlayerUnit.h"
 
 #include <exception>
@@ -32,6 +33,8 @@ void TPlayerManager::RecreatePlayer()
     FPlayer = FFactory(type);
   if (!FPlayer && type == 1)
     FPlayer = std::make_unique<TBassPlayer>(FClock);
+  else if (!FPlayer && type == 2)
+    FPlayer = std::make_unique<TWMP9Player>(FClock);
   else if (!FPlayer && type == 3 && L2Global())
     FPlayer = std::make_unique<TITunesPlayer>(ITunesRemoteFromSettings(), FClock);
   else if (!FPlayer && type == 4 && L2Global())

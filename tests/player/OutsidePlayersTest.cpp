@@ -9,6 +9,7 @@
 #include "core/RegLumoraUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "player/outside/ITunesPlayerUnit.h"
+#include "player/outside/WMP9PlayerUnit.h"
 #include "player/outside/WinampPlayerUnit.h"
 
 #include <QCoreApplication>
@@ -334,4 +335,62 @@ TEST(OutsidePlayerChoiceTest, TheManagerMakesTheOutsidePlayersOfTypesThreeAndFou
     L2Global()->SetPlayer(nullptr);
   }
   FreeL2Global();
+}
+
+// The media framework's player plays into ALSA's null device of the test's home.
+class MediaFrameworkPlayerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    WriteFile(qEnvironmentVariable("HOME") + "/.asoundrc", "pcm.!default { type null }\n");
+  }
+};
+
+TEST_F(MediaFrameworkPlayerTest, VolumeScales)
+{
+  const struct { int Ours; int Control; } sent[] = {{127, 50}, {255, 100}, {0, 0}, {1, 0}, {3, 1}};
+  for (const auto &v : sent)
+    EXPECT_EQ(TWMP9Player::VolumeToControl(v.Ours), v.Control) << v.Ours;
+  const struct { int Control; int Ours; } read[] = {{40, 102}, {100, 255}, {0, 0}, {50, 127}};
+  for (const auto &v : read)
+    EXPECT_EQ(TWMP9Player::ControlToVolume(v.Control), v.Ours) << v.Control;
+  TWMP9Player player;
+  player.SetVolume(127);
+  EXPECT_FLOAT_EQ(player.AudioOutput().volume(), 0.5f);
+  EXPECT_EQ(player.GetVolume(), 127);
+}
+
+TEST_F(MediaFrameworkPlayerTest, PlaysToTheEndAndRemembersAStoppedFile)
+{
+  const QString tone = player_test::ToneFile("outside-wmp", 440, 0.2, 2, "mp3");
+  TWMP9Player player;
+  QStringList events;
+  player.SetOnTrackChange([&](TAbstractPlayer *) { events << "track"; });
+  player.SetOnPlayEnd([&](TAbstractPlayer *) { events << "end"; });
+  player.SetOnStateChange([&](TAbstractPlayer *) { events << "state"; });
+  player.SetVolume(64);
+  player.Play(tone);
+  ASSERT_TRUE(waitUntil([&] { return player.GetState() == psPlaying; }));
+  EXPECT_TRUE(events.contains("track"));
+
+  // Seeking keeps the volume.
+  player.AudioOutput().setVolume(0.9f);
+  player.SetPosition(1);
+  EXPECT_FLOAT_EQ(player.AudioOutput().volume(), TWMP9Player::VolumeToControl(64) / 100.0f);
+
+  events.clear();
+  ASSERT_TRUE(waitUntil([&] { return events.contains("end"); }, 15000));
+  const int end = int(events.indexOf("end"));
+  EXPECT_EQ(events.value(end + 1), "state") << events.join(' ').toStdString();
+
+  player.Play(tone);
+  ASSERT_TRUE(waitUntil([&] { return player.GetState() == psPlaying; }));
+  player.TogglePause();
+  EXPECT_TRUE(waitUntil([&] { return player.GetState() == psPaused; }));
+  player.TogglePause();
+  EXPECT_TRUE(waitUntil([&] { return player.GetState() == psPlaying; }));
+  player.Stop();
+  EXPECT_EQ(player.GetFileName(), tone) << "a stopped file is still the player's file";
+  EXPECT_EQ(player.GetState(), psStopped);
 }
