@@ -112,6 +112,10 @@ void TWinampPlayer::Play(const QString &FileName)
   // The given file is what plays: it is added to the player's list and gone to.
   FCtr->WinampStop();
   FCtr->WinampPlayFile(FileName);
+  // The file now playing is known: the tick does not report it again, and the stop before it is
+  // no end of a track.
+  FCurrentFile = FileName;
+  FPosition = FPreviousPosition = 0;
   FLength = FCtr->WinampGetTrackLength();
   if (FConnected) {
     GetLength();

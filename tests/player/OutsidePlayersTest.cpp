@@ -183,7 +183,8 @@ TEST_F(OutsidePlayersTest, WinampRoleDrivesTheTrackList)
   player.SetOnTrackChange([&](TAbstractPlayer *) { ++tracks; });
   player.Play(files.at(2));
   EXPECT_EQ(player.GetFileName(), files.at(2));
-  EXPECT_EQ(tracks, 1);
+  player.TimerTick();
+  EXPECT_EQ(tracks, 1) << "the file Play started is reported once";
 
   ctr.PlayPlaylistEntry(4);
   EXPECT_EQ(ctr.GetPlaylistPosition(), 4);
