@@ -10,6 +10,8 @@ public:
   virtual bool IsInternalPlayer() const { return false; }
   // The ReplayGain factor of the file that now plays; only the built-in player uses it.
   virtual void SetReplayGainFactor(double /*Factor*/) {}
+  // Starts an outside player that does not run yet; true when it had to start it.
+  virtual bool EnsureStarted() { return false; }
 };
 
 // The one current player of the process (not owned); nullptr when there is none. Safe to read

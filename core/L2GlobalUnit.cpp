@@ -316,6 +316,12 @@ void TL2Global::SetPlayer(IL2Player *Player)
 
 IL2Player *TL2Global::GetPlayer() const { return L2CurrentPlayer(); }
 
+bool TL2Global::EnsureWinampStarted() const
+{
+  IL2Player *player = L2CurrentPlayer();
+  return FSession->WinampPlayer() && player && player->EnsureStarted();
+}
+
 bool TL2Global::IsInternalPlayer() const
 {
   if (IL2Player *player = L2CurrentPlayer())

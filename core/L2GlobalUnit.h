@@ -143,8 +143,8 @@ public:
   bool IsInternalPlayer() const;
   // Hands the ReplayGain factor of the playing file to the built-in player; nothing otherwise.
   void SetReplayGain(double Factor) const;
-  // Starts the outside player in Winamp mode; false while there is no such player.
-  bool EnsureWinampStarted() const { return false; }
+  // Starts the outside player in Winamp mode; true when it had to start it.
+  bool EnsureWinampStarted() const;
   // The play queue's next and previous files, from the providers the playlist data module
   // installs; empty without one or at the ends of the queue.
   void SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous);

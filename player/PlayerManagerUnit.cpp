@@ -5,6 +5,9 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "player/BassPlayerUnit.h"
+#include "player/outside/ITunesPlayerUnit.h"
+#include "player/outside/WMP9PlayerUnit.h"
+#include "player/outside/WinampPlayerUnit.h"
 
 #include <exception>
 
@@ -26,11 +29,16 @@ void TPlayerManager::RecreatePlayer()
     FPlayer.reset();
   }
   const int type = L2Global() ? L2Global()->Settings().GetPlayerType() : 1;
-  // The outside players (types 2 to 4) are not part of this program yet: they get the null player.
   if (FFactory)
     FPlayer = FFactory(type);
   if (!FPlayer && type == 1)
     FPlayer = std::make_unique<TBassPlayer>(FClock);
+  else if (!FPlayer && type == 2)
+    FPlayer = std::make_unique<TWMP9Player>(FClock);
+  else if (!FPlayer && type == 3 && L2Global())
+    FPlayer = std::make_unique<TITunesPlayer>(ITunesRemoteFromSettings(), FClock);
+  else if (!FPlayer && type == 4 && L2Global())
+    FPlayer = std::make_unique<TWinampPlayer>(WinampRemoteFromSettings(), FClock);
   else if (!FPlayer)
     FPlayer = std::make_unique<TNullPlayer>(FClock);
   try {

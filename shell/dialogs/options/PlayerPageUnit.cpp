@@ -30,7 +30,13 @@ constexpr const char *kMprisPrefix = "org.mpris.MediaPlayer2.";
 
 using namespace PlayerPageUnit_cpp;
 
-TPlayerAvailability TPlayerAvailability::OfThisMachine() { return OnBus(QDBusConnection::sessionBus()); }
+TPlayerAvailability TPlayerAvailability::OfThisMachine()
+{
+  TPlayerAvailability availability = OnBus(QDBusConnection::sessionBus());
+  // The media framework's player is part of this build.
+  availability.MediaEngine = true;
+  return availability;
+}
 
 TPlayerAvailability TPlayerAvailability::OnBus(const QDBusConnection &Bus)
 {

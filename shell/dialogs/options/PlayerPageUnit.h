@@ -12,7 +12,7 @@ struct TPlayerAvailability
   // Types 3 and 4: an MPRIS 2 player other than this program is on the session bus.
   bool OutsidePlayer = false;
 
-  // Asks the session bus; the media engine is not part of this build.
+  // Asks the session bus; the media engine is part of this build.
   static TPlayerAvailability OfThisMachine();
   static TPlayerAvailability OnBus(const QDBusConnection &Bus);
 };

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "player/outside/MprisRemoteUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+// The remote control of the outside player of "Player Type" 4 through its MPRIS 2 service. The
+// functions are the transport and list commands the program sends; the component polls the player
+// every 100 ms and reports changes of play state, current track and list length. Its list is the
+// player's TrackList, so it is also the play queue of Winamp mode when the player has one.
+class TWinAmpCtr : public QObject, public IOutsidePlayerList
+{
+public:
+  enum TPlayState : quint8 { psStop, psPlay, psPause, psReserved };
+  enum TPlaySequence : quint8 { psqNext, psqRandom };
+  using TNotify = std::function<void()>;
+
+  explicit TWinAmpCtr(TMprisRemote Remote);
+  ~TWinAmpCtr() override;
+
+  TMprisRemote &Remote() { return FRemote; }
+
+  // ---- The commands
+  bool WinampIsRunning() const { return FRemote.IsRunning(); }
+  bool WinampStart() const { return FRemote.Start(); }
+  bool WinampHasTrackList() const { return FRemote.HasTrackList(); }
+  // 1 playing, 3 paused, 0 stopped (also without a player).
+  int WinampGetPlayState() const;
+  int WinampGetPosition() const;     // ms
+  int WinampGetTrackLength() const;  // seconds
+  void WinampSeek(int Ms) const;
+  void WinampSetPlaylistPos(int Position) const;
+  void WinampSetVolume(int Volume) const; // 0..255
+  int WinampGetVolume() const;
+  int WinampGetPlaylistPos() const; // 0-based; 0 when none, as the track number reads 1
+  int WinampGetTrackNumber() const { return WinampGetPlaylistPos() + 1; }
+  bool WinampGetShuffle() const;
+  void WinampSetShuffle(bool Value) const;
+  void WinampPrevious() const;
+  void WinampNext() const;
+  void WinampStop() const;
+  // Resumes when paused, else (re)starts the current entry; only with entries in the list.
+  void WinampPlay() const;
+  void WinampUnpause() const;
+  void WinampPause() const;
+  // Adds the file and plays it; without a TrackList the player opens it in place of its current one.
+  void WinampPlayFile(const QString &FileName) const;
+  // The file of entry Number (1-based); false when there is none.
+  bool WinampGetPlaylistFile(int Number, QString &FileName) const;
+  // The file the player plays now; empty when none.
+  QString GetCurrentFile() const;
+
+  // ---- The outside list of Winamp mode
+  void ClearPlaylist() override;
+  void EnqueueFile(const QString &FileName) override;
+  int GetPlaylistLength() override;
+  int GetPlaylistPosition() override;
+  QString GetPlaylistFile(int Position) override;
+  void PlayPlaylistEntry(int Position) override;
+
+  // ---- The watch
+  TPlayState PlayState() const;
+  void SetPlayState(TPlayState State) const;
+  void ResetTrack() { FLastTrackNumber = -1; }
+  void Poll();
+  void SetOnPlayChange(TNotify Handler) { FOnPlayChange = std::move(Handler); }
+  void SetOnTrackChange(TNotify Handler) { FOnTrackChange = std::move(Handler); }
+  void SetOnListChange(TNotify Handler) { FOnListChange = std::move(Handler); }
+  // What PlayPlaylistEntry tells the Winamp player: before, the entry's file, after.
+  void SetEntryChangeHooks(TNotify Begin, std::function<void(const QString &)> EntryFile, TNotify End);
+
+private:
+  QStringList tracks() const { return FRemote.Tracks(); }
+
+  TMprisRemote FRemote;
+  QTimer FPollTimer;
+  int FLastListLength = 0;
+  TPlayState FLastPlayState = psStop;
+  int FLastTrackNumber = 0;
+  QString FLastTrackFile;
+  TNotify FOnPlayChange, FOnTrackChange, FOnListChange;
+  TNotify FBeginEntry, FEndEntry;
+  std::function<void(const QString &)> FEntryFile;
+};
