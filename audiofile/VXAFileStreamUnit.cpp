@@ -57,6 +57,11 @@ void TVXAFileStream::KeepCache()
 bool TVXAFileStream::Fill(qint64 Position, qint64 Wanted)
 {
   qint64 start = Position;
+  // A short jump forward (past a FLAC picture to the end of the metadata) reads the bytes jumped
+  // over in the same call: the reader comes back for them.
+  const qint64 cacheEnd = FCacheStart + FCache.size();
+  if (!FCache.isEmpty() && Position > cacheEnd && Position - cacheEnd <= ForwardGap)
+    start = cacheEnd;
   qint64 end = std::min(FSize, Position + Wanted + ReadAhead);
   if (FSize - Position <= TailWindow) {
     start = std::max<qint64>(0, FSize - TailWindow);

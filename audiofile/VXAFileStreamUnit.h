@@ -8,8 +8,9 @@
 // fstat, and reads go through a small cache filled by pread, so that the many small reads and
 // seeks of the tag and stream readers cost a handful of system calls. A miss near the end of the
 // file fills the cache with the file's tail (where ID3v1, Lyrics3v2 and APEv2 footers lie); any
-// other miss reads what was asked plus a little beyond (the audio data behind a tag). The bytes
-// of the miss before stay beside the cache, for readers that come back after a jump.
+// other miss reads what was asked plus a little beyond (the audio data behind a tag), from the
+// cache's end when it lies a short way ahead of it. The bytes of the miss before stay beside
+// the cache, for readers that come back after a jump.
 class TVXAFileStream : public QIODevice
 {
 public:
@@ -29,6 +30,8 @@ public:
 
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
+  // A miss at most this far behind the cache's end reads from the cache's end.
+  static constexpr qint64 ForwardGap = 65536;
   // Reads at least this long that miss the cache bypass it.
   static constexpr qint64 DirectRead = 8192;
 
