@@ -29,6 +29,8 @@ bool TVXAFileStream::OpenFile(const QString &FileName)
   FModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   FCache.clear();
   FCacheStart = 0;
+  FKept.clear();
+  FKeptStart = 0;
   return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -40,16 +42,32 @@ void TVXAFileStream::close()
     ::close(FHandle);
   FHandle = -1;
   FCache.clear();
+  FKept.clear();
+}
+
+void TVXAFileStream::KeepCache()
+{
+  // The larger of the two stays: a few bytes of read-ahead never push out a block of metadata.
+  if (FCache.size() >= FKept.size()) {
+    std::swap(FCache, FKept);
+    std::swap(FCacheStart, FKeptStart);
+  }
 }
 
 bool TVXAFileStream::Fill(qint64 Position, qint64 Wanted)
 {
   qint64 start = Position;
+  // A short jump forward (past a FLAC picture to the end of the metadata) reads the bytes jumped
+  // over in the same call: the reader comes back for them.
+  const qint64 cacheEnd = FCacheStart + FCache.size();
+  if (!FCache.isEmpty() && Position > cacheEnd && Position - cacheEnd <= ForwardGap)
+    start = cacheEnd;
   qint64 end = std::min(FSize, Position + Wanted + ReadAhead);
   if (FSize - Position <= TailWindow) {
     start = std::max<qint64>(0, FSize - TailWindow);
     end = FSize;
   }
+  KeepCache();
   FCache.resize(end - start);
   qint64 done = 0;
   while (done < FCache.size()) {
@@ -74,12 +92,20 @@ qint64 TVXAFileStream::readData(char *Data, qint64 MaxSize)
   qint64 count = 0;
   while (count < wanted) {
     const qint64 at = position + count;
-    const bool miss = at < FCacheStart || at >= FCacheStart + FCache.size();
+    bool miss = at < FCacheStart || at >= FCacheStart + FCache.size();
+    if (miss && at >= FKeptStart && at < FKeptStart + FKept.size()) {
+      // Back to the bytes read before the last miss (a FLAC file's comment block, read after
+      // the reader walked past the picture to the end of the metadata).
+      std::swap(FCache, FKept);
+      std::swap(FCacheStart, FKeptStart);
+      miss = false;
+    }
     const qint64 remaining = wanted - count;
     if (miss && remaining >= DirectRead && FSize - at > TailWindow) {
       // A large read (a picture, a whole tag) goes straight into the caller's buffer, and the
       // read-ahead behind it into the cache in the same call: the bytes are copied once.
       const qint64 ahead = std::min(FSize, at + remaining + ReadAhead) - (at + remaining);
+      KeepCache();
       FCache.resize(ahead);
       iovec parts[2] = {{Data + count, size_t(remaining)}, {FCache.data(), size_t(ahead)}};
       ssize_t got;

@@ -8,7 +8,9 @@
 // fstat, and reads go through a small cache filled by pread, so that the many small reads and
 // seeks of the tag and stream readers cost a handful of system calls. A miss near the end of the
 // file fills the cache with the file's tail (where ID3v1, Lyrics3v2 and APEv2 footers lie); any
-// other miss reads what was asked plus a little beyond (the audio data behind a tag).
+// other miss reads what was asked plus a little beyond (the audio data behind a tag), from the
+// cache's end when it lies a short way ahead of it. The bytes of the miss before stay beside
+// the cache, for readers that come back after a jump.
 class TVXAFileStream : public QIODevice
 {
 public:
@@ -28,6 +30,8 @@ public:
 
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
+  // A miss at most this far behind the cache's end reads from the cache's end.
+  static constexpr qint64 ForwardGap = 65536;
   // Reads at least this long that miss the cache bypass it.
   static constexpr qint64 DirectRead = 8192;
 
@@ -37,6 +41,8 @@ protected:
 
 private:
   bool Fill(qint64 Position, qint64 Wanted);
+  // Keeps the cache's bytes in the second slot before the cache is filled anew.
+  void KeepCache();
 
   int FHandle = -1;
   qint64 FSize = 0;
@@ -44,4 +50,7 @@ private:
   qint64 FModifiedMs = 0;
   QByteArray FCache;
   qint64 FCacheStart = 0;
+  // The bytes of the miss before: readers go back to a block they read before a jump.
+  QByteArray FKept;
+  qint64 FKeptStart = 0;
 };

@@ -1,5 +1,8 @@
 #include "tags/id3v2/VXAAudioFileID3v2HeaderUnit.h"
 
+#include <algorithm>
+#include <array>
+
 #include "tags/GenreObjectUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
@@ -70,10 +73,13 @@ void TID3v22FrameHeader::Read(QIODevice &Stream)
 
 void TID3v2FrameHeader::Read(QIODevice &Stream, TID3v2Options Options, int MajorVersion)
 {
-  Id = H::ReadText(Stream, 4);
-  Size = (Options & id3V24Sizes) ? H::ReadSyncSafeIntAndId(Stream, SizeText) : H::ReadBigEndianIntAndId(Stream, SizeText);
-  char F[2] = {0, 0};
-  Stream.read(F, 2);
+  // The whole header in one read; what lies past the end of the stream reads as zero bytes.
+  uchar B[10] = {};
+  Stream.read(reinterpret_cast<char *>(B), 10);
+  Id = QString::fromLatin1(reinterpret_cast<const char *>(B), 4);
+  SizeText = QString::fromLatin1(reinterpret_cast<const char *>(B + 4), 4);
+  Size = (Options & id3V24Sizes) ? H::SyncSafeToInt(B + 4) : H::BigEndianToInt(B + 4);
+  const uchar *F = B + 8;
   const auto Status = H::ByteToBits(quint8(F[0]));
   const auto Format = H::ByteToBits(quint8(F[1]));
   if (MajorVersion >= 4) {
@@ -174,14 +180,33 @@ const char *const GKnownHead[] = {"AENC", "ASPI", "APIC", "COMM", "COMR", "ENCR"
 const char *const GKnownTail[] = {"TXXX", "TYER", "UFID", "USER", "USLT"};
 
 // The lists hold four-letter ids: a frame id of another length is in none of them.
-template <size_t N> bool InList(const char *const (&List)[N], const QString &Id)
+// An id packed into one number, so that a list is searched by halving rather than text by text.
+constexpr quint32 PackedFrameId(const char *S)
+{
+  return quint32(uchar(S[0])) << 24 | quint32(uchar(S[1])) << 16 | quint32(uchar(S[2])) << 8 | quint32(uchar(S[3]));
+}
+
+template <size_t N> std::array<quint32, N> SortedPackedIds(const char *const (&List)[N])
+{
+  std::array<quint32, N> Packed{};
+  for (size_t i = 0; i < N; ++i)
+    Packed[i] = PackedFrameId(List[i]);
+  std::sort(Packed.begin(), Packed.end());
+  return Packed;
+}
+
+template <size_t N> bool InList(const std::array<quint32, N> &Sorted, const QString &Id)
 {
   if (Id.size() != 4)
     return false;
-  for (const char *S : List)
-    if (Id == QLatin1StringView(S, 4))
-      return true;
-  return false;
+  char Bytes[4];
+  for (int i = 0; i < 4; ++i) {
+    const char16_t C = Id[i].unicode();
+    if (C > 0x7F)
+      return false;
+    Bytes[i] = char(C);
+  }
+  return std::binary_search(Sorted.begin(), Sorted.end(), PackedFrameId(Bytes));
 }
 
 const QSet<QString> &KnownSet()
@@ -215,9 +240,23 @@ bool TID3v2TagHelper::IsV22TextFrame(const QString &Id)
   return false;
 }
 
-bool TID3v2TagHelper::IsTextFrame(const QString &Id) { return InList(GTextFrames, Id); }
-bool TID3v2TagHelper::IsWebFrame(const QString &Id) { return InList(GWebFrames, Id); }
-bool TID3v2TagHelper::IsDroppableFrame(const QString &Id) { return InList(GDroppable, Id); }
+bool TID3v2TagHelper::IsTextFrame(const QString &Id)
+{
+  static const auto Sorted = SortedPackedIds(GTextFrames);
+  return InList(Sorted, Id);
+}
+
+bool TID3v2TagHelper::IsWebFrame(const QString &Id)
+{
+  static const auto Sorted = SortedPackedIds(GWebFrames);
+  return InList(Sorted, Id);
+}
+
+bool TID3v2TagHelper::IsDroppableFrame(const QString &Id)
+{
+  static const auto Sorted = SortedPackedIds(GDroppable);
+  return InList(Sorted, Id);
+}
 
 bool TID3v2TagHelper::IsExperimentalFrame(const QString &Id)
 {
@@ -237,6 +276,15 @@ void TID3v2TagHelper::GetKnownFrameIds(QStringList &List)
   for (const char *S : GWebFrames)
     List << QString::fromLatin1(S);
   List << QStringLiteral("WXXX");
+}
+
+bool TID3v2TagHelper::IsStoredFrameId(const char *Id)
+{
+  // Stored ids are four capitals or digits, and so is every id the set knows.
+  for (int i = 0; i < 4; ++i)
+    if (!((Id[i] >= 'A' && Id[i] <= 'Z') || (Id[i] >= '0' && Id[i] <= '9')))
+      return false;
+  return KnownSet().contains(QString::fromLatin1(Id, 4));
 }
 
 bool TID3v2TagHelper::IsKnownFrameId(const QString &Id)

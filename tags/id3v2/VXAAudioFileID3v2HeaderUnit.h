@@ -131,6 +131,8 @@ public:
   static void GetKnownFrameIds(QStringList &List);
   // Known ids, letter case ignored.
   static bool IsKnownFrameId(const QString &Id);
+  // Four bytes that spell a known id as stored: in capitals and digits only.
+  static bool IsStoredFrameId(const char *Id);
   // Display text of a "TCON" value.
   static QString GenreText(const QString &Text);
   // Display text of a "TMED" value.

@@ -22,10 +22,12 @@ template <qsizetype N> bool IdIs(const QString &Id, const char (&S)[N]) { return
 // ("user@example.org" in a POPM frame) are data, not the next frame's header.
 bool IsStoredFrameId(const QString &Text)
 {
-  for (const QChar C : Text)
-    if (C != C.toUpper())
-      return false;
-  return TID3v2TagHelper::IsKnownFrameId(Text);
+  if (Text.size() != 4)
+    return false;
+  char Bytes[4];
+  for (int i = 0; i < 4; ++i)
+    Bytes[i] = char(Text[i].unicode() <= 0x7F ? Text[i].unicode() : 0);
+  return TID3v2TagHelper::IsStoredFrameId(Bytes);
 }
 
 } // namespace
@@ -199,7 +201,8 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       Buf.seek(std::max(HeaderStart + 4, DataStart - 6));
       continue;
     }
-    if (Hd.Size > 0 && IsStoredFrameId(QString::fromLatin1(Buf.peek(4)))) {
+    char Next[4];
+    if (Hd.Size > 0 && Buf.peek(Next, 4) == 4 && TID3v2TagHelper::IsStoredFrameId(Next)) {
       continue; // an empty frame followed directly by the next header
     }
     if (Hd.Compressed || Hd.Encrypted) {
@@ -234,7 +237,10 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
     };
 
     const QString &Id = Hd.Id;
-    if (IdIs(Id, "APIC")) {
+    // Most frames are text frames: they are told apart first.
+    if (Id.startsWith(QLatin1Char('T')) && TID3v2TagHelper::IsTextFrame(Id)) {
+      Fields << Load(new TVXAID3v2TextField(Hd, QString()));
+    } else if (IdIs(Id, "APIC")) {
       if (Hd.Size <= 32) {
         SkipData();
         continue;

@@ -37,10 +37,12 @@ void TVXAVorbisCommentField::LoadFromStream(QIODevice &Stream) {
     return;
   }
   HasPageMarker = raw.contains("OggS");
-  Key = QString::fromLatin1(raw.left(eq)).trimmed();
-  const QByteArray value = raw.mid(eq + 1);
-  Text = IsRawValueKey(Key) ? QString::fromLatin1(value) : TVXAAudioFileHelper::UTF8ToWide(value);
-  if (Key.toUpper() == QLatin1String("L2_RATING")) {
+  Key = QString::fromLatin1(raw.constData(), eq).trimmed();
+  // The value is decoded from the read bytes in place.
+  const QByteArrayView value(raw.constData() + eq + 1, raw.size() - eq - 1);
+  Text = IsRawValueKey(Key) ? QString::fromLatin1(value) : QString::fromUtf8(value);
+  // No key of another length spells this one in capitals: most keys skip the conversion.
+  if (Key.size() == 9 && Key.toUpper() == QLatin1String("L2_RATING")) {
     const int n = TVXAAudioFileHelper::StrToIntDef(Text, 0) % 256;
     if (n >= 1 && n <= 5)
       Text = TVXAAudioFileHelper::RatingTextToByteText(Text);

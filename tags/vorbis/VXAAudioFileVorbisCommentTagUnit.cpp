@@ -125,6 +125,9 @@ void TVXAAudioFileVorbisCommentTag::NormalizeFieldKey(TVXAVorbisCommentField &Fi
       {"L2_SUBTITLE", "PART"},         {"L2_CONDUCTOR", "CONDUCTOR"},
       {"L2_CD", "DISCNUMBER"},         {"L2_BPM", "BPM"},
       {"L2_LYRICS", "LYRICS"}};
+  // Every alias begins with "O" or "L": the common keys are passed at the first letter.
+  if (!Field.Key.startsWith(QLatin1Char('O')) && !Field.Key.startsWith(QLatin1Char('L')))
+    return;
   for (const auto &[from, to] : aliases)
     if (Field.Key == QLatin1String(from)) {
       Field.Key = QLatin1String(to);
