@@ -130,6 +130,9 @@ public:
     // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled).
     std::function<QStringList(const QString &Filter)> ChooseFiles;
     std::function<QString()> ChooseFolder;
+    // What an auto-enqueue run reads besides the settings: the collection's connection and the
+    // playing track's artist, genre and year; false without a collection.
+    std::function<bool(struct TAutoEnqueueRequest &Request)> PrepareAutoEnqueue;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -204,6 +207,15 @@ public:
   void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
   static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
 
+  // ---- Auto-enqueue: keeps the queue from running dry (modes 3 to 8)
+  // When the playing track's information is ready and when the queue has ended.
+  void CheckAutoEnqueue();
+  // Drops played entries beyond the retained number; the playing entry stays current.
+  void TrimPlayedEntries();
+  void StartAutoEnqueue(int Count);
+  bool AutoEnqueueRunning() const { return FAutoEnqueueRunning; }
+  static int RetainedEntries(int RetainIndex);
+
   // Drops of the program's own track rows: whether the shown sub-view lets them in, and the drop
   // at a row (-1 appends).
   bool AcceptsTrackListDrop() const;
@@ -233,6 +245,8 @@ private:
   void createCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  void autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries);
+  void autoEnqueueThreadTerminated();
 
   TPLSDataModule &FModule;
   TNowPlayingList &FQueue;
@@ -245,5 +259,7 @@ private:
   int FDropScrollX = 0, FDropScrollY = 0;
   int FDropNext = -1; // where the next inserted file of a drop goes
   bool FLastFileRestored = false;
+  bool FAutoEnqueueRunning = false;
+  class TAutoEnqueueThread *FAutoEnqueueThread = nullptr;
   QString FEmptyCaption, FEmptyLine;
 };

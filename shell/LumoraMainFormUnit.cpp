@@ -2,6 +2,7 @@
 
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "core/IntegerListUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 
@@ -163,6 +164,7 @@ enum : quint8 {
   evPlayerState = 39,
   evPlayerOutsideChange = 40,
   evShowNowPlayingAlert = 43, // the playing track or cue point changed
+  evNowPlayingInfoReady = 56,
 };
 
 enum : int {
@@ -843,6 +845,16 @@ void TLumoraMainForm::createQueueView()
   hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
   hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {
+    if (!FDataModules)
+      return false;
+    Request.Connection = FDataModules->Collection().DBEConnection().Info();
+    const TNowPlayingData playing = GetNowPlayingMetaDataManager().Data();
+    Request.Artist = playing.Artist;
+    Request.Genre = playing.Genre;
+    Request.Year = qMax(0, playing.ReleaseYear);
+    return true;
+  };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);
 }
@@ -1116,6 +1128,12 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FPlayerPanel->SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
+  case evNowPlayingInfoReady:
+    if (FQueueView)
+      FQueueView->CheckAutoEnqueue();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1284,6 +1302,10 @@ void TLumoraMainForm::FormActivate()
     FActivated = true;
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
+    FPlayerHost->OnQueueEnded = [this] {
+      if (FQueueView)
+        FQueueView->CheckAutoEnqueue();
+    };
     UpdatePlayerActions();
     hookStreamTitle();
     if (FPlayerPanel) {
