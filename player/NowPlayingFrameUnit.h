@@ -133,6 +133,13 @@ public:
     // What an auto-enqueue run reads besides the settings: the collection's connection and the
     // playing track's artist, genre and year; false without a collection.
     std::function<bool(struct TAutoEnqueueRequest &Request)> PrepareAutoEnqueue;
+    // A tool of the action list ("EditTagsAction", "TEsmAction", "RenameFilesAction") on files.
+    std::function<void(const QString &Tool, class TToolFileList &Files)> RunTool;
+    // The tag examiner and the file properties on an existing file; the defaults open the windows.
+    std::function<void(const QString &FileName)> ExamineTags;
+    std::function<void(const QString &FileName)> ShowProperties;
+    // The open collection, for the searches; nullptr when none.
+    std::function<class TLumoraDataModule *()> Collection;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -195,6 +202,14 @@ public:
   void SetRatingOfSelection(quint8 Rating);
   // Index 0 No Rating .. 10 Awesome.
   void SetRatingByIndex(int Index);
+  // The selected rows' files for a tool (streams and busy files left out); false when none.
+  bool CollectSelectionForTools(class TToolFileList &Files);
+  void RunToolOnSelection(const QString &Tool);
+  void TagExaminerActionExecute();
+  void PropertiesActionExecute();
+  // The search view shows the tracks sharing the focused row's artist (1), album (2), title (3),
+  // folder (4) or genre (5).
+  void SearchFor(int Kind);
   void CreatePlaylistActionExecute();
   void SavePlaylistActionExecute();
   void ExportPlaylistActionExecute();
@@ -245,6 +260,9 @@ private:
   void createCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  // The focused row's file when it exists; empty otherwise.
+  QString focusedExistingFile() const;
+  TPLSEntryItem *focusedEntry() const;
   void autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries);
   void autoEnqueueThreadTerminated();
 

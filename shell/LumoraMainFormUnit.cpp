@@ -59,6 +59,7 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -845,6 +846,15 @@ void TLumoraMainForm::createQueueView()
   hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
   hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
+    if (Tool == QLatin1String("EditTagsAction"))
+      FActionModule->TagEditors().EditFiles(Files);
+    else if (Tool == QLatin1String("TEsmAction"))
+      FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+    else if (Tool == QLatin1String("RenameFilesAction"))
+      FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+  };
+  hooks.Collection = [this]() -> TLumoraDataModule * { return FDataModules ? &FDataModules->Collection() : nullptr; };
   hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {
     if (!FDataModules)
       return false;
