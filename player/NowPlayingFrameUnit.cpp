@@ -604,15 +604,36 @@ void TNowPlayingFrame::VSTMoveItems()
   UpdateActionStates();
 }
 
-void TNowPlayingFrame::MoveUpActionExecute()
-{
-  FTree->MoveSelectedUp();
-  notify(false, 55, GetListenerID());
-}
+void TNowPlayingFrame::MoveUpActionExecute() { moveSelectionBy(-1); }
 
-void TNowPlayingFrame::MoveDownActionExecute()
+void TNowPlayingFrame::MoveDownActionExecute() { moveSelectionBy(1); }
+
+// Each selected row changes places with its neighbour (a block of selected rows moves as one), in
+// one reorder of the rows: a move of many rows costs one pass, not one model move per row.
+void TNowPlayingFrame::moveSelectionBy(int Step)
 {
-  FTree->MoveSelectedDown();
+  const QList<int> selected = selectedRows();
+  if (selected.isEmpty())
+    return;
+  std::vector<int> order(size_t(FRows->rowCount()));
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
+  const auto swapWith = [&order](int Row, int Other) {
+    if (Other >= 0 && Other < int(order.size()))
+      std::swap(order[size_t(Row)], order[size_t(Other)]);
+  };
+  if (Step < 0)
+    for (int row : selected)
+      swapWith(row, row - 1);
+  else
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+      swapWith(*it, *it + 1);
+  QStringList ids;
+  for (int row : selected)
+    ids << FRows->Row(row).EntryId;
+  FRows->Reorder(order);
+  selectRows(ids);
+  VSTMoveItems();
   notify(false, 55, GetListenerID());
 }
 

@@ -260,6 +260,7 @@ private:
   void createCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  void moveSelectionBy(int Step);
   // The focused row's file when it exists; empty otherwise.
   QString focusedExistingFile() const;
   TPLSEntryItem *focusedEntry() const;

@@ -157,6 +157,39 @@ TEST_F(NowPlayingFrameTest, OnlyTheCurrentEntryOfAFileIsTheCurrentRow)
   Frame->grab().save(lumora::test::BinaryDir() + "/queue-view-current-row.png");
 }
 
+TEST_F(NowPlayingFrameTest, SelectedBlocksMoveAsOneAndStaySelected)
+{
+  // Blocks of selected rows move as one and stay selected.
+  struct TMove
+  {
+    const char *Action;
+    std::initializer_list<int> Selected;
+    QStringList Order;
+  };
+  const TMove moves[] = {{"MoveDownAction", {1, 2}, {"t0", "t3", "t1", "t2", "t4"}},
+                         {"MoveUpAction", {2, 3}, {"t0", "t2", "t3", "t1", "t4"}},
+                         {"MoveDownAction", {0, 3}, {"t1", "t0", "t2", "t4", "t3"}},
+                         {"MoveUpAction", {1, 4}, {"t1", "t0", "t2", "t4", "t3"}}};
+  for (const TMove &m : moves) {
+    Queue().Clear();
+    FillQueue(5);
+    Queue().SetCurrentIndex(1);
+    Frame->Rebuild();
+    Select(m.Selected);
+    QStringList chosen;
+    for (int row : m.Selected)
+      chosen << Frame->Rows()->CellText(row, apcTitle);
+    Run(m.Action);
+    EXPECT_EQ(Titles(), m.Order) << m.Action;
+    EXPECT_EQ(RowTitles(), Titles());
+    QStringList selected;
+    for (const QString &file : Frame->GetSelectedFileNames())
+      selected << QFileInfo(file).completeBaseName();
+    EXPECT_EQ(selected, chosen) << m.Action;
+    EXPECT_EQ(Queue().GetCurrentEntry()->Title, "t1");
+  }
+}
+
 TEST_F(NowPlayingFrameTest, MovesRewriteTheQueueInTheRowsOrder)
 {
   FillQueue(5);
