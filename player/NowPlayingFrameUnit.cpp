@@ -580,14 +580,18 @@ void TNowPlayingFrame::PlayItemAt(int Index)
 
 void TNowPlayingFrame::VSTMoveItems()
 {
+  QStringList ids;
+  for (int row : selectedRows())
+    ids << FRows->Row(row).EntryId;
+  rewriteQueue(ids);
+}
+
+void TNowPlayingFrame::rewriteQueue(const QStringList &SelectedIds)
+{
   const int x = FTree->horizontalScrollBar()->value(), y = FTree->verticalScrollBar()->value();
   std::unique_ptr<TPLSEntryItem> current;
   if (const TPLSEntryItem *entry = FQueue.GetCurrentEntry())
     current = std::make_unique<TPLSEntryItem>(*entry);
-  const QList<int> selected = selectedRows();
-  QStringList ids;
-  for (int row : selected)
-    ids << FRows->Row(row).EntryId;
   std::vector<std::unique_ptr<TPLSEntryItem>> copies;
   copies.reserve(size_t(FRows->rowCount()));
   for (int row = 0; row < FRows->rowCount(); ++row)
@@ -598,10 +602,19 @@ void TNowPlayingFrame::VSTMoveItems()
     FQueue.AddEntryObject(std::move(copy));
   FQueue.SetCurrentEntry(current.get());
   FillRows(FQueue.GetCount());
-  selectRows(ids);
+  selectRows(SelectedIds);
   FTree->horizontalScrollBar()->setValue(x);
   FTree->verticalScrollBar()->setValue(y);
   UpdateActionStates();
+}
+
+void TNowPlayingFrame::reorderRows(const std::vector<int> &Order, const QList<int> &Selected)
+{
+  QStringList ids;
+  for (int row : Selected)
+    ids << FRows->Row(row).EntryId;
+  FRows->Reorder(Order);
+  rewriteQueue(ids);
 }
 
 void TNowPlayingFrame::MoveUpActionExecute() { moveSelectionBy(-1); }
@@ -628,12 +641,7 @@ void TNowPlayingFrame::moveSelectionBy(int Step)
   else
     for (auto it = selected.crbegin(); it != selected.crend(); ++it)
       swapWith(*it, *it + 1);
-  QStringList ids;
-  for (int row : selected)
-    ids << FRows->Row(row).EntryId;
-  FRows->Reorder(order);
-  selectRows(ids);
-  VSTMoveItems();
+  reorderRows(order, selected);
   notify(false, 55, GetListenerID());
 }
 
@@ -656,12 +664,7 @@ void TNowPlayingFrame::MoveNextActionExecute()
         if (s != current)
           order.push_back(s);
   }
-  QStringList ids;
-  for (int row : selected)
-    ids << FRows->Row(row).EntryId;
-  FRows->Reorder(order);
-  selectRows(ids);
-  VSTMoveItems();
+  reorderRows(order, selected);
   ScrollToCurrent();
   notify(false, 55, GetListenerID());
 }

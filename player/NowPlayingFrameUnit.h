@@ -261,6 +261,10 @@ private:
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void moveSelectionBy(int Step);
+  // The rows in a new order, the queue rewritten after them; the selected rows stay selected.
+  void reorderRows(const std::vector<int> &Order, const QList<int> &Selected);
+  // The queue in the rows' order; these entries selected afterwards.
+  void rewriteQueue(const QStringList &SelectedIds);
   // The focused row's file when it exists; empty otherwise.
   QString focusedExistingFile() const;
   TPLSEntryItem *focusedEntry() const;
