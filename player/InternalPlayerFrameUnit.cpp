@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include <cmath>
 #include <stdexcept>

@@ -1,9 +1,12 @@
-// The queue view's commands on the selected rows: ratings, playlists, playlist files and the
-// source folder.
+// The queue view's commands on the selected rows: ratings, playlists, playlist files, the source
+// folder, the tag tools and the searches.
 
 #include "player/NowPlayingFrameUnit.h"
 
+#include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/ToolFileListUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -13,6 +16,8 @@
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tagtools/FilePropertiesFormUnit.h"
+#include "tagtools/TagExaminerFormUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
@@ -25,6 +30,8 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <functional>
+
 namespace nowplayingcommands {
 
 struct TRatingItem
@@ -36,6 +43,30 @@ struct TRatingItem
 constexpr TRatingItem kRatingItems[] = {{"Awesome", 10},   {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
                                         {"Good", 6},       {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
                                         {"Bad", 2},        {"Terrible", 1},      {"No Rating", 0}};
+
+struct TMenuItem
+{
+  const char *Name, *Caption; // no name: a separator
+  int Value;
+};
+
+// A submenu whose items run Run with their value.
+QMenu *commandMenu(QWidget *Owner, const QString &Title, const QString &Name, std::initializer_list<TMenuItem> Items,
+                   const std::function<void(int Value)> &Run)
+{
+  auto *menu = new QMenu(Title, Owner);
+  menu->setObjectName(Name);
+  for (const TMenuItem &item : Items) {
+    if (!item.Name) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction *action = menu->addAction(QString::fromLatin1(item.Caption));
+    action->setObjectName(QString::fromLatin1(item.Name));
+    QObject::connect(action, &QAction::triggered, Owner, [Run, value = item.Value] { Run(value); });
+  }
+  return menu;
+}
 
 } // namespace nowplayingcommands
 
@@ -81,21 +112,131 @@ void TNowPlayingFrame::createCommands()
     connect(action, &QAction::triggered, this, command.Slot);
     FTree->addAction(action);
   }
-  auto *library = new QMenu(QStringLiteral("Browse in Music Library"), this);
-  const struct
-  {
-    const char *Name, *Caption;
-    int Kind;
-  } browse[] = {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
-                {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
-                {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
-                {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}};
-  for (const auto &item : browse) {
-    QAction *action = library->addAction(QString::fromLatin1(item.Caption));
-    action->setObjectName(QString::fromLatin1(item.Name));
-    connect(action, &QAction::triggered, this, [this, kind = item.Kind] { BrowseInMusicLibrary(kind); });
+  FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Library"), QStringLiteral("BrowseInMLMenu"),
+                               {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
+                                {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
+                                {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
+                                {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
+                               [this](int Kind) { BrowseInMusicLibrary(Kind); })
+                     ->menuAction());
+  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction")};
+  QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
+                             {{"EditTagsAction", "Edit Tags...", 0},
+                              {"TEsmAction", "Tag Editor (Spreadsheet mode)...", 1},
+                              {"RenameFilesAction", "Rename Files...", 2},
+                              {nullptr, nullptr, -1},
+                              {"TagExaminerAction", "Examine Tags...", 3},
+                              {"PropertiesAction", "Properties...", 4}},
+                             [this, toolNames](int Item) {
+                               if (Item < 3)
+                                 RunToolOnSelection(toolNames[Item]);
+                               else if (Item == 3)
+                                 TagExaminerActionExecute();
+                               else
+                                 PropertiesActionExecute();
+                             });
+  FTree->addAction(tools->menuAction());
+  FTree->addAction(commandMenu(this, QStringLiteral("Search for..."), QStringLiteral("SearchForMenu"),
+                               {{"SearchForArtistAction", "Search for Artist", 1},
+                                {"SearchForAlbumAction", "Search for Album", 2},
+                                {"SearchForTitleAction", "Search for Title", 3},
+                                {"SearchForFolderAction", "Search for Folder", 4},
+                                {"SearchForGenreAction", "Search for Genre", 5}},
+                               [this](int Kind) { SearchFor(Kind); })
+                     ->menuAction());
+}
+
+bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)
+{
+  Files.Clear();
+  if (!EnsureSelection())
+    return false;
+  int blocked = 0;
+  TL2Global *global = L2Global();
+  for (int row : SelectedRows(FTree->selectionModel())) {
+    const TPLSEntryItem *entry = FRows->Entry(row);
+    if (!entry || TNowPlayingList::IsStreamAddress(entry->FileName))
+      continue;
+    if (global && (global->IsFileInJobList(entry->FileName, true) || global->IsFileInPendingJobs(entry->FileName, false))) {
+      ++blocked;
+      continue;
+    }
+    if (!Files.HasFile(entry->FileName, entry->DetailId))
+      Files.AddFile(entry->FileName, entry->DetailId, true);
   }
-  FTree->addAction(library->menuAction());
+  if (blocked > 0)
+    inform(Files.GetCount() > 0 ? QStringLiteral("Some of the selected files are in use by a running or pending job "
+                                                 "and were left out.")
+                                : QStringLiteral("The selected files are in use by a running or pending job."));
+  return Files.GetCount() > 0;
+}
+
+void TNowPlayingFrame::RunToolOnSelection(const QString &Tool)
+{
+  if (FHooks.WriteAllowed && !FHooks.WriteAllowed())
+    return;
+  TToolFileList files;
+  if (CollectSelectionForTools(files) && FHooks.RunTool)
+    FHooks.RunTool(Tool, files);
+}
+
+void TNowPlayingFrame::TagExaminerActionExecute()
+{
+  if (const QString file = focusedExistingFile(); !file.isEmpty()) {
+    if (FHooks.ExamineTags)
+      FHooks.ExamineTags(file);
+    else
+      TTagExaminerForm(file, QString(), this).exec();
+  }
+}
+
+void TNowPlayingFrame::PropertiesActionExecute()
+{
+  if (const QString file = focusedExistingFile(); !file.isEmpty()) {
+    if (FHooks.ShowProperties)
+      FHooks.ShowProperties(file);
+    else
+      TFilePropertiesForm(file, FHooks.Collection ? FHooks.Collection() : nullptr, this).exec();
+  }
+}
+
+TPLSEntryItem *TNowPlayingFrame::focusedEntry() const
+{
+  const QModelIndex focused = FTree->currentIndex();
+  return focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+}
+
+QString TNowPlayingFrame::focusedExistingFile() const
+{
+  const QString file = GetFocusedFileName();
+  return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
+}
+
+void TNowPlayingFrame::SearchFor(int Kind)
+{
+  const TPLSEntryItem *entry = focusedEntry();
+  if (!entry)
+    return;
+  QString value;
+  switch (Kind) {
+  case 1: value = entry->Artist; break;
+  case 2: value = entry->Album; break;
+  case 3: value = entry->Title; break;
+  case 4:
+    if (TNowPlayingList::IsStreamAddress(entry->FileName))
+      return;
+    value = QFileInfo(entry->FileName).path();
+    break;
+  case 5: value = entry->Genre; break;
+  default: return;
+  }
+  if (value.isEmpty() && Kind != 3)
+    return;
+  const TSqlCondition condition =
+    BuildFindSameCondition(Kind, value, fmEqual, FHooks.Collection ? FHooks.Collection() : nullptr);
+  TFindMoreFromSameHelper request(Kind, value);
+  notify(true, 17, -1);
+  notify(false, 86, QVariant::fromValue(condition), &request);
 }
 
 bool TNowPlayingFrame::EnsureSelection()
@@ -261,8 +402,7 @@ void TNowPlayingFrame::ExploreSourceFolderActionExecute()
 
 void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
 {
-  const QModelIndex focused = FTree->currentIndex();
-  const TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
+  const TPLSEntryItem *entry = focusedEntry();
   if (!entry)
     return;
   QString value;

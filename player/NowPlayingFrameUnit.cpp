@@ -580,14 +580,18 @@ void TNowPlayingFrame::PlayItemAt(int Index)
 
 void TNowPlayingFrame::VSTMoveItems()
 {
+  QStringList ids;
+  for (int row : selectedRows())
+    ids << FRows->Row(row).EntryId;
+  rewriteQueue(ids);
+}
+
+void TNowPlayingFrame::rewriteQueue(const QStringList &SelectedIds)
+{
   const int x = FTree->horizontalScrollBar()->value(), y = FTree->verticalScrollBar()->value();
   std::unique_ptr<TPLSEntryItem> current;
   if (const TPLSEntryItem *entry = FQueue.GetCurrentEntry())
     current = std::make_unique<TPLSEntryItem>(*entry);
-  const QList<int> selected = selectedRows();
-  QStringList ids;
-  for (int row : selected)
-    ids << FRows->Row(row).EntryId;
   std::vector<std::unique_ptr<TPLSEntryItem>> copies;
   copies.reserve(size_t(FRows->rowCount()));
   for (int row = 0; row < FRows->rowCount(); ++row)
@@ -598,21 +602,46 @@ void TNowPlayingFrame::VSTMoveItems()
     FQueue.AddEntryObject(std::move(copy));
   FQueue.SetCurrentEntry(current.get());
   FillRows(FQueue.GetCount());
-  selectRows(ids);
+  selectRows(SelectedIds);
   FTree->horizontalScrollBar()->setValue(x);
   FTree->verticalScrollBar()->setValue(y);
   UpdateActionStates();
 }
 
-void TNowPlayingFrame::MoveUpActionExecute()
+void TNowPlayingFrame::reorderRows(const std::vector<int> &Order, const QList<int> &Selected)
 {
-  FTree->MoveSelectedUp();
-  notify(false, 55, GetListenerID());
+  QStringList ids;
+  for (int row : Selected)
+    ids << FRows->Row(row).EntryId;
+  FRows->Reorder(Order);
+  rewriteQueue(ids);
 }
 
-void TNowPlayingFrame::MoveDownActionExecute()
+void TNowPlayingFrame::MoveUpActionExecute() { moveSelectionBy(-1); }
+
+void TNowPlayingFrame::MoveDownActionExecute() { moveSelectionBy(1); }
+
+// Each selected row changes places with its neighbour (a block of selected rows moves as one), in
+// one reorder of the rows: a move of many rows costs one pass, not one model move per row.
+void TNowPlayingFrame::moveSelectionBy(int Step)
 {
-  FTree->MoveSelectedDown();
+  const QList<int> selected = selectedRows();
+  if (selected.isEmpty())
+    return;
+  std::vector<int> order(size_t(FRows->rowCount()));
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
+  const auto swapWith = [&order](int Row, int Other) {
+    if (Other >= 0 && Other < int(order.size()))
+      std::swap(order[size_t(Row)], order[size_t(Other)]);
+  };
+  if (Step < 0)
+    for (int row : selected)
+      swapWith(row, row - 1);
+  else
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it)
+      swapWith(*it, *it + 1);
+  reorderRows(order, selected);
   notify(false, 55, GetListenerID());
 }
 
@@ -635,12 +664,7 @@ void TNowPlayingFrame::MoveNextActionExecute()
         if (s != current)
           order.push_back(s);
   }
-  QStringList ids;
-  for (int row : selected)
-    ids << FRows->Row(row).EntryId;
-  FRows->Reorder(order);
-  selectRows(ids);
-  VSTMoveItems();
+  reorderRows(order, selected);
   ScrollToCurrent();
   notify(false, 55, GetListenerID());
 }

@@ -130,6 +130,16 @@ public:
     // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled).
     std::function<QStringList(const QString &Filter)> ChooseFiles;
     std::function<QString()> ChooseFolder;
+    // What an auto-enqueue run reads besides the settings: the collection's connection and the
+    // playing track's artist, genre and year; false without a collection.
+    std::function<bool(struct TAutoEnqueueRequest &Request)> PrepareAutoEnqueue;
+    // A tool of the action list ("EditTagsAction", "TEsmAction", "RenameFilesAction") on files.
+    std::function<void(const QString &Tool, class TToolFileList &Files)> RunTool;
+    // The tag examiner and the file properties on an existing file; the defaults open the windows.
+    std::function<void(const QString &FileName)> ExamineTags;
+    std::function<void(const QString &FileName)> ShowProperties;
+    // The open collection, for the searches; nullptr when none.
+    std::function<class TLumoraDataModule *()> Collection;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -192,6 +202,14 @@ public:
   void SetRatingOfSelection(quint8 Rating);
   // Index 0 No Rating .. 10 Awesome.
   void SetRatingByIndex(int Index);
+  // The selected rows' files for a tool (streams and busy files left out); false when none.
+  bool CollectSelectionForTools(class TToolFileList &Files);
+  void RunToolOnSelection(const QString &Tool);
+  void TagExaminerActionExecute();
+  void PropertiesActionExecute();
+  // The search view shows the tracks sharing the focused row's artist (1), album (2), title (3),
+  // folder (4) or genre (5).
+  void SearchFor(int Kind);
   void CreatePlaylistActionExecute();
   void SavePlaylistActionExecute();
   void ExportPlaylistActionExecute();
@@ -203,6 +221,15 @@ public:
   // The selected rows in visual order into a playlist writer, titled by the template.
   void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
   static QString ExportTitle(const QString &Template, int Number, const QString &Artist, const QString &Title);
+
+  // ---- Auto-enqueue: keeps the queue from running dry (modes 3 to 8)
+  // When the playing track's information is ready and when the queue has ended.
+  void CheckAutoEnqueue();
+  // Drops played entries beyond the retained number; the playing entry stays current.
+  void TrimPlayedEntries();
+  void StartAutoEnqueue(int Count);
+  bool AutoEnqueueRunning() const { return FAutoEnqueueRunning; }
+  static int RetainedEntries(int RetainIndex);
 
   // Drops of the program's own track rows: whether the shown sub-view lets them in, and the drop
   // at a row (-1 appends).
@@ -233,6 +260,16 @@ private:
   void createCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  void moveSelectionBy(int Step);
+  // The rows in a new order, the queue rewritten after them; the selected rows stay selected.
+  void reorderRows(const std::vector<int> &Order, const QList<int> &Selected);
+  // The queue in the rows' order; these entries selected afterwards.
+  void rewriteQueue(const QStringList &SelectedIds);
+  // The focused row's file when it exists; empty otherwise.
+  QString focusedExistingFile() const;
+  TPLSEntryItem *focusedEntry() const;
+  void autoEnqueueItemsReady(std::vector<TPLSEntryItem> &Entries);
+  void autoEnqueueThreadTerminated();
 
   TPLSDataModule &FModule;
   TNowPlayingList &FQueue;
@@ -245,5 +282,7 @@ private:
   int FDropScrollX = 0, FDropScrollY = 0;
   int FDropNext = -1; // where the next inserted file of a drop goes
   bool FLastFileRestored = false;
+  bool FAutoEnqueueRunning = false;
+  class TAutoEnqueueThread *FAutoEnqueueThread = nullptr;
   QString FEmptyCaption, FEmptyLine;
 };

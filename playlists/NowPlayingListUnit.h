@@ -69,6 +69,7 @@ public:
 
   // The session whose flags the queue reads and writes; the process's session when none is set.
   void SetSession(TLumoraSession *Session) { FSession = Session; }
+  TLumoraSession &GetSession() const { return session(); }
   // The generator of Shuffle; the process-wide one when none is set.
   void SetRandomGenerator(std::mt19937 *Generator) { FRandom = Generator; }
   // The track id of a file name, for the current track of an outside player.

@@ -2,6 +2,7 @@
 
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
+#include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "core/IntegerListUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 
@@ -58,6 +59,7 @@
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
+#include "core/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
 #include "browser/summary/SummaryPageSchemeUnit.h"
@@ -166,6 +168,7 @@ enum : quint8 {
   evPlayerState = 39,
   evPlayerOutsideChange = 40,
   evShowNowPlayingAlert = 43, // the playing track or cue point changed
+  evNowPlayingInfoReady = 56,
 };
 
 enum : int {
@@ -885,6 +888,25 @@ void TLumoraMainForm::createQueueView()
   hooks.SetCaption = [host](const QString &Caption) { host->SetCaption(Caption); };
   hooks.BrowserContainer = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
   hooks.ActiveBrowserSubView = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
+    if (Tool == QLatin1String("EditTagsAction"))
+      FActionModule->TagEditors().EditFiles(Files);
+    else if (Tool == QLatin1String("TEsmAction"))
+      FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+    else if (Tool == QLatin1String("RenameFilesAction"))
+      FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+  };
+  hooks.Collection = [this]() -> TLumoraDataModule * { return FDataModules ? &FDataModules->Collection() : nullptr; };
+  hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {
+    if (!FDataModules)
+      return false;
+    Request.Connection = FDataModules->Collection().DBEConnection().Info();
+    const TNowPlayingData playing = GetNowPlayingMetaDataManager().Data();
+    Request.Artist = playing.Artist;
+    Request.Genre = playing.Genre;
+    Request.Year = qMax(0, playing.ReleaseYear);
+    return true;
+  };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);
 }
@@ -1158,6 +1180,12 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FPlayerPanel->SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
+  case evNowPlayingInfoReady:
+    if (FQueueView)
+      FQueueView->CheckAutoEnqueue();
+    if (FBrowserFrame)
+      FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
+    break;
   case evPlayerShown:
   case evPlayerHidden:
     if (FActionModule)
@@ -1326,6 +1354,10 @@ void TLumoraMainForm::FormActivate()
     FActivated = true;
     LogMessage(QStringLiteral("Create Player"), llInfo, true);
     FPlayerHost = std::make_unique<TPlayerHost>(this);
+    FPlayerHost->OnQueueEnded = [this] {
+      if (FQueueView)
+        FQueueView->CheckAutoEnqueue();
+    };
     UpdatePlayerActions();
     hookStreamTitle();
     if (FPlayerPanel) {

@@ -277,6 +277,10 @@ void TPlayerHost::trackEnded()
   } else if (builtIn->LastTrack) {
     LogMessage(QStringLiteral("The play queue has ended"), llInfo);
     builtIn->Stop();
+    if (OnQueueEnded && TLumoraSession::GetSession() && TLumoraSession::GetSession()->QueueEnded()) {
+      TLumoraSession::GetSession()->SetAdvancingQueue(true);
+      OnQueueEnded();
+    }
     list.MoveNext(); // past the end: no entry is current
   } else if (builtIn->SwitchDirection == 2) {
     list.MovePrevious();

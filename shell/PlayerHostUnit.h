@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "player/PlayerManagerUnit.h"
 
@@ -47,6 +49,8 @@ public:
   // The players the hosts make from now on; unset: the one "Player Type" names. Tests give
   // players that write into a file instead of the sound device.
   static void SetPlayerFactory(TPlayerManager::TPlayerFactory Factory);
+  // The last entry of the queue has ended (the queue view may add to it now).
+  std::function<void()> OnQueueEnded;
 
 private:
   void trackEnded();

@@ -4,6 +4,8 @@
 //
 // The first 10,000 tracks have files on disk (empty ones: only their existence is looked at).
 
+#include "../BenchPlayQueue.h"
+
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -27,68 +29,8 @@
 namespace {
 
 constexpr int kWithFiles = 10000;
-
-// A player that takes every file.
-class TAcceptingPlayer : public TPlayerGuardView
-{
-public:
-  QString GetFileName() const override { return QString(); }
-  bool IsPlaying() const override { return false; }
-  void Stop() override {}
-  void SuspendPlayback() override {}
-  void ResumePlayback(bool, const QString &) override {}
-  bool IsSuspended() const override { return false; }
-  bool CanPlay(const QString &) const override { return true; }
-};
-
-void Fill(TAdoConnection &C, int Tracks, const QString &Music)
-{
-  const int volume = C.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
-  {
-    TAdoTransaction transaction(C);
-    TAdoCommand album(C);
-    album.CommandText = QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES (?, ?)");
-    for (int a = 0; a < Tracks / 30 + 1; ++a) {
-      album.Parameters = {QStringLiteral("Album %1").arg(a), QString()};
-      album.Execute();
-    }
-    transaction.Commit();
-  }
-  const int firstAlbum = C.ExecuteScalar(QStringLiteral("SELECT MIN(Album_ID) FROM tblAlbums")).toInt();
-  TAdoCommand insert(C);
-  insert.CommandText = QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, title, album, "
-                                      "genre, songlength, filesize, rating, bpm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  for (int start = 0; start < Tracks; start += 1000) {
-    TAdoTransaction transaction(C);
-    for (int i = start; i < std::min(Tracks, start + 1000); ++i) {
-      const QString folder = Music + QStringLiteral("/%1").arg(i / 30);
-      insert.Parameters = {volume, firstAlbum + i / 30, folder, QStringLiteral("%1.mp3").arg(i),
-                           QStringLiteral("Artist %1").arg(i % 4000), QStringLiteral("Track %1 & more").arg(i),
-                           QStringLiteral("Album %1").arg(i / 30), QStringLiteral("Jazz"), 120 + i % 300,
-                           qint64(3000000) + i, (i % 11) * 25, 120};
-      insert.Execute();
-      if (i < kWithFiles) {
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/%1.mp3").arg(i));
-        file.open(QIODevice::WriteOnly);
-      }
-    }
-    transaction.Commit();
-  }
-}
-
-double BestMs(const std::function<void()> &Prepare, const std::function<void()> &Work)
-{
-  double best = 1e18;
-  for (int run = 0; run < 5; ++run) {
-    Prepare();
-    QElapsedTimer timer;
-    timer.start();
-    Work();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
-}
+using benchplayqueue::BestMs;
+using benchplayqueue::TAcceptingPlayer;
 
 void Report(const char *What, double Ms, double AimMs)
 {
@@ -114,7 +56,8 @@ int main(int argc, char **argv)
     return 1;
   }
   std::printf("filling %d tracks...\n", tracks);
-  Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")));
+  benchplayqueue::Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")),
+                       [](int Track) { return Track < kWithFiles; });
   TAcceptingPlayer player;
   InstallCurrentPlayer(&player);
   TLumoraSession state{QStringList()};

@@ -58,6 +58,9 @@ public:
   // The tag examiner on one file named from outside; false when it is no audio file.
   bool ExamineFile(const QString &FileName);
   void PropertiesAction();
+  // The tag editor or the spreadsheet tag editor over files another view collected.
+  void EditFiles(TToolFileList &Files) { editInTagEditor(Files); }
+  void EditFilesInSpreadsheet(const TToolFileList &Files) { editInSpreadsheet(Files); }
 
   // "Edit Actions...", a separator and the saved scripts, filled each time it opens.
   QMenu *ActionScriptMenu() const { return FScriptMenu.get(); }

@@ -5,7 +5,9 @@
 #include "DataModuleFixture.h"
 #include "PlayQueueTestSupport.h"
 
+#include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
+#include "core/ToolFileListUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -153,6 +155,39 @@ TEST_F(NowPlayingFrameTest, OnlyTheCurrentEntryOfAFileIsTheCurrentRow)
   EXPECT_TRUE(Frame->Rows()->IsCurrentRow(2));
   EXPECT_EQ(Frame->Rows()->CurrentRow(), 2);
   Frame->grab().save(lumora::test::BinaryDir() + "/queue-view-current-row.png");
+}
+
+TEST_F(NowPlayingFrameTest, SelectedBlocksMoveAsOneAndStaySelected)
+{
+  // Blocks of selected rows move as one and stay selected.
+  struct TMove
+  {
+    const char *Action;
+    std::initializer_list<int> Selected;
+    QStringList Order;
+  };
+  const TMove moves[] = {{"MoveDownAction", {1, 2}, {"t0", "t3", "t1", "t2", "t4"}},
+                         {"MoveUpAction", {2, 3}, {"t0", "t2", "t3", "t1", "t4"}},
+                         {"MoveDownAction", {0, 3}, {"t1", "t0", "t2", "t4", "t3"}},
+                         {"MoveUpAction", {1, 4}, {"t1", "t0", "t2", "t4", "t3"}}};
+  for (const TMove &m : moves) {
+    Queue().Clear();
+    FillQueue(5);
+    Queue().SetCurrentIndex(1);
+    Frame->Rebuild();
+    Select(m.Selected);
+    QStringList chosen;
+    for (int row : m.Selected)
+      chosen << Frame->Rows()->CellText(row, apcTitle);
+    Run(m.Action);
+    EXPECT_EQ(Titles(), m.Order) << m.Action;
+    EXPECT_EQ(RowTitles(), Titles());
+    QStringList selected;
+    for (const QString &file : Frame->GetSelectedFileNames())
+      selected << QFileInfo(file).completeBaseName();
+    EXPECT_EQ(selected, chosen) << m.Action;
+    EXPECT_EQ(Queue().GetCurrentEntry()->Title, "t1");
+  }
 }
 
 TEST_F(NowPlayingFrameTest, MovesRewriteTheQueueInTheRowsOrder)
@@ -367,7 +402,17 @@ protected:
       Events << QStringLiteral("%1%2 %3").arg(Application ? "app " : "").arg(Code).arg(Value.toString());
       if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
         Events << QStringLiteral("finder %1 %2").arg(finder->Kind).arg(finder->Value);
+      if (const auto *search = dynamic_cast<const TFindMoreFromSameHelper *>(Sender))
+        Events << QStringLiteral("search %1 %2 %3").arg(search->Kind).arg(search->Value).arg(Value.canConvert<TSqlCondition>() ? "condition" : "none");
     };
+    hooks.RunTool = [this](const QString &Tool, TToolFileList &Files) {
+      QStringList names;
+      for (int i = 0; i < Files.GetCount(); ++i)
+        names << QFileInfo(Files.GetFileName(i)).fileName();
+      Messages << Tool + " " + names.join(',');
+    };
+    hooks.ExamineTags = [this](const QString &File) { Messages << "examine " + QFileInfo(File).fileName(); };
+    hooks.ShowProperties = [this](const QString &File) { Messages << "properties " + QFileInfo(File).fileName(); };
     Frame.reset(new TNowPlayingFrame(*Plays, hooks));
     TRegLumora settings;
     settings.SetAutoSelectItems(false);
@@ -494,6 +539,66 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Frame->FindAction(action)->trigger();
+    EXPECT_EQ(Events, expected) << action;
+  }
+}
+
+TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
+{
+  FillQueue(3);
+  Plays->EnqueueStream(QStringLiteral("http://radio.example/live"), QStringLiteral("Live"), -1);
+  QFile::remove(File("t1.mp3"));
+  Frame->Rebuild();
+  // Streams are no files; a file that is gone still goes to a tool, which reports it.
+  Select({2, 3, 0});
+  struct TCase
+  {
+    const char *Action;
+    bool Allowed;
+    QStringList Expected;
+  };
+  const TCase cases[] = {{"EditTagsAction", true, {"EditTagsAction t0.mp3,t2.mp3"}},
+                         {"TEsmAction", true, {"TEsmAction t0.mp3,t2.mp3"}},
+                         {"RenameFilesAction", true, {"RenameFilesAction t0.mp3,t2.mp3"}},
+                         {"EditTagsAction", false, {}}};
+  for (const TCase &c : cases) {
+    Messages.clear();
+    WriteAllowed = c.Allowed;
+    Frame->FindAction(c.Action)->trigger();
+    EXPECT_EQ(Messages, c.Expected) << c.Action << " " << c.Allowed;
+  }
+  WriteAllowed = true;
+  Select({3});
+  Messages.clear();
+  Run("EditTagsAction");
+  EXPECT_TRUE(Messages.isEmpty()); // only a stream selected
+
+  // Examine and Properties open only a file that is there.
+  const std::pair<int, QStringList> focused[] = {
+    {0, {"examine t0.mp3", "properties t0.mp3"}}, {1, {}}, {3, {}}};
+  for (const auto &[row, expected] : focused) {
+    Messages.clear();
+    Frame->Tree()->setCurrentIndex(Frame->Rows()->index(row, 0));
+    Run("TagExaminerAction");
+    Run("PropertiesAction");
+    EXPECT_EQ(Messages, expected) << row;
+  }
+}
+
+TEST_F(NowPlayingCommandsTest, SearchesAskTheSearchViewForTheFocusedRowsValue)
+{
+  FillQueue(2);
+  Queue().GetEntry(1).SetAlbum("Tides");
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
+  const std::pair<const char *, QStringList> cases[] = {
+    {"SearchForArtistAction", {"app 17 -1", "86 ", "search 1 A condition"}},
+    {"SearchForAlbumAction", {"app 17 -1", "86 ", "search 2 Tides condition"}},
+    {"SearchForTitleAction", {"app 17 -1", "86 ", "search 3 t1 condition"}},
+    {"SearchForFolderAction", {"app 17 -1", "86 ", "search 4 " + Folder + "/music condition"}},
+    {"SearchForGenreAction", {}}}; // the entry has no genre
+  for (const auto &[action, expected] : cases) {
+    Events.clear();
+    Run(action);
     EXPECT_EQ(Events, expected) << action;
   }
 }

@@ -8,6 +8,7 @@
 #include "WavPlayerFactory.h"
 
 #include "core/IntegerListUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -126,4 +127,69 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
     WavPlayerFactory(clock, wav));
   TRegLumora settings;
   EXPECT_EQ(settings.GetNowPlayingLastFile(), "1|" + files[1]);
+}
+
+TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("queue-auto-enqueue-e2e");
+  const QString root = scratch + "/music";
+  ASSERT_TRUE(QFile::copy(ToneFile("queue-auto-enqueue-e2e", 440, 0.25, 4, "mp3"), scratch + "/base.mp3"));
+  MakeTracks(scratch, {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
+                       {root + "/Lark Hill/02.mp3", "Lark Hill", "Tides", "South", "2", "2005"},
+                       {root + "/Other/01.mp3", "Fen Moor", "Reeds", "East", "1", "2001"}});
+  AddToCollection(collection, root, scratch, 3);
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(false);
+    settings.SetEqualizer(false);
+    settings.SetAutoEnqueueMode(5); // random tracks of the playing artist
+    settings.SetAutoEnqueueNumTracks(1);
+    settings.SetAutoEnqueueRetainTracks(9);
+    settings.SetAutoEnqueueMinimumRating(-1);
+  }
+  TVirtualPlayerClock clock;
+  const QString wav = BinaryDir() + "/queue-auto-enqueue-e2e.wav";
+  QFile::remove(wav);
+  const QString first = root + "/Lark Hill/01.mp3";
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      TBassPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+      ASSERT_TRUE(player);
+      auto *view = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+      ASSERT_TRUE(view);
+      TLumoraSession::GetSession()->SetAutoEnqueueMode(5);
+      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      queue.Clear();
+      view->Rebuild();
+      view->BeginDrop(0, -1);
+      view->AddFile(first);
+      view->EndDrop(1);
+      ASSERT_EQ(view->EntryCount(), 1);
+      const QModelIndex row = view->Rows()->index(0, 2);
+      view->Tree()->setCurrentIndex(row);
+      emit view->Tree()->doubleClicked(row);
+      ASSERT_TRUE(player->IsPlaying());
+
+      // The playing track's information is in: one track of its artist follows it.
+      ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 2 && !view->AutoEnqueueRunning(); }));
+      EXPECT_EQ(view->EntryCount(), 2);
+      const TPLSEntryItem added = queue.GetEntry(1);
+      EXPECT_EQ(added.Artist, "Lark Hill");
+      EXPECT_TRUE(added.FileName.startsWith(root + "/Lark Hill/")) << added.FileName.toStdString();
+
+      // The first track plays to its end; the player goes on with the added one, which in turn
+      // gets a follower.
+      clock.Advance(4500);
+      ASSERT_TRUE(WaitUntil([&] { return queue.GetCurrentIndex() == 1 && player->IsPlaying(); }));
+      EXPECT_EQ(player->GetFileName(), added.FileName);
+      EXPECT_TRUE(view->Rows()->IsCurrentRow(1));
+      ASSERT_TRUE(WaitUntil([&] { return queue.GetCount() == 3 && !view->AutoEnqueueRunning(); }));
+      EXPECT_EQ(queue.GetEntry(2).Artist, "Lark Hill");
+      EXPECT_TRUE(Form.close());
+    },
+    WavPlayerFactory(clock, wav));
 }
