@@ -10,6 +10,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/ImportPlaylistsFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
@@ -81,6 +82,10 @@ void TPlaylistMenuActions::Connect()
   // The export window belongs to the playlists; without it the command is not offered.
   if (exportDialog())
     FModule.SetHandler(QStringLiteral("actExportPlaylist"), [this] { ExportPlaylistAction(); });
+  FModule.SetHandler(QStringLiteral("ImportPlaylistsAction"), [] {
+    if (modules() && modules()->Playlists())
+      TImportPlaylistsForm::Execute(*modules()->Playlists(), QApplication::activeWindow());
+  });
   // The three "Add to New Playlist..." commands: the browser list's selection, the browser frame's
   // selected files, the playing track.
   const std::pair<const char *, std::pair<bool, bool>> newPlaylist[] = {

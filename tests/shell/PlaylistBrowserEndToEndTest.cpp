@@ -12,6 +12,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/ImportPlaylistsFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 
@@ -168,6 +169,25 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QAction *exportCommand = Form.ActionDataModule()->FindAction("actExportPlaylist");
     ASSERT_TRUE(exportCommand);
     exportCommand->trigger();
+
+    // A playlist file of the library's Footpath tracks imported as a playlist of its own.
+    const QStringList walks = Sqlite(collection, "SELECT path || '|' || filename FROM tblDetail WHERE album = 'Footpath' "
+                                                 "ORDER BY filename DESC").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(walks.size(), 2);
+    QString m3u = "#EXTM3U\n";
+    for (const QString &track : walks)
+      m3u += QDir(track.section('|', 0, 0)).filePath(track.section('|', 1)) + "\n";
+    WriteFile(scratch + "/Walks.m3u", m3u.toUtf8());
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TImportPlaylistsForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->AddFiles({scratch + "/Walks.m3u"});
+      form->grab().save(BinaryDir() + "/playlist-browser-import.png");
+      form->OkButton()->click();
+    });
+    Form.ActionDataModule()->FindAction("ImportPlaylistsAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ChildNamed(*frame, model.Root(1), "Walks"));
   });
 
   // After a restart the tree reads them back.
@@ -188,6 +208,11 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
             "summer|Road Trips");
   EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
+  EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, ',') FROM (SELECT d.filename FROM tblEntries e JOIN tblDetail d "
+                               "ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                               "WHERE p.Name = 'Walks' ORDER BY e.order_id) d"),
+            Sqlite(collection, "SELECT group_concat(filename, ',') FROM (SELECT filename FROM tblDetail WHERE album = 'Footpath' "
+                               "ORDER BY filename DESC)"));
   QByteArray out;
   ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
                                                   "if l.strip() and not l.startswith('#')))",
