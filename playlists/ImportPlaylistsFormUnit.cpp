@@ -6,6 +6,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistDialogPartsUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -68,20 +69,7 @@ TImportPlaylistsForm::TImportPlaylistsForm(QWidget *Parent) : TDialogBaseForm(Pa
   FList->setRootIsDecorated(false);
   FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   layout->addWidget(FList, 1);
-  auto *buttons = new QHBoxLayout;
-  FOk = new QPushButton(QStringLiteral("OK"), this);
-  FOk->setObjectName(QStringLiteral("OKButton"));
-  FOk->setDefault(true);
-  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  buttons->addStretch(1);
-  buttons->addWidget(FOk);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(addFiles, &QPushButton::clicked, this, [this] { chooseFiles(); });
-  connect(addFolders, &QPushButton::clicked, this, [this] { chooseFolder(); });
-  connect(FRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
-  connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FOk = AddOkCancelRow(*this, *layout);
   connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { changed(); });
   changed();
   resize(640, 420);

@@ -4,8 +4,10 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
 #include "playlists/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 
 #include <QDir>
 
@@ -254,6 +256,43 @@ TEST_P(PlaylistDatabaseTest, ImportedPlaylistFilesBecomeUniquelyNamedPlaylistsOf
   // A name at the length limit is cut before its suffix is added, so the suffix stays.
   const QString cut = Plays->GetPlaylist(made[1])->Name;
   EXPECT_EQ(cut, longName.left(124) + QStringLiteral(" (1)"));
+}
+
+TEST_P(PlaylistDatabaseTest, SimilarTracksAreThoseOfArtistsRelatedToTheTracksArtistByTheListedTypes)
+{
+  const QString music = QDir(Folder).filePath(QStringLiteral("similar"));
+  // Track file, its artist, and the relation type from the seed's artist (0: none).
+  const struct
+  {
+    const char *File, *Artist;
+    int Relation;
+  } rows[] = {{"seed.mp3", "Seed", 0},   {"one.mp3", "Member", 1}, {"ninety.mp3", "Similar", 99},
+              {"seven.mp3", "Other", 7}, {"lone.mp3", "Lone", 0}};
+  QMap<QString, int> tracks;
+  int seedArtist = -1;
+  for (const auto &row : rows) {
+    lumora::test::WriteFile(music + QLatin1Char('/') + QLatin1String(row.File), "ID3");
+    const int track = AddTrack(music, QLatin1String(row.File));
+    tracks[QLatin1String(row.File)] = track;
+    const int artist = int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"),
+                                                 {QLatin1String(row.Artist)}, QStringLiteral("tblArtists")));
+    Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
+                  {artist, track, QLatin1String(row.Artist)});
+    if (seedArtist == -1)
+      seedArtist = artist;
+    else if (row.Relation)
+      Main->Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
+                    {seedArtist, artist, row.Relation});
+  }
+  TNowPlayingList &queue = Plays->GetNowPlayingList();
+  EXPECT_EQ(Plays->EnqueueRandomTracks(TEnqueueSimiliarForm::SimilarTracksQuery(tracks["seed.mp3"]), 50, true), 2);
+  QStringList queued;
+  for (int i = 0; i < queue.GetCount(); ++i)
+    queued << QFileInfo(queue.GetEntry(i).FileName).fileName();
+  queued.sort();
+  EXPECT_EQ(queued, QStringList({"ninety.mp3", "one.mp3"}));
+  EXPECT_EQ(Plays->EnqueueRandomTracks(TEnqueueSimiliarForm::SimilarTracksQuery(tracks["lone.mp3"]), 50, true), 0);
+  EXPECT_EQ(queue.GetCount(), 2);
 }
 
 LUMORA_INSTANTIATE_ENGINES(PlaylistDatabaseTest);
