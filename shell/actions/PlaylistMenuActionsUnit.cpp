@@ -310,13 +310,32 @@ void TPlaylistMenuActions::ExportPlaylistAction()
   TVXAContainer *container = FModule.GetBrowserContainer();
   if (!container || !L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
     return;
+  exportTo(container->GetSelectedFileName(), [container](TPlaylistIOClass &Writer, const QString &NamingMask) {
+    container->ExportSelectionToPlaylist(Writer, NamingMask);
+  });
+}
+
+void TPlaylistMenuActions::ExportPlaylist(const TSqlCondition &Tracks)
+{
+  if (!FModule.CheckPartyModeAccess() || !exportDialog() || !modules())
+    return;
+  exportTo(QString(), [&Tracks](TPlaylistIOClass &Writer, const QString &NamingMask) {
+    modules()->Collection().FillPlaylistFromQuery(
+      [&Writer](const QString &FileName, const QString &Title, int Length) { Writer.AddEntry(FileName, Title, Length); },
+      NamingMask, Tracks.Text(), Tracks.Values());
+  });
+}
+
+void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
+                                    const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill)
+{
   TRegLumora &store = settings();
   TExportChoice stored;
   stored.FileName = store.GetPlaylistExportLastPath();
   stored.Format = store.GetPlaylistExportFormat() == 2 ? 2 : 1;
   stored.Relative = store.GetPlaylistExportRelative();
   stored.Extended = store.GetPlaylistExportExtended();
-  const TExportChoice choice = exportDialog()(container->GetSelectedFileName(), stored);
+  const TExportChoice choice = exportDialog()(FocusedFile, stored);
   if (choice.FileName.isEmpty())
     return;
   store.SetPlaylistExportRelative(choice.Relative);
@@ -337,7 +356,7 @@ void TPlaylistMenuActions::ExportPlaylistAction()
   } else {
     return;
   }
-  container->ExportSelectionToPlaylist(*writer, store.GetExtendedFormat());
+  Fill(*writer, store.GetExtendedFormat());
   try {
     writer->SaveToFile(choice.FileName);
   } catch (const std::exception &Error) {

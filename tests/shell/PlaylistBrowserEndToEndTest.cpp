@@ -204,7 +204,33 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     });
     Form.ActionDataModule()->FindAction("ImportPlaylistsAction")->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(ChildNamed(*frame, model.Root(1), "Walks"));
+    TPlaylistNode *walksNode = ChildNamed(*frame, model.Root(1), "Walks");
+    ASSERT_TRUE(walksNode);
+
+    // The playlist's menu offers the import and its own export, which writes it in its order.
+    QStringList offered;
+    for (const QAction *action : frame->MenuFor(walksNode)->actions())
+      offered << action->objectName();
+    EXPECT_TRUE(offered.contains("ImportPlaylistsAction") && offered.contains("ExportPlaylistAction")) << offered.join(',').toStdString();
+    frame->SetContextNode(walksNode);
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TExportPlaylistExForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->SelectFolder(QDir::homePath() + "/Lists");
+      form->FileNameEdit()->setText("Walks");
+      form->TypeList()->setCurrentIndex(1);
+      form->OkButton()->click();
+    });
+    frame->FindAction("ExportPlaylistAction")->trigger();
+    QByteArray written;
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import configparser,sys,os\nc = configparser.ConfigParser(interpolation=None)\n"
+                                                    "c.read(sys.argv[1], encoding='latin-1')\n"
+                                                    "print(','.join(os.path.basename(c['playlist']['File%d' % i]) for i in (1, 2)))",
+                                              QDir::homePath() + "/Lists/Walks.pls"},
+                         &written),
+              0);
+    EXPECT_EQ(QString::fromUtf8(written).trimmed(),
+              QFileInfo(walks[0].section('|', 1)).fileName() + "," + QFileInfo(walks[1].section('|', 1)).fileName());
 
     // "Auto Enqueue": random tracks of one artist, kept for the worker.
     QTimer::singleShot(0, [&] {
