@@ -87,7 +87,8 @@ public:
   void ShufflePlaylist(int PlaylistId) override;
   TPLSStatistics GetPlaylistStatistics(int PlaylistId) override;
   QStringList GetPlaylistFiles(int PlaylistId);
-  TSqlCondition GetPlaylistExportSQL(int PlaylistId) const;
+  // The tracks of a playlist in its order, with the columns a playlist file is written from.
+  static TSqlCondition GetPlaylistExportSQL(int PlaylistId);
   QString GetTrackFileName(int DetailId);
   bool GetDetailFileName(int DetailId, QString &FileName) override;
   void FillPlaylistFromSmartQuery(const TSqlCondition &Query, const TQueryLimiter &Limiter, bool ExtendedFormat,

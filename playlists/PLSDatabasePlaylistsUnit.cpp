@@ -296,14 +296,14 @@ QStringList TLumoraPLSDataModule::GetPlaylistFiles(int PlaylistId)
   QStringList files;
   TAdoDataSet data(connection());
   data.Open(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN tblEntries ON "
-                           "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ?"),
+                           "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
             {PlaylistId});
   for (; !data.Eof(); data.Next())
     files << TrackFileName(data.Field(0).toString(), data.Field(1).toString());
   return files;
 }
 
-TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId) const
+TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId)
 {
   return TSqlCondition(
     QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "

@@ -2,6 +2,7 @@
 // three trees, and put playlists, smart playlists and channels into the play queue.
 
 #include "playlists/PlaylistFrameUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
 
 #include "browser/BrowserEventCodes.h"
 #include "core/FormatUnit.h"
@@ -155,6 +156,7 @@ void TPlaylistFrame::createActions()
   addAction(QStringLiteral("RemoveSmartPlaylistAction"), QStringLiteral("Remove Smart Playlist"),
             &TPlaylistFrame::RemoveSmartPlaylist);
   addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize Playlist"), &TPlaylistFrame::RandomizePlaylist);
+  addAction(QStringLiteral("ExportPlaylistAction"), QStringLiteral("Export Playlist"), &TPlaylistFrame::ExportPlaylist);
   addAction(QStringLiteral("AddFilesAction"), QStringLiteral("Add Files..."), &TPlaylistFrame::AddFilesToPlaylist);
   addAction(QStringLiteral("AddDirectoriesAction"), QStringLiteral("Add Directories..."),
             &TPlaylistFrame::AddDirectoriesToPlaylist);
@@ -219,15 +221,17 @@ void TPlaylistFrame::createActions()
 
   // The menus by tree and node kind.
   const QStringList menuItems[9] = {
-    {"NewSMPFolderAction", "NewSmartPlaylistAction"},
-    {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction", "|", "NewSmartPlaylistAction"},
+    {"NewSMPFolderAction", "NewSmartPlaylistAction", "|", "ExportSMPsAction"},
+    {"NewSMPFolderAction", "RenameSMPFolderAction", "DeleteSMPFolderAction", "|", "NewSmartPlaylistAction", "|",
+     "ExportSMPsAction"},
     {"NewSmartPlaylistAction", "EditSmartPlaylistAction", "RenameSMPAction", "|", "RemoveSmartPlaylistAction", "|",
-     "PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction"},
-    {"NewPLSFolderAction", "NewPlaylistAction"},
-    {"NewPLSFolderAction", "RenamePLSFolderAction", "RemovePLSFolderAction", "|", "NewPlaylistAction"},
+     "PlaySmartPlaylistAction", "EnqueueSMPNextAction", "EnqueueSMPAction", "|", "ExportSMPsAction"},
+    {"NewPLSFolderAction", "NewPlaylistAction", "|", "ImportPlaylistsAction", "ExportPlaylistsAction"},
+    {"NewPLSFolderAction", "RenamePLSFolderAction", "RemovePLSFolderAction", "|", "NewPlaylistAction", "|",
+     "ImportPlaylistsAction", "ExportPlaylistsAction"},
     {"NewPlaylistAction", "EditPlaylistAction", "|", "RemovePlaylistAction", "|", "PlayPlaylistAction",
      "EnqueuePLSNextAction", "EnqueuePlaylistAction", "|", "RandomizeAction", "|", "AddFilesAction",
-     "AddDirectoriesAction"},
+     "AddDirectoriesAction", "|", "ImportPlaylistsAction", "ExportPlaylistAction"},
     {"NewWRFolderAction", "|", "NewWRChannelAction"},
     {"NewWRFolderAction", "RenameWRFolderAction", "RemoveWRFolderAction", "|", "NewWRChannelAction"},
     {"NewWRChannelAction", "EditWRAction", "|", "RemoveWRAction", "|", "EnqueueAndPlayNowWRAction", "EnqueueWRNextAction", "EnqueueWRAction"},
@@ -239,6 +243,8 @@ void TPlaylistFrame::createActions()
         menu->addSeparator();
       else if (QAction *action = FindAction(item))
         menu->addAction(action);
+      else if (QAction *program = FServices.ProgramAction ? FServices.ProgramAction(item) : nullptr)
+        menu->addAction(program);
     }
     FMenus.push_back(menu);
   }
@@ -779,6 +785,14 @@ void TPlaylistFrame::RandomizePlaylist()
     return;
   FServices.Playlists->ShufflePlaylist(node->Id);
   refreshShown(node);
+}
+
+void TPlaylistFrame::ExportPlaylist()
+{
+  TPlaylistNode *node = GetContextNode();
+  if (!FServices.ExportTracks || !node || node->TreeKind != tkPlaylists || node->NodeKind != nkItem)
+    return;
+  FServices.ExportTracks(TLumoraPLSDataModule::GetPlaylistExportSQL(node->Id));
 }
 
 void TPlaylistFrame::addChosenFiles(bool Directories)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/DatabaseSqlHelpers.h"
+
 // The "Playlists" view of the browser: one tree of the smart playlists (query files below the
 // smart-playlist folder), the database playlists with their folders and the web-radio channels
 // with theirs. Choosing a playlist or a smart playlist makes the track list show its tracks.
@@ -138,6 +140,11 @@ public:
     std::function<QStringList(bool Directories)> ChooseFiles;
     // A stream's address and title (in: the channel's own when editing); true on OK.
     std::function<bool(QString &Address, QString &Title, bool IsEdit)> AskStream;
+    // The program's commands that the menus also offer (playlist import and export); nullptr when
+    // there is none of that name.
+    std::function<QAction *(const QString &Name)> ProgramAction;
+    // "Export Playlist" on the tracks of a query.
+    std::function<void(const TSqlCondition &Tracks)> ExportTracks;
   };
 
   explicit TPlaylistFrame(TServices Services);
@@ -199,6 +206,7 @@ public:
   void RenameSmartPlaylist();
   void RemoveSmartPlaylist();
   void RandomizePlaylist();
+  void ExportPlaylist();
   void AddFilesToPlaylist();
   void AddDirectoriesToPlaylist();
   void RemoveChannel();

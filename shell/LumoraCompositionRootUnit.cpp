@@ -24,6 +24,7 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
@@ -134,6 +135,10 @@ void InstallProgramSeams(const QStringList &Arguments)
   tools.UpdateCheck = [] { TUpdateCheckForm::Execute(QApplication::activeWindow()); };
   tools.BugReport = [] { TBugReporterForm::Execute(QApplication::activeWindow()); };
   tools.About = [] { TAboutForm::Execute(QApplication::activeWindow()); };
+  tools.AutoEnqueue = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    TPlaylistAutoEnqueueForm::Execute(data ? &data->Collection().DBEConnection() : nullptr, QApplication::activeWindow());
+  };
   TToolLauncherActions::SetToolWindows(tools);
 }
 

@@ -861,6 +861,8 @@ void TLumoraMainForm::createPlaylistBrowser()
       FDatabaseList->Container()->SetPlaylistMode(Value);
   };
   services.TrackList = [this]() -> TVXAContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.ExportTracks = [this](const TSqlCondition &Tracks) { FActionModule->PlaylistMenus().ExportPlaylist(Tracks); };
   FPlaylistFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TPlaylistFrame>(true, services);
   host->SetCaption(FPlaylistFrame->GetViewCaption());
   host->SetContent(FPlaylistFrame);

@@ -135,7 +135,7 @@ public:
   // made by the naming mask, length). The playlist itself belongs to the layer above; the caller
   // empties it first.
   void FillPlaylistFromQuery(const std::function<void(const QString &FileName, const QString &Title, int Length)> &AddEntry,
-                             const QString &NamingMask, const QString &SQL);
+                             const QString &NamingMask, const QString &SQL, const QVariantList &Values = {});
   // The session's offline mode (tags edited in the database only).
   std::function<bool()> IsOffline;
 

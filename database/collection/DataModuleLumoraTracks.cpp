@@ -195,10 +195,10 @@ void TLumoraDataModule::GetIdsFromQuery(TIntegerList &Ids, const QString &SQL)
 }
 
 void TLumoraDataModule::FillPlaylistFromQuery(const std::function<void(const QString &, const QString &, int)> &AddEntry,
-                                              const QString &NamingMask, const QString &SQL)
+                                              const QString &NamingMask, const QString &SQL, const QVariantList &Values)
 {
   TAdoDataSet data(DBEConnection());
-  data.Open(SQL);
+  data.Open(SQL, Values);
   for (; !data.Eof(); data.Next()) {
     TPlaylistExportData track;
     track.Path = data.AsString(QStringLiteral("path"));

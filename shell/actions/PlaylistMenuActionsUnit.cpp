@@ -3,6 +3,8 @@
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -10,6 +12,11 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "playlists/ImportPlaylistsFormUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/RandomSongSelectionFormUnit.h"
+#include "ui/DSAMsgUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
@@ -33,7 +40,7 @@ using namespace ActionHelpers;
 namespace PlaylistMenuActionsUnit_cpp {
 
 enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47 };
-enum : int { kPlayPlaylistCaption = 3 };
+enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks = 132 };
 
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
 
@@ -68,6 +75,14 @@ const char kSmartPlaylistColumns[] =
   "tblDetail.TotalArtists, tblDetail.FileOwner, tblDetail.Obscure, tblDetail.AlbumArtistSortOrder, "
   "tblDetail.track_gain, tblDetail.album_gain";
 
+// Random picks from the rows a query gives: the full module's uniform pick, else the first rows.
+int enqueueRandomRows(TPLSDataModule &Playlists, const TSqlCondition &Query, int Count, bool IsFullQuery)
+{
+  if (auto *module = dynamic_cast<TLumoraPLSDataModule *>(&Playlists))
+    return module->EnqueueRandomTracks(Query, Count, IsFullQuery);
+  return Playlists.EnqueueTracksByQuery(Query, Count, IsFullQuery);
+}
+
 } // namespace PlaylistMenuActionsUnit_cpp
 
 using namespace PlaylistMenuActionsUnit_cpp;
@@ -81,6 +96,35 @@ void TPlaylistMenuActions::Connect()
   // The export window belongs to the playlists; without it the command is not offered.
   if (exportDialog())
     FModule.SetHandler(QStringLiteral("actExportPlaylist"), [this] { ExportPlaylistAction(); });
+  FModule.SetHandler(QStringLiteral("EnqueueSimiliarAction"), [this] {
+    if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
+      return;
+    const TInfoStruct *track = FModule.GetFocusedTrackItem();
+    if (!track || track->DetailID <= 0) {
+      showInformation(texts().GetActionDMString(kNothingSelected));
+      return;
+    }
+    TSqlCondition query;
+    int count = 0;
+    if (!TEnqueueSimiliarForm::Execute(query, count, track->DetailID, QApplication::activeWindow()))
+      return;
+    if (enqueueRandomRows(*modules()->Playlists(), query, count, true) == 0)
+      DSAMessageDlgEx(GetMiscString(kNoSimilarTracks), mtInformation, TMsgDlgButtons(mbOK), 0, QString(),
+                      QStringLiteral("ActivePlaylist No Similiar Tracks"), mrOk);
+  });
+  FModule.SetHandler(QStringLiteral("EnqueueRandomAction"), [this] {
+    if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
+      return;
+    QString condition;
+    int count = 0;
+    if (TRandomSongSelectionForm::Execute(&modules()->Collection().DBEConnection(), condition, count,
+                                          QApplication::activeWindow()))
+      enqueueRandomRows(*modules()->Playlists(), TSqlCondition(condition), count, false);
+  });
+  FModule.SetHandler(QStringLiteral("ImportPlaylistsAction"), [] {
+    if (modules() && modules()->Playlists())
+      TImportPlaylistsForm::Execute(*modules()->Playlists(), QApplication::activeWindow());
+  });
   // The three "Add to New Playlist..." commands: the browser list's selection, the browser frame's
   // selected files, the playing track.
   const std::pair<const char *, std::pair<bool, bool>> newPlaylist[] = {
@@ -266,13 +310,32 @@ void TPlaylistMenuActions::ExportPlaylistAction()
   TVXAContainer *container = FModule.GetBrowserContainer();
   if (!container || !L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
     return;
+  exportTo(container->GetSelectedFileName(), [container](TPlaylistIOClass &Writer, const QString &NamingMask) {
+    container->ExportSelectionToPlaylist(Writer, NamingMask);
+  });
+}
+
+void TPlaylistMenuActions::ExportPlaylist(const TSqlCondition &Tracks)
+{
+  if (!FModule.CheckPartyModeAccess() || !exportDialog() || !modules())
+    return;
+  exportTo(QString(), [&Tracks](TPlaylistIOClass &Writer, const QString &NamingMask) {
+    modules()->Collection().FillPlaylistFromQuery(
+      [&Writer](const QString &FileName, const QString &Title, int Length) { Writer.AddEntry(FileName, Title, Length); },
+      NamingMask, Tracks.Text(), Tracks.Values());
+  });
+}
+
+void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
+                                    const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill)
+{
   TRegLumora &store = settings();
   TExportChoice stored;
   stored.FileName = store.GetPlaylistExportLastPath();
   stored.Format = store.GetPlaylistExportFormat() == 2 ? 2 : 1;
   stored.Relative = store.GetPlaylistExportRelative();
   stored.Extended = store.GetPlaylistExportExtended();
-  const TExportChoice choice = exportDialog()(container->GetSelectedFileName(), stored);
+  const TExportChoice choice = exportDialog()(FocusedFile, stored);
   if (choice.FileName.isEmpty())
     return;
   store.SetPlaylistExportRelative(choice.Relative);
@@ -293,7 +356,7 @@ void TPlaylistMenuActions::ExportPlaylistAction()
   } else {
     return;
   }
-  container->ExportSelectionToPlaylist(*writer, store.GetExtendedFormat());
+  Fill(*writer, store.GetExtendedFormat());
   try {
     writer->SaveToFile(choice.FileName);
   } catch (const std::exception &Error) {

@@ -7,6 +7,8 @@
 class QAction;
 class QMenu;
 class TActionDataModule;
+class TPlaylistIOClass;
+class TSqlCondition;
 
 // The playlist submenus the views build at run time: add to a playlist, play a playlist, play a
 // smart playlist; and the export of the selected tracks as a playlist file.
@@ -36,12 +38,16 @@ public:
   using TExportDialog = std::function<TExportChoice(const QString &FocusedFile, const TExportChoice &Stored)>;
   static void SetExportDialog(TExportDialog Dialog);
   void ExportPlaylistAction();
+  // "Export Playlist" of the tracks a query gives, in its order.
+  void ExportPlaylist(const TSqlCondition &Tracks);
 
 private:
   enum TMode { pmAdd, pmPlay };
   void addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer);
   void addSmartPlaylistFolder(const QString &Folder, QMenu *Target);
   void addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer);
+  // The export dialog, then the writer of the chosen type filled by Fill and saved.
+  void exportTo(const QString &FocusedFile, const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill);
 
   TActionDataModule &FModule;
 };

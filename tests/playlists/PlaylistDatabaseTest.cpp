@@ -4,7 +4,10 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "playlists/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
 
 #include <QDir>
 
@@ -202,6 +205,94 @@ TEST_P(PlaylistDatabaseTest, AddingFilesTakesEachOnceAndUnknownFilesFirstJoinThe
   const int freshId = Value(QStringLiteral("SELECT detail_id FROM tblDetail WHERE filename = ?"), {QStringLiteral("fresh.mp3")}).toInt();
   EXPECT_EQ(Tracks(list), QList<int>({knownId, freshId}));
   EXPECT_EQ(Orders(list), QList<int>({0, 1}));
+}
+
+TEST_P(PlaylistDatabaseTest, ImportedPlaylistFilesBecomeUniquelyNamedPlaylistsOfTheirFilesInOrder)
+{
+  const QString music = QDir(Folder).filePath(QStringLiteral("import"));
+  QStringList outside;
+  for (const char *name : {"one.mp3", "two.mp3", "three.mp3"}) {
+    outside << music + QStringLiteral("/outside/") + QLatin1String(name);
+    lumora::test::WriteFile(outside.last(), "ID3");
+  }
+  lumora::test::WriteFile(music + QStringLiteral("/inside.mp3"), "ID3");
+  const int insideId = AddTrack(music, QStringLiteral("inside.mp3"));
+  Plays->CreatePlaylist(QStringLiteral("Rock"), QString(), -1, QString());
+  // The library's file stands between the outside ones; the file order is the playlist's.
+  const QString rock = music + QStringLiteral("/Rock.m3u");
+  lumora::test::WriteFile(rock, (QStringLiteral("#EXTM3U\n%1\n%2\n%3\n%4\n")
+                                   .arg(outside[0], music + QStringLiteral("/inside.mp3"), outside[1], outside[2]))
+                                  .toUtf8());
+  const QString longName = QString(130, QLatin1Char('n'));
+  Plays->CreatePlaylist(longName.left(128), QString(), -1, QString());
+  const QString longFile = music + QStringLiteral("/") + longName + QStringLiteral(".pls");
+  lumora::test::WriteFile(longFile, (QStringLiteral("[playlist]\nFile1=%1\n").arg(music + QStringLiteral("/inside.mp3"))).toUtf8());
+  const QString empty = music + QStringLiteral("/empty.m3u");
+  lumora::test::WriteFile(empty, "#EXTM3U\n");
+
+  QStringList failed;
+  const QList<int> made = TImportPlaylistsForm::ImportPlaylists(
+    *Plays, {music + QStringLiteral("/gone.m3u"), rock, empty, music + QStringLiteral("/notes.txt"), longFile}, &failed);
+  ASSERT_EQ(made.size(), 2) << "the unreadable, the empty and the unknown file make none, and the import goes on";
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_TRUE(failed[0].contains(QStringLiteral("gone.m3u"))) << failed[0].toStdString();
+
+  EXPECT_EQ(Plays->GetPlaylist(made[0])->Name, QStringLiteral("Rock (1)"));
+  EXPECT_EQ(Added, outside) << "the files outside the library join it first";
+  QList<int> ordered;
+  TAdoDataSet entries(*Main);
+  entries.Open(QStringLiteral("SELECT e.order_id, d.filename FROM tblEntries e JOIN tblDetail d ON d.detail_id = e.detail_id "
+                              "WHERE e.playlist_id = ? ORDER BY e.order_id"),
+               {made[0]});
+  QStringList files;
+  for (; !entries.Eof(); entries.Next()) {
+    ordered << entries.Field(0).toInt();
+    files << entries.Field(1).toString();
+  }
+  EXPECT_EQ(ordered, QList<int>({0, 1, 2, 3}));
+  EXPECT_EQ(files, QStringList({"one.mp3", "inside.mp3", "two.mp3", "three.mp3"}));
+  EXPECT_EQ(Tracks(made[1]), QList<int>({insideId}));
+
+  // A name at the length limit is cut before its suffix is added, so the suffix stays.
+  const QString cut = Plays->GetPlaylist(made[1])->Name;
+  EXPECT_EQ(cut, longName.left(124) + QStringLiteral(" (1)"));
+}
+
+TEST_P(PlaylistDatabaseTest, SimilarTracksAreThoseOfArtistsRelatedToTheTracksArtistByTheListedTypes)
+{
+  const QString music = QDir(Folder).filePath(QStringLiteral("similar"));
+  // Track file, its artist, and the relation type from the seed's artist (0: none).
+  const struct
+  {
+    const char *File, *Artist;
+    int Relation;
+  } rows[] = {{"seed.mp3", "Seed", 0},   {"one.mp3", "Member", 1}, {"ninety.mp3", "Similar", 99},
+              {"seven.mp3", "Other", 7}, {"lone.mp3", "Lone", 0}};
+  QMap<QString, int> tracks;
+  int seedArtist = -1;
+  for (const auto &row : rows) {
+    lumora::test::WriteFile(music + QLatin1Char('/') + QLatin1String(row.File), "ID3");
+    const int track = AddTrack(music, QLatin1String(row.File));
+    tracks[QLatin1String(row.File)] = track;
+    const int artist = int(Main->InsertAndGetKey(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"),
+                                                 {QLatin1String(row.Artist)}, QStringLiteral("tblArtists")));
+    Main->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, ?, 0)"),
+                  {artist, track, QLatin1String(row.Artist)});
+    if (seedArtist == -1)
+      seedArtist = artist;
+    else if (row.Relation)
+      Main->Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?)"),
+                    {seedArtist, artist, row.Relation});
+  }
+  TNowPlayingList &queue = Plays->GetNowPlayingList();
+  EXPECT_EQ(Plays->EnqueueRandomTracks(TEnqueueSimiliarForm::SimilarTracksQuery(tracks["seed.mp3"]), 50, true), 2);
+  QStringList queued;
+  for (int i = 0; i < queue.GetCount(); ++i)
+    queued << QFileInfo(queue.GetEntry(i).FileName).fileName();
+  queued.sort();
+  EXPECT_EQ(queued, QStringList({"ninety.mp3", "one.mp3"}));
+  EXPECT_EQ(Plays->EnqueueRandomTracks(TEnqueueSimiliarForm::SimilarTracksQuery(tracks["lone.mp3"]), 50, true), 0);
+  EXPECT_EQ(queue.GetCount(), 2);
 }
 
 LUMORA_INSTANTIATE_ENGINES(PlaylistDatabaseTest);

@@ -12,6 +12,18 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/ExportPlaylistExFormUnit.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "playlists/ImportPlaylistsFormUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "playlists/QueryFieldDataControllerUnit.h"
+#include "playlists/RandomSongSelectionFormUnit.h"
+#include "browser/filters/VXAFilterControlUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "ui/VXASpinEx.h"
+#include <QRadioButton>
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 
@@ -59,6 +71,8 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
 {
   const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  // The windows the program's start installs (among them "Auto Enqueue").
+  InstallProgramSeams({"lumorastudio"});
   const QString scratch = MakeTempDir("playlist-browser-e2e");
   const QString root = scratch + "/music";
   MakeAlbumFiles(root, scratch, {{"Drivers", "Highway", 3}, {"Walkers", "Footpath", 2}});
@@ -67,6 +81,10 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT p.Playlist_ID, d.Detail_ID, "
                      "d.Detail_ID FROM tblPlaylists p, tblDetail d WHERE p.Name = 'Evening' AND d.album = 'Footpath'");
   Sqlite(collection, "INSERT INTO tblWebradio (address, title) VALUES ('http://127.0.0.1:9/live', 'Local Live')");
+  // The walkers' artist is related to the drivers' (a member of the band).
+  Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT a.Artist_ID, "
+                     "b.Artist_ID, 1 FROM tblArtists a, tblArtists b WHERE a.ArtistName = 'Walkers' AND b.ArtistName = 'Drivers'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
@@ -168,6 +186,101 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QAction *exportCommand = Form.ActionDataModule()->FindAction("actExportPlaylist");
     ASSERT_TRUE(exportCommand);
     exportCommand->trigger();
+
+    // A playlist file of the library's Footpath tracks imported as a playlist of its own.
+    const QStringList walks = Sqlite(collection, "SELECT path || '|' || filename FROM tblDetail WHERE album = 'Footpath' "
+                                                 "ORDER BY filename DESC").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(walks.size(), 2);
+    QString m3u = "#EXTM3U\n";
+    for (const QString &track : walks)
+      m3u += QDir(track.section('|', 0, 0)).filePath(track.section('|', 1)) + "\n";
+    WriteFile(scratch + "/Walks.m3u", m3u.toUtf8());
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TImportPlaylistsForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->AddFiles({scratch + "/Walks.m3u"});
+      form->grab().save(BinaryDir() + "/playlist-browser-import.png");
+      form->OkButton()->click();
+    });
+    Form.ActionDataModule()->FindAction("ImportPlaylistsAction")->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistNode *walksNode = ChildNamed(*frame, model.Root(1), "Walks");
+    ASSERT_TRUE(walksNode);
+
+    // The playlist's menu offers the import and its own export, which writes it in its order.
+    QStringList offered;
+    for (const QAction *action : frame->MenuFor(walksNode)->actions())
+      offered << action->objectName();
+    EXPECT_TRUE(offered.contains("ImportPlaylistsAction") && offered.contains("ExportPlaylistAction")) << offered.join(',').toStdString();
+    frame->SetContextNode(walksNode);
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TExportPlaylistExForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->SelectFolder(QDir::homePath() + "/Lists");
+      form->FileNameEdit()->setText("Walks");
+      form->TypeList()->setCurrentIndex(1);
+      form->OkButton()->click();
+    });
+    frame->FindAction("ExportPlaylistAction")->trigger();
+    QByteArray written;
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import configparser,sys,os\nc = configparser.ConfigParser(interpolation=None)\n"
+                                                    "c.read(sys.argv[1], encoding='latin-1')\n"
+                                                    "print(','.join(os.path.basename(c['playlist']['File%d' % i]) for i in (1, 2)))",
+                                              QDir::homePath() + "/Lists/Walks.pls"},
+                         &written),
+              0);
+    EXPECT_EQ(QString::fromUtf8(written).trimmed(),
+              QFileInfo(walks[0].section('|', 1)).fileName() + "," + QFileInfo(walks[1].section('|', 1)).fileName());
+
+    // "Auto Enqueue": random tracks of one artist, kept for the worker.
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TPlaylistAutoEnqueueForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->ModeButton(4)->click();
+      form->CountEdit()->SetValue(3);
+      form->FilterControl()->FieldList()->setCurrentIndex(
+        GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.artist") - 1);
+      form->FilterControl()->TextBox()->setText("Drivers");
+      form->grab().save(BinaryDir() + "/playlist-browser-auto-enqueue.png");
+      form->findChild<QPushButton *>("OKButton")->click();
+    });
+    Form.ActionDataModule()->FindAction("ConfigureAutoEnqueueAction")->trigger();
+    EXPECT_EQ(L2Global()->Settings().GetAutoEnqueueMode(), 4);
+    EXPECT_TRUE(L2Global()->Settings().GetAutoEnqueueSQLRandomTrack().contains("Drivers"));
+    EXPECT_TRUE(QFileInfo::exists(TPlaylistAutoEnqueueForm::FilterFileName()));
+
+    // Random tracks of the Highway album, and the tracks of the artists related to a walkers' track.
+    TNowPlayingList &queue = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
+    const int before = queue.GetCount();
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TRandomSongSelectionForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->FilterControl()->FieldList()->setCurrentIndex(
+        GetQueryFieldDataController().GetFilterFieldPosition("tblDetail.album") - 1);
+      form->FilterControl()->TextBox()->setText("Highway");
+      form->CountEdit()->SetValue(2);
+      form->grab().save(BinaryDir() + "/playlist-browser-random-tracks.png");
+      form->OkButton()->click();
+    });
+    Form.ActionDataModule()->FindAction("EnqueueRandomAction")->trigger();
+    ASSERT_EQ(queue.GetCount(), before + 2);
+    EXPECT_TRUE(queue.GetEntry(before).FileName.contains("Highway") || queue.GetEntry(before).Album == "Highway")
+      << queue.GetEntry(before).FileName.toStdString();
+    // A walkers' track chosen in the track list.
+    evening = ChildNamed(*frame, model.Root(1), "Evening");
+    ASSERT_TRUE(evening);
+    frame->SelectNode(evening);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    container.SelectAllVisible();
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TEnqueueSimiliarForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->grab().save(BinaryDir() + "/playlist-browser-similar-tracks.png");
+      form->OkButton()->click();
+    });
+    Form.ActionDataModule()->FindAction("EnqueueSimiliarAction")->trigger();
+    EXPECT_EQ(queue.GetCount(), before + 2 + 3) << "the three Highway tracks of the related drivers";
   });
 
   // After a restart the tree reads them back.
@@ -188,6 +301,11 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
                                "ON p.folder_id = f.folder_id WHERE p.Name = 'Road Trip'"),
             "summer|Road Trips");
   EXPECT_EQ(Sqlite(collection, "SELECT address FROM tblWebradio WHERE title = 'Night Radio'"), "http://127.0.0.1:9/Night");
+  EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, ',') FROM (SELECT d.filename FROM tblEntries e JOIN tblDetail d "
+                               "ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                               "WHERE p.Name = 'Walks' ORDER BY e.order_id) d"),
+            Sqlite(collection, "SELECT group_concat(filename, ',') FROM (SELECT filename FROM tblDetail WHERE album = 'Footpath' "
+                               "ORDER BY filename DESC)"));
   QByteArray out;
   ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nprint(sum(1 for l in open(sys.argv[1], encoding='latin-1') "
                                                   "if l.strip() and not l.startswith('#')))",

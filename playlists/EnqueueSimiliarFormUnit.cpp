@@ -1,0 +1,56 @@
+#include "playlists/EnqueueSimiliarFormUnit.h"
+
+#include "playlists/PlaylistDialogPartsUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/VXASpinEx.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEnqueueSimiliarForm::TEnqueueSimiliarForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("EnqueueSimiliarForm"))
+{
+  setWindowTitle(QStringLiteral("Enqueue Similar Tracks"));
+  TopHeaderPanel()->SetTitle(QStringLiteral("Enqueue Similar Tracks"));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the maximum number of similar tracks to be enqueued"));
+  TopHeaderPanel()->SetExtraCaption(QStringLiteral("Please note that only available tracks will be enqueued"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 72, 12, 8);
+  auto *row = new QHBoxLayout;
+  FCount = MakeCountEdit(this, QStringLiteral("TracksVXASpinEditXP"), 1, 9999, 50);
+  row->addWidget(new QLabel(QStringLiteral("Select max"), this));
+  row->addWidget(FCount);
+  row->addWidget(new QLabel(QStringLiteral("tracks."), this));
+  row->addStretch(1);
+  layout->addLayout(row);
+  layout->addStretch(1);
+  FOk = AddOkCancelRow(*this, *layout);
+  resize(460, 200);
+  DialogCreated();
+}
+
+TSqlCondition TEnqueueSimiliarForm::SimilarTracksQuery(int DetailId)
+{
+  return TSqlCondition(
+    QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.PlayCounter, tblDetail.rating, tblDetail.artist, tblDetail.title, "
+                   "tblDetail.subtitle, tblDetail.remix, tblDetail.path, tblDetail.filename, tblDetail.album, tblDetail.bpm, "
+                   "tblDetail.genre, tblDetail.songlength, tblDetail.AlbumSubtitle "
+                   "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                   "WHERE tblArtist_x_Detail.Artist_ID IN (SELECT tblArtistRelations.RelatedArtist_ID FROM tblArtistRelations "
+                   "WHERE tblArtistRelations.RelationType IN (1, 99, 2, 3, 4, 5, 6) AND tblArtistRelations.artist_id IN "
+                   "(SELECT tblArtist_x_Detail.Artist_ID FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
+                   "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE tblDetail.Detail_ID = ?))"),
+    {DetailId});
+}
+
+bool TEnqueueSimiliarForm::Execute(TSqlCondition &Sql, int &MaxTracks, int DetailId, QWidget *Parent)
+{
+  Sql = TSqlCondition();
+  TEnqueueSimiliarForm form(Parent);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  Sql = SimilarTracksQuery(DetailId);
+  MaxTracks = form.CountEdit()->Value();
+  return true;
+}
