@@ -2224,8 +2224,12 @@ void TLumoraMainForm::createPlayerPanel()
   services.EditTags = [this](const QString &File, int DetailId, bool Spreadsheet) {
     if (!FActionModule)
       return;
-    // The spreadsheet editor works on the selection; for one file the tag editor stands in.
-    Q_UNUSED(Spreadsheet);
+    if (Spreadsheet) {
+      TToolFileList files;
+      files.AddFile(File, DetailId, false);
+      FActionModule->TagEditors().EditFilesInSpreadsheet(files);
+      return;
+    }
     FActionModule->TagEditors().EditFileInTagEditor(File, DetailId);
   };
   services.DetailIdByFileName = [this](const QString &File) {
