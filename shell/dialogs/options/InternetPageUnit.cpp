@@ -3,6 +3,7 @@
 #include "core/RegLumoraUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
