@@ -101,7 +101,7 @@ public slots:
   void Previous() { press(mkPreviousTrack); }
   void Stop() { press(mkStop); }
   void Seek(qlonglong Offset) { FKeys.RunTransport(TMprisCommand::Seek, Offset); }
-  // Only for the track that plays, as the specification asks.
+  // A position meant for another track is ignored: the track may have changed since the caller asked.
   void SetPosition(const QDBusObjectPath &Track, qlonglong Position)
   {
     if (Track.path() == FKeys.RawMetadata().value(QStringLiteral("mpris:trackid")).toString())
