@@ -24,6 +24,7 @@
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPointer>
 #include <QLineEdit>
 #include <QTableView>
@@ -31,23 +32,35 @@
 using namespace lumora::test;
 using namespace player_test;
 
+namespace {
+
+// Generated MP3 tracks below Scratch + "/music" in the collection, and the built-in player
+// without crossfade or equalizer, so that the engine's file sink hears each track whole.
+void queueViewCollection(const QString &Collection, const QString &Scratch, const QList<TTestTrack> &Tracks)
+{
+  ASSERT_TRUE(QFile::copy(ToneFile(QFileInfo(Scratch).fileName(), 440, 0.25, 4, "mp3"), Scratch + "/base.mp3"));
+  MakeTracks(Scratch, Tracks);
+  AddToCollection(Collection, Scratch + "/music", Scratch, Tracks.size());
+  TRegLumora settings;
+  settings.SetPlayerType(1);
+  settings.SetBASSUseCrossfader(false);
+  settings.SetEqualizer(false);
+}
+
+} // namespace
+
 TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
 {
   const QString collection = MakeCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("queue-view-e2e");
   const QString root = scratch + "/music";
-  ASSERT_TRUE(QFile::copy(ToneFile("queue-view-e2e", 440, 0.25, 4, "mp3"), scratch + "/base.mp3"));
-  MakeTracks(scratch, {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
+  queueViewCollection(collection, scratch,
+                      {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
                        {root + "/Lark Hill/02.mp3", "Lark Hill", "Tides", "South", "2", "2005"},
                        {root + "/Lark Hill/03.mp3", "Lark Hill", "Tides", "West", "3", "2005"}});
-  AddToCollection(collection, root, scratch, 3);
-  {
-    TRegLumora settings;
-    settings.SetPlayerType(1);
-    settings.SetBASSUseCrossfader(false);
-    settings.SetEqualizer(false);
-  }
+  if (HasFatalFailure())
+    return;
   TVirtualPlayerClock clock;
   const QString wav = BinaryDir() + "/queue-view-e2e.wav";
   QFile::remove(wav);
@@ -135,16 +148,14 @@ TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("queue-auto-enqueue-e2e");
   const QString root = scratch + "/music";
-  ASSERT_TRUE(QFile::copy(ToneFile("queue-auto-enqueue-e2e", 440, 0.25, 4, "mp3"), scratch + "/base.mp3"));
-  MakeTracks(scratch, {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
+  queueViewCollection(collection, scratch,
+                      {{root + "/Lark Hill/01.mp3", "Lark Hill", "Tides", "North", "1", "2005"},
                        {root + "/Lark Hill/02.mp3", "Lark Hill", "Tides", "South", "2", "2005"},
                        {root + "/Other/01.mp3", "Fen Moor", "Reeds", "East", "1", "2001"}});
-  AddToCollection(collection, root, scratch, 3);
+  if (HasFatalFailure())
+    return;
   {
     TRegLumora settings;
-    settings.SetPlayerType(1);
-    settings.SetBASSUseCrossfader(false);
-    settings.SetEqualizer(false);
     settings.SetAutoEnqueueMode(5); // random tracks of the playing artist
     settings.SetAutoEnqueueNumTracks(1);
     settings.SetAutoEnqueueRetainTracks(9);
