@@ -168,7 +168,7 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
       text("cn_publisher", album->Label);
       number("cn_releasetype", album->ReleaseType);
       number("cn_totaltracks", album->TrackCount());
-      text("cn_composer", corrected(track->Composer.isEmpty() ? album->Composer : track->Composer));
+      text("cn_composer", CorrectedText(track->Composer.isEmpty() ? album->Composer : track->Composer));
       if (album->CurrentCd != 1 && album->TotalCds != 1) {
         number("cn_currentcd", album->CurrentCd);
         number("cn_totalcds", album->TotalCds);

@@ -60,7 +60,7 @@ void TDataEnterFrame::createToolActions()
   connect(ExtractTitleArtistSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
 }
 
-QString TDataEnterFrame::corrected(const QString &Text) const
+QString TDataEnterFrame::CorrectedText(const QString &Text) const
 {
   if (!UseCapitalizerAction->isChecked() || !L2Global())
     return Text;
@@ -140,8 +140,8 @@ void TDataEnterFrame::ExtractArtistTitle(const QString &Separator, bool TitleFir
     const qsizetype at = text.indexOf(Separator);
     if (at < 0)
       continue;
-    const QString left = corrected(text.left(at));
-    const QString right = corrected(text.mid(at + Separator.size()));
+    const QString left = CorrectedText(text.left(at));
+    const QString right = CorrectedText(text.mid(at + Separator.size()));
     SetCellText(TitleFirst ? QStringLiteral("cn_title") : QStringLiteral("cn_artist"), left, false, row);
     SetCellText(TitleFirst ? QStringLiteral("cn_artist") : QStringLiteral("cn_title"), right, false, row);
   }
@@ -170,7 +170,7 @@ void TDataEnterFrame::ExtractBracketedPart(const QString &TargetId)
       if (part.trimmed().isEmpty())
         continue;
       FModel->SetCell(row, column, text.left(a) + text.mid(b + 1));
-      SetCellText(TargetId, corrected(part), false, row);
+      SetCellText(TargetId, CorrectedText(part), false, row);
       break;
     }
   }

@@ -5,6 +5,7 @@
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
+#include "tageditor/VTEditorsUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -29,6 +30,7 @@
 #include "ui/VirtualButtonTree.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -485,12 +487,11 @@ QWidget *TDataEnterDelegate::createEditor(QWidget *Parent, const QStyleOptionVie
     spin->setRange(0, std::numeric_limits<int>::max());
     spin->setSpecialValueText(QStringLiteral(" "));
     editor = spin;
-  } else if (kind == ckText || kind == ckLength) {
-    auto *line = new QLineEdit(Parent);
-    line->setFrame(false);
-    if (kind == ckLength)
-      line->setPlaceholderText(QStringLiteral("m:ss"));
-    editor = line;
+  } else if (kind == ckText) {
+    TLumoraSession *session = TLumoraSession::GetSession();
+    editor = new VTEditors::TStringEditLink(model->Columns().at(Index.column()).FieldId, session && session->UsePreviousData(), Parent);
+  } else if (kind == ckLength) {
+    editor = new VTEditors::TTimeEditLink(Parent);
   }
   FEditor = editor;
   if (editor)
@@ -512,15 +513,17 @@ void TDataEnterDelegate::setEditorData(QWidget *Editor, const QModelIndex &Index
   const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
   const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
   const QVariant cell = Index.data(Qt::EditRole);
-  if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
+  if (auto *text = qobject_cast<VTEditors::TStringEditLink *>(Editor)) {
+    text->setEditText(cell.toString());
+  } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
     int position = cell.toInt();
     if (kind == ckRating || kind == ckObscure)
       position = H::ByteToRatingValue(static_cast<quint8>(position));
     combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
   } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
     spin->setValue(std::max(0, cell.toInt()));
-  } else if (auto *line = qobject_cast<QLineEdit *>(Editor)) {
-    line->setText(kind == ckLength ? model->DisplayText(Index.row(), Index.column()) : cell.toString());
+  } else if (auto *length = qobject_cast<VTEditors::TTimeEditLink *>(Editor)) {
+    length->SetSeconds(cell.toInt());
   }
 }
 
@@ -528,27 +531,18 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
 {
   const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
   const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
-  if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
+  if (auto *text = qobject_cast<VTEditors::TStringEditLink *>(Editor)) {
+    // What the user typed passes the capitalizer when it is on.
+    const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
+    Model->setData(Index, frame ? frame->CorrectedText(text->currentText()) : text->currentText(), Qt::EditRole);
+  } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
     const int position = combo->currentIndex();
     const int value = kind == ckRating || kind == ckObscure ? H::RatingToByteValue(position) : position;
     Model->setData(Index, value, Qt::EditRole);
   } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
     Model->setData(Index, spin->value(), Qt::EditRole);
-  } else if (auto *line = qobject_cast<QLineEdit *>(Editor)) {
-    if (kind != ckLength) {
-      Model->setData(Index, line->text(), Qt::EditRole);
-      return;
-    }
-    const QString text = line->text().trimmed();
-    if (text.isEmpty()) {
-      Model->setData(Index, 0, Qt::EditRole);
-      return;
-    }
-    int hours = -1, minutes = -1, seconds = -1;
-    H::ParseTimeText(text, hours, minutes, seconds);
-    // A time that does not read leaves the cell as it was.
-    if (hours >= 0 && minutes >= 0 && seconds >= 0)
-      Model->setData(Index, hours * 3600 + minutes * 60 + seconds, Qt::EditRole);
+  } else if (auto *length = qobject_cast<VTEditors::TTimeEditLink *>(Editor)) {
+    Model->setData(Index, length->Seconds(), Qt::EditRole);
   }
 }
 
@@ -557,17 +551,29 @@ bool TDataEnterDelegate::eventFilter(QObject *Editor, QEvent *Event)
   if (Event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(Event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter || key->key() == Qt::Key_Escape) {
-      // The grid frame ends the edit once this key's handling is over.
-      QObject *frame = Editor;
-      while (frame && frame->objectName() != QLatin1String("DataEnterFrame"))
-        frame = frame->parent();
-      if (frame) {
-        const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
-        QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
-        return true;
-      }
+    // The grid frame ends the edit once this key's handling is over.
+    QObject *frame = Editor;
+    while (frame && frame->objectName() != QLatin1String("DataEnterFrame"))
+      frame = frame->parent();
+    auto *combo = qobject_cast<QComboBox *>(Editor);
+    if (frame && (enter || key->key() == Qt::Key_Escape)) {
+      // An open list takes Enter and Escape for itself.
+      if (combo && combo->view()->isVisible())
+        return QStyledItemDelegate::eventFilter(Editor, Event);
+      const int move = !enter ? -1 : (key->modifiers() & Qt::ControlModifier) ? 0 : (key->modifiers() & Qt::ShiftModifier) ? 2 : 1;
+      QCoreApplication::postEvent(frame, new TDataEnterEditEvent(move));
+      return true;
     }
+    // Up and Down in the length editor end the edit and move to the row above or below; lists
+    // and spin editors keep them to change their value.
+    if (frame && qobject_cast<VTEditors::TTimeEditLink *>(Editor) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+        !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+      QCoreApplication::postEvent(frame, new TDataEnterEditEvent(key->key() == Qt::Key_Down ? 1 : 2));
+      return true;
+    }
+    // Delete in a picture list picks its empty first entry.
+    if (combo && !combo->isEditable() && key->key() == Qt::Key_Delete)
+      combo->setCurrentIndex(0);
   }
   return QStyledItemDelegate::eventFilter(Editor, Event);
 }
@@ -881,24 +887,6 @@ void TDataEnterFrame::liftShortcuts(bool Lifted)
 void TDataEnterFrame::editorOpened(QWidget *Editor)
 {
   liftShortcuts(true);
-  // A text cell offers the values used before in its field, when the session uses previous data.
-  TLumoraSession *session = TLumoraSession::GetSession();
-  auto *line = qobject_cast<QLineEdit *>(Editor);
-  const int column = FGrid->currentIndex().column();
-  if (line && session && session->UsePreviousData() && column >= 0 && column < FModel->columnCount() &&
-      FModel->ColumnKind(column) == ckText) {
-    QStringList values;
-    try {
-      GetContentCache().GetContent(FModel->Columns().at(column).FieldId, values);
-    } catch (const std::exception &Error) {
-      LogMessage(QStringLiteral("Tag editor: the values used before could not be read: ") + QString::fromUtf8(Error.what()), llError);
-    }
-    if (!values.isEmpty()) {
-      auto *completer = new QCompleter(values, line);
-      completer->setCaseSensitivity(Qt::CaseInsensitive);
-      line->setCompleter(completer);
-    }
-  }
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetActiveEditControl(Editor);
 }

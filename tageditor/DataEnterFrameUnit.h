@@ -324,6 +324,9 @@ public:
   // Into a shown column only, a value of 1 or more.
   bool SetVisibleCellInteger(const QString &FieldId, int Value, int Row);
 
+  // Text as the capitalizer leaves it when "Use Capitalizer/Word Replacer" is on.
+  QString CorrectedText(const QString &Text) const;
+
   // The hint the empty grid shows (a caption and a line of text).
   QLabel *EmptyHint() const { return FEmptyHint; }
 
@@ -395,7 +398,6 @@ private:
   void editorClosed();
   // Ends the edit and moves: 0 stays, 1 the row below, 2 the row above.
   void endEditAndMove(int Move);
-  QString corrected(const QString &Text) const;
   void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
   // In mode 3: whether the row's file format cannot hold the column's field.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
+#include "tageditor/VTEditorsUnit.h"
 
 namespace {
 
@@ -239,14 +240,14 @@ TEST_F(ContentTablesFixture, AGridTextCellOffersTheValuesUsedBeforeWhenTheSessio
     const QModelIndex cell = frame.Model()->index(0, frame.IndexOfColumn(QLatin1String(c.FieldId)));
     frame.Grid()->setCurrentIndex(cell);
     frame.Grid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(frame.Delegate()->OpenEditor());
+    auto *editor = qobject_cast<VTEditors::TStringEditLink *>(frame.Delegate()->OpenEditor());
     ASSERT_NE(editor, nullptr) << c.FieldId;
     QStringList offered;
-    if (QCompleter *completer = editor->completer()) {
-      for (int i = 0; i < completer->model()->rowCount(); ++i)
-        offered << completer->model()->index(i, 0).data().toString();
-      completer->setCompletionPrefix(QStringLiteral("al"));
-      EXPECT_EQ(completer->currentCompletion(), QStringLiteral("Alpha")) << "letter case does not matter";
+    for (int i = 0; i < editor->count(); ++i)
+      offered << editor->itemText(i);
+    if (!c.Offered.isEmpty()) {
+      editor->completer()->setCompletionPrefix(QStringLiteral("al"));
+      EXPECT_EQ(editor->completer()->currentCompletion(), QStringLiteral("Alpha")) << "letter case does not matter";
     }
     EXPECT_EQ(offered, c.Offered) << c.FieldId << " " << c.UsePreviousData;
     frame.EndCellEdit();

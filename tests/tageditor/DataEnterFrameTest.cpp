@@ -5,6 +5,7 @@
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"
+#include "tageditor/VTEditorsUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -410,10 +412,10 @@ TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
   Focus(1, "cn_title");
   Frame->Grid()->setFocus();
   sendKey(Frame->Grid(), Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
-  auto *editor = qobject_cast<QLineEdit *>(Frame->Delegate()->OpenEditor());
+  auto *editor = qobject_cast<VTEditors::TStringEditLink *>(Frame->Delegate()->OpenEditor());
   ASSERT_NE(editor, nullptr) << "a typed letter opens the text editor";
-  EXPECT_EQ(editor->text(), QStringLiteral("k"));
-  EXPECT_EQ(editor->cursorPosition(), 1);
+  EXPECT_EQ(editor->currentText(), QStringLiteral("k"));
+  EXPECT_EQ(editor->lineEdit()->cursorPosition(), 1);
   EXPECT_TRUE(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut().isEmpty()) << "the editor takes Ctrl+C";
   struct TCase
   {
@@ -432,6 +434,91 @@ TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
   }
   EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 1), QStringLiteral("k"));
   EXPECT_EQ(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+}
+
+TEST_F(DataEnterFrameTest, TypedTextPassesTheCapitalizerOnlyWhenItIsOn)
+{
+  CreateL2Global();
+  AddRows(1);
+  Frame->resize(600, 300);
+  Frame->show();
+  for (const bool capitalizer : {false, true}) {
+    Frame->UseCapitalizerAction->setChecked(capitalizer);
+    Focus(0, "cn_title");
+    Frame->Grid()->edit(Frame->Grid()->currentIndex());
+    auto *editor = qobject_cast<VTEditors::TStringEditLink *>(Frame->Delegate()->OpenEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setEditText(QStringLiteral("  the long song  "));
+    sendKey(editor->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(Frame->Delegate()->OpenEditor(), nullptr);
+    // The corrector's rules of a fresh home trim the blanks.
+    EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0),
+              capitalizer ? QStringLiteral("the long song") : QStringLiteral("  the long song  "))
+      << capitalizer;
+  }
+  // Text that the user did not type stays as it came.
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral(" a song "), false, 0);
+  EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral(" a song "));
+  Frame.reset();
+  FreeL2Global();
+}
+
+TEST_F(DataEnterFrameTest, TheLengthEditorShowsHoursMinutesAndSecondsAndUpAndDownLeaveIt)
+{
+  AddRows(3);
+  const int length = Frame->IndexOfColumn(QStringLiteral("cn_length"));
+  Frame->Model()->SetCell(0, length, 3725);
+  Frame->resize(600, 300);
+  Frame->show();
+  const auto open = [&](int Row) {
+    Focus(Row, "cn_length");
+    Frame->Grid()->edit(Frame->Grid()->currentIndex());
+    return qobject_cast<VTEditors::TTimeEditLink *>(Frame->Delegate()->OpenEditor());
+  };
+  VTEditors::TTimeEditLink *editor = open(0);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->displayText(), QStringLiteral("01:02:05"));
+  sendKey(editor, Qt::Key_Return);
+  EXPECT_EQ(Frame->Model()->Cell(0, length).toInt(), 3725) << "confirmed unchanged";
+  editor = open(1);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->displayText(), QStringLiteral("00:00:00"));
+  // Typed over the mask: ten minutes.
+  editor->home(false);
+  for (const char digit : QByteArray("001000"))
+    sendKey(editor, Qt::Key_0 + (digit - '0'), Qt::NoModifier, QString(QLatin1Char(digit)));
+  EXPECT_EQ(editor->displayText(), QStringLiteral("00:10:00"));
+  sendKey(editor, Qt::Key_Down);
+  EXPECT_EQ(Frame->Delegate()->OpenEditor(), nullptr);
+  EXPECT_EQ(Frame->Model()->Cell(1, length).toInt(), 600);
+  EXPECT_EQ(Frame->Grid()->currentIndex().row(), 2) << "Down moves to the next row";
+  editor = open(1);
+  ASSERT_NE(editor, nullptr);
+  // An emptied place reads as 0.
+  editor->setCursorPosition(3);
+  sendKey(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->displayText(), QStringLiteral("00:00:00"));
+  sendKey(editor, Qt::Key_Up);
+  EXPECT_EQ(Frame->Model()->Cell(1, length).toInt(), 0);
+  EXPECT_EQ(Frame->Grid()->currentIndex().row(), 0) << "Up moves to the row above";
+}
+
+TEST_F(DataEnterFrameTest, DeleteInAPictureListPicksTheEmptyEntry)
+{
+  AddRows(1);
+  const int rating = Frame->IndexOfColumn(QStringLiteral("cn_rating"));
+  Frame->Model()->SetCell(0, rating, 153);
+  Frame->resize(600, 300);
+  Frame->show();
+  Focus(0, "cn_rating");
+  Frame->Grid()->edit(Frame->Grid()->currentIndex());
+  auto *editor = qobject_cast<QComboBox *>(Frame->Delegate()->OpenEditor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->currentIndex(), 6);
+  sendKey(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->currentIndex(), 0);
+  sendKey(editor, Qt::Key_Return);
+  EXPECT_EQ(Frame->Model()->Cell(0, rating).toInt(), 0);
 }
 
 TEST_F(DataEnterFrameTest, DeleteEmptiesTheFocusedColumnOfTheSelectedRowsByKind)
