@@ -443,8 +443,13 @@ Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &Index) const
 
 QVariant TDataEnterModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
 {
-  if (Orientation == Qt::Horizontal && Role == Qt::DisplayRole && Section >= 0 && Section < FColumns.size())
-    return TFieldEditorTemplateManager::ColumnCaption(FColumns.at(Section).FieldId);
+  if (Orientation == Qt::Horizontal && Section >= 0 && Section < FColumns.size()) {
+    if (Role == Qt::DisplayRole)
+      return TFieldEditorTemplateManager::ColumnCaption(FColumns.at(Section).FieldId);
+    if (Role == Qt::DecorationRole)
+      if (const QPixmap icon = TFieldEditorTemplateManager::ColumnIcon(FColumns.at(Section).FieldId); !icon.isNull())
+        return icon;
+  }
   return QAbstractTableModel::headerData(Section, Orientation, Role);
 }
 
@@ -687,6 +692,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   SaveLyrics3Action->setChecked(FormSettings().GetSaveL32());
   connect(SaveLyrics3Action, &QAction::toggled, this, [](bool On) { FormSettings().SetSaveL32(On); });
   createToolActions();
+  AutoFitAction = makeAction("AutoFitAction", QStringLiteral("Auto-Fit Columns"));
+  connect(AutoFitAction, &QAction::triggered, this, [this] { AutoFitColumns(); });
   CustomizeAction = makeAction("CustomizeAction", QStringLiteral("Customize..."));
   connect(CustomizeAction, &QAction::triggered, this, [this] { CustomizeColumns(); });
   SelectAllAction = makeAction("SelectAllAction", QStringLiteral("Select All"));
@@ -740,6 +747,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
   FContextMenu->addAction(GetBPMAction);
   FContextMenu->addSeparator();
+  FContextMenu->addAction(AutoFitAction);
   FContextMenu->addAction(CustomizeAction);
   FContextMenu->addSeparator();
   FContextMenu->addAction(AddTrackAction);
@@ -815,6 +823,19 @@ void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)
     header->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
     FGrid->setColumnHidden(i, !column.Shown);
   }
+}
+
+void TDataEnterFrame::AutoFitColumns()
+{
+  EndCellEdit();
+  for (int i = 0; i < FModel->columnCount(); ++i)
+    if (!FGrid->isColumnHidden(i))
+      FGrid->resizeColumnToContents(i);
+  // The picture columns take the width of their strips.
+  if (const int column = IndexOfColumn(QStringLiteral("cn_releasetype")); column >= 0)
+    FGrid->header()->resizeSection(column, 120);
+  if (const int column = IndexOfColumn(QStringLiteral("cn_rating")); column >= 0)
+    FGrid->header()->resizeSection(column, 80);
 }
 
 void TDataEnterFrame::SaveColumnTemplate()

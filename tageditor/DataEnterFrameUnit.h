@@ -239,6 +239,8 @@ public:
   bool HasArtistsButton(const QModelIndex &Index) const;
   void EditMultipleArtists(int Row);
 
+  // "Auto-Fit Columns": every shown column takes the width of its contents and caption.
+  void AutoFitColumns();
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
   // and every row keeps its cells by field id.
   void CustomizeColumns();
@@ -348,6 +350,7 @@ public:
   QAction *SaveLyrics3Action;
   QAction *UndoAction;
   QAction *CustomizeAction;
+  QAction *AutoFitAction;
   QAction *SelectAllAction;
   QAction *SelectNoneAction;
   QAction *CopyAction;

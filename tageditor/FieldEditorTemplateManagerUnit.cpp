@@ -5,6 +5,7 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,42 @@ bool TFieldEditorTemplateManager::writeTemplate(const QString &FileName, const Q
   text += QStringLiteral("</template>\r\n");
   QDir().mkpath(QFileInfo(FileName).absolutePath());
   return LumoraFileOps::ReplaceFileContents(FileName, text.toUtf8());
+}
+
+namespace FieldEditorTemplateManager {
+
+struct TColumnIcon
+{
+  const char *FieldId;
+  int Image;
+};
+
+constexpr TColumnIcon kColumnIcons[] = {
+  {"cn_artist", 0},       {"cn_album", 1},         {"cn_genre", 2},       {"cn_path", 3},           {"cn_relyear", 4},
+  {"cn_rating", 5},       {"cn_releasetype", 6},   {"cn_filename", 7},    {"cn_mood", 8},           {"cn_situation", 9},
+  {"cn_quality", 10},     {"cn_partofseries", 11}, {"cn_bpm", 12},        {"cn_length", 12},        {"cn_title", 13},
+  {"cn_cd", 14},          {"cn_library", 15},      {"cn_volume", 16},     {"cn_comment", 17},       {"cn_recyear", 18},
+  {"cn_numpics", 19},     {"cn_obscure", 20},      {"cn_currentcd", 21},  {"cn_totalcds", 22},      {"cn_currenttrack", 23},
+  {"cn_totaltracks", 24},
+};
+
+} // namespace FieldEditorTemplateManager
+
+int TFieldEditorTemplateManager::ColumnIconIndex(const QString &FieldId)
+{
+  for (const auto &icon : FieldEditorTemplateManager::kColumnIcons)
+    if (FieldId.compare(QLatin1String(icon.FieldId), Qt::CaseInsensitive) == 0)
+      return icon.Image;
+  return -1;
+}
+
+QPixmap TFieldEditorTemplateManager::ColumnIcon(const QString &FieldId)
+{
+  const int image = ColumnIconIndex(FieldId);
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (image < 0 || !resources || image >= resources->HeaderPngImageList.size())
+    return {};
+  return resources->HeaderPngImageList.at(image);
 }
 
 QString TFieldEditorTemplateManager::ColumnCaption(const QString &FieldId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+
 // Column templates of the grid tag editor: an XML file listing the grid's column ids in order with
 // their widths and whether they are shown.
 //
@@ -45,6 +47,10 @@ public:
 
   // The English caption of a column id ("Artist" for "cn_artist"); empty for an unknown id.
   static QString ColumnCaption(const QString &FieldId);
+  // The picture a column id's header shows: its index among the header pictures, -1 for none,
+  // and the picture itself (null for none).
+  static int ColumnIconIndex(const QString &FieldId);
+  static QPixmap ColumnIcon(const QString &FieldId);
 
 private:
   static bool writeTemplate(const QString &FileName, const QString &Id, const QString &Description,

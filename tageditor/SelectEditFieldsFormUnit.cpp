@@ -124,6 +124,11 @@ void TSelectEditFieldsForm::LoadTemplate(const QString &FileName)
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
     item->setCheckState(colCaption, column.Shown ? Qt::Checked : Qt::Unchecked);
     item->setText(colCaption, TFieldEditorTemplateManager::ColumnCaption(column.FieldId));
+    // The numbering columns' pictures are digits, which the list's own numbers would confuse.
+    static const QStringList unpictured = {QStringLiteral("cn_currentcd"), QStringLiteral("cn_totalcds"),
+                                           QStringLiteral("cn_currenttrack"), QStringLiteral("cn_totaltracks")};
+    if (!unpictured.contains(column.FieldId, Qt::CaseInsensitive))
+      item->setIcon(colCaption, TFieldEditorTemplateManager::ColumnIcon(column.FieldId));
     item->setData(colCaption, kNameRole, column.FieldId);
     item->setData(colWidth, kWidthRole, column.Width);
     item->setText(colWidth, QString::number(column.Width));

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -172,6 +174,47 @@ TEST_F(DataEnterFramePaintTest, SeveralArtistsShowTheirDisplayFormGreyed)
   Frame->resize(900, 120);
   Frame->show();
   EXPECT_TRUE(Frame->grab().save(lumora::test::BinaryDir() + QStringLiteral("/grid-multiple-artists.png")));
+}
+
+TEST_F(DataEnterFramePaintTest, HeadersShowTheirFieldsPictureAndAutoFitSizesTheColumnsToTheirContents)
+{
+  const TResourceDataModule &resources = *ResourceDataModule();
+  const auto headerPicture = [&](const char *Field) {
+    return Frame->Model()->headerData(Frame->IndexOfColumn(QLatin1String(Field)), Qt::Horizontal, Qt::DecorationRole);
+  };
+  struct TCase
+  {
+    const char *Field;
+    int Image;
+  };
+  for (const TCase &c : {TCase{"cn_artist", 0}, TCase{"cn_title", 13}, TCase{"cn_rating", 5}, TCase{"cn_releasetype", 6},
+                         TCase{"cn_quality", 10}, TCase{"cn_obscure", 20}}) {
+    const QVariant picture = headerPicture(c.Field);
+    ASSERT_TRUE(picture.canConvert<QPixmap>()) << c.Field;
+    EXPECT_EQ(picture.value<QPixmap>().toImage(), resources.HeaderPngImageList.at(c.Image).toImage()) << c.Field;
+  }
+  for (const char *field : {"cn_ISRC", "cn_language"})
+    EXPECT_FALSE(headerPicture(field).isValid()) << field << " has no picture";
+  EXPECT_EQ(TFieldEditorTemplateManager::ColumnIconIndex(QStringLiteral("cn_length")), 12);
+  EXPECT_EQ(TFieldEditorTemplateManager::ColumnIconIndex(QStringLiteral("cn_totaltracks")), 24);
+
+  Frame->AddTrack();
+  Frame->AddTrack();
+  Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("A title far longer than the column it starts in, by a good margin"), false, 1);
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Ab"), false, 0);
+  Frame->resize(900, 300);
+  Frame->show();
+  QHeaderView *header = Frame->Grid()->header();
+  const int title = Frame->IndexOfColumn(QStringLiteral("cn_title"));
+  const int artist = Frame->IndexOfColumn(QStringLiteral("cn_artist"));
+  header->resizeSection(title, 60);
+  header->resizeSection(artist, 300);
+  Frame->AutoFitAction->trigger();
+  const QFontMetrics metrics(Frame->Grid()->font());
+  EXPECT_GE(header->sectionSize(title), metrics.horizontalAdvance(Frame->GetCellText(QStringLiteral("cn_title"), 1)));
+  EXPECT_LT(header->sectionSize(artist), 300) << "a short column narrows";
+  EXPECT_EQ(header->sectionSize(Frame->IndexOfColumn(QStringLiteral("cn_rating"))), 80);
+  EXPECT_EQ(header->sectionSize(Frame->IndexOfColumn(QStringLiteral("cn_releasetype"))), 120);
 }
 
 } // namespace DataEnterFramePaintTest_cpp
