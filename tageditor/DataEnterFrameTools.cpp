@@ -3,17 +3,26 @@
 
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "audiofile/mp3tools/BPMDetectUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/ToolFileListUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "ui/FormSettingsUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
+#include <QLabel>
+#include <QThread>
+
+#include <cmath>
+#include <memory>
 
 namespace DataEnterFrameTools {
 
@@ -174,4 +183,61 @@ void TDataEnterFrame::ExtractBracketedPart(const QString &TargetId)
       break;
     }
   }
+}
+
+QString TDataEnterFrame::bpmFileOf(int Row) const
+{
+  if (FMode == demFiles)
+    return FFileList && Row < FFileList->GetCount() ? FFileList->GetFileName(Row) : QString();
+  const QString path = GetCellText(QStringLiteral("cn_path"), Row);
+  const QString name = GetCellText(QStringLiteral("cn_filename"), Row);
+  if (name.isEmpty())
+    return QString();
+  return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path + name : path + QLatin1Char('/') + name;
+}
+
+void TDataEnterFrame::CalculateBPM()
+{
+  EndCellEdit();
+  if (IndexOfColumn(QStringLiteral("cn_bpm")) < 0)
+    return;
+  QList<int> rows = selectedRows();
+  if (rows.isEmpty() && focusedRow() >= 0)
+    rows << focusedRow();
+  if (rows.isEmpty())
+    return;
+  const int range = FormSettings().GetMinBPM();
+  // Each file is decoded whole, which takes a while: the detection runs beside the window, which
+  // shows how far it got and stops at Cancel.
+  TSmallProgressForm progress(window());
+  progress.setWindowTitle(QStringLiteral("Calculate BPM"));
+  progress.setModal(true);
+  progress.ShowFilenameLabel();
+  progress.show();
+  struct TWaitCursor
+  {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  } cursor;
+  const int count = static_cast<int>(rows.size());
+  for (int i = 0; i < count && !progress.CancelRequested(); ++i) {
+    const int row = rows.at(i);
+    const QString file = bpmFileOf(row);
+    progress.SetProgress(i, count, QStringLiteral("Calculating BPM (%1 of %2)").arg(i + 1).arg(count));
+    progress.FilenameLabel()->setText(file);
+    if (file.isEmpty())
+      continue;
+    double tempo = 0;
+    std::unique_ptr<QThread> worker(
+      QThread::create([&tempo, file, range, cancel = &progress.CancelRequested()] { tempo = DetectBPM(file, range, cancel); }));
+    QEventLoop wait;
+    connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    if (progress.CancelRequested())
+      break;
+    SetCellInteger(QStringLiteral("cn_bpm"), static_cast<int>(std::lround(tempo)), false, row);
+  }
+  FGrid->viewport()->update();
 }

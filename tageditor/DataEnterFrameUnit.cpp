@@ -718,6 +718,7 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   AutoTrackAction->setEnabled(false);
   AutoTrackDownAction->setEnabled(false);
 
+  connect(GetBPMAction, &QAction::triggered, this, [this] { CalculateBPM(); });
   connect(ApplyAction, &QAction::triggered, this, &TDataEnterFrame::ApplyActionExecute);
   connect(ApplyDownAction, &QAction::triggered, this, &TDataEnterFrame::ApplyDownActionExecute);
   connect(AutoTrackAction, &QAction::triggered, this, &TDataEnterFrame::AutoTrackActionExecute);
@@ -1048,6 +1049,7 @@ void TDataEnterFrame::focusChanged()
   AutoTrackAction->setEnabled(number);
   AutoTrackDownAction->setEnabled(number);
   ExtractRemixAction->setEnabled(focusedRow() >= 0 && FModel->ColumnKind(focusedColumn()) == ckText);
+  GetBPMAction->setEnabled(focusedRow() >= 0 && focusedColumn() >= 0 && focusedColumn() == IndexOfColumn(QStringLiteral("cn_bpm")));
   if (focusedRow() >= 0 && FOnSelectionChange)
     FOnSelectionChange();
 }

@@ -239,6 +239,10 @@ public:
   bool HasArtistsButton(const QModelIndex &Index) const;
   void EditMultipleArtists(int Row);
 
+  // "Calculate BPM": the tempo of the file of every selected row (or of the focused one) into
+  // its BPM cell; a file whose tempo is not found leaves its cell. Cancel stops after the file
+  // being read, which keeps its cell.
+  void CalculateBPM();
   // "Auto-Fit Columns": every shown column takes the width of its contents and caption.
   void AutoFitColumns();
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
@@ -403,6 +407,9 @@ private:
   void endEditAndMove(int Move);
   void updateEmptyHint();
   void applyRow(int Row, const QString &FileName);
+  // The file whose tempo "Calculate BPM" finds for a row: the attached list's in mode 3, else the
+  // row's path and file name cells.
+  QString bpmFileOf(int Row) const;
   // In mode 3: whether the row's file format cannot hold the column's field.
   bool isFormatLocked(int Row, int Column) const;
 

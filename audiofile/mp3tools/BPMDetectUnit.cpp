@@ -33,7 +33,7 @@ double TBASSBPMManager::FoldIntoRange(double Tempo, int Lowest, int Highest)
   return Tempo;
 }
 
-double TBASSBPMManager::Detect(const QString &FileName)
+double TBASSBPMManager::Detect(const QString &FileName, const std::atomic_bool *Cancel)
 {
   DetectedBPM = 0;
   std::unique_ptr<soundtouch::BPMDetect> detector;
@@ -46,7 +46,10 @@ double TBASSBPMManager::Detect(const QString &FileName)
       block.assign(Samples, Samples + Frames * Format.Channels);
       detector->inputSamples(block.data(), int(Frames));
       return true;
-    });
+    },
+    Cancel);
+  if (Cancel && Cancel->load())
+    return 0;
   if (!result.Ok() || !detector) {
     LogMessage(QStringLiteral("BPM detection: ") + FileName + QStringLiteral(": ") +
                (result.Text.isEmpty() ? TGstDecoder::ErrorText(result.Code) : result.Text), llInfo, true);
@@ -56,13 +59,13 @@ double TBASSBPMManager::Detect(const QString &FileName)
   return FoldIntoRange(DetectedBPM, LowestBPM, HighestBPM);
 }
 
-double DetectBPM(const QString &FileName, int MinBPMSetting)
+double DetectBPM(const QString &FileName, int MinBPMSetting, const std::atomic_bool *Cancel)
 {
   int lowest = 0, highest = 0;
   TBASSBPMManager::RangeOf(MinBPMSetting, lowest, highest);
   try {
     TBASSBPMManager manager(lowest, highest);
-    return manager.Detect(FileName);
+    return manager.Detect(FileName, Cancel);
   } catch (const std::exception &) {
     return 0;
   }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // The tempo of an audio file in beats per minute: the file is decoded with GStreamer and its beats
 // found by SoundTouch's detector; the result is folded into the search range that the setting
 // Preferences "Min BPM" names.
@@ -11,8 +13,8 @@ public:
   // Lowest and highest tempo of the search range; both 0 for no range.
   TBASSBPMManager(int LowestBPM = 0, int HighestBPM = 0);
 
-  // 0 when nothing could be detected.
-  double Detect(const QString &FileName);
+  // 0 when nothing could be detected, or when Cancel was set while the file was decoded.
+  double Detect(const QString &FileName, const std::atomic_bool *Cancel = nullptr);
 
   // The range of a "Min BPM" value: 50 gives 45 to 160, 80 gives 45 to 200, 120 gives 45 to 245;
   // other values give no range.
@@ -26,4 +28,4 @@ public:
 };
 
 // The callers pass the setting Preferences "Min BPM"; any failure gives 0.
-double DetectBPM(const QString &FileName, int MinBPMSetting);
+double DetectBPM(const QString &FileName, int MinBPMSetting, const std::atomic_bool *Cancel = nullptr);

@@ -10,6 +10,8 @@
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VirtualButtonTree.h"
+#include "ui/ProgressFormsUnit.h"
+#include <QPushButton>
 
 #include "TestEnvironment.h"
 
@@ -519,6 +521,57 @@ TEST_F(DataEnterFrameTest, DeleteInAPictureListPicksTheEmptyEntry)
   EXPECT_EQ(editor->currentIndex(), 0);
   sendKey(editor, Qt::Key_Return);
   EXPECT_EQ(Frame->Model()->Cell(0, rating).toInt(), 0);
+}
+
+TEST_F(DataEnterFrameTest, CalculateBPMFindsTheTempoOfEachSelectedRowsFileAndCancelStops)
+{
+  Frame.reset();
+  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_audio_cd_items"),
+                                                 ColumnLine("cn_title", "100", true) + ColumnLine("cn_bpm", "40", true) +
+                                                   ColumnLine("cn_path", "100", true) + ColumnLine("cn_filename", "100", true))
+                                      .toUtf8());
+  Frame = std::make_unique<TDataEnterFrame>();
+  Frame->LoadColumnTemplate(Template, gtkAudioCDItems);
+  Frame->SetUsageMode(demAudioCDItems);
+  const QString wav = Folder + QStringLiteral("/click120.wav");
+  // A 20 ms click every half second: 120 beats per minute.
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "0.02", "sine", "1000",
+                                                             "pad", "0", "0.48", "repeat", "29"}),
+            0);
+  AddRows(3);
+  for (const int row : {0, 2}) {
+    Frame->SetCellText(QStringLiteral("cn_path"), Folder, false, row);
+    Frame->SetCellText(QStringLiteral("cn_filename"), QStringLiteral("click120.wav"), false, row);
+  }
+  Frame->SetCellText(QStringLiteral("cn_path"), Folder, false, 1);
+  Frame->SetCellText(QStringLiteral("cn_filename"), QStringLiteral("missing.wav"), false, 1);
+  Frame->show();
+  Focus(0, "cn_title");
+  EXPECT_FALSE(Frame->GetBPMAction->isEnabled()) << "only on the BPM column";
+  Focus(0, "cn_bpm");
+  EXPECT_TRUE(Frame->GetBPMAction->isEnabled());
+  Select({0, 1});
+  Frame->GetBPMAction->trigger();
+  EXPECT_NEAR(Frame->GetCellInteger(QStringLiteral("cn_bpm"), 0), 120, 2);
+  EXPECT_EQ(Frame->Model()->DisplayText(1, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString()) << "a file that is not there";
+  EXPECT_EQ(Frame->Model()->DisplayText(2, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString()) << "not selected";
+  EXPECT_EQ(Frame->findChild<TSmallProgressForm *>(), nullptr) << "the progress window is gone";
+
+  // Cancel as soon as the window shows: no row takes a tempo.
+  Frame->SetCellInteger(QStringLiteral("cn_bpm"), 0, false, 0);
+  Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_bpm")), -1);
+  Select({2});
+  bool cancelled = false;
+  QTimer::singleShot(0, Frame.get(), [&] {
+    if (auto *progress = Frame->findChild<TSmallProgressForm *>(); progress && progress->isVisible()) {
+      progress->CancelButton()->click();
+      cancelled = true;
+    }
+  });
+  Frame->CalculateBPM();
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(Frame->Model()->DisplayText(0, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString());
+  EXPECT_EQ(Frame->Model()->DisplayText(2, Frame->IndexOfColumn(QStringLiteral("cn_bpm"))), QString());
 }
 
 TEST_F(DataEnterFrameTest, DeleteEmptiesTheFocusedColumnOfTheSelectedRowsByKind)
