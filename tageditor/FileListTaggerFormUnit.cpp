@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace FileListTaggerForm {
 
 constexpr int kDesignedWidth = 592;
@@ -95,10 +97,21 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   });
   AddGridSplitButton(FTools, FFrame->ApplyAction, {FFrame->ApplyDownAction});
   AddGridSplitButton(FTools, FFrame->AutoTrackAction, {FFrame->AutoTrackDownAction});
-  // Downloading track information waits for the plug-in query window.
-  FDownloadAction = FTools->addAction(QStringLiteral("Download"));
+  // "Download" asks the information plug-ins for the tracks of the files or of the disc.
+  auto *downloadMenu = new QMenu(this);
+  downloadMenu->setObjectName(QStringLiteral("DownloadMenu"));
+  FDownloadTracksAction = downloadMenu->addAction(QStringLiteral("Track Information"), this, [this] { Download(4); });
+  FDownloadTracksAction->setObjectName(QStringLiteral("DownloadTracksAction"));
+  FDownloadCDAction = downloadMenu->addAction(QStringLiteral("Audio CD Information"), this, [this] { Download(5); });
+  FDownloadCDAction->setObjectName(QStringLiteral("DownloadAudioCDAction"));
+  FDownloadAction = new QAction(QStringLiteral("Download"), this);
   FDownloadAction->setObjectName(QStringLiteral("DownloadAction"));
-  FDownloadAction->setEnabled(false);
+  FDownloadAction->setMenu(downloadMenu);
+  FDownloadAction->setToolTip(QStringLiteral("Download track information (no information plug-in is installed)"));
+  FTools->addAction(FDownloadAction);
+  if (auto *button = qobject_cast<QToolButton *>(FTools->widgetForAction(FDownloadAction)))
+    button->setPopupMode(QToolButton::InstantPopup);
+  SetDownloadLookups({});
   FTools->addSeparator();
   FTools->addAction(FFrame->UndoAction);
   FTools->addSeparator();
@@ -178,6 +191,80 @@ void TFileListTaggerForm::SetOptionsWindow(std::function<bool(int Page)> Show)
 {
   FShowOptions = std::move(Show);
   FOptionsAction->setEnabled(bool(FShowOptions));
+}
+
+void TFileListTaggerForm::SetDownloadLookups(TDownloadLookups Lookups)
+{
+  FLookups = std::move(Lookups);
+  FDownloadTracksAction->setEnabled(bool(FLookups.Tracks));
+  FDownloadCDAction->setEnabled(bool(FLookups.AudioCD));
+  FDownloadAction->setEnabled(FLookups.Tracks || FLookups.AudioCD);
+  if (FDownloadAction->isEnabled())
+    FDownloadAction->setToolTip(QStringLiteral("Download track information"));
+}
+
+void TFileListTaggerForm::DownloadQuery(QString &Artist, QString &Album, TTrackInputInformation &Input) const
+{
+  const int focused = std::max(FFrame->GetFocusedIndex(), 0);
+  Artist = FFrame->GetCellText(QStringLiteral("cn_albumartist"), focused);
+  if (Artist.isEmpty())
+    Artist = FFrame->GetCellText(QStringLiteral("cn_artist"), focused);
+  Album = FFrame->GetCellText(QStringLiteral("cn_album"), focused);
+  QList<int> rows;
+  for (const QModelIndex &index : FFrame->Grid()->selectionModel()->selectedRows())
+    rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  if (rows.size() < 2) {
+    rows.clear();
+    for (int row = 0; row < FFrame->RowCount() && row < FFiles.GetCount(); ++row)
+      rows << row;
+  }
+  QStringList names, lengths;
+  for (const int row : std::as_const(rows)) {
+    names << FFiles.GetFileName(row);
+    lengths << QString::number(std::max(FFrame->GetCellInteger(QStringLiteral("cn_length"), row), 0));
+  }
+  Input.FileNames = names.join(QLatin1Char('|'));
+  Input.TrackLengths = lengths.join(QLatin1Char('|'));
+}
+
+bool TFileListTaggerForm::Download(int Kind)
+{
+  FFrame->EndCellEdit();
+  QString result;
+  if (Kind == 4 && FLookups.Tracks) {
+    QString artist, album;
+    TTrackInputInformation input;
+    DownloadQuery(artist, album, input);
+    if (input.FileNames.isEmpty())
+      return false;
+    if (input.FileNames.count(QLatin1Char('|')) + 1 >= MaxDownloadTracks) {
+      MessageDlg(QStringLiteral("Track information can be asked for at most %1 files at a time. Select fewer rows.").arg(MaxDownloadTracks - 1),
+                 mtInformation, mbOK);
+      return false;
+    }
+    result = FLookups.Tracks(artist, album, input);
+  } else if (Kind == 5 && FLookups.AudioCD) {
+    result = FLookups.AudioCD();
+  } else {
+    return false;
+  }
+  if (result.trimmed().isEmpty())
+    return false;
+  // The rows stay as many as the files, whatever the result holds.
+  FFrame->SetPluginLoadSwitches(false, true);
+  try {
+    FFrame->LoadPluginResult(result, &FFiles, false);
+  } catch (const std::exception &Error) {
+    FFrame->SetPluginLoadSwitches(false, false);
+    const QString message = QStringLiteral("The downloaded information could not be read: %1").arg(QString::fromUtf8(Error.what()));
+    LogMessage(message, llError);
+    MessageDlg(message, mtError, mbOK);
+    return false;
+  }
+  FFrame->SetPluginLoadSwitches(false, false);
+  FFrame->Grid()->viewport()->update();
+  return true;
 }
 
 void TFileListTaggerForm::selectionChanged()

@@ -4,6 +4,7 @@
 // loads them, shows the window and, after OK, has the rows written back with ApplyTags.
 
 #include "core/ToolFileListUnit.h"
+#include "plugins/PluginTypesHelperUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <QList>
@@ -43,6 +44,25 @@ public:
   // "Options" opens the options dialog at the tag editor's page.
   void SetOptionsWindow(std::function<bool(int Page)> Show);
 
+  // "Download": the information plug-ins' track information for the grid's files (kind 4) and
+  // for the disc in the drive (kind 5), each giving the plug-in's result document, empty when
+  // none answered. Without them "Download" is disabled.
+  struct TDownloadLookups
+  {
+    std::function<QString(const QString &Artist, const QString &Album, const TTrackInputInformation &Input)> Tracks;
+    std::function<QString()> AudioCD;
+  };
+  void SetDownloadLookups(TDownloadLookups Lookups);
+  // What a track-information query is asked with: the album artist (else the artist) and the
+  // album of the focused row (the first row when none is focused), and the names and lengths
+  // of every file, or of the selected rows' files when two or more are selected.
+  void DownloadQuery(QString &Artist, QString &Album, TTrackInputInformation &Input) const;
+  // Asks the plug-ins (kind 4 or 5) and loads a result into the rows, which keep their count.
+  // False when nothing was loaded.
+  bool Download(int Kind);
+  // Track information is asked for fewer files than this at a time.
+  static constexpr int MaxDownloadTracks = 100;
+
   // The place "TESM Size" ("left|top|width|height|") gives on these screens: a part that is no
   // number takes its default; the rectangle is moved and shrunk onto the screen it overlaps
   // most. Nothing for an empty text.
@@ -68,6 +88,9 @@ private:
   QAction *FOptionsAction;
   QAction *FDownloadAction;
   std::function<bool(int Page)> FShowOptions;
+  TDownloadLookups FLookups;
+  QAction *FDownloadTracksAction;
+  QAction *FDownloadCDAction;
   bool FActivated = false;
   bool FPlaced = false;
 };

@@ -280,6 +280,18 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
   form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); }, [&writeBack] { writeBack.ResumeTagThread(); });
   if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
     form.SetOptionsWindow(options);
+  // "Download" asks the information plug-ins when there are any.
+  if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0)
+    form.SetDownloadLookups({[&plugins](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
+                               TTrackInformationResult result;
+                               plugins.QueryTrackInformation(Artist, Album, Input, result);
+                               return result.Text;
+                             },
+                             [&plugins] {
+                               TAudioCDResult result;
+                               plugins.QueryAudioCD(result);
+                               return result.Text;
+                             }});
   if (!form.LoadFiles())
     return;
   if (form.exec() != QDialog::Accepted || !form.ApplyTags())

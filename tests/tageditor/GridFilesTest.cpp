@@ -325,4 +325,67 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTheResult)
+{
+  FormSettings().SetActiveCustomFileTemplate(Template);
+  TFileListTaggerForm form;
+  for (int i = 0; i < Files.GetCount(); ++i)
+    form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
+  form.Frame()->SetCollection(Module.get(), nullptr);
+  ASSERT_TRUE(form.LoadFiles());
+  QAction *download = form.findChild<QAction *>(QStringLiteral("DownloadAction"));
+  ASSERT_NE(download, nullptr);
+  EXPECT_FALSE(download->isEnabled()) << "no plug-in, no download";
+
+  struct TAsked
+  {
+    QString Artist, Album;
+    TTrackInputInformation Input;
+  };
+  QList<TAsked> asked;
+  QString answer;
+  form.SetDownloadLookups({[&](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
+                             asked.append({Artist, Album, Input});
+                             return answer;
+                           },
+                           {}});
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_TRUE(form.findChild<QAction *>(QStringLiteral("DownloadTracksAction"))->isEnabled());
+  EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("DownloadAudioCDAction"))->isEnabled());
+  TDataEnterFrame *frame = form.Frame();
+  const QList<QVariant> before = frame->Model()->Rows().first();
+
+  // An empty answer changes nothing.
+  EXPECT_FALSE(form.Download(4));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked.first().Artist, QStringLiteral("Band"));
+  EXPECT_EQ(asked.first().Input.FileNames, Mp3 + QLatin1Char('|') + Flac);
+  EXPECT_EQ(asked.first().Input.TrackLengths, QStringLiteral("0|0")) << "the grid has no length column";
+  EXPECT_EQ(frame->Model()->Rows().first(), before);
+
+  // An album of three tracks for two files: the rows stay two and take the first two tracks.
+  answer = QStringLiteral("<?xml version=\"1.0\"?><xmldata><artist name=\"Band\"><albums><album name=\"Found\"><albuminfo/><tracks>"
+                          "<track number=\"1\"><field name=\"genre\" content=\"Jazz\"/></track>"
+                          "<track number=\"2\"><field name=\"genre\" content=\"Blues\"/></track>"
+                          "<track number=\"3\"><field name=\"genre\" content=\"Soul\"/></track>"
+                          "</tracks></album></albums></artist></xmldata>");
+  EXPECT_TRUE(form.Download(4));
+  EXPECT_EQ(frame->RowCount(), 2);
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 0), QStringLiteral("Jazz"));
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 1), QStringLiteral("Blues"));
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Mp3 Title")) << "the rest of the row stays";
+  frame->UndoAction->trigger();
+  EXPECT_EQ(frame->GetCellText(QStringLiteral("cn_genre"), 0), before.at(frame->IndexOfColumn(QStringLiteral("cn_genre"))).toString())
+    << "the download can be undone";
+
+  // The focused row names the artist; one selected row still sends every file.
+  frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Other Band"), false, 1);
+  frame->Grid()->selectionModel()->setCurrentIndex(frame->Model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QString artist, album;
+  TTrackInputInformation input;
+  form.DownloadQuery(artist, album, input);
+  EXPECT_EQ(artist, QStringLiteral("Other Band"));
+  EXPECT_EQ(input.FileNames, Mp3 + QLatin1Char('|') + Flac);
+}
+
 } // namespace
