@@ -36,16 +36,39 @@ TFileListItemEx &TToolFileList::GetItem(int Index)
 {
   if (Index < 0 || Index >= GetCount())
     throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  // The caller may change the item's name or id.
+  dropIndex();
   return *FItems[static_cast<size_t>(Index)];
 }
 
 const TFileListItemEx &TToolFileList::GetItem(int Index) const
 {
-  return const_cast<TToolFileList *>(this)->GetItem(Index);
+  if (Index < 0 || Index >= GetCount())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return *FItems[static_cast<size_t>(Index)];
+}
+
+void TToolFileList::indexItem(const TFileListItemEx &Item)
+{
+  if (FIndexValid)
+    FIndex.insert({Item.FileName, Item.DatabaseID});
+}
+
+void TToolFileList::ensureIndex()
+{
+  if (FIndexValid)
+    return;
+  FIndex.clear();
+  FIndex.reserve(static_cast<qsizetype>(FItems.size()));
+  for (const auto &item : FItems)
+    FIndex.insert({item->FileName, item->DatabaseID});
+  FIndexValid = true;
 }
 
 bool TToolFileList::HasFile(const QString &FileName, qint32 DatabaseID) const
 {
+  if (FIndexValid)
+    return FIndex.contains({FileName, DatabaseID});
   for (const auto &item : FItems)
     if (item->FileName == FileName && item->DatabaseID == DatabaseID)
       return true;
@@ -54,6 +77,7 @@ bool TToolFileList::HasFile(const QString &FileName, qint32 DatabaseID) const
 
 void TToolFileList::AddFile(const QString &FileName, qint32 DatabaseID, bool KeepExistingFields)
 {
+  ensureIndex();
   if (HasFile(FileName, DatabaseID))
     return;
   TL2Global *global = L2Global();
@@ -65,12 +89,14 @@ void TToolFileList::AddFile(const QString &FileName, qint32 DatabaseID, bool Kee
   }
   FItems.push_back(makeItem(QString(), FileName, KeepExistingFields, QFileInfo::exists(FileName), false, DatabaseID,
                             TVXAClassHelper::NewGUIDString()));
+  indexItem(*FItems.back());
 }
 
 void TToolFileList::AddItem(const QString &OldFileName, const QString &FileName, bool KeepExistingFields, bool Exists,
                             bool Processed, qint32 DatabaseID, const QString &ID)
 {
   FItems.push_back(makeItem(OldFileName, FileName, KeepExistingFields, Exists, Processed, DatabaseID, ID));
+  indexItem(*FItems.back());
 }
 
 void TToolFileList::InsertItem(int Position, const QString &OldFileName, const QString &FileName,
@@ -81,16 +107,19 @@ void TToolFileList::InsertItem(int Position, const QString &OldFileName, const Q
     throw std::out_of_range("List index out of bounds (" + std::to_string(Position) + ")");
   FItems.insert(FItems.begin() + Position,
                 makeItem(OldFileName, FileName, KeepExistingFields, Exists, Processed, DatabaseID, ID));
+  indexItem(*FItems[static_cast<size_t>(Position)]);
 }
 
 void TToolFileList::Clear()
 {
   FItems.clear();
+  dropIndex();
   FWMAWarningShown = false;
 }
 
 void TToolFileList::Assign(const TToolFileList &Source, bool OnlyProcessed)
 {
+  dropIndex();
   if (&Source == this) {
     if (OnlyProcessed)
       std::erase_if(FItems, [](const auto &item) { return !item->Processed; });
@@ -105,8 +134,10 @@ void TToolFileList::Assign(const TToolFileList &Source, bool OnlyProcessed)
 void TToolFileList::AddList(const TToolFileList &Source)
 {
   const size_t count = Source.FItems.size(); // Source may be this list
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
     FItems.push_back(std::make_unique<TFileListItemEx>(*Source.FItems[i]));
+    indexItem(*FItems.back());
+  }
 }
 
 QString TToolFileList::GetFilePath(int Index) const
@@ -117,7 +148,7 @@ QString TToolFileList::GetFilePath(int Index) const
 
 void TToolFileList::SetFileNames(int Index, const QString &OldFileName, const QString &NewFileName)
 {
-  TFileListItemEx &item = GetItem(Index);
+  TFileListItemEx &item = GetItem(Index); // drops the index
   item.OldFileName = OldFileName;
   item.FileName = NewFileName;
 }

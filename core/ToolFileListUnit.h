@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One file handed to a tool, a wizard, a tag job or a progress window.
@@ -60,10 +64,10 @@ public:
   QString GetID3v2BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".ID32"; }
   QString GetLyrics3BackupFile(int Index) const { return FTempFolder + GetItemID(Index) + ".L3"; }
 
-  void SetProcessed(int Index, bool Value) { GetItem(Index).Processed = Value; }
-  void SetKeepExistingFields(int Index, bool Value) { GetItem(Index).KeepExistingFields = Value; }
-  void SetVolumeID(int Index, qint32 Value) { GetItem(Index).VolumeID = Value; }
-  void SetVolumeName(int Index, const QString &Value) { GetItem(Index).VolumeName = Value; }
+  void SetProcessed(int Index, bool Value) { itemAt(Index).Processed = Value; }
+  void SetKeepExistingFields(int Index, bool Value) { itemAt(Index).KeepExistingFields = Value; }
+  void SetVolumeID(int Index, qint32 Value) { itemAt(Index).VolumeID = Value; }
+  void SetVolumeName(int Index, const QString &Value) { itemAt(Index).VolumeName = Value; }
   void SetFileNames(int Index, const QString &OldFileName, const QString &NewFileName);
 
   int IndexOfOldFileName(const QString &Text) const;
@@ -74,7 +78,19 @@ public:
   QString GetDatabaseIDsText() const;
 
 private:
+  // The duplicate test of AddFile looks names up here instead of walking the list. The set is
+  // rebuilt at the next AddFile once an item could have been changed in place (GetItem,
+  // SetFileNames) or items were removed.
+  using TFileKey = QPair<QString, qint32>;
+  // The item for a change that leaves its name and id alone.
+  TFileListItemEx &itemAt(int Index) { return const_cast<TFileListItemEx &>(std::as_const(*this).GetItem(Index)); }
+  void indexItem(const TFileListItemEx &Item);
+  void dropIndex() { FIndexValid = false; FIndex.clear(); }
+  void ensureIndex();
+
   std::vector<std::unique_ptr<TFileListItemEx>> FItems;
+  QSet<TFileKey> FIndex;
+  bool FIndexValid = false;
   QString FTempFolder;
   bool FWMAWarningShown = false;
 };

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 TEST(ToolFileListTest, KeepsOneItemPerFileAndDatabaseRow)
@@ -63,4 +64,43 @@ TEST(ToolFileListTest, RenamesAndCopies)
   list.SetProcessed(2, false);
   copy.Assign(list, true);
   EXPECT_EQ(copy.GetCount(), 0);
+}
+
+TEST(ToolFileListTest, TheDuplicateTestFollowsItemsChangedInPlace)
+{
+  TToolFileList list;
+  for (const char *name : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"})
+    list.AddFile(QLatin1String(name), 1, false);
+  struct TCase
+  {
+    const char *Step;
+    std::function<void()> Change;
+    const char *Added, *Skipped;
+  };
+  const TCase cases[] = {
+    {"renamed", [&] { list.SetFileNames(0, "/m/a.mp3", "/m/d.mp3"); }, "/m/a.mp3", "/m/d.mp3"},
+    {"changed through its item", [&] { list.GetItem(1).FileName = "/m/e.mp3"; }, "/m/b.mp3", "/m/e.mp3"},
+    {"marked only", [&] { list.SetProcessed(2, true); }, "/m/f.mp3", "/m/c.mp3"},
+    {"copied in", [&] {
+       TToolFileList other;
+       other.AddItem({}, "/m/g.mp3", false, false, false, 1, "{x}");
+       list.AddList(other);
+     }, "/m/h.mp3", "/m/g.mp3"},
+  };
+  for (const TCase &c : cases) {
+    c.Change();
+    const int before = list.GetCount();
+    list.AddFile(QLatin1String(c.Skipped), 1, false);
+    EXPECT_EQ(list.GetCount(), before) << c.Step << ": " << c.Skipped << " is there";
+    list.AddFile(QLatin1String(c.Added), 1, false);
+    EXPECT_EQ(list.GetCount(), before + 1) << c.Step << ": " << c.Added << " is not";
+  }
+  // Only the processed items stay; the others may come again.
+  list.Assign(list, true);
+  ASSERT_EQ(list.GetCount(), 1);
+  list.AddFile("/m/a.mp3", 1, false);
+  EXPECT_EQ(list.GetCount(), 2);
+  list.Clear();
+  list.AddFile("/m/c.mp3", 1, false);
+  EXPECT_EQ(list.GetCount(), 1);
 }
