@@ -339,9 +339,23 @@ void TVXAAudioFile::NoteLoadedLayout(qint64 StreamSize)
 
 using namespace FacadeSources;
 
+// A tag without fields answers every text with an empty one: the text look-ups pass it by
+// instead of asking it for each property (most of a file's properties are empty).
+bool TVXAAudioFile::HoldsNoText(int Source) const
+{
+  switch (Source) {
+  case srcLyrics3: return Lyrics3Tag->Fields.isEmpty();
+  case srcID3v1: return ID3v1Tag->Fields.isEmpty();
+  case srcAPEv2: return APEv2Tag->Fields.isEmpty();
+  default: return false;
+  }
+}
+
 QString TVXAAudioFile::TextProperty(int Slot) const
 {
   for (TSource source : TextOrder(FileType, PreferAPEv2)) {
+    if (HoldsNoText(source))
+      continue;
     QString value;
     if (source == srcLyrics3) {
       const char *key = Lyrics3KeyOf(Slot);
@@ -365,6 +379,8 @@ QString TVXAAudioFile::TextProperty(int Slot) const
 QString TVXAAudioFile::CustomProperty(int Slot) const
 {
   for (TSource source : FieldOrder(FileType, PreferAPEv2)) {
+    if (HoldsNoText(source))
+      continue;
     const QString value = ReadText(Getter(*this, source), Slot);
     if (!value.isEmpty())
       return value;

@@ -386,6 +386,7 @@ private:
   void CreateTags();
   void ApplyID3v2Options();
   QString TextProperty(int Slot) const;
+  bool HoldsNoText(int Source) const;
   QString CustomProperty(int Slot) const;
   int NumberProperty(int Slot) const;
   int RatingProperty(int Slot) const;

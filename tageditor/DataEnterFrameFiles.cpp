@@ -144,6 +144,63 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
   }
 }
 
+namespace DataEnterFrameFiles {
+
+struct TTextSource
+{
+  const char *Id;
+  QString (TVXAAudioFile::*Get)() const;
+};
+
+constexpr TTextSource kTextSources[] = {
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, &TVXAAudioFile::Get##Property},
+#include "core/TrackFieldTable.def"
+  {"cn_comment", &TVXAAudioFile::GetComment},
+  {"cn_albumsortorder", &TVXAAudioFile::GetAlbumSortOrder},
+  {"cn_titlesortorder", &TVXAAudioFile::GetTitleSortOrder},
+};
+
+struct TNumberSource
+{
+  const char *Id;
+  int (*Get)(const TVXAAudioFile &Audio);
+};
+
+constexpr TNumberSource kNumberSources[] = {
+  {"cn_obscure", [](const TVXAAudioFile &A) { return int(A.GetObscure()); }},
+  {"cn_recyear", [](const TVXAAudioFile &A) { return int(A.GetRecordingYear().Year); }},
+  {"cn_relyear", [](const TVXAAudioFile &A) { return int(A.GetReleaseYear().Year); }},
+  {"cn_orgyear", [](const TVXAAudioFile &A) { return int(A.GetOriginalReleaseYear().Year); }},
+  {"cn_currenttrack", [](const TVXAAudioFile &A) { return A.GetTrackNumber(); }},
+  {"cn_totaltracks", [](const TVXAAudioFile &A) { return A.GetTrackCount(); }},
+  {"cn_currentcd", [](const TVXAAudioFile &A) { return A.GetDiscNumber(); }},
+  {"cn_totalcds", [](const TVXAAudioFile &A) { return A.GetDiscCount(); }},
+  {"cn_bpm", [](const TVXAAudioFile &A) { return A.GetBPM().trimmed().toInt(); }},
+  {"cn_rating", [](const TVXAAudioFile &A) { return int(A.GetRating()); }},
+  {"cn_releasetype", [](const TVXAAudioFile &A) { return int(A.GetReleaseType()); }},
+  {"cn_quality", [](const TVXAAudioFile &A) { return int(A.GetQuality()); }},
+  {"cn_length", [](const TVXAAudioFile &A) { return int(A.GetStreamInfo().SongLength); }},
+};
+
+} // namespace DataEnterFrameFiles
+
+const TDataEnterFrame::TLoadColumns &TDataEnterFrame::loadColumns()
+{
+  if (FLoadColumns)
+    return *FLoadColumns;
+  auto columns = std::make_unique<TLoadColumns>();
+  for (const TTextSource &source : kTextSources)
+    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0)
+      columns->Texts.append({column, source.Get});
+  for (const TNumberSource &source : kNumberSources)
+    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0)
+      columns->Numbers.append({column, source.Get});
+  columns->Artist = IndexOfColumn(QStringLiteral("cn_artist"));
+  columns->ArtistSortOrder = IndexOfColumn(QStringLiteral("cn_artistsortorder"));
+  FLoadColumns = std::move(columns);
+  return *FLoadColumns;
+}
+
 void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
 {
   if (!FFileList || Item < 0 || Item >= FFileList->GetCount() || Row < 0 || Row >= RowCount())
@@ -159,46 +216,18 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   }
   // A value is read from the file only when the grid has a column for it.
   // Empty texts and numbers below 1 leave the cell empty.
-  const auto setText = [&](const char *Id, const auto &Get) {
-    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
-      if (const QString value = Get(); !value.isEmpty())
-        FModel->SetCell(Row, column, value);
-  };
-  const auto setNumber = [&](const char *Id, const auto &Get) {
-    if (const int column = IndexOfColumn(QLatin1String(Id)); column >= 0)
-      if (const int value = Get(); value >= 1)
-        FModel->SetCell(Row, column, value);
-  };
-  setNumber("cn_obscure", [&] { return int(audio.GetObscure()); });
-  struct TTextSource
-  {
-    const char *Id;
-    QString (TVXAAudioFile::*Get)() const;
-  };
-  static const TTextSource texts[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, &TVXAAudioFile::Get##Property},
-#include "core/TrackFieldTable.def"
-    {"cn_comment", &TVXAAudioFile::GetComment},
-    {"cn_albumsortorder", &TVXAAudioFile::GetAlbumSortOrder},
-    {"cn_titlesortorder", &TVXAAudioFile::GetTitleSortOrder},
-  };
-  for (const TTextSource &field : texts)
-    setText(field.Id, [&] { return (audio.*field.Get)(); });
+  const TLoadColumns &columns = loadColumns();
+  for (const auto &[column, get] : columns.Texts)
+    if (const QString value = (audio.*get)(); !value.isEmpty())
+      FModel->SetCell(Row, column, value);
   const QString artist = audio.GetArtist(), artistSortOrder = audio.GetArtistSortOrder();
-  setText("cn_artist", [&] { return artist; });
-  setText("cn_artistsortorder", [&] { return artistSortOrder; });
-  setNumber("cn_recyear", [&] { return audio.GetRecordingYear().Year; });
-  setNumber("cn_relyear", [&] { return audio.GetReleaseYear().Year; });
-  setNumber("cn_orgyear", [&] { return audio.GetOriginalReleaseYear().Year; });
-  setNumber("cn_currenttrack", [&] { return audio.GetTrackNumber(); });
-  setNumber("cn_totaltracks", [&] { return audio.GetTrackCount(); });
-  setNumber("cn_currentcd", [&] { return audio.GetDiscNumber(); });
-  setNumber("cn_totalcds", [&] { return audio.GetDiscCount(); });
-  setNumber("cn_bpm", [&] { return audio.GetBPM().trimmed().toInt(); });
-  setNumber("cn_rating", [&] { return audio.GetRating(); });
-  setNumber("cn_releasetype", [&] { return audio.GetReleaseType(); });
-  setNumber("cn_quality", [&] { return audio.GetQuality(); });
-  setNumber("cn_length", [&] { return audio.GetStreamInfo().SongLength; });
+  if (columns.Artist >= 0 && !artist.isEmpty())
+    FModel->SetCell(Row, columns.Artist, artist);
+  if (columns.ArtistSortOrder >= 0 && !artistSortOrder.isEmpty())
+    FModel->SetCell(Row, columns.ArtistSortOrder, artistSortOrder);
+  for (const auto &[column, get] : columns.Numbers)
+    if (const int value = get(audio); value >= 1)
+      FModel->SetCell(Row, column, value);
 
   TMultipleArtists artists;
   artists.LoadFromString(artist, artistSortOrder, audio.GetMultipleArtists());

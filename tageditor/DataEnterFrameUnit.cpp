@@ -806,6 +806,7 @@ void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)
   FTemplateFile = FileName;
   FTemplateKind = Kind;
   const QList<TGridColumn> columns = TFieldEditorTemplateManager::LoadTemplate(FileName, Kind);
+  FLoadColumns.reset();
   FModel->SetColumns(columns);
   QHeaderView *header = FGrid->header();
   for (int i = 0; i < FModel->columnCount(); ++i) {

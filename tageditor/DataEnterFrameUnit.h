@@ -435,5 +435,16 @@ private:
   bool FForceOverwrite = false;
   bool FKeepRows = false;
   void setRowCountTo(int Count);
+  // Which of the grid's columns the loader fills from a file, found once for a set of columns
+  // rather than by name for every file.
+  struct TLoadColumns
+  {
+    QList<QPair<int, QString (TVXAAudioFile::*)() const>> Texts;
+    QList<QPair<int, int (*)(const TVXAAudioFile &)>> Numbers;
+    int Artist = -1;
+    int ArtistSortOrder = -1;
+  };
+  const TLoadColumns &loadColumns();
+  std::unique_ptr<TLoadColumns> FLoadColumns;
   std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
 };

@@ -39,19 +39,24 @@ int TKeyedPropertyGetter::ConvertInt(const QString &Text, TKeyConversion Convers
   }
 }
 
+// Every format's field texts come from the iterator's fields: a tag without fields has no text
+// for any key, and the key need not be made and looked up (most files carry no APEv2 tag, which
+// MP3 look-ups still ask).
+bool TKeyedPropertyGetter::HasNoFields() const { return !Iterator || Iterator->Count() == 0; }
+
 QString TKeyedPropertyGetter::TextOf(TPropertySlot Slot) const
 {
-  return ConvertText(FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
+  return ConvertText(HasNoFields() ? QString() : FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
 }
 
 int TKeyedPropertyGetter::IntOf(TPropertySlot Slot) const
 {
-  return ConvertInt(FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
+  return ConvertInt(HasNoFields() ? QString() : FieldText(KeyOf(Slot)), FTable[Slot].Conversion);
 }
 
 TTagDateTime TKeyedPropertyGetter::DateOf(TPropertySlot Slot) const
 {
-  return TVXAAudioFileHelper::TextToDate(FieldText(KeyOf(Slot)));
+  return TVXAAudioFileHelper::TextToDate(HasNoFields() ? QString() : FieldText(KeyOf(Slot)));
 }
 
 namespace TagXMLLines {

@@ -56,6 +56,7 @@ protected:
   // The text of the first text field with this key (letter case ignored); empty when none.
   virtual QString FieldText(const QString &Key) const;
 
+  bool HasNoFields() const;
   QString TextOf(TPropertySlot Slot) const;
   int IntOf(TPropertySlot Slot) const;
   TTagDateTime DateOf(TPropertySlot Slot) const;
