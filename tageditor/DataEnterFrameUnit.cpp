@@ -19,6 +19,8 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/AdoConnection.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
@@ -798,6 +800,31 @@ TDataEnterFrame::~TDataEnterFrame()
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("The grid's columns were not saved: ") + QString::fromUtf8(e.what()), llError);
   }
+  try {
+    RememberTexts();
+  } catch (const std::exception &e) {
+    LogMessage(QStringLiteral("The grid's values were not added to the drop-down lists: ") + QString::fromUtf8(e.what()), llError);
+  }
+}
+
+void TDataEnterFrame::RememberTexts()
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  TStandardDatabaseDataModule *system = GetStandardDataModule();
+  if (!session || !session->UsePreviousData() || !system || !system->Connected() || RowCount() == 0)
+    return;
+  TContentCache &cache = GetContentCache();
+  // Column by column, so that the cache compares with one list at a time; the new values go into
+  // the content tables in one transaction.
+  TAdoTransaction batch(system->Connection());
+  for (int column = 0; column < FModel->columnCount(); ++column) {
+    if (FModel->ColumnKind(column) != ckText)
+      continue;
+    const QString &field = FModel->Columns().at(column).FieldId;
+    for (int row = 0; row < RowCount(); ++row)
+      cache.AddContent(field, FModel->Cell(row, column).toString());
+  }
+  batch.Commit();
 }
 
 void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)

@@ -330,6 +330,9 @@ public:
   // Into a shown column only, a value of 1 or more.
   bool SetVisibleCellInteger(const QString &FieldId, int Value, int Row);
 
+  // The rows' texts go into the drop-down lists of their fields (when the session uses previous
+  // data); the destructor calls it.
+  void RememberTexts();
   // Text as the capitalizer leaves it when "Use Capitalizer/Word Replacer" is on.
   QString CorrectedText(const QString &Text) const;
 

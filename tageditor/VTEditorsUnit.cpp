@@ -4,7 +4,9 @@
 #include "core/VXAClassHelperUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -29,6 +31,14 @@ TStringEditLink::TStringEditLink(const QString &FieldId, bool UsePrevious, QWidg
   // Typing completes from the list whatever the letter case, as the list compares.
   completer()->setCaseSensitivity(Qt::CaseInsensitive);
   setCurrentIndex(-1);
+}
+
+void TStringEditLink::showPopup()
+{
+  QAbstractItemView *list = view();
+  const int wanted = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 8;
+  list->setMinimumWidth(std::max(width(), wanted));
+  QComboBox::showPopup();
 }
 
 TTimeEditLink::TTimeEditLink(QWidget *Parent) : QLineEdit(Parent)

@@ -19,6 +19,8 @@ public:
   TStringEditLink(const QString &FieldId, bool UsePrevious, QWidget *Parent);
 
   const QString &FieldId() const { return FFieldId; }
+  // The list is as wide as its longest value, however narrow the column.
+  void showPopup() override;
 
 private:
   QString FFieldId;

@@ -23,8 +23,16 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "ui/VXABitButtonUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "ui/ProgressFormsUnit.h"
+#include "ui/FormSettingsUnit.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QPainter>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -370,6 +378,9 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
   const QString scratch = MakeTempDir("spreadsheet-e2e");
   const QString root = scratch + "/music";
   MakeSources(scratch);
+  // Tracks of a few seconds, so that the length editor has a length to show.
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", scratch + "/long.wav", "synth", "3", "sine", "440"}), 0);
+  ASSERT_EQ(RunProgram("lame", {"--quiet", scratch + "/long.wav", scratch + "/base.mp3"}), 0);
   QList<TTestTrack> tracks;
   QStringList files;
   for (int i = 1; i <= 5; ++i) {
@@ -383,6 +394,16 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
   Start([&](TLumoraMainForm &Form) {
     TLumoraSession::GetSession()->SetThreadedTagging(true);
     Form.resize(1280, 800);
+    // The user's column set: the length shown, the tempo too.
+    QString columns;
+    for (const char *id : {"cn_artist", "cn_title", "cn_album", "cn_genre", "cn_bpm", "cn_length", "cn_rating", "cn_releasetype"})
+      columns += QStringLiteral("<column name=\"%1\" displayname=\"\" width=\"70\" visible=\"1\"/>\n").arg(QLatin1String(id));
+    const QString columnSet = FormSettings().GetActiveCustomFileTemplate();
+    ASSERT_FALSE(columnSet.isEmpty());
+    QDir().mkpath(QFileInfo(columnSet).absolutePath());
+    lumora::test::WriteFile(columnSet, QStringLiteral("<?xml version=\"1.0\"?>\n<template id=\"#lumora_tesm\" description=\"Mine\" version=\"2.3\">\n%1</template>\n")
+                           .arg(columns)
+                           .toUtf8());
     TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
     ASSERT_TRUE(container);
     ASSERT_EQ(container->GetSelectedCount(), 5);
@@ -400,11 +421,63 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
           titles << grid->GetCellText(QStringLiteral("cn_title"), row);
         const int genre = grid->IndexOfColumn(QStringLiteral("cn_genre"));
         ASSERT_GE(genre, 0);
-        const QModelIndex cell = grid->Model()->index(0, genre);
-        grid->Grid()->setCurrentIndex(cell);
-        grid->Model()->setData(cell, QStringLiteral("Chamber Pop"), Qt::EditRole);
+        const auto focus = [&](int Row, const char *Field) {
+          grid->Grid()->selectionModel()->setCurrentIndex(grid->Model()->index(Row, grid->IndexOfColumn(QLatin1String(Field))),
+                                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          grid->Grid()->setFocus();
+        };
+        const auto typeKey = [](QWidget *Target, int Key, const QString &Text = QString()) {
+          QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+          QApplication::sendEvent(Target, &press);
+          QKeyEvent release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+          QApplication::sendEvent(Target, &release);
+          QApplication::processEvents();
+        };
+        // Typing on the genre cell opens its list of genres; Enter keeps what was typed.
+        focus(0, "cn_genre");
+        typeKey(grid->Grid(), Qt::Key_C, QStringLiteral("C"));
+        auto *genreEditor = qobject_cast<QComboBox *>(grid->Delegate()->OpenEditor());
+        ASSERT_NE(genreEditor, nullptr) << "typing opens the genre list";
+        EXPECT_TRUE(genreEditor->isEditable());
+        genreEditor->setEditText(QStringLiteral("Chamber Pop"));
+        typeKey(genreEditor->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(grid->Delegate()->OpenEditor(), nullptr);
+        EXPECT_EQ(grid->GetCellText(QStringLiteral("cn_genre"), 0), QStringLiteral("Chamber Pop"));
+        focus(0, "cn_genre");
         grid->ApplyDownAction->trigger();
         QApplication::processEvents();
+
+        // The length editor shows hours, minutes and seconds; Escape leaves the length alone.
+        const int lengthColumn = grid->IndexOfColumn(QStringLiteral("cn_length"));
+        const int length = grid->Model()->Cell(1, lengthColumn).toInt();
+        EXPECT_GT(length, 0) << "the files' lengths are loaded";
+        focus(1, "cn_length");
+        grid->Grid()->edit(grid->Grid()->currentIndex());
+        auto *lengthEditor = qobject_cast<QLineEdit *>(grid->Delegate()->OpenEditor());
+        ASSERT_NE(lengthEditor, nullptr);
+        EXPECT_EQ(lengthEditor->displayText(), TVXAClassHelper::FormatDuration(true, length));
+        Window.grab().save(BinaryDir() + "/spreadsheet-length-editor.png");
+        typeKey(lengthEditor, Qt::Key_Escape);
+        EXPECT_EQ(grid->Model()->Cell(1, lengthColumn).toInt(), length);
+
+        // The headers carry their pictures; Auto-Fit sizes the columns to what they hold.
+        EXPECT_TRUE(grid->Model()->headerData(genre, Qt::Horizontal, Qt::DecorationRole).isValid());
+        grid->AutoFitAction->trigger();
+        EXPECT_EQ(grid->Grid()->header()->sectionSize(grid->IndexOfColumn(QStringLiteral("cn_rating"))), 80);
+        EXPECT_EQ(grid->Grid()->header()->sectionSize(grid->IndexOfColumn(QStringLiteral("cn_releasetype"))), 120);
+
+        // Calculate BPM reads the first file's tempo beside its progress window.
+        focus(0, "cn_bpm");
+        ASSERT_TRUE(grid->GetBPMAction->isEnabled());
+        grid->GetBPMAction->trigger();
+        const int bpm = grid->GetCellInteger(QStringLiteral("cn_bpm"), 0);
+        EXPECT_TRUE(bpm == -1 || bpm == 0 || (bpm >= 45 && bpm <= 245)) << bpm;
+        EXPECT_EQ(Window.findChild<TSmallProgressForm *>(), nullptr);
+        // "Download" offers the two lookups of the information plug-ins.
+        QAction *download = Window.findChild<QAction *>(QStringLiteral("DownloadAction"));
+        ASSERT_NE(download, nullptr);
+        ASSERT_NE(download->menu(), nullptr);
+        EXPECT_EQ(download->menu()->actions().size(), 2);
         Window.grab().save(BinaryDir() + "/spreadsheet-tag-editor.png");
         Window.Buttons()->button(QDialogButtonBox::Ok)->click();
       },
@@ -412,6 +485,40 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
     sheet->trigger();
     EXPECT_TRUE(ran) << "the spreadsheet window opened";
     EXPECT_EQ(titles, (QStringList{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5"}));
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+
+    // Opened again, the genre cell's list offers the genre used before.
+    bool again = false;
+    whenModal<TFileListTaggerForm>(
+      [&](TFileListTaggerForm &Window) {
+        TDataEnterFrame *grid = Window.Frame();
+        grid->Grid()->selectionModel()->setCurrentIndex(grid->Model()->index(0, grid->IndexOfColumn(QStringLiteral("cn_genre"))),
+                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->Grid()->edit(grid->Grid()->currentIndex());
+        auto *genreEditor = qobject_cast<QComboBox *>(grid->Delegate()->OpenEditor());
+        ASSERT_NE(genreEditor, nullptr);
+        QStringList offered;
+        for (int i = 0; i < genreEditor->count(); ++i)
+          offered << genreEditor->itemText(i);
+        EXPECT_TRUE(offered.contains(QStringLiteral("Chamber Pop"))) << offered.join(',').toStdString();
+        EXPECT_EQ(genreEditor->currentText(), QStringLiteral("Chamber Pop"));
+        genreEditor->showPopup();
+        QApplication::processEvents();
+        // The list is a window of its own: it is drawn onto the picture where it shows.
+        QPixmap shot = Window.grab();
+        QPainter painter(&shot);
+        QWidget *popup = genreEditor->view()->window();
+        painter.drawPixmap(Window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        painter.end();
+        shot.save(BinaryDir() + "/spreadsheet-dropdown-editor.png");
+        genreEditor->hidePopup();
+        grid->EndCellEdit();
+        // OK never asks.
+        Window.Buttons()->button(QDialogButtonBox::Ok)->click();
+      },
+      again);
+    sheet->trigger();
+    EXPECT_TRUE(again);
     ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
   });
 

@@ -203,6 +203,37 @@ TEST_F(ContentTablesFixture, TheRebuildReadsACollectionOnTheScratchServer)
   EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")), (QStringList{"Electronic", "Pop"}));
 }
 
+TEST_F(ContentTablesFixture, AClosedGridAddsItsRowsTextsToTheListsWhenTheSessionUsesPreviousData)
+{
+  System->AddValue(QStringLiteral("tblGenres"), QStringLiteral("Rock"));
+  SetStandardDataModule(System.get());
+  const QString templateFile = Folder + QStringLiteral("grid.xml");
+  lumora::test::WriteFile(templateFile, "<?xml version=\"1.0\"?>\n<template id=\"#lumora_custom_items\" description=\"x\" version=\"2.3\">\n"
+                                        "<column name=\"cn_genre\" displayname=\"\" width=\"100\" visible=\"1\"/>\n"
+                                        "<column name=\"cn_currenttrack\" displayname=\"\" width=\"30\" visible=\"1\"/>\n</template>\n");
+  TLumoraSession *session = TLumoraSession::GetSession();
+  ASSERT_NE(session, nullptr);
+  const bool used = session->UsePreviousData();
+  for (const bool usePrevious : {false, true}) {
+    session->SetUsePreviousData(usePrevious);
+    {
+      TDataEnterFrame frame;
+      frame.LoadColumnTemplate(templateFile, gtkCustomItems);
+      frame.SetUsageMode(demCustomItems);
+      for (const char *genre : {"Jazz", "rock", "Blues", "Jazz", ""}) {
+        frame.AddTrack();
+        frame.SetCellText(QStringLiteral("cn_genre"), QLatin1String(genre), false, frame.RowCount() - 1);
+        frame.SetCellInteger(QStringLiteral("cn_currenttrack"), 7, false, frame.RowCount() - 1);
+      }
+    }
+    // Each new value once, a value known in another letter case not at all, numbers never.
+    const QStringList expected = usePrevious ? QStringList{"Blues", "Jazz", "Rock"} : QStringList{"Rock"};
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT content FROM tblGenres ORDER BY content")), expected) << usePrevious;
+    EXPECT_EQ(ContentOf(GetContentCache(), "cn_genre"), expected) << usePrevious;
+  }
+  session->SetUsePreviousData(used);
+}
+
 TEST_F(ContentTablesFixture, AGridTextCellOffersTheValuesUsedBeforeWhenTheSessionUsesThem)
 {
   System->AddValue(QStringLiteral("tblArtists"), QStringLiteral("beta"));
