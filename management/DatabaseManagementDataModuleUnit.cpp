@@ -1211,6 +1211,37 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     return static_cast<int>(Main().InsertAndGetKey(plan->Sql, params, table));
   };
 
+  // A collection file's table that takes in at least as many rows as it holds builds its indexes
+  // again after the rows: SQLite makes an index from all rows at once in a fraction of the time it
+  // takes to keep it up row by row. The same definitions in the same order, inside the copy's
+  // transaction, so that a failure takes the change back with the rows. A table with a unique
+  // index keeps its indexes: a row the index refuses is refused as it comes.
+  const auto indexesAfterRows = [&](const char *Table, int Incoming, const std::function<void()> &CopyRows) {
+    QStringList names, definitions;
+    if (Main().Engine() == TAdoEngine::SQLite && Incoming > 0) {
+      TAdoDataSet list(Main());
+      list.Open(QStringLiteral("SELECT m.name, m.sql, i.\"unique\" FROM sqlite_master m LEFT JOIN pragma_index_list(?) i ON i.name = "
+                               "m.name WHERE m.type = 'index' AND m.tbl_name = ? AND m.sql IS NOT NULL ORDER BY m.rowid"),
+                {QString::fromLatin1(Table), QString::fromLatin1(Table)});
+      bool unique = false;
+      for (; !list.Eof(); list.Next()) {
+        unique = unique || list.Field(2).toInt() != 0;
+        names << list.Field(0).toString();
+        definitions << list.Field(1).toString();
+      }
+      list.Close();
+      const int held = Main().ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
+      if (unique || Incoming < held)
+        names.clear();
+    }
+    for (const QString &name : std::as_const(names))
+      Main().Execute(QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(TAdoEngine::SQLite, name)));
+    CopyRows();
+    if (!names.isEmpty())
+      for (const QString &definition : std::as_const(definitions))
+        Main().Execute(definition);
+  };
+
   open("tblCountries", QStringLiteral("SELECT * FROM tblCountries"));
   Progress(QStringLiteral("Importing countries (%1 countries)").arg(count("tblCountries")), 1, 1);
   for (; !s.Eof(); s.Next())
@@ -1381,8 +1412,9 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     s.Close();
   }
 
-  {
-    TCounter c(report, QStringLiteral("Updating database item %1/%2"), 63, count("tblDetail"));
+  const int sourceItems = count("tblDetail");
+  indexesAfterRows("tblDetail", sourceItems, [&] {
+    TCounter c(report, QStringLiteral("Updating database item %1/%2"), 63, sourceItems);
     open("tblDetail", QStringLiteral("SELECT * FROM tblDetail ORDER BY Parent_Detail_ID"));
     for (; !s.Eof(); s.Next()) {
       c.Step();
@@ -1402,23 +1434,26 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
       }
     }
     s.Close();
-  }
+  });
 
   // Rows that belong to an item that was not copied are left out with it.
   const auto copyItemRows = [&](const char *Table, const char *Key, const char *Plain, const char *Counted,
                                 const std::function<TValues()> &Mapped) {
     if (Plain)
       Progress(QString::fromLatin1(Plain), 1, 1);
-    TCounter c(report, QString::fromLatin1(Counted ? Counted : ""), 63, count(Table));
-    open(Table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table)));
-    for (; !s.Eof(); s.Next()) {
-      if (Counted)
-        c.Step();
-      if (!items.Has(f("Detail_ID")))
-        continue;
-      copyRow(Table, Key, Mapped());
-    }
-    s.Close();
+    const int rows = count(Table);
+    indexesAfterRows(Table, rows, [&] {
+      TCounter c(report, QString::fromLatin1(Counted ? Counted : ""), 63, rows);
+      open(Table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table)));
+      for (; !s.Eof(); s.Next()) {
+        if (Counted)
+          c.Step();
+        if (!items.Has(f("Detail_ID")))
+          continue;
+        copyRow(Table, Key, Mapped());
+      }
+      s.Close();
+    });
   };
   copyItemRows("tblArtist_x_Detail", "", "Connecting artists", "Connecting artists %1/%2", [&] {
     return TValues{{QStringLiteral("Artist_ID"), artists.OrNull(f("Artist_ID"))}, {QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}};
