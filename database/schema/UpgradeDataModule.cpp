@@ -690,6 +690,37 @@ void TUpgradeDataModule::Step7()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
+  if (FDatabaseType == dtMySQL && RunGoesOnTo(12) && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
+      !HasColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"))) {
+    // On this engine each pass over a large track table costs seconds. When the run goes on
+    // through the history dates and the sort orders, the history's dates are written now (the
+    // history step finds them done), and one pass over the tracks takes their play counts, their
+    // last-played dates (the date of their last play, as the history step writes it) and the three
+    // sort orders as the sort-order step would fill them: the albums' and artists' own sort orders
+    // filled from their names where empty. That step's pass then finds only the sub-tracks.
+    AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
+    WriteHistoryDates();
+    FHistoryDatesWritten = true;
+    Exec(QStringLiteral(
+      "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, MAX(tblHistory.History_ID) AS "
+      "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID LEFT JOIN "
+      "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
+      "LEFT JOIN tblArtists ON tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+      "tblDetail.PlayCounter = CASE WHEN counted.Detail_ID IS NOT NULL THEN counted.Plays ELSE tblDetail.PlayCounter END, "
+      "tblDetail.LastPlayed = CASE WHEN played.PlayedDate IS NOT NULL THEN played.PlayedDate ELSE tblDetail.LastPlayed END, "
+      "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
+      "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+      "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+      "tblDetail.albumsortorder IS NULL) THEN CASE WHEN tblAlbums.AlbumSortOrder = '' OR tblAlbums.AlbumSortOrder IS NULL THEN "
+      "tblAlbums.AlbumName ELSE tblAlbums.AlbumSortOrder END ELSE tblDetail.albumsortorder END, "
+      "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
+      "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR tblArtists.ArtistSortOrder IS NULL "
+      "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
+      "WHERE counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
+      "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
+      "tblDetail.artistsortorder IS NULL"));
+    return;
+  }
   if (FDatabaseType == dtMySQL) {
     // Counted and written by the server in one pass, a third of the time the batches take.
     Exec(QStringLiteral("UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
@@ -727,7 +758,15 @@ void TUpgradeDataModule::Step9()
 {
   AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
   static const char *const parts[] = {"history_year", "history_month", "history_day", "history_hour", "history_minute", "history_second"};
-  if (HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year"))) {
+  if (!FHistoryDatesWritten && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
+    WriteHistoryDates();
+  for (const char *part : parts)
+    DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
+}
+
+void TUpgradeDataModule::WriteHistoryDates()
+{
+  {
     QList<QVariantList> rows;
     {
       TAdoDataSet data(FConnection);
@@ -742,8 +781,6 @@ void TUpgradeDataModule::Step9()
     }
     UpdateRows(QStringLiteral("tblHistory"), QStringLiteral("History_ID"), {QStringLiteral("PlayedDate")}, rows, true);
   }
-  for (const char *part : parts)
-    DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
 }
 
 void TUpgradeDataModule::Step10()
