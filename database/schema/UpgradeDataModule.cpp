@@ -978,14 +978,18 @@ void TUpgradeDataModule::Step21()
 {
   Exec(QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
                       "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID);"));
-  Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
-                      "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
+  // Every artist's count is written again, without the sub-tracks, by a later step of the run.
+  if (!RunGoesOnTo(27))
+    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
+                        "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
   QList<QPair<int, double>> averages;
   {
+    // Unrated tracks add nothing to an average: only the rated ones are joined.
     TAdoDataSet data(FConnection);
     data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
                              "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID GROUP BY "
+                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                             "tblDetail.rating IS NOT NULL GROUP BY "
                              "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
     for (; !data.Eof(); data.Next())
       averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
