@@ -1120,13 +1120,18 @@ public:
     ++FAt;
     Fill();
   }
+  // The copy asks for the same few columns at every row: each name is looked up once.
   int FieldIndex(const QString &Name)
   {
     Fill();
-    for (qsizetype i = 0; i < FNames.size(); ++i)
+    if (const auto known = FIndexes.constFind(Name); known != FIndexes.constEnd())
+      return known.value();
+    int index = -1;
+    for (qsizetype i = 0; i < FNames.size() && index < 0; ++i)
       if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
-        return static_cast<int>(i);
-    return -1;
+        index = static_cast<int>(i);
+    FIndexes.insert(Name, index);
+    return index;
   }
   QVariant Field(int Index) const
   {
@@ -1236,6 +1241,7 @@ private:
   QList<QVariantList> FRows;
   qsizetype FAt = 0;
   QStringList FNames;
+  QHash<QString, int> FIndexes;
   bool FHaveNames = false;
 };
 
