@@ -25,7 +25,14 @@
 #include <QSet>
 #include <QUuid>
 
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 using LumoraXml::TXmlDocument;
 using LumoraXml::TXmlElement;
@@ -1081,6 +1088,163 @@ private:
   QHash<qint64, qint64> FMap;
 };
 
+// The rows of one query on the source, read on a thread and a connection of their own while the
+// copy writes the rows read before them: a large table takes about as long to read from a server
+// as to write. At most kAheadRows rows wait. What the reading raises is raised again here.
+class TConversionRowsAhead
+{
+public:
+  TConversionRowsAhead(const TAdoConnectionInfo &Info, const QString &Sql)
+  {
+    FThread = std::thread([this, Info, Sql] { Read(Info, Sql); });
+  }
+  ~TConversionRowsAhead()
+  {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FStopped = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+  TConversionRowsAhead(const TConversionRowsAhead &) = delete;
+  TConversionRowsAhead &operator=(const TConversionRowsAhead &) = delete;
+
+  bool Eof()
+  {
+    Fill();
+    return FAt >= FRows.size();
+  }
+  void Next()
+  {
+    ++FAt;
+    Fill();
+  }
+  // The copy asks for the same few columns at every row: each name is looked up once.
+  int FieldIndex(const QString &Name)
+  {
+    Fill();
+    if (const auto known = FIndexes.constFind(Name); known != FIndexes.constEnd())
+      return known.value();
+    int index = -1;
+    for (qsizetype i = 0; i < FNames.size() && index < 0; ++i)
+      if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+        index = static_cast<int>(i);
+    FIndexes.insert(Name, index);
+    return index;
+  }
+  QVariant Field(int Index) const
+  {
+    if (FAt >= FRows.size() || Index < 0 || Index >= FRows.at(FAt).size())
+      throw EAdoError(QStringLiteral("No current row or no column %1.").arg(Index));
+    return FRows.at(FAt).at(Index);
+  }
+  QVariant FieldByName(const QString &Name)
+  {
+    const int index = FieldIndex(Name);
+    if (index < 0)
+      throw EAdoError(QStringLiteral("Field '%1' not found.").arg(Name));
+    return Field(index);
+  }
+
+private:
+  static constexpr qsizetype kAheadRows = 8192;
+  static constexpr qsizetype kBlockRows = 256;
+
+  // Waits until the names are known and, past the rows at hand, for the next block or the end.
+  void Fill()
+  {
+    if (FHaveNames && FAt < FRows.size())
+      return;
+    std::unique_lock<std::mutex> lock(FMutex);
+    if (!FHaveNames) {
+      FChanged.wait(lock, [this] { return FNamesReady; });
+      FNames = FReadNames;
+      FHaveNames = true;
+      if (FAt < FRows.size())
+        return;
+    }
+    FChanged.wait(lock, [this] { return !FBlocks.empty() || FDone; });
+    if (!FBlocks.empty()) {
+      FRows = std::move(FBlocks.front());
+      FBlocks.pop_front();
+      FWaiting -= FRows.size();
+      FAt = 0;
+      FChanged.notify_all();
+      return;
+    }
+    FRows.clear();
+    FAt = 0;
+    if (FError)
+      std::rethrow_exception(FError);
+  }
+  bool Hand(QList<QVariantList> &Block, bool Last)
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FChanged.wait(lock, [this] { return FStopped || FWaiting < kAheadRows; });
+    if (FStopped)
+      return false;
+    FWaiting += Block.size();
+    if (!Block.isEmpty())
+      FBlocks.push_back(std::move(Block));
+    Block = {};
+    FDone = Last;
+    FChanged.notify_all();
+    return true;
+  }
+  void Read(const TAdoConnectionInfo &Info, const QString &Sql)
+  {
+    try {
+      TAdoConnection connection(Info);
+      connection.Open();
+      TAdoDataSet data(connection);
+      data.Open(Sql);
+      const int fields = data.FieldCount();
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        for (int i = 0; i < fields; ++i)
+          FReadNames << data.FieldName(i);
+        FNamesReady = true;
+      }
+      FChanged.notify_all();
+      QList<QVariantList> block;
+      block.reserve(kBlockRows);
+      for (; !data.Eof(); data.Next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+          row << data.Field(i);
+        block << std::move(row);
+        if (block.size() == kBlockRows && !Hand(block, false))
+          return;
+      }
+      Hand(block, true);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FError = std::current_exception();
+      FNamesReady = true;
+      FDone = true;
+      FChanged.notify_all();
+    }
+  }
+
+  std::thread FThread;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  // Shared under the mutex.
+  std::deque<QList<QVariantList>> FBlocks;
+  QStringList FReadNames;
+  qsizetype FWaiting = 0;
+  bool FNamesReady = false, FDone = false, FStopped = false;
+  std::exception_ptr FError;
+  // The reader's own.
+  QList<QVariantList> FRows;
+  qsizetype FAt = 0;
+  QStringList FNames;
+  QHash<QString, int> FIndexes;
+  bool FHaveNames = false;
+};
+
 // Reports before a row when the counter AND the mask is 0.
 class TCounter
 {
@@ -1173,7 +1337,30 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     plan.reset();
     s.Open(Sql);
   };
-  const auto f = [&s](const char *Column) { return s.FieldByName(QString::fromLatin1(Column)); };
+  // The large tables of the items are read ahead on connections of their own (see
+  // TConversionRowsAhead); while one of them is copied, its reader stands in for s.
+  std::map<QString, std::unique_ptr<TConversionRowsAhead>> readers;
+  TConversionRowsAhead *ahead = nullptr;
+  const auto readAhead = [&](const char *Table, const QString &Sql) {
+    auto &reader = readers[QString::fromLatin1(Table)];
+    if (!reader)
+      reader = std::make_unique<TConversionRowsAhead>(Source.Info(), Sql);
+  };
+  // Opens the reader started for Table (starting it now if it was not).
+  const auto openAhead = [&](const char *Table, const QString &Sql) {
+    if (BeforeCopyStep)
+      BeforeCopyStep(QString::fromLatin1(Table));
+    plan.reset();
+    readAhead(Table, Sql);
+    ahead = readers[QString::fromLatin1(Table)].get();
+  };
+  const auto closeAhead = [&](const char *Table) {
+    ahead = nullptr;
+    readers.erase(QString::fromLatin1(Table));
+  };
+  const auto f = [&](const char *Column) {
+    return ahead != nullptr ? ahead->FieldByName(QString::fromLatin1(Column)) : s.FieldByName(QString::fromLatin1(Column));
+  };
   // The source's columns that the target table has, but the key and the columns given apart.
   const auto copyRow = [&](const char *Table, const char *Key, TValues Mapped) {
     const QString table = QString::fromLatin1(Table);
@@ -1188,7 +1375,7 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
         marks << QStringLiteral("?");
       }
       for (const QString &column : Main().GetColumnNames(table)) {
-        const int field = s.FieldIndex(column);
+        const int field = ahead != nullptr ? ahead->FieldIndex(column) : s.FieldIndex(column);
         if (skip.contains(column.toLower()) || field < 0)
           continue;
         p.Fields << field;
@@ -1203,12 +1390,43 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     for (const auto &m : Mapped)
       params << m.second;
     for (int field : std::as_const(plan->Fields))
-      params << s.Field(field);
+      params << (ahead != nullptr ? ahead->Field(field) : s.Field(field));
     if (*Key == 0) {
       Main().Execute(plan->Sql, params);
       return 0;
     }
     return static_cast<int>(Main().InsertAndGetKey(plan->Sql, params, table));
+  };
+
+  // A collection file's table that takes in at least as many rows as it holds builds its indexes
+  // again after the rows: SQLite makes an index from all rows at once in a fraction of the time it
+  // takes to keep it up row by row. The same definitions in the same order, inside the copy's
+  // transaction, so that a failure takes the change back with the rows. A table with a unique
+  // index keeps its indexes: a row the index refuses is refused as it comes.
+  const auto indexesAfterRows = [&](const char *Table, int Incoming, const std::function<void()> &CopyRows) {
+    QStringList names, definitions;
+    if (Main().Engine() == TAdoEngine::SQLite && Incoming > 0) {
+      TAdoDataSet list(Main());
+      list.Open(QStringLiteral("SELECT m.name, m.sql, i.\"unique\" FROM sqlite_master m LEFT JOIN pragma_index_list(?) i ON i.name = "
+                               "m.name WHERE m.type = 'index' AND m.tbl_name = ? AND m.sql IS NOT NULL ORDER BY m.rowid"),
+                {QString::fromLatin1(Table), QString::fromLatin1(Table)});
+      bool unique = false;
+      for (; !list.Eof(); list.Next()) {
+        unique = unique || list.Field(2).toInt() != 0;
+        names << list.Field(0).toString();
+        definitions << list.Field(1).toString();
+      }
+      list.Close();
+      const int held = Main().ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table))).toInt();
+      if (unique || Incoming < held)
+        names.clear();
+    }
+    for (const QString &name : std::as_const(names))
+      Main().Execute(QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(TAdoEngine::SQLite, name)));
+    CopyRows();
+    if (!names.isEmpty())
+      for (const QString &definition : std::as_const(definitions))
+        Main().Execute(definition);
   };
 
   open("tblCountries", QStringLiteral("SELECT * FROM tblCountries"));
@@ -1381,10 +1599,16 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
     s.Close();
   }
 
-  {
-    TCounter c(report, QStringLiteral("Updating database item %1/%2"), 63, count("tblDetail"));
-    open("tblDetail", QStringLiteral("SELECT * FROM tblDetail ORDER BY Parent_Detail_ID"));
-    for (; !s.Eof(); s.Next()) {
+  const int sourceItems = count("tblDetail");
+  const QString itemsSql = QStringLiteral("SELECT * FROM tblDetail ORDER BY Parent_Detail_ID");
+  readAhead("tblDetail", itemsSql);
+  // The next large tables are read while the items are written and indexed.
+  for (const char *table : {"tblArtist_x_Detail", "tblHistory"})
+    readAhead(table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+  indexesAfterRows("tblDetail", sourceItems, [&] {
+    TCounter c(report, QStringLiteral("Updating database item %1/%2"), 63, sourceItems);
+    openAhead("tblDetail", itemsSql);
+    for (; !ahead->Eof(); ahead->Next()) {
       c.Step();
       try {
         TValues mapped;
@@ -1401,24 +1625,27 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
                    llInfo);
       }
     }
-    s.Close();
-  }
+    closeAhead("tblDetail");
+  });
 
   // Rows that belong to an item that was not copied are left out with it.
   const auto copyItemRows = [&](const char *Table, const char *Key, const char *Plain, const char *Counted,
                                 const std::function<TValues()> &Mapped) {
     if (Plain)
       Progress(QString::fromLatin1(Plain), 1, 1);
-    TCounter c(report, QString::fromLatin1(Counted ? Counted : ""), 63, count(Table));
-    open(Table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table)));
-    for (; !s.Eof(); s.Next()) {
-      if (Counted)
-        c.Step();
-      if (!items.Has(f("Detail_ID")))
-        continue;
-      copyRow(Table, Key, Mapped());
-    }
-    s.Close();
+    const int rows = count(Table);
+    indexesAfterRows(Table, rows, [&] {
+      TCounter c(report, QString::fromLatin1(Counted ? Counted : ""), 63, rows);
+      openAhead(Table, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table)));
+      for (; !ahead->Eof(); ahead->Next()) {
+        if (Counted)
+          c.Step();
+        if (!items.Has(f("Detail_ID")))
+          continue;
+        copyRow(Table, Key, Mapped());
+      }
+      closeAhead(Table);
+    });
   };
   copyItemRows("tblArtist_x_Detail", "", "Connecting artists", "Connecting artists %1/%2", [&] {
     return TValues{{QStringLiteral("Artist_ID"), artists.OrNull(f("Artist_ID"))}, {QStringLiteral("Detail_ID"), items.OrNull(f("Detail_ID"))}};

@@ -690,6 +690,37 @@ void TUpgradeDataModule::Step7()
 {
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("LastPlayed"), QStringLiteral("DateTime NULL"));
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("PlayCounter"), QStringLiteral("INT NULL"));
+  if (FDatabaseType == dtMySQL && RunGoesOnTo(12) && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")) &&
+      !HasColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"))) {
+    // On this engine each pass over a large track table costs seconds. When the run goes on
+    // through the history dates and the sort orders, the history's dates are written now (the
+    // history step finds them done), and one pass over the tracks takes their play counts, their
+    // last-played dates (the date of their last play, as the history step writes it) and the three
+    // sort orders as the sort-order step would fill them: the albums' and artists' own sort orders
+    // filled from their names where empty. That step's pass then finds only the sub-tracks.
+    AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
+    WriteHistoryDates();
+    FHistoryDatesWritten = true;
+    Exec(QStringLiteral(
+      "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, MAX(tblHistory.History_ID) AS "
+      "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID LEFT JOIN "
+      "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
+      "LEFT JOIN tblArtists ON tblArtists.Artist_ID = tblDetail.Artist_ID SET "
+      "tblDetail.PlayCounter = CASE WHEN counted.Detail_ID IS NOT NULL THEN counted.Plays ELSE tblDetail.PlayCounter END, "
+      "tblDetail.LastPlayed = CASE WHEN played.PlayedDate IS NOT NULL THEN played.PlayedDate ELSE tblDetail.LastPlayed END, "
+      "tblDetail.TitleSortOrder = CASE WHEN tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL THEN "
+      "tblDetail.Title ELSE tblDetail.TitleSortOrder END, "
+      "tblDetail.albumsortorder = CASE WHEN tblAlbums.Album_ID IS NOT NULL AND (tblDetail.albumsortorder = '' OR "
+      "tblDetail.albumsortorder IS NULL) THEN CASE WHEN tblAlbums.AlbumSortOrder = '' OR tblAlbums.AlbumSortOrder IS NULL THEN "
+      "tblAlbums.AlbumName ELSE tblAlbums.AlbumSortOrder END ELSE tblDetail.albumsortorder END, "
+      "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
+      "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR tblArtists.ArtistSortOrder IS NULL "
+      "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
+      "WHERE counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
+      "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
+      "tblDetail.artistsortorder IS NULL"));
+    return;
+  }
   if (FDatabaseType == dtMySQL) {
     // Counted and written by the server in one pass, a third of the time the batches take.
     Exec(QStringLiteral("UPDATE tblDetail INNER JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays FROM "
@@ -727,7 +758,15 @@ void TUpgradeDataModule::Step9()
 {
   AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
   static const char *const parts[] = {"history_year", "history_month", "history_day", "history_hour", "history_minute", "history_second"};
-  if (HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year"))) {
+  if (!FHistoryDatesWritten && HasColumn(QStringLiteral("tblHistory"), QStringLiteral("history_year")))
+    WriteHistoryDates();
+  for (const char *part : parts)
+    DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
+}
+
+void TUpgradeDataModule::WriteHistoryDates()
+{
+  {
     QList<QVariantList> rows;
     {
       TAdoDataSet data(FConnection);
@@ -742,8 +781,6 @@ void TUpgradeDataModule::Step9()
     }
     UpdateRows(QStringLiteral("tblHistory"), QStringLiteral("History_ID"), {QStringLiteral("PlayedDate")}, rows, true);
   }
-  for (const char *part : parts)
-    DropColumn(QStringLiteral("tblHistory"), QLatin1String(part));
 }
 
 void TUpgradeDataModule::Step10()
@@ -941,14 +978,18 @@ void TUpgradeDataModule::Step21()
 {
   Exec(QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
                       "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID);"));
-  Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
-                      "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
+  // Every artist's count is written again, without the sub-tracks, by a later step of the run.
+  if (!RunGoesOnTo(27))
+    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
+                        "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
   QList<QPair<int, double>> averages;
   {
+    // Unrated tracks add nothing to an average: only the rated ones are joined.
     TAdoDataSet data(FConnection);
     data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
                              "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID GROUP BY "
+                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                             "tblDetail.rating IS NOT NULL GROUP BY "
                              "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
     for (; !data.Eof(); data.Next())
       averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});

@@ -108,6 +108,8 @@ private:
   void Step6();
   void Step7();
   void Step9();
+  // The history's dates from their parts, into PlayedDate.
+  void WriteHistoryDates();
   void Step10();
   void Step11();
   void Step13();
@@ -131,4 +133,6 @@ private:
   // leaves out a rewrite of a large table that a later step of the same run undoes.
   int FFirstStepOfRun = 0;
   bool RunGoesOnTo(int Step) const { return FFirstStepOfRun >= 1 && FFirstStepOfRun <= Step; }
+  // The history's dates were written ahead of their step in this run.
+  bool FHistoryDatesWritten = false;
 };

@@ -331,6 +331,13 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
     LoadFixture(*db->Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
     db->Connection->Execute(tracks);
     db->Connection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = 'Sorted Bought' WHERE Album_ID = 3"));
+    // Plays whose last one has no valid date.
+    db->Connection->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, "
+                                           "history_minute, history_second) SELECT Detail_ID, 2006, 3, 4, 5, 6, 7 FROM tblDetail WHERE "
+                                           "filename = 'c.mp3'"));
+    db->Connection->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, "
+                                           "history_minute, history_second) SELECT Detail_ID, 2006, 2, 30, 5, 6, 7 FROM tblDetail WHERE "
+                                           "filename = 'c.mp3'"));
   }
   {
     TUpgradeDataModule module(*stepwise.Connection, 3);
@@ -371,6 +378,10 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
   EXPECT_EQ(sortOrders("d.mp3"), QStringLiteral("Song D|NULL|NULL"));
   EXPECT_EQ(sortOrders("e.mp3"), QStringLiteral("NULL|Sorted Bought|Own Artist"));
   EXPECT_TRUE(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'c.mp3'")).isNull());
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE filename = 'c.mp3'")).toInt(), 2);
+  EXPECT_TRUE(whole.Value(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE filename = 'c.mp3'")).isNull());
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE filename = 'a.mp3'")).toDateTime(),
+            QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5)));
   EXPECT_EQ(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'd.mp3'")).toInt(), 97);
 }
 

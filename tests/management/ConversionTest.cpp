@@ -269,6 +269,77 @@ TEST_F(ConversionTest, AFailureInTheMiddleLeavesTheCollectionAsItWas)
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The copy builds the indexes of the tables it fills again after their rows: afterwards, and after a
+// failure in the middle, the collection holds the indexes it held, in the same order.
+TEST_F(ConversionTest, TheCollectionKeepsItsIndexes)
+{
+  const auto indexes = [this](const QString &Table) {
+    TAdoDataSet q(*Main);
+    q.Open(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"),
+           {Table});
+    QStringList all;
+    for (; !q.Eof(); q.Next())
+      all << q.Field(0).toString() + QStringLiteral(": ") + q.Field(1).toString();
+    return all;
+  };
+  const QString file = SqliteSource();
+  const QStringList details = indexes(QStringLiteral("tblDetail"));
+  const QStringList links = indexes(QStringLiteral("tblArtist_x_Detail"));
+  const QStringList history = indexes(QStringLiteral("tblHistory"));
+  ASSERT_GE(details.size(), 10);
+  ASSERT_FALSE(links.isEmpty());
+
+  // A failure while the item rows are copied, when their indexes are away.
+  {
+    TDatabaseManagementDataModule module(Main.get(), Module.get());
+    module.BeforeCopyStep = [&](const QString &Table) {
+      if (Table == QLatin1String("tblDetail")) {
+        EXPECT_TRUE(indexes(Table).isEmpty());
+        throw std::runtime_error("the disk went away");
+      }
+    };
+    QStringList log;
+    module.ImportLumoraDB(FileSource(file), log);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(indexes(QStringLiteral("tblDetail")), details);
+  }
+
+  // A whole conversion: each table has its indexes again before the next one is copied.
+  {
+    TDatabaseManagementDataModule module(Main.get(), Module.get());
+    module.BeforeCopyStep = [&](const QString &Table) {
+      if (Table == QLatin1String("tblArtist_x_Detail"))
+        EXPECT_EQ(indexes(QStringLiteral("tblDetail")), details);
+    };
+    QStringList log;
+    module.ImportLumoraDB(FileSource(file), log);
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+    CheckConverted();
+    EXPECT_EQ(indexes(QStringLiteral("tblDetail")), details);
+    EXPECT_EQ(indexes(QStringLiteral("tblArtist_x_Detail")), links);
+    EXPECT_EQ(indexes(QStringLiteral("tblHistory")), history);
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  }
+
+  // A table with a unique index keeps every index while its rows come in, so that a row the unique
+  // index refuses is refused as it comes; and one that already holds more rows than come keeps them too.
+  Main->Execute(QStringLiteral("CREATE UNIQUE INDEX idx_test_unique_item ON tblDetail (Detail_ID, path)"));
+  {
+    TDatabaseManagementDataModule module(Main.get(), Module.get());
+    module.BeforeCopyStep = [&](const QString &Table) {
+      if (Table == QLatin1String("tblDetail"))
+        EXPECT_EQ(indexes(Table).size(), details.size() + 1);
+      if (Table == QLatin1String("tblHistory"))
+        EXPECT_EQ(indexes(Table), history);
+    };
+    for (int i = 0; i < 5; ++i)
+      Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT MIN(Detail_ID), '2006-01-01' FROM tblDetail"));
+    QStringList log;
+    module.ImportLumoraDB(FileSource(file), log);
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST_F(ConversionTest, TheVersionOfTheSourceIsChecked)
 {
   struct TCase
