@@ -26,11 +26,15 @@
 #include <QRadioButton>
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
+#include <QMimeData>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -281,6 +285,32 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     });
     Form.ActionDataModule()->FindAction("EnqueueSimiliarAction")->trigger();
     EXPECT_EQ(queue.GetCount(), before + 2 + 3) << "the three Highway tracks of the related drivers";
+
+    // Two entries of the queue view dragged onto "Road Trip" join the playlist.
+    auto *queueView = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+    ASSERT_TRUE(queueView);
+    queueView->Rebuild();
+    QItemSelectionModel *rows = queueView->Tree()->selectionModel();
+    rows->clearSelection();
+    for (int row : {0, 1})
+      rows->select(queueView->Tree()->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList dragged = queueView->GetSelectedFileNames();
+    ASSERT_EQ(dragged.size(), 2);
+    trips = ChildNamed(*frame, model.Root(1), "Road Trips");
+    ASSERT_TRUE(trips);
+    frame->Tree()->expand(model.IndexOf(trips));
+    QCoreApplication::processEvents();
+    TPlaylistNode *roadTrip = ChildNamed(*frame, trips, "Road Trip");
+    ASSERT_TRUE(roadTrip);
+    ASSERT_TRUE(queueView->Tree()->BeginReorder());
+    QMimeData entries;
+    entries.setText("queue rows");
+    EXPECT_TRUE(frame->DropOn(roadTrip, &entries, Qt::NoModifier));
+    queueView->Tree()->EndReorder();
+    EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
+                                 "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                 "WHERE p.Name = 'Road Trip' ORDER BY e.order_id) d"),
+              QFileInfo(dragged[0]).fileName() + "|" + QFileInfo(dragged[1]).fileName());
   });
 
   // After a restart the tree reads them back.
