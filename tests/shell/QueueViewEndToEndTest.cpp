@@ -122,6 +122,15 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(queue.GetCurrentIndex(), 1);
       Form.grab().save(BinaryDir() + "/queue-view-main-window.png");
 
+      // A rating key for the queue: position 8 (four stars) on the selected first entry, into its tags.
+      view->Tree()->selectionModel()->select(view->Rows()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(65, 8, nullptr);
+      EXPECT_EQ(queue.GetEntry(0).Rating, 204);
+      EXPECT_EQ(queue.GetEntry(1).Rating, 0) << "only the selected entry";
+      ASSERT_TRUE(WaitUntil([&] { return ReadTag(files[0]).value("rating").toInt() == 204; }))
+        << "the rating reaches the file's tags";
+
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
       EXPECT_EQ(select.Tracks()->rowCount(), 3);
