@@ -299,6 +299,17 @@ void TPlaylistTreeModel::Remove(TPlaylistNode *Node)
   endRemoveRows();
 }
 
+TPlaylistNode *TPlaylistTreeModel::Insert(TPlaylistNode *Parent, std::unique_ptr<TPlaylistNode> Node, int Row)
+{
+  Row = std::clamp(Row, 0, int(Parent->Children.size()));
+  beginInsertRows(IndexOf(Parent), Row, Row);
+  Node->Parent = Parent;
+  TPlaylistNode *inserted = Node.get();
+  Parent->Children.insert(Parent->Children.begin() + Row, std::move(Node));
+  endInsertRows();
+  return inserted;
+}
+
 void TPlaylistTreeModel::Changed(TPlaylistNode *Node)
 {
   const QModelIndex index = IndexOf(Node);
@@ -756,6 +767,26 @@ void TPlaylistFrame::ReloadSmartNode(TPlaylistNode *Node)
   ReloadNode(Node, tkSmart);
 }
 
+void TPlaylistFrame::insertPlaylistNode(TPlaylistNode *Parent, int Id)
+{
+  // The other nodes stay as they are (open, selected, their statistics read): the new one joins
+  // its siblings in the order the tree reads them, folders first and then by name.
+  std::unique_ptr<TPlaylistItem> playlist = FServices.Playlists ? FServices.Playlists->GetPlaylist(Id) : nullptr;
+  if (!playlist || playlist->Id < 0) {
+    ReloadNode(Parent, tkPlaylists);
+    return;
+  }
+  auto node = NewNode(tkPlaylists, nkItem, Id, playlist->Name, playlist->Comment);
+  node->Statistics = FServices.Playlists->GetPlaylistStatistics(Id);
+  int row = 0;
+  const int count = int(Parent->Children.size());
+  while (row < count && (Parent->Children[size_t(row)]->NodeKind == nkFolder ||
+                         Parent->Children[size_t(row)]->Name.compare(node->Name, Qt::CaseInsensitive) <= 0))
+    ++row;
+  FModel->Insert(Parent, std::move(node), row);
+  expand(Parent);
+}
+
 TPlaylistNode *TPlaylistFrame::findItem(quint8 TreeKind, int Id) const
 {
   TPlaylistNode *found = nullptr;
@@ -805,8 +836,8 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
     // The new playlist appears under the folder it was made in, or under the root.
     TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(1);
     FPendingParentNode = nullptr;
-    if (parent && parent->ChildrenLoaded)
-      ReloadNode(parent, tkPlaylists);
+    if (parent && parent->ChildrenLoaded && !findItem(tkPlaylists, id))
+      insertPlaylistNode(parent, id);
     else if (parent)
       expand(parent);
     if (TPlaylistNode *node = findItem(tkPlaylists, id))

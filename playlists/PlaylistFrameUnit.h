@@ -96,6 +96,8 @@ public:
   // Forgets the children: they are read on the next expansion.
   void Unload(TPlaylistNode *Node);
   void Remove(TPlaylistNode *Node);
+  // Puts a node among Parent's children at Row; the node.
+  TPlaylistNode *Insert(TPlaylistNode *Parent, std::unique_ptr<TPlaylistNode> Node, int Row);
   void Changed(TPlaylistNode *Node);
   // Sorts the direct children by their shown text.
   void SortChildren(TPlaylistNode *Node, const std::function<QString(const TPlaylistNode &)> &Key);
@@ -230,6 +232,7 @@ private:
   bool isExpanded(TPlaylistNode *Node) const;
   void replaceRoot(int Row);
   TPlaylistNode *findItem(quint8 TreeKind, int Id) const;
+  void insertPlaylistNode(TPlaylistNode *Parent, int Id);
   bool gate() const;
   QString smartFileOf(const TPlaylistNode *Node) const;
   void refreshShown(TPlaylistNode *Node);

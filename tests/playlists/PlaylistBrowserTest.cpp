@@ -474,12 +474,21 @@ TEST_P(PlaylistBrowserTest, PlaylistsAreCreatedAndRemoved)
   const int other = Playlist(QStringLiteral("Other"));
   const int gone = Playlist(QStringLiteral("Gone"));
   MakeFrame();
+  ASSERT_EQ(Texts(Root(1)), QStringList({"Gone", "Other"}));
+  const QPersistentModelIndex otherRow(Frame->Model()->IndexOf(Child(Root(1), QStringLiteral("Other"))));
   TypedName = QStringLiteral("Road Trip");
   Trigger("NewPlaylistAction", Root(1));
-  // The application relays event 47 as 147.
+  // The application relays event 47 as 147: the new node joins the others, which stay as they were.
   const int id = Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Road Trip'")).toInt();
   Frame->HandleEvent(147, id, nullptr);
   EXPECT_EQ(Texts(Root(1)), QStringList({"Gone", "Other", "Road Trip"}));
+  EXPECT_TRUE(otherRow.isValid()) << "the root was not read again";
+  ASSERT_TRUE(Frame->FocusedNode());
+  EXPECT_EQ(Frame->FocusedNode()->Id, id) << "the new playlist is selected";
+  TypedName = QStringLiteral("Alpine");
+  Trigger("NewPlaylistAction", Root(1));
+  Frame->HandleEvent(147, Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Alpine'")).toInt(), nullptr);
+  EXPECT_EQ(Texts(Root(1)), QStringList({"Alpine", "Gone", "Other", "Road Trip"})) << "in name order";
 
   // Removing a playlist that is not shown leaves the track list alone.
   Frame->SelectNode(Child(Root(1), QStringLiteral("Other")));
