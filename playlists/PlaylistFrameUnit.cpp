@@ -1,5 +1,7 @@
 #include "playlists/PlaylistFrameUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "browser/BrowserEventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -23,6 +25,8 @@
 #include <QMenu>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QIcon>
+#include <QToolBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -82,13 +86,13 @@ std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 
   return node;
 }
 
-// The images of the shared small image list, by tree and node kind.
-int ImageOf(const TPlaylistNode &Node)
+// The images of the shared small image list, by tree and node kind; a selected folder shows open.
+int ImageOf(const TPlaylistNode &Node, bool Selected = false)
 {
   if (Node.NodeKind == nkRoot)
     return Node.TreeKind == tkSmart ? 193 : Node.TreeKind == tkPlaylists ? 158 : 285;
   if (Node.NodeKind == nkFolder)
-    return 88;
+    return Selected ? 152 : 88;
   return Node.TreeKind == tkSmart ? 194 : 24;
 }
 
@@ -233,8 +237,13 @@ QVariant TPlaylistTreeModel::data(const QModelIndex &Index, int Role) const
   if (Role == Qt::DecorationRole) {
     const TResourceDataModule *resources = ResourceDataModule();
     const int image = ImageOf(*node);
-    if (resources && image < resources->SmallPngImageList.size())
-      return resources->SmallPngImageList.at(image);
+    const int selected = ImageOf(*node, true);
+    if (!resources || std::max(image, selected) >= resources->SmallPngImageList.size())
+      return {};
+    // The view paints the selected form of the icon for a selected row.
+    QIcon icon(resources->SmallPngImageList.at(image));
+    icon.addPixmap(resources->SmallPngImageList.at(selected), QIcon::Selected);
+    return icon;
   }
   return {};
 }
@@ -429,6 +438,8 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
       EnqueuePlaylist(2);
   });
   createActions();
+  createToolbar();
+  layout->addWidget(FToolbar);
   UpdateSettings();
 }
 
@@ -436,7 +447,11 @@ TPlaylistFrame::~TPlaylistFrame() = default;
 
 QString TPlaylistFrame::GetViewCaption() const { return pbText(4); }
 
-void TPlaylistFrame::UpdateSettings() {}
+void TPlaylistFrame::UpdateSettings()
+{
+  TRegLumora settings;
+  FToolbar->setVisible(settings.GetShowToolbars());
+}
 
 QAction *TPlaylistFrame::FindAction(const QString &Name) const
 {

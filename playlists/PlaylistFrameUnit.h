@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QTreeView;
 class TAdoConnection;
 class TPlaylistFrame;
@@ -179,6 +180,8 @@ public:
   QMenu *MenuFor(const TPlaylistNode *Node) const;
 
   QTreeView *Tree() const { return FTree; }
+  // Below the tree while "Show Toolbars" is on.
+  QToolBar *Toolbar() const { return FToolbar; }
   TPlaylistTreeModel *Model() const { return FModel; }
   QAction *FindAction(const QString &Name) const;
   const TPlaylistEventItem &EventItem() const { return FEventItem; }
@@ -225,6 +228,7 @@ private:
   QString hintOf(const TPlaylistNode &Node) const;
   void showNode(TPlaylistNode *Node);
   void createActions();
+  void createToolbar();
   QAction *addAction(const QString &Name, const QString &Caption, void (TPlaylistFrame::*Handler)());
   QStringList folderNames(quint8 TreeKind, int ParentId) const;
   int folderParentId(const TPlaylistNode *Node) const;
@@ -252,6 +256,7 @@ private:
 
   TServices FServices;
   QTreeView *FTree;
+  QToolBar *FToolbar = nullptr;
   TPlaylistTreeModel *FModel;
   TPlaylistNode *FContextNode = nullptr;
   TPlaylistNode *FShownNode = nullptr;

@@ -10,11 +10,13 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -246,6 +248,25 @@ TEST_P(PlaylistBrowserTest, TheThreeTreesShowWhatIsStored)
   EXPECT_EQ(Texts(Root(1)), QStringList({"alpha", "Zebra"}));
   EXPECT_EQ(Texts(Root(2)), QStringList({"Beta FM", "Zulu FM"}));
   EXPECT_TRUE(Expanded(Root(0)));
+
+  // A folder shows open while selected; other nodes keep one image.
+  static TResourceDataModule images;
+  TResourceDataModule *const installed = ResourceDataModule();
+  if (!installed)
+    SetResourceDataModule(&images);
+  const TResourceDataModule *resources = ResourceDataModule();
+  ASSERT_TRUE(resources->SmallPngImageList.size() > 194);
+  const auto image = [&](const TPlaylistNode *Node, QIcon::Mode Mode) {
+    const QIcon icon = Frame->Model()->data(Frame->Model()->IndexOf(Node), Qt::DecorationRole).value<QIcon>();
+    return icon.pixmap(resources->SmallPngImageList.at(88).size(), Mode).toImage();
+  };
+  const auto stored = [&](int Index) { return resources->SmallPngImageList.at(Index).toImage(); };
+  TPlaylistNode *moods = Child(Root(0), QStringLiteral("Moods"));
+  EXPECT_EQ(image(moods, QIcon::Normal), stored(88));
+  EXPECT_EQ(image(moods, QIcon::Selected), stored(152));
+  TPlaylistNode *recent = Child(Root(0), QStringLiteral("Recent"));
+  EXPECT_EQ(image(recent, QIcon::Normal), stored(194));
+  EXPECT_EQ(image(recent, QIcon::Selected), stored(194));
 }
 
 TEST_P(PlaylistBrowserTest, ARebuildReopensFoldersAndReselectsThePlaylist)

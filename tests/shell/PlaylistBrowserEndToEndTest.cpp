@@ -38,6 +38,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,33 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     container.WaitForFill();
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/playlist-browser.png");
+
+    // With "Show Toolbars" on, the tool bar below the tree: its "Enqueue Last" queues the selected playlist.
+    ASSERT_TRUE(frame->Toolbar());
+    EXPECT_FALSE(frame->Toolbar()->isVisible());
+    TRegLumora().SetShowToolbars(true);
+    frame->UpdateSettings();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->Toolbar()->isVisible());
+    QStringList tools;
+    for (const QAction *action : frame->Toolbar()->actions())
+      tools << (action->isSeparator() ? QString("|") : action->objectName());
+    EXPECT_EQ(tools.mid(1), (QStringList{"|", "GenEditAction", "|", "GenDeleteAction", "|", "GenEnqueueAndPlayAction",
+                                         "GenEnqueueNextAction", "GenEnqueueAction", "|", "ExpandCollapseAction"}));
+    auto *newButton = frame->Toolbar()->findChild<QToolButton *>("NewToolButton");
+    ASSERT_TRUE(newButton && newButton->menu());
+    EXPECT_EQ(newButton->menu()->actions().size(), 5);
+    TNowPlayingList &queued = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
+    const int queuedBefore = queued.GetCount();
+    QAction *enqueueLast = frame->FindAction("GenEnqueueAction");
+    EXPECT_TRUE(enqueueLast->isEnabled());
+    EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled());
+    qobject_cast<QToolButton *>(frame->Toolbar()->widgetForAction(enqueueLast))->click();
+    EXPECT_EQ(queued.GetCount(), queuedBefore + 2) << "the two tracks of Evening";
+    EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled()) << "still for the selected playlist";
+    Form.grab().save(BinaryDir() + "/playlist-browser-toolbar.png");
+    TRegLumora().SetShowToolbars(false);
+    frame->UpdateSettings();
 
     // The shown playlist's tracks exported as an M3U file.
     QDir().mkpath(QDir::homePath() + "/Lists");
