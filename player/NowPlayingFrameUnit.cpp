@@ -1,6 +1,7 @@
 #include "player/NowPlayingFrameUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
@@ -8,6 +9,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "playlists/AddURLFormUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -384,6 +386,8 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::AddDirectoryActionExecute);
   addAction(QStringLiteral("AddDBFilesAction"), QStringLiteral("Enqueue files from Database..."), QKeySequence(),
             &TNowPlayingFrame::AddDBFilesActionExecute);
+  addAction(QStringLiteral("AddURLAction"), QStringLiteral("Enqueue URL..."), QKeySequence(), &TNowPlayingFrame::AddURLActionExecute)
+    ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
   createCommands();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
@@ -756,6 +760,16 @@ void TNowPlayingFrame::AddDBFilesActionExecute()
   Rebuild();
 }
 
+void TNowPlayingFrame::AddURLActionExecute()
+{
+  QString address, title;
+  if (TAddURLForm::AddURL(address, title, this) != QDialog::Accepted || address.isEmpty())
+    return;
+  FModule.EnqueueStream(address, title, -1);
+  FQueue.RefreshEntries(false);
+  Rebuild();
+}
+
 void TNowPlayingFrame::enqueueOne(const QString &FileName, int Index)
 {
   if (QFileInfo(FileName).isDir())
@@ -997,6 +1011,9 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
 
 void TNowPlayingFrame::UpdateSettings()
 {
+  // Only the built-in player plays streams.
+  if (TL2Global *global = L2Global())
+    FindAction(QStringLiteral("AddURLAction"))->setVisible(global->IsInternalPlayer());
   const TLumoraSession *session = TLumoraSession::GetSession();
   if (!FLastFileRestored && session && session->MainFormActivated()) {
     FLastFileRestored = true;

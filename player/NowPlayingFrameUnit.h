@@ -193,6 +193,7 @@ public:
   void AddFilesActionExecute();
   void AddDirectoryActionExecute();
   void AddDBFilesActionExecute();
+  void AddURLActionExecute();
 
   // ---- The commands on the selected rows
   static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");

@@ -119,7 +119,8 @@ public:
       Index = queue->GetNowPlayingList().GetCurrentIndex();
       Count = queue->GetNowPlayingList().GetCount();
     }
-    if (TLumoraSession *session = TLumoraSession::GetSession(); session && session->WinampPlayer())
+    // The outside player's position counts only while its list is the queue.
+    if (TLumoraSession *session = TLumoraSession::GetSession(); session && OutsidePlayerMode(*session))
       Index = session->WinampPlayPosition();
   }
   int QueueCurrentDetailId() override

@@ -13,8 +13,13 @@
 #include "platform/AdoDataSet.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
+#include "ui/ThemeIconsUnit.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +110,71 @@ bool InsideFolder(const QString &Base, const QString &Path)
   QString base = QDir::cleanPath(QFileInfo(Base).absoluteFilePath()) + QLatin1Char('/');
   const QString path = QDir::cleanPath(QFileInfo(Path).absoluteFilePath()) + QLatin1Char('/');
   return path.startsWith(base) && path != base;
+}
+
+// The images (indexes into the shared small image list) and hints of the frame's actions.
+struct TActionLook
+{
+  const char *Name;
+  int Image; // -1: none
+  const char *Hint; // nullptr: none
+  // The desktop theme's picture, where a small square of the image list would not say what the
+  // command does (the tool bar shows pictures only).
+  const char *Theme = nullptr;
+};
+constexpr TActionLook kActionLooks[] = {
+  {"NewPlaylistAction", 139, "Create new Playlist", "document-new"},
+  {"EditPlaylistAction", 140, "Edit Playlist"},
+  {"RemovePlaylistAction", 141, "Remove Playlist"},
+  {"ExportPlaylistAction", 142, "Export Playlist"},
+  {"PlayPlaylistAction", 61, "Enqueue and Play Now"},
+  {"EnqueuePLSNextAction", 291, nullptr},
+  {"EnqueuePlaylistAction", 247, "Enqueue Last"},
+  {"RandomizeAction", 237, "Randomize Playlist"},
+  {"AddFilesAction", 97, nullptr},
+  {"AddDirectoriesAction", 98, nullptr},
+  {"NewPLSFolderAction", 91, nullptr},
+  {"RenamePLSFolderAction", 92, "Rename Folder"},
+  {"RemovePLSFolderAction", 89, "Delete folder, subfolders and Playlists"},
+  {"NewSmartPlaylistAction", 216, "New Smart Playlist", "document-new"},
+  {"EditSmartPlaylistAction", 217, "Edit Smart Playlist"},
+  {"RenameSMPAction", 92, "Rename smart playlist"},
+  {"RemoveSmartPlaylistAction", 218, "Remove Smart Playlist"},
+  {"PlaySmartPlaylistAction", 61, "Enqueue and Play Now"},
+  {"EnqueueSMPNextAction", 291, nullptr},
+  {"EnqueueSMPAction", 247, "Enqueue last"},
+  {"NewSMPFolderAction", 91, "New folder"},
+  {"RenameSMPFolderAction", 92, nullptr},
+  {"DeleteSMPFolderAction", 89, "Delete Folder"},
+  {"EnqueueAndPlayNowWRAction", 61, nullptr},
+  {"EnqueueWRNextAction", 291, nullptr},
+  {"EnqueueWRAction", 247, "Enqueue Last"},
+  {"NewWRFolderAction", 91, nullptr},
+  {"RenameWRFolderAction", 92, nullptr},
+  {"RemoveWRFolderAction", 89, "Delete folder, subfolders and Webradio Channels"},
+  {"GenEditAction", 14, "Edit the selected item", "document-edit"},
+  {"GenDeleteAction", 41, "Delete the selected item", "edit-delete"},
+  {"GenEnqueueAndPlayAction", 61, "Enqueue and Play the selected item", "media-playback-start"},
+  {"GenEnqueueNextAction", 291, nullptr, "media-skip-forward"},
+  {"GenEnqueueAction", 247, "Enqueue the selected item", "list-add"},
+  {"GenNewFolderAction", 91, "New folder", "folder-new"},
+  {"ExpandCollapseAction", 200, "Expand/Collapse", "view-list"},
+};
+
+QIcon actionImage(const TActionLook &Look);
+
+QIcon smallImage(int Index)
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources || Index < 0 || Index >= resources->SmallPngImageList.size())
+    return {};
+  return QIcon(resources->SmallPngImageList.at(Index));
+}
+
+QIcon actionImage(const TActionLook &Look)
+{
+  const QIcon themed = Look.Theme ? ThemeIcon(QLatin1String(Look.Theme)) : QIcon();
+  return themed.isNull() ? smallImage(Look.Image) : themed;
 }
 
 } // namespace PlaylistFrameActionsUnit
@@ -885,4 +955,42 @@ void TPlaylistFrame::keyReleased(int Key)
     name = "AddFilesAction";
   if (QAction *action = name ? FindAction(QLatin1String(name)) : nullptr)
     action->trigger();
+}
+
+void TPlaylistFrame::createToolbar()
+{
+  for (const TActionLook &look : kActionLooks)
+    if (QAction *action = FindAction(QLatin1String(look.Name))) {
+      action->setIcon(actionImage(look));
+      if (look.Hint)
+        action->setToolTip(QLatin1String(look.Hint));
+    }
+  FToolbar = new QToolBar(this);
+  FToolbar->setObjectName(QStringLiteral("SMartTBXToolbar"));
+  FToolbar->setIconSize(QSize(16, 16));
+  FToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto *newMenu = new QMenu(FToolbar);
+  newMenu->setObjectName(QStringLiteral("NewSubmenu"));
+  for (const char *name : {"NewSmartPlaylistAction", "NewPlaylistAction", "NewWRChannelAction", "|", "GenNewFolderAction"}) {
+    if (name[0] == '|')
+      newMenu->addSeparator();
+    else if (QAction *action = FindAction(QLatin1String(name)))
+      newMenu->addAction(action);
+  }
+  auto *newButton = new QToolButton(FToolbar);
+  newButton->setObjectName(QStringLiteral("NewToolButton"));
+  newButton->setText(QStringLiteral("New"));
+  newButton->setToolTip(QStringLiteral("New Smart Playlist/Playlist"));
+  newButton->setIcon(actionImage({"NewToolButton", 139, nullptr, "document-new"}));
+  newButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  newButton->setPopupMode(QToolButton::InstantPopup);
+  newButton->setMenu(newMenu);
+  FToolbar->addWidget(newButton);
+  for (const char *name : {"|", "GenEditAction", "|", "GenDeleteAction", "|", "GenEnqueueAndPlayAction",
+                           "GenEnqueueNextAction", "GenEnqueueAction", "|", "ExpandCollapseAction"}) {
+    if (name[0] == '|')
+      FToolbar->addSeparator();
+    else if (QAction *action = FindAction(QLatin1String(name)))
+      FToolbar->addAction(action);
+  }
 }

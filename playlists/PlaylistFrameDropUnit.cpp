@@ -1,11 +1,12 @@
 // Drag and drop on the playlist tree: nodes moved inside their own tree, tracks from the track
-// list and files from a file manager dropped on a playlist.
+// list, entries of the queue view and files from a file manager dropped on a playlist.
 
 #include "playlists/PlaylistFrameUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "ui/EnumFormatUnit.h"
@@ -111,9 +112,15 @@ bool TPlaylistFrame::DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::Ke
   }
   QStringList files;
   GetDataObjectFileNames(Data, QDir::homePath(), files);
-  if (files.isEmpty())
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (files.isEmpty() && session && session->InternalDragActive()) {
+    // Entries of the queue view: it adds its selected entries to the playlist itself.
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(59, id, nullptr);
+  } else if (files.isEmpty()) {
     return false;
-  FServices.Playlists->AddFilesToPlaylist(id, files);
+  } else {
+    FServices.Playlists->AddFilesToPlaylist(id, files);
+  }
   RefreshStatistics(Target, id);
   if (Target == FShownNode) {
     FShownNode = nullptr;

@@ -1,5 +1,7 @@
 #include "playlists/PlaylistFrameUnit.h"
 
+#include "core/RegLumoraUnit.h"
+
 #include "browser/BrowserEventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -23,6 +25,8 @@
 #include <QMenu>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QIcon>
+#include <QToolBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -82,13 +86,13 @@ std::unique_ptr<TPlaylistNode> NewNode(quint8 TreeKind, quint8 NodeKind, qint32 
   return node;
 }
 
-// The images of the shared small image list, by tree and node kind.
-int ImageOf(const TPlaylistNode &Node)
+// The images of the shared small image list, by tree and node kind; a selected folder shows open.
+int ImageOf(const TPlaylistNode &Node, bool Selected = false)
 {
   if (Node.NodeKind == nkRoot)
     return Node.TreeKind == tkSmart ? 193 : Node.TreeKind == tkPlaylists ? 158 : 285;
   if (Node.NodeKind == nkFolder)
-    return 88;
+    return Selected ? 152 : 88;
   return Node.TreeKind == tkSmart ? 194 : 24;
 }
 
@@ -233,8 +237,13 @@ QVariant TPlaylistTreeModel::data(const QModelIndex &Index, int Role) const
   if (Role == Qt::DecorationRole) {
     const TResourceDataModule *resources = ResourceDataModule();
     const int image = ImageOf(*node);
-    if (resources && image < resources->SmallPngImageList.size())
-      return resources->SmallPngImageList.at(image);
+    const int selected = ImageOf(*node, true);
+    if (!resources || std::max(image, selected) >= resources->SmallPngImageList.size())
+      return {};
+    // The view paints the selected form of the icon for a selected row.
+    QIcon icon(resources->SmallPngImageList.at(image));
+    icon.addPixmap(resources->SmallPngImageList.at(selected), QIcon::Selected);
+    return icon;
   }
   return {};
 }
@@ -297,6 +306,17 @@ void TPlaylistTreeModel::Remove(TPlaylistNode *Node)
   beginRemoveRows(IndexOf(parent), row, row);
   parent->Children.erase(parent->Children.begin() + row);
   endRemoveRows();
+}
+
+TPlaylistNode *TPlaylistTreeModel::Insert(TPlaylistNode *Parent, std::unique_ptr<TPlaylistNode> Node, int Row)
+{
+  Row = std::clamp(Row, 0, int(Parent->Children.size()));
+  beginInsertRows(IndexOf(Parent), Row, Row);
+  Node->Parent = Parent;
+  TPlaylistNode *inserted = Node.get();
+  Parent->Children.insert(Parent->Children.begin() + Row, std::move(Node));
+  endInsertRows();
+  return inserted;
 }
 
 void TPlaylistTreeModel::Changed(TPlaylistNode *Node)
@@ -418,6 +438,8 @@ TPlaylistFrame::TPlaylistFrame(TServices Services) : FServices(std::move(Service
       EnqueuePlaylist(2);
   });
   createActions();
+  createToolbar();
+  layout->addWidget(FToolbar);
   UpdateSettings();
 }
 
@@ -425,7 +447,11 @@ TPlaylistFrame::~TPlaylistFrame() = default;
 
 QString TPlaylistFrame::GetViewCaption() const { return pbText(4); }
 
-void TPlaylistFrame::UpdateSettings() {}
+void TPlaylistFrame::UpdateSettings()
+{
+  TRegLumora settings;
+  FToolbar->setVisible(settings.GetShowToolbars());
+}
 
 QAction *TPlaylistFrame::FindAction(const QString &Name) const
 {
@@ -756,6 +782,26 @@ void TPlaylistFrame::ReloadSmartNode(TPlaylistNode *Node)
   ReloadNode(Node, tkSmart);
 }
 
+void TPlaylistFrame::insertPlaylistNode(TPlaylistNode *Parent, int Id)
+{
+  // The other nodes stay as they are (open, selected, their statistics read): the new one joins
+  // its siblings in the order the tree reads them, folders first and then by name.
+  std::unique_ptr<TPlaylistItem> playlist = FServices.Playlists ? FServices.Playlists->GetPlaylist(Id) : nullptr;
+  if (!playlist || playlist->Id < 0) {
+    ReloadNode(Parent, tkPlaylists);
+    return;
+  }
+  auto node = NewNode(tkPlaylists, nkItem, Id, playlist->Name, playlist->Comment);
+  node->Statistics = FServices.Playlists->GetPlaylistStatistics(Id);
+  int row = 0;
+  const int count = int(Parent->Children.size());
+  while (row < count && (Parent->Children[size_t(row)]->NodeKind == nkFolder ||
+                         Parent->Children[size_t(row)]->Name.compare(node->Name, Qt::CaseInsensitive) <= 0))
+    ++row;
+  FModel->Insert(Parent, std::move(node), row);
+  expand(Parent);
+}
+
 TPlaylistNode *TPlaylistFrame::findItem(quint8 TreeKind, int Id) const
 {
   TPlaylistNode *found = nullptr;
@@ -805,8 +851,8 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
     // The new playlist appears under the folder it was made in, or under the root.
     TPlaylistNode *parent = FPendingParentNode ? FPendingParentNode : FModel->Root(1);
     FPendingParentNode = nullptr;
-    if (parent && parent->ChildrenLoaded)
-      ReloadNode(parent, tkPlaylists);
+    if (parent && parent->ChildrenLoaded && !findItem(tkPlaylists, id))
+      insertPlaylistNode(parent, id);
     else if (parent)
       expand(parent);
     if (TPlaylistNode *node = findItem(tkPlaylists, id))

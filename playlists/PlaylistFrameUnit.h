@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QTreeView;
 class TAdoConnection;
 class TPlaylistFrame;
@@ -96,6 +97,8 @@ public:
   // Forgets the children: they are read on the next expansion.
   void Unload(TPlaylistNode *Node);
   void Remove(TPlaylistNode *Node);
+  // Puts a node among Parent's children at Row; the node.
+  TPlaylistNode *Insert(TPlaylistNode *Parent, std::unique_ptr<TPlaylistNode> Node, int Row);
   void Changed(TPlaylistNode *Node);
   // Sorts the direct children by their shown text.
   void SortChildren(TPlaylistNode *Node, const std::function<QString(const TPlaylistNode &)> &Key);
@@ -177,6 +180,8 @@ public:
   QMenu *MenuFor(const TPlaylistNode *Node) const;
 
   QTreeView *Tree() const { return FTree; }
+  // Below the tree while "Show Toolbars" is on.
+  QToolBar *Toolbar() const { return FToolbar; }
   TPlaylistTreeModel *Model() const { return FModel; }
   QAction *FindAction(const QString &Name) const;
   const TPlaylistEventItem &EventItem() const { return FEventItem; }
@@ -223,6 +228,7 @@ private:
   QString hintOf(const TPlaylistNode &Node) const;
   void showNode(TPlaylistNode *Node);
   void createActions();
+  void createToolbar();
   QAction *addAction(const QString &Name, const QString &Caption, void (TPlaylistFrame::*Handler)());
   QStringList folderNames(quint8 TreeKind, int ParentId) const;
   int folderParentId(const TPlaylistNode *Node) const;
@@ -230,6 +236,7 @@ private:
   bool isExpanded(TPlaylistNode *Node) const;
   void replaceRoot(int Row);
   TPlaylistNode *findItem(quint8 TreeKind, int Id) const;
+  void insertPlaylistNode(TPlaylistNode *Parent, int Id);
   bool gate() const;
   QString smartFileOf(const TPlaylistNode *Node) const;
   void refreshShown(TPlaylistNode *Node);
@@ -249,6 +256,7 @@ private:
 
   TServices FServices;
   QTreeView *FTree;
+  QToolBar *FToolbar = nullptr;
   TPlaylistTreeModel *FModel;
   TPlaylistNode *FContextNode = nullptr;
   TPlaylistNode *FShownNode = nullptr;

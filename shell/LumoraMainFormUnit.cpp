@@ -169,6 +169,7 @@ enum : quint8 {
   evPlayerOutsideChange = 40,
   evShowNowPlayingAlert = 43, // the playing track or cue point changed
   evNowPlayingInfoReady = 56,
+  evRateQueueSelection = 65, // a rating position 0..10 for the queue view's selected entries
 };
 
 enum : int {
@@ -1182,6 +1183,10 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FPlayerPanel->SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
+  case evRateQueueSelection:
+    if (FQueueView)
+      FQueueView->SetRatingByIndex(Value.toInt());
+    break;
   case evNowPlayingInfoReady:
     if (FQueueView)
       FQueueView->CheckAutoEnqueue();

@@ -1,6 +1,7 @@
 #include "player/outside/WinAmpCtr.h"
 
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -10,6 +11,11 @@ namespace WinAmpCtr_cpp {
 
 // "AfterTrack" of an AddTrack that inserts at the start of the list.
 constexpr const char *kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+// Looks at the player without its announcements, and with them.
+constexpr int kDeafPollMs = 100;
+constexpr int kFallbackPollMs = 1000;
+// How long an opened file may take to become the player's current one.
+constexpr int kOpenWaitMs = 1000;
 
 } // namespace WinAmpCtr_cpp
 
@@ -17,7 +23,16 @@ using namespace WinAmpCtr_cpp;
 
 TWinAmpCtr::TWinAmpCtr(TMprisRemote Remote) : FRemote(std::move(Remote))
 {
-  FPollTimer.setInterval(100);
+  FAnnouncedPoll.setSingleShot(true);
+  FAnnouncedPoll.setInterval(0);
+  connect(&FAnnouncedPoll, &QTimer::timeout, this, [this] { Poll(); });
+  // The bus follows the name to whichever process owns it, also one started later.
+  QDBusConnection bus = FRemote.Bus();
+  FHearsAnnouncements =
+    !FRemote.BusName().isEmpty() &&
+    bus.connect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+  FPollTimer.setInterval(FHearsAnnouncements ? kFallbackPollMs : kDeafPollMs);
   connect(&FPollTimer, &QTimer::timeout, this, [this] { Poll(); });
   FPollTimer.start();
 }
@@ -25,6 +40,12 @@ TWinAmpCtr::TWinAmpCtr(TMprisRemote Remote) : FRemote(std::move(Remote))
 TWinAmpCtr::~TWinAmpCtr()
 {
   FPollTimer.stop();
+  FAnnouncedPoll.stop();
+  if (FHearsAnnouncements) {
+    QDBusConnection bus = FRemote.Bus();
+    bus.disconnect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                   QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+  }
   FOnPlayChange = nullptr;
   FOnTrackChange = nullptr;
   FOnListChange = nullptr;
@@ -108,6 +129,22 @@ void TWinAmpCtr::WinampPlayFile(const QString &FileName) const
     return;
   if (!FRemote.HasTrackList()) {
     FRemote.CallPlayer(QStringLiteral("OpenUri"), {TMprisRemote::UrlOfFile(FileName)});
+    // A player that was idle may play the opened file while it still reports "Stopped" (mpv's
+    // MPRIS script does): once the file is loaded (its length is known), pausing and resuming
+    // makes it report the truth, and starts a player that only loaded the file.
+    const auto loaded = [&] {
+      const QVariantMap metadata = FRemote.Metadata();
+      return TMprisRemote::FileOfUrl(metadata.value(QStringLiteral("xesam:url")).toString()) == FileName &&
+             metadata.contains(QStringLiteral("mpris:length"));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!loaded() && waited.elapsed() < kOpenWaitMs)
+      QThread::msleep(10);
+    if (GetCurrentFile() == FileName && FRemote.PlaybackStatus() != QLatin1String("Playing")) {
+      FRemote.CallPlayer(QStringLiteral("Pause"));
+      FRemote.CallPlayer(QStringLiteral("Play"));
+    }
     return;
   }
   const_cast<TWinAmpCtr *>(this)->EnqueueFile(FileName);
@@ -225,4 +262,11 @@ void TWinAmpCtr::Poll()
         FOnTrackChange();
     }
   }
+}
+
+void TWinAmpCtr::propertiesChanged(const QString &Interface, const QVariantMap & /*Changed*/,
+                                   const QStringList & /*Invalidated*/)
+{
+  if (Interface == QLatin1String("org.mpris.MediaPlayer2.Player") || Interface == QLatin1String("org.mpris.MediaPlayer2.TrackList"))
+    FAnnouncedPoll.start();
 }

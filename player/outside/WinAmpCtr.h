@@ -9,11 +9,14 @@
 #include <functional>
 
 // The remote control of the outside player of "Player Type" 4 through its MPRIS 2 service. The
-// functions are the transport and list commands the program sends; the component polls the player
-// every 100 ms and reports changes of play state, current track and list length. Its list is the
-// player's TrackList, so it is also the play queue of Winamp mode when the player has one.
+// functions are the transport and list commands the program sends; the component reports changes of
+// play state, current track and list length. It looks at the player as soon as the player announces
+// a change of its properties, and every 100 ms when it cannot hear those announcements (every second
+// otherwise, for a player that changes without saying so). Its list is the player's TrackList, so it
+// is also the play queue of Winamp mode when the player has one.
 class TWinAmpCtr : public QObject, public IOutsidePlayerList
 {
+  Q_OBJECT
 public:
   enum TPlayState : quint8 { psStop, psPlay, psPause, psReserved };
   enum TPlaySequence : quint8 { psqNext, psqRandom };
@@ -67,17 +70,27 @@ public:
   void SetPlayState(TPlayState State) const;
   void ResetTrack() { FLastTrackNumber = -1; }
   void Poll();
+  // The time between two looks at the player, announcements aside.
+  int PollInterval() const { return FPollTimer.interval(); }
+  void SetPollInterval(int Ms) { FPollTimer.setInterval(Ms); }
+  bool HearsAnnouncements() const { return FHearsAnnouncements; }
   void SetOnPlayChange(TNotify Handler) { FOnPlayChange = std::move(Handler); }
   void SetOnTrackChange(TNotify Handler) { FOnTrackChange = std::move(Handler); }
   void SetOnListChange(TNotify Handler) { FOnListChange = std::move(Handler); }
   // What PlayPlaylistEntry tells the Winamp player: before, the entry's file, after.
   void SetEntryChangeHooks(TNotify Begin, std::function<void(const QString &)> EntryFile, TNotify End);
 
+private Q_SLOTS:
+  void propertiesChanged(const QString &Interface, const QVariantMap &Changed, const QStringList &Invalidated);
+
 private:
   QStringList tracks() const { return FRemote.Tracks(); }
 
   TMprisRemote FRemote;
   QTimer FPollTimer;
+  // Several announcements of one change make one look.
+  QTimer FAnnouncedPoll;
+  bool FHearsAnnouncements = false;
   int FLastListLength = 0;
   TPlayState FLastPlayState = psStop;
   int FLastTrackNumber = 0;

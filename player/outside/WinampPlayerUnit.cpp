@@ -109,8 +109,11 @@ void TWinampPlayer::Play(const QString &FileName)
 {
   TAbstractPlayer::Play(FileName);
   EnsureStarted();
-  // The given file is what plays: it is added to the player's list and gone to.
-  FCtr->WinampStop();
+  // The given file is what plays: it is added to the player's list and gone to. A player without a
+  // list replaces its file; stopping it first would only make it announce its stop after the new
+  // file started (mpv then reads as stopped while it plays).
+  if (FCtr->WinampHasTrackList())
+    FCtr->WinampStop();
   FCtr->WinampPlayFile(FileName);
   // The file now playing is known: the tick does not report it again, and the stop before it is
   // no end of a track.

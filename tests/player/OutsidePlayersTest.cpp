@@ -250,6 +250,38 @@ TEST_F(OutsidePlayersTest, WinampRoleSeesTheLastTrackRunOut)
   EXPECT_FALSE(byUser);
 }
 
+// An idle mpv plays what it is handed and says so; the role hears mpv's announcements of a change
+// without waiting for its next look.
+TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
+{
+  const QString a = player_test::ToneFile("outside-idle-a", 440, 0.2, 30, "mp3");
+  const QString b = player_test::ToneFile("outside-idle-b", 660, 0.2, 30, "mp3");
+  const QString name = startMpv({});
+  TWinampPlayer player(remote(name));
+  TWinAmpCtr &ctr = player.Ctr();
+  ASSERT_TRUE(ctr.HearsAnnouncements());
+  EXPECT_EQ(ctr.PollInterval(), 1000) << "with announcements the role looks at the player only now and then";
+  ctr.SetPollInterval(3600 * 1000);
+  int states = 0;
+  QStringList tracks;
+  player.SetOnStateChange([&](TAbstractPlayer *) { ++states; });
+  player.SetOnTrackChange([&](TAbstractPlayer *p) { tracks << p->GetFileName(); });
+
+  player.Play(a);
+  EXPECT_EQ(playerctl({"status"}), "Playing");
+  EXPECT_EQ(player.GetState(), psPlaying);
+  EXPECT_EQ(playerctl({"metadata", "xesam:url"}), QUrl::fromLocalFile(a).toString());
+  player.Play(b);
+  EXPECT_EQ(playerctl({"status"}), "Playing");
+  EXPECT_EQ(player.GetFileName(), b);
+  EXPECT_EQ(tracks, (QStringList{a, b}));
+
+  states = 0;
+  playerctl({"pause"});
+  EXPECT_TRUE(waitUntil([&] { return states > 0; }, 5000)) << "a pause made in mpv is heard at once";
+  EXPECT_EQ(player.GetState(), psPaused);
+}
+
 TEST_F(OutsidePlayersTest, WinampRoleWithoutTrackListOpensEachFile)
 {
   const QStringList files = sevenFiles(FDir);

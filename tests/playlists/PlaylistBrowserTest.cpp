@@ -10,11 +10,13 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -246,6 +248,25 @@ TEST_P(PlaylistBrowserTest, TheThreeTreesShowWhatIsStored)
   EXPECT_EQ(Texts(Root(1)), QStringList({"alpha", "Zebra"}));
   EXPECT_EQ(Texts(Root(2)), QStringList({"Beta FM", "Zulu FM"}));
   EXPECT_TRUE(Expanded(Root(0)));
+
+  // A folder shows open while selected; other nodes keep one image.
+  static TResourceDataModule images;
+  TResourceDataModule *const installed = ResourceDataModule();
+  if (!installed)
+    SetResourceDataModule(&images);
+  const TResourceDataModule *resources = ResourceDataModule();
+  ASSERT_TRUE(resources->SmallPngImageList.size() > 194);
+  const auto image = [&](const TPlaylistNode *Node, QIcon::Mode Mode) {
+    const QIcon icon = Frame->Model()->data(Frame->Model()->IndexOf(Node), Qt::DecorationRole).value<QIcon>();
+    return icon.pixmap(resources->SmallPngImageList.at(88).size(), Mode).toImage();
+  };
+  const auto stored = [&](int Index) { return resources->SmallPngImageList.at(Index).toImage(); };
+  TPlaylistNode *moods = Child(Root(0), QStringLiteral("Moods"));
+  EXPECT_EQ(image(moods, QIcon::Normal), stored(88));
+  EXPECT_EQ(image(moods, QIcon::Selected), stored(152));
+  TPlaylistNode *recent = Child(Root(0), QStringLiteral("Recent"));
+  EXPECT_EQ(image(recent, QIcon::Normal), stored(194));
+  EXPECT_EQ(image(recent, QIcon::Selected), stored(194));
 }
 
 TEST_P(PlaylistBrowserTest, ARebuildReopensFoldersAndReselectsThePlaylist)
@@ -474,12 +495,21 @@ TEST_P(PlaylistBrowserTest, PlaylistsAreCreatedAndRemoved)
   const int other = Playlist(QStringLiteral("Other"));
   const int gone = Playlist(QStringLiteral("Gone"));
   MakeFrame();
+  ASSERT_EQ(Texts(Root(1)), QStringList({"Gone", "Other"}));
+  const QPersistentModelIndex otherRow(Frame->Model()->IndexOf(Child(Root(1), QStringLiteral("Other"))));
   TypedName = QStringLiteral("Road Trip");
   Trigger("NewPlaylistAction", Root(1));
-  // The application relays event 47 as 147.
+  // The application relays event 47 as 147: the new node joins the others, which stay as they were.
   const int id = Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Road Trip'")).toInt();
   Frame->HandleEvent(147, id, nullptr);
   EXPECT_EQ(Texts(Root(1)), QStringList({"Gone", "Other", "Road Trip"}));
+  EXPECT_TRUE(otherRow.isValid()) << "the root was not read again";
+  ASSERT_TRUE(Frame->FocusedNode());
+  EXPECT_EQ(Frame->FocusedNode()->Id, id) << "the new playlist is selected";
+  TypedName = QStringLiteral("Alpine");
+  Trigger("NewPlaylistAction", Root(1));
+  Frame->HandleEvent(147, Value(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Alpine'")).toInt(), nullptr);
+  EXPECT_EQ(Texts(Root(1)), QStringList({"Alpine", "Gone", "Other", "Road Trip"})) << "in name order";
 
   // Removing a playlist that is not shown leaves the track list alone.
   Frame->SelectNode(Child(Root(1), QStringLiteral("Other")));

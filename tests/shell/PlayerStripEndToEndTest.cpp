@@ -8,6 +8,8 @@
 #include "PlayerTestSupport.h"
 #include "RecordingPlayerStart.h"
 
+#include "PrivateSessionBus.h"
+
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -16,6 +18,8 @@
 #include "player/MSNDetectUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "player/PlayerManagerUnit.h"
+#include "player/outside/WinampPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -26,6 +30,7 @@
 #include "ui/VXAGraphicSlider.h"
 #include "ui/VXARatingControlUnit.h"
 
+#include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -33,8 +38,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -476,6 +483,130 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
     ASSERT_EQ(messages.Asked().size(), 2);
     EXPECT_EQ(messages.Asked().first(), "Remove the picture of the playing album?");
   });
+}
+
+} // namespace playerstripe2e
+
+namespace playerstripe2e {
+
+// mpv with its MPRIS script on the test's own bus, idle until the program hands it a file.
+class TMpvOnBus
+{
+public:
+  explicit TMpvOnBus(const QByteArray &Address) : FAddress(Address)
+  {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(Address));
+    FProcess.setProcessEnvironment(environment);
+    FProcess.start("mpv", {"--no-config", "--idle=yes", "--ao=null", "--vo=null", "--no-terminal",
+                           "--script=/usr/lib/mpv-mpris/mpris.so"});
+  }
+  ~TMpvOnBus()
+  {
+    FProcess.kill();
+    FProcess.waitForFinished(5000);
+  }
+  bool Started() { return FProcess.waitForStarted(); }
+  QString Playerctl(const QStringList &Args)
+  {
+    QProcess process;
+    process.setProcessEnvironment(FProcess.processEnvironment());
+    process.start("playerctl", QStringList{"-p", "mpv"} + Args);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  }
+
+private:
+  QByteArray FAddress;
+  QProcess FProcess;
+};
+
+// "Player Type" 4 with mpv as the outside player: a track played from the track list plays in mpv,
+// the strip follows it, and the strip's pause and next buttons steer mpv; a stop made in mpv is
+// the user's.
+TEST(PlayerStripEndToEnd, TheStripSteersAnOutsideMprisPlayer)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString busName = "org.mpris.MediaPlayer2.mpv";
+  QDBusConnection connection = QDBusConnection::connectToBus(QString::fromLatin1(bus.Address), "strip-outside-e2e");
+  ASSERT_TRUE(connection.isConnected());
+  TMpvOnBus mpv(bus.Address);
+  ASSERT_TRUE(mpv.Started()) << "mpv did not start";
+  ASSERT_TRUE(WaitUntil([&] { return connection.interface()->isServiceRegistered(busName).value(); }));
+
+  TStripCollection tracks;
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(4);
+    settings.SetWinampBusName(busName);
+    // The test started mpv: the program has nothing to start.
+    settings.SetWinampCommand("");
+    settings.SetPlayerTheme(0);
+    settings.SetPlayerVisible(true);
+  }
+  // The program's outside player as the settings make it, on the test's bus.
+  auto factory = [&](int Type) -> std::unique_ptr<TAbstractPlayer> {
+    if (Type != 4)
+      return MakeSilentPlayer(Type);
+    TRegLumora settings;
+    return std::make_unique<TWinampPlayer>(TMprisRemote(connection, settings.GetWinampBusName(), settings.GetWinampCommand()));
+  };
+  // mpv names its file by the address it was handed, encoded.
+  const QString morning = QUrl::fromLocalFile(tracks.Files[0]).toString(QUrl::FullyEncoded);
+  const QString evening = QUrl::fromLocalFile(tracks.Files[1]).toString(QUrl::FullyEncoded);
+  Start(
+    [&](TLumoraMainForm &Form) {
+      Form.resize(1100, 760);
+      auto *player = dynamic_cast<TWinampPlayer *>(TPlayerHost::Get()->Player());
+      ASSERT_TRUE(player) << "\"Player Type\" 4 is the outside player";
+      TInternalPlayerFrame *strip = Form.PlayerPanel();
+      ASSERT_TRUE(strip);
+      GetPLSDataModule()->GetNowPlayingList().Clear();
+
+      // Both tracks from the track list, enqueued and played: the first plays in mpv.
+      ASSERT_TRUE(ListAndSelect(Form, "tblDetail.album = 'First Light'"));
+      Form.ActionDataModule()->FindAction("PlayFileListAction")->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == morning; }))
+        << mpv.Playerctl({"metadata", "xesam:url"}).toStdString();
+      EXPECT_EQ(mpv.Playerctl({"status"}), "Playing");
+      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), 2);
+      ASSERT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().contains("Morning"); }))
+        << strip->TitleLabel()->text().toStdString();
+      EXPECT_EQ(strip->TitleLabel()->text(), "1/2. Aster Vale - Morning (2006) from First Light");
+      EXPECT_TRUE(WaitUntil([&] { return !strip->PlayButton()->Toggled(); })) << "the play button shows its pause face";
+      // The strip's clock follows mpv's.
+      ASSERT_TRUE(WaitUntil([&] { return strip->PositionSlider()->Position() > 0; }));
+      EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-outside-player.png"));
+
+      // Pause in the strip pauses mpv, and the strip shows it.
+      Click(strip->PlayButton());
+      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Paused"; }));
+      EXPECT_TRUE(WaitUntil([&] { return strip->PlayButton()->Toggled(); })) << "the play button shows its play face";
+      Click(strip->PlayButton());
+      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; }));
+
+      // Next in the strip: mpv plays the queue's second track.
+      Click(strip->NextButton());
+      ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == evening; }));
+      EXPECT_EQ(mpv.Playerctl({"status"}), "Playing");
+      EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
+        << strip->TitleLabel()->text().toStdString();
+      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
+
+      // A stop made in mpv halfway through the track is the user's: nothing else plays.
+      // Past the track's first seconds, so that the player's half-second looks have seen it play.
+      ASSERT_TRUE(WaitUntil([&] { return player->GetPosition() >= 3; }));
+      TRecording<TLumoraApplicationEventManager> events;
+      mpv.Playerctl({"stop"});
+      ASSERT_TRUE(WaitUntil([&] { return events.Find(TPlayerManager::aePlayEnd) != nullptr; }));
+      EXPECT_TRUE(player->StoppedByUser);
+      // A moment in which a wrongly started next track would show.
+      WaitUntil([] { return false; }, 1000);
+      EXPECT_EQ(mpv.Playerctl({"status"}), "Stopped");
+      EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
+    },
+    factory);
 }
 
 } // namespace playerstripe2e

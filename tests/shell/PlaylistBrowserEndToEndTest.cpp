@@ -26,14 +26,20 @@
 #include <QRadioButton>
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
+#include <QMimeData>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -171,6 +177,33 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/playlist-browser.png");
 
+    // With "Show Toolbars" on, the tool bar below the tree: its "Enqueue Last" queues the selected playlist.
+    ASSERT_TRUE(frame->Toolbar());
+    EXPECT_FALSE(frame->Toolbar()->isVisible());
+    TRegLumora().SetShowToolbars(true);
+    frame->UpdateSettings();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->Toolbar()->isVisible());
+    QStringList tools;
+    for (const QAction *action : frame->Toolbar()->actions())
+      tools << (action->isSeparator() ? QString("|") : action->objectName());
+    EXPECT_EQ(tools.mid(1), (QStringList{"|", "GenEditAction", "|", "GenDeleteAction", "|", "GenEnqueueAndPlayAction",
+                                         "GenEnqueueNextAction", "GenEnqueueAction", "|", "ExpandCollapseAction"}));
+    auto *newButton = frame->Toolbar()->findChild<QToolButton *>("NewToolButton");
+    ASSERT_TRUE(newButton && newButton->menu());
+    EXPECT_EQ(newButton->menu()->actions().size(), 5);
+    TNowPlayingList &queued = TLumoraDataModules::Get()->Playlists()->GetNowPlayingList();
+    const int queuedBefore = queued.GetCount();
+    QAction *enqueueLast = frame->FindAction("GenEnqueueAction");
+    EXPECT_TRUE(enqueueLast->isEnabled());
+    EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled());
+    qobject_cast<QToolButton *>(frame->Toolbar()->widgetForAction(enqueueLast))->click();
+    EXPECT_EQ(queued.GetCount(), queuedBefore + 2) << "the two tracks of Evening";
+    EXPECT_TRUE(frame->FindAction("GenEnqueueAndPlayAction")->isEnabled()) << "still for the selected playlist";
+    Form.grab().save(BinaryDir() + "/playlist-browser-toolbar.png");
+    TRegLumora().SetShowToolbars(false);
+    frame->UpdateSettings();
+
     // The shown playlist's tracks exported as an M3U file.
     QDir().mkpath(QDir::homePath() + "/Lists");
     container.SelectAllVisible();
@@ -281,6 +314,32 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     });
     Form.ActionDataModule()->FindAction("EnqueueSimiliarAction")->trigger();
     EXPECT_EQ(queue.GetCount(), before + 2 + 3) << "the three Highway tracks of the related drivers";
+
+    // Two entries of the queue view dragged onto "Road Trip" join the playlist.
+    auto *queueView = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+    ASSERT_TRUE(queueView);
+    queueView->Rebuild();
+    QItemSelectionModel *rows = queueView->Tree()->selectionModel();
+    rows->clearSelection();
+    for (int row : {0, 1})
+      rows->select(queueView->Tree()->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList dragged = queueView->GetSelectedFileNames();
+    ASSERT_EQ(dragged.size(), 2);
+    trips = ChildNamed(*frame, model.Root(1), "Road Trips");
+    ASSERT_TRUE(trips);
+    frame->Tree()->expand(model.IndexOf(trips));
+    QCoreApplication::processEvents();
+    TPlaylistNode *roadTrip = ChildNamed(*frame, trips, "Road Trip");
+    ASSERT_TRUE(roadTrip);
+    ASSERT_TRUE(queueView->Tree()->BeginReorder());
+    QMimeData entries;
+    entries.setText("queue rows");
+    EXPECT_TRUE(frame->DropOn(roadTrip, &entries, Qt::NoModifier));
+    queueView->Tree()->EndReorder();
+    EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
+                                 "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                 "WHERE p.Name = 'Road Trip' ORDER BY e.order_id) d"),
+              QFileInfo(dragged[0]).fileName() + "|" + QFileInfo(dragged[1]).fileName());
   });
 
   // After a restart the tree reads them back.

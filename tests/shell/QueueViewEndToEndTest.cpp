@@ -18,6 +18,7 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
+#include "playlists/AddURLFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
@@ -27,7 +28,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -121,6 +124,35 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(view->EntryCount(), 2);
       EXPECT_EQ(queue.GetCurrentIndex(), 1);
       Form.grab().save(BinaryDir() + "/queue-view-main-window.png");
+
+      // A rating key for the queue: position 8 (four stars) on the selected first entry, into its tags.
+      view->Tree()->selectionModel()->select(view->Rows()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(65, 8, nullptr);
+      EXPECT_EQ(queue.GetEntry(0).Rating, 204);
+      EXPECT_EQ(queue.GetEntry(1).Rating, 0) << "only the selected entry";
+      ASSERT_TRUE(WaitUntil([&] { return ReadTag(files[0]).value("rating").toInt() == 204; }))
+        << "the rating reaches the file's tags";
+
+      // "Enqueue URL..." appends a stream with its title.
+      const int entries = view->EntryCount();
+      QAction *enqueueUrl = view->FindAction(QStringLiteral("AddURLAction"));
+      ASSERT_TRUE(enqueueUrl);
+      EXPECT_TRUE(enqueueUrl->isVisible()) << "the built-in player plays streams";
+      QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TAddURLForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        form->URLEdit()->setText("http://127.0.0.1:9/night");
+        form->TitleEdit()->setText("Night Radio");
+        form->OkButton()->click();
+      });
+      enqueueUrl->trigger();
+      ASSERT_EQ(view->EntryCount(), entries + 1);
+      EXPECT_EQ(queue.GetEntry(entries).FileName, "http://127.0.0.1:9/night");
+      EXPECT_EQ(view->Rows()->CellText(entries, apcTitle), "Night Radio");
+      view->Tree()->selectionModel()->select(view->Rows()->index(entries, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view->FindAction(QStringLiteral("RemoveSelectedAction"))->trigger();
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
