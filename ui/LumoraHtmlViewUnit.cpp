@@ -1,6 +1,7 @@
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -227,7 +228,8 @@ QUrl TLumoraHtmlView::PageUrl(const QString &FileName)
 QString TLumoraHtmlView::TempFolder()
 {
   const TL2Global *global = L2Global();
-  return global ? global->GetTempFolder() : QString();
+  const QString folder = global ? global->GetTempFolder() : QString();
+  return folder.isEmpty() ? LumoraPaths::PrivateTempFolder() : folder;
 }
 
 // A request names an absolute path. It is served when the file lies directly in a live view's page
