@@ -436,6 +436,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FController->Register();
   if (FSummary)
     FSummary->External()->SetAutomation(FController.get());
+  if (FInformationPages)
+    FInformationPages->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -869,7 +871,7 @@ void TLumoraMainForm::createInformationBrowser()
   services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.InformationBrowserActive = [] { return L2Global()->IsInformationBrowserActive(); };
   services.PlayerMode = [] { return Session().PlayerMode(); };
-  services.Automation = FController.get();
+  // The automation object is made later and handed to the pages' bridge then.
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   services.AlbumFolder = [this](int AlbumId) { return FDataModules->Collection().GetAlbumFolder(AlbumId); };
   services.ExploreFolder = [](const QString &Folder) { TL2Global::ShellExplore(Folder); };
