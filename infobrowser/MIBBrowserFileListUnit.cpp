@@ -505,7 +505,9 @@ bool TMIBBrowserFileList::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers)
     FireBrowserEvent(beKeyF6);
   else if (Key == Qt::Key_F1 && FServices.RunAction)
     FServices.RunAction(QStringLiteral("HelpTOCAction"));
-  else if (Key == Qt::Key_Backspace)
+  else if (Key == Qt::Key_Control && FView->KeyHeld(Qt::Key_D) && FServices.RunAction)
+    FServices.RunAction(QStringLiteral("DatabaseManagementAction"));
+  else if (FView->KeyHeld(Qt::Key_Backspace))
     back();
   else
     handled = false;

@@ -512,12 +512,23 @@ bool TLumoraHtmlView::eventFilter(QObject *Watched, QEvent *Event)
     // Nothing is dropped on a page: no file opens in the view.
     Event->ignore();
     return true;
+  case QEvent::KeyPress: {
+    const auto *key = static_cast<QKeyEvent *>(Event);
+    FHeldKeys.insert(key->key());
+    break;
+  }
   case QEvent::KeyRelease: {
     const auto *key = static_cast<QKeyEvent *>(Event);
+    if (key->isAutoRepeat())
+      break;
+    FHeldKeys.remove(key->key());
     if (FKeyReleaseHandler && FKeyReleaseHandler(key->key(), key->modifiers()))
       return true;
     break;
   }
+  case QEvent::FocusOut:
+    FHeldKeys.clear();
+    break;
   default:
     break;
   }

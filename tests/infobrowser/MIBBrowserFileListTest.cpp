@@ -121,6 +121,7 @@ protected:
       }
     };
     services.Automation = &Automation;
+    services.RunAction = [this](const QString &Name) { Actions << Name; };
     View = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
     View->resize(900, 700);
     View->show();
@@ -141,9 +142,10 @@ protected:
       result << QString("%1:%2").arg(History.Items(i).PageKind()).arg(History.Items(i).Value());
     return result;
   }
-  void releaseKey(int Key, Qt::KeyboardModifiers Modifiers)
+  void releaseKey(int Key, Qt::KeyboardModifiers Modifiers) { sendKey(QEvent::KeyRelease, Key, Modifiers); }
+  void sendKey(QEvent::Type Type, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
   {
-    QKeyEvent event(QEvent::KeyRelease, Key, Modifiers);
+    QKeyEvent event(Type, Key, Modifiers);
     QCoreApplication::sendEvent(View->WebView()->focusProxy(), &event);
   }
 
@@ -154,6 +156,7 @@ protected:
   TMIBBrowserFileList *View = nullptr;
   QString Skin;
   QStringList Pictures;
+  QStringList Actions;
   QSemaphore Gate;
   bool HoldNext = false;
 };
@@ -277,6 +280,24 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   releaseKey(Qt::Key_F11, Qt::ControlModifier);
   EXPECT_TRUE(Browser.Has(104));
   EXPECT_TRUE(Browser.Has(98));
+  // Ctrl released while D is held: database management; a key released while Backspace is held:
+  // Back. A lone Ctrl or D does nothing.
+  sendKey(QEvent::KeyPress, Qt::Key_D);
+  sendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  releaseKey(Qt::Key_Control, Qt::ControlModifier);
+  releaseKey(Qt::Key_D, Qt::NoModifier);
+  releaseKey(Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(Actions, QStringList({"DatabaseManagementAction"}));
+  View->Action("NextAction")->trigger();
+  waitShown();
+  ASSERT_EQ(History.Index(), index);
+  sendKey(QEvent::KeyPress, Qt::Key_Backspace);
+  releaseKey(Qt::Key_X, Qt::NoModifier);
+  waitShown();
+  EXPECT_EQ(History.Index(), index - 1);
+  releaseKey(Qt::Key_Backspace, Qt::NoModifier);
+  releaseKey(Qt::Key_X, Qt::NoModifier);
+  EXPECT_FALSE(View->Rendering());
 }
 
 TEST_F(MIBPageView, ASkinThatCannotMakeThePageShowsWhyAndRecordsNothing)
