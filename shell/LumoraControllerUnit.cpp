@@ -1,5 +1,8 @@
 #include "shell/LumoraControllerUnit.h"
 
+#include "browser/BrowserEventCodes.h"
+#include "ui/LumoraPageExternalUnit.h"
+
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
@@ -35,21 +38,9 @@ namespace lumoracontrollerunit {
 enum : quint8 {
   aeShowInformationBrowser = 19,
   beQueueChanged = 53,
-  beShowAlbum = 165,
-  beShowArtist = 166,
-  beShowGenre = 167,
-  beShowYear = 168,
-  beShowLabel = 170,
-  beShowCountry = 171,
-  beShowGenreStyle = 172,
-  beShowTrack = 174,
-  beShowGenreCategory = 178,
-  beShowStatistics = 179,
-  beShowGenreOverview = 180,
-  beShowAllCountries = 181,
-  beShowAllPublishers = 182,
-  beDownloadArtistInfo = 183,
 };
+// The information browser's pages.
+using namespace MIBBrowserEvent;
 
 const QString kWinampMessage = QStringLiteral(
   "This function is not available for Winamp.\rThe Internal Player (BASS) must be enabled to use\rthis function.");
@@ -108,14 +99,7 @@ TAbstractPlayer *player() { return dynamic_cast<TAbstractPlayer *>(L2Global() ? 
 
 namespace LC = lumoracontrollerunit;
 
-const QStringList &TLumoraController::CollapsiblePanelNames()
-{
-  static const QStringList names = {
-    "taskskey",    "suggkey",  "favkey",   "albkey",       "lyrkey",   "biokeynp",      "smytaskskey",
-    "biokey",      "smylyrkey", "subtrkey", "phistkey",    "filekey",  "albtaskskey",   "trackkey",
-    "revkey",      "arttaskskey", "artbiokey", "artdetkey"};
-  return names;
-}
+const QStringList &TLumoraController::CollapsiblePanelNames() { return TLumoraPageExternal::CollapsibleSections(); }
 
 TLumoraController::TLumoraController(QWidget &MainWindow, TActionDataModule &Actions, QObject *Parent)
     : QObject(Parent), FMainWindow(MainWindow), FActions(Actions)
@@ -389,7 +373,7 @@ void TLumoraController::SetCollapsedState(const QString &AName, int AState)
 {
   guarded("SetCollapsedState", [&] {
     // The value name comes from the caller: only the pages' own sections are stored.
-    if (!CollapsiblePanelNames().contains(AName) || !L2Global())
+    if (!CollapsiblePanelNames().contains(AName) || (AState != 0 && AState != 1) || !L2Global())
       return;
     L2Global()->Settings().WriteStateValue(AName, AState);
   });

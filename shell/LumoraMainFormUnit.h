@@ -46,6 +46,7 @@ class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
 class TSummaryViewFrame;
+class TMIBBrowserFileList;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
@@ -235,6 +236,7 @@ private:
   void createSimpleSearch();
   void createQuickEdit();
   void createSummary();
+  void createInformationBrowser();
   void createPlaylistBrowser();
   void createQueueView();
   bool databaseListShown() const;
@@ -294,6 +296,7 @@ private:
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;
+  TMIBBrowserFileList *FInformationPages = nullptr;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;
