@@ -9,6 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/DesktopGeometryUnit.h"
@@ -356,6 +357,11 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
   hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.ListCommands = [this] { return FActionModule->Actions(); };
+  hooks.SearchInformationBrowser = [this](int Kind, const QString &Text) {
+    const TFindMoreFromSameHelper request(Kind, Text);
+    if (FMIBFrame)
+      FMIBFrame->FindMoreFromSame(&request);
+  };
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
@@ -369,6 +375,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createAlbumBrowser();
   createArtistBrowser();
   createSimpleSearch();
+  createMIBFrame();
   createQuickEdit();
   createSummary();
   createPlaylistBrowser();
@@ -842,6 +849,17 @@ void TLumoraMainForm::createSimpleSearch()
   FSimpleSearch = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
   host->SetCaption(FSimpleSearch->GetViewCaption());
   host->SetContent(FSimpleSearch);
+}
+
+void TLumoraMainForm::createMIBFrame()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("MIB")));
+  if (!host)
+    return;
+  // The start frame only sends events; it answers none.
+  FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
+  host->SetCaption(FMIBFrame->GetViewCaption());
+  host->SetContent(FMIBFrame);
 }
 
 void TLumoraMainForm::createPlaylistBrowser()

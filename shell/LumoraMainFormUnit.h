@@ -28,6 +28,7 @@ class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
+class TMIBFrame;
 class TQuickEditFrame;
 class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
@@ -137,6 +138,7 @@ public:
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
+  TMIBFrame *MIBFrame() const { return FMIBFrame; }
   // The built-in player's strip below the browser.
   TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
   TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
@@ -233,6 +235,7 @@ private:
   void createAlbumBrowser();
   void createArtistBrowser();
   void createSimpleSearch();
+  void createMIBFrame();
   void createQuickEdit();
   void createSummary();
   void createPlaylistBrowser();
@@ -291,6 +294,7 @@ private:
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
+  TMIBFrame *FMIBFrame = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;
