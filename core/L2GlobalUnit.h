@@ -16,6 +16,7 @@ class TAutoCorrectManager;
 class TIntegerList;
 class TLumoraSession;
 class TMIBDataModule;
+class TMIBHistory;
 class TRegLumora;
 class TToolFileList;
 
@@ -133,6 +134,9 @@ public:
   // collection database's modules exist, and taken back (nullptr) before they go.
   void SetMIBDataModule(TMIBDataModule *Module) { FMIBDataModule = Module; }
   TMIBDataModule *GetMIBDataModule() const { return FMIBDataModule; }
+  // The information browser's page history, made at start by the program (not owned).
+  void SetMIBHistory(TMIBHistory *History) { FMIBHistory = History; }
+  TMIBHistory *GetMIBHistory() const { return FMIBHistory; }
 
   // ---- The current player (not owned): set by the main window after the player manager has
   // made one, and cleared before it makes another.
@@ -237,6 +241,7 @@ private:
   QString FPlaceholders[6];
   QObject *FMainForm = nullptr;
   TMIBDataModule *FMIBDataModule = nullptr;
+  TMIBHistory *FMIBHistory = nullptr;
   QString FSavedStatusTexts[2];
   std::function<void(const QString &)> FSplashStatus;
   std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;

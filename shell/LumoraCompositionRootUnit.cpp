@@ -20,6 +20,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "infobrowser/MIBHistoryUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
@@ -243,6 +244,8 @@ TLumoraDataModules::TLumoraDataModules()
   FInformation = std::make_unique<TMIBDataModule>(FCollection->DBEConnection(), FAdapters->DatabaseSession,
                                                   std::move(information));
   global.SetMIBDataModule(FInformation.get());
+  FHistory = std::make_unique<TMIBHistory>();
+  global.SetMIBHistory(FHistory.get());
   // The value writers read their files back into the track rows.
   SetTagUpdateDataModule(FManagement.get());
   // The quick editor's cache writes the tags it holds through the management module.
@@ -287,6 +290,9 @@ TLumoraDataModules::~TLumoraDataModules()
   SetTagUpdateDataModule(nullptr);
   if (L2Global())
     L2Global()->SetMIBDataModule(nullptr);
+  if (L2Global())
+    L2Global()->SetMIBHistory(nullptr);
+  FHistory.reset();
   FInformation.reset();
   FAlbumDetailUpdate.reset();
   FPlugins.reset();

@@ -17,6 +17,7 @@ class TAlbumDetailUpdateDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TMIBDataModule;
+class TMIBHistory;
 class TPluginLibraryData;
 class TPLSDataModule;
 class TPluginController;
@@ -71,5 +72,6 @@ private:
   std::unique_ptr<TPluginController> FPlugins;
   std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbumDetailUpdate;
   std::unique_ptr<TMIBDataModule> FInformation;
+  std::unique_ptr<TMIBHistory> FHistory;
   std::unique_ptr<TPLSDataModule> FPlaylists;
 };

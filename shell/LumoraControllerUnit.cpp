@@ -1,5 +1,7 @@
 #include "shell/LumoraControllerUnit.h"
 
+#include "ui/LumoraPageExternalUnit.h"
+
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
@@ -108,14 +110,7 @@ TAbstractPlayer *player() { return dynamic_cast<TAbstractPlayer *>(L2Global() ? 
 
 namespace LC = lumoracontrollerunit;
 
-const QStringList &TLumoraController::CollapsiblePanelNames()
-{
-  static const QStringList names = {
-    "taskskey",    "suggkey",  "favkey",   "albkey",       "lyrkey",   "biokeynp",      "smytaskskey",
-    "biokey",      "smylyrkey", "subtrkey", "phistkey",    "filekey",  "albtaskskey",   "trackkey",
-    "revkey",      "arttaskskey", "artbiokey", "artdetkey"};
-  return names;
-}
+const QStringList &TLumoraController::CollapsiblePanelNames() { return TLumoraPageExternal::CollapsibleSections(); }
 
 TLumoraController::TLumoraController(QWidget &MainWindow, TActionDataModule &Actions, QObject *Parent)
     : QObject(Parent), FMainWindow(MainWindow), FActions(Actions)
@@ -389,7 +384,7 @@ void TLumoraController::SetCollapsedState(const QString &AName, int AState)
 {
   guarded("SetCollapsedState", [&] {
     // The value name comes from the caller: only the pages' own sections are stored.
-    if (!CollapsiblePanelNames().contains(AName) || !L2Global())
+    if (!CollapsiblePanelNames().contains(AName) || (AState != 0 && AState != 1) || !L2Global())
       return;
     L2Global()->Settings().WriteStateValue(AName, AState);
   });

@@ -63,7 +63,6 @@
 #include "core/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
-#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "infobrowser/TrackRenderClassUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -669,6 +668,24 @@ public:
   QAction *OwnAction(const QString &) const override { return nullptr; }
 };
 
+// Whether an id a page hands to the program names a stored row of the collection.
+TLumoraPageExternal::TRowCheck PageRowCheck(TLumoraDataModule &Collection)
+{
+  return [&Collection](TLumoraPageExternal::TRowKind Kind, int Id) {
+    static const QString kSql[] = {
+      QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
+      QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
+    };
+    try {
+      return Collection.DBEConnection().ExecuteScalar(kSql[Kind], {Id}).toInt() > 0;
+    } catch (const std::exception &) {
+      return false;
+    }
+  };
+}
+
 } // namespace
 
 void TLumoraMainForm::createDatabaseList()
@@ -833,6 +850,7 @@ void TLumoraMainForm::createSummary()
   };
   services.TempFolder = L2Global()->GetTempFolder();
   services.Automation = FController.get();
+  services.StoredRow = PageRowCheck(FDataModules->Collection());
   FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
   host->SetContent(FSummary);
 }

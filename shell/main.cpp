@@ -1,6 +1,6 @@
-#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 
 int main(int argc, char **argv)
 {
@@ -12,8 +12,8 @@ int main(int argc, char **argv)
     if (PrintInformationSwitch(arguments))
       return 0;
   }
-  // The summary pages' own scheme is known before the web engine starts.
-  TSummaryPageSchemeHandler::RegisterScheme();
+  // The HTML views' own scheme is known before the web engine starts.
+  TLumoraHtmlView::RegisterScheme();
   // The HTML views (Qt WebEngine) share their contexts with the widgets.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   TLumoraApplication app(argc, argv);

@@ -1,59 +1,15 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 
 #include "browser/BrowserEventCodes.h"
-#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
-
-namespace SummaryViewFrameUnit {
-
-// The pages reach nothing but their own scheme: no network, no local files.
-class TOwnSchemeOnly : public QWebEngineUrlRequestInterceptor
-{
-public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-  void interceptRequest(QWebEngineUrlRequestInfo &Info) override
-  {
-    const QString scheme = Info.requestUrl().scheme();
-    if (scheme != QLatin1String(TSummaryPageSchemeHandler::kScheme) && scheme != QLatin1String("data"))
-      Info.block(true);
-  }
-};
-
-// window.external of the pages: the channel's one object, once the channel is up. Pages that
-// call at load wait for the "externalready" event of the document.
-QString channelScript()
-{
-  QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  QString source;
-  if (file.open(QIODevice::ReadOnly))
-    source = QString::fromUtf8(file.readAll());
-  source += QStringLiteral(
-    "\n(function () {"
-    "  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;"
-    "  new QWebChannel(qt.webChannelTransport, function (channel) {"
-    "    window.external = channel.objects.external;"
-    "    document.dispatchEvent(new Event('externalready'));"
-    "  });"
-    "})();\n");
-  return source;
-}
-
-} // namespace SummaryViewFrameUnit
 
 TSummaryViewFrame::TSummaryViewFrame(TServices Services) : FServices(std::move(Services))
 {
@@ -65,46 +21,18 @@ TSummaryViewFrame::TSummaryViewFrame(TServices Services) : FServices(std::move(S
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FView = new QWebEngineView(this);
+  FView = new TLumoraHtmlView(this);
   FView->setObjectName(QStringLiteral("WB"));
-  FView->setAcceptDrops(false);
+  FView->SetPageFolder(FServices.TempFolder);
+  // The summary has no menu of its own.
   FView->setContextMenuPolicy(Qt::NoContextMenu);
   layout->addWidget(FView);
-
-  FProfile = new QWebEngineProfile(this);
-  FProfile->setHttpCacheType(QWebEngineProfile::NoCache);
-  FProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-  FScheme = new TSummaryPageSchemeHandler(FProfile);
-  FProfile->installUrlSchemeHandler(TSummaryPageSchemeHandler::kScheme, FScheme);
-  FProfile->setUrlRequestInterceptor(new SummaryViewFrameUnit::TOwnSchemeOnly(FProfile));
-
-  QWebEngineScript bridge;
-  bridge.setName(QStringLiteral("summary-external"));
-  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  bridge.setWorldId(QWebEngineScript::MainWorld);
-  bridge.setSourceCode(SummaryViewFrameUnit::channelScript());
-  FProfile->scripts()->insert(bridge);
-
-  auto *page = new QWebEnginePage(FProfile, FView);
-  QWebEngineSettings *settings = page->settings();
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  FExternal = new TSummaryExternal(FServices.Automation, this);
-  FChannel = new QWebChannel(this);
-  FChannel->registerObject(QStringLiteral("external"), FExternal);
-  page->setWebChannel(FChannel);
-  FView->setPage(page);
-  connect(page, &QWebEnginePage::loadFinished, this, [this] { emit SummaryShown(); });
+  FExternal = new TLumoraPageExternal(FServices.Automation, FServices.StoredRow, this);
+  FView->AddChannelObject(QStringLiteral("external"), FExternal);
+  connect(FView, &TLumoraHtmlView::PageLoaded, this, [this] { emit SummaryShown(); });
 }
 
-TSummaryViewFrame::~TSummaryViewFrame()
-{
-  // The page goes before its profile.
-  delete FView;
-  FView = nullptr;
-}
+TSummaryViewFrame::~TSummaryViewFrame() = default;
 
 QString TSummaryViewFrame::GetTemplateFolder() const
 {
@@ -266,7 +194,7 @@ void TSummaryViewFrame::renderText(const QString &Template, const QString &Xml)
 void TSummaryViewFrame::renderFile(const QString &Template, const QString &XmlFile)
 {
   const QString folder = GetTemplateFolder();
-  FScheme->SetFolders(FServices.TempFolder, folder);
+  FView->SetTemplateFolders({folder});
   const TEARRenderClass renderer(folder + Template, FServices.Charset, FServices.TempFolder);
   QString page;
   QString error;
@@ -280,11 +208,11 @@ void TSummaryViewFrame::renderFile(const QString &Template, const QString &XmlFi
 void TSummaryViewFrame::showPage(const QString &PageFile)
 {
   FCurrentPage = PageFile;
-  FView->load(TSummaryPageSchemeHandler::PageUrl(PageFile));
+  FView->ShowPage(PageFile);
 }
 
 void TSummaryViewFrame::showError(const QString &Text)
 {
   FCurrentPage.clear();
-  FView->setContent(Text.toUtf8(), QStringLiteral("text/plain;charset=UTF-8"));
+  FView->ShowHtml(Text.toHtmlEscaped());
 }

@@ -9,11 +9,9 @@
 
 #include <functional>
 
-class QWebChannel;
-class QWebEngineProfile;
-class QWebEngineView;
-class TSummaryExternal;
-class TSummaryPageSchemeHandler;
+#include "ui/LumoraPageExternalUnit.h"
+
+class TLumoraHtmlView;
 
 class TSummaryViewFrame : public TLumoraAbstractBrowserSubViewFrame
 {
@@ -50,6 +48,8 @@ public:
     QString Charset = QStringLiteral("UTF-8");
     // The automation object whose id-based calls the pages may make.
     QObject *Automation = nullptr;
+    // Whether an id a page hands over names a stored row; unset, any well-formed id passes.
+    TLumoraPageExternal::TRowCheck StoredRow;
   };
 
   explicit TSummaryViewFrame(TServices Services);
@@ -68,8 +68,8 @@ public:
   // The several-tracks document of a selection summary.
   static QString MultiTrackXml(const TSelectionStruct &Summary, const QString &Charset);
 
-  QWebEngineView *WebView() const { return FView; }
-  TSummaryExternal *External() const { return FExternal; }
+  TLumoraHtmlView *WebView() const { return FView; }
+  TLumoraPageExternal *External() const { return FExternal; }
   // The page shown last, or empty after an error text.
   QString CurrentPage() const { return FCurrentPage; }
 
@@ -86,11 +86,8 @@ private:
   void showError(const QString &Text);
 
   TServices FServices;
-  QWebEngineView *FView = nullptr;
-  QWebEngineProfile *FProfile = nullptr;
-  TSummaryPageSchemeHandler *FScheme = nullptr;
-  QWebChannel *FChannel = nullptr;
-  TSummaryExternal *FExternal = nullptr;
+  TLumoraHtmlView *FView = nullptr;
+  TLumoraPageExternal *FExternal = nullptr;
   QString FCurrentPage;
   QString FLastTrackValue;
 };

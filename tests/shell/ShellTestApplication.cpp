@@ -3,11 +3,9 @@
 
 #include "TestApplication.h"
 
-#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "shell/LumoraApplicationUnit.h"
 
 QApplication *CreateTestApplication(int &Argc, char **Argv)
 {
-  TSummaryPageSchemeHandler::RegisterScheme();
   return new TLumoraApplication(Argc, Argv);
 }

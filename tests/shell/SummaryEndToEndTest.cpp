@@ -19,6 +19,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "ui/LumoraHtmlViewUnit.h"
+
 #include <gtest/gtest.h>
 
 using namespace lumora::test;

@@ -5,8 +5,8 @@
 #include "TestEnvironment.h"
 
 #include "browser/BrowserEventCodes.h"
-#include "browser/summary/SummaryPageSchemeUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,12 +19,6 @@
 
 #include <functional>
 #include <stdexcept>
-
-QApplication *CreateTestApplication(int &Argc, char **Argv)
-{
-  TSummaryPageSchemeHandler::RegisterScheme();
-  return new QApplication(Argc, Argv);
-}
 
 // Stands in for the automation object: records every call that reaches it.
 class TRecordingAutomation : public QObject
@@ -323,7 +317,7 @@ TEST_F(SummaryView, PageScriptsReachOnlyTheAllowedCalls)
   evaluate("document.getElementById('playalbum').click();"
            "window.external.EnqueueAlbum('12'); window.external.ShowTrack('5');"
            "window.external.ShowAlbumLink('-1'); window.external.PlayItem('1 OR 1=1');");
-  EXPECT_EQ(evaluate("[typeof window.external.PlayFile, typeof window.external.SetCollapsedState,"
+  EXPECT_EQ(evaluate("[typeof window.external.PlayFile, typeof window.external.TEEditFile,"
                      " typeof window.external.ExploreSourcePath].join(',')")
               .toString(),
             "undefined,undefined,undefined");
@@ -334,47 +328,6 @@ TEST_F(SummaryView, PageScriptsReachOnlyTheAllowedCalls)
   evaluate("1");
   QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
   EXPECT_EQ(FAutomation.Calls, QStringList({"PlayAlbum 12", "EnqueueAlbum 12", "ShowTrack 5"}));
-}
-
-TEST(SummaryExternal, IdsMustBeWholeNumbersAboveZero)
-{
-  const std::pair<const char *, int> cases[] = {{"12", 12}, {" 7 ", 7}, {"0", -1}, {"-3", -1}, {"+3", -1}, {"1e3", -1},
-                                                {"0x10", -1}, {"12abc", -1}, {"", -1}, {"99999999999", -1}, {"1 2", -1}};
-  for (const auto &[text, expected] : cases) {
-    int value = -1;
-    const bool ok = TSummaryExternal::ValidId(text, value);
-    EXPECT_EQ(ok ? value : -1, expected) << text;
-  }
-}
-
-TEST(SummaryScheme, ServesTheMadePagesAndTheTemplateFolderOnly)
-{
-  const QString pages = lumora::test::MakeTempDir("summary-scheme-pages");
-  const QString templates = lumora::test::MakeTempDir("summary-scheme-templates");
-  const QString outside = lumora::test::MakeTempDir("summary-scheme-outside");
-  lumora::test::WriteFile(pages + "/summary_1.html", "p");
-  lumora::test::WriteFile(pages + "/secret.txt", "s");
-  lumora::test::WriteFile(templates + "/style.css", "c");
-  QDir().mkpath(templates + "/img");
-  lumora::test::WriteFile(templates + "/img/star.png", "i");
-  lumora::test::WriteFile(outside + "/summary_2.html", "o");
-  QFile::link(outside + "/summary_2.html", templates + "/linked.css");
-  TSummaryPageSchemeHandler handler;
-  handler.SetFolders(pages, templates);
-  const std::pair<const char *, QString> cases[] = {
-    {"lumora-summary://page/summary_1.html", pages + "/summary_1.html"},
-    {"lumora-summary://page/style.css", templates + "/style.css"},
-    {"lumora-summary://page/img/star.png", templates + "/img/star.png"},
-    {"lumora-summary://page/secret.txt", QString()},
-    {"lumora-summary://page/../summary-scheme-outside/summary_2.html", QString()},
-    {"lumora-summary://page/img/..%2F..%2Fsummary-scheme-outside%2Fsummary_2.html", QString()},
-    {"lumora-summary://page/linked.css", QString()},
-    {"lumora-summary://page/missing.css", QString()},
-    {"lumora-summary://other/summary_1.html", QString()},
-    {"file:///etc/passwd", QString()},
-  };
-  for (const auto &[url, expected] : cases)
-    EXPECT_EQ(handler.ResolvePath(QUrl(url)), expected.isEmpty() ? QString() : QFileInfo(expected).canonicalFilePath()) << url;
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "TestApplication.h"
 #include "TestEnvironment.h"
 
+#include "ui/LumoraHtmlViewUnit.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include <unistd.h>
 
 // Chromium inside Qt WebEngine frees some objects through a base without a virtual sized delete,
 // which the sanitizer reports as a type mismatch of the uninstrumented library. The leak check's
@@ -22,10 +23,10 @@ int main(int argc, char **argv)
 {
   lumora::test::SetUpIsolatedEnvironment();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // The HTML views: Chromium refuses its sandbox to root (CI runs as root), and the engine shares
-  // its contexts with the widgets.
-  if (::geteuid() == 0)
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 0);
+  // The HTML views: their scheme, Chromium's sandbox refused to root (CI runs as root), and the
+  // engine shares its contexts with the widgets.
+  TLumoraHtmlView::RegisterScheme();
+  TLumoraHtmlView::PrepareEnvironment();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   const std::unique_ptr<QApplication> app(CreateTestApplication(argc, argv));
   ::testing::InitGoogleTest(&argc, argv);

@@ -8,7 +8,7 @@
     <html>
       <head>
         <title>Album Summary</title>
-        <link rel="stylesheet" type="text/css" href="style.css"/>
+        <link rel="stylesheet" type="text/css" href="{$template_path}style.css"/>
       </head>
       <body>
         <xsl:for-each select="/album">

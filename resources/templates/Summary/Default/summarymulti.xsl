@@ -8,7 +8,7 @@
     <html>
       <head>
         <title>Summary</title>
-        <link rel="stylesheet" type="text/css" href="style.css"/>
+        <link rel="stylesheet" type="text/css" href="{$template_path}style.css"/>
       </head>
       <body>
         <h1>Selected Tracks</h1>
