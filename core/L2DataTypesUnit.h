@@ -67,16 +67,6 @@ public:
   bool Exact;
 };
 
-// Browser event 176: a chart page of the information browser (kinds 15 to 38) and the day of its
-// chart (days since 30 December 1899).
-class TMIBRenderHelper : public TLumoraEventObject
-{
-public:
-  TMIBRenderHelper(quint8 PageKind, qint32 Date) : PageKind(PageKind), Date(Date) {}
-  quint8 PageKind;
-  qint32 Date;
-};
-
 // Browser event 177, preceded by browser event 100.
 class TBrowseMIBType : public TLumoraEventObject
 {

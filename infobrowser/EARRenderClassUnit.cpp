@@ -6,6 +6,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "platform/xml/XslTransform.h"
+#include "ui/LumoraPageExternalUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 
 #include <QDir>
@@ -13,30 +14,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <memory>
 
-namespace EARRenderClass {
-
-const QString kPreferences = REG_ROOT + QStringLiteral("Preferences");
-
-// The program's settings, or a store of its own where no application object exists (tests, tools).
-template <class TWork>
-auto withSettings(TWork Work)
-{
-  if (TL2Global *global = L2Global())
-    return Work(global->Settings());
-  TRegLumora own;
-  return Work(own);
-}
-
-} // namespace EARRenderClass
-
-using namespace EARRenderClass;
-
-const std::array<const char *, 18> TEARRenderClass::kSectionStateKeys = {
-  "taskskey",  "suggkey",   "favkey",      "albkey",  "lyrkey",     "biokeynp",   "smytaskskey", "biokey",    "smylyrkey",
-  "subtrkey",  "phistkey",  "filekey",     "albtaskskey", "trackkey", "revkey",  "arttaskskey", "artbiokey", "artdetkey"};
 
 TEARRenderClass::TEARRenderClass(const QString &XSLFile, const QString &Charset, const QString &OutputFolder)
   : TEARRenderClass(XSLFile, Charset, OutputFolder, CurrentParameters(QFileInfo(XSLFile).absolutePath() + QLatin1Char('/')))
@@ -70,34 +49,17 @@ TEARRenderClass::TParameters TEARRenderClass::CurrentParameters(const QString &T
 {
   TParameters parameters = {{QStringLiteral("template_path"), TemplatePath},
                             {QStringLiteral("template_path_escaped"), EscapeTemplatePath(TemplatePath)}};
-  withSettings([&parameters](TRegLumora &Settings) {
-    for (const char *key : kSectionStateKeys) {
-      const QString name = QStringLiteral("state_") + QLatin1String(key);
-      parameters.append({name, QString::number(Settings.ReadIntegerSetting(kPreferences, name, 0))});
-    }
-    return 0;
-  });
+  // The program's settings, or a store of its own where no application object exists (tools, tests).
+  std::unique_ptr<TRegLumora> own;
+  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
+  if (!settings) {
+    own = std::make_unique<TRegLumora>();
+    settings = own.get();
+  }
+  for (const QString &section : TLumoraPageExternal::CollapsibleSections())
+    parameters.append({QStringLiteral("state_") + section, QString::number(settings->ReadStateValue(section))});
   AddStyleParameters(parameters);
   return parameters;
-}
-
-bool TEARRenderClass::SetCollapsedState(const QString &Key, int State)
-{
-  const bool known = std::any_of(kSectionStateKeys.begin(), kSectionStateKeys.end(),
-                                 [&Key](const char *Known) { return Key == QLatin1String(Known); });
-  if (!known || (State != 0 && State != 1))
-    return false;
-  withSettings([&](TRegLumora &Settings) {
-    Settings.WriteIntegerSetting(kPreferences, QStringLiteral("state_") + Key, State);
-    return 0;
-  });
-  return true;
-}
-
-int TEARRenderClass::GetCollapsedState(const QString &Key)
-{
-  return withSettings(
-    [&Key](TRegLumora &Settings) { return Settings.ReadIntegerSetting(kPreferences, QStringLiteral("state_") + Key, 0); });
 }
 
 QString TEARRenderClass::LoadErrorText(const QString &Document, int Number, const QString &Reason, int Line, int Column,

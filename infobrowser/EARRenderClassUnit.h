@@ -2,21 +2,18 @@
 
 // Renders a now-playing or summary document through one stylesheet of a template into an HTML page
 // of the output folder. The stylesheet gets the template's folder, the collapsed or expanded state
-// of the page's sections (stored by the pages through SetCollapsedState) and the style's colours.
+// of the page's sections (Preferences "state_" + section, stored by the pages through the checked
+// SetCollapsedState of window.external) and the style's colours.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
-#include <array>
 
 class TEARRenderClass
 {
 public:
   using TParameters = QList<QPair<QString, QString>>;
-
-  // The sections whose state a page may store, each under Preferences "state_" + key.
-  static const std::array<const char *, 18> kSectionStateKeys;
 
   // Parameters: what AddParameters passes; by default read now (settings and style).
   TEARRenderClass(const QString &XSLFile, const QString &Charset, const QString &OutputFolder);
@@ -46,12 +43,6 @@ public:
   static void AddStyleParameters(TParameters &Parameters);
   // Backslashes doubled and "'" written "\'", for the stylesheets' script texts.
   static QString EscapeTemplatePath(const QString &Path);
-
-  // What a page may store: one of the eighteen keys, 0 (expanded) or 1 (collapsed). False, and
-  // nothing written, for anything else.
-  static bool SetCollapsedState(const QString &Key, int State);
-  // The stored state of a key, 0 when none was stored.
-  static int GetCollapsedState(const QString &Key);
 
   // The text of a document that could not be loaded. Number 0x800C0006 (a missing file) adds how
   // to set it right.

@@ -3,6 +3,7 @@
 #include "browser/BrowserEventCodes.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "infobrowser/MIBHistoryUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"

@@ -2,6 +2,7 @@
 // the output folder, the parameters the stylesheet gets (template folder, section states, style),
 // and what is said when the document or the stylesheet cannot be loaded.
 
+#include "core/RegLumoraUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
 
 #include "TestEnvironment.h"
@@ -108,7 +109,8 @@ TEST_F(EARRenderTest, TheTemplateFolderAndTheSectionStatesReachTheStylesheet)
 {
   const QString quoted = Folder + "/It's \\mine/";
   WriteFile(quoted + "ear.xsl", kSheet);
-  ASSERT_TRUE(TEARRenderClass::SetCollapsedState("albkey", 1));
+  TRegLumora settings;
+  settings.WriteStateValue("albkey", 1);
   {
     TEARRenderClass renderer(quoted + "ear.xsl", "UTF-8", Folder + "/out");
     EXPECT_EQ(renderer.TemplatePath(), quoted);
@@ -128,29 +130,7 @@ TEST_F(EARRenderTest, TheTemplateFolderAndTheSectionStatesReachTheStylesheet)
     EXPECT_EQ(states, 18);
     EXPECT_EQ(styles, 18);
   }
-  ASSERT_TRUE(TEARRenderClass::SetCollapsedState("albkey", 0));
-  EXPECT_EQ(TEARRenderClass::GetCollapsedState("albkey"), 0);
-}
-
-TEST_F(EARRenderTest, APageStoresOnlyTheKnownSectionsAsZeroOrOne)
-{
-  const struct
-  {
-    QString Key;
-    int State;
-    bool Stored;
-  } cases[] = {
-    {"albkey", 1, true},       {"artdetkey", 1, true},  {"taskskey", 0, true}, {"albkey", 7, false},
-    {"albkey", -1, false},     {"../x", 1, false},      {"ALBKEY", 1, false},  {"", 1, false},
-    {"albkey\\..\\x", 1, false}, {"MIB Template", 1, false},
-  };
-  for (const auto &c : cases) {
-    const int before = TEARRenderClass::GetCollapsedState(c.Key);
-    EXPECT_EQ(TEARRenderClass::SetCollapsedState(c.Key, c.State), c.Stored) << c.Key.toStdString() << " " << c.State;
-    EXPECT_EQ(TEARRenderClass::GetCollapsedState(c.Key), c.Stored ? c.State : before) << c.Key.toStdString();
-  }
-  TEARRenderClass::SetCollapsedState("albkey", 0);
-  TEARRenderClass::SetCollapsedState("artdetkey", 0);
+  settings.WriteStateValue("albkey", 0);
 }
 
 } // namespace

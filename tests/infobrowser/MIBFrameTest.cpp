@@ -7,6 +7,7 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "infobrowser/MIBFrameUnit.h"
+#include "infobrowser/MIBHistoryUnit.h"
 
 #include "TestEnvironment.h"
 
