@@ -9,6 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/EARFrameUnit.h"
 #include "infobrowser/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
@@ -377,6 +378,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createMIBFrame();
   createQuickEdit();
   createSummary();
+  createEARFrame();
   createPlaylistBrowser();
   createQueueView();
   linkActionList();
@@ -441,6 +443,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FController->Register();
   if (FSummary)
     FSummary->External()->SetAutomation(FController.get());
+  if (FEARFrame)
+    FEARFrame->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -878,6 +882,24 @@ void TLumoraMainForm::createMIBFrame()
   FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
   host->SetCaption(FMIBFrame->GetViewCaption());
   host->SetContent(FMIBFrame);
+}
+
+void TLumoraMainForm::createEARFrame()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("EAR")));
+  if (!host)
+    return;
+  TEARFrame::TServices services;
+  services.CurrentDocument = [] { return GetNowPlayingMetaDataManager().GetPageFile(); };
+  services.PaneShown = [this] {
+    return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
+  };
+  services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
+  services.StoredRow = PageRowCheck(FDataModules->Collection());
+  services.TempFolder = L2Global()->GetTempFolder();
+  FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
+  host->SetContent(FEARFrame);
+  connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FEARFrame, [this] { FEARFrame->Reload(); });
 }
 
 void TLumoraMainForm::createPlaylistBrowser()

@@ -29,6 +29,7 @@ class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
 class TMIBFrame;
+class TEARFrame;
 class TQuickEditFrame;
 class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
@@ -139,6 +140,7 @@ public:
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
   TMIBFrame *MIBFrame() const { return FMIBFrame; }
+  TEARFrame *EARFrame() const { return FEARFrame; }
   // The built-in player's strip below the browser.
   TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
   TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
@@ -236,6 +238,7 @@ private:
   void createArtistBrowser();
   void createSimpleSearch();
   void createMIBFrame();
+  void createEARFrame();
   void createQuickEdit();
   void createSummary();
   void createPlaylistBrowser();
@@ -295,6 +298,7 @@ private:
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
   TMIBFrame *FMIBFrame = nullptr;
+  TEARFrame *FEARFrame = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;
