@@ -129,15 +129,19 @@ bool TChartProducerForm::ProduceChart(quint8 Mode, const QString &Key, QString &
   return FProduced;
 }
 
+QString TChartProducerForm::YearChartQuery(quint8 Mode)
+{
+  const QString column = Mode == cmGenreYears ? QStringLiteral("genre") : QStringLiteral("publisher");
+  return QStringLiteral("SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
+                        "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
+    .arg(column);
+}
+
 bool TChartProducerForm::produceYearChart(quint8 Mode, const QString &Key)
 {
   const QString titleFormat = chartText(Mode == cmGenreYears ? 2 : 4);
-  const QString column = Mode == cmGenreYears ? QStringLiteral("genre") : QStringLiteral("publisher");
   TAdoDataSet data(connection());
-  data.Open(QStringLiteral("SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
-                           "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
-              .arg(column),
-            {Key});
+  data.Open(YearChartQuery(Mode), {Key});
   TYearList years;
   for (; !data.Eof(); data.Next())
     years.Add(data.Field(0).toInt(), data.Field(1).toInt());

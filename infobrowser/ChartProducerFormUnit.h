@@ -115,6 +115,9 @@ public:
   bool Produced() const { return FProduced; }
   const TChartContent &Content() const { return FContent; }
 
+  // The statement of a year chart (modes 1 and 3), its one value the genre or label.
+  static QString YearChartQuery(quint8 Mode);
+
   // The legend texts of one point of the line chart and of one bar.
   static QString ChartGetLegendText(int Year, qint64 Count);
   static QString ChartGetLegendTextGenreStyle(const QString &Name, qint64 Value);

@@ -410,17 +410,23 @@ void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pic
                           {"largest artist", 1, QStringLiteral("Artist 0"), 1000},
                           {"statistics", 10, QString(), 1500}};
   for (const TShown &page : pages) {
-    double renderMs = 0;
+    // The best run, and the worker's part of that run.
+    double ms = 1e9, renderMs = 0;
     bool loaded = true;
-    const double ms = BestOfFive([&] {
+    for (int run = 0; run < 5; ++run) {
       QElapsedTimer timer;
       timer.start();
       TMIBRenderWorkerThread worker(module, settings, page.Kind, QString(), -1, page.Value);
       const TMIBRenderResult result = worker.Render();
-      renderMs = timer.nsecsElapsed() / 1e6;
+      const double workerMs = timer.nsecsElapsed() / 1e6;
       view.ShowPage(result.ResultFile);
       loaded = view.WaitForLoad() && loaded;
-    });
+      const double whole = timer.nsecsElapsed() / 1e6;
+      if (whole < ms) {
+        ms = whole;
+        renderMs = workerMs;
+      }
+    }
     std::printf("%-8s %-22s shown %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine, page.Label, ms, page.AimMs,
                 ms < page.AimMs ? "met" : "MISSED", renderMs, loaded ? "" : "   (a load FAILED)");
   }
@@ -433,14 +439,21 @@ void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Picture
   TChartProducerForm producer(&C, Pictures);
   QString file;
   const double genreMs = BestOfFive([&] { producer.ProduceChart(TChartProducerForm::cmGenreYears, QStringLiteral("Jazz"), file); });
-  std::printf("%-8s %-34s %6.1f ms (aim 100 ms, %s)   %d years\n", Engine, "chart picture, largest genre", genreMs,
-              genreMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()));
+  const double queryMs = BestOfFive([&] {
+    TAdoDataSet data(C);
+    data.Open(TChartProducerForm::YearChartQuery(TChartProducerForm::cmGenreYears), {QStringLiteral("Jazz")});
+    while (!data.Eof())
+      data.Next();
+  });
+  std::printf("%-8s %-34s %6.1f ms (aim 100 ms, %s)   %d years, of it the statement %.1f ms\n", Engine,
+              "chart picture, largest genre", genreMs, genreMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()),
+              queryMs);
   C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (7, 'Electronic', 1)"));
   InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 40,
              [&](int g) { return QStringLiteral("%1, 'Electro %2', '', 7").arg(100 + g).arg(g); });
   C.Execute(C.Engine() == TAdoEngine::MySQL
-              ? QStringLiteral("UPDATE tblDetail SET genre = CONCAT('Electro ', Detail_ID % 40) WHERE genre = 'Techno'")
-              : QStringLiteral("UPDATE tblDetail SET genre = 'Electro ' || (Detail_ID % 40) WHERE genre = 'Techno'"));
+              ? QStringLiteral("UPDATE tblDetail SET genre = CONCAT('Electro ', (Detail_ID DIV 8) % 40) WHERE genre = 'Techno'")
+              : QStringLiteral("UPDATE tblDetail SET genre = 'Electro ' || ((Detail_ID / 8) % 40) WHERE genre = 'Techno'"));
   const double styleMs = BestOfFive([&] {
     producer.ProduceChart(TChartProducerForm::cmStyleGenres, QStringLiteral("7"), file, QStringLiteral("Electronic"));
   });
