@@ -185,7 +185,8 @@ void TExternalDataExtractor::WriteSuggestedTracks(TAdoConnection &Connection, co
 
 void TExternalDataExtractor::ExtractNowPlayingData(TAdoConnection &Connection, QString &Xml, bool IsCueTrack, int &PlayCount,
                                                    int DetailId, const QString &Genre, const QString &Artist, const TNowPlayingCue &Cue,
-                                                   const QString &TempFolder, TExternalDataHolder *Holder)
+                                                   const QString &TempFolder, TExternalDataHolder *Holder,
+                                                   const QString &PicturePrefix)
 {
   if (Holder)
     Holder->Clear();
@@ -256,7 +257,7 @@ void TExternalDataExtractor::ExtractNowPlayingData(TAdoConnection &Connection, Q
       const QByteArray picture = data.Field(3).toByteArray();
       const QString file = picture.isEmpty()
                              ? QString()
-                             : TMIBHelper::WritePictureFile(TempFolder, QStringLiteral("ear_") + TVXAClassHelper::NewGUIDString() +
+                             : TMIBHelper::WritePictureFile(TempFolder, PicturePrefix + TVXAClassHelper::NewGUIDString() +
                                                                           QStringLiteral(".jpg"),
                                                             picture);
       const int year = data.Field(5).toInt();

@@ -738,6 +738,7 @@ void TNowPlayingMetaDataManager::infoWorkerDone(TNowPlayingInfoWorkerThread *Wor
     FWorker = nullptr;
   Worker->deleteLater();
   if (current) {
+    TEARPageFiles::SetShownPage(page);
     FHost->NowPlayingInfoReady();
     emit PageReady(page);
   }
@@ -794,6 +795,7 @@ void TNowPlayingMetaDataManager::RenderEmptyPage()
     LogMessage(error, llWarning);
     return;
   }
+  TEARPageFiles::SetShownPage(rendered);
   QMutexLocker lock(&FLock);
   FData.PageFile = rendered;
 }

@@ -9,6 +9,8 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/EARFrameUnit.h"
+#include "infobrowser/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/CoreSeams.h"
 #include "core/DesktopGeometryUnit.h"
@@ -357,6 +359,11 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
   hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.ListCommands = [this] { return FActionModule->Actions(); };
+  hooks.SearchInformationBrowser = [this](int Kind, const QString &Text) {
+    const TFindMoreFromSameHelper request(Kind, Text);
+    if (FMIBFrame)
+      FMIBFrame->FindMoreFromSame(&request);
+  };
   if (frameHooks())
     frameHooks()(hooks);
   FBrowserFrame = new TLumoraBrowserViewFrame(hooks);
@@ -370,9 +377,11 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createAlbumBrowser();
   createArtistBrowser();
   createSimpleSearch();
+  createMIBFrame();
   createQuickEdit();
   createSummary();
   createInformationBrowser();
+  createEARFrame();
   createPlaylistBrowser();
   createQueueView();
   linkActionList();
@@ -439,6 +448,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
     FSummary->External()->SetAutomation(FController.get());
   if (FInformationPages)
     FInformationPages->External()->SetAutomation(FController.get());
+  if (FEARFrame)
+    FEARFrame->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -898,6 +909,35 @@ void TLumoraMainForm::createSimpleSearch()
   FSimpleSearch = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSimpleSearchBrowserViewFrame>(true, services);
   host->SetCaption(FSimpleSearch->GetViewCaption());
   host->SetContent(FSimpleSearch);
+}
+
+void TLumoraMainForm::createMIBFrame()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("MIB")));
+  if (!host)
+    return;
+  // The start frame only sends events; it answers none.
+  FMIBFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBFrame>(false);
+  host->SetCaption(FMIBFrame->GetViewCaption());
+  host->SetContent(FMIBFrame);
+}
+
+void TLumoraMainForm::createEARFrame()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("EAR")));
+  if (!host)
+    return;
+  TEARFrame::TServices services;
+  services.CurrentDocument = [] { return GetNowPlayingMetaDataManager().GetPageFile(); };
+  services.PaneShown = [this] {
+    return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
+  };
+  services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
+  services.StoredRow = PageRowCheck(FDataModules->Collection());
+  services.TempFolder = L2Global()->GetTempFolder();
+  FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
+  host->SetContent(FEARFrame);
+  connect(&GetNowPlayingMetaDataManager(), &TNowPlayingMetaDataManager::PageReady, FEARFrame, [this] { FEARFrame->Reload(); });
 }
 
 void TLumoraMainForm::createPlaylistBrowser()

@@ -28,6 +28,8 @@ class TDatabaseBrowserFileListView;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
+class TMIBFrame;
+class TEARFrame;
 class TQuickEditFrame;
 class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
@@ -138,6 +140,8 @@ public:
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
   TSimpleSearchBrowserViewFrame *SimpleSearch() const { return FSimpleSearch; }
+  TMIBFrame *MIBFrame() const { return FMIBFrame; }
+  TEARFrame *EARFrame() const { return FEARFrame; }
   // The built-in player's strip below the browser.
   TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
   TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
@@ -234,6 +238,8 @@ private:
   void createAlbumBrowser();
   void createArtistBrowser();
   void createSimpleSearch();
+  void createMIBFrame();
+  void createEARFrame();
   void createQuickEdit();
   void createSummary();
   void createInformationBrowser();
@@ -293,6 +299,8 @@ private:
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
   TSimpleSearchBrowserViewFrame *FSimpleSearch = nullptr;
+  TMIBFrame *FMIBFrame = nullptr;
+  TEARFrame *FEARFrame = nullptr;
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;

@@ -5,7 +5,12 @@
 // /dev/null, with the slowest statement of each collection page and the query plans of the artist
 // page that scan tblDetail.
 //
-//   bench_infobrowser [TRACKS] [rendered]   rendered: only the rendered pages (worker, transform)
+// The shown pages: the start, artist and statistics pages from the worker's start to the HTML view's
+// load-finished, offscreen, and the statistics pictures of the largest genre and of a style of 40
+// genres.
+//
+//   bench_infobrowser [TRACKS] [rendered|shown]   rendered: only the rendered pages (worker,
+//   transform); shown: only the shown pages and the pictures
 //   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
 //   the MariaDB database.
 
@@ -13,6 +18,7 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
+#include "infobrowser/ChartProducerFormUnit.h"
 #include "infobrowser/GenreOverviewRenderUnit.h"
 #include "infobrowser/GenreRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
@@ -24,8 +30,9 @@
 #include "infobrowser/YearRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
+#include "ui/LumoraHtmlViewUnit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -375,13 +382,98 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
   }
 }
 
+// Each page from the start of its rendering to the view's load-finished: the worker's work (page
+// XML, transformation, file) and the view loading the file through the program's scheme.
+void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pictures)
+{
+  TMemoryDatabaseSession session;
+  session.SetConnectionInfo(C.Info());
+  TMIBDataModuleHooks hooks;
+  hooks.TempFolder = Pictures + QLatin1Char('/');
+  TMIBDataModule module(C, session, hooks);
+  TMIBRenderSettings settings;
+  settings.SkinFolder = LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
+  settings.TempFolder = hooks.TempFolder;
+  TLumoraHtmlView view;
+  view.resize(1000, 800);
+  view.SetPageFolder(settings.TempFolder);
+  view.SetTemplateFolders({settings.SkinFolder});
+  view.show();
+  struct TShown
+  {
+    const char *Label;
+    int Kind;
+    QString Value;
+    double AimMs;
+  };
+  const TShown pages[] = {{"start page", 9, QString(), 1000},
+                          {"largest artist", 1, QStringLiteral("Artist 0"), 1000},
+                          {"statistics", 10, QString(), 1500}};
+  for (const TShown &page : pages) {
+    // The best run, and the worker's part of that run.
+    double ms = 1e9, renderMs = 0;
+    bool loaded = true;
+    for (int run = 0; run < 5; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      TMIBRenderWorkerThread worker(module, settings, page.Kind, QString(), -1, page.Value);
+      const TMIBRenderResult result = worker.Render();
+      const double workerMs = timer.nsecsElapsed() / 1e6;
+      view.ShowPage(result.ResultFile);
+      loaded = view.WaitForLoad() && loaded;
+      const double whole = timer.nsecsElapsed() / 1e6;
+      if (whole < ms) {
+        ms = whole;
+        renderMs = workerMs;
+      }
+    }
+    std::printf("%-8s %-22s shown %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine, page.Label, ms, page.AimMs,
+                ms < page.AimMs ? "met" : "MISSED", renderMs, loaded ? "" : "   (a load FAILED)");
+  }
+}
+
+// The statistics pictures of the largest genre and of a style of 40 genres (made here from the
+// Techno tracks), best of five, on the main connection as the page view asks for them.
+void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Pictures)
+{
+  TChartProducerForm producer(&C, Pictures);
+  QString file;
+  const double genreMs = BestOfFive([&] { producer.ProduceChart(TChartProducerForm::cmGenreYears, QStringLiteral("Jazz"), file); });
+  const double queryMs = BestOfFive([&] {
+    TAdoDataSet data(C);
+    data.Open(TChartProducerForm::YearChartQuery(TChartProducerForm::cmGenreYears), {QStringLiteral("Jazz")});
+    while (!data.Eof())
+      data.Next();
+  });
+  std::printf("%-8s %-34s %6.1f ms (aim 100 ms, %s)   %d years, of it the statement %.1f ms\n", Engine,
+              "chart picture, largest genre", genreMs, genreMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()),
+              queryMs);
+  C.Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (7, 'Electronic', 1)"));
+  InsertRows(C, QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, GenreDefinition, genre_style_id)"), 40,
+             [&](int g) { return QStringLiteral("%1, 'Electro %2', '', 7").arg(100 + g).arg(g); });
+  C.Execute(C.Engine() == TAdoEngine::MySQL
+              ? QStringLiteral("UPDATE tblDetail SET genre = CONCAT('Electro ', (Detail_ID DIV 8) % 40) WHERE genre = 'Techno'")
+              : QStringLiteral("UPDATE tblDetail SET genre = 'Electro ' || ((Detail_ID / 8) % 40) WHERE genre = 'Techno'"));
+  const double styleMs = BestOfFive([&] {
+    producer.ProduceChart(TChartProducerForm::cmStyleGenres, QStringLiteral("7"), file, QStringLiteral("Electronic"));
+  });
+  std::printf("%-8s %-34s %6.1f ms (aim 100 ms, %s)   %d bars\n", Engine, "chart picture, style of 40 genres", styleMs,
+              styleMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-  QCoreApplication app(argc, argv);
+  // The HTML view runs offscreen; its scheme is registered before the application exists.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  TLumoraHtmlView::PrepareEnvironment();
+  TLumoraHtmlView::RegisterScheme();
+  QApplication app(argc, argv);
   const int tracks = argc > 1 ? std::max(10000, QString::fromLatin1(argv[1]).toInt()) : 200000;
   const bool renderedOnly = argc > 2 && qstrcmp(argv[2], "rendered") == 0;
+  const bool shownOnly = argc > 2 && qstrcmp(argv[2], "shown") == 0;
   QTemporaryDir dir;
   const QString pictures = dir.filePath(QStringLiteral("pictures"));
   QDir().mkpath(pictures);
@@ -395,11 +487,16 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    if (!renderedOnly) {
+    if (!renderedOnly && !shownOnly) {
       Measure("SQLite", c, info.FileName, pictures);
       MeasureCollectionPages("SQLite", c, info.FileName, pictures);
     }
-    MeasureRenderedPages("SQLite", c, pictures);
+    if (!shownOnly)
+      MeasureRenderedPages("SQLite", c, pictures);
+    if (!renderedOnly) {
+      MeasureShownPages("SQLite", c, pictures);
+      MeasureCharts("SQLite", c, pictures);
+    }
   }
   if (const std::optional<TAdoConnectionInfo> server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_infobrowser"))) {
     TAdoConnection c(*server);
@@ -409,11 +506,16 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("MariaDB  %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    if (!renderedOnly) {
+    if (!renderedOnly && !shownOnly) {
       Measure("MariaDB", c, QString(), pictures);
       MeasureCollectionPages("MariaDB", c, QString(), pictures);
     }
-    MeasureRenderedPages("MariaDB", c, pictures);
+    if (!shownOnly)
+      MeasureRenderedPages("MariaDB", c, pictures);
+    if (!renderedOnly) {
+      MeasureShownPages("MariaDB", c, pictures);
+      MeasureCharts("MariaDB", c, pictures);
+    }
     if (!qEnvironmentVariableIsSet("LUMORA_BENCH_KEEP"))
       c.Execute(QStringLiteral("DROP DATABASE lumora_bench_infobrowser"));
   }

@@ -11,16 +11,20 @@
 #include "PrivateSessionBus.h"
 #include "RemoteClientProcess.h"
 
+#include "browser/LumoraBrowserViewFrameUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "infobrowser/EARFrameUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
@@ -118,6 +122,15 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       EXPECT_TRUE(QFile::exists(manager.GetDocumentFile()));
       EXPECT_EQ(QFileInfo(manager.GetDocumentFile()).fileName(), "ear.xml");
       EXPECT_TRUE(ReadFile(manager.GetDocumentFile()).contains("Morning"));
+      // The detail pane beside the browser shows that page in the program's HTML view.
+      TEARFrame *pane = Form.EARFrame();
+      ASSERT_TRUE(pane);
+      Form.BrowserFrame()->RightSidebar()->show();
+      pane->Activate();
+      ASSERT_TRUE(WaitUntil([&] { return pane->CurrentDocument() == page; })) << pane->CurrentDocument().toStdString();
+      ASSERT_TRUE(pane->WebView()->WaitForLoad());
+      EXPECT_TRUE(pane->WebView()->PageText().contains("Morning"));
+      EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
 
       // The desktop pauses the player: state 2, told to the program as application event 39.
       {
