@@ -71,6 +71,7 @@
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
@@ -365,6 +366,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->SetListActionLookup([this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createDatabaseList();
+  createThumbnailBrowser();
   createMusicLibrary();
   createAlbumBrowser();
   createArtistBrowser();
@@ -677,6 +679,23 @@ void TLumoraMainForm::createDatabaseList()
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   host->SetContent(FDatabaseList);
+}
+
+void TLumoraMainForm::createThumbnailBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("ThumbnailsFileList")));
+  if (!host)
+    return;
+  TThumbnailBrowserFileList::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.AlbumView = &FDataModules->AlbumView();
+  services.TrackContainer = [this]() -> TVXADBEContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.SummaryShown = [this] { return FBrowserFrame->IsSummaryShown(); };
+  services.InformationBrowserShown = [this] { return FBrowserFrame->IsInformationBrowserActive(); };
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  FThumbnailBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, services);
+  host->SetContent(FThumbnailBrowser);
 }
 
 void TLumoraMainForm::createMusicLibrary()
@@ -1195,6 +1214,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evDatabaseSwitched:
     switchDatabase();
+    if (FThumbnailBrowser)
+      FThumbnailBrowser->ReconnectDataSets();
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;

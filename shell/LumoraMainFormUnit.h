@@ -25,6 +25,7 @@ class TActionDataModule;
 class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
+class TThumbnailBrowserFileList;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
@@ -133,6 +134,7 @@ public:
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
+  TThumbnailBrowserFileList *ThumbnailBrowser() const { return FThumbnailBrowser; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
@@ -229,6 +231,7 @@ private:
   void installOwners();
   void linkActionList();
   void createDatabaseList();
+  void createThumbnailBrowser();
   void createMusicLibrary();
   void createAlbumBrowser();
   void createArtistBrowser();
@@ -287,6 +290,7 @@ private:
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
+  TThumbnailBrowserFileList *FThumbnailBrowser = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
