@@ -26,6 +26,7 @@ class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
 class TThumbnailBrowserFileList;
+class TFBFileList;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
@@ -135,6 +136,7 @@ public:
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
   TThumbnailBrowserFileList *ThumbnailBrowser() const { return FThumbnailBrowser; }
+  TFBFileList *FileBrowser() const { return FFileBrowser; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
@@ -232,6 +234,7 @@ private:
   void linkActionList();
   void createDatabaseList();
   void createThumbnailBrowser();
+  void createFileBrowser();
   void createMusicLibrary();
   void createAlbumBrowser();
   void createArtistBrowser();
@@ -291,6 +294,7 @@ private:
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
   TThumbnailBrowserFileList *FThumbnailBrowser = nullptr;
+  TFBFileList *FFileBrowser = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
@@ -301,6 +305,8 @@ private:
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;
+  std::shared_ptr<class IActionSubView> FFileBrowserCommands;
+  std::shared_ptr<class IActionSubView> FThumbnailCommands;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;
