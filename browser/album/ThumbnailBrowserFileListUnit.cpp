@@ -418,6 +418,7 @@ int TThumbnailBrowserFileList::GroupImageIndex(int Group) const
 void TThumbnailBrowserFileList::drawBand(QPainter &Painter, int Group, const QRect &Rect)
 {
   const QPalette &colours = palette();
+  Painter.save();
   Painter.fillRect(Rect, colours.color(QPalette::Button));
   Painter.setPen(colours.color(QPalette::Mid));
   Painter.drawLine(Rect.bottomLeft(), Rect.bottomRight());
@@ -435,6 +436,7 @@ void TThumbnailBrowserFileList::drawBand(QPainter &Painter, int Group, const QRe
   Painter.setPen(colours.color(QPalette::ButtonText));
   Painter.drawText(QRect(x, Rect.top(), Rect.right() - x, Rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
                    GroupDisplayCaption(Group));
+  Painter.restore();
 }
 
 TThumbnailCellPaint TThumbnailBrowserFileList::DrawThumbnailCell(QPainter &Painter, int Index, const QRect &Rect, bool Selected,
