@@ -5,6 +5,7 @@
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchScroll.h"
 #include "bench/BenchTiming.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
@@ -170,20 +171,12 @@ int main(int argc, char **argv)
   view->Refresh(true);
   view->CoverManager().ClearThumbnailCache();
   QScrollBar *bar = view->ELV()->verticalScrollBar();
-  const int step = std::max(1, view->ELV()->viewport()->height());
-  double slowest = 0, total = 0;
-  int paints = 0;
   const int loadsBefore = view->CoverManager().ThumbnailLoadsStarted();
-  for (int at = 0; at <= bar->maximum(); at += step) {
-    bar->setValue(at);
-    const double ms = TimeMs([&] { view->ELV()->viewport()->repaint(); });
-    slowest = std::max(slowest, ms);
-    total += ms;
-    ++paints;
-    QApplication::processEvents();
-  }
-  Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), slowest, "ms", "no wait on the database");
-  Report("scroll: mean paint", total / std::max(paints, 1), "ms", "-");
+  const benchscroll::TScrollFigures scroll = benchscroll::ScrollThrough(bar, view->ELV()->viewport());
+  const int paints = scroll.Paints;
+  Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), scroll.Slowest, "ms",
+         "no wait on the database");
+  Report("scroll: mean paint", scroll.Mean, "ms", "-");
   Report("scroll: loads started per paint", double(view->CoverManager().ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "",
          "<= 1");
   Report("thumbnail cache: items held / capacity", double(view->CoverManager().Cache().Count()) / view->CoverManager().CacheCapacity(), "",
