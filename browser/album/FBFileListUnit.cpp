@@ -16,6 +16,7 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -200,12 +201,16 @@ void TFBFileList::buildActions()
   FPopupMenu->addAction(own("OpenAction"));
   if (QAction *properties = shared("PropertiesAction"))
     FPopupMenu->addAction(properties);
-  FColumnsMenu = new QMenu(QStringLiteral("Columns"), this);
-  FColumnsMenu->addAction(own("ConfigureColumnsAction"));
-  FColumnsMenu->addAction(own("AutoFitColumnsAction"));
+  auto *header = new QMenu(this);
+  header->setObjectName(QStringLiteral("FBHeaderPopupMenu"));
+  FColumnsMenu = header->addMenu(QStringLiteral("Columns"));
+  connect(FColumnsMenu, &QMenu::aboutToShow, this, &TFBFileList::fillColumnsMenu);
+  header->addAction(own("AutoFitColumnsAction"));
+  if (QAction *sorting = shared("SortingAction"))
+    header->addAction(sorting);
   FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree->header(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &Pos) { FColumnsMenu->popup(FTree->header()->mapToGlobal(Pos)); });
+          [this, header](const QPoint &Pos) { header->popup(FTree->header()->mapToGlobal(Pos)); });
 }
 
 void TFBFileList::ensureColumns()
@@ -576,6 +581,28 @@ void TFBFileList::BrowsePathInMusicLibrary()
   NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowMusicLibraryPage, -1, nullptr);
   TMusicLibraryFinder finder(kFindFolder, withoutDelimiter(FFolder));
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
+}
+
+void TFBFileList::fillColumnsMenu()
+{
+  FColumnsMenu->clear();
+  FColumnsMenu->addAction(FindAction(QStringLiteral("ConfigureColumnsAction")));
+  FColumnsMenu->addSeparator();
+  QStringList captions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateList(wtkColumns, captions, files);
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction *item = FColumnsMenu->addAction(captions.at(i));
+    item->setToolTip(files.at(i));
+    QFont font = item->font();
+    font.setBold(files.at(i).compare(FContainer->ColumnFile(), Qt::CaseInsensitive) == 0);
+    item->setFont(font);
+    const QString file = files.at(i);
+    connect(item, &QAction::triggered, this, [this, file] {
+      if (settings())
+        settings()->SetFileBrowserColumnsFile(file);
+      FContainer->CreateColumnsFromFile(file);
+    });
+  }
 }
 
 void TFBFileList::configureColumns()

@@ -108,6 +108,8 @@ private:
   void showFolderFiles(bool Recursive);
   void selectionChanged();
   void configureColumns();
+  // "Change Columns...", then one item per column template of the file lists.
+  void fillColumnsMenu();
   void ensureColumns();
 
   TServices FServices;

@@ -205,6 +205,12 @@ QAction *TThumbnailBrowserFileList::FindAction(const QString &Name) const
 
 // ============================================================================ sizes and groupings
 
+QString TThumbnailBrowserFileList::PictureDialogFilter()
+{
+  return QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File (*.jpg);;"
+                        "JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)");
+}
+
 QSize TThumbnailBrowserFileList::CellSizeFor(int Size) { return sizeRow(Size).Cell; }
 int TThumbnailBrowserFileList::InnerMarginFor(int Size) { return sizeRow(Size).Margin; }
 QString TThumbnailBrowserFileList::GroupingCaption(int Grouping)
