@@ -4,6 +4,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/ColumnTemplateMenuUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -588,21 +589,11 @@ void TFBFileList::fillColumnsMenu()
   FColumnsMenu->clear();
   FColumnsMenu->addAction(FindAction(QStringLiteral("ConfigureColumnsAction")));
   FColumnsMenu->addSeparator();
-  QStringList captions, files;
-  TSaveWizardTemplateDialogForm::GetTemplateList(wtkColumns, captions, files);
-  for (int i = 0; i < captions.size(); ++i) {
-    QAction *item = FColumnsMenu->addAction(captions.at(i));
-    item->setToolTip(files.at(i));
-    QFont font = item->font();
-    font.setBold(files.at(i).compare(FContainer->ColumnFile(), Qt::CaseInsensitive) == 0);
-    item->setFont(font);
-    const QString file = files.at(i);
-    connect(item, &QAction::triggered, this, [this, file] {
-      if (settings())
-        settings()->SetFileBrowserColumnsFile(file);
-      FContainer->CreateColumnsFromFile(file);
-    });
-  }
+  AddColumnTemplateItems(FColumnsMenu, wtkColumns, FContainer->ColumnFile(), [this](const QString &File) {
+    if (settings())
+      settings()->SetFileBrowserColumnsFile(File);
+    FContainer->CreateColumnsFromFile(File);
+  });
 }
 
 void TFBFileList::configureColumns()
