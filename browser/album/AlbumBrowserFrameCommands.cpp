@@ -1063,7 +1063,9 @@ void TAlbumBrowserViewFrame::setAlbumValue(quint8 Kind, int Value)
   FOperations.SetAlbumValue(ids, Kind, Value);
   if (multi)
     SelectNone();
-  RefreshActionExecute();
+  // The tiles show the recomputed totals.
+  RememberFocus();
+  reloadingRefresh();
 }
 
 void TAlbumBrowserViewFrame::SetRatingActionExecute(int RatingByte) { setAlbumValue(tvkRating, RatingByte); }

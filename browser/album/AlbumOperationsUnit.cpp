@@ -197,7 +197,9 @@ bool TAlbumOperations::writeTags(const QStringList &Files, const QVariant &Value
     return false;
   if (FServices.WriteTags)
     return FServices.WriteTags(Files, Value, Kind);
-  return TTagUpdateManager::SetValueForFiles(Files, Value, Kind, false, true, true);
+  // The rows read the written files back, so the tiles' totals follow; a renamed album's rows
+  // are renamed by its id instead (a read-back would regroup the files first).
+  return TTagUpdateManager::SetValueForFiles(Files, Value, Kind, Kind != tvkAlbum, true, false);
 }
 
 void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value, const std::function<void(int, int)> &Progress)
@@ -225,11 +227,11 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
     FServices.Collection->SetObscureForFiles(files, Value);
   else if (Kind == tvkReleaseType)
     FServices.Collection->SetReleaseTypeForFiles(files, Value);
-  if (Kind == tvkRating || Kind == tvkObscure) {
-    // The views that show those files take the value.
+  if (Kind == tvkRating) {
+    // The views that show those files take the rating (a popularity is no rating: they keep theirs).
     TLumoraSession *session = TLumoraSession::GetSession();
     session->SetLastRating(Value);
-    FireBrowserEvent(60, names.join(QLatin1Char('\n')));
+    FireBrowserEvent(60, names.join(QStringLiteral("\r\n")));
     session->SetLastRating(-1);
   }
   if (FServices.Management && Kind != tvkObscure)
