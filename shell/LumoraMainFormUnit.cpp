@@ -56,6 +56,7 @@
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
@@ -71,9 +72,12 @@
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "plugins/PluginControllerUnit.h"
@@ -365,6 +369,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FBrowserFrame->SetListActionLookup([this](const QString &Name) { return FActionModule->FindAction(Name); });
   GlobalViewManager().AddView(FBrowserFrame, QStringLiteral("LumoraBrowserViewFrame"), 0);
   createDatabaseList();
+  createThumbnailBrowser();
+  createFileBrowser();
   createMusicLibrary();
   createAlbumBrowser();
   createArtistBrowser();
@@ -679,6 +685,67 @@ void TLumoraMainForm::createDatabaseList()
   host->SetContent(FDatabaseList);
 }
 
+void TLumoraMainForm::createThumbnailBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("ThumbnailsFileList")));
+  if (!host)
+    return;
+  TThumbnailBrowserFileList::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.AlbumView = &FDataModules->AlbumView();
+  services.TrackContainer = [this]() -> TVXADBEContainer * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.SummaryShown = [this] { return FBrowserFrame->IsSummaryShown(); };
+  services.InformationBrowserShown = [this] { return FBrowserFrame->IsInformationBrowserActive(); };
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  FThumbnailBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, services);
+  host->SetContent(FThumbnailBrowser);
+}
+
+void TLumoraMainForm::createFileBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("FBFileList")));
+  if (!host)
+    return;
+  TFBFileList::TServices services;
+  services.Collection = &FDataModules->Collection();
+  services.Queue = FDataModules->Playlists();
+  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.RunTool = [this](const QString &Tool, TToolFileList &Files) {
+    QStringList names;
+    for (int i = 0; i < Files.GetCount(); ++i)
+      names << Files.GetFileName(i);
+    if (Tool == QLatin1String("TagEditor"))
+      FActionModule->TagEditors().EditFiles(Files);
+    else if (Tool == QLatin1String("TagEditorSm"))
+      FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+    else if (Tool == QLatin1String("FileRenameWizard"))
+      FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+    else if (Tool == QLatin1String("MP3Analyzer"))
+      FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+    else if (Tool == QLatin1String("TagExaminer") && !names.isEmpty())
+      FActionModule->TagEditors().ExamineFile(names.first());
+  };
+  services.AddToDatabase = [this](const QString &, TToolFileList &Files) {
+    FActionModule->AddSync().AddFoldersToDatabase(Files, QString(), false, -1);
+  };
+  services.MoveFiles = [this](const QStringList &Files, const QString &Folder) {
+    FActionModule->FileOperations().MoveFilesToFolder(Files, Folder);
+  };
+  services.CopyFiles = [this](const QStringList &Files, const QString &Folder) {
+    FActionModule->FileOperations().CopyFilesToFolder(Files, Folder);
+  };
+  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.RunPendingJobs = [this] { FActionModule->PendingJobs().RunPendingJobs(); };
+  services.PlayingFile = [] {
+    TPlayerGuardView *player = GetCurrentPlayer();
+    return player ? player->GetFileName() : QString();
+  };
+  FFileBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TFBFileList>(true, services);
+  host->SetContent(FFileBrowser);
+}
+
 void TLumoraMainForm::createMusicLibrary()
 {
   auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("CustomBrowser")));
@@ -967,10 +1034,42 @@ void TLumoraMainForm::linkActionList()
     QPointer<TNowPlayingFrame> FView;
   };
   FQueueCommands = std::make_shared<TQueueViewCommands>(FQueueView);
+  // The file browser and the thumbnail view as the commands see them.
+  class TFileBrowserCommands : public IActionSubView
+  {
+  public:
+    explicit TFileBrowserCommands(TFBFileList *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->GetContainer()->GetTotalCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override
+    {
+      return FView ? FView->FindAction(Name == QLatin1String("RemoveAction") ? QStringLiteral("DeleteAction") : Name) : nullptr;
+    }
+    QStringList SelectedAudioFiles() const override { return FView ? FView->GetSelectedAudioFiles() : QStringList(); }
+    QString FocusedFile() const override { return FView ? FView->GetFocusedFileName() : QString(); }
+
+  private:
+    QPointer<TFBFileList> FView;
+  };
+  class TThumbnailCommands : public IActionSubView
+  {
+  public:
+    explicit TThumbnailCommands(TThumbnailBrowserFileList *View) : FView(View) {}
+    int EntryCount() const override { return FView ? FView->CellCount() : 0; }
+    QAction *OwnAction(const QString &Name) const override { return FView ? FView->FindAction(Name) : nullptr; }
+
+  private:
+    QPointer<TThumbnailBrowserFileList> FView;
+  };
+  if (FFileBrowser)
+    FFileBrowserCommands = std::make_shared<TFileBrowserCommands>(FFileBrowser);
+  if (FThumbnailBrowser)
+    FThumbnailCommands = std::make_shared<TThumbnailCommands>(FThumbnailBrowser);
   TActionViews views;
   views.NowPlayingFrame = [commands = FQueueCommands] { return commands.get(); };
-  views.FileBrowserFrame = [] { return &noEntries; };
-  views.ThumbnailBrowserFileList = [] { return &noEntries; };
+  views.FileBrowserFrame = [commands = FFileBrowserCommands]() -> IActionSubView * { return commands ? commands.get() : &noEntries; };
+  views.ThumbnailBrowserFileList = [commands = FThumbnailCommands]() -> IActionSubView * {
+    return commands ? commands.get() : &noEntries;
+  };
   views.BrowserContainer = [this]() -> TVXAContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
   views.DatabaseListRemoveAction = [this]() -> QAction * { return databaseListShown() ? FDatabaseList->RemoveAction() : nullptr; };
   views.ActiveSubView = [this]() -> TLumoraAbstractBrowserSubViewFrame * {
@@ -1228,6 +1327,8 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
     break;
   case evDatabaseSwitched:
     switchDatabase();
+    if (FThumbnailBrowser)
+      FThumbnailBrowser->ReconnectDataSets();
     if (FBrowserFrame)
       FBrowserFrame->HandleApplicationEvent(Code, Value, Sender);
     break;

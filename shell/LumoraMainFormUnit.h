@@ -25,6 +25,8 @@ class TActionDataModule;
 class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
+class TThumbnailBrowserFileList;
+class TFBFileList;
 class TAlbumBrowserViewFrame;
 class TCustomBrowserViewFrame;
 class TSimpleSearchBrowserViewFrame;
@@ -133,6 +135,8 @@ public:
 
   TLumoraBrowserViewFrame *BrowserFrame() const { return FBrowserFrame; }
   TDatabaseBrowserFileListView *DatabaseList() const { return FDatabaseList; }
+  TThumbnailBrowserFileList *ThumbnailBrowser() const { return FThumbnailBrowser; }
+  TFBFileList *FileBrowser() const { return FFileBrowser; }
   TCustomBrowserViewFrame *MusicLibrary() const { return FMusicLibrary; }
   TAlbumBrowserViewFrame *AlbumBrowser() const { return FAlbumBrowser; }
   TArtistBrowserFrame *ArtistBrowser() const { return FArtistBrowser; }
@@ -229,6 +233,8 @@ private:
   void installOwners();
   void linkActionList();
   void createDatabaseList();
+  void createThumbnailBrowser();
+  void createFileBrowser();
   void createMusicLibrary();
   void createAlbumBrowser();
   void createArtistBrowser();
@@ -287,6 +293,8 @@ private:
   TActionDataModule *FActionModule = nullptr;
   TLumoraBrowserViewFrame *FBrowserFrame = nullptr;
   TDatabaseBrowserFileListView *FDatabaseList = nullptr;
+  TThumbnailBrowserFileList *FThumbnailBrowser = nullptr;
+  TFBFileList *FFileBrowser = nullptr;
   TCustomBrowserViewFrame *FMusicLibrary = nullptr;
   TAlbumBrowserViewFrame *FAlbumBrowser = nullptr;
   TArtistBrowserFrame *FArtistBrowser = nullptr;
@@ -297,6 +305,8 @@ private:
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;
+  std::shared_ptr<class IActionSubView> FFileBrowserCommands;
+  std::shared_ptr<class IActionSubView> FThumbnailCommands;
 
   QWidget *FClientContainerPanel = nullptr;
   QWidget *FInternalPlayerEmbedPanel = nullptr;

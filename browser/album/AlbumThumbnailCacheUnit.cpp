@@ -3,12 +3,33 @@
 #include "core/LoggerUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 void TLumoraImageCacheController::SetCapacity(int Count)
 {
   FCapacity = qMax(Count, 1);
   Clear();
+}
+
+void TLumoraImageCacheController::SetDesktopCapacity(int Count)
+{
+  int tiles = 0;
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableGeometry();
+    tiles = (desktop.width() / 170) * (desktop.height() / 144);
+  }
+  SetCapacity(std::max(Count, tiles));
+}
+
+void TLumoraImageCacheController::SetTileSize(int Size)
+{
+  if (Size != FTileSize) {
+    FTileSize = Size;
+    Clear();
+  }
 }
 
 const TLumoraImageCacheController::TItem *TLumoraImageCacheController::Find(int AlbumID) const

@@ -26,7 +26,10 @@ public:
   // Capacity 100 until set; setting it empties the cache.
   void SetCapacity(int Count);
   int Capacity() const { return FCapacity; }
-  void SetTileSize(int Size) { FTileSize = Size; }
+  // The larger of Count and the 170 x 144 tiles the desktop holds; empties the cache.
+  void SetDesktopCapacity(int Count);
+  // Another size empties the cache: its pictures are of the old size.
+  void SetTileSize(int Size);
   int TileSize() const { return FTileSize; }
   // nullptr when the album is not cached.
   const TItem *Find(int AlbumID) const;

@@ -360,23 +360,9 @@ void TAlbumViewDataModule::RemoveAlbumItem(int AlbumID)
 
 // ============================================================================ thumbnails
 
-void TAlbumViewDataModule::SetCacheCapacity(int Count)
-{
-  int tiles = 0;
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-    const QRect desktop = screen->availableGeometry();
-    tiles = (desktop.width() / 170) * (desktop.height() / 144);
-  }
-  FCache.SetCapacity(std::max(Count, tiles));
-}
+void TAlbumViewDataModule::SetCacheCapacity(int Count) { FCache.SetDesktopCapacity(Count); }
 
-void TAlbumViewDataModule::SetTileSize(int Size)
-{
-  if (Size != FCache.TileSize()) {
-    FCache.SetTileSize(Size);
-    FCache.Clear();
-  }
-}
+void TAlbumViewDataModule::SetTileSize(int Size) { FCache.SetTileSize(Size); }
 
 const TLumoraImageCacheController::TItem *TAlbumViewDataModule::GetCachedThumbnail(TDBAlbumItem &Item, bool LoadIfMissing)
 {

@@ -1,0 +1,128 @@
+#pragma once
+
+// The file browser's list: the files of a folder on disk, whether or not the collection holds
+// them, with the tag tools, the play queue, copy, move and delete on them. The folder tree of the
+// music library's file-system view chooses the folder.
+
+#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTreeView;
+class TLumoraDataModule;
+class TPLSDataModule;
+class TToolFileList;
+class TVXAAFEContainer;
+
+class TFBFileList : public TLumoraAbstractBrowserSubViewFrame
+{
+  Q_OBJECT
+
+public:
+  // What the list needs of the program around it; unset members answer "none".
+  struct TServices
+  {
+    TLumoraDataModule *Collection = nullptr;
+    // The play queue; unset: the program's playlist module.
+    TPLSDataModule *Queue = nullptr;
+    // Party mode: true when the command may run.
+    std::function<bool()> PartyModeAccess;
+    // A tool on the prepared files: "MP3Analyzer", "TagEditor", "TagEditorSm", "TagExaminer",
+    // "FileRenameWizard".
+    std::function<void(const QString &Tool, TToolFileList &Files)> RunTool;
+    // "Add to Database" for the shown folder.
+    std::function<void(const QString &Folder, TToolFileList &Files)> AddToDatabase;
+    std::function<void(const QStringList &Files, const QString &Folder)> MoveFiles;
+    std::function<void(const QStringList &Files, const QString &Folder)> CopyFiles;
+    std::function<void()> LaunchDefaultApplication;
+    // A command of the action list by name (the menu's shared commands).
+    std::function<QAction *(const QString &Name)> ListAction;
+    // Writes the pending tag jobs (asked for before a tool runs on a file that has some).
+    std::function<void()> RunPendingJobs;
+    // The question before files go to the trash; unset: a message box.
+    std::function<bool(int Count)> AskDelete;
+    // The file the player plays (browser event 66).
+    std::function<QString()> PlayingFile;
+  };
+
+  explicit TFBFileList(TServices Services);
+  ~TFBFileList() override;
+
+  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
+  void UpdateSettings() override;
+  void DeleteSelected() override;
+
+  // ---- what other parts call
+  void ShowFolder(const QString &Folder);
+  QString Folder() const { return FFolder; }
+  TVXAAFEContainer *GetContainer() const { return FContainer.get(); }
+  bool IsBusy() const { return FBusy; }
+  int GetSelectedCount() const;
+  QString GetFocusedFileName() const;
+  QStringList GetSelectedAudioFiles() const;
+  int GetFocusedDetailId() const;
+  void MoveSelectedFiles(const QString &TargetFolder);
+  void CopySelectedFiles(const QString &TargetFolder);
+  void SetKeepCurrentSort(bool Flag);
+  void Resort();
+  QAction *FindAction(const QString &Name) const;
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  QTreeView *Tree() const { return FTree; }
+  const QStringList &Masks() const { return FMasks; }
+  // The rows of the folder's files the database holds: full name -> detail id.
+  const QHash<QString, qint32> &KnownFiles() const { return FKnownFiles; }
+  // Shows the reading progress window (off for views that cannot wait on it).
+  bool ProgressWindow = true;
+  // The selection summary of the status bar, as shown last.
+  QString SelectionSummary() const { return FSummary; }
+
+  // ---- commands
+  // The tool list of the selection (all supported files when nothing is selected and "Auto
+  // Select Items" is on); with CheckJobs a file in the job list or with pending jobs may stop it.
+  // False when stopped.
+  bool PrepareToolFiles(bool CheckJobs, TToolFileList &Files);
+  void RunTool(const QString &Tool);
+  void Enqueue(bool Play, bool AtEnd);
+  void DoubleClick();
+  // "Remove": the selected files go to the trash; only rows of files that went are removed, and
+  // only their database rows are deleted. The files that stayed are reported.
+  void DeleteFiles();
+  void OpenFocused();
+  void BrowsePathInMusicLibrary();
+  void UpdateSelectionSummary();
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  void showEvent(QShowEvent *Event) override;
+
+private:
+  void buildActions();
+  void readKnownFiles(bool Recursive);
+  void showFolderFiles(bool Recursive);
+  void selectionChanged();
+  void configureColumns();
+  void ensureColumns();
+
+  TServices FServices;
+  QTreeView *FTree;
+  std::unique_ptr<TVXAAFEContainer> FContainer;
+  QString FFolder;
+  QHash<QString, qint32> FKnownFiles;
+  QStringList FMasks;
+  QString FPlayFile;
+  QString FSummary;
+  bool FAborted = false;
+  bool FBusy = false;
+  bool FKeepCurrentSort = false;
+  bool FColumnsLoaded = false;
+  QMenu *FPopupMenu = nullptr;
+  QMenu *FColumnsMenu = nullptr;
+  QList<QAction *> FActions;
+};
