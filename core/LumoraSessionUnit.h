@@ -112,6 +112,7 @@ class TRegLumora;
   X(qint32, EditRelationsPage, 0)                                                                  \
   X(bool, FileBrowserDragging, false)                                                              \
   X(bool, MusicLibraryDragging, false)                                                             \
+  X(bool, AlbumBrowserDragging, false)                                                             \
   X(bool, InfoPageByEvent, false)                                                                  \
   X(bool, MessengerAvailable, false)                                                               \
   X(qint32, PendingRating, -1)                                                                     \

@@ -836,6 +836,39 @@ void TLumoraMainForm::createAlbumBrowser()
   services.AlbumView = &albums;
   services.ApplicationReady = [] { return Session().MainFormBuilt(); };
   services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  services.Management = &FDataModules->Management();
+  services.Queue = FDataModules->Playlists();
+  services.DialogParent = this;
+  services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
+  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.IsTrackListDrag = [this](const QObject *Source) {
+    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    return container && Source && (container->IsDragging() || Source == container->GetTree());
+  };
+  services.AddSelectionToAlbum = [this](int AlbumID) { FActionModule->BatchTags().AddSelectionToAlbum(AlbumID); };
+  services.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) {
+    TBatchTagActions &tags = FActionModule->BatchTags();
+    tags.SetFrontCoverFile(PictureFile);
+    if (AlbumID == -1) {
+      if (QAction *apply = FActionModule->FindAction(QStringLiteral("actApplyFrontCover")))
+        apply->trigger();
+    } else {
+      tags.ApplyCoverToAlbum(AlbumID);
+    }
+  };
+  services.StartPendingTagWrites = [this] { FActionModule->TagWriteBack().StartTagUpdate(); };
+  services.DownloadAlbumInformation = [this](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
+    TPluginController &plugins = FDataModules->Plugins();
+    if (plugins.GetPluginCount() == 0)
+      return std::nullopt;
+    TAlbumInformationResult result;
+    plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
+    return !result.PictureFile.isEmpty() || !result.Review.isEmpty();
+  };
+  services.PlayingFile = [] {
+    TPlayerGuardView *player = GetCurrentPlayer();
+    return player ? player->GetFileName() : QString();
+  };
   TAlbumBrowserSortForm::SetTemplateDialog([](bool Saving, QString &FileName, QString &Description) {
     return (Saving ? TSaveWizardTemplateDialogForm::ExecuteSave(12, FileName, QString(), Description)
                    : TSaveWizardTemplateDialogForm::ExecuteLoad(12, FileName, QString(), Description)) == 1;

@@ -6,6 +6,7 @@
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
@@ -251,6 +252,7 @@ TAlbumBrowserViewFrame::TAlbumBrowserViewFrame(TServices Services) : FServices(s
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current) { VDTFocusChanged(FModel->Node(Current)); });
   buildActions();
+  buildCommands();
 
   UpdateSettings();
   LogMessage(QStringLiteral("Update Settings"), llInfo);
@@ -353,7 +355,14 @@ void TAlbumBrowserViewFrame::buildActions()
   FPopupMenu->addAction(find);
   FPopupMenu->addAction(refresh);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &At) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(At)); });
+  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &At) {
+    // A right click on another tile (or a header) shows no menu now: see event 133.
+    if (FSuppressPopup) {
+      FSuppressPopup = false;
+      return;
+    }
+    FPopupMenu->popup(FTree->viewport()->mapToGlobal(At));
+  });
 }
 
 QAction *TAlbumBrowserViewFrame::FindAction(const QString &Name) const
@@ -491,7 +500,7 @@ QString TAlbumBrowserViewFrame::GetAlbumCaption(const TDBAlbumItem &Item) const
 
 // ============================================================================ events
 
-void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
+void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   if (FFilter->HandleLibraryEvent(Code, QStringLiteral("AlbumBrowser.xml")))
     return;
@@ -513,7 +522,24 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     FFilter->setVisible(Code == BrowserEvent::evAlbumFilterShown);
     break;
   case 113:
+    // A picture changed elsewhere: its thumbnail is read again.
+    if (const auto *changed = dynamic_cast<const TThumbnailUpdateEvent *>(Sender); changed && changed->Flags[0] == 0) {
+      AlbumView().ReloadThumbnail(Value.toInt());
+      for (auto &item : AlbumView().Albums())
+        if (item->AlbumID == Value.toInt()) {
+          item->PictureFileExists = true;
+          item->NoPicture = false;
+        }
+    }
     FTree->viewport()->update();
+    break;
+  case BrowserEvent::evNodeLoaded:
+    // The track list shows the right-clicked album: its menu opens now.
+    if (FPopupPending) {
+      FPopupPending = false;
+      FSuppressPopup = false;
+      FPopupMenu->popup(FPopupPoint);
+    }
     break;
   case 126:
     FTree->viewport()->update();

@@ -3,6 +3,7 @@
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumBrowserTemplateUnit.h"
+#include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
@@ -11,9 +12,12 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
+class QMimeData;
+class IQueueRowSource;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -39,6 +43,8 @@ protected:
   void keyReleaseEvent(QKeyEvent *Event) override;
   void paintEvent(QPaintEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
+  // A tile drag carries the album's tracks; the session says a tile is being dragged.
+  void startDrag(Qt::DropActions Actions) override;
 
 private:
   TAlbumBrowserViewFrame &FFrame;
@@ -55,10 +61,8 @@ class TAlbumBrowserViewFrame : public TLumoraAbstractBrowserSubViewFrame
   Q_OBJECT
 
 public:
-  struct TServices
+  struct TServices : TAlbumCommandServices
   {
-    TLumoraDataModule *Collection = nullptr;
-    TAlbumViewDataModule *AlbumView = nullptr;
     // Whether the main window has finished starting; unset: ready.
     std::function<bool()> ApplicationReady;
     // Runs the query editor for the filter's advanced mode.
@@ -67,8 +71,32 @@ public:
     std::function<bool()> RunSortDialog;
     // "Find Album": the find dialog; unset: the program's own.
     std::function<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
-    // Whether party mode allows the guarded commands; unset: allowed.
-    std::function<bool()> PartyModeAccess;
+    // The browser's track list (it shows the focused album): "Enqueue Last" appends its rows.
+    std::function<const IQueueRowSource *()> TrackList;
+    // A command of the program's action list by name; unset or unknown: the entry is left out.
+    std::function<QAction *(const QString &Name)> ListAction;
+    // Whether a drag comes from the browser's track list, and moving its selected tracks into an
+    // album; unset: no drag is one of the track list's.
+    std::function<bool(const QObject *Source)> IsTrackListDrag;
+    std::function<void(int AlbumID)> AddSelectionToAlbum;
+    // "Add/Update Picture...": the picture file, empty when cancelled; unset: a file dialog.
+    std::function<QString(const QString &Folder)> AskPictureFile;
+    // The choice between the original picture (1) and the stored thumbnail (2), 0 cancelled;
+    // unset: a question.
+    std::function<int(bool OriginalAllowed, bool ForAll)> ChoosePicture;
+    // The front cover into the tags of the track list's files (ApplyToAlbum -1), or of that
+    // album's files as pending tag writes; unset: nothing is written.
+    std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
+    // Starts the pending tag writes that ApplyFrontCover gathered.
+    std::function<void()> StartPendingTagWrites;
+    // Asks the information plug-ins about an album; true when they brought something; unset or
+    // without plug-ins: no answer (the command says it is not available).
+    std::function<std::optional<bool>(const QString &Artist, int AlbumID, const QString &Album)> DownloadAlbumInformation;
+    // The file the player has loaded; unset: none.
+    std::function<QString()> PlayingFile;
+    // The remove dialogs: for one album (Count 1) with the folder option, or for several; false
+    // when cancelled. Unset: the program's dialog.
+    std::function<bool(int AlbumID, int Count, bool &DatabaseOnly, bool &FolderFiles)> AskRemove;
   };
 
   explicit TAlbumBrowserViewFrame(TServices Services);
@@ -118,6 +146,73 @@ public:
   bool FindAlbum(const QString &Text, bool FromStart, bool Forward);
   void SetTileSize(int Size);
 
+  // ---- check marks and navigation
+  bool AnyAlbumChecked() const;
+  int CheckedAlbumCount() const;
+  // The checked album nodes' album ids in tree order (an album under two headers twice).
+  QList<int> CheckedAlbumIds() const;
+  // The same, each album once.
+  QList<int> CheckedAlbumIdsOnce() const;
+  bool ConfirmMultiAlbumOperation();
+  void EnableCheckBoxes();
+  void SelectAll();
+  void SelectNone();
+  void InvertSelection();
+  void SelectWithPictures(bool With);
+  // The text commands: album name or album artist, at its start or anywhere, in any case.
+  void SelectMatching(bool Artist, bool StartingWith);
+  // "Browse Selected Albums"; implicit when run by a check or a selection command.
+  void BrowseMultipleAlbumsActionExecute(bool Implicit);
+  void ExpandCollapseActionExecute();
+  // The navigation commands on the focused album, by action name.
+  void NavigateActionExecute(const QString &Action);
+  // A drop onto the album of that node; false when it took nothing.
+  bool CanDropOn(const TAlbumNode *Node, const QObject *Source) const;
+  bool DropOnAlbum(const QMimeData *Data, const QObject *Source, TAlbumNode *Node);
+  // The popup menu waiting for the track list (event 133), with its screen point.
+  bool PopupPending() const { return FPopupPending; }
+
+  // ---- pictures
+  void AddPictureActionExecute();
+  void ReloadPictureActionExecute();
+  void RemovePictureActionExecute();
+  void MassRemovePicturesActionExecute();
+  void ViewOriginalActionExecute(bool Edit);
+  void ApplyPictureToTagsActionExecute();
+  void MassSaveAlbumPictureToTagsActionExecute();
+  void SavePicturesToFolderActionExecute();
+  void MassSavePicturesToFolderActionExecute();
+  void LoadPicturesFromTagsActionExecute();
+  void DownloadPictureActionExecute();
+  struct TCoverCounts
+  {
+    int Position = 0, Found = 0, Missing = 0, Maximum = 0;
+  };
+  TCoverCounts MassGetCovers();
+  void NotifyThumbnailChanged(int AlbumID, bool PictureRemoved);
+  void UpdateNowPlayingPicture(const TDBAlbumItem &Item);
+  // After a picture change: the filter applies again when it shows only albums without (Added)
+  // or with (removed) pictures.
+  void Refilter(bool Added);
+
+  // ---- playback and edits
+  void EnqueueAlbumNext(bool Play);
+  void EnqueueAlbumActionExecute();
+  void MassEnqueueAlbumsActionExecute();
+  std::optional<int> FirstEnqueuedIndex() const { return FFirstEnqueued; }
+  void SetRatingActionExecute(int RatingByte);
+  void SetObscureActionExecute(int PopularityByte);
+  void SetReleaseTypeActionExecute(int Code);
+  void ChangePublisherActionExecute();
+  void ChangeAlbumNameActionExecute();
+  void LoanedActionExecute();
+  void ClearLoanedActionExecute();
+  void DeleteAlbumActionExecute();
+  void MassDeleteAlbumsActionExecute();
+  void DeleteSelected() override { DeleteAlbumActionExecute(); }
+  TAlbumOperations &Operations() { return FOperations; }
+  TServices &ServicesForTests() { return FServices; }
+
   TAlbumFilterFrame *AlbumFilterFrame() const { return FFilter; }
   TAlbumTileTree *Tree() const { return FTree; }
   TAlbumTreeModel *Model() const { return FModel; }
@@ -142,6 +237,24 @@ private:
   void fireFocused(TDBAlbumItem *Item);
   void buildGroupedTree(const std::vector<std::pair<QVariant, int>> &Groups);
   void focusNode(TAlbumNode *Node);
+  void buildCommands();
+  bool partyModeAllows() const { return FOperations.PartyModeAllows(); }
+  void setAlbumChecks(const std::function<Qt::CheckState(const TAlbumNode &, const TDBAlbumItem &)> &State);
+  void afterSelectionCommand();
+  TAlbumRef refOf(const TDBAlbumItem &Item) const;
+  QList<TDBAlbumItem *> itemsOf(const QList<int> &AlbumIds) const;
+  void pictureStored(TDBAlbumItem &Item, const QString &File);
+  void checkedOrFocused(QList<int> &Ids);
+  bool viewportEvent(QObject *Watched, QEvent *Event);
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  void startAlbumDrag();
+  void saveToTagsOrFolder(bool Folder);
+  void savePictureCommand(bool Folder);
+  void massSavePictures(bool Folder);
+  void setAlbumValue(quint8 Kind, int Value);
+  void reportKeptFiles(const QStringList &Files);
+  // A Refresh that reads the album list again.
+  void reloadingRefresh();
 
   TServices FServices;
   TAlbumFilterFrame *FFilter;
@@ -165,4 +278,13 @@ private:
   bool FSuppressRefresh = false;
   bool FStoredAlbumRestored = false;
   QString FGroupSortColumn;
+  TAlbumOperations FOperations{FServices};
+  bool FExpandState = false;
+  bool FCheckChanged = false;
+  bool FPopupPending = false;
+  QPoint FPopupPoint;
+  bool FSuppressPopup = false;
+  bool FTileDragging = false;
+  std::optional<int> FFirstEnqueued;
+  friend class TAlbumTileTree;
 };

@@ -115,6 +115,7 @@ bool TAlbumTreeModel::setData(const QModelIndex &Index, const QVariant &Value, i
     emit dataChanged(headerIndex, headerIndex);
   }
   emit dataChanged(Index, Index);
+  emit CheckClicked();
   return true;
 }
 

@@ -55,6 +55,10 @@ public:
   bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
 
+signals:
+  // The user ticked or cleared a check box.
+  void CheckClicked();
+
 private:
   const TNodes &childrenOf(const QModelIndex &Parent) const;
 

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QDropEvent>
 #include <QToolBar>
 #include <QToolButton>
 

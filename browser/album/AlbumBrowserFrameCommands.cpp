@@ -1,0 +1,1247 @@
+// The album browser's commands: check marks and multi-album mode, navigation into the other
+// views, tile drags and drops, the deferred popup menu, the picture commands, playing and editing
+// whole albums and removing them.
+
+#include "browser/album/AlbumBrowserFrameUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/album/AlbumFilterFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
+#include "browser/dialogs/RemoveItemsFormUnit.h"
+#include "browser/search/FindSameQueryUnit.h"
+#include "core/FormatUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "platform/MessageBoxService.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "ui/DSAMsgUnit.h"
+#include "ui/EnumFormatUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace AlbumBrowserFrameCommands_cpp {
+
+void fireAppEvent(quint8 Code, const QVariant &Value = -1) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, Value, nullptr); }
+
+QString albumText(int Index, const char *Fallback) { return TAlbumOperations::AlbumViewText(Index, Fallback); }
+QString misc(int Index, const char *Fallback) { return TAlbumOperations::MiscText(Index, Fallback); }
+
+// The rating and popularity menus: caption and step (the byte is its value).
+struct TStep
+{
+  const char *Caption;
+  int Step;
+};
+const TStep kRatings[] = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7}, {"Good", 6}, {"Below Good", 5},
+                          {"Poor", 4},     {"Below Poor", 3},    {"Bad", 2},       {"Terrible", 1},        {nullptr, 0}, {"No Rating", 0}};
+const TStep kPopularity[] = {{"Very Famous", 1}, {"Famous", 2},  {"Below Famous", 3},  {"Well Known", 4}, {"Below Well Known", 5},
+                             {"Known", 6},       {"Below Known", 7}, {"Obscure", 8}, {"Below Obscure", 9}, {"Unknown", 10},
+                             {nullptr, 0},       {"No Popularity", 0}};
+// Alphabetical, as the menu lists them; the number is the release type code.
+const TStep kReleaseTypes[] = {{"Album", 2},          {"Anthology", 3},      {"Audio Book", 9}, {"Bootleg", 4},
+                               {"Compilation", 8},    {"DVD", 12},           {"Live Performance", 7}, {"Sampler", 5},
+                               {"Single/Maxi/EP", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},
+                               {nullptr, 0},          {"No Releasetype", 0}};
+
+// The actions: name, caption, hint.
+struct TAlbumActionDef
+{
+  const char *Name, *Caption, *Hint;
+};
+const TAlbumActionDef kActions[] = {
+  {"SelectAllAction", "Select All", ""},
+  {"SelectNoneAction", "Clear Selection", ""},
+  {"InvertSelectAction", "Invert Selection", ""},
+  {"SelectWithPicturesAction", "Select Albums with Pictures", ""},
+  {"SelectWithoutPicturesAction", "Select Albums without Pictures", ""},
+  {"SelectStartingWithAction", "Select Albums Starting with...", ""},
+  {"SelectContainingAction", "Select Albums Containing...", ""},
+  {"SelectArtistStartingWithAction", "Select Artists Starting With...", ""},
+  {"SelectArtistsContaining", "Select Artists Containing...", ""},
+  {"BrowseMultipleAlbumsAction", "Browse Selected Albums", ""},
+  {"ExpandCollapseAction", "Expand/Collapse", ""},
+  {"EditAlbumInformationAction", "Edit Album Information...", ""},
+  {"EditReviewAction", "Edit Album Review...", ""},
+  {"BrowseFolderAction", "Explore Source Folder...", ""},
+  {"BrowseArtistAction", "Browse Artist in Music Information Browser", ""},
+  {"BrowseAlbumAction", "Browse Album in Music Information Browser", ""},
+  {"BrowseYearAction", "Browse Release Year in Music Information Browser", ""},
+  {"BrowseGenreAction", "Browse Genre in Music Information Browser", ""},
+  {"BrowsePublisherAction", "Browse Publisher in Music Information Browser", ""},
+  {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser", ""},
+  {"FindArtistInMLAction", "Browse Artist in Music Library", ""},
+  {"FindAlbumInMLAction", "Browse Album in Music Library", ""},
+  {"FindGenreInMLAction", "Browse Genre in Music Library", ""},
+  {"FindPublisherInMLAction", "Browse Publisher in Music Library", ""},
+  {"FindRelYearInMLAction", "Browse Release Year in Music Library", ""},
+  {"FindFolderInMLAction", "Browse Folder in Music Library", ""},
+  {"SearchForArtistAction", "Search for Artist", ""},
+  {"SearchForAlbumAction", "Search for Album", ""},
+  {"SearchForGenreAction", "Search for Genre", ""},
+  {"SearchForPublisherAction", "Search for Publisher", ""},
+  {"SearchForRelYearAction", "Search for Release Year", ""},
+  {"SearchForFolderAction", "Search for Folder", ""},
+  {"AddPictureAction", "Add/Update Picture...", "Add/Update picture"},
+  {"ReloadPictureAction", "Reload Picture", ""},
+  {"RemovePictureAction", "Remove Picture...", "Remove Picture"},
+  {"ViewOriginalAction", "View Original Picture", ""},
+  {"EditOriginalPictureAction", "Edit original picture...", ""},
+  {"ApplyPictureToTagsAction", "Save Album Picture to Tags", ""},
+  {"SavePicturesToFolderAction", "Save Album Picture to Album Folder", ""},
+  {"LoadPicturesFromFileAction", "Load Album Picture from Tags", ""},
+  {"DownloadPictureAction", "Download Album Information...", ""},
+  {"PlayAlbumAction", "Enqueue and Play", "Enqueue and Play Now"},
+  {"EnqueueNextAction", "Enqueue Next", ""},
+  {"EnqueueAlbumAction", "Enqueue Last", ""},
+  {"ChangePublisherAction", "Change Publisher...", ""},
+  {"ChangeAlbumNameAction", "Rename Album...", "Change the selected albums name"},
+  {"LoanedAction", "Lend Out...", ""},
+  {"ClearLoanedAction", "Not Lent Out", ""},
+  {"DeleteAlbumAction", "Remove....", "Remove selected albums"},
+};
+
+// The toolbar's and the popup menu's entries: an action name (one of the frame's, else of the
+// program's action list), "" a separator, "+Caption" a sub-menu up to "-", "=Caption" a sub-menu
+// inside it up to "=".
+const char *const kMenuLayout[] = {
+  "+Pictures", "AddAlbumPicturesWizardAction", "AddPictureAction", "EditOriginalPictureAction", "ReloadPictureAction",
+  "RemovePictureAction", "ViewOriginalAction", "", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction", "",
+  "SavePicturesToFolderAction", "", "DownloadPictureAction", "-",
+  "+Enqueue and Play", "PlayAlbumAction", "EnqueueNextAction", "EnqueueAlbumAction", "-",
+  "+Tools", "TagEditorAction", "FileListTaggerAction", "", "ChangeAlbumNameAction", "ChangePublisherAction", "EditReviewAction", "",
+  "actCDBWizard", "", "actMPEGAnalyzer", "WriteTagsFromDatabaseAction", "-",
+  "+Select", "SelectAllAction", "SelectNoneAction", "InvertSelectAction", "", "SelectWithPicturesAction", "SelectWithoutPicturesAction",
+  "", "SelectStartingWithAction", "SelectContainingAction", "", "SelectArtistStartingWithAction", "SelectArtistsContaining", "-",
+  "+Browse & Search", "=Browse in Music Library", "FindArtistInMLAction", "FindAlbumInMLAction", "FindGenreInMLAction",
+  "FindPublisherInMLAction", "FindRelYearInMLAction", "FindFolderInMLAction", "=", "BrowseArtistInArtistBrowserAction",
+  "BrowseMultipleAlbumsAction", "=Browse in Music Information Browser", "BrowseArtistAction", "BrowseAlbumAction", "BrowseGenreAction",
+  "BrowsePublisherAction", "BrowseYearAction", "=", "=Search", "SearchForArtistAction", "SearchForAlbumAction", "SearchForGenreAction",
+  "SearchForPublisherAction", "SearchForRelYearAction", "SearchForFolderAction", "=", "FindAlbumAction", "", "BrowseFolderAction", "-",
+};
+
+} // namespace AlbumBrowserFrameCommands_cpp
+
+using namespace AlbumBrowserFrameCommands_cpp;
+
+// ============================================================================ actions and menus
+
+void TAlbumBrowserViewFrame::buildCommands()
+{
+  const QHash<QString, std::function<void()>> runs = {
+    {"SelectAllAction", [this] { SelectAll(); }},
+    {"SelectNoneAction", [this] { SelectNone(); }},
+    {"InvertSelectAction", [this] { InvertSelection(); }},
+    {"SelectWithPicturesAction", [this] { SelectWithPictures(true); }},
+    {"SelectWithoutPicturesAction", [this] { SelectWithPictures(false); }},
+    {"SelectStartingWithAction", [this] { SelectMatching(false, true); }},
+    {"SelectContainingAction", [this] { SelectMatching(false, false); }},
+    {"SelectArtistStartingWithAction", [this] { SelectMatching(true, true); }},
+    {"SelectArtistsContaining", [this] { SelectMatching(true, false); }},
+    {"BrowseMultipleAlbumsAction", [this] { BrowseMultipleAlbumsActionExecute(false); }},
+    {"ExpandCollapseAction", [this] { ExpandCollapseActionExecute(); }},
+    {"AddPictureAction", [this] { AddPictureActionExecute(); }},
+    {"ReloadPictureAction", [this] { ReloadPictureActionExecute(); }},
+    {"RemovePictureAction", [this] { RemovePictureActionExecute(); }},
+    {"ViewOriginalAction", [this] { ViewOriginalActionExecute(false); }},
+    {"EditOriginalPictureAction", [this] { ViewOriginalActionExecute(true); }},
+    {"ApplyPictureToTagsAction", [this] { ApplyPictureToTagsActionExecute(); }},
+    {"SavePicturesToFolderAction", [this] { SavePicturesToFolderActionExecute(); }},
+    {"LoadPicturesFromFileAction", [this] { LoadPicturesFromTagsActionExecute(); }},
+    {"DownloadPictureAction", [this] { DownloadPictureActionExecute(); }},
+    {"PlayAlbumAction", [this] { EnqueueAlbumNext(true); }},
+    {"EnqueueNextAction", [this] { EnqueueAlbumNext(false); }},
+    {"EnqueueAlbumAction", [this] { EnqueueAlbumActionExecute(); }},
+    {"ChangePublisherAction", [this] { ChangePublisherActionExecute(); }},
+    {"ChangeAlbumNameAction", [this] { ChangeAlbumNameActionExecute(); }},
+    {"LoanedAction", [this] { LoanedActionExecute(); }},
+    {"ClearLoanedAction", [this] { ClearLoanedActionExecute(); }},
+    {"DeleteAlbumAction", [this] { DeleteAlbumActionExecute(); }},
+  };
+  for (const TAlbumActionDef &def : kActions) {
+    auto *action = new QAction(QString::fromUtf8(def.Caption), this);
+    action->setObjectName(QLatin1String(def.Name));
+    if (*def.Hint)
+      action->setToolTip(QString::fromUtf8(def.Hint));
+    addAction(action);
+    const QString name = QLatin1String(def.Name);
+    const std::function<void()> run = runs.value(name, [this, name] { NavigateActionExecute(name); });
+    connect(action, &QAction::triggered, this, [this, run] {
+      try {
+        run();
+      } catch (const std::exception &error) {
+        FOperations.ShowError(QString::fromUtf8(error.what()));
+      }
+    });
+  }
+  FindAction(QStringLiteral("EditAlbumInformationAction"))->setShortcut(QKeySequence(Qt::Key_F2));
+  FindAction(QStringLiteral("EditAlbumInformationAction"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QAction *remove = FindAction(QStringLiteral("DeleteAlbumAction"));
+  remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+  const auto actionOf = [this](const QString &Name) -> QAction * {
+    if (QAction *own = FindAction(Name))
+      return own;
+    return FServices.ListAction ? FServices.ListAction(Name) : nullptr;
+  };
+  // The value sub-menus: each item stores its value and runs the command.
+  const auto valueMenu = [this](QMenu &Menu, const TStep *Steps, size_t Count, const std::function<void(int)> &Run) {
+    for (size_t i = 0; i < Count; ++i) {
+      if (!Steps[i].Caption) {
+        Menu.addSeparator();
+        continue;
+      }
+      const int step = Steps[i].Step;
+      connect(Menu.addAction(QString::fromUtf8(Steps[i].Caption)), &QAction::triggered, this, [this, Run, step] {
+        try {
+          Run(step);
+        } catch (const std::exception &error) {
+          FOperations.ShowError(QString::fromUtf8(error.what()));
+        }
+      });
+    }
+  };
+  const auto fill = [&](QMenu *Popup) {
+    QMenu *menu = nullptr, *inner = nullptr;
+    for (const char *entry : kMenuLayout) {
+      const QString text = QString::fromLatin1(entry);
+      if (text.startsWith(QLatin1Char('+'))) {
+        QString caption = text.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (Popup) {
+          menu = Popup->addMenu(caption);
+        } else {
+          menu = new QMenu(caption, this);
+          auto *button = new QToolButton(FToolbar);
+          button->setText(caption);
+          button->setMenu(menu);
+          button->setPopupMode(QToolButton::InstantPopup);
+          if (text == QLatin1String("+Select"))
+            button->setToolTip(QStringLiteral("Select albums"));
+          else if (text == QLatin1String("+Browse & Search"))
+            button->setToolTip(QStringLiteral("Browse & Search"));
+          FToolbar->addWidget(button);
+        }
+        menu->setObjectName(text.mid(1));
+        inner = nullptr;
+      } else if (text == QLatin1String("-")) {
+        menu = inner = nullptr;
+      } else if (text.startsWith(QLatin1Char('='))) {
+        inner = text.size() > 1 ? menu->addMenu(text.mid(1)) : nullptr;
+      } else if (QMenu *into = inner ? inner : menu) {
+        if (text.isEmpty())
+          into->addSeparator();
+        else if (QAction *action = actionOf(text))
+          into->addAction(action);
+      }
+    }
+  };
+  fill(nullptr);
+  FPopupMenu->addSeparator();
+  FPopupMenu->insertAction(FPopupMenu->actions().value(0), FindAction(QStringLiteral("DownloadPictureAction")));
+  FPopupMenu->insertAction(FPopupMenu->actions().value(0), FindAction(QStringLiteral("EditAlbumInformationAction")));
+  fill(FPopupMenu);
+  FPopupMenu->addSeparator();
+  QMenu *rating = FPopupMenu->addMenu(QStringLiteral("Set Rating"));
+  valueMenu(*rating, kRatings, std::size(kRatings), [this](int Step) { SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
+  QMenu *types = FPopupMenu->addMenu(QStringLiteral("Set Release Type"));
+  valueMenu(*types, kReleaseTypes, std::size(kReleaseTypes), [this](int Code) { SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
+  FPopupMenu->addSeparator();
+  QMenu *popularity = FPopupMenu->addMenu(QStringLiteral("Set Popularity"));
+  valueMenu(*popularity, kPopularity, std::size(kPopularity), [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(FindAction(QStringLiteral("LoanedAction")));
+  FPopupMenu->addAction(FindAction(QStringLiteral("ClearLoanedAction")));
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(remove);
+
+  FTree->setDragEnabled(true);
+  FTree->setDragDropMode(QAbstractItemView::DragDrop);
+  FTree->viewport()->setAcceptDrops(true);
+  FTree->viewport()->installEventFilter(this);
+  connect(FModel, &TAlbumTreeModel::CheckClicked, this, [this] { FCheckChanged = true; });
+  connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
+    const TAlbumNode *node = FModel->Node(Index);
+    if (node && node->Kind == TAlbumNode::nkAlbum)
+      FindAction(QStringLiteral("PlayAlbumAction"))->trigger();
+  });
+}
+
+bool TAlbumBrowserViewFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FTree->viewport() && viewportEvent(Watched, Event))
+    return true;
+  return TLumoraAbstractBrowserSubViewFrame::eventFilter(Watched, Event);
+}
+
+bool TAlbumBrowserViewFrame::viewportEvent(QObject *, QEvent *Event)
+{
+  switch (Event->type()) {
+  case QEvent::MouseButtonPress: {
+    const auto *press = static_cast<QMouseEvent *>(Event);
+    const QPoint at = press->position().toPoint();
+    const TAlbumNode *node = FModel->Node(FTree->indexAt(at));
+    const TAlbumNode *focused = FModel->Node(FTree->currentIndex());
+    FPopupPending = false;
+    FSuppressPopup = false;
+    if (press->button() == Qt::RightButton) {
+      if (node && node->Kind == TAlbumNode::nkGroup) {
+        // No menu over a group header.
+        FSuppressPopup = true;
+      } else if ((node && node != focused) || (!node && focused)) {
+        // The menu waits until the track list shows the clicked album (event 133).
+        FPopupPending = true;
+        FPopupPoint = FTree->viewport()->mapToGlobal(at);
+        FSuppressPopup = true;
+      }
+    }
+    return false;
+  }
+  case QEvent::MouseButtonRelease:
+    if (FCheckChanged) {
+      FCheckChanged = false;
+      if (TLumoraSession::GetSession()->AlbumBrowserShowMultiple())
+        BrowseMultipleAlbumsActionExecute(true);
+    }
+    return false;
+  case QEvent::DragEnter:
+  case QEvent::DragMove: {
+    auto *drag = static_cast<QDropEvent *>(Event);
+    if (CanDropOn(FModel->Node(FTree->indexAt(drag->position().toPoint())), drag->source())) {
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+    } else {
+      drag->ignore();
+    }
+    return true;
+  }
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(Event);
+    TAlbumNode *node = FModel->Node(FTree->indexAt(drop->position().toPoint()));
+    if (!CanDropOn(node, drop->source())) {
+      drop->ignore();
+      return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    try {
+      DropOnAlbum(drop->mimeData(), drop->source(), node);
+    } catch (const std::exception &error) {
+      FOperations.ShowError(QString::fromUtf8(error.what()));
+    }
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void TAlbumTileTree::startDrag(Qt::DropActions)
+{
+  FFrame.startAlbumDrag();
+}
+
+void TAlbumBrowserViewFrame::startAlbumDrag()
+{
+  const TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item || !FServices.Collection)
+    return;
+  // The album's tracks as files, for targets outside the program; the queue takes the track
+  // list's tracks while the session says a tile is dragged.
+  auto *data = new QMimeData;
+  QList<QUrl> urls;
+  const QStringList files = FServices.Collection->GetAlbumFileNames(item->AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &file : files)
+    urls << QUrl::fromLocalFile(file.trimmed());
+  data->setUrls(urls);
+  auto *drag = new QDrag(FTree);
+  drag->setMimeData(data);
+  TLumoraSession *session = TLumoraSession::GetSession();
+  session->SetAlbumBrowserDragging(true);
+  FTileDragging = true;
+  drag->exec(Qt::CopyAction);
+  FTileDragging = false;
+  session->SetAlbumBrowserDragging(false);
+}
+
+// ============================================================================ check marks
+
+bool TAlbumBrowserViewFrame::AnyAlbumChecked() const
+{
+  return FModel->Checkable() && FModel->FindNode([](const TAlbumNode &Node) { return Node.Check == Qt::Checked; }) != nullptr;
+}
+
+int TAlbumBrowserViewFrame::CheckedAlbumCount() const { return int(CheckedAlbumIds().size()); }
+
+QList<int> TAlbumBrowserViewFrame::CheckedAlbumIds() const
+{
+  QList<int> ids;
+  if (!FModel->Checkable())
+    return ids;
+  FModel->FindNode([&](const TAlbumNode &Node) {
+    if (Node.Kind == TAlbumNode::nkAlbum && Node.Check == Qt::Checked)
+      if (const TDBAlbumItem *item = AlbumView().Album(Node.AlbumIndex))
+        ids << item->AlbumID;
+    return false;
+  });
+  return ids;
+}
+
+QList<int> TAlbumBrowserViewFrame::CheckedAlbumIdsOnce() const
+{
+  QList<int> ids;
+  for (int id : CheckedAlbumIds())
+    if (!ids.contains(id))
+      ids << id;
+  return ids;
+}
+
+bool TAlbumBrowserViewFrame::ConfirmMultiAlbumOperation()
+{
+  const QString text =
+    Format(misc(387, "The selected command will be \rexecuted on the %d selected albums.\r\rWould you like to continue?"), {CheckedAlbumCount()});
+  if (FServices.Confirm)
+    return FServices.Confirm(text);
+  return DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(), QStringLiteral("Album Browser Multi Mode Operation"),
+                         mrYes) == mrYes;
+}
+
+void TAlbumBrowserViewFrame::EnableCheckBoxes()
+{
+  FModel->SetCheckable(true);
+  if (L2Global())
+    L2Global()->Settings().SetAlbumBrowserChecks(true);
+}
+
+void TAlbumBrowserViewFrame::setAlbumChecks(const std::function<Qt::CheckState(const TAlbumNode &, const TDBAlbumItem &)> &State)
+{
+  for (const auto &root : FModel->Roots()) {
+    const auto apply = [&](TAlbumNode &Node) {
+      if (const TDBAlbumItem *item = Node.Kind == TAlbumNode::nkAlbum ? AlbumView().Album(Node.AlbumIndex) : nullptr)
+        Node.Check = State(Node, *item);
+    };
+    apply(*root);
+    bool all = !root->Children.empty(), any = false;
+    for (const auto &child : root->Children) {
+      apply(*child);
+      all = all && child->Check == Qt::Checked;
+      any = any || child->Check == Qt::Checked;
+    }
+    if (root->Kind == TAlbumNode::nkGroup)
+      root->Check = all ? Qt::Checked : any ? Qt::PartiallyChecked : Qt::Unchecked;
+  }
+}
+
+void TAlbumBrowserViewFrame::afterSelectionCommand()
+{
+  FModel->Repaint();
+  FTree->viewport()->update();
+  if (TLumoraSession::GetSession()->AlbumBrowserShowMultiple())
+    BrowseMultipleAlbumsActionExecute(true);
+}
+
+void TAlbumBrowserViewFrame::SelectAll()
+{
+  EnableCheckBoxes();
+  setAlbumChecks([](const TAlbumNode &, const TDBAlbumItem &) { return Qt::Checked; });
+  afterSelectionCommand();
+}
+
+void TAlbumBrowserViewFrame::SelectNone()
+{
+  EnableCheckBoxes();
+  setAlbumChecks([](const TAlbumNode &, const TDBAlbumItem &) { return Qt::Unchecked; });
+  afterSelectionCommand();
+}
+
+void TAlbumBrowserViewFrame::InvertSelection()
+{
+  EnableCheckBoxes();
+  setAlbumChecks([](const TAlbumNode &Node, const TDBAlbumItem &) { return Node.Check == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+  afterSelectionCommand();
+}
+
+void TAlbumBrowserViewFrame::SelectWithPictures(bool With)
+{
+  EnableCheckBoxes();
+  setAlbumChecks([With](const TAlbumNode &, const TDBAlbumItem &Item) { return Item.NoPicture != With ? Qt::Checked : Qt::Unchecked; });
+  afterSelectionCommand();
+}
+
+void TAlbumBrowserViewFrame::SelectMatching(bool Artist, bool StartingWith)
+{
+  QString answer;
+  if (!FOperations.AskText(misc(47, "Select Albums"), misc(48, "Text:"), answer) || answer.isEmpty())
+    return;
+  EnableCheckBoxes();
+  const QString wanted = answer.toUpper();
+  setAlbumChecks([&](const TAlbumNode &, const TDBAlbumItem &Item) {
+    const QString text = (Artist ? Item.AlbumArtist : Item.AlbumName).toUpper();
+    return (StartingWith ? text.startsWith(wanted) : text.contains(wanted)) ? Qt::Checked : Qt::Unchecked;
+  });
+  afterSelectionCommand();
+}
+
+void TAlbumBrowserViewFrame::BrowseMultipleAlbumsActionExecute(bool Implicit)
+{
+  if (!Implicit) {
+    if (!AnyAlbumChecked()) {
+      FOperations.Inform(misc(217, "No albums selected."));
+      return;
+    }
+    const QString text =
+      Format(QStringLiteral("Browsing multiple albums can take long time.\r%d albums selected.\r\rWould you like to continue?"), {CheckedAlbumCount()});
+    const bool agreed = FServices.Confirm ? FServices.Confirm(text)
+                                          : DSAMessageDlgEx(text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo), 0, QString(),
+                                                            QStringLiteral("Album Multi Browser Multi Mode Operation"), mrYes) == mrYes;
+    if (!agreed)
+      return;
+  }
+  const TSqlCondition filter = FFilter->GetFilterSQL(false);
+  QStringList ids;
+  for (int id : CheckedAlbumIds())
+    ids << QString::number(id); // integers of the tree, nothing typed
+  if (ids.isEmpty()) {
+    FireBrowserEvent(BrowserEvent::evDatabaseClosed);
+    return;
+  }
+  const QString albums = QStringLiteral("(tblDetail.album_id IN (%1)) ").arg(ids.join(QLatin1Char(',')));
+  if (filter.IsEmpty()) {
+    FireBrowserEvent(BrowserEvent::evLoadArtistAlbum, albums);
+    return;
+  }
+  const TSqlCondition condition = TSqlCondition(QStringLiteral("(tblDetail.album_id IN (%1)) AND ").arg(ids.join(QLatin1Char(',')))) + filter +
+                                  TSqlCondition(QStringLiteral(" "));
+  FireBrowserEvent(BrowserEvent::evLoadArtistAlbum,
+                   condition.Values().isEmpty() ? QVariant(condition.Text()) : QVariant::fromValue(condition));
+}
+
+void TAlbumBrowserViewFrame::ExpandCollapseActionExecute()
+{
+  FExpandState = !FExpandState;
+  for (const auto &root : FModel->Roots())
+    if (root->Kind == TAlbumNode::nkGroup)
+      FTree->setExpanded(FModel->IndexOf(root.get()), FExpandState);
+}
+
+// ============================================================================ navigation
+
+void TAlbumBrowserViewFrame::NavigateActionExecute(const QString &Action)
+{
+  const TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  TLumoraSession *session = TLumoraSession::GetSession();
+  const auto genre = [&] {
+    return FServices.Management ? FServices.Management->GetAlbumGenre(item->AlbumID)
+                                : FServices.Collection->DBEConnection()
+                                    .ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {item->AlbumID})
+                                    .toString();
+  };
+  const auto folder = [&] { return FServices.Collection ? FServices.Collection->GetAlbumFolder(item->AlbumID) : QString(); };
+  const auto shared = [&](const char *Name) {
+    if (QAction *action = FServices.ListAction ? FServices.ListAction(QLatin1String(Name)) : nullptr)
+      action->trigger();
+  };
+  const auto library = [&](int Kind, const QString &Value) {
+    if (Value.isEmpty())
+      return;
+    fireAppEvent(BrowserEvent::evShowMusicLibraryPage);
+    TMusicLibraryFinder finder(Kind, Value);
+    FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
+  };
+  const auto search = [&](int Kind, const QString &Value) {
+    if (Kind == fsFolder && Value.isEmpty())
+      return;
+    SendFindMoreFromSame(Kind, Value, FServices.Collection);
+  };
+  const int year = item->ReleaseYear;
+  if (Action == QLatin1String("BrowseArtistAction")) {
+    session->SetActionArtistName(item->AlbumArtist);
+    shared("BrowseThisArtistAction");
+  } else if (Action == QLatin1String("BrowseAlbumAction")) {
+    session->SetActionAlbumID(QString::number(item->AlbumID));
+    shared("BrowseThisAlbumAction");
+  } else if (Action == QLatin1String("BrowseYearAction")) {
+    if (AlbumView().GetReleaseYear(item->AlbumID) == -1)
+      return;
+    session->SetActionYear(QString::number(year));
+    shared("BrowseThisYearAction");
+  } else if (Action == QLatin1String("BrowseGenreAction")) {
+    session->SetActionGenreName(genre());
+    shared("BrowseThisGenreAction");
+  } else if (Action == QLatin1String("BrowsePublisherAction")) {
+    session->SetActionLabelName(item->AlbumLabel);
+    shared("BrowseThisPublisherAction");
+  } else if (Action == QLatin1String("BrowseArtistInArtistBrowserAction")) {
+    if (item->AlbumArtist.isEmpty())
+      return;
+    fireAppEvent(15);
+    FireBrowserEvent(125, item->AlbumArtist);
+  } else if (Action == QLatin1String("FindArtistInMLAction")) {
+    library(70, item->AlbumArtist);
+  } else if (Action == QLatin1String("FindAlbumInMLAction")) {
+    library(71, item->AlbumName);
+  } else if (Action == QLatin1String("FindGenreInMLAction")) {
+    library(73, genre());
+  } else if (Action == QLatin1String("FindPublisherInMLAction")) {
+    library(91, item->AlbumLabel);
+  } else if (Action == QLatin1String("FindRelYearInMLAction")) {
+    if (year > 0)
+      library(75, QString::number(year));
+  } else if (Action == QLatin1String("FindFolderInMLAction")) {
+    library(69, folder());
+  } else if (Action == QLatin1String("SearchForArtistAction")) {
+    search(fsArtist, item->AlbumArtist);
+  } else if (Action == QLatin1String("SearchForAlbumAction")) {
+    search(fsAlbum, item->AlbumName);
+  } else if (Action == QLatin1String("SearchForGenreAction")) {
+    search(fsGenre, genre());
+  } else if (Action == QLatin1String("SearchForPublisherAction")) {
+    search(fsPublisher, item->AlbumLabel);
+  } else if (Action == QLatin1String("SearchForRelYearAction")) {
+    search(fsReleaseYear, QString::number(std::max(0, year)));
+  } else if (Action == QLatin1String("SearchForFolderAction")) {
+    search(fsFolder, folder());
+  } else if (Action == QLatin1String("BrowseFolderAction")) {
+    if (const QString path = folder(); !path.isEmpty())
+      TL2Global::ShellExplore(path);
+  } else if (Action == QLatin1String("EditReviewAction")) {
+    if (!partyModeAllows())
+      return;
+    session->SetActionAlbumID(QString::number(item->AlbumID));
+    shared("MIBEditAlbumReviewAction");
+    fireFocused(GetFocusedAlbum());
+  } else if (Action == QLatin1String("EditAlbumInformationAction")) {
+    shared("FileListTaggerAction");
+  }
+}
+
+// ============================================================================ drops onto tiles
+
+bool TAlbumBrowserViewFrame::CanDropOn(const TAlbumNode *Node, const QObject *Source) const
+{
+  const TLumoraSession *session = TLumoraSession::GetSession();
+  if (session->CustomizingToolbar() || FTileDragging || session->InternalDragActive())
+    return false;
+  if (!Node || Node->Kind != TAlbumNode::nkAlbum)
+    return false;
+  // Tracks are not dropped onto the album they are shown from.
+  if (Source && FServices.IsTrackListDrag && FServices.IsTrackListDrag(Source)) {
+    const QModelIndexList selected = FTree->selectionModel()->selectedRows();
+    return selected.isEmpty() || FModel->Node(selected.first()) != Node;
+  }
+  return true;
+}
+
+bool TAlbumBrowserViewFrame::DropOnAlbum(const QMimeData *Data, const QObject *Source, TAlbumNode *Node)
+{
+  TDBAlbumItem *item = Node && Node->Kind == TAlbumNode::nkAlbum ? AlbumView().Album(Node->AlbumIndex) : nullptr;
+  if (!item || !Data)
+    return false;
+  if (Source && FServices.IsTrackListDrag && FServices.IsTrackListDrag(Source)) {
+    if (!FServices.AddSelectionToAlbum)
+      return false;
+    FServices.AddSelectionToAlbum(item->AlbumID);
+    if (L2Global())
+      L2Global()->UpdateStatusBarCounts();
+    return true;
+  }
+  if (!partyModeAllows())
+    return false;
+  TEnumFormats formats(Data);
+  const QImage bitmap = formats.GetAnyBitmap();
+  QString stored;
+  bool done = false;
+  if (!bitmap.isNull()) {
+    done = FOperations.StoreDroppedImage(refOf(*item), bitmap, stored);
+  } else {
+    QStringList files;
+    GetDataObjectFileNames(Data, QStringLiteral("/"), files);
+    const QString picture = TAlbumOperations::DroppedPictureFile(files);
+    if (picture.isEmpty())
+      return false;
+    done = FOperations.StoreDroppedFile(refOf(*item), picture, stored);
+  }
+  if (!done)
+    return false;
+  pictureStored(*item, stored);
+  return true;
+}
+
+// ============================================================================ pictures
+
+TAlbumRef TAlbumBrowserViewFrame::refOf(const TDBAlbumItem &Item) const
+{
+  return {Item.AlbumID, Item.AlbumName, Item.AlbumArtist, Item.PicturePath};
+}
+
+QList<TDBAlbumItem *> TAlbumBrowserViewFrame::itemsOf(const QList<int> &AlbumIds) const
+{
+  QList<TDBAlbumItem *> items;
+  for (int id : AlbumIds)
+    if (TDBAlbumItem *item = AlbumView().Album(AlbumView().IndexOfAlbum(id)))
+      items << item;
+  return items;
+}
+
+void TAlbumBrowserViewFrame::Refilter(bool Added)
+{
+  const bool pictures = FFilter->PicturesAction()->isChecked();
+  const bool noPictures = FFilter->NoPicturesAction()->isChecked();
+  if (Added ? (noPictures && !pictures) : (pictures && !noPictures)) {
+    RememberFocus();
+    FFilter->ApplyButton()->click();
+  }
+}
+
+void TAlbumBrowserViewFrame::pictureStored(TDBAlbumItem &Item, const QString &File)
+{
+  const int id = Item.AlbumID;
+  Item.SetPicturePath(File);
+  Item.NoPicture = false;
+  Item.ThumbSize = 128;
+  FTree->viewport()->update();
+  NotifyThumbnailChanged(id, false);
+  UpdateNowPlayingPicture(Item);
+  // Last: a re-applied filter rebuilds the album list and with it the item.
+  Refilter(true);
+}
+
+void TAlbumBrowserViewFrame::NotifyThumbnailChanged(int AlbumID, bool PictureRemoved)
+{
+  TThumbnailUpdateEvent changed(nullptr, 1, 0, PictureRemoved ? 1 : 0);
+  FireBrowserEvent(113, AlbumID, &changed);
+}
+
+void TAlbumBrowserViewFrame::UpdateNowPlayingPicture(const TDBAlbumItem &Item)
+{
+  const QString playing = FServices.PlayingFile ? FServices.PlayingFile() : QString();
+  if (playing.isEmpty() || !FServices.Collection || FServices.Collection->GetAlbumIdByFileName(playing) != Item.AlbumID)
+    return;
+  fireAppEvent(114, FOperations.NowPlayingPicture(Item.AlbumID, playing));
+}
+
+void TAlbumBrowserViewFrame::AddPictureActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  QString folder = item->PictureFileExists ? QFileInfo(item->PicturePath).absolutePath() : QString();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = FServices.Collection ? FServices.Collection->GetAlbumFolder(item->AlbumID) + QLatin1Char('/') : QString();
+  const QString file =
+    FServices.AskPictureFile
+      ? FServices.AskPictureFile(folder)
+      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
+                                     QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File "
+                                                    "(*.jpg);;JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+  if (file.isEmpty())
+    return;
+  QString stored;
+  if (FOperations.StorePicture(refOf(*item), file, TAlbumOperations::CopyCovers(), stored))
+    pictureStored(*item, stored);
+}
+
+void TAlbumBrowserViewFrame::ReloadPictureActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (item && FOperations.ReloadPicture(refOf(*item))) {
+    item->ThumbSize = 128;
+    FTree->viewport()->update();
+    NotifyThumbnailChanged(item->AlbumID, false);
+  }
+}
+
+void TAlbumBrowserViewFrame::RemovePictureActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item && !AnyAlbumChecked())
+    return;
+  // (Text 162 asks about the playing album: the album browser names the album it removes from.)
+  if (!FOperations.Confirm(AnyAlbumChecked() ? QStringLiteral("Remove the pictures of the checked albums?")
+                                             : QStringLiteral("Remove the picture of the album \"%1\"?").arg(item->AlbumName)))
+    return;
+  if (AnyAlbumChecked()) {
+    MassRemovePicturesActionExecute();
+    return;
+  }
+  const int id = item->AlbumID;
+  FOperations.RemovePicture(id);
+  item->SetPicturePath(QString());
+  item->NoPicture = true;
+  fireFocused(item);
+  NotifyThumbnailChanged(id, true);
+  UpdateNowPlayingPicture(*item);
+  FTree->viewport()->update();
+  Refilter(false);
+}
+
+void TAlbumBrowserViewFrame::MassRemovePicturesActionExecute()
+{
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  for (TDBAlbumItem *item : itemsOf(CheckedAlbumIdsOnce())) {
+    FOperations.RemovePicture(item->AlbumID);
+    item->SetPicturePath(QString());
+    item->NoPicture = true;
+  }
+  SelectNone();
+  fireFocused(nullptr);
+  if (TLumoraSession::GetSession()->ThumbnailMode())
+    FireBrowserEvent(111);
+  Refilter(false);
+}
+
+void TAlbumBrowserViewFrame::ViewOriginalActionExecute(bool Edit)
+{
+  if (!partyModeAllows())
+    return;
+  const TDBAlbumItem *item = GetFocusedAlbum();
+  if (item && !item->PicturePath.isEmpty() && !FOperations.OpenOriginalPicture(refOf(*item), Edit))
+    FOperations.ShowError(
+      QStringLiteral("The picture file \"%1\" cannot be opened: it does not exist or is no picture.").arg(QDir::toNativeSeparators(item->PicturePath)));
+}
+
+void TAlbumBrowserViewFrame::saveToTagsOrFolder(bool Folder)
+{
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  if (item->NoPicture) {
+    FOperations.Inform(misc(342, "This album has no picture."));
+    return;
+  }
+  const bool original = !item->PicturePath.isEmpty() && QFileInfo(item->PicturePath).isFile();
+  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original, false) : (original ? 1 : 2);
+  QString file = choice == 1 ? item->PicturePath : choice == 2 ? FOperations.ThumbnailFile(refOf(*item)) : QString();
+  if (file.isEmpty())
+    return;
+  if (Folder)
+    FOperations.CopyPictureToAlbumFolder(refOf(*item), file);
+  else if (FServices.ApplyFrontCover)
+    FServices.ApplyFrontCover(file, -1);
+}
+
+void TAlbumBrowserViewFrame::savePictureCommand(bool Folder)
+{
+  if (!partyModeAllows())
+    return;
+  if (AnyAlbumChecked())
+    massSavePictures(Folder);
+  else
+    saveToTagsOrFolder(Folder);
+}
+
+void TAlbumBrowserViewFrame::ApplyPictureToTagsActionExecute() { savePictureCommand(false); }
+
+void TAlbumBrowserViewFrame::SavePicturesToFolderActionExecute() { savePictureCommand(true); }
+
+void TAlbumBrowserViewFrame::MassSaveAlbumPictureToTagsActionExecute() { massSavePictures(false); }
+
+void TAlbumBrowserViewFrame::MassSavePicturesToFolderActionExecute() { massSavePictures(true); }
+
+void TAlbumBrowserViewFrame::massSavePictures(bool Folder)
+{
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  // One choice for all: each album's original picture (when it still exists) or its thumbnail.
+  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(true, true) : 1;
+  if (choice == 0)
+    return;
+  FSuppressRefresh = !Folder;
+  try {
+    for (TDBAlbumItem *item : itemsOf(CheckedAlbumIdsOnce())) {
+      const QString file = choice == 1 ? (QFileInfo(item->PicturePath).isFile() ? item->PicturePath : QString())
+                                       : FOperations.ThumbnailFile(refOf(*item));
+      if (file.isEmpty())
+        continue;
+      if (Folder)
+        FOperations.CopyPictureToAlbumFolder(refOf(*item), file);
+      else if (FServices.ApplyFrontCover)
+        FServices.ApplyFrontCover(file, item->AlbumID);
+    }
+  } catch (...) {
+    FSuppressRefresh = false;
+    throw;
+  }
+  FSuppressRefresh = false;
+  if (Folder) {
+    SelectNone();
+    return;
+  }
+  RefreshActionExecute();
+  if (FServices.StartPendingTagWrites)
+    FServices.StartPendingTagWrites();
+}
+
+void TAlbumBrowserViewFrame::LoadPicturesFromTagsActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  if (!AnyAlbumChecked()) {
+    if (QAction *action = FServices.ListAction ? FServices.ListAction(QStringLiteral("LoadAlbumPictureFromTagsAction")) : nullptr)
+      action->trigger();
+    return;
+  }
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  if (QAction *action = FServices.ListAction ? FServices.ListAction(QStringLiteral("LoadAlbumPictureFromTagsAction")) : nullptr)
+    for (int id : CheckedAlbumIdsOnce()) {
+      // The shared command takes the album of the session's action value.
+      TLumoraSession::GetSession()->SetActionAlbumID(QString::number(id));
+      action->trigger();
+    }
+  TLumoraSession::GetSession()->SetActionAlbumID(QString());
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  SelectNone();
+}
+
+void TAlbumBrowserViewFrame::DownloadPictureActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  if (AnyAlbumChecked()) {
+    if (ConfirmMultiAlbumOperation())
+      MassGetCovers();
+    return;
+  }
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  const std::optional<bool> found =
+    FServices.DownloadAlbumInformation ? FServices.DownloadAlbumInformation(item->AlbumArtist, item->AlbumID, item->AlbumName) : std::nullopt;
+  if (!found) {
+    FOperations.Inform(QStringLiteral("No information plug-in is available to download album information."));
+    return;
+  }
+  const int id = item->AlbumID;
+  AlbumView().InvalidateThumbnail(id);
+  NotifyThumbnailChanged(id, false);
+  UpdateNowPlayingPicture(*item);
+  if (*found)
+    Refilter(true);
+}
+
+TAlbumBrowserViewFrame::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
+{
+  TCoverCounts counts;
+  if (!FServices.DownloadAlbumInformation) {
+    FOperations.Inform(QStringLiteral("No information plug-in is available to download album information."));
+    return counts;
+  }
+  counts.Maximum = CheckedAlbumCount();
+  QProgressDialog progress(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, counts.Maximum, this);
+  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress.setMinimumDuration(0);
+  const bool wasBusy = AlbumView().Busy();
+  AlbumView().SetBusy(true);
+  counts.Position = 0;
+  try {
+    for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds())) {
+      if (progress.wasCanceled())
+        break;
+      counts.Position = std::min(counts.Position + 1, counts.Maximum);
+      progress.setLabelText(QStringLiteral("Processing album %1 of %2\nFound: %3 of %2\nMissing: %4 of %2")
+                              .arg(counts.Position)
+                              .arg(counts.Maximum)
+                              .arg(counts.Found)
+                              .arg(counts.Missing));
+      progress.setValue(counts.Position);
+      const std::optional<bool> found = FServices.DownloadAlbumInformation(item->AlbumArtist, item->AlbumID, item->AlbumName);
+      QCoreApplication::processEvents();
+      if (found && *found) {
+        ++counts.Found;
+        AlbumView().InvalidateThumbnail(item->AlbumID);
+      } else {
+        ++counts.Missing;
+      }
+    }
+  } catch (...) {
+    AlbumView().SetBusy(wasBusy);
+    throw;
+  }
+  AlbumView().SetBusy(wasBusy);
+  progress.setValue(counts.Maximum);
+  FTree->viewport()->update();
+  Refilter(true);
+  if (TLumoraSession::GetSession()->ThumbnailMode())
+    FireBrowserEvent(111);
+  return counts;
+}
+
+// ============================================================================ playback
+
+void TAlbumBrowserViewFrame::MassEnqueueAlbumsActionExecute()
+{
+  FFirstEnqueued.reset();
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  FFirstEnqueued = FOperations.EnqueueAndPlay(CheckedAlbumIds(), false, false, true);
+  SelectNone();
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbumNext(bool Play)
+{
+  if (!partyModeAllows())
+    return;
+  if (AnyAlbumChecked()) {
+    MassEnqueueAlbumsActionExecute();
+    if (Play && FFirstEnqueued && *FFirstEnqueued >= 0 && FServices.Queue)
+      FServices.Queue->PlayEntryAt(*FFirstEnqueued);
+    return;
+  }
+  const TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  FFirstEnqueued = FOperations.EnqueueAndPlay({item->AlbumID}, Play, true, false);
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbumActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  if (AnyAlbumChecked()) {
+    MassEnqueueAlbumsActionExecute();
+    return;
+  }
+  const IQueueRowSource *tracks = FServices.TrackList ? FServices.TrackList() : nullptr;
+  if (GetFocusedAlbum() && tracks && FServices.Queue)
+    FServices.Queue->EnqueueContainerFiles(*tracks, false, false, nullptr);
+}
+
+// ============================================================================ edits
+
+void TAlbumBrowserViewFrame::checkedOrFocused(QList<int> &Ids)
+{
+  Ids.clear();
+  if (AnyAlbumChecked()) {
+    if (ConfirmMultiAlbumOperation())
+      Ids = CheckedAlbumIdsOnce();
+    return;
+  }
+  if (const TDBAlbumItem *item = GetFocusedAlbum())
+    Ids << item->AlbumID;
+}
+
+void TAlbumBrowserViewFrame::setAlbumValue(quint8 Kind, int Value)
+{
+  if (!partyModeAllows())
+    return;
+  const bool multi = AnyAlbumChecked();
+  QList<int> ids;
+  checkedOrFocused(ids);
+  if (ids.isEmpty())
+    return;
+  FOperations.SetAlbumValue(ids, Kind, Value);
+  if (multi)
+    SelectNone();
+  // The tiles show the recomputed totals.
+  RememberFocus();
+  reloadingRefresh();
+}
+
+void TAlbumBrowserViewFrame::SetRatingActionExecute(int RatingByte) { setAlbumValue(tvkRating, RatingByte); }
+
+void TAlbumBrowserViewFrame::SetObscureActionExecute(int PopularityByte) { setAlbumValue(tvkObscure, PopularityByte); }
+
+void TAlbumBrowserViewFrame::SetReleaseTypeActionExecute(int Code)
+{
+  if (!partyModeAllows())
+    return;
+  const bool multi = AnyAlbumChecked();
+  RememberFocus();
+  QList<int> ids;
+  checkedOrFocused(ids);
+  if (ids.isEmpty())
+    return;
+  if (!multi) {
+    FOperations.SetAlbumValue(ids, tvkReleaseType, Code);
+  } else {
+    // The progress window shows each album as its files are gathered.
+    QProgressDialog progress(QString(), QString(), 0, int(ids.size()), this);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    FOperations.SetAlbumValue(ids, tvkReleaseType, Code, [&](int Position, int Count) {
+      progress.setLabelText(Format(albumText(11, "Processing album %d of %d"), {Position, Count}));
+      progress.setValue(Position);
+    });
+    progress.close();
+    SelectNone();
+  }
+  reloadingRefresh();
+}
+
+void TAlbumBrowserViewFrame::ChangePublisherActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  const bool multi = AnyAlbumChecked();
+  TDBAlbumItem *focused = GetFocusedAlbum();
+  const QList<int> ids = multi ? CheckedAlbumIdsOnce() : focused ? QList<int>{focused->AlbumID} : QList<int>();
+  if (ids.isEmpty())
+    return;
+  QString answer;
+  if (!FOperations.ChangePublisher(ids, multi ? QString() : focused->AlbumLabel, answer))
+    return;
+  for (TDBAlbumItem *item : itemsOf(ids))
+    item->AlbumLabel = answer;
+  FTree->viewport()->update();
+  RefreshActionExecute();
+}
+
+void TAlbumBrowserViewFrame::ChangeAlbumNameActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  const int id = item->AlbumID;
+  QString name;
+  if (!FOperations.RenameAlbum(refOf(*item), name))
+    return;
+  if (TDBAlbumItem *still = AlbumView().Album(AlbumView().IndexOfAlbum(id)))
+    still->AlbumName = name;
+  RememberFocus();
+  reloadingRefresh();
+}
+
+void TAlbumBrowserViewFrame::LoanedActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  const bool multi = AnyAlbumChecked();
+  QList<int> ids;
+  if (multi) {
+    if (!ConfirmMultiAlbumOperation())
+      return;
+    ids = CheckedAlbumIdsOnce();
+  } else if (const TDBAlbumItem *item = GetFocusedAlbum()) {
+    ids << item->AlbumID;
+  }
+  if (ids.isEmpty())
+    return;
+  QString to, date;
+  if (!FOperations.LendOut(ids, to, date))
+    return;
+  for (TDBAlbumItem *item : itemsOf(ids)) {
+    item->LendOutTo = to;
+    item->LendOutDateText = date;
+  }
+  if (multi)
+    SelectNone();
+  RefreshActionExecute();
+}
+
+void TAlbumBrowserViewFrame::ClearLoanedActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  const bool multi = AnyAlbumChecked();
+  QList<int> ids;
+  checkedOrFocused(ids);
+  if (ids.isEmpty())
+    return;
+  FOperations.ClearLoan(ids);
+  for (TDBAlbumItem *item : itemsOf(ids)) {
+    item->LendOutTo.clear();
+    item->LendOutDateText.clear();
+  }
+  if (multi)
+    SelectNone();
+  RefreshActionExecute();
+}
+
+// ============================================================================ removal
+
+void TAlbumBrowserViewFrame::reloadingRefresh()
+{
+  FReloadOnRefresh = true;
+  try {
+    RefreshActionExecute();
+  } catch (...) {
+    FReloadOnRefresh = false;
+    throw;
+  }
+  FReloadOnRefresh = false;
+}
+
+void TAlbumBrowserViewFrame::reportKeptFiles(const QStringList &Files)
+{
+  if (!Files.isEmpty())
+    FOperations.Inform(albumText(29, "Some track files could not be moved to the trash; they stay in the collection with their album:") +
+                       QStringLiteral("\n\n") + Files.join(QLatin1Char('\n')));
+}
+
+void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
+{
+  if (!partyModeAllows())
+    return;
+  if (TLumoraSession::GetSession()->AddingFiles()) {
+    const QString text = L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 4);
+    FOperations.Inform(text.isEmpty() ? QStringLiteral("Files are being added to the database; try again when that has finished.") : text);
+    return;
+  }
+  if (AnyAlbumChecked()) {
+    MassDeleteAlbumsActionExecute();
+    return;
+  }
+  const TDBAlbumItem *item = GetFocusedAlbum();
+  if (!item)
+    return;
+  const int id = item->AlbumID;
+  bool databaseOnly = true, folderFiles = false;
+  const bool confirmed = FServices.AskRemove ? FServices.AskRemove(id, 1, databaseOnly, folderFiles)
+                                             : TRemoveItemsForm::ExecuteForAlbum(FServices.Management, id, databaseOnly, folderFiles, this) == mrOk;
+  if (!confirmed)
+    return;
+  RememberFocus();
+  const TAlbumOperations::TRemoveResult result = FOperations.RemoveAlbums({id}, databaseOnly, folderFiles && !databaseOnly);
+  reloadingRefresh();
+  fireFocused(nullptr);
+  reportKeptFiles(result.KeptFiles);
+}
+
+void TAlbumBrowserViewFrame::MassDeleteAlbumsActionExecute()
+{
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  bool databaseOnly = true, folderFiles = false;
+  const bool confirmed = FServices.AskRemove ? FServices.AskRemove(-1, CheckedAlbumCount(), databaseOnly, folderFiles)
+                                             : TRemoveItemsForm::ExecuteForAlbums(databaseOnly, this) == mrOk;
+  if (!confirmed)
+    return;
+  const TAlbumOperations::TRemoveResult result = FOperations.RemoveAlbums(CheckedAlbumIdsOnce(), databaseOnly, false);
+  SelectNone();
+  reloadingRefresh();
+  fireFocused(nullptr);
+  reportKeptFiles(result.KeptFiles);
+}

@@ -1,0 +1,574 @@
+#include "browser/album/AlbumOperationsUnit.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "core/IntegerListUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "coregui/VXAClassHelperGuiUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+
+#include <algorithm>
+
+namespace AlbumOperationsUnit_cpp {
+
+QString albumViewText(int Index, const char *Fallback) { return TAlbumOperations::AlbumViewText(Index, Fallback); }
+QString miscText(int Index, const char *Fallback) { return TAlbumOperations::MiscText(Index, Fallback); }
+
+QString textOr(const QString &Text, const char *Fallback)
+{
+  return Text.isEmpty() || Text == QLatin1String("<not found>") ? QString::fromUtf8(Fallback) : Text;
+}
+
+// The session's busy flag for the time of a command (focus changes and idle work wait).
+class TAlbumBusyScope
+{
+public:
+  TAlbumBusyScope() : FSession(TLumoraSession::GetSession()), FWas(FSession->Busy()) { FSession->SetBusy(true); }
+  ~TAlbumBusyScope() { FSession->SetBusy(FWas); }
+  TAlbumBusyScope(const TAlbumBusyScope &) = delete;
+  TAlbumBusyScope &operator=(const TAlbumBusyScope &) = delete;
+
+private:
+  TLumoraSession *FSession;
+  bool FWas;
+};
+
+bool offline() { return TLumoraSession::GetSession()->OfflineMode(); }
+
+QString dropTempFile(const QString &Extension)
+{
+  if (L2Global())
+    return L2Global()->GetTempFileName(Extension, QStringLiteral("albumdrop_"));
+  return TVXAClassHelper::MakeUniqueFileName(LumoraPaths::PrivateTempFolder(), QStringLiteral("albumdrop_"), QString(),
+                                             QLatin1Char('.') + Extension);
+}
+
+QString withSlash(const QString &Folder)
+{
+  const QString clean = QDir::cleanPath(Folder);
+  return clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
+}
+
+// Whether Path lies strictly inside Root (both absolute folders).
+bool liesBelow(const QString &Path, const QString &Root) { return withSlash(Path).startsWith(withSlash(Root)) && withSlash(Path) != withSlash(Root); }
+
+} // namespace AlbumOperationsUnit_cpp
+
+using namespace AlbumOperationsUnit_cpp;
+
+// ============================================================================ prompts
+
+QString TAlbumOperations::AlbumViewText(int Index, const char *Fallback)
+{
+  return textOr(L2TranslationEngine().GetCategoryString(QStringLiteral("AlbumView"), Index), Fallback);
+}
+
+QString TAlbumOperations::MiscText(int Index, const char *Fallback) { return textOr(GetMiscString(Index), Fallback); }
+
+bool TAlbumOperations::Confirm(const QString &Text) const
+{
+  if (FServices.Confirm)
+    return FServices.Confirm(Text);
+  return MessageDlg(Text, mtConfirmation, TMsgDlgButtons(mbYes | mbNo)) == mrYes;
+}
+
+void TAlbumOperations::Inform(const QString &Text) const
+{
+  if (FServices.Inform)
+    FServices.Inform(Text);
+  else
+    MessageDlg(Text, mtInformation, mbOK);
+}
+
+void TAlbumOperations::ShowError(const QString &Text) const
+{
+  if (FServices.ShowError)
+    FServices.ShowError(Text);
+  else
+    MessageDlg(Text, mtError, mbOK);
+}
+
+bool TAlbumOperations::AskText(const QString &Caption, const QString &Prompt, QString &Value) const
+{
+  if (FServices.AskText)
+    return FServices.AskText(Caption, Prompt, Value);
+  bool ok = false;
+  const QString answer = QInputDialog::getText(FServices.DialogParent, Caption, Prompt, QLineEdit::Normal, Value, &ok);
+  if (ok)
+    Value = answer;
+  return ok;
+}
+
+// ============================================================================ play queue
+
+QList<int> TAlbumOperations::AlbumTrackIds(int AlbumID) const
+{
+  QList<int> ids;
+  if (!FServices.Collection)
+    return ids;
+  TIntegerList tracks;
+  FServices.Collection->GetAlbumTrackIds(tracks, AlbumID, true);
+  for (int i = 0; i < tracks.GetCount(); ++i)
+    ids << tracks.Get(i);
+  return ids;
+}
+
+std::optional<int> TAlbumOperations::EnqueueAlbums(const QList<int> &AlbumIds, bool AfterCurrent, bool Notify)
+{
+  TPLSDataModule *queue = FServices.Queue;
+  if (!queue)
+    return std::nullopt;
+  QList<int> ids;
+  for (int album : AlbumIds)
+    ids << AlbumTrackIds(album);
+  const bool behindCurrent = AfterCurrent && queue->GetNowPlayingList().GetCurrentIndex() >= 0;
+  // Each lands right after the current entry: from the last to the first they end up in order.
+  std::optional<int> first;
+  bool exists = false;
+  const int count = int(ids.size());
+  for (int i = 0; i < count; ++i) {
+    const int position = behindCurrent ? count - 1 - i : i;
+    const int index = queue->EnqueueTrack(ids[position], exists, Notify, behindCurrent);
+    if (behindCurrent) {
+      // The index of the last insertion is where the album's first track ends up.
+      if (index >= 0 || !first)
+        first = index;
+    } else if (!first || *first < 0) {
+      first = index;
+    }
+  }
+  return first;
+}
+
+std::optional<int> TAlbumOperations::EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify)
+{
+  TPLSDataModule *queue = FServices.Queue;
+  if (!queue)
+    return std::nullopt;
+  std::optional<int> first;
+  {
+    TAlbumBusyScope busy;
+    if (L2Global())
+      L2Global()->EnsureWinampStarted();
+    if (Play && ClearForPlay && TLumoraSession::GetSession()->ClearPlaylistOnPlay())
+      queue->ClearNowPlaying();
+    first = EnqueueAlbums(AlbumIds, true, Notify);
+  }
+  FireBrowserEvent(BrowserEvent::evQueueChanged);
+  if (Play && first && *first >= 0)
+    queue->PlayEntryAt(*first);
+  return first;
+}
+
+// ============================================================================ values of whole albums
+
+void TAlbumOperations::AlbumFiles(const QList<int> &AlbumIds, TToolFileList &Files) const
+{
+  Files.Clear();
+  if (!FServices.Collection)
+    return;
+  for (int album : AlbumIds)
+    FServices.Collection->GetAlbumFiles(album, Files, false);
+}
+
+bool TAlbumOperations::writeTags(const QStringList &Files, const QVariant &Value, quint8 Kind) const
+{
+  if (Files.isEmpty())
+    return false;
+  if (FServices.WriteTags)
+    return FServices.WriteTags(Files, Value, Kind);
+  // The rows read the written files back, so the tiles' totals follow; a renamed album's rows
+  // are renamed by its id instead (a read-back would regroup the files first).
+  return TTagUpdateManager::SetValueForFiles(Files, Value, Kind, Kind != tvkAlbum, true, false);
+}
+
+void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value, const std::function<void(int, int)> &Progress)
+{
+  if (!FServices.Collection || AlbumIds.isEmpty())
+    return;
+  TToolFileList files;
+  for (int i = 0; i < AlbumIds.size(); ++i) {
+    if (Progress)
+      Progress(i + 1, int(AlbumIds.size()));
+    FServices.Collection->GetAlbumFiles(AlbumIds[i], files, false);
+  }
+  QStringList names;
+  for (int i = 0; i < files.GetCount(); ++i)
+    names << files.GetFileName(i);
+  if (!offline()) {
+    writeTags(names, Value, Kind);
+    // The browser view shows the written values.
+    FireBrowserEvent(BrowserEvent::evRefresh);
+  }
+  // The rows of the files that were not written (every one in offline mode).
+  if (Kind == tvkRating)
+    FServices.Collection->SetRatingForFiles(files, Value);
+  else if (Kind == tvkObscure)
+    FServices.Collection->SetObscureForFiles(files, Value);
+  else if (Kind == tvkReleaseType)
+    FServices.Collection->SetReleaseTypeForFiles(files, Value);
+  if (Kind == tvkRating) {
+    // The views that show those files take the rating (a popularity is no rating: they keep theirs).
+    TLumoraSession *session = TLumoraSession::GetSession();
+    session->SetLastRating(Value);
+    FireBrowserEvent(60, names.join(QStringLiteral("\r\n")));
+    session->SetLastRating(-1);
+  }
+  if (FServices.Management && Kind != tvkObscure)
+    FServices.Management->UpdateAlbumSummaries(AlbumIds, true);
+}
+
+bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer)
+{
+  Answer = Initial;
+  if (!AskText(miscText(281, "Change Publisher"), miscText(282, "Publisher:"), Answer))
+    return false;
+  for (int album : AlbumIds) {
+    QStringList files;
+    FServices.AlbumView->GetAlbumFiles(files, album);
+    writeTags(files, Answer, tvkPublisher);
+    // The row as well: the tags of missing files cannot carry it back.
+    FServices.Collection->DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET publisher = ? WHERE album_id = ?"), {Answer, album});
+    if (FServices.Management)
+      FServices.Management->UpdateAlbumSummary(album, true);
+  }
+  return true;
+}
+
+bool TAlbumOperations::RenameAlbum(const TAlbumRef &Album, QString &NewName)
+{
+  QString unknown = L2Global() ? L2Global()->EmptyToUnknownAlbum(QString()) : QString();
+  if (unknown.isEmpty())
+    unknown = GetMiscString(140);
+  if (!unknown.isEmpty() && Album.AlbumName == unknown &&
+      !Confirm(albumViewText(18, "This album collects the tracks without album name. Rename it all the same?")))
+    return false;
+  NewName = Album.AlbumName;
+  if (!AskText(albumViewText(7, "Rename Album"), albumViewText(8, "New album name:"), NewName))
+    return false;
+  if (NewName.isEmpty()) {
+    Inform(albumViewText(9, "An album name cannot be empty."));
+    return false;
+  }
+  if (NewName == Album.AlbumName)
+    return false;
+  QStringList files;
+  FServices.AlbumView->GetAlbumFiles(files, Album.AlbumID);
+  writeTags(files, NewName, tvkAlbum);
+  // By the id taken before the questions: a refresh in between moves no other album.
+  FServices.AlbumView->RenameAlbum(Album.AlbumID, NewName);
+  return true;
+}
+
+bool TAlbumOperations::LendOut(const QList<int> &AlbumIds, QString &LendTo, QString &DateText)
+{
+  LendTo.clear();
+  if (!AskText(miscText(279, "Lend Out"), miscText(280, "Lent out to:"), LendTo) || LendTo.isEmpty())
+    return false;
+  for (int album : AlbumIds)
+    FServices.AlbumView->LendOutAlbum(album, LendTo);
+  DateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  return true;
+}
+
+void TAlbumOperations::ClearLoan(const QList<int> &AlbumIds)
+{
+  for (int album : AlbumIds)
+    FServices.AlbumView->ClearLoan(album);
+}
+
+// ============================================================================ pictures
+
+bool TAlbumOperations::CopyCovers() { return !L2Global() || L2Global()->Settings().GetCopyCovers(); }
+
+bool TAlbumOperations::storeThumbnail(const TAlbumRef &Album, const QString &File, const QString &Shown)
+{
+  bool stored = false;
+  {
+    TAlbumBusyScope busy;
+    TAlbumViewDataModule &module = *FServices.AlbumView;
+    const bool wasBusy = module.Busy();
+    module.SetBusy(true);
+    try {
+      stored = module.SetAlbumPictureFromFile(FServices.Collection->DBEConnection(), File, Album.AlbumID, true);
+    } catch (...) {
+      module.SetBusy(wasBusy);
+      throw;
+    }
+    module.SetBusy(wasBusy);
+  }
+  if (!stored)
+    ShowError(QStringLiteral("The picture \"%1\" was not stored for the album \"%2\": it cannot be read as a picture, or it is too large.")
+                .arg(QDir::toNativeSeparators(Shown.isEmpty() ? File : Shown), Album.AlbumName));
+  return stored;
+}
+
+bool TAlbumOperations::StorePicture(const TAlbumRef &Album, const QString &File, bool CopyIntoStore, QString &Stored)
+{
+  Stored.clear();
+  if (File.isEmpty() || !FServices.Collection || !FServices.AlbumView)
+    return false;
+  QString picture = File;
+  QString copy;
+  if (CopyIntoStore && L2Global()) {
+    // The store takes its file by moving it: it gets a copy, and the user's picture stays.
+    copy = L2Global()->GetTempFileName(QFileInfo(File).suffix(), QStringLiteral("cover"));
+    QFile::remove(copy);
+    if (QFile::copy(File, copy)) {
+      QString moved;
+      L2Global()->MoveAlbumPictureToStore(copy, Album.AlbumArtist, moved, FServices.Collection->GetAlbumFolder(Album.AlbumID),
+                                          Album.AlbumName);
+      if (!moved.isEmpty() && moved != copy && QFileInfo(moved).isFile())
+        picture = moved;
+    }
+    QFile::remove(copy);
+  }
+  if (!storeThumbnail(Album, picture, File)) {
+    if (picture != File)
+      QFile::remove(picture); // the copy nobody refers to
+    return false;
+  }
+  Stored = picture;
+  return true;
+}
+
+bool TAlbumOperations::StoreDroppedFile(const TAlbumRef &Album, const QString &File, QString &Stored)
+{
+  Stored.clear();
+  if (QFileInfo(File).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0)
+    return StorePicture(Album, File, false, Stored);
+  QString jpeg;
+  try {
+    jpeg = TVXAClassHelperGui::ConvertPictureToJPEG(File);
+  } catch (const std::exception &error) {
+    ShowError(QString::fromUtf8(error.what()));
+    return false;
+  }
+  if (jpeg.isEmpty() || !QFileInfo(jpeg).isFile()) {
+    ShowError(QStringLiteral("The bitmap \"%1\" could not be converted to JPEG.").arg(QDir::toNativeSeparators(File)));
+    return false;
+  }
+  const bool stored = StorePicture(Album, jpeg, CopyCovers(), Stored);
+  if (Stored != jpeg)
+    QFile::remove(jpeg); // the store took a copy, or nothing was stored
+  return stored;
+}
+
+bool TAlbumOperations::StoreDroppedImage(const TAlbumRef &Album, const QImage &Image, QString &Stored)
+{
+  Stored.clear();
+  const QString bitmap = dropTempFile(QStringLiteral("bmp"));
+  if (Image.isNull() || !Image.save(bitmap, "BMP")) {
+    ShowError(QStringLiteral("The dropped picture could not be saved to \"%1\".").arg(QDir::toNativeSeparators(bitmap)));
+    QFile::remove(bitmap);
+    return false;
+  }
+  const bool stored = StoreDroppedFile(Album, bitmap, Stored);
+  QFile::remove(bitmap);
+  return stored;
+}
+
+QString TAlbumOperations::DroppedPictureFile(const QStringList &Files)
+{
+  // One picture for one album: two files, or a file that is no picture, leave it as it is.
+  if (Files.size() != 1 || !QFileInfo(Files.first()).isFile())
+    return QString();
+  static const QStringList extensions = {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif"),
+                                         QStringLiteral("jpeg")};
+  return extensions.contains(QFileInfo(Files.first()).suffix().toLower()) ? Files.first() : QString();
+}
+
+void TAlbumOperations::RemovePicture(int AlbumID)
+{
+  TAlbumBusyScope busy;
+  FServices.AlbumView->RemoveAlbumPicture(AlbumID);
+  FServices.AlbumView->InvalidateThumbnail(AlbumID);
+}
+
+bool TAlbumOperations::ReloadPicture(const TAlbumRef &Album)
+{
+  if (Album.PicturePath.isEmpty() || !QFileInfo(Album.PicturePath).isFile())
+    return false;
+  return storeThumbnail(Album, Album.PicturePath, QString());
+}
+
+bool TAlbumOperations::OpenOriginalPicture(const TAlbumRef &Album, bool Edit)
+{
+  // The path comes from the database (downloads, imports, tags): only a picture is handed on.
+  if (Album.PicturePath.isEmpty() || !QFileInfo(Album.PicturePath).isFile())
+    return false;
+  if (FServices.OpenPicture)
+    return FServices.OpenPicture(Album.PicturePath, Edit);
+  return TL2Global::OpenPictureFile(Album.PicturePath);
+}
+
+QString TAlbumOperations::ThumbnailFile(const TAlbumRef &Album) const
+{
+  if (!L2Global())
+    return QString();
+  QString file = L2Global()->GetTempFolder() + TL2Global::ReplaceInvalidFileNameChars(Album.AlbumName, QStringLiteral("_")) +
+                 QStringLiteral(".bmp");
+  FServices.AlbumView->SaveAlbumPictureToFile(Album.AlbumID, file);
+  return file;
+}
+
+QString TAlbumOperations::CopyPictureToAlbumFolder(const TAlbumRef &Album, const QString &File)
+{
+  if (File.isEmpty() || !QFileInfo(File).isFile() || !L2Global())
+    return QString();
+  const QString folder = FServices.Collection->GetAlbumFolder(Album.AlbumID);
+  if (folder.isEmpty())
+    return QString();
+  QString copied;
+  L2Global()->CopyAlbumPictureToFolder(File, Album.AlbumArtist, copied, folder, Album.AlbumName);
+  return copied == File ? QString() : copied;
+}
+
+QString TAlbumOperations::NowPlayingPicture(int AlbumID, const QString &Playing) const
+{
+  if (Playing.isEmpty() || !FServices.Collection || FServices.Collection->GetAlbumIdByFileName(Playing) != AlbumID)
+    return QString();
+  QString picture = FServices.Collection->GetAlbumPicturePath(AlbumID);
+  if (!picture.isEmpty() && QFileInfo(picture).isFile())
+    return picture;
+  picture.clear();
+  FServices.Collection->ExtractAlbumPicture(AlbumID, QStringLiteral("cad_"), picture);
+  return picture;
+}
+
+// ============================================================================ removal
+
+QStringList TAlbumOperations::DeleteExtensions()
+{
+  const QString list = L2Global() ? L2Global()->Settings().GetAlbumBrowserDeleteExtensionList() : QStringLiteral("jpg,cue,db,sfv,par,gif,bmp,nfo");
+  QStringList extensions;
+  for (const QString &part : list.toLower().split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (const QString extension = part.trimmed(); !extension.isEmpty())
+      extensions << QLatin1Char('.') + extension;
+  return extensions;
+}
+
+bool TAlbumOperations::trash(const QString &Path) const
+{
+  return FServices.MoveToTrash ? FServices.MoveToTrash(Path) : LumoraFileOps::MoveToTrash(Path);
+}
+
+void TAlbumOperations::removeFolderExtras(int AlbumID, const QString &Folder, const QString &VolumeRoot)
+{
+  // Only inside the volume the album lies on, never the volume root itself.
+  if (Folder.isEmpty() || VolumeRoot.isEmpty() || !liesBelow(Folder, VolumeRoot))
+    return;
+  const QString stored = QDir::cleanPath(Folder);
+  // Another album's tracks in the folder keep the folder's extras (its cover, its cue sheet).
+  const QVariant others = FServices.Collection->DBEConnection().ExecuteScalar(
+    QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE (path = ? OR path = ?) AND album_id <> ?"), {stored, stored + QLatin1Char('/'), AlbumID});
+  if (others.toInt() == 0) {
+    const QStringList extensions = DeleteExtensions();
+    const QFileInfoList entries = QDir(stored).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries)
+      if (extensions.contains(QLatin1Char('.') + entry.suffix().toLower()) && !trash(entry.absoluteFilePath()))
+        LogMessage(QStringLiteral("Album removal: \"%1\" could not be moved to the trash").arg(entry.absoluteFilePath()), llWarning);
+  }
+  // Emptied folders go, up to the volume root and never past it.
+  QString folder = stored;
+  while (liesBelow(folder, VolumeRoot)) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+      break;
+    if (!trash(folder))
+      break;
+    folder = QFileInfo(folder).absolutePath();
+  }
+}
+
+TAlbumOperations::TRemoveResult TAlbumOperations::RemoveAlbums(const QList<int> &AlbumIds, bool DatabaseOnly, bool FolderFiles)
+{
+  TRemoveResult result;
+  if (!FServices.Collection || !FServices.AlbumView)
+    return result;
+  QList<int> albums;
+  for (int album : AlbumIds)
+    if (!albums.contains(album))
+      albums << album;
+  TAdoConnection &connection = FServices.Collection->DBEConnection();
+  for (int album : albums) {
+    QString folder, volumeRoot;
+    QList<int> kept;
+    if (!DatabaseOnly) {
+      TAdoDataSet data(connection);
+      data.Open(QStringLiteral("SELECT detail_id, path, filename, volume_id FROM tblDetail WHERE album_id = ? ORDER BY current_cd, current_track"),
+                {album});
+      for (; !data.Eof(); data.Next()) {
+        const QString path = data.Field(1).toString();
+        const QString file = QDir::cleanPath(path + QLatin1Char('/') + data.Field(2).toString());
+        if (!QFileInfo::exists(file))
+          continue;
+        if (folder.isEmpty()) {
+          folder = QFileInfo(file).absolutePath();
+          volumeRoot = connection.ExecuteScalar(QStringLiteral("SELECT Path FROM tblVolumePaths WHERE Volume_ID = ?"), {data.Field(3)}).toString();
+        }
+        if (!trash(file)) {
+          kept << data.Field(0).toInt();
+          result.KeptFiles << file;
+        }
+      }
+    }
+    const QList<int> tracks = AlbumTrackIds(album);
+    QList<int> removed;
+    for (int id : tracks)
+      if (!kept.contains(id))
+        removed << id;
+    if (FServices.Queue) {
+      TIntegerList forget;
+      for (int id : removed)
+        forget.Add(id);
+      FServices.Queue->GetNowPlayingList().ForgetDetailIds(forget);
+    }
+    QStringList idTexts;
+    for (int id : removed)
+      idTexts << QString::number(id);
+    if (FServices.Management && !idTexts.isEmpty())
+      FServices.Management->QueueArtistsOfTracks(idTexts.join(QLatin1Char(',')));
+    {
+      TAlbumBusyScope busy;
+      if (kept.isEmpty()) {
+        FServices.AlbumView->DeleteAlbum(album);
+        FServices.AlbumView->RemoveAlbumItem(album);
+        ++result.Removed;
+      } else {
+        // The tracks that stayed on disk keep their rows and with them the album.
+        for (int id : removed)
+          connection.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {id});
+        if (FServices.Management)
+          FServices.Management->UpdateAlbumSummary(album, true);
+      }
+    }
+    if (FolderFiles && albums.size() == 1 && !DatabaseOnly && kept.isEmpty())
+      removeFolderExtras(album, folder, volumeRoot);
+  }
+  if (FServices.Management) {
+    FServices.Management->DeleteOrphanedSubtracks();
+    FServices.Management->UpdateArtistsAndGenres(false);
+  }
+  return result;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The album commands that the album browser and the thumbnail browser share: whole albums into
+// the play queue, their rating, popularity, release type, publisher, name and loan, their pictures
+// and their removal. Each takes the albums it acts on; the views keep their own items in step.
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TAlbumViewDataModule;
+class TLumoraDataModule;
+class TManagementDataModule;
+class TPLSDataModule;
+class TToolFileList;
+
+// What the album commands need of the program; every prompt has a stand-in for tests.
+struct TAlbumCommandServices
+{
+  TLumoraDataModule *Collection = nullptr;
+  TAlbumViewDataModule *AlbumView = nullptr;
+  // Album totals, artists of removed tracks, orphaned sub-tracks; unset: not brought in step.
+  TManagementDataModule *Management = nullptr;
+  // The play queue; unset: the enqueue commands do nothing.
+  TPLSDataModule *Queue = nullptr;
+  // Whether party mode allows the guarded commands; unset: allowed.
+  std::function<bool()> PartyModeAccess;
+  // Writes one value of a kind into the tags of the files; unset: the tag writer.
+  std::function<bool(const QStringList &Files, const QVariant &Value, quint8 Kind)> WriteTags;
+  // A yes/no question, an information and an error; unset: message boxes.
+  std::function<bool(const QString &Text)> Confirm;
+  std::function<void(const QString &Text)> Inform;
+  std::function<void(const QString &Text)> ShowError;
+  // An input box with its caption, prompt and value; false when cancelled. Unset: an input dialog.
+  std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
+  // Opens a picture file (Edit: with the picture editor); unset: the desktop's program for it.
+  std::function<bool(const QString &File, bool Edit)> OpenPicture;
+  // Moves a file or an emptied folder to the trash; unset: the desktop's trash.
+  std::function<bool(const QString &Path)> MoveToTrash;
+  // The parent of the dialogs.
+  QWidget *DialogParent = nullptr;
+};
+
+// An album as the commands see it, from any view's item.
+struct TAlbumRef
+{
+  int AlbumID = -1;
+  QString AlbumName;
+  QString AlbumArtist;
+  QString PicturePath;
+};
+
+class TAlbumOperations
+{
+public:
+  explicit TAlbumOperations(TAlbumCommandServices &Services) : FServices(Services) {}
+
+  // A numbered text of the language files, Fallback when it has none.
+  static QString AlbumViewText(int Index, const char *Fallback);
+  static QString MiscText(int Index, const char *Fallback);
+
+  bool PartyModeAllows() const { return !FServices.PartyModeAccess || FServices.PartyModeAccess(); }
+  bool Confirm(const QString &Text) const;
+  void Inform(const QString &Text) const;
+  void ShowError(const QString &Text) const;
+  bool AskText(const QString &Caption, const QString &Prompt, QString &Value) const;
+
+  // ---- play queue
+  // The albums' tracks in album order, album after album; right behind the current entry when
+  // AfterCurrent and the queue has one, else appended. The queue index of the first track, none
+  // when nothing was enqueued.
+  std::optional<int> EnqueueAlbums(const QList<int> &AlbumIds, bool AfterCurrent, bool Notify);
+  // "Enqueue and Play" / "Enqueue Next": under the busy flag, the external player started; with
+  // ClearForPlay and "Clear playlist on play" the queue is emptied first; the queue is told it
+  // changed; with Play the first track plays.
+  std::optional<int> EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify);
+  // The album's track ids in album, disc, track and file-name order.
+  QList<int> AlbumTrackIds(int AlbumID) const;
+
+  // ---- values of whole albums
+  // The files of the albums, one per line of every album in turn, with their database ids.
+  void AlbumFiles(const QList<int> &AlbumIds, TToolFileList &Files) const;
+  // Rating (tag kind 5), popularity (21) or release type (6): into the tags unless offline, into
+  // the rows of files that were not written (all in offline mode), album totals recomputed.
+  // Progress (when set) is told before each album's files are gathered.
+  void SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, int Value, const std::function<void(int Position, int Count)> &Progress = {});
+  // "Change Publisher...": asks (Initial as the value); an empty answer clears it. False when
+  // cancelled; Answer holds the new publisher.
+  bool ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer);
+  // "Rename Album...": asks first for the unknown-album placeholder, then for the name; the tags
+  // and the rows of the album of that id get it. False when nothing changed.
+  bool RenameAlbum(const TAlbumRef &Album, QString &NewName);
+  // "Lend Out...": asks to whom; every album gets today's day. False when cancelled.
+  bool LendOut(const QList<int> &AlbumIds, QString &LendTo, QString &DateText);
+  void ClearLoan(const QList<int> &AlbumIds);
+
+  // ---- pictures
+  // Stores File as the album's picture. With CopyIntoStore ("Copy Covers") a copy goes into the
+  // picture store and is used; the user's file stays. Stored is the file the album refers to now.
+  // A refused picture changes nothing and is reported.
+  bool StorePicture(const TAlbumRef &Album, const QString &File, bool CopyIntoStore, QString &Stored);
+  // A dropped picture file: a bitmap is converted to JPEG (which goes into the store with "Copy
+  // Covers"), other pictures are used where they lie.
+  bool StoreDroppedFile(const TAlbumRef &Album, const QString &File, QString &Stored);
+  // A dropped image: saved as a bitmap, converted to JPEG, stored as above.
+  bool StoreDroppedImage(const TAlbumRef &Album, const QImage &Image, QString &Stored);
+  // The one picture file of a drop (a URI list naming exactly one picture), else empty.
+  static QString DroppedPictureFile(const QStringList &Files);
+  void RemovePicture(int AlbumID);
+  // Stores the picture file again; false when it does not exist.
+  bool ReloadPicture(const TAlbumRef &Album);
+  // "View Original Picture" / "Edit original picture...": only an existing picture file.
+  bool OpenOriginalPicture(const TAlbumRef &Album, bool Edit);
+  // The stored thumbnail as a bitmap in the temporary folder, named after the album; empty
+  // when the album has none.
+  QString ThumbnailFile(const TAlbumRef &Album) const;
+  // Copies the picture into the album's folder as "Artist - Album.ext" (a free name); the file
+  // that was written, empty when none.
+  QString CopyPictureToAlbumFolder(const TAlbumRef &Album, const QString &File);
+  // Copy Covers: Preferences "Copy Covers".
+  static bool CopyCovers();
+  // The new now-playing picture when the player's file belongs to the album; empty otherwise.
+  // Playing: the player's file.
+  QString NowPlayingPicture(int AlbumID, const QString &Playing) const;
+
+  // ---- removal
+  struct TRemoveResult
+  {
+    int Removed = 0;         // albums whose rows went
+    QStringList KeptFiles;   // tracks that could not be deleted: they keep their rows
+  };
+  // Removes the albums (each once) from the database; unless DatabaseOnly their existing track
+  // files go to the trash first, and a track that stays keeps its row (and its album). With
+  // FolderFiles (one album only) the files of the album's folder with the listed extensions go
+  // too when no other album has a track there, and emptied folders up to the volume root.
+  TRemoveResult RemoveAlbums(const QList<int> &AlbumIds, bool DatabaseOnly, bool FolderFiles);
+  // The lower-cased extensions (with ".") of "AlbumBrowser Delete Extension List".
+  static QStringList DeleteExtensions();
+
+private:
+  bool trash(const QString &Path) const;
+  bool writeTags(const QStringList &Files, const QVariant &Value, quint8 Kind) const;
+  // Shown: the file the user chose, named in the refusal.
+  bool storeThumbnail(const TAlbumRef &Album, const QString &File, const QString &Shown);
+  void removeFolderExtras(int AlbumID, const QString &Folder, const QString &VolumeRoot);
+
+  TAlbumCommandServices &FServices;
+};

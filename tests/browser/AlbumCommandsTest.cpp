@@ -1,0 +1,743 @@
+// The album browser's commands over the fixture collection: whole albums into the real play
+// queue, values written into real MP3 files (read back by python3-mutagen) and the rows, renames
+// and loans, removal into the trash, pictures and drops, check marks and navigation.
+
+#include "AlbumBrowserFixture.h"
+
+#include "browser/BrowserEventCodes.h"
+#include "browser/album/AlbumOperationsUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "playlists/LumoraPLSDataModuleUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace AlbumCommandsTest_cpp {
+
+// The built-in language file's texts, for the messages the commands show.
+class TTestTexts : public IL2TranslationEngine
+{
+public:
+  void LoadTranslation(const QString &NativeFile, const QString &LanguageFile) override
+  {
+    TLumoraTranslationEngine::GetInstance().LoadTranslation(NativeFile, LanguageFile);
+  }
+  bool Loaded() const override { return TLumoraTranslationEngine::GetInstance().Loaded(); }
+  QString GetCategoryString(const QString &Category, int Index) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryString(Category, Index);
+  }
+  int GetCategoryCount(const QString &Category) const override { return TLumoraTranslationEngine::GetInstance().GetCategoryCount(Category); }
+  QString GetCategoryItem(const QString &Category, int Position) const override
+  {
+    return TLumoraTranslationEngine::GetInstance().GetCategoryItem(Category, Position);
+  }
+};
+
+// The codes, values and senders' kinds of the events.
+class TCommandRecorder : public ILumoraEventListener
+{
+public:
+  explicit TCommandRecorder(QString Name) : FName(std::move(Name)) {}
+  QString GetListenerName() const override { return FName; }
+  void HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override
+  {
+    QString text = QString::number(Code);
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(Sender))
+      text += QStringLiteral(" finder %1 %2").arg(finder->Kind).arg(finder->Value);
+    else if (dynamic_cast<const TFindMoreFromSameHelper *>(Sender))
+      text += QStringLiteral(" search");
+    else if (Value.typeId() == QMetaType::QString)
+      text += QLatin1Char(' ') + Value.toString();
+    Events << text;
+  }
+  QStringList Events;
+  QString FName;
+};
+
+class AlbumCommands : public AlbumBrowserFixture
+{
+protected:
+  void SetUp() override
+  {
+    AlbumBrowserFixture::SetUp();
+    if (IsSkipped())
+      return;
+    // The texts of the built-in language file.
+    TL2UiServices ui = InstalledL2UiServices();
+    static TTestTexts texts;
+    ui.TranslationEngine = &texts;
+    InstallL2UiServices(ui);
+    Lumora->IsOffline = [] { return TLumoraSession::GetSession()->OfflineMode(); };
+    hooks.UserDataFolder = Folder + QLatin1Char('/');
+    hooks.ShowUnsupported = [](const QString &) {};
+    Queue = std::make_unique<TLumoraPLSDataModule>(*Lumora, QueueSession, hooks, false);
+    TLumoraBrowserEventManager::Get()->AddListener(&Browser_);
+    TLumoraApplicationEventManager::Get()->AddListener(&App);
+    Settings().SetCopyCovers(false);
+    TLumoraSession::GetSession()->SetClearPlaylistOnPlay(false);
+    TLumoraSession::GetSession()->SetOfflineMode(false);
+    TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
+  }
+  void TearDown() override
+  {
+    if (TLumoraBrowserEventManager::Get())
+      TLumoraBrowserEventManager::Get()->RemoveListener(Browser_.GetListenerName());
+    if (TLumoraApplicationEventManager::Get())
+      TLumoraApplicationEventManager::Get()->RemoveListener(App.GetListenerName());
+    delete Browser;
+    Browser = nullptr;
+    Queue.reset();
+    AlbumBrowserFixture::TearDown();
+  }
+  TAlbumBrowserViewFrame &Make()
+  {
+    // Albums without tracks are not listed: the totals of the albums the test added.
+    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)");
+    MakeBrowser();
+    TAlbumBrowserViewFrame::TServices &services = Browser->ServicesForTests();
+    services.Queue = Queue.get();
+    services.Confirm = [this](const QString &Text) {
+      Asked << Text;
+      return Agree;
+    };
+    services.Inform = [this](const QString &Text) { Told << Text; };
+    services.ShowError = [this](const QString &Text) { Told << Text; };
+    services.AskText = [this](const QString &, const QString &, QString &Value) {
+      if (!Answer)
+        return false;
+      Value = *Answer;
+      return true;
+    };
+    services.OpenPicture = [this](const QString &File, bool) {
+      Opened << File;
+      return true;
+    };
+    return *Browser;
+  }
+  // An album of Count tracks with real (tiny) files in Folder/music/<Name>, in a track order
+  // that differs from the insertion order.
+  int MakeAlbum(const QString &Name, int Count)
+  {
+    const QString path = Folder + QStringLiteral("/music/") + Name;
+    QDir().mkpath(path);
+    const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist, TotalItems) VALUES (?, 'Tester', ?)", {Name, Count}, "tblAlbums");
+    for (int i = Count; i >= 1; --i) {
+      const QString file = QStringLiteral("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+      QFile out(path + QLatin1Char('/') + file);
+      EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write("ID3");
+      Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, artist, album, title, current_cd, current_track, ItemType) "
+             "VALUES (?, ?, ?, ?, 'Tester', ?, ?, 1, ?, 0)",
+             {VolumeId, album, path, file, Name, QStringLiteral("%1 %2").arg(Name).arg(i), i}, "tblDetail");
+    }
+    return album;
+  }
+  void FillQueue(int Count, int Current)
+  {
+    TNowPlayingList &list = Queue->GetNowPlayingList();
+    for (int i = 0; i < Count; ++i)
+      list.AddEntry(-1, QStringLiteral("/q%1.mp3").arg(i), 1, QString(), QStringLiteral("q%1").arg(i), 0, 0, QString(), QString());
+    list.SetCurrentIndex(Current);
+  }
+  QStringList QueueTitles() const
+  {
+    QStringList titles;
+    TNowPlayingList &list = Queue->GetNowPlayingList();
+    for (int i = 0; i < list.GetCount(); ++i)
+      titles << (list.GetEntry(i).DetailId > 0 ? Lumora->GetTrackTitle(list.GetEntry(i).DetailId) : list.GetEntry(i).Title);
+    return titles;
+  }
+  void Focus(int AlbumID) { Browser->FocusAlbumById(AlbumID, true); }
+  void Check(int AlbumID)
+  {
+    Browser->EnableCheckBoxes();
+    TAlbumNode *node = Browser->Model()->FindNode([&](const TAlbumNode &Node) {
+      return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == AlbumID;
+    });
+    ASSERT_NE(node, nullptr);
+    Browser->Model()->setData(Browser->Model()->IndexOf(node), Qt::Checked, Qt::CheckStateRole);
+  }
+  TDBAlbumItem *Item(int AlbumID) { return AlbumView.Album(AlbumView.IndexOfAlbum(AlbumID)); }
+  void Reload()
+  {
+    Main->Execute("UPDATE tblAlbums SET TotalItems = (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)");
+    Browser->LoadAlbumList();
+  }
+
+  TLumoraSession QueueSession{QStringList()};
+  TPLSDataModuleHooks hooks;
+  std::unique_ptr<TLumoraPLSDataModule> Queue;
+  TCommandRecorder Browser_{QStringLiteral("album-command-browser")};
+  TCommandRecorder App{QStringLiteral("album-command-app")};
+  QStringList Asked, Told, Opened;
+  bool Agree = true;
+  std::optional<QString> Answer;
+};
+
+// Titles "Name n" for n in From..To.
+QStringList Titles(const QString &Name, int From, int To)
+{
+  QStringList titles;
+  for (int i = From; i <= To; ++i)
+    titles << QStringLiteral("%1 %2").arg(Name).arg(i);
+  return titles;
+}
+
+QStringList Queued(int Count, int From = 0)
+{
+  QStringList titles;
+  for (int i = From; i < From + Count; ++i)
+    titles << QStringLiteral("q%1").arg(i);
+  return titles;
+}
+
+TEST_P(AlbumCommands, EnqueueNextPutsTheAlbumBehindThePlayingEntryInAlbumOrderAndEnqueueAndPlayPlaysItsFirstTrack)
+{
+  const int ten = MakeAlbum(QStringLiteral("Ten"), 10);
+  Make();
+  FillQueue(20, 2);
+  Focus(ten);
+  Browser->EnqueueAlbumNext(false);
+  EXPECT_EQ(QueueTitles(), Queued(3) + Titles("Ten", 1, 10) + Queued(17, 3)) << "entries 4 to 13";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 2) << "Enqueue Next plays nothing";
+  EXPECT_TRUE(Browser_.Events.contains("45"));
+
+  Queue->ClearNowPlaying();
+  FillQueue(20, 2);
+  Browser->EnqueueAlbumNext(true);
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 3) << "entry 4 plays";
+  EXPECT_EQ(QueueTitles().mid(3, 10), Titles("Ten", 1, 10));
+
+  // An empty queue: the album is appended and its first track plays.
+  Queue->ClearNowPlaying();
+  Browser->EnqueueAlbumNext(true);
+  EXPECT_EQ(QueueTitles(), Titles("Ten", 1, 10));
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+}
+
+TEST_P(AlbumCommands, ClearPlaylistOnPlayEmptiesTheQueueOnlyForEnqueueAndPlayOfOneAlbum)
+{
+  const int ten = MakeAlbum(QStringLiteral("Ten"), 3);
+  const int two = MakeAlbum(QStringLiteral("Two"), 2);
+  Make();
+  TLumoraSession::GetSession()->SetClearPlaylistOnPlay(true);
+  Focus(ten);
+  FillQueue(4, 1);
+  Browser->EnqueueAlbumNext(false);
+  EXPECT_EQ(QueueTitles().size(), 7) << "Enqueue Next keeps the queue";
+  Browser->EnqueueAlbumNext(true);
+  EXPECT_EQ(QueueTitles(), Titles("Ten", 1, 3)) << "Enqueue and Play replaces it";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
+
+  // Two checked albums: in tree order ("Ten" before "Two"), each in album order, right behind
+  // the playing entry, and the queue is kept.
+  Queue->ClearNowPlaying();
+  FillQueue(3, 0);
+  Check(two);
+  Check(ten);
+  Browser->EnqueueAlbumNext(true);
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_TRUE(Asked.first().contains("2")) << Asked.first().toStdString();
+  EXPECT_EQ(QueueTitles(), Queued(1) + Titles("Ten", 1, 3) + Titles("Two", 1, 2) + Queued(2, 1));
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 1) << "the first album's first track plays";
+  EXPECT_EQ(Browser->CheckedAlbumCount(), 0) << "the checks are cleared";
+}
+
+// Reads the rating and popularity the tags of a file carry: the POPM rating byte and the
+// program's popularity frame.
+QString TagValues(const QString &File)
+{
+  static const char *script = R"(
+import sys
+from mutagen.id3 import ID3
+tags = ID3(sys.argv[1])
+rating = [str(f.rating) for f in tags.getall('POPM')]
+txxx = ['%s=%s' % (f.desc, f.text[0]) for f in tags.getall('TXXX')]
+print('rating=' + ','.join(rating) + ';' + ';'.join(sorted(txxx)))
+)";
+  QByteArray out, err;
+  if (lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), File}, &out, &err) != 0)
+    return QStringLiteral("error: ") + QString::fromUtf8(err);
+  return QString::fromUtf8(out).trimmed();
+}
+
+TEST_P(AlbumCommands, RatingAndPopularityGoIntoTheTagsOfTheFilesAndTheRowsOfMissingFilesOfflineModeWritesRowsOnly)
+{
+  const QString path = Folder + QStringLiteral("/tagged");
+  QDir().mkpath(path);
+  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Tagged', 'Tester')", {}, "tblAlbums");
+  ASSERT_TRUE(QFile::copy(lumora::test::SourceDir() + "/../../shared/corpus/tinytag/cbr.mp3", path + "/one.mp3") ||
+              QFile::copy("/work/shared/corpus/tinytag/cbr.mp3", path + "/one.mp3"));
+  QFile::setPermissions(path + "/one.mp3", QFile::ReadOwner | QFile::WriteOwner);
+  const int present = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
+                             "(?, ?, ?, 'one.mp3', 'Tagged', 102, 0, 0)",
+                             {VolumeId, album, path}, "tblDetail");
+  const int missing = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
+                             "(?, ?, ?, 'gone.mp3', 'Tagged', 102, 0, 0)",
+                             {VolumeId, album, path}, "tblDetail");
+  Make();
+  Focus(album);
+  const auto row = [&](const char *Column, int Id) { return Value(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {Id}).toInt(); };
+
+  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(10));
+  EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=255")) << TagValues(path + "/one.mp3").toStdString();
+  EXPECT_EQ(row("rating", missing), 255) << "the missing file's row";
+  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(0));
+  // No rating: byte 0, or no rating frame at all.
+  EXPECT_TRUE(TagValues(path + "/one.mp3").startsWith("rating=0") || TagValues(path + "/one.mp3").startsWith("rating=;"))
+    << TagValues(path + "/one.mp3").toStdString();
+  EXPECT_EQ(row("rating", missing), 0);
+
+  Browser->SetObscureActionExecute(TVXAClassHelper::RatingToByte(1)); // "Very Famous"
+  EXPECT_EQ(row("obscure", missing), 25);
+  const QString famous = TagValues(path + "/one.mp3");
+  EXPECT_TRUE(famous.contains("=25")) << famous.toStdString();
+  Browser->SetObscureActionExecute(TVXAClassHelper::RatingToByte(10)); // "Unknown"
+  EXPECT_EQ(row("obscure", missing), 255);
+  EXPECT_TRUE(TagValues(path + "/one.mp3").contains("=255")) << TagValues(path + "/one.mp3").toStdString();
+
+  // Offline: the rows of every file, the tags untouched.
+  TLumoraSession::GetSession()->SetOfflineMode(true);
+  const QString before = TagValues(path + "/one.mp3");
+  Browser->SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(6));
+  EXPECT_EQ(TagValues(path + "/one.mp3"), before);
+  EXPECT_EQ(row("rating", present), TVXAClassHelper::RatingToByteValue(6));
+  EXPECT_EQ(row("rating", missing), TVXAClassHelper::RatingToByteValue(6));
+  TLumoraSession::GetSession()->SetOfflineMode(false);
+}
+
+TEST_P(AlbumCommands, RenamesAskForThePlaceholderGoByTheAlbumIdAndLoansCarryTodaysDay)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  Focus(help);
+  Answer = QStringLiteral("Help");
+  Browser->ChangeAlbumNameActionExecute();
+  EXPECT_TRUE(Asked.isEmpty());
+  EXPECT_EQ(AlbumOf("Help"), help) << "the same name changes nothing";
+  Answer = QStringLiteral("");
+  Browser->ChangeAlbumNameActionExecute();
+  EXPECT_EQ(Told.size(), 1) << "an empty name is refused";
+  Answer = QStringLiteral("Help!");
+  Browser->ChangeAlbumNameActionExecute();
+  EXPECT_EQ(Value("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Help!");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album = 'Help!'", {}).toInt(), 2) << "the album's rows by its id";
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Arrival'", {}).toInt(), 1);
+
+  // The placeholder of tracks without album asks first; No ends there.
+  const QString unknown = GetMiscString(140);
+  const int placeholder = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'X')", {unknown}, "tblAlbums");
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/x', 'u.mp3', '', 0)", {VolumeId, placeholder},
+         "tblDetail");
+  Reload();
+  Focus(placeholder);
+  Agree = false;
+  Answer = QStringLiteral("Named");
+  Browser->ChangeAlbumNameActionExecute();
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Value("SELECT AlbumName FROM tblAlbums WHERE Album_ID = ?", {placeholder}).toString(), unknown);
+  Agree = true;
+
+  // Lend out: today's whole day; not lent out clears both columns; an empty publisher is taken.
+  Focus(help);
+  Answer = QStringLiteral("Robin");
+  Browser->LoanedActionExecute();
+  EXPECT_EQ(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  EXPECT_EQ(Value("SELECT LendOutTo FROM tblAlbums WHERE Album_ID = ?", {help}).toString().toStdString(), "Robin");
+  Browser->ClearLoanedActionExecute();
+  EXPECT_TRUE(Value("SELECT LendOutDate FROM tblAlbums WHERE Album_ID = ?", {help}).isNull());
+  EXPECT_TRUE(Value("SELECT LendOutTo FROM tblAlbums WHERE Album_ID = ?", {help}).toString().isEmpty());
+  Main->Execute("UPDATE tblDetail SET publisher = 'Label' WHERE album_id = ?", {help});
+  Answer = QStringLiteral("");
+  Browser->ChangePublisherActionExecute();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ? AND publisher = 'Label'", {help}).toInt(), 0);
+}
+
+// The names of the files in the trash of the test's data folder, as gio lists them.
+QStringList TrashedNames()
+{
+  QByteArray out;
+  lumora::test::RunProgram(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")}, &out);
+  QStringList names;
+  for (const QString &line : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    names << QFileInfo(line.section(QLatin1Char('\t'), -1)).fileName();
+  if (names.isEmpty()) // without gvfs gio sees no trash: its folder then
+    for (const QString &name : QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      names << name;
+  names.sort();
+  return names;
+}
+
+TEST_P(AlbumCommands, RemovingAnAlbumWithItsFolderTrashesItsTracksAndExtrasAndEmptiedFoldersUpToTheVolumeRootOnly)
+{
+  const QString root = Folder + QStringLiteral("/volume");
+  Main->Execute("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)", {VolumeId, root});
+  const QString folder = root + QStringLiteral("/Artist/Album");
+  QDir().mkpath(folder);
+  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed', 'Artist')", {}, "tblAlbums");
+  for (const char *name : {"a.mp3", "b.mp3", "cover.JPG", "notes.nfo", "keep.txt"}) {
+    QFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  for (const char *name : {"a.mp3", "b.mp3"})
+    Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, ?, 'Doomed', 0)",
+           {VolumeId, album, folder, QLatin1String(name)}, "tblDetail");
+  TNowPlayingList &list = Queue->GetNowPlayingList();
+  Make();
+  bool exists = false;
+  const int queued = Queue->EnqueueTrack(Value("SELECT detail_id FROM tblDetail WHERE filename = 'a.mp3'", {}).toInt(), exists, false, false);
+  ASSERT_GE(queued, 0);
+  Browser->ServicesForTests().AskRemove = [](int, int Count, bool &DatabaseOnly, bool &FolderFiles) {
+    EXPECT_EQ(Count, 1);
+    DatabaseOnly = false;
+    FolderFiles = true;
+    return true;
+  };
+  Focus(album);
+  const QStringList trashed = TrashedNames();
+  Browser->DeleteAlbumActionExecute();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE album_id = ?", {album}).toInt(), 0);
+  QStringList added = TrashedNames();
+  for (const QString &name : trashed)
+    added.removeOne(name);
+  EXPECT_EQ(added, QStringList({"a.mp3", "b.mp3", "cover.JPG", "notes.nfo"}));
+  EXPECT_TRUE(QFile::exists(folder + "/keep.txt")) << "other files stay, and so does their folder";
+  ASSERT_EQ(list.GetCount(), 1) << "the queue keeps its entry";
+  EXPECT_LE(list.GetEntry(0).DetailId, 0) << "without its database link";
+
+  // An emptied folder goes, and its emptied parents, but not the volume root.
+  QFile::remove(folder + "/keep.txt");
+  const int second = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Doomed Too', 'Artist')", {}, "tblAlbums");
+  QFile track(folder + "/c.mp3");
+  ASSERT_TRUE(track.open(QIODevice::WriteOnly));
+  track.close();
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'c.mp3', 'Doomed Too', 0)",
+         {VolumeId, second, folder}, "tblDetail");
+  Reload();
+  Focus(second);
+  Browser->DeleteAlbumActionExecute();
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_FALSE(QFileInfo::exists(root + "/Artist"));
+  EXPECT_TRUE(QFileInfo(root).isDir()) << "the volume root stays";
+}
+
+TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHeadersIsRemovedOnce)
+{
+  const QString folder = Folder + QStringLiteral("/locked");
+  QDir().mkpath(folder);
+  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Stuck', 'Artist')", {}, "tblAlbums");
+  QFile file(folder + "/s.mp3");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const int stuck = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 's.mp3', 'Stuck', 0)",
+                           {VolumeId, album, folder}, "tblDetail");
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, ?, 'gone.mp3', 'Stuck', 0)",
+         {VolumeId, album, folder}, "tblDetail");
+  Make();
+  // The file refuses to move (locked, no rights).
+  Browser->ServicesForTests().MoveToTrash = [](const QString &Path) { return !Path.endsWith("s.mp3") && QFile::moveToTrash(Path); };
+  Browser->ServicesForTests().AskRemove = [](int, int, bool &DatabaseOnly, bool &FolderFiles) {
+    DatabaseOnly = false;
+    FolderFiles = false;
+    return true;
+  };
+  Focus(album);
+  Browser->DeleteAlbumActionExecute();
+  EXPECT_TRUE(QFile::exists(folder + "/s.mp3"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?", {stuck}).toInt(), 1) << "its row stays";
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?", {album}).toInt(), 1) << "and its album";
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.first().contains("s.mp3")) << Told.first().toStdString();
+
+  // Grouped by genre, "Help" (Pop and none) shows under two headers; both checked, removed once.
+  Group("tblDetail.genre");
+  const int help = AlbumOf("Help"), arrival = AlbumOf("Arrival");
+  Browser->EnableCheckBoxes();
+  Browser->Model()->FindNode([&](const TAlbumNode &Node) {
+    if (Node.Kind == TAlbumNode::nkAlbum && (AlbumView.Album(Node.AlbumIndex)->AlbumID == help || AlbumView.Album(Node.AlbumIndex)->AlbumID == arrival))
+      Browser->Model()->setData(Browser->Model()->IndexOf(&Node), Qt::Checked, Qt::CheckStateRole);
+    return false;
+  });
+  ASSERT_EQ(Browser->CheckedAlbumIds().count(help), 2);
+  Browser->ServicesForTests().AskRemove = [](int, int, bool &DatabaseOnly, bool &) {
+    DatabaseOnly = true;
+    return true;
+  };
+  Browser->DeleteAlbumActionExecute();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID IN (?, ?)", {help, arrival}).toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Live'", {}).toInt(), 1);
+}
+
+// A picture file of W x H pixels in the format of its extension.
+QString MakePicture(const QString &File, int W, int H, const char *Format)
+{
+  QImage image(W, H, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  EXPECT_TRUE(image.save(File, Format));
+  return File;
+}
+
+TEST_P(AlbumCommands, DropsSetThePictureOfTheAlbumUnderThePointerFromOnePictureFileOrAnImage)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  TAlbumNode *node = Browser->Model()->FindNode(
+    [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == help; });
+  ASSERT_NE(node, nullptr);
+  const auto drop = [&](const QStringList &Files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &file : Files)
+      urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    return Browser->DropOnAlbum(&data, nullptr, node);
+  };
+  const auto stored = [&] { return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString(); };
+  const QString png = MakePicture(Folder + "/Front.PNG", 200, 200, "PNG");
+  const QString other = MakePicture(Folder + "/back.png", 200, 200, "PNG");
+  QFile text(Folder + "/notes.txt");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("hello");
+  text.close();
+  EXPECT_FALSE(drop({png, other})) << "two files change nothing";
+  EXPECT_FALSE(drop({Folder + "/notes.txt"})) << "nor does a text file";
+  EXPECT_TRUE(stored().isEmpty());
+  Settings().SetCopyCovers(true);
+  EXPECT_TRUE(drop({png}));
+  EXPECT_EQ(stored(), png) << "a PNG is used where it lies";
+  EXPECT_EQ(Item(help)->PicturePath, png);
+  EXPECT_FALSE(Item(help)->NoPicture);
+
+  // A bitmap becomes a JPEG.
+  Settings().SetCopyCovers(false);
+  const QString bmp = MakePicture(Folder + "/scan.bmp", 120, 90, "BMP");
+  EXPECT_TRUE(drop({bmp}));
+  EXPECT_TRUE(stored().endsWith(".jpg", Qt::CaseInsensitive)) << stored().toStdString();
+  EXPECT_EQ(QImage(stored()).size(), QSize(120, 90));
+  // A dropped image too.
+  QMimeData image;
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  image.setImageData(picture);
+  EXPECT_TRUE(Browser->DropOnAlbum(&image, nullptr, node));
+  EXPECT_TRUE(stored().endsWith(".jpg", Qt::CaseInsensitive));
+  const QByteArray blob = Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {help}).toByteArray();
+  EXPECT_TRUE(blob.startsWith("\xFF\xD8")) << "the thumbnail is a JPEG";
+  EXPECT_TRUE(Browser_.Events.contains("113"));
+}
+
+TEST_P(AlbumCommands, AddPictureCopiesIntoTheStoreAndKeepsTheOriginalARefusedPictureChangesNothing)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  Focus(help);
+  const QString store = Folder + QStringLiteral("/store");
+  Settings().SetAVCopyToFolders(false);
+  Settings().SetDownloadedPicturesPaths(store);
+  Settings().SetCopyCovers(true);
+  const QString original = MakePicture(Folder + "/mine.jpg", 300, 300, "JPG");
+  QString chosen = original;
+  Browser->ServicesForTests().AskPictureFile = [&](const QString &) { return chosen; };
+  Browser->AddPictureActionExecute();
+  const QString stored = Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString();
+  EXPECT_EQ(QFileInfo(stored).absolutePath(), QFileInfo(store).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(stored).fileName().toStdString(), "Beatles - Help.jpg");
+  EXPECT_TRUE(QFile::exists(original)) << "the user's picture stays";
+  Browser->AddPictureActionExecute();
+  const QString second = Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString();
+  EXPECT_NE(second, stored) << "a unique variant";
+  EXPECT_TRUE(QFileInfo(second).fileName().contains("Beatles - Help")) << second.toStdString();
+  EXPECT_TRUE(QFile::exists(stored));
+
+  // A file that is no picture is refused: neither the item nor the row change, and it is said.
+  Told.clear();
+  QFile fake(Folder + "/fake.jpg");
+  ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+  fake.write("not a picture");
+  fake.close();
+  const QString before = Item(help)->PicturePath;
+  chosen = fake.fileName();
+  Browser->AddPictureActionExecute();
+  EXPECT_EQ(Item(help)->PicturePath, before);
+  EXPECT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.value(0).contains("fake")) << Told.value(0).toStdString();
+
+  // "View Original Picture" hands on only a picture.
+  Item(help)->SetPicturePath(before);
+  Browser->ViewOriginalActionExecute(false);
+  EXPECT_EQ(Opened, QStringList({before}));
+  QFile script(Folder + "/run.sh");
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\necho hi\n");
+  script.close();
+  Opened.clear();
+  Browser->ServicesForTests().OpenPicture = {};
+  TAlbumRef ref{help, "Help", "Beatles", script.fileName()};
+  EXPECT_FALSE(Browser->Operations().OpenOriginalPicture(ref, false)) << "a script is no picture";
+}
+
+TEST_P(AlbumCommands, RemovingAPictureUnderThePicturesFilterDropsTheAlbumAndSavingWithoutPictureSaysSo)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  const QString picture = MakePicture(Folder + "/help.png", 200, 200, "PNG");
+  ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(Lumora->DBEConnection(), picture, help, true));
+  Browser->AlbumFilterFrame()->PicturesAction()->setChecked(true);
+  Browser->AlbumFilterFrame()->NoPicturesAction()->setChecked(false);
+  Browser->FilterActionExecute();
+  ASSERT_EQ(ListedNames(), QStringList({"Help"}));
+  Focus(help);
+  Browser->RemovePictureActionExecute();
+  EXPECT_TRUE(ListedNames().isEmpty()) << "the album left the list";
+  EXPECT_TRUE(Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {help}).isNull() ||
+              Value("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?", {help}).toByteArray().isEmpty());
+
+  Browser->AlbumFilterFrame()->PicturesAction()->setChecked(false);
+  Browser->FilterActionExecute();
+  Focus(AlbumOf("Arrival"));
+  Told.clear();
+  Browser->ApplyPictureToTagsActionExecute();
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_EQ(Told.first(), GetMiscString(342));
+}
+
+TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyCountsEveryAlbumOnce)
+{
+  for (int i = 0; i < 33; ++i)
+    Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/m', ?, ?, 0)",
+           {VolumeId, Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Many')", {QStringLiteral("Many %1").arg(i)}, "tblAlbums"),
+            QStringLiteral("m%1.mp3").arg(i), QStringLiteral("Many %1").arg(i)},
+           "tblDetail");
+  Make();
+  ASSERT_EQ(AlbumView.Count(), 40);
+  QStringList asked;
+  Browser->ServicesForTests().DownloadAlbumInformation = [&](const QString &, int, const QString &Album) -> std::optional<bool> {
+    asked << Album;
+    return asked.size() % 2 == 1;
+  };
+  for (int i = 0; i < 5; ++i)
+    Check(AlbumOf(QStringLiteral("Many %1").arg(i * 3)));
+  const TAlbumBrowserViewFrame::TCoverCounts counts = Browser->MassGetCovers();
+  EXPECT_EQ(asked.size(), 5);
+  EXPECT_EQ(counts.Position, 5);
+  EXPECT_EQ(counts.Maximum, 5);
+  EXPECT_EQ(counts.Found + counts.Missing, 5);
+  EXPECT_EQ(counts.Found, 3);
+}
+
+TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
+{
+  for (const char *name : {"The Road", "THEATRE", "Bathe"})
+    Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/s', ?, ?, 0)",
+           {VolumeId, Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES (?, 'Sel')", {QLatin1String(name)}, "tblAlbums"),
+            QLatin1String(name) + QStringLiteral(".mp3"), QLatin1String(name)},
+           "tblDetail");
+  Make();
+  Answer = QStringLiteral("the");
+  Browser->SelectMatching(false, true);
+  QStringList checked;
+  for (int id : Browser->CheckedAlbumIds())
+    checked << Item(id)->AlbumName;
+  checked.sort();
+  EXPECT_EQ(checked, QStringList({"THEATRE", "The Road"}));
+
+  // "Browse Selected Albums": nothing checked shows the text; checked albums go as one condition.
+  Browser->SelectNone();
+  Browser_.Events.clear();
+  Browser->BrowseMultipleAlbumsActionExecute(false);
+  EXPECT_EQ(Told, QStringList({GetMiscString(217)}));
+  EXPECT_TRUE(Browser_.Events.isEmpty());
+  Browser->BrowseMultipleAlbumsActionExecute(true);
+  EXPECT_EQ(Browser_.Events, QStringList({"79"})) << "run implicitly the track list empties";
+  Browser_.Events.clear();
+  const int help = AlbumOf("Help"), live = AlbumOf("Live");
+  Check(help);
+  Check(live);
+  Browser->BrowseMultipleAlbumsActionExecute(false);
+  const QString expected = QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(std::min(help, live)).arg(std::max(help, live));
+  // Tree order: "Help" comes before "Live".
+  EXPECT_EQ(Browser_.Events, QStringList({QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(help).arg(live)})) << expected.toStdString();
+  EXPECT_TRUE(Asked.last().contains("2 albums selected.")) << Asked.last().toStdString();
+
+  // With "AlbumBrowser Show Multiple" a ticked box browses at once.
+  TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(true);
+  Browser_.Events.clear();
+  Browser->SelectNone();
+  EXPECT_EQ(Browser_.Events, QStringList({"79"}));
+  TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
+}
+
+TEST_P(AlbumCommands, ARightClickOnAnotherTileOpensTheMenuOnlyAfterTheTrackListLoadedIt)
+{
+  Make();
+  Browser->show();
+  Focus(AlbumOf("Arrival"));
+  QApplication::processEvents();
+  const QModelIndex other = Browser->Model()->IndexOf(Browser->Model()->FindNode(
+    [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumName == "Help"; }));
+  Browser->Tree()->scrollTo(other);
+  const QPoint at = Browser->Tree()->visualRect(other).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, Browser->Tree()->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(Browser->Tree()->viewport(), &press);
+  QContextMenuEvent context(QContextMenuEvent::Mouse, at, Browser->Tree()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Browser->Tree()->viewport(), &context);
+  EXPECT_TRUE(Browser->PopupPending());
+  EXPECT_FALSE(Browser->PopupMenu()->isVisible()) << "no menu before the track list shows the album";
+  EXPECT_EQ(Browser->GetFocusedAlbum()->AlbumName.toStdString(), "Help");
+  FireBrowserEvent(BrowserEvent::evNodeLoaded);
+  EXPECT_FALSE(Browser->PopupPending());
+  EXPECT_TRUE(Browser->PopupMenu()->isVisible());
+  Browser->PopupMenu()->hide();
+}
+
+TEST_P(AlbumCommands, TracksFromTheTrackListAreRefusedOverTheirOwnAlbumAndTheYearCommandsFollowTheYear)
+{
+  Make();
+  QObject trackList;
+  int movedTo = -1;
+  Browser->ServicesForTests().IsTrackListDrag = [&](const QObject *Source) { return Source == &trackList; };
+  Browser->ServicesForTests().AddSelectionToAlbum = [&](int AlbumID) { movedTo = AlbumID; };
+  const int help = AlbumOf("Help"), live = AlbumOf("Live");
+  Focus(help);
+  const auto nodeOf = [&](int Id) {
+    return Browser->Model()->FindNode(
+      [&](const TAlbumNode &Node) { return Node.Kind == TAlbumNode::nkAlbum && AlbumView.Album(Node.AlbumIndex)->AlbumID == Id; });
+  };
+  EXPECT_FALSE(Browser->CanDropOn(nodeOf(help), &trackList));
+  EXPECT_TRUE(Browser->CanDropOn(nodeOf(live), &trackList));
+  QMimeData tracks;
+  tracks.setText("tracks");
+  EXPECT_TRUE(Browser->DropOnAlbum(&tracks, &trackList, nodeOf(live)));
+  EXPECT_EQ(movedTo, live);
+
+  // Release year: none (0) → the music library is not asked; the search runs with "0".
+  Main->Execute("UPDATE tblAlbums SET ReleaseYear = 0 WHERE Album_ID = ?", {help});
+  Reload();
+  Focus(help);
+  App.Events.clear();
+  Browser_.Events.clear();
+  Browser->NavigateActionExecute("FindRelYearInMLAction");
+  EXPECT_TRUE(App.Events.isEmpty());
+  EXPECT_TRUE(Browser_.Events.filter("finder").isEmpty());
+  Browser->NavigateActionExecute("SearchForRelYearAction");
+  EXPECT_TRUE(App.Events.contains("17"));
+  EXPECT_TRUE(Browser_.Events.contains("86 search")) << Browser_.Events.join("|").toStdString();
+  Browser->NavigateActionExecute("FindArtistInMLAction");
+  EXPECT_TRUE(Browser_.Events.contains("87 finder 70 Beatles")) << Browser_.Events.join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AlbumCommands, ::testing::Values(TAdoEngine::SQLite));
+
+} // namespace AlbumCommandsTest_cpp
