@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -374,7 +375,15 @@ bool ReplaceFileContents(const QString &Target, const QByteArray &Data)
   return file.Commit();
 }
 
-bool MoveToTrash(const QString &Path) { return QFile::moveToTrash(Path); }
+bool MoveToTrash(const QString &Path)
+{
+  // The home trash must exist first: when Qt cannot make it, it moves the file into "files" and
+  // "info" folders below the working folder instead of failing.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/Trash/files")) || !QDir().mkpath(data + QStringLiteral("/Trash/info")))
+    return false;
+  return QFile::moveToTrash(Path);
+}
 
 void InstallUrlOpener(TUrlOpener Opener) { urlOpener() = std::move(Opener); }
 bool UrlOpenerInstalled() { return bool(urlOpener()); }

@@ -32,7 +32,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -66,14 +65,6 @@ QString withDelimiter(const QString &Folder)
 QString withoutDelimiter(const QString &Folder)
 {
   return Folder.size() > 1 && Folder.endsWith(QLatin1Char('/')) ? Folder.left(Folder.size() - 1) : Folder;
-}
-
-// The home trash must exist before a file is moved: when Qt cannot make it, it puts the file in a
-// "files" folder of the working folder instead of failing.
-bool homeTrashReady()
-{
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash/files")) && QDir().mkpath(data + QStringLiteral("/Trash/info"));
 }
 
 } // namespace FBFileListUnit_cpp
@@ -542,9 +533,8 @@ void TFBFileList::DeleteFiles()
   QList<TTrackNode *> gone;
   QStringList ids;
   QStringList kept;
-  const bool trash = homeTrashReady();
   for (int i = 0; i < files.size(); ++i) {
-    if (!trash || !LumoraFileOps::MoveToTrash(files[i])) {
+    if (!LumoraFileOps::MoveToTrash(files[i])) {
       kept << files[i];
       continue;
     }

@@ -215,4 +215,28 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_EQ(ReadFile(target), "old");
 }
 
+TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)
+{
+  const QString dir = lumora::test::MakeTempDir("trash");
+  WriteFile(dir + "/song.mp3", "audio");
+  WriteFile(dir + "/blocker", "a file where the data folder would be");
+  const QByteArray data = qgetenv("XDG_DATA_HOME");
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(dir);
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir + "/blocker/data"));
+  const bool moved = LumoraFileOps::MoveToTrash(dir + "/song.mp3");
+  qputenv("XDG_DATA_HOME", data);
+  QDir::setCurrent(working);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(ReadFile(dir + "/song.mp3"), "audio");
+  EXPECT_FALSE(QFileInfo::exists(dir + "/files")) << "nothing lands below the working folder";
+
+  // With a trash folder that can be made, the file goes there.
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dir + "/data"));
+  EXPECT_TRUE(LumoraFileOps::MoveToTrash(dir + "/song.mp3"));
+  qputenv("XDG_DATA_HOME", data);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/song.mp3"));
+  EXPECT_EQ(ReadFile(dir + "/data/Trash/files/song.mp3"), "audio");
+}
+
 } // namespace FileOpsTest_cpp
