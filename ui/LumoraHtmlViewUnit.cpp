@@ -120,6 +120,16 @@ QString JsString(const QString &Text)
   return out + QLatin1Char('"');
 }
 
+// The requests a view remembers for its readers: the latest ones only, so that a long session
+// keeps no growing list.
+void Remember(QStringList &List, const QString &Url)
+{
+  constexpr int kKept = 256;
+  if (List.size() >= kKept)
+    List.removeFirst();
+  List << Url;
+}
+
 // Asks the page something and waits for its answer (the callback may come after the time-out:
 // it then finds nobody waiting).
 template <typename T>
@@ -182,10 +192,10 @@ public:
     const bool content = url.scheme() == QLatin1String("data") &&
                          Info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
     if (own || content) {
-      FView->FPassed << url.toString();
+      Remember(FView->FPassed, url.toString());
       return;
     }
-    FView->FRefused << url.toString();
+    Remember(FView->FRefused, url.toString());
     Info.block(true);
   }
 
@@ -407,13 +417,14 @@ bool TLumoraHtmlView::acceptNavigation(const QUrl &Url, bool MainFrame)
     }
     return false;
   }
-  FRefused << Url.toString();
+  Remember(FRefused, Url.toString());
   return false;
 }
 
 void TLumoraHtmlView::ShowPage(const QString &FileName)
 {
   FCurrentPage = FileName;
+  FPendingContent = false;
   FLoading = true;
   load(PageUrl(FileName));
 }

@@ -93,10 +93,10 @@ public:
   QString PageText(int TimeoutMs = 10000);
   // Runs a script in the page and returns its result.
   QVariant RunScript(const QString &Script, int TimeoutMs = 10000);
-  // Every sub-resource or navigation the view refused, as URLs (the interceptor and the
+  // The latest sub-resources and navigations the view refused, as URLs (the interceptor and the
   // navigation allow-list).
   QStringList RefusedRequests() const { return FRefused; }
-  // Every request the interceptor let through (only the scheme's).
+  // The latest requests the interceptor let through (only the scheme's).
   QStringList PassedRequests() const { return FPassed; }
 
 signals:
