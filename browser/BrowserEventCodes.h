@@ -72,6 +72,37 @@ enum : quint8 {
 };
 } // namespace BrowserEvent
 
+// The information browser's browser events: the pages the automation object, the page links and
+// the start frame ask for, and what its page view tells the others.
+namespace MIBBrowserEvent {
+enum : quint8 {
+  beKeyCtrlF11 = 98,
+  beKeyCtrlF12 = 99,
+  beRefreshInformation = 103,
+  beKeyF6 = 104,
+  beArtistInArtistBrowser = 125,
+  beInformationEdited = 163,
+  beShowAlbum = 165,
+  beShowArtist = 166,
+  beShowGenre = 167,
+  beShowYear = 168,
+  beShowLabel = 170,
+  beShowCountry = 171,
+  beShowGenreStyle = 172,
+  beShowTrack = 174,
+  beShowSearch = 175,
+  beShowChart = 176,
+  beShowBrowseSearch = 177,
+  beShowGenreCategory = 178,
+  beShowStatistics = 179,
+  beShowGenreOverview = 180,
+  beShowAllCountries = 181,
+  beShowAllPublishers = 182,
+  beDownloadArtistInfo = 183,
+  beActionsUpdated = 184,
+};
+} // namespace MIBBrowserEvent
+
 // The one way the views fire a browser event.
 inline void FireBrowserEvent(quint8 Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr)
 {

@@ -39,7 +39,7 @@ QString TMIBHistoryItem::KindText(quint8 Kind)
   return caption ? MIBText(caption->Text) : QString();
 }
 
-void TMIBHistoryItem::GetCaption(QString &Caption) const
+void TMIBHistoryItem::GetCaption(QString &Caption, TMIBDataModule *Module) const
 {
   const TKindCaption *caption = FindCaption(FPageKind);
   if (!caption)
@@ -49,7 +49,7 @@ void TMIBHistoryItem::GetCaption(QString &Caption) const
     return;
   }
   QString value = FValue;
-  TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
+  TMIBDataModule *information = Module ? Module : (L2Global() ? L2Global()->GetMIBDataModule() : nullptr);
   try {
     if (FPageKind == 1 && information) {
       value = information->ResolveArtistReference(FValue);

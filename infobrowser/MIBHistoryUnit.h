@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class TMIBDataModule;
+
 class TMIBHistoryItem
 {
 public:
@@ -26,8 +28,8 @@ public:
 
   // The page's caption by its kind: a text of the "MIB" category, with the artist's name, the
   // album's name or the value where it names one. Kinds without a caption (the charts) leave
-  // Caption as it is.
-  void GetCaption(QString &Caption) const;
+  // Caption as it is. Names are read from Module, or from the application object's.
+  void GetCaption(QString &Caption, TMIBDataModule *Module = nullptr) const;
   // The "MIB" text of a page kind without its value (the page title uses it too); empty for kinds
   // that have none.
   static QString KindText(quint8 Kind);

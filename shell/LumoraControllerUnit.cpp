@@ -1,5 +1,6 @@
 #include "shell/LumoraControllerUnit.h"
 
+#include "browser/BrowserEventCodes.h"
 #include "ui/LumoraPageExternalUnit.h"
 
 #include "core/L2GlobalUnit.h"
@@ -37,21 +38,9 @@ namespace lumoracontrollerunit {
 enum : quint8 {
   aeShowInformationBrowser = 19,
   beQueueChanged = 53,
-  beShowAlbum = 165,
-  beShowArtist = 166,
-  beShowGenre = 167,
-  beShowYear = 168,
-  beShowLabel = 170,
-  beShowCountry = 171,
-  beShowGenreStyle = 172,
-  beShowTrack = 174,
-  beShowGenreCategory = 178,
-  beShowStatistics = 179,
-  beShowGenreOverview = 180,
-  beShowAllCountries = 181,
-  beShowAllPublishers = 182,
-  beDownloadArtistInfo = 183,
 };
+// The information browser's pages.
+using namespace MIBBrowserEvent;
 
 const QString kWinampMessage = QStringLiteral(
   "This function is not available for Winamp.\rThe Internal Player (BASS) must be enabled to use\rthis function.");

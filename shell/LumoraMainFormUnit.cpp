@@ -65,6 +65,7 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
 #include "infobrowser/TrackRenderClassUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
@@ -379,6 +380,7 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createQuickEdit();
   createSummary();
   createEARFrame();
+  createInformationBrowser();
   createPlaylistBrowser();
   createQueueView();
   linkActionList();
@@ -445,6 +447,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
     FSummary->External()->SetAutomation(FController.get());
   if (FEARFrame)
     FEARFrame->External()->SetAutomation(FController.get());
+  if (FInformationPages)
+    FInformationPages->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -672,6 +676,18 @@ public:
   QAction *OwnAction(const QString &) const override { return nullptr; }
 };
 
+// Asks the information plug-ins about an artist; false when there is none to ask.
+bool DownloadArtistInformation(TPluginController &Plugins, const QString &Artist, QString *PictureFile)
+{
+  if (Plugins.GetPluginCount() == 0)
+    return false;
+  TArtistInformationResult result;
+  Plugins.QueryArtistInformation(Artist, Artist, result);
+  if (PictureFile)
+    *PictureFile = result.PictureFile;
+  return true;
+}
+
 // Whether an id a page hands to the program names a stored row of the collection.
 TLumoraPageExternal::TRowCheck PageRowCheck(TLumoraDataModule &Collection)
 {
@@ -784,13 +800,7 @@ void TLumoraMainForm::createArtistBrowser()
   };
   services.SetArtistOfSelectedTracks = [this](const QString &Artist) { FActionModule->BatchTags().SetArtistOfSelection(Artist); };
   services.DownloadArtistInformation = [this](const QString &Artist, QString &PictureFile) {
-    TPluginController &plugins = FDataModules->Plugins();
-    if (plugins.GetPluginCount() == 0)
-      return false;
-    TArtistInformationResult result;
-    plugins.QueryArtistInformation(Artist, Artist, result);
-    PictureFile = result.PictureFile;
-    return true;
+    return DownloadArtistInformation(FDataModules->Plugins(), Artist, &PictureFile);
   };
   services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
@@ -857,6 +867,33 @@ void TLumoraMainForm::createSummary()
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
   host->SetContent(FSummary);
+}
+
+void TLumoraMainForm::createInformationBrowser()
+{
+  auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("MIBBrowserFileList")));
+  if (!host)
+    return;
+  TMIBBrowserFileList::TServices services;
+  services.RunAction = [this](const QString &Name) {
+    if (QAction *action = FActionModule->FindAction(Name))
+      action->trigger();
+  };
+  services.ProgramAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  services.InformationBrowserActive = [] { return L2Global()->IsInformationBrowserActive(); };
+  services.PlayerMode = [] { return Session().PlayerMode(); };
+  // The automation object is made later and handed to the pages' bridge then.
+  services.StoredRow = PageRowCheck(FDataModules->Collection());
+  services.AlbumFolder = [this](int AlbumId) { return FDataModules->Collection().GetAlbumFolder(AlbumId); };
+  services.ExploreFolder = [](const QString &Folder) { TL2Global::ShellExplore(Folder); };
+  const auto playlists = [this] { return dynamic_cast<TLumoraPLSDataModule *>(FDataModules->Playlists()); };
+  services.RandomArtistId = [playlists] { return playlists() ? playlists()->GetRandomArtistId() : -1; };
+  services.RandomAlbumId = [playlists] { return playlists() ? playlists()->GetRandomAlbumId(-1) : -1; };
+  services.DownloadArtistInformation = [this](const QString &Artist) {
+    return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+  };
+  FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
+  host->SetContent(FInformationPages);
 }
 
 void TLumoraMainForm::createSimpleSearch()

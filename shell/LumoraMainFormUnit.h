@@ -48,6 +48,7 @@ class QSystemTrayIcon;
 class TTerminationSignal;
 class TLumoraController;
 class TSummaryViewFrame;
+class TMIBBrowserFileList;
 class TResourceDataModule;
 class TLumoraSession;
 class TStandardDatabaseDataModule;
@@ -241,6 +242,7 @@ private:
   void createEARFrame();
   void createQuickEdit();
   void createSummary();
+  void createInformationBrowser();
   void createPlaylistBrowser();
   void createQueueView();
   bool databaseListShown() const;
@@ -302,6 +304,7 @@ private:
   TInternalPlayerFrame *FPlayerPanel = nullptr;
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;
+  TMIBBrowserFileList *FInformationPages = nullptr;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;

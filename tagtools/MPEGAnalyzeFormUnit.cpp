@@ -12,6 +12,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
@@ -31,7 +32,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -68,6 +68,8 @@ bool OverrideReadonly() { return L2Global() && L2Global()->Session().OverrideRea
 bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seconds)
 {
   if (!std::isfinite(Seconds) || Seconds < 0 || FileName.isEmpty() || !QFileInfo(FileName).isFile())
+    return false;
+  if (!FReportedFile.isEmpty() && QFileInfo(FileName).absoluteFilePath() != QFileInfo(FReportedFile).absoluteFilePath())
     return false;
   if (FPlayer)
     FPlayer(QFileInfo(FileName).absoluteFilePath(), Seconds);
@@ -173,16 +175,13 @@ void TMPEGAnalyzeForm::BuildControls()
   summaryLayout->addStretch();
   FPages->addTab(summary, QStringLiteral("Summary"));
 
-  FReport = new QTextBrowser(FPages);
-  FReport->setOpenLinks(false);
+  // The report page reaches the program through its bridge alone; it has no window.external.
+  FReport = new TLumoraHtmlView(FPages);
+  FReport->setObjectName(QStringLiteral("ReportView"));
   FReport->setContextMenuPolicy(Qt::NoContextMenu);
-  connect(FReport, &QTextBrowser::anchorClicked, this, [this](const QUrl &Url) {
-    // The page's play links name their offset; the file is the focused row's.
-    const QString fragment = Url.fragment();
-    const int row = FocusedRow();
-    if (row >= 0 && fragment.startsWith(QLatin1String("play-")))
-      FBridge->PlayFileFromOffset(FNodes[size_t(row)].FileName, fragment.mid(5).toDouble());
-  });
+  FReport->SetPageFolder(TempFolder());
+  FReport->SetTemplateFolders({AnalyzerTemplateFolder()});
+  FReport->AddChannelObject(QStringLiteral("lumoraBridge"), FBridge);
   FPages->addTab(FReport, QStringLiteral("Report"));
   FChart = new TMPEGBitrateChart(FPages);
   FPages->addTab(FChart, QStringLiteral("Bitrate"));
@@ -413,9 +412,8 @@ void TMPEGAnalyzeForm::FocusChanged()
     MessageDlg(MPEGA(12) + n.FileName, mtError, mbOK);
     return;
   }
-  QFile page(html);
-  if (page.open(QIODevice::ReadOnly))
-    FReport->setHtml(QString::fromUtf8(page.readAll()));
+  FBridge->SetReportedFile(n.FileName);
+  FReport->ShowPage(html);
 }
 
 void TMPEGAnalyzeForm::ReanalyzeRow(int Row)

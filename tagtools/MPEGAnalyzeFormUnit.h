@@ -17,7 +17,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QTabWidget;
-class QTextBrowser;
+class TLumoraHtmlView;
 class QTreeWidget;
 class TMP3AnalyzeWaitThread;
 
@@ -30,12 +30,15 @@ public:
   using TPlayer = std::function<void(const QString &FileName, double Seconds)>;
   explicit TMPEGAReportBridge(QObject *Parent = nullptr) : QObject(Parent) {}
   void SetPlayer(TPlayer Player) { FPlayer = std::move(Player); }
+  // When set, the one file the page may play (the file the report is about).
+  void SetReportedFile(const QString &FileName) { FReportedFile = FileName; }
 
   // False, and nothing played, for a file that does not exist or a negative or invalid offset.
   Q_INVOKABLE bool PlayFileFromOffset(const QString &FileName, double Seconds);
 
 private:
   TPlayer FPlayer;
+  QString FReportedFile;
 };
 
 // The bit rate distribution of the focused file as bars: one per bit rate, its height the frame count.
@@ -78,7 +81,7 @@ public:
   const TMPEGNode &Node(int Row) const;
   QColor RowColor(int Row) const;
   QTreeWidget *Tree() const { return FTree; }
-  QTextBrowser *ReportView() const { return FReport; }
+  TLumoraHtmlView *ReportView() const { return FReport; }
   TMPEGBitrateChart *Chart() const { return FChart; }
   TMPEGAReportBridge *Bridge() const { return FBridge; }
   QAction *VBRFixAction() const { return actVBRFix; }
@@ -125,7 +128,7 @@ private:
   QLabel *FSummaryFile, *FSummaryQuality, *FSummarySyncs, *FSummaryXing;
   QLabel *FCounts[4];
   QLabel *FHintPanel;
-  QTextBrowser *FReport;
+  TLumoraHtmlView *FReport;
   TMPEGBitrateChart *FChart;
   QCheckBox *FCreateBackup;
   TMPEGAReportBridge *FBridge;

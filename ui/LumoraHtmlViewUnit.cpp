@@ -1,6 +1,7 @@
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -119,6 +120,16 @@ QString JsString(const QString &Text)
   return out + QLatin1Char('"');
 }
 
+// The requests a view remembers for its readers: the latest ones only, so that a long session
+// keeps no growing list.
+void Remember(QStringList &List, const QString &Url)
+{
+  constexpr int kKept = 256;
+  if (List.size() >= kKept)
+    List.removeFirst();
+  List << Url;
+}
+
 // Asks the page something and waits for its answer (the callback may come after the time-out:
 // it then finds nobody waiting).
 template <typename T>
@@ -181,10 +192,10 @@ public:
     const bool content = url.scheme() == QLatin1String("data") &&
                          Info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
     if (own || content) {
-      FView->FPassed << url.toString();
+      Remember(FView->FPassed, url.toString());
       return;
     }
-    FView->FRefused << url.toString();
+    Remember(FView->FRefused, url.toString());
     Info.block(true);
   }
 
@@ -227,7 +238,8 @@ QUrl TLumoraHtmlView::PageUrl(const QString &FileName)
 QString TLumoraHtmlView::TempFolder()
 {
   const TL2Global *global = L2Global();
-  return global ? global->GetTempFolder() : QString();
+  const QString folder = global ? global->GetTempFolder() : QString();
+  return folder.isEmpty() ? LumoraPaths::PrivateTempFolder() : folder;
 }
 
 // A request names an absolute path. It is served when the file lies directly in a live view's page
@@ -405,7 +417,7 @@ bool TLumoraHtmlView::acceptNavigation(const QUrl &Url, bool MainFrame)
     }
     return false;
   }
-  FRefused << Url.toString();
+  Remember(FRefused, Url.toString());
   return false;
 }
 
@@ -510,12 +522,23 @@ bool TLumoraHtmlView::eventFilter(QObject *Watched, QEvent *Event)
     // Nothing is dropped on a page: no file opens in the view.
     Event->ignore();
     return true;
+  case QEvent::KeyPress: {
+    const auto *key = static_cast<QKeyEvent *>(Event);
+    FHeldKeys.insert(key->key());
+    break;
+  }
   case QEvent::KeyRelease: {
     const auto *key = static_cast<QKeyEvent *>(Event);
+    if (key->isAutoRepeat())
+      break;
+    FHeldKeys.remove(key->key());
     if (FKeyReleaseHandler && FKeyReleaseHandler(key->key(), key->modifiers()))
       return true;
     break;
   }
+  case QEvent::FocusOut:
+    FHeldKeys.clear();
+    break;
   default:
     break;
   }

@@ -7,6 +7,7 @@
 // releases to its owner.
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -61,11 +62,14 @@ public:
   {
     FLinkHandler = std::move(Handler);
   }
-  // Key releases seen on the view's focus proxy; true when the owner handled the key.
+  // Key releases seen on the view's focus proxy; true when the owner handled the key. KeyHeld
+  // tells which other keys are down at that moment.
   void SetKeyReleaseHandler(std::function<bool(int Key, Qt::KeyboardModifiers Modifiers)> Handler)
   {
     FKeyReleaseHandler = std::move(Handler);
   }
+
+  bool KeyHeld(int Key) const { return FHeldKeys.contains(Key); }
 
   // Shows a page file of the temporary folder (or a template folder) through the scheme.
   void ShowPage(const QString &FileName);
@@ -89,10 +93,10 @@ public:
   QString PageText(int TimeoutMs = 10000);
   // Runs a script in the page and returns its result.
   QVariant RunScript(const QString &Script, int TimeoutMs = 10000);
-  // Every sub-resource or navigation the view refused, as URLs (the interceptor and the
+  // The latest sub-resources and navigations the view refused, as URLs (the interceptor and the
   // navigation allow-list).
   QStringList RefusedRequests() const { return FRefused; }
-  // Every request the interceptor let through (only the scheme's).
+  // The latest requests the interceptor let through (only the scheme's).
   QStringList PassedRequests() const { return FPassed; }
 
 signals:
@@ -122,6 +126,7 @@ private:
   bool FLoading = false;
   bool FLastLoadOk = false;
   int FLoadCount = 0;
+  QSet<int> FHeldKeys;
   QStringList FRefused;
   QStringList FPassed;
 };

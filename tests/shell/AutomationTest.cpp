@@ -120,9 +120,15 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
     EXPECT_EQ(call("ShowArtist", {"X"}).ExitCode, 0);
     const qsizetype shown = events.indexOf("app:19"), page = events.indexOf("browser:166 X");
     EXPECT_TRUE(shown >= 0 && page > shown) << events.join(", ").toStdString();
+    // The information browser shows the page (application event 34) before the next call.
+    QElapsedTimer rendering;
+    rendering.start();
+    while (!events.contains("app:34") && rendering.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(events.contains("app:34")) << events.join(", ").toStdString();
     events.clear();
     call("JumpToPath", {"/music"});
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
     TLumoraApplicationEventManager::Get()->RemoveListener("app");
     TLumoraBrowserEventManager::Get()->RemoveListener("browser");
 

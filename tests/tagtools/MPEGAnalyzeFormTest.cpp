@@ -3,13 +3,22 @@
 #include "platform/MessageBoxService.h"
 #include "tests/audiofile/MP3TestTools.h"
 
-#include <QTextBrowser>
+#include "ui/LumoraHtmlViewUnit.h"
+
+#include <QElapsedTimer>
 
 using namespace mp3test;
 
 namespace {
 
 QColor FromTColor(int Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
+
+// The report page's text once the HTML view has loaded it.
+QString ReportText(TMPEGAnalyzeForm &Form)
+{
+  EXPECT_TRUE(Form.ReportView()->WaitForLoad());
+  return Form.ReportView()->PageText();
+}
 
 } // namespace
 
@@ -39,13 +48,14 @@ TEST(MPEGAnalyzeForm, RowsAreColouredByQualityAndRepairsApply)
   EXPECT_EQ(form.RowColor(0), FromTColor(13434828));
   EXPECT_EQ(form.RowColor(1), FromTColor(13408767));
   // The first row is focused: its report and chart show.
-  EXPECT_TRUE(form.ReportView()->toPlainText().contains("No errors were found")) << form.ReportView()->toPlainText().toStdString();
+  const QString report = ReportText(form);
+  EXPECT_TRUE(report.contains("No errors were found")) << report.toStdString();
   EXPECT_EQ(form.Chart()->Distribution().Items.size(), 1);
   EXPECT_FALSE(form.VBRFixAction()->isEnabled());
 
   form.FocusRow(1);
   EXPECT_TRUE(form.VBRFixAction()->isEnabled());
-  EXPECT_TRUE(form.ReportView()->toPlainText().contains("Errors were found"));
+  EXPECT_TRUE(ReportText(form).contains("Errors were found"));
   form.FixVBRHeaders({1});
   EXPECT_EQ(form.Node(1).Quality, 1);
   EXPECT_FALSE(form.Node(1).BadVBR);
@@ -78,4 +88,38 @@ TEST(MPEGAnalyzeForm, ReportBridgePlaysOnlyExistingFilesFromValidOffsets)
   for (const TCase &c : cases)
     EXPECT_EQ(bridge.PlayFileFromOffset(c.File, c.Seconds), c.Played) << c.File.toStdString() << " " << c.Seconds;
   EXPECT_EQ(played, QStringList({file + "@12"}));
+}
+
+TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndThePageHasNoExternal)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer-play");
+  const QString mp3 = Encode(MakeMusicWav(dir, "music.wav", 44100, 2), "damaged.mp3", {"-b", "128"});
+  QByteArray data = ReadAll(mp3);
+  data.insert(FrameOffset(data, data.indexOf(QByteArray::fromHex("FFFB")), 30), QByteArray(300, 'U'));
+  WriteAll(mp3, data);
+  const QString other = Encode(dir + "/music.wav", "other.mp3", {"-b", "128"});
+
+  TScriptedMessageBoxService answers({mrOk, mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  QStringList played;
+  form.Bridge()->SetPlayer([&](const QString &Name, double Seconds) { played << Name + "@" + QString::number(Seconds); });
+  ASSERT_TRUE(form.AddFile(mp3));
+  form.AnalyzeFiles();
+  ASSERT_TRUE(ReportText(form).contains("Errors were found"));
+  TLumoraHtmlView &view = *form.ReportView();
+  const QString seconds = view.RunScript("document.querySelector('a.play').getAttribute('data-seconds')").toString();
+  ASSERT_FALSE(seconds.isEmpty());
+  EXPECT_EQ(view.RunScript("typeof window.external").toString(), "undefined");
+  // The page may not play another file than the one it reports on.
+  view.RunScript(QString("window.lumoraBridge.PlayFileFromOffset('%1', 2);"
+                         "document.querySelector('a.play').click();").arg(other));
+  QElapsedTimer timer;
+  timer.start();
+  while (played.isEmpty() && timer.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  view.RunScript("1");
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+  EXPECT_EQ(played, QStringList({QFileInfo(mp3).absoluteFilePath() + "@" + QString::number(seconds.toDouble())}));
 }

@@ -185,7 +185,7 @@
             <span class="attr-name"><xsl:call-template name="caption"/></span><xsl:text>: </xsl:text>
           </xsl:if>
           <xsl:call-template name="link"/>
-          <xsl:for-each select="@*[string(.) != '' and not(contains('|id|name|title|artist|album|album-id|available|width|', concat('|', local-name(), '|')))]">
+          <xsl:for-each select="@*[string(.) != '' and not(contains('|id|name|title|artist|album|album-id|dblink|available|width|', concat('|', local-name(), '|')))]">
             <span class="attr"><span class="attr-name"><xsl:call-template name="caption"/></span>: <xsl:value-of select="."/></span>
           </xsl:for-each>
         </div>
@@ -216,6 +216,7 @@
         <xsl:when test="contains('|Artist|artist|performer|RelatedArtist|Relation|ArtistYear|', concat('|', $element, '|'))">ShowArtist</xsl:when>
         <xsl:when test="self::track and @id and @id != '0'">ShowTrack</xsl:when>
         <xsl:when test="@album-id">ShowAlbumLink</xsl:when>
+        <xsl:when test="number(@dblink) &gt; 0">ShowAlbumLink</xsl:when>
         <xsl:when test="contains('|Album|album|DiscographyItem|SampleAlbum|', concat('|', $element, '|')) and @id">ShowAlbumLink</xsl:when>
         <xsl:when test="contains('|Genre|genre|RelatedGenre|featured-genre|', concat('|', $element, '|'))">ShowGenre</xsl:when>
         <xsl:when test="contains('|Label|Publisher|AvailableLabel|', concat('|', $element, '|'))">ShowLabel</xsl:when>
@@ -227,7 +228,7 @@
     <xsl:variable name="argument">
       <xsl:choose>
         <xsl:when test="$call = 'ShowTrack'"><xsl:value-of select="@id"/></xsl:when>
-        <xsl:when test="$call = 'ShowAlbumLink'"><xsl:value-of select="(@album-id | @id)[1]"/></xsl:when>
+        <xsl:when test="$call = 'ShowAlbumLink'"><xsl:value-of select="(@album-id | @id | @dblink)[1]"/></xsl:when>
         <xsl:when test="$call = 'ShowArtist'"><xsl:value-of select="(@artist | @name)[1]"/></xsl:when>
         <xsl:otherwise><xsl:value-of select="$label"/></xsl:otherwise>
       </xsl:choose>

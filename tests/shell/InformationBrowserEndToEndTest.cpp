@@ -1,0 +1,142 @@
+// The information browser of the running program on a collection filled by the adding job: the
+// start page, a search for an artist with one hit, its album through the page's link, Back, another
+// artist asked for over the session bus, a section state a page stores; and the MP3 analyzer's
+// report page. Pictures of both go into the build folder.
+
+#include "PrivateSessionBus.h"
+#include "RemoteClientProcess.h"
+#include "StartupTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "platform/MessageBoxService.h"
+#include "shell/LumoraControllerUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace lumora::test;
+
+namespace {
+
+void spinInformationUntil(const std::function<bool()> &Done, int TimeoutMs = 30000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < TimeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Waits for the page of that kind and value, shown and loaded; its text.
+QString waitForPage(TMIBBrowserFileList &Pages, quint8 Kind, const QString &Value = QString())
+{
+  spinInformationUntil([&] {
+    return Pages.ActivePage().PageKind() == Kind && (Value.isNull() || Pages.ActivePage().Value() == Value) &&
+           !Pages.Rendering() && !Pages.WebView()->IsLoading();
+  });
+  EXPECT_EQ(Pages.ActivePage().PageKind(), Kind);
+  return Pages.WebView()->PageText().simplified();
+}
+
+// The engine paints a loaded page a moment later.
+void letPaint()
+{
+  QElapsedTimer painted;
+  painted.start();
+  spinInformationUntil([&] { return painted.elapsed() > 800; });
+}
+
+} // namespace
+
+TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnotherOverTheBus)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("information-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 3}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
+  AddToCollection(collection, root, scratch, 7);
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 860);
+    ASSERT_TRUE(Form.Controller());
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "information-e2e")));
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    auto *pages = Form.findChild<TMIBBrowserFileList *>();
+    ASSERT_TRUE(pages);
+
+    // The information browser opens on its start page.
+    frame.ViewAction(5)->trigger();
+    const QString start = waitForPage(*pages, 9);
+    EXPECT_FALSE(start.isEmpty());
+    EXPECT_EQ(pages->History().Count(), 1);
+
+    // The start frame's search for an artist's name: one hit, the artist's page with its albums.
+    TMIBSearchHelper search("%Aurora Lane%", 1);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(175, -1, &search);
+    const QString artist = waitForPage(*pages, 1, "Aurora Lane");
+    EXPECT_TRUE(artist.contains("Northern") && artist.contains("Southern")) << artist.toStdString();
+    letPaint();
+    Form.grab().save(BinaryDir() + "/information-browser-artist.png");
+    EXPECT_TRUE(pages->WebView()->SavePdf(BinaryDir() + "/information-browser-artist.pdf"));
+
+    // The page's link to an album, through window.external and the automation object.
+    pages->WebView()->RunScript("Array.from(document.querySelectorAll('[data-call=\"ShowAlbumLink\"]'))"
+                                ".find(function (a) { return a.textContent.indexOf('Northern') >= 0; }).click()");
+    const QString album = waitForPage(*pages, 2);
+    EXPECT_TRUE(album.contains("Northern song 1")) << album.toStdString();
+    letPaint();
+    Form.grab().save(BinaryDir() + "/information-browser-album.png");
+
+    pages->Action("BackAction")->trigger();
+    EXPECT_TRUE(waitForPage(*pages, 1, "Aurora Lane").contains("Southern"));
+    EXPECT_EQ(pages->History().Count(), 3);
+
+    // Another artist asked for by another program on the session bus.
+    const TRemoteRun call = RunServing("gdbus", {"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
+                                                 TLumoraController::kObjectPath, "--method",
+                                                 "com.tessolvane.Lumorastudio.ILumoraController.ShowArtist", "Cleo Vance"});
+    EXPECT_EQ(call.ExitCode, 0);
+    const QString other = waitForPage(*pages, 1, "Cleo Vance");
+    EXPECT_TRUE(other.contains("Late Set")) << other.toStdString();
+
+    // A page stores the state of its own sections only, folded or open.
+    pages->WebView()->RunScript("window.external.SetCollapsedState('albkey', 1);"
+                                "window.external.SetCollapsedState('../Player Type', 1);"
+                                "window.external.SetCollapsedState('biokey', 7);");
+    spinInformationUntil([] { return L2Global()->Settings().ReadStateValue("albkey") == 1; }, 10000);
+    pages->WebView()->RunScript("1");
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(L2Global()->Settings().ReadStateValue("albkey"), 1);
+    EXPECT_EQ(L2Global()->Settings().ReadStateValue("biokey"), 0);
+    EXPECT_EQ(L2Global()->Settings().ReadStateValue("../Player Type"), 0);
+
+    // The MP3 analyzer's report of one of the files, on the same HTML view.
+    TScriptedMessageBoxService answers({mrOk, mrOk});
+    TMPEGAnalyzeForm analyzer(&Form);
+    ASSERT_TRUE(analyzer.AddFile(root + "/Cleo Vance/Late Set/01.mp3"));
+    analyzer.resize(900, 640);
+    analyzer.show();
+    analyzer.AnalyzeFiles();
+    ASSERT_TRUE(analyzer.ReportView()->WaitForLoad());
+    EXPECT_TRUE(analyzer.ReportView()->PageText().contains("No errors were found"));
+    if (auto *tabs = analyzer.findChild<QTabWidget *>())
+      tabs->setCurrentWidget(analyzer.ReportView());
+    letPaint();
+    analyzer.grab().save(BinaryDir() + "/mp3-analyzer-report.png");
+    EXPECT_TRUE(analyzer.ReportView()->SavePdf(BinaryDir() + "/mp3-analyzer-report.pdf"));
+  });
+}
