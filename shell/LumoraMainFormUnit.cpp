@@ -9,6 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/ChartProducerFormUnit.h"
 #include "infobrowser/EARFrameUnit.h"
 #include "infobrowser/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
@@ -891,6 +892,11 @@ void TLumoraMainForm::createInformationBrowser()
   services.RandomAlbumId = [playlists] { return playlists() ? playlists()->GetRandomAlbumId(-1) : -1; };
   services.DownloadArtistInformation = [this](const QString &Artist) {
     return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+  };
+  services.StatisticsPicture = [](quint8 Mode, const QString &Key, const QString &Caption) {
+    QString picture;
+    GetChartProducerForm().ProduceChart(Mode, Key, picture, Caption);
+    return picture;
   };
   FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
   host->SetContent(FInformationPages);
