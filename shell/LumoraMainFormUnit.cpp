@@ -121,6 +121,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolTip>
@@ -900,6 +901,14 @@ void TLumoraMainForm::createInformationBrowser()
   };
   FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
   host->SetContent(FInformationPages);
+  if (auto *bar = FBrowserFrame->findChild<QMenuBar *>(QStringLiteral("MainMenuBar"))) {
+    QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"));
+    for (QMenu *menu : {FInformationPages->EditMenu(), FInformationPages->SearchMenu()}) {
+      QAction *entry = tools ? bar->insertMenu(tools->menuAction(), menu) : bar->addMenu(menu);
+      entry->setVisible(false);
+      FInformationMenus << entry;
+    }
+  }
 }
 
 void TLumoraMainForm::createSimpleSearch()
@@ -1241,6 +1250,8 @@ void TLumoraMainForm::showInformationBrowserBar(bool Shown)
 {
   FMIBStatusBar->setVisible(Shown);
   FMainStatusBar->setVisible(!Shown);
+  for (QAction *menu : std::as_const(FInformationMenus))
+    menu->setVisible(Shown);
 }
 
 void TLumoraMainForm::resizeEvent(QResizeEvent *Event)

@@ -305,6 +305,8 @@ private:
   TQuickEditFrame *FQuickEdit = nullptr;
   TSummaryViewFrame *FSummary = nullptr;
   TMIBBrowserFileList *FInformationPages = nullptr;
+  // The information browser's own menus in the browser's menu bar, shown with it.
+  QList<QAction *> FInformationMenus;
   TPlaylistFrame *FPlaylistFrame = nullptr;
   class TNowPlayingFrame *FQueueView = nullptr;
   std::shared_ptr<class IActionSubView> FQueueCommands;

@@ -424,6 +424,7 @@ bool TLumoraHtmlView::acceptNavigation(const QUrl &Url, bool MainFrame)
 void TLumoraHtmlView::ShowPage(const QString &FileName)
 {
   FCurrentPage = FileName;
+  FPendingContent = false;
   FLoading = true;
   load(PageUrl(FileName));
 }

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,17 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
                                 ".find(function (a) { return a.textContent.indexOf('Northern') >= 0; }).click()");
     const QString album = waitForPage(*pages, 2);
     EXPECT_TRUE(album.contains("Northern song 1")) << album.toStdString();
+    // The browser's menu bar offers the page's Edit menu, whose album commands are on.
+    auto *bar = frame.findChild<QMenuBar *>("MainMenuBar");
+    ASSERT_TRUE(bar);
+    QMenu *edit = nullptr;
+    for (QAction *entry : bar->actions())
+      if (entry->menu() && entry->text() == "Edit" && entry->isVisible())
+        edit = entry->menu();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->actions().contains(pages->Action("EditAlbumReviewAction")));
+    EXPECT_TRUE(pages->Action("EditAlbumReviewAction")->isEnabled());
+    EXPECT_FALSE(pages->Action("EditArtistInfoAction")->isEnabled());
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-album.png");
 

@@ -223,9 +223,9 @@ TEST_F(HtmlView, PageScriptsReachOnlyTheBridgeAndItsChecks)
                   "window.external.ShowAlbumLink('12'); window.external.ShowAlbumLink('1 OR 1=1');"
                   "window.external.ShowTrack('5'); window.external.Search('abc', 1); window.external.Search('abc', 999);");
   EXPECT_EQ(View->RunScript("[typeof window.external.PlayFile, typeof window.external.NotASlot,"
-                            " typeof window.external.deleteLater, typeof window.open('lumora:/x')].join(',')")
+                            " typeof window.external.deleteLater, String(window.open('lumora:/x'))].join(',')")
               .toString(),
-            "undefined,undefined,undefined,object");
+            "undefined,undefined,undefined,null");
   View->RunScript("try { window.external.PlayFile('/etc/passwd'); } catch (e) {}"
                   "new QWebChannel(qt.webChannelTransport, function (c) {"
                   "  try { c.objects.external.deleteLater(); } catch (e) {}"

@@ -187,6 +187,15 @@
           </div>
         </div>
       </xsl:when>
+      <xsl:when test="@value and normalize-space(.) = ''">
+        <!-- A field written as its value attribute: its name and its value. -->
+        <xsl:if test="string(@value) != ''">
+          <div class="item">
+            <span class="attr-name"><xsl:call-template name="caption"/></span><xsl:text>: </xsl:text>
+            <xsl:call-template name="link"/>
+          </div>
+        </xsl:if>
+      </xsl:when>
       <xsl:when test="@* or normalize-space(.) != ''">
         <div class="item">
           <xsl:if test="normalize-space(.) != '' and not(@name | @title | @artist | @album) and not(self::Name | self::Title)">
@@ -214,6 +223,7 @@
         <xsl:when test="@title"><xsl:value-of select="@title"/></xsl:when>
         <xsl:when test="@artist"><xsl:value-of select="@artist"/></xsl:when>
         <xsl:when test="@album"><xsl:value-of select="@album"/></xsl:when>
+        <xsl:when test="@value and normalize-space(.) = ''"><xsl:value-of select="@value"/></xsl:when>
         <xsl:when test="not(*)"><xsl:value-of select="."/></xsl:when>
         <xsl:otherwise><xsl:call-template name="caption"/></xsl:otherwise>
       </xsl:choose>
@@ -237,7 +247,7 @@
       <xsl:choose>
         <xsl:when test="$call = 'ShowTrack'"><xsl:value-of select="@id"/></xsl:when>
         <xsl:when test="$call = 'ShowAlbumLink'"><xsl:value-of select="(@album-id | @id | @dblink)[1]"/></xsl:when>
-        <xsl:when test="$call = 'ShowArtist'"><xsl:value-of select="(@artist | @name)[1]"/></xsl:when>
+        <xsl:when test="$call = 'ShowArtist'"><xsl:value-of select="(@artist | @name | @value)[1]"/></xsl:when>
         <xsl:otherwise><xsl:value-of select="$label"/></xsl:otherwise>
       </xsl:choose>
     </xsl:variable>
