@@ -121,7 +121,10 @@ bool TEARRenderClass::render(const QByteArray &Document, const QString &Document
                                 0, QStringLiteral("XSLT Document")));
     if (error.InputInvalid)
       return fail(LoadErrorText(DocumentName, error.Number, error.Reason, error.Line, error.Column, Caption));
-    return fail(LoadErrorText(FXSLFile, error.Number, error.Reason, error.Line, error.Column, QStringLiteral("XSLT Document")));
+    // The stylesheet was read but does not compile or run.
+    return fail(QStringLiteral("The template %1 failed: %2%3")
+                  .arg(FXSLFile.toHtmlEscaped(), error.Reason.toHtmlEscaped(),
+                       error.Line > 0 ? QStringLiteral(" (line %1)").arg(error.Line) : QString()));
   }
   QString html = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\"/>\r\n").arg(FCharset) + output;
   const QByteArray bytes = TMIBHelper::EncodeDeclared(html);

@@ -9,6 +9,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/ChartProducerFormUnit.h"
 #include "infobrowser/EARFrameUnit.h"
 #include "infobrowser/MIBFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
@@ -387,8 +388,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   createMIBFrame();
   createQuickEdit();
   createSummary();
-  createInformationBrowser();
   createEARFrame();
+  createInformationBrowser();
   createPlaylistBrowser();
   createQueueView();
   linkActionList();
@@ -453,10 +454,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   FController->Register();
   if (FSummary)
     FSummary->External()->SetAutomation(FController.get());
-  if (FInformationPages)
-    FInformationPages->External()->SetAutomation(FController.get());
   if (FEARFrame)
     FEARFrame->External()->SetAutomation(FController.get());
+  if (FInformationPages)
+    FInformationPages->External()->SetAutomation(FController.get());
   // The media keys arrive as an MPRIS player's methods.
   FHotKeys = std::make_unique<THotKeyDispatcher>([this](int Key) { HotKeyManagerHotKeyPressed(Key); },
                                                  [] { return Session().Busy(); });
@@ -993,6 +994,11 @@ void TLumoraMainForm::createInformationBrowser()
   services.RandomAlbumId = [playlists] { return playlists() ? playlists()->GetRandomAlbumId(-1) : -1; };
   services.DownloadArtistInformation = [this](const QString &Artist) {
     return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+  };
+  services.StatisticsPicture = [](quint8 Mode, const QString &Key, const QString &Caption) {
+    QString picture;
+    GetChartProducerForm().ProduceChart(Mode, Key, picture, Caption);
+    return picture;
   };
   FInformationPages = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(true, services);
   host->SetContent(FInformationPages);

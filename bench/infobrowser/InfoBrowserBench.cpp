@@ -5,8 +5,8 @@
 // /dev/null, with the slowest statement of each collection page and the query plans of the artist
 // page that scan tblDetail.
 //
-// The shown pages: the start, artist and statistics pages from the worker's start to the HTML view's
-// load-finished, offscreen, and the statistics pictures of the largest genre and of a style of 40
+// The shown pages: the start, artist and statistics pages from the page view's RequestPage (and
+// from the worker's start) to the HTML view's load-finished, offscreen, and the statistics pictures of the largest genre and of a style of 40
 // genres.
 //
 //   bench_infobrowser [TRACKS] [rendered|shown]   rendered: only the rendered pages (worker,
@@ -19,6 +19,8 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
 #include "infobrowser/ChartProducerFormUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "infobrowser/MIBHistoryUnit.h"
 #include "infobrowser/GenreOverviewRenderUnit.h"
 #include "infobrowser/GenreRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
@@ -427,8 +429,32 @@ void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pic
         renderMs = workerMs;
       }
     }
-    std::printf("%-8s %-22s shown %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine, page.Label, ms, page.AimMs,
-                ms < page.AimMs ? "met" : "MISSED", renderMs, loaded ? "" : "   (a load FAILED)");
+    std::printf("%-8s %-22s worker + view %7.1f ms (aim %4.0f ms, %s)   of it the worker %7.1f ms%s\n", Engine, page.Label, ms,
+                page.AimMs, ms < page.AimMs ? "met" : "MISSED", renderMs, loaded ? "" : "   (a load FAILED)");
+  }
+
+  // The same pages through the page view: from RequestPage to its view's load-finished, with the
+  // history, the events and the clean-up of the earlier page's files.
+  TMIBHistory history;
+  TMIBBrowserFileList::TServices services;
+  services.Module = &module;
+  services.History = &history;
+  services.RenderSettings = [settings] { return settings; };
+  std::unique_ptr<TMIBBrowserFileList> pageView(TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TMIBBrowserFileList>(false, services));
+  pageView->resize(1000, 800);
+  pageView->show();
+  for (const TShown &page : pages) {
+    bool shown = true;
+    const double ms = BestOfFive([&] {
+      pageView->RequestPage(quint8(page.Kind), page.Value, -1);
+      QElapsedTimer limit;
+      limit.start();
+      while ((pageView->Rendering() || pageView->WebView()->IsLoading()) && limit.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      shown = shown && pageView->ActivePage().PageKind() == page.Kind && pageView->WebView()->LastLoadOk();
+    });
+    std::printf("%-8s %-22s page view %7.1f ms (aim %4.0f ms, %s)%s\n", Engine, page.Label, ms, page.AimMs,
+                ms < page.AimMs ? "met" : "MISSED", shown ? "" : "   (a page was NOT shown)");
   }
 }
 

@@ -66,6 +66,9 @@ TEST_F(EARRenderTest, PagesAreNamedByTheirPrefixAndAGuid)
 TEST_F(EARRenderTest, DocumentsThatCannotBeLoadedAreDescribed)
 {
   WriteFile(Folder + "/broken.xml", "<EARData>\n  <title>\n</EARData>");
+  WriteFile(Folder + "/template/wrong.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                            "<xsl:template match=\"/\"><xsl:value-of select=\"fields/[\"/></xsl:template>"
+                                            "</xsl:stylesheet>");
   const struct
   {
     QString Sheet, Document;
@@ -75,6 +78,7 @@ TEST_F(EARRenderTest, DocumentsThatCannotBeLoadedAreDescribed)
      {"Error loading XML document.", "none.xsl", "<b>Possible solution</b>", "valid template", "XSLT Document"}},
     {Sheet, Folder + "/broken.xml", {"broken.xml", "<b>Line:</b> 3", "<b>Column:</b> ", "<b>Message:</b> XML Doc"}},
     {Sheet, Folder + "/absent.xml", {"absent.xml", "<b>Possible solution</b>", "XML Doc"}},
+    {Folder + "/template/wrong.xsl", Folder + "/good.xml", {"The template", "wrong.xsl failed: Invalid expression"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Sheet.toStdString() + " " + c.Document.toStdString());

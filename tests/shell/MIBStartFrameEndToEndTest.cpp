@@ -1,7 +1,7 @@
 // The information browser's start frame in the running program: chosen from the browser's views on
 // a collection that the adding job filled, it shows its search box, and a search typed there and
 // sent with Enter, like one from the browser window's search bar, goes to the page view as a
-// search of the chosen field with the text as a pattern.
+// search of the chosen field with the text as a pattern. A genre's page shows its statistics picture.
 
 #include "EventRecorder.h"
 #include "JobActionsTestSupport.h"
@@ -10,10 +10,16 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
 #include "infobrowser/MIBFrameUnit.h"
+#include "infobrowser/MIBHistoryUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,8 +50,11 @@ TEST(MIBStartFrameEndToEnd, TheStartFrameSearchesTheChosenField)
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("mib-start-frame-e2e");
   ASSERT_TRUE(QFile::copy(player_test::ToneFile("mib-start-frame-e2e", 440, 0.25, 2, "mp3"), scratch + "/base.mp3"));
-  MakeTracks(scratch, {{scratch + "/music/Aster Vale/01.mp3", "Aster Vale", "First Light", "Morning", "1", "2006"}});
-  AddToCollection(collection, scratch + "/music", scratch, 1);
+  MakeTracks(scratch, {{scratch + "/music/Aster Vale/01.mp3", "Aster Vale", "First Light", "Morning", "1", "2006"},
+                       {scratch + "/music/Aster Vale/02.mp3", "Aster Vale", "Second Light", "Noon", "1", "2008"}});
+  AddToCollection(collection, scratch + "/music", scratch, 2);
+  // The tags give the recording year; the pictures count release years.
+  Sqlite(collection, "UPDATE tblDetail SET genre = 'Ambient', relyear = 2000 + Detail_ID");
 
   Start([&](TLumoraMainForm &Form) {
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
@@ -70,5 +79,28 @@ TEST(MIBStartFrameEndToEnd, TheStartFrameSearchesTheChosenField)
     EXPECT_EQ(searches.Seen, QStringList({"1 %Aster Vale%", "4 %Ambient%"}));
     EXPECT_TRUE(start->FieldButton(TMIBFrame::sfGenre)->isChecked());
     Form.grab().save(BinaryDir() + "/information-browser-start-frame.png");
+
+    // The genre's page, after the search's page, shows its picture of tracks per release year made
+    // for this page.
+    auto *pages = Form.findChild<TMIBBrowserFileList *>();
+    ASSERT_TRUE(pages);
+    const auto waitForPage = [pages](quint8 Kind) {
+      QElapsedTimer timer;
+      timer.start();
+      while ((pages->ActivePage().PageKind() != Kind || pages->Rendering() || pages->WebView()->IsLoading()) &&
+             timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      return pages->ActivePage().PageKind() == Kind;
+    };
+    ASSERT_TRUE(waitForPage(7));
+    pages->ShowGenre("Ambient");
+    ASSERT_TRUE(waitForPage(3));
+    EXPECT_EQ(pages->ActivePage().Value(), "Ambient");
+    EXPECT_TRUE(pages->WebView()->LastLoadOk());
+    const QStringList pictures = QDir(L2Global()->GetTempFolder()).entryList({"mib_*.jpg"}, QDir::Files);
+    ASSERT_EQ(pictures.size(), 1) << pictures.join(' ').toStdString();
+    EXPECT_EQ(pages->WebView()->RunScript("document.querySelector('img.statistics').naturalWidth").toInt(), 640)
+      << pages->WebView()->RunScript("document.body.innerText + location.href").toString().left(1500).toStdString();
+    EXPECT_TRUE(pages->WebView()->SavePdf(BinaryDir() + "/information-browser-genre.pdf"));
   });
 }

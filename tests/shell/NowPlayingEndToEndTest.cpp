@@ -128,8 +128,14 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       Form.BrowserFrame()->RightSidebar()->show();
       pane->Activate();
       ASSERT_TRUE(WaitUntil([&] { return pane->CurrentDocument() == page; })) << pane->CurrentDocument().toStdString();
-      ASSERT_TRUE(pane->WebView()->WaitForLoad());
-      EXPECT_TRUE(pane->WebView()->PageText().contains("Morning"));
+      // Shown again on activation: the text is read once the last load has ended.
+      QString paneText;
+      EXPECT_TRUE(WaitUntil([&] {
+        pane->WebView()->WaitForLoad();
+        paneText = pane->WebView()->PageText();
+        return paneText.contains("Morning");
+      }))
+        << paneText.left(300).toStdString() << " in " << pane->CurrentDocument().toStdString();
       EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
 
       // The desktop pauses the player: state 2, told to the program as application event 39.

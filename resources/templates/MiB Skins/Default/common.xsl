@@ -58,6 +58,7 @@
           .rank { display: inline-block; width: 28px; text-align: right; margin-right: 6px; }
           .bar { display: inline-block; height: 9px; margin-right: 6px; background: <xsl:value-of select="$thm_toolbar_hot_bottom"/>; }
           .picture { max-width: 128px; max-height: 128px; margin: 2px; }
+          .statistics { max-width: 100%; margin: 4px 0; }
           .lyrics { white-space: normal; }
         </style>
         <script type="text/javascript" src="{$template_path}skin.js"></script>
@@ -73,6 +74,13 @@
         </div>
       </body>
     </html>
+  </xsl:template>
+
+  <!-- The statistics picture of a genre, publisher, style or category page. -->
+  <xsl:template match="@statistics" mode="root-attribute">
+    <xsl:if test="string(.) != '' and $show_statistics != '0'">
+      <div class="item"><img class="statistics" src="{.}" alt="Statistics"/></div>
+    </xsl:if>
   </xsl:template>
 
   <!-- Attributes of the document element that say something beside the title. -->
