@@ -286,6 +286,9 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
     FWorker->Cancel();
     FWorker = nullptr;
   }
+  // Results of earlier requests can still be queued when this one starts, from workers that may be
+  // gone by then: only the newest request's result is taken.
+  const quint64 serial = ++FRequestSerial;
   FRendering = true;
   FRequest = {Kind, Value, Second, FHistory->Replaying()};
   // A replay belongs to this request only: one that replaces it records its own page.
@@ -307,7 +310,10 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
     return;
   }
   auto *worker = new TMIBRenderWorkerThread(*FServices.Module, settings, Kind, statistics, Second, Value);
-  connect(worker, &TMIBRenderWorkerThread::Rendered, this, &TMIBBrowserFileList::renderDone);
+  connect(worker, &TMIBRenderWorkerThread::Rendered, this, [this, serial](const TMIBRenderResult &Result) {
+    if (serial == FRequestSerial)
+      renderDone(Result);
+  });
   FWorker = worker;
   if (FServices.WorkerMade)
     FServices.WorkerMade(*worker);
@@ -316,8 +322,6 @@ void TMIBBrowserFileList::RequestPage(quint8 Kind, const QString &Value, qint32 
 
 void TMIBBrowserFileList::renderDone(const TMIBRenderResult &Result)
 {
-  if (sender() && sender() != FWorker.data())
-    return;
   FWorker = nullptr;
   const TRequest request = FRequest;
   const bool hit = request.Kind == 7 && Result.ResultFile.isEmpty() && Result.ErrorText.isEmpty() && Result.HitKind != 7 &&

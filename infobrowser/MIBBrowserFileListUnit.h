@@ -195,6 +195,7 @@ private:
   TMIBHistoryItem FActivePage;
   TRequest FRequest;
   QPointer<TMIBRenderWorkerThread> FWorker;
+  quint64 FRequestSerial = 0;
   bool FRendering = false;
   bool FShown = false;
   bool FSuppressActivate = false;
