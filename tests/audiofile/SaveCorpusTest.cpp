@@ -80,6 +80,9 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
   LUMORA_REQUIRE_CORPUS();
   std::map<QString, QString> refused;
   QStringList files;
+  // Each file's audio as it was is decoded from a copy that is never saved, together with the file
+  // after its last save: one ffmpeg for both.
+  std::map<QString, QString> untouched;
   {
     const QString source = lumora::test::CorpusDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
     const QString entry = QFileInfo(source).fileName();
@@ -87,8 +90,10 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       TVXAAudioFile file;
       if (!file.LoadFromFile(source) || !file.GetStreamInfo().Valid)
         refused[entry] = QStringLiteral("not a valid audio file");
-      else
+      else {
         files.append(CopyToTemp(source));
+        untouched[files.last()] = CopyToTemp(source);
+      }
     }
   }
   if (files.isEmpty()) {
@@ -96,7 +101,7 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       std::cout << "refused: " << qPrintable(file) << ": " << qPrintable(why) << "\n";
     return;
   }
-  const QJsonObject before = PeerChecks(files, true);
+  const QJsonObject before = PeerChecks(files, false);
 
   for (const TValues &values : Rounds) {
     // The audio is decoded after the last save: each save copies it as it stands.
@@ -126,14 +131,19 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
       EXPECT_EQ(reread.GetTrackNumber(), values.Track);
       saved.append(name);
     }
-    const QJsonObject after = PeerChecks(saved, last);
+    QStringList asked = saved;
+    if (last)
+      for (const QString &name : saved)
+        asked.append(untouched[name]);
+    const QJsonObject after = PeerChecks(asked, last);
     for (const QString &name : saved) {
       SCOPED_TRACE(qPrintable(name));
       const QJsonObject was = before.value(name).toObject();
       const QJsonObject now = after.value(name).toObject();
-      if (last && was.value("decode_error").toString().isEmpty() && !was.value("md5").toString().isEmpty()) {
+      const QJsonObject audio = after.value(untouched[name]).toObject();
+      if (last && audio.value("decode_error").toString().isEmpty() && !audio.value("md5").toString().isEmpty()) {
         EXPECT_EQ(now.value("decode_error").toString(), QString());
-        EXPECT_EQ(now.value("md5").toString(), was.value("md5").toString());
+        EXPECT_EQ(now.value("md5").toString(), audio.value("md5").toString());
       }
       // mutagen reads no RIFF INFO list: a WAV file shows its title there only in an ID3 chunk.
       // Files mutagen could not read before are not asked.
