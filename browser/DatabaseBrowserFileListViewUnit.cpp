@@ -23,6 +23,7 @@
 #include "core/IntegerListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
+#include "browser/tracklist/ColumnTemplateMenuUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -193,24 +194,14 @@ void TDatabaseBrowserFileListView::fillColumnsMenu()
     if (QAction *configure = FServices.ListAction(QStringLiteral("actConfigureColumns")))
       FColumnsMenu->addAction(configure);
   FColumnsMenu->addSeparator();
-  QStringList captions, files;
-  TSaveWizardTemplateDialogForm::GetTemplateList(wtkColumnsDBE, captions, files);
-  for (int i = 0; i < captions.size(); ++i) {
-    QAction *item = FColumnsMenu->addAction(captions.at(i));
-    item->setToolTip(files.at(i));
-    QFont font = item->font();
-    font.setBold(files.at(i).compare(FContainer->ColumnFile(), Qt::CaseInsensitive) == 0);
-    item->setFont(font);
-    const QString file = files.at(i);
-    connect(item, &QAction::triggered, this, [this, file] {
-      static const char *const kColumnsValues[] = {"AlbumBrowser", "MusicLibrary", "SimpleSearch",
-                                                   "PlaylistBrowser", nullptr, "ArtistBrowser"};
-      const int number = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
-      if (number >= 1 && number <= 6 && kColumnsValues[number - 1])
-        settings().WriteStringSetting(REG_ROOT + QStringLiteral("Columns"), QLatin1String(kColumnsValues[number - 1]), file);
-      FContainer->CreateColumnsFromFile(file);
-    });
-  }
+  AddColumnTemplateItems(FColumnsMenu, wtkColumnsDBE, FContainer->ColumnFile(), [this](const QString &File) {
+    static const char *const kColumnsValues[] = {"AlbumBrowser", "MusicLibrary", "SimpleSearch",
+                                                 "PlaylistBrowser", nullptr, "ArtistBrowser"};
+    const int number = FServices.ActiveSubViewNumber ? FServices.ActiveSubViewNumber() : 0;
+    if (number >= 1 && number <= 6 && kColumnsValues[number - 1])
+      settings().WriteStringSetting(REG_ROOT + QStringLiteral("Columns"), QLatin1String(kColumnsValues[number - 1]), File);
+    FContainer->CreateColumnsFromFile(File);
+  });
 }
 
 void TDatabaseBrowserFileListView::UpdateSettings() { FContainer->LoadColors(); }

@@ -6,6 +6,7 @@
 #include "bench/BenchCollection.h"
 #include "bench/BenchScratchServer.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchScroll.h"
 #include "bench/BenchTiming.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
@@ -207,20 +208,12 @@ int main(int argc, char **argv)
   browser->LoadAlbumList();
   albumView.ClearThumbnailCache();
   QScrollBar *bar = browser->Tree()->verticalScrollBar();
-  const int step = std::max(1, browser->Tree()->viewport()->height());
-  double slowest = 0, total = 0;
-  int paints = 0;
   const int loadsBefore = albumView.ThumbnailLoadsStarted();
-  for (int at = 0; at <= bar->maximum(); at += step) {
-    bar->setValue(at);
-    const double ms = TimeMs([&] { browser->Tree()->viewport()->repaint(); });
-    slowest = std::max(slowest, ms);
-    total += ms;
-    ++paints;
-    QApplication::processEvents();
-  }
-  Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), slowest, "ms", "no wait on the database");
-  Report("scroll: mean paint", total / std::max(paints, 1), "ms", "-");
+  const benchscroll::TScrollFigures scroll = benchscroll::ScrollThrough(bar, browser->Tree()->viewport());
+  const int paints = scroll.Paints;
+  Report(QStringLiteral("scroll, %1 screenfuls: slowest paint").arg(paints).toUtf8().constData(), scroll.Slowest, "ms",
+         "no wait on the database");
+  Report("scroll: mean paint", scroll.Mean, "ms", "-");
   Report("scroll: loads started per paint", double(albumView.ThumbnailLoadsStarted() - loadsBefore) / std::max(paints, 1), "", "<= 1");
   Report("thumbnail cache: items held / capacity", double(albumView.Cache().Count()) / albumView.Cache().Capacity(), "", "<= 1");
   delete browser;

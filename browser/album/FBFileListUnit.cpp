@@ -4,6 +4,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
+#include "browser/tracklist/ColumnTemplateMenuUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -16,6 +17,7 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -74,6 +77,47 @@ bool homeTrashReady()
   return !data.isEmpty() && QDir().mkpath(data + QStringLiteral("/Trash/files")) && QDir().mkpath(data + QStringLiteral("/Trash/info"));
 }
 
+// The folder tree: incremental search matches the beginning of the text in the sort column.
+class TFBTreeView : public QTreeView
+{
+public:
+  TFBTreeView(QWidget *Parent, std::function<int()> SortColumn) : QTreeView(Parent), FSortColumn(std::move(SortColumn)) {}
+
+  void keyboardSearch(const QString &Search) override
+  {
+    if (Search.isEmpty() || !model())
+      return;
+    const int column = FSortColumn ? FSortColumn() : -1;
+    if (column < 0 || column >= model()->columnCount())
+      return;
+    if (!FClock.isValid() || FClock.elapsed() > TFBFileList::kIncrementalSearchTimeout)
+      FTyped.clear();
+    FClock.start();
+    FTyped += Search;
+    // From the last hit (the current row) down to the end, then from the top: the rows shown.
+    QModelIndex start = currentIndex().isValid() ? currentIndex().siblingAtColumn(0) : model()->index(0, 0, rootIndex());
+    QModelIndex row = start;
+    while (row.isValid()) {
+      const QString text = row.siblingAtColumn(column).data(Qt::DisplayRole).toString();
+      if (!text.isEmpty() && text.startsWith(FTyped, Qt::CaseInsensitive)) {
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(row);
+        return;
+      }
+      row = indexBelow(row);
+      if (!row.isValid())
+        row = model()->index(0, 0, rootIndex());
+      if (row == start)
+        break;
+    }
+  }
+
+private:
+  std::function<int()> FSortColumn;
+  QString FTyped;
+  QElapsedTimer FClock;
+};
+
 } // namespace FBFileListUnit_cpp
 
 using namespace FBFileListUnit_cpp;
@@ -83,7 +127,7 @@ TFBFileList::TFBFileList(TServices Services) : FServices(std::move(Services))
   setObjectName(QStringLiteral("FBFileList"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FTree = new QTreeView(this);
+  FTree = new TFBTreeView(this, [this] { return FContainer ? FContainer->SortColumn() : -1; });
   FTree->setObjectName(QStringLiteral("VSTAFE"));
   layout->addWidget(FTree);
   FContainer = std::make_unique<TVXAAFEContainer>(FTree);
@@ -200,12 +244,16 @@ void TFBFileList::buildActions()
   FPopupMenu->addAction(own("OpenAction"));
   if (QAction *properties = shared("PropertiesAction"))
     FPopupMenu->addAction(properties);
-  FColumnsMenu = new QMenu(QStringLiteral("Columns"), this);
-  FColumnsMenu->addAction(own("ConfigureColumnsAction"));
-  FColumnsMenu->addAction(own("AutoFitColumnsAction"));
+  auto *header = new QMenu(this);
+  header->setObjectName(QStringLiteral("FBHeaderPopupMenu"));
+  FColumnsMenu = header->addMenu(QStringLiteral("Columns"));
+  connect(FColumnsMenu, &QMenu::aboutToShow, this, &TFBFileList::fillColumnsMenu);
+  header->addAction(own("AutoFitColumnsAction"));
+  if (QAction *sorting = shared("SortingAction"))
+    header->addAction(sorting);
   FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree->header(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &Pos) { FColumnsMenu->popup(FTree->header()->mapToGlobal(Pos)); });
+          [this, header](const QPoint &Pos) { header->popup(FTree->header()->mapToGlobal(Pos)); });
 }
 
 void TFBFileList::ensureColumns()
@@ -576,6 +624,18 @@ void TFBFileList::BrowsePathInMusicLibrary()
   NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowMusicLibraryPage, -1, nullptr);
   TMusicLibraryFinder finder(kFindFolder, withoutDelimiter(FFolder));
   FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
+}
+
+void TFBFileList::fillColumnsMenu()
+{
+  FColumnsMenu->clear();
+  FColumnsMenu->addAction(FindAction(QStringLiteral("ConfigureColumnsAction")));
+  FColumnsMenu->addSeparator();
+  AddColumnTemplateItems(FColumnsMenu, wtkColumns, FContainer->ColumnFile(), [this](const QString &File) {
+    if (settings())
+      settings()->SetFileBrowserColumnsFile(File);
+    FContainer->CreateColumnsFromFile(File);
+  });
 }
 
 void TFBFileList::configureColumns()

@@ -205,6 +205,12 @@ QAction *TThumbnailBrowserFileList::FindAction(const QString &Name) const
 
 // ============================================================================ sizes and groupings
 
+QString TThumbnailBrowserFileList::PictureDialogFilter()
+{
+  return QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File (*.jpg);;"
+                        "JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)");
+}
+
 QSize TThumbnailBrowserFileList::CellSizeFor(int Size) { return sizeRow(Size).Cell; }
 int TThumbnailBrowserFileList::InnerMarginFor(int Size) { return sizeRow(Size).Margin; }
 QString TThumbnailBrowserFileList::GroupingCaption(int Grouping)
@@ -418,6 +424,7 @@ int TThumbnailBrowserFileList::GroupImageIndex(int Group) const
 void TThumbnailBrowserFileList::drawBand(QPainter &Painter, int Group, const QRect &Rect)
 {
   const QPalette &colours = palette();
+  Painter.save();
   Painter.fillRect(Rect, colours.color(QPalette::Button));
   Painter.setPen(colours.color(QPalette::Mid));
   Painter.drawLine(Rect.bottomLeft(), Rect.bottomRight());
@@ -435,6 +442,7 @@ void TThumbnailBrowserFileList::drawBand(QPainter &Painter, int Group, const QRe
   Painter.setPen(colours.color(QPalette::ButtonText));
   Painter.drawText(QRect(x, Rect.top(), Rect.right() - x, Rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
                    GroupDisplayCaption(Group));
+  Painter.restore();
 }
 
 TThumbnailCellPaint TThumbnailBrowserFileList::DrawThumbnailCell(QPainter &Painter, int Index, const QRect &Rect, bool Selected,

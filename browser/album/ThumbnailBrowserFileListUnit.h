@@ -105,6 +105,9 @@ public:
   QMenu *SizeMenu() const { return FSizeMenu; }
   quint8 RatingToApply = 0;
 
+  // The filter of the open-picture dialog ("OpenPicDialog"), in QFileDialog's form.
+  static QString PictureDialogFilter();
+
   // ---- sizes and groupings
   void SetThumbnailSize(int Size);
   int ThumbnailSize() const { return FSize; }
