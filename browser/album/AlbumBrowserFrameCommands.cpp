@@ -8,6 +8,7 @@
 #include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
@@ -669,9 +670,7 @@ void TAlbumBrowserViewFrame::AddPictureActionExecute()
   const QString file =
     FServices.AskPictureFile
       ? FServices.AskPictureFile(folder)
-      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
-                                     QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File "
-                                                    "(*.jpg);;JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder, TThumbnailBrowserFileList::PictureDialogFilter());
   if (file.isEmpty())
     return;
   QString stored;

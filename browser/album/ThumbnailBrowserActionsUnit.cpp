@@ -328,7 +328,7 @@ void TThumbnailBrowserActions::AddPictureActionExecute()
   const QString file =
     FServices.AskPictureFile ? FServices.AskPictureFile(folder)
                              : QFileDialog::getOpenFileName(&FView, QStringLiteral("Add/Update Picture"), folder,
-                                                            QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico)"));
+                                                            TThumbnailBrowserFileList::PictureDialogFilter());
   if (file.isEmpty())
     return;
   QString stored;
