@@ -315,16 +315,9 @@ void TAlbumBrowserViewFrame::startAlbumDrag()
   const TDBAlbumItem *item = GetFocusedAlbum();
   if (!item || !FServices.Collection)
     return;
-  // The album's tracks as files, for targets outside the program; the queue takes the track
-  // list's tracks while the session says a tile is dragged.
-  auto *data = new QMimeData;
-  QList<QUrl> urls;
-  const QStringList files = FServices.Collection->GetAlbumFileNames(item->AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  for (const QString &file : files)
-    urls << QUrl::fromLocalFile(file.trimmed());
-  data->setUrls(urls);
+  // The queue takes the track list's tracks while the session says a tile is dragged.
   auto *drag = new QDrag(FTree);
-  drag->setMimeData(data);
+  drag->setMimeData(FOperations.AlbumDragData(item->AlbumID));
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetAlbumBrowserDragging(true);
   FTileDragging = true;

@@ -33,6 +33,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QUrl>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -166,6 +167,19 @@ std::optional<int> TAlbumOperations::EnqueueAlbums(const QList<int> &AlbumIds, b
     }
   }
   return first;
+}
+
+QMimeData *TAlbumOperations::AlbumDragData(int AlbumID) const
+{
+  auto *data = new QMimeData;
+  if (!FServices.Collection)
+    return data;
+  QList<QUrl> urls;
+  const QStringList files = FServices.Collection->GetAlbumFileNames(AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &file : files)
+    urls << QUrl::fromLocalFile(file.trimmed());
+  data->setUrls(urls);
+  return data;
 }
 
 std::optional<int> TAlbumOperations::EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify)

@@ -92,6 +92,9 @@ public:
   // ClearForPlay and "Clear playlist on play" the queue is emptied first; the queue is told it
   // changed; with Play the first track plays.
   std::optional<int> EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify);
+  // The drag of an album: its tracks' files, for targets outside the program; the program's
+  // own views learn from the session which album is dragged.
+  QMimeData *AlbumDragData(int AlbumID) const;
   // The album's track ids in album, disc, track and file-name order.
   QList<int> AlbumTrackIds(int AlbumID) const;
 

@@ -26,9 +26,6 @@
 
 namespace ThumbnailBrowserActionsUnit_cpp {
 
-// The drag of a cell carries the album id in a type of our own.
-const char *const kAlbumMime = "application/x-lumora-album-id";
-
 struct TThumbActionDef
 {
   const char *Name, *Caption;
@@ -510,10 +507,8 @@ void TThumbnailBrowserActions::StartDrag()
   const TAlbumTrackListItem *album = FView.GetFirstSelectedAlbum();
   if (!album)
     return;
-  auto *data = new QMimeData;
-  data->setData(QLatin1String(kAlbumMime), QByteArray::number(album->AlbumID));
   auto *drag = new QDrag(FView.ELV());
-  drag->setMimeData(data);
+  drag->setMimeData(FOperations.AlbumDragData(album->AlbumID));
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetCoverDragActive(true);
   session->SetThumbnailAlbumId(album->AlbumID);

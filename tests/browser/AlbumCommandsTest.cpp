@@ -1002,6 +1002,11 @@ TEST_P(ThumbnailCommands, ADroppedBitmapBecomesTheCellsAlbumPictureAsAJpegTwoFil
   EXPECT_TRUE(stored(ten).isEmpty()) << "only the album under the pointer";
   EXPECT_TRUE(Browser_.Events.contains("113"));
   EXPECT_TRUE(QFile::exists(bmp)) << "the dropped file stays";
+
+  // A cell dragged away carries its album's track files.
+  std::unique_ptr<QMimeData> dragged(Commands->Operations().AlbumDragData(two));
+  ASSERT_EQ(dragged->urls().size(), 1);
+  EXPECT_EQ(dragged->urls().first().toLocalFile(), Folder + QStringLiteral("/music/Two/t01.mp3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ThumbnailCommands, ::testing::Values(TAdoEngine::SQLite));
