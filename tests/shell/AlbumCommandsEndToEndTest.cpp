@@ -14,6 +14,7 @@
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QMimeData>
@@ -219,6 +221,30 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
     ASSERT_TRUE(tools && tools->menu());
     EXPECT_FALSE(tools->menu()->actions().isEmpty()) << "the shared tag tools are in it";
     ASSERT_TRUE(entry(popup, "Pictures") && entry(popup, "Browse && Search"));
+
+    // The shared tag editor edits the selected cell's album: one page per track.
+    view->ELV()->SelectOnly(0);
+    int pages = -1;
+    QStringList others;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget *modal = QApplication::activeModalWidget();
+      if (auto *editor = qobject_cast<TTagEditorWizardDialog *>(modal)) {
+        pages = editor->PageCount();
+        editor->reject();
+      } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        others << box->text();
+        box->buttons().first()->click();
+      } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        others << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+      }
+    });
+    closer.start();
+    Form.ActionDataModule()->FindAction("TagEditorAction")->trigger();
+    closer.stop();
+    EXPECT_EQ(pages, 3) << others.join(" | ").toStdString();
 
     // "Enqueue Last" twice: appended, nothing cleared.
     TLumoraSession::GetSession()->SetClearPlaylistOnPlay(true);
