@@ -59,6 +59,7 @@
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/CategoryActionsUnit.h"
 #include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/PendingJobActionsUnit.h"
@@ -76,6 +77,7 @@
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/FBFileListUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
@@ -732,6 +734,55 @@ void TLumoraMainForm::createDatabaseList()
   host->SetContent(FDatabaseList);
 }
 
+void TLumoraMainForm::fillAlbumCommandServices(TAlbumCommandServices &Services)
+{
+  Services.Collection = &FDataModules->Collection();
+  Services.AlbumView = &FDataModules->AlbumView();
+  Services.Management = &FDataModules->Management();
+  Services.Queue = FDataModules->Playlists();
+  Services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
+  Services.DialogParent = this;
+  Services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
+  Services.DownloadAlbumInformation = [this](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
+    TPluginController &plugins = FDataModules->Plugins();
+    if (plugins.GetPluginCount() == 0)
+      return std::nullopt;
+    TAlbumInformationResult result;
+    plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
+    return !result.PictureFile.isEmpty() || !result.Review.isEmpty();
+  };
+  Services.LoadPictureFromTags = [this](int AlbumID) { return FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID); };
+}
+
+void TLumoraMainForm::applyFrontCover(const QString &PictureFile, int AlbumID)
+{
+  TBatchTagActions &tags = FActionModule->BatchTags();
+  tags.SetFrontCoverFile(PictureFile);
+  if (AlbumID == -1) {
+    if (QAction *apply = FActionModule->FindAction(QStringLiteral("actApplyFrontCover")))
+      apply->trigger();
+  } else {
+    tags.ApplyCoverToAlbum(AlbumID);
+  }
+}
+
+void TLumoraMainForm::runFileTool(const QString &Tool, TToolFileList &Files)
+{
+  QStringList names;
+  for (int i = 0; i < Files.GetCount(); ++i)
+    names << Files.GetFileName(i);
+  if (Tool == QLatin1String("TagEditor"))
+    FActionModule->TagEditors().EditFiles(Files);
+  else if (Tool == QLatin1String("TagEditorSm"))
+    FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
+  else if (Tool == QLatin1String("FileRenameWizard"))
+    FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+  else if (Tool == QLatin1String("MP3Analyzer"))
+    FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+  else if (Tool == QLatin1String("TagExaminer") && !names.isEmpty())
+    FActionModule->TagEditors().ExamineFile(names.first());
+}
+
 void TLumoraMainForm::createThumbnailBrowser()
 {
   auto *host = qobject_cast<TLumoraPlaceholderSubView *>(FBrowserFrame->View(QStringLiteral("ThumbnailsFileList")));
@@ -747,6 +798,14 @@ void TLumoraMainForm::createThumbnailBrowser()
   services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
   FThumbnailBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, services);
   host->SetContent(FThumbnailBrowser);
+  TThumbnailBrowserActions::TServices commands;
+  fillAlbumCommandServices(commands);
+  commands.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) {
+    applyFrontCover(PictureFile, AlbumID);
+    FActionModule->TagWriteBack().StartTagUpdate();
+  };
+  commands.RunTool = [this](const QString &Tool, TToolFileList &Files) { runFileTool(Tool, Files); };
+  new TThumbnailBrowserActions(*FThumbnailBrowser, commands);
 }
 
 void TLumoraMainForm::createFileBrowser()
@@ -758,21 +817,7 @@ void TLumoraMainForm::createFileBrowser()
   services.Collection = &FDataModules->Collection();
   services.Queue = FDataModules->Playlists();
   services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
-  services.RunTool = [this](const QString &Tool, TToolFileList &Files) {
-    QStringList names;
-    for (int i = 0; i < Files.GetCount(); ++i)
-      names << Files.GetFileName(i);
-    if (Tool == QLatin1String("TagEditor"))
-      FActionModule->TagEditors().EditFiles(Files);
-    else if (Tool == QLatin1String("TagEditorSm"))
-      FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
-    else if (Tool == QLatin1String("FileRenameWizard"))
-      FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
-    else if (Tool == QLatin1String("MP3Analyzer"))
-      FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
-    else if (Tool == QLatin1String("TagExaminer") && !names.isEmpty())
-      FActionModule->TagEditors().ExamineFile(names.first());
-  };
+  services.RunTool = [this](const QString &Tool, TToolFileList &Files) { runFileTool(Tool, Files); };
   services.AddToDatabase = [this](const QString &, TToolFileList &Files) {
     FActionModule->AddSync().AddFoldersToDatabase(Files, QString(), false, -1);
   };
@@ -834,39 +879,16 @@ void TLumoraMainForm::createAlbumBrowser()
   albums.OnThumbnailLoaded = [] { FireBrowserEvent(126); };
   albums.SetCacheCapacity(thumbnailCacheCapacity(Settings().GetThumbnailCacheMaxAB()));
   TAlbumBrowserViewFrame::TServices services;
-  services.Collection = &FDataModules->Collection();
-  services.AlbumView = &albums;
+  fillAlbumCommandServices(services);
   services.ApplicationReady = [] { return Session().MainFormBuilt(); };
-  services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
-  services.Management = &FDataModules->Management();
-  services.Queue = FDataModules->Playlists();
-  services.DialogParent = this;
   services.TrackList = [this]() -> const IQueueRowSource * { return FDatabaseList ? FDatabaseList->Container() : nullptr; };
-  services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.IsTrackListDrag = [this](const QObject *Source) {
     const TVXAContainer *container = FActionModule->GetBrowserContainer();
     return container && Source && (container->IsDragging() || Source == container->GetTree());
   };
   services.AddSelectionToAlbum = [this](int AlbumID) { FActionModule->BatchTags().AddSelectionToAlbum(AlbumID); };
-  services.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) {
-    TBatchTagActions &tags = FActionModule->BatchTags();
-    tags.SetFrontCoverFile(PictureFile);
-    if (AlbumID == -1) {
-      if (QAction *apply = FActionModule->FindAction(QStringLiteral("actApplyFrontCover")))
-        apply->trigger();
-    } else {
-      tags.ApplyCoverToAlbum(AlbumID);
-    }
-  };
+  services.ApplyFrontCover = [this](const QString &PictureFile, int AlbumID) { applyFrontCover(PictureFile, AlbumID); };
   services.StartPendingTagWrites = [this] { FActionModule->TagWriteBack().StartTagUpdate(); };
-  services.DownloadAlbumInformation = [this](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
-    TPluginController &plugins = FDataModules->Plugins();
-    if (plugins.GetPluginCount() == 0)
-      return std::nullopt;
-    TAlbumInformationResult result;
-    plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
-    return !result.PictureFile.isEmpty() || !result.Review.isEmpty();
-  };
   services.PlayingFile = [] {
     TPlayerGuardView *player = GetCurrentPlayer();
     return player ? player->GetFileName() : QString();

@@ -22,6 +22,8 @@ class QPushButton;
 class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
+class TToolFileList;
+struct TAlbumCommandServices;
 class TArtistBrowserFrame;
 class TArtistViewDataModule;
 class TDatabaseBrowserFileListView;
@@ -242,6 +244,13 @@ private:
   void createFileBrowser();
   void createMusicLibrary();
   void createAlbumBrowser();
+  // What the album browser and the thumbnail browser's album commands share of the program.
+  void fillAlbumCommandServices(TAlbumCommandServices &Services);
+  // A file tool of the views ("TagEditor", "TagEditorSm", "FileRenameWizard", "MP3Analyzer",
+  // "TagExaminer") on the files; other names run nothing.
+  void runFileTool(const QString &Tool, TToolFileList &Files);
+  // The picture into the front cover of the album's files' tags (-1: of the selected tracks).
+  void applyFrontCover(const QString &PictureFile, int AlbumID);
   void createArtistBrowser();
   void createSimpleSearch();
   void createMIBFrame();

@@ -8,6 +8,7 @@
 #include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
@@ -24,7 +25,6 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "ui/DSAMsgUnit.h"
-#include "ui/EnumFormatUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,23 +47,6 @@ void fireAppEvent(quint8 Code, const QVariant &Value = -1) { NotifyLumoraEvent<T
 
 QString albumText(int Index, const char *Fallback) { return TAlbumOperations::AlbumViewText(Index, Fallback); }
 QString misc(int Index, const char *Fallback) { return TAlbumOperations::MiscText(Index, Fallback); }
-
-// The rating and popularity menus: caption and step (the byte is its value).
-struct TStep
-{
-  const char *Caption;
-  int Step;
-};
-const TStep kRatings[] = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7}, {"Good", 6}, {"Below Good", 5},
-                          {"Poor", 4},     {"Below Poor", 3},    {"Bad", 2},       {"Terrible", 1},        {nullptr, 0}, {"No Rating", 0}};
-const TStep kPopularity[] = {{"Very Famous", 1}, {"Famous", 2},  {"Below Famous", 3},  {"Well Known", 4}, {"Below Well Known", 5},
-                             {"Known", 6},       {"Below Known", 7}, {"Obscure", 8}, {"Below Obscure", 9}, {"Unknown", 10},
-                             {nullptr, 0},       {"No Popularity", 0}};
-// Alphabetical, as the menu lists them; the number is the release type code.
-const TStep kReleaseTypes[] = {{"Album", 2},          {"Anthology", 3},      {"Audio Book", 9}, {"Bootleg", 4},
-                               {"Compilation", 8},    {"DVD", 12},           {"Live Performance", 7}, {"Sampler", 5},
-                               {"Single/Maxi/EP", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},
-                               {nullptr, 0},          {"No Releasetype", 0}};
 
 // The actions: name, caption, hint.
 struct TAlbumActionDef
@@ -186,14 +169,7 @@ void TAlbumBrowserViewFrame::buildCommands()
       action->setToolTip(QString::fromUtf8(def.Hint));
     addAction(action);
     const QString name = QLatin1String(def.Name);
-    const std::function<void()> run = runs.value(name, [this, name] { NavigateActionExecute(name); });
-    connect(action, &QAction::triggered, this, [this, run] {
-      try {
-        run();
-      } catch (const std::exception &error) {
-        FOperations.ShowError(QString::fromUtf8(error.what()));
-      }
-    });
+    FOperations.ConnectGuarded(action, this, runs.value(name, [this, name] { NavigateActionExecute(name); }));
   }
   FindAction(QStringLiteral("EditAlbumInformationAction"))->setShortcut(QKeySequence(Qt::Key_F2));
   FindAction(QStringLiteral("EditAlbumInformationAction"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -206,56 +182,28 @@ void TAlbumBrowserViewFrame::buildCommands()
       return own;
     return FServices.ListAction ? FServices.ListAction(Name) : nullptr;
   };
-  // The value sub-menus: each item stores its value and runs the command.
-  const auto valueMenu = [this](QMenu &Menu, const TStep *Steps, size_t Count, const std::function<void(int)> &Run) {
-    for (size_t i = 0; i < Count; ++i) {
-      if (!Steps[i].Caption) {
-        Menu.addSeparator();
-        continue;
-      }
-      const int step = Steps[i].Step;
-      connect(Menu.addAction(QString::fromUtf8(Steps[i].Caption)), &QAction::triggered, this, [this, Run, step] {
-        try {
-          Run(step);
-        } catch (const std::exception &error) {
-          FOperations.ShowError(QString::fromUtf8(error.what()));
-        }
-      });
-    }
-  };
   const auto fill = [&](QMenu *Popup) {
-    QMenu *menu = nullptr, *inner = nullptr;
-    for (const char *entry : kMenuLayout) {
-      const QString text = QString::fromLatin1(entry);
-      if (text.startsWith(QLatin1Char('+'))) {
-        QString caption = text.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"));
-        if (Popup) {
-          menu = Popup->addMenu(caption);
-        } else {
-          menu = new QMenu(caption, this);
-          auto *button = new QToolButton(FToolbar);
-          button->setText(caption);
-          button->setMenu(menu);
-          button->setPopupMode(QToolButton::InstantPopup);
-          if (text == QLatin1String("+Select"))
-            button->setToolTip(QStringLiteral("Select albums"));
-          else if (text == QLatin1String("+Browse & Search"))
-            button->setToolTip(QStringLiteral("Browse & Search"));
-          FToolbar->addWidget(button);
-        }
-        menu->setObjectName(text.mid(1));
-        inner = nullptr;
-      } else if (text == QLatin1String("-")) {
-        menu = inner = nullptr;
-      } else if (text.startsWith(QLatin1Char('='))) {
-        inner = text.size() > 1 ? menu->addMenu(text.mid(1)) : nullptr;
-      } else if (QMenu *into = inner ? inner : menu) {
-        if (text.isEmpty())
-          into->addSeparator();
-        else if (QAction *action = actionOf(text))
-          into->addAction(action);
+    const auto newMenu = [&](const QString &Entry) {
+      QString caption = Entry.mid(1).replace(QLatin1Char('&'), QLatin1String("&&"));
+      QMenu *menu = nullptr;
+      if (Popup) {
+        menu = Popup->addMenu(caption);
+      } else {
+        menu = new QMenu(caption, this);
+        auto *button = new QToolButton(FToolbar);
+        button->setText(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        if (Entry == QLatin1String("+Select"))
+          button->setToolTip(QStringLiteral("Select albums"));
+        else if (Entry == QLatin1String("+Browse & Search"))
+          button->setToolTip(QStringLiteral("Browse & Search"));
+        FToolbar->addWidget(button);
       }
-    }
+      menu->setObjectName(Entry.mid(1));
+      return menu;
+    };
+    TAlbumOperations::FillMenuLayout(QList<const char *>(std::begin(kMenuLayout), std::end(kMenuLayout)), newMenu, actionOf);
   };
   fill(nullptr);
   FPopupMenu->addSeparator();
@@ -263,13 +211,13 @@ void TAlbumBrowserViewFrame::buildCommands()
   FPopupMenu->insertAction(FPopupMenu->actions().value(0), FindAction(QStringLiteral("EditAlbumInformationAction")));
   fill(FPopupMenu);
   FPopupMenu->addSeparator();
-  QMenu *rating = FPopupMenu->addMenu(QStringLiteral("Set Rating"));
-  valueMenu(*rating, kRatings, std::size(kRatings), [this](int Step) { SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
-  QMenu *types = FPopupMenu->addMenu(QStringLiteral("Set Release Type"));
-  valueMenu(*types, kReleaseTypes, std::size(kReleaseTypes), [this](int Code) { SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
+  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Rating")), TAlbumOperations::RatingSteps(), this,
+                            [this](int Step) { SetRatingActionExecute(TVXAClassHelper::RatingToByteValue(Step)); });
+  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Release Type")), TAlbumOperations::ReleaseTypeSteps(), this,
+                            [this](int Code) { SetReleaseTypeActionExecute(TL2Global::ValidateViewKind(Code)); });
   FPopupMenu->addSeparator();
-  QMenu *popularity = FPopupMenu->addMenu(QStringLiteral("Set Popularity"));
-  valueMenu(*popularity, kPopularity, std::size(kPopularity), [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
+  FOperations.FillValueMenu(*FPopupMenu->addMenu(QStringLiteral("Set Popularity")), TAlbumOperations::PopularitySteps(), this,
+                            [this](int Step) { SetObscureActionExecute(TVXAClassHelper::RatingToByte(Step)); });
   FPopupMenu->addSeparator();
   FPopupMenu->addAction(FindAction(QStringLiteral("LoanedAction")));
   FPopupMenu->addAction(FindAction(QStringLiteral("ClearLoanedAction")));
@@ -367,16 +315,9 @@ void TAlbumBrowserViewFrame::startAlbumDrag()
   const TDBAlbumItem *item = GetFocusedAlbum();
   if (!item || !FServices.Collection)
     return;
-  // The album's tracks as files, for targets outside the program; the queue takes the track
-  // list's tracks while the session says a tile is dragged.
-  auto *data = new QMimeData;
-  QList<QUrl> urls;
-  const QStringList files = FServices.Collection->GetAlbumFileNames(item->AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  for (const QString &file : files)
-    urls << QUrl::fromLocalFile(file.trimmed());
-  data->setUrls(urls);
+  // The queue takes the track list's tracks while the session says a tile is dragged.
   auto *drag = new QDrag(FTree);
-  drag->setMimeData(data);
+  drag->setMimeData(FOperations.AlbumDragData(item->AlbumID));
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetAlbumBrowserDragging(true);
   FTileDragging = true;
@@ -553,29 +494,11 @@ void TAlbumBrowserViewFrame::NavigateActionExecute(const QString &Action)
   if (!item)
     return;
   TLumoraSession *session = TLumoraSession::GetSession();
-  const auto genre = [&] {
-    return FServices.Management ? FServices.Management->GetAlbumGenre(item->AlbumID)
-                                : FServices.Collection->DBEConnection()
-                                    .ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {item->AlbumID})
-                                    .toString();
-  };
-  const auto folder = [&] { return FServices.Collection ? FServices.Collection->GetAlbumFolder(item->AlbumID) : QString(); };
-  const auto shared = [&](const char *Name) {
-    if (QAction *action = FServices.ListAction ? FServices.ListAction(QLatin1String(Name)) : nullptr)
-      action->trigger();
-  };
-  const auto library = [&](int Kind, const QString &Value) {
-    if (Value.isEmpty())
-      return;
-    fireAppEvent(BrowserEvent::evShowMusicLibraryPage);
-    TMusicLibraryFinder finder(Kind, Value);
-    FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
-  };
-  const auto search = [&](int Kind, const QString &Value) {
-    if (Kind == fsFolder && Value.isEmpty())
-      return;
-    SendFindMoreFromSame(Kind, Value, FServices.Collection);
-  };
+  const auto genre = [&] { return FOperations.AlbumGenre(item->AlbumID); };
+  const auto folder = [&] { return FOperations.AlbumFolder(item->AlbumID); };
+  const auto shared = [&](const char *Name) { FOperations.RunShared(QLatin1String(Name)); };
+  const auto library = [&](int Kind, const QString &Value) { FOperations.LocateInLibrary(Kind, Value); };
+  const auto search = [&](int Kind, const QString &Value) { FOperations.SearchFor(Kind, Value); };
   const int year = item->ReleaseYear;
   if (Action == QLatin1String("BrowseArtistAction")) {
     session->SetActionArtistName(item->AlbumArtist);
@@ -595,10 +518,7 @@ void TAlbumBrowserViewFrame::NavigateActionExecute(const QString &Action)
     session->SetActionLabelName(item->AlbumLabel);
     shared("BrowseThisPublisherAction");
   } else if (Action == QLatin1String("BrowseArtistInArtistBrowserAction")) {
-    if (item->AlbumArtist.isEmpty())
-      return;
-    fireAppEvent(15);
-    FireBrowserEvent(125, item->AlbumArtist);
+    FOperations.BrowseArtistInArtistBrowser(item->AlbumArtist);
   } else if (Action == QLatin1String("FindArtistInMLAction")) {
     library(70, item->AlbumArtist);
   } else if (Action == QLatin1String("FindAlbumInMLAction")) {
@@ -670,21 +590,8 @@ bool TAlbumBrowserViewFrame::DropOnAlbum(const QMimeData *Data, const QObject *S
   }
   if (!partyModeAllows())
     return false;
-  TEnumFormats formats(Data);
-  const QImage bitmap = formats.GetAnyBitmap();
   QString stored;
-  bool done = false;
-  if (!bitmap.isNull()) {
-    done = FOperations.StoreDroppedImage(refOf(*item), bitmap, stored);
-  } else {
-    QStringList files;
-    GetDataObjectFileNames(Data, QStringLiteral("/"), files);
-    const QString picture = TAlbumOperations::DroppedPictureFile(files);
-    if (picture.isEmpty())
-      return false;
-    done = FOperations.StoreDroppedFile(refOf(*item), picture, stored);
-  }
-  if (!done)
+  if (!FOperations.StoreDrop(refOf(*item), Data, stored))
     return false;
   pictureStored(*item, stored);
   return true;
@@ -756,9 +663,7 @@ void TAlbumBrowserViewFrame::AddPictureActionExecute()
   const QString file =
     FServices.AskPictureFile
       ? FServices.AskPictureFile(folder)
-      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder,
-                                     QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;PNG Images (*.png);;JPEG Images File "
-                                                    "(*.jpg);;JPEG Images File (*.jpeg);;GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+      : QFileDialog::getOpenFileName(this, QStringLiteral("Add/Update Picture"), folder, TThumbnailBrowserFileList::PictureDialogFilter());
   if (file.isEmpty())
     return;
   QString stored;
@@ -904,22 +809,17 @@ void TAlbumBrowserViewFrame::massSavePictures(bool Folder)
 
 void TAlbumBrowserViewFrame::LoadPicturesFromTagsActionExecute()
 {
-  if (!partyModeAllows())
+  if (!FServices.LoadPictureFromTags || !partyModeAllows())
     return;
   if (!AnyAlbumChecked()) {
-    if (QAction *action = FServices.ListAction ? FServices.ListAction(QStringLiteral("LoadAlbumPictureFromTagsAction")) : nullptr)
-      action->trigger();
+    if (const TDBAlbumItem *album = GetFocusedAlbum())
+      FServices.LoadPictureFromTags(album->AlbumID);
     return;
   }
   if (!ConfirmMultiAlbumOperation())
     return;
-  if (QAction *action = FServices.ListAction ? FServices.ListAction(QStringLiteral("LoadAlbumPictureFromTagsAction")) : nullptr)
-    for (int id : CheckedAlbumIdsOnce()) {
-      // The shared command takes the album of the session's action value.
-      TLumoraSession::GetSession()->SetActionAlbumID(QString::number(id));
-      action->trigger();
-    }
-  TLumoraSession::GetSession()->SetActionAlbumID(QString());
+  for (int id : CheckedAlbumIdsOnce())
+    FServices.LoadPictureFromTags(id);
   FireBrowserEvent(BrowserEvent::evRefresh);
   SelectNone();
 }
@@ -936,12 +836,9 @@ void TAlbumBrowserViewFrame::DownloadPictureActionExecute()
   TDBAlbumItem *item = GetFocusedAlbum();
   if (!item)
     return;
-  const std::optional<bool> found =
-    FServices.DownloadAlbumInformation ? FServices.DownloadAlbumInformation(item->AlbumArtist, item->AlbumID, item->AlbumName) : std::nullopt;
-  if (!found) {
-    FOperations.Inform(QStringLiteral("No information plug-in is available to download album information."));
+  const std::optional<bool> found = FOperations.DownloadInformation(refOf(*item));
+  if (!found)
     return;
-  }
   const int id = item->AlbumID;
   AlbumView().InvalidateThumbnail(id);
   NotifyThumbnailChanged(id, false);
@@ -950,46 +847,12 @@ void TAlbumBrowserViewFrame::DownloadPictureActionExecute()
     Refilter(true);
 }
 
-TAlbumBrowserViewFrame::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
+TAlbumOperations::TCoverCounts TAlbumBrowserViewFrame::MassGetCovers()
 {
-  TCoverCounts counts;
-  if (!FServices.DownloadAlbumInformation) {
-    FOperations.Inform(QStringLiteral("No information plug-in is available to download album information."));
-    return counts;
-  }
-  counts.Maximum = CheckedAlbumCount();
-  QProgressDialog progress(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, counts.Maximum, this);
-  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
-  progress.setMinimumDuration(0);
-  const bool wasBusy = AlbumView().Busy();
-  AlbumView().SetBusy(true);
-  counts.Position = 0;
-  try {
-    for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds())) {
-      if (progress.wasCanceled())
-        break;
-      counts.Position = std::min(counts.Position + 1, counts.Maximum);
-      progress.setLabelText(QStringLiteral("Processing album %1 of %2\nFound: %3 of %2\nMissing: %4 of %2")
-                              .arg(counts.Position)
-                              .arg(counts.Maximum)
-                              .arg(counts.Found)
-                              .arg(counts.Missing));
-      progress.setValue(counts.Position);
-      const std::optional<bool> found = FServices.DownloadAlbumInformation(item->AlbumArtist, item->AlbumID, item->AlbumName);
-      QCoreApplication::processEvents();
-      if (found && *found) {
-        ++counts.Found;
-        AlbumView().InvalidateThumbnail(item->AlbumID);
-      } else {
-        ++counts.Missing;
-      }
-    }
-  } catch (...) {
-    AlbumView().SetBusy(wasBusy);
-    throw;
-  }
-  AlbumView().SetBusy(wasBusy);
-  progress.setValue(counts.Maximum);
+  QList<TAlbumRef> albums;
+  for (TDBAlbumItem *item : itemsOf(CheckedAlbumIds()))
+    albums << refOf(*item);
+  const TAlbumOperations::TCoverCounts counts = FOperations.MassGetCovers(albums, [this](int AlbumID) { AlbumView().InvalidateThumbnail(AlbumID); });
   FTree->viewport()->update();
   Refilter(true);
   if (TLumoraSession::GetSession()->ThumbnailMode())

@@ -73,8 +73,6 @@ public:
     std::function<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
     // The browser's track list (it shows the focused album): "Enqueue Last" appends its rows.
     std::function<const IQueueRowSource *()> TrackList;
-    // A command of the program's action list by name; unset or unknown: the entry is left out.
-    std::function<QAction *(const QString &Name)> ListAction;
     // Whether a drag comes from the browser's track list, and moving its selected tracks into an
     // album; unset: no drag is one of the track list's.
     std::function<bool(const QObject *Source)> IsTrackListDrag;
@@ -89,9 +87,6 @@ public:
     std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
     // Starts the pending tag writes that ApplyFrontCover gathered.
     std::function<void()> StartPendingTagWrites;
-    // Asks the information plug-ins about an album; true when they brought something; unset or
-    // without plug-ins: no answer (the command says it is not available).
-    std::function<std::optional<bool>(const QString &Artist, int AlbumID, const QString &Album)> DownloadAlbumInformation;
     // The file the player has loaded; unset: none.
     std::function<QString()> PlayingFile;
     // The remove dialogs: for one album (Count 1) with the folder option, or for several; false
@@ -184,11 +179,7 @@ public:
   void MassSavePicturesToFolderActionExecute();
   void LoadPicturesFromTagsActionExecute();
   void DownloadPictureActionExecute();
-  struct TCoverCounts
-  {
-    int Position = 0, Found = 0, Missing = 0, Maximum = 0;
-  };
-  TCoverCounts MassGetCovers();
+  TAlbumOperations::TCoverCounts MassGetCovers();
   void NotifyThumbnailChanged(int AlbumID, bool PictureRemoved);
   void UpdateNowPlayingPicture(const TDBAlbumItem &Item);
   // After a picture change: the filter applies again when it shows only albums without (Added)

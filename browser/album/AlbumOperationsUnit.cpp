@@ -2,6 +2,8 @@
 
 #include "browser/BrowserEventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/search/FindSameQueryUnit.h"
+#include "core/L2DataTypesUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -21,11 +23,18 @@
 #include "platform/Paths.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "ui/EnumFormatUnit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QCoreApplication>
 #include <QInputDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -158,6 +167,19 @@ std::optional<int> TAlbumOperations::EnqueueAlbums(const QList<int> &AlbumIds, b
     }
   }
   return first;
+}
+
+QMimeData *TAlbumOperations::AlbumDragData(int AlbumID) const
+{
+  auto *data = new QMimeData;
+  if (!FServices.Collection)
+    return data;
+  QList<QUrl> urls;
+  const QStringList files = FServices.Collection->GetAlbumFileNames(AlbumID).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &file : files)
+    urls << QUrl::fromLocalFile(file.trimmed());
+  data->setUrls(urls);
+  return data;
 }
 
 std::optional<int> TAlbumOperations::EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify)
@@ -398,6 +420,20 @@ QString TAlbumOperations::DroppedPictureFile(const QStringList &Files)
   return extensions.contains(QFileInfo(Files.first()).suffix().toLower()) ? Files.first() : QString();
 }
 
+bool TAlbumOperations::StoreDrop(const TAlbumRef &Album, const QMimeData *Data, QString &Stored)
+{
+  if (!Data)
+    return false;
+  TEnumFormats formats(Data);
+  const QImage bitmap = formats.GetAnyBitmap();
+  if (!bitmap.isNull())
+    return StoreDroppedImage(Album, bitmap, Stored);
+  QStringList files;
+  GetDataObjectFileNames(Data, QStringLiteral("/"), files);
+  const QString picture = DroppedPictureFile(files);
+  return !picture.isEmpty() && StoreDroppedFile(Album, picture, Stored);
+}
+
 void TAlbumOperations::RemovePicture(int AlbumID)
 {
   TAlbumBusyScope busy;
@@ -454,6 +490,182 @@ QString TAlbumOperations::NowPlayingPicture(int AlbumID, const QString &Playing)
   picture.clear();
   FServices.Collection->ExtractAlbumPicture(AlbumID, QStringLiteral("cad_"), picture);
   return picture;
+}
+
+// ============================================================================ the value menus
+
+const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::RatingSteps()
+{
+  static const QList<TMenuStep> steps = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
+                                         {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
+                                         {"Bad", 2},      {"Terrible", 1},      {nullptr, 0},     {"No Rating", 0}};
+  return steps;
+}
+
+const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::PopularitySteps()
+{
+  static const QList<TMenuStep> steps = {{"Very Famous", 1}, {"Famous", 2},        {"Below Famous", 3}, {"Well Known", 4},
+                                         {"Below Well Known", 5}, {"Known", 6},    {"Below Known", 7},  {"Obscure", 8},
+                                         {"Below Obscure", 9},    {"Unknown", 10}, {nullptr, 0},        {"No Popularity", 0}};
+  return steps;
+}
+
+const QList<TAlbumOperations::TMenuStep> &TAlbumOperations::ReleaseTypeSteps()
+{
+  // Alphabetical, as the menus list them.
+  static const QList<TMenuStep> steps = {{"Album", 2},          {"Anthology", 3},      {"Audio Book", 9}, {"Bootleg", 4},
+                                         {"Compilation", 8},    {"DVD", 12},           {"Live Performance", 7}, {"Sampler", 5},
+                                         {"Single/Maxi/EP", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},
+                                         {nullptr, 0},          {"No Releasetype", 0}};
+  return steps;
+}
+
+void TAlbumOperations::FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context, const std::function<void(int)> &Run) const
+{
+  for (const TMenuStep &step : Steps) {
+    if (!step.Caption) {
+      Menu.addSeparator();
+      continue;
+    }
+    const int value = step.Value;
+    ConnectGuarded(Menu.addAction(QString::fromUtf8(step.Caption)), Context, [Run, value] { Run(value); });
+  }
+}
+
+void TAlbumOperations::ConnectGuarded(QAction *Action, QObject *Context, std::function<void()> Run) const
+{
+  QObject::connect(Action, &QAction::triggered, Context, [this, Run = std::move(Run)] {
+    try {
+      Run();
+    } catch (const std::exception &error) {
+      ShowError(QString::fromUtf8(error.what()));
+    }
+  });
+}
+
+void TAlbumOperations::FillMenuLayout(const QList<const char *> &Layout, const std::function<QMenu *(const QString &Entry)> &NewMenu,
+                                      const std::function<QAction *(const QString &Name)> &ActionOf)
+{
+  QMenu *menu = nullptr, *inner = nullptr;
+  for (const char *entry : Layout) {
+    const QString text = QString::fromLatin1(entry);
+    if (text.startsWith(QLatin1Char('+'))) {
+      menu = NewMenu(text);
+      inner = nullptr;
+    } else if (text == QLatin1String("-")) {
+      menu = inner = nullptr;
+    } else if (text.startsWith(QLatin1Char('='))) {
+      inner = text.size() > 1 && menu ? menu->addMenu(text.mid(1)) : nullptr;
+    } else if (QMenu *into = inner ? inner : menu) {
+      if (text.isEmpty())
+        into->addSeparator();
+      else if (QAction *action = ActionOf(text))
+        into->addAction(action);
+    }
+  }
+}
+
+// ============================================================================ other views
+
+QString TAlbumOperations::AlbumGenre(int AlbumID) const
+{
+  if (FServices.Management)
+    return FServices.Management->GetAlbumGenre(AlbumID);
+  return FServices.Collection
+           ? FServices.Collection->DBEConnection().ExecuteScalar(QStringLiteral("SELECT MAX(genre) FROM tblDetail WHERE album_id = ?"), {AlbumID}).toString()
+           : QString();
+}
+
+QString TAlbumOperations::AlbumFolder(int AlbumID) const { return FServices.Collection ? FServices.Collection->GetAlbumFolder(AlbumID) : QString(); }
+
+void TAlbumOperations::LocateInLibrary(int Kind, const QString &Value) const
+{
+  if (Value.isEmpty())
+    return;
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evShowMusicLibraryPage, -1, nullptr);
+  TMusicLibraryFinder finder(Kind, Value);
+  FireBrowserEvent(BrowserEvent::evLocateInLibrary, -1, &finder);
+}
+
+void TAlbumOperations::BrowseArtistInArtistBrowser(const QString &Artist) const
+{
+  if (Artist.isEmpty())
+    return;
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(15, -1, nullptr);
+  FireBrowserEvent(125, Artist);
+}
+
+void TAlbumOperations::RunShared(const QString &Name) const
+{
+  if (QAction *action = FServices.ListAction ? FServices.ListAction(Name) : nullptr)
+    action->trigger();
+}
+
+void TAlbumOperations::SearchFor(int Kind, const QString &Value) const
+{
+  if (Kind == fsFolder && Value.isEmpty())
+    return;
+  SendFindMoreFromSame(Kind, Value, FServices.Collection);
+}
+
+// ============================================================================ fetching covers
+
+std::optional<bool> TAlbumOperations::DownloadInformation(const TAlbumRef &Album) const
+{
+  const std::optional<bool> found = FServices.DownloadAlbumInformation
+                                      ? FServices.DownloadAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName)
+                                      : std::nullopt;
+  if (!found)
+    Inform(QStringLiteral("No information plug-in is available to download album information."));
+  return found;
+}
+
+TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbumRef> &Albums, const std::function<void(int)> &Found)
+{
+  TCoverCounts counts;
+  if (!FServices.DownloadAlbumInformation) {
+    Inform(QStringLiteral("No information plug-in is available to download album information."));
+    return counts;
+  }
+  counts.Maximum = int(Albums.size());
+  QProgressDialog progress(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, counts.Maximum, FServices.DialogParent);
+  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress.setMinimumDuration(0);
+  TAlbumViewDataModule *module = FServices.AlbumView;
+  // No thumbnail is served or loaded meanwhile.
+  const bool wasBusy = module && module->Busy();
+  if (module)
+    module->SetBusy(true);
+  try {
+    for (const TAlbumRef &album : Albums) {
+      if (progress.wasCanceled())
+        break;
+      counts.Position = std::min(counts.Position + 1, counts.Maximum);
+      progress.setLabelText(QStringLiteral("Processing album %1 of %2\nFound: %3 of %2\nMissing: %4 of %2")
+                              .arg(counts.Position)
+                              .arg(counts.Maximum)
+                              .arg(counts.Found)
+                              .arg(counts.Missing));
+      progress.setValue(counts.Position);
+      const std::optional<bool> found = FServices.DownloadAlbumInformation(album.AlbumArtist, album.AlbumID, album.AlbumName);
+      QCoreApplication::processEvents();
+      if (found && *found) {
+        ++counts.Found;
+        if (Found)
+          Found(album.AlbumID);
+      } else {
+        ++counts.Missing;
+      }
+    }
+  } catch (...) {
+    if (module)
+      module->SetBusy(wasBusy);
+    throw;
+  }
+  if (module)
+    module->SetBusy(wasBusy);
+  progress.setValue(counts.Maximum);
+  return counts;
 }
 
 // ============================================================================ removal

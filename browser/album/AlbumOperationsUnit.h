@@ -13,12 +13,17 @@
 #include <functional>
 #include <optional>
 
+class QAction;
+class QMenu;
+class QObject;
 class QWidget;
 class TAlbumViewDataModule;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TPLSDataModule;
 class TToolFileList;
+class QAction;
+class QMimeData;
 
 // What the album commands need of the program; every prompt has a stand-in for tests.
 struct TAlbumCommandServices
@@ -41,6 +46,13 @@ struct TAlbumCommandServices
   std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
   // Opens a picture file (Edit: with the picture editor); unset: the desktop's program for it.
   std::function<bool(const QString &File, bool Edit)> OpenPicture;
+  // A command of the program's action list by name; unset or unknown: nothing runs.
+  std::function<QAction *(const QString &Name)> ListAction;
+  // Asks the information plug-ins about an album; true when they brought something; unset or
+  // without plug-ins: no answer.
+  std::function<std::optional<bool>(const QString &Artist, int AlbumID, const QString &Album)> DownloadAlbumInformation;
+  // "Load Album Picture from Tags" for one album; true when it got a picture. Unset: nothing.
+  std::function<bool(int AlbumID)> LoadPictureFromTags;
   // Moves a file or an emptied folder to the trash; unset: the desktop's trash.
   std::function<bool(const QString &Path)> MoveToTrash;
   // The parent of the dialogs.
@@ -80,6 +92,9 @@ public:
   // ClearForPlay and "Clear playlist on play" the queue is emptied first; the queue is told it
   // changed; with Play the first track plays.
   std::optional<int> EnqueueAndPlay(const QList<int> &AlbumIds, bool Play, bool ClearForPlay, bool Notify);
+  // The drag of an album: its tracks' files, for targets outside the program; the program's
+  // own views learn from the session which album is dragged.
+  QMimeData *AlbumDragData(int AlbumID) const;
   // The album's track ids in album, disc, track and file-name order.
   QList<int> AlbumTrackIds(int AlbumID) const;
 
@@ -112,6 +127,8 @@ public:
   bool StoreDroppedImage(const TAlbumRef &Album, const QImage &Image, QString &Stored);
   // The one picture file of a drop (a URI list naming exactly one picture), else empty.
   static QString DroppedPictureFile(const QStringList &Files);
+  // A drop of an image, else of one picture file, stored as above; false when it holds neither.
+  bool StoreDrop(const TAlbumRef &Album, const QMimeData *Data, QString &Stored);
   void RemovePicture(int AlbumID);
   // Stores the picture file again; false when it does not exist.
   bool ReloadPicture(const TAlbumRef &Album);
@@ -128,6 +145,50 @@ public:
   // The new now-playing picture when the player's file belongs to the album; empty otherwise.
   // Playing: the player's file.
   QString NowPlayingPicture(int AlbumID, const QString &Playing) const;
+
+  // ---- the value menus ("Set Rating", "Set Popularity", "Set Release Type")
+  struct TMenuStep
+  {
+    const char *Caption; // nullptr: a separator
+    int Value;           // the step 1..10 (0: none), or the release type code
+  };
+  static const QList<TMenuStep> &RatingSteps();
+  static const QList<TMenuStep> &PopularitySteps();
+  static const QList<TMenuStep> &ReleaseTypeSteps();
+  // One item per step; a click runs Run with the step's value (errors are shown).
+  void FillValueMenu(QMenu &Menu, const QList<TMenuStep> &Steps, QObject *Context, const std::function<void(int)> &Run) const;
+  // The action runs Run; an error is shown instead of leaving the event loop.
+  void ConnectGuarded(QAction *Action, QObject *Context, std::function<void()> Run) const;
+  // Sub-menus from a layout: "+Caption" starts one (NewMenu makes it) up to "-", "=Caption" one
+  // inside it up to "=", "" is a separator, other entries name commands (ActionOf finds them).
+  static void FillMenuLayout(const QList<const char *> &Layout, const std::function<QMenu *(const QString &Entry)> &NewMenu,
+                             const std::function<QAction *(const QString &Name)> &ActionOf);
+
+  // ---- other views
+  // The album's genre: the largest genre value of its tracks.
+  QString AlbumGenre(int AlbumID) const;
+  QString AlbumFolder(int AlbumID) const;
+  // The music library shows the value of that level (nothing for an empty value).
+  void LocateInLibrary(int Kind, const QString &Value) const;
+  // The artist browser shows the artist (nothing for an empty name).
+  void BrowseArtistInArtistBrowser(const QString &Artist) const;
+  // Runs the shared command of that name.
+  void RunShared(const QString &Name) const;
+  // "Search for Release Year" and the other searches: the search view lists the tracks that share
+  // the value (a folder search needs a folder).
+  void SearchFor(int Kind, const QString &Value) const;
+
+  // ---- fetching covers
+  struct TCoverCounts
+  {
+    int Position = 0, Found = 0, Missing = 0, Maximum = 0;
+  };
+  // Asks the plug-ins about every album in turn with a progress window that can be cancelled
+  // ("Searching For Pictures"); Found runs for every album that got something.
+  TCoverCounts MassGetCovers(const QList<TAlbumRef> &Albums, const std::function<void(int AlbumID)> &Found);
+  // Asks the plug-ins about one album: true when they brought something; without plug-ins the
+  // user is told so and there is no answer.
+  std::optional<bool> DownloadInformation(const TAlbumRef &Album) const;
 
   // ---- removal
   struct TRemoveResult

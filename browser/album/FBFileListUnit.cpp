@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -67,6 +68,47 @@ QString withoutDelimiter(const QString &Folder)
   return Folder.size() > 1 && Folder.endsWith(QLatin1Char('/')) ? Folder.left(Folder.size() - 1) : Folder;
 }
 
+// The folder tree: incremental search matches the beginning of the text in the sort column.
+class TFBTreeView : public QTreeView
+{
+public:
+  TFBTreeView(QWidget *Parent, std::function<int()> SortColumn) : QTreeView(Parent), FSortColumn(std::move(SortColumn)) {}
+
+  void keyboardSearch(const QString &Search) override
+  {
+    if (Search.isEmpty() || !model())
+      return;
+    const int column = FSortColumn ? FSortColumn() : -1;
+    if (column < 0 || column >= model()->columnCount())
+      return;
+    if (!FClock.isValid() || FClock.elapsed() > TFBFileList::kIncrementalSearchTimeout)
+      FTyped.clear();
+    FClock.start();
+    FTyped += Search;
+    // From the last hit (the current row) down to the end, then from the top: the rows shown.
+    QModelIndex start = currentIndex().isValid() ? currentIndex().siblingAtColumn(0) : model()->index(0, 0, rootIndex());
+    QModelIndex row = start;
+    while (row.isValid()) {
+      const QString text = row.siblingAtColumn(column).data(Qt::DisplayRole).toString();
+      if (!text.isEmpty() && text.startsWith(FTyped, Qt::CaseInsensitive)) {
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(row);
+        return;
+      }
+      row = indexBelow(row);
+      if (!row.isValid())
+        row = model()->index(0, 0, rootIndex());
+      if (row == start)
+        break;
+    }
+  }
+
+private:
+  std::function<int()> FSortColumn;
+  QString FTyped;
+  QElapsedTimer FClock;
+};
+
 } // namespace FBFileListUnit_cpp
 
 using namespace FBFileListUnit_cpp;
@@ -76,7 +118,7 @@ TFBFileList::TFBFileList(TServices Services) : FServices(std::move(Services))
   setObjectName(QStringLiteral("FBFileList"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FTree = new QTreeView(this);
+  FTree = new TFBTreeView(this, [this] { return FContainer ? FContainer->SortColumn() : -1; });
   FTree->setObjectName(QStringLiteral("VSTAFE"));
   layout->addWidget(FTree);
   FContainer = std::make_unique<TVXAAFEContainer>(FTree);

@@ -26,6 +26,9 @@ class TFBFileList : public TLumoraAbstractBrowserSubViewFrame
   Q_OBJECT
 
 public:
+  // Typing within this many milliseconds of the last key continues the incremental search.
+  static constexpr int kIncrementalSearchTimeout = 1000;
+
   // What the list needs of the program around it; unset members answer "none".
   struct TServices
   {

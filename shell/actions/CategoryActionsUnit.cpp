@@ -41,20 +41,27 @@ void TCategoryActions::Connect()
   FModule.SetHandler(QStringLiteral("ChangeDriveLetterAction"), [this] { ChangeDriveLetterAction(); });
   FModule.SetHandler(QStringLiteral("LoadAlbumPictureFromTagsAction"), [this] {
     const TInfoStruct *track = FModule.GetFocusedTrackItem();
-    if (!track || track->AlbumID <= 0 || !modules())
-      return;
-    TToolFileList files;
-    modules()->Collection().GetAlbumFiles(track->AlbumID, files, true);
-    QStringList names;
-    for (int i = 0; i < files.GetCount(); ++i)
-      names << files.GetFileName(i);
-    if (SetAlbumPictureFromFiles(names, track->AlbumID)) {
-      // The thumbnail views learn which album changed, then every view refreshes.
-      TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
-      fireBrowserEvent(evAlbumPictureChanged, track->AlbumID, &changed);
-      fireBrowserEvent(evRefresh);
-    }
+    if (track && track->AlbumID > 0)
+      LoadAlbumPictureFromTags(track->AlbumID);
   });
+}
+
+bool TCategoryActions::LoadAlbumPictureFromTags(int AlbumId)
+{
+  if (AlbumId <= 0 || !modules())
+    return false;
+  TToolFileList files;
+  modules()->Collection().GetAlbumFiles(AlbumId, files, true);
+  QStringList names;
+  for (int i = 0; i < files.GetCount(); ++i)
+    names << files.GetFileName(i);
+  if (!SetAlbumPictureFromFiles(names, AlbumId))
+    return false;
+  // The thumbnail views learn which album changed, then every view refreshes.
+  TThumbnailUpdateEvent changed(nullptr, 0, 0, 0);
+  fireBrowserEvent(evAlbumPictureChanged, AlbumId, &changed);
+  fireBrowserEvent(evRefresh);
+  return true;
 }
 
 void TCategoryActions::AddToCategoryAction()

@@ -21,6 +21,9 @@ public:
   // The first file with a cover gives the album its picture; no temporary file stays behind.
   // True when the album got one.
   bool SetAlbumPictureFromFiles(const QStringList &Files, int AlbumId);
+  // "Load Album Picture from Tags" for one album: its files' first cover becomes its picture and
+  // the views hear of it. True when the album got one.
+  bool LoadAlbumPictureFromTags(int AlbumId);
   // "Change Drive Letter...": the selected tracks' stored folders move from the mount point the
   // first of them was on to the chosen mount point; a folder that is no mount point is refused.
   void ChangeDriveLetterAction();

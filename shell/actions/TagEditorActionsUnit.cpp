@@ -256,6 +256,12 @@ bool TTagEditorActions::selectedFilesToEdit(TToolFileList &Files)
 
 void TTagEditorActions::TagEditorAction()
 {
+  // The thumbnail view hands over the files of its selected albums.
+  if (FModule.IsThumbnailViewActive() && !FModule.IsFileBrowserActive()) {
+    if (mayEditTags())
+      FModule.DispatchToActiveView(nullptr, nullptr, "InternalTagEditorAction");
+    return;
+  }
   TToolFileList files;
   if (selectedFilesToEdit(files))
     editInTagEditor(files);
@@ -263,6 +269,11 @@ void TTagEditorActions::TagEditorAction()
 
 void TTagEditorActions::SpreadsheetTagEditorAction()
 {
+  if (FModule.IsThumbnailViewActive() && !FModule.IsFileBrowserActive()) {
+    if (mayEditTags())
+      FModule.DispatchToActiveView(nullptr, nullptr, "InternalTagEditorSmAction");
+    return;
+  }
   TToolFileList files;
   if (selectedFilesToEdit(files))
     editInSpreadsheet(files);

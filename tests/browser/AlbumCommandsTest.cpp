@@ -6,6 +6,10 @@
 
 #include "browser/BrowserEventCodes.h"
 #include "browser/album/AlbumOperationsUnit.h"
+#include "browser/album/ThumbnailBrowserActionsUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/album/ThumbnailGridViewUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -18,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTreeView>
 #include <QUrl>
 
 namespace AlbumCommandsTest_cpp {
@@ -140,6 +145,16 @@ protected:
              {VolumeId, album, path, file, Name, QStringLiteral("%1 %2").arg(Name).arg(i), i}, "tblDetail");
     }
     return album;
+  }
+  // The album "Tagged" with a real MP3 file Path/one.mp3 (no row yet); -1 without the file.
+  int MakeTaggedAlbum(const QString &Path)
+  {
+    QDir().mkpath(Path);
+    if (!QFile::copy(lumora::test::SourceDir() + "/../../shared/corpus/tinytag/cbr.mp3", Path + "/one.mp3") &&
+        !QFile::copy("/work/shared/corpus/tinytag/cbr.mp3", Path + "/one.mp3"))
+      return -1;
+    QFile::setPermissions(Path + "/one.mp3", QFile::ReadOwner | QFile::WriteOwner);
+    return Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Tagged', 'Tester')", {}, "tblAlbums");
   }
   void FillQueue(int Count, int Current)
   {
@@ -274,11 +289,8 @@ print('rating=' + ','.join(rating) + ';' + ';'.join(sorted(txxx)))
 TEST_P(AlbumCommands, RatingAndPopularityGoIntoTheTagsOfTheFilesAndTheRowsOfMissingFilesOfflineModeWritesRowsOnly)
 {
   const QString path = Folder + QStringLiteral("/tagged");
-  QDir().mkpath(path);
-  const int album = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Tagged', 'Tester')", {}, "tblAlbums");
-  ASSERT_TRUE(QFile::copy(lumora::test::SourceDir() + "/../../shared/corpus/tinytag/cbr.mp3", path + "/one.mp3") ||
-              QFile::copy("/work/shared/corpus/tinytag/cbr.mp3", path + "/one.mp3"));
-  QFile::setPermissions(path + "/one.mp3", QFile::ReadOwner | QFile::WriteOwner);
+  const int album = MakeTaggedAlbum(path);
+  ASSERT_GT(album, 0);
   const int present = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, obscure, ItemType) VALUES "
                              "(?, ?, ?, 'one.mp3', 'Tagged', 102, 0, 0)",
                              {VolumeId, album, path}, "tblDetail");
@@ -480,6 +492,15 @@ TEST_P(AlbumCommands, ATrackThatCannotBeDeletedKeepsItsRowAndAnAlbumUnderTwoHead
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Live'", {}).toInt(), 1);
 }
 
+// A drop of the files.
+void SetFileUrls(QMimeData &Data, const QStringList &Files)
+{
+  QList<QUrl> urls;
+  for (const QString &file : Files)
+    urls << QUrl::fromLocalFile(file);
+  Data.setUrls(urls);
+}
+
 // A picture file of W x H pixels in the format of its extension.
 QString MakePicture(const QString &File, int W, int H, const char *Format)
 {
@@ -498,10 +519,7 @@ TEST_P(AlbumCommands, DropsSetThePictureOfTheAlbumUnderThePointerFromOnePictureF
   ASSERT_NE(node, nullptr);
   const auto drop = [&](const QStringList &Files) {
     QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &file : Files)
-      urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
+    SetFileUrls(data, Files);
     return Browser->DropOnAlbum(&data, nullptr, node);
   };
   const auto stored = [&] { return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {help}).toString(); };
@@ -629,7 +647,7 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyCountsEveryAlbumOnce)
   };
   for (int i = 0; i < 5; ++i)
     Check(AlbumOf(QStringLiteral("Many %1").arg(i * 3)));
-  const TAlbumBrowserViewFrame::TCoverCounts counts = Browser->MassGetCovers();
+  const TAlbumOperations::TCoverCounts counts = Browser->MassGetCovers();
   EXPECT_EQ(asked.size(), 5);
   EXPECT_EQ(counts.Position, 5);
   EXPECT_EQ(counts.Maximum, 5);
@@ -738,6 +756,259 @@ TEST_P(AlbumCommands, TracksFromTheTrackListAreRefusedOverTheirOwnAlbumAndTheYea
   EXPECT_TRUE(Browser_.Events.contains("87 finder 70 Beatles")) << Browser_.Events.join("|").toStdString();
 }
 
+TEST_P(AlbumCommands, LoadPicturesFromTagsTakesTheFocusedAlbumOrEachCheckedOneOnce)
+{
+  Make();
+  QList<int> loaded;
+  Browser->ServicesForTests().LoadPictureFromTags = [&](int AlbumID) {
+    loaded << AlbumID;
+    return true;
+  };
+  const int help = AlbumOf("Help"), live = AlbumOf("Live");
+  Focus(live);
+  Browser->LoadPicturesFromTagsActionExecute();
+  EXPECT_EQ(loaded, QList<int>({live})) << "no check marks: the focused album";
+  loaded.clear();
+  Check(help);
+  Check(live);
+  Browser->LoadPicturesFromTagsActionExecute();
+  std::sort(loaded.begin(), loaded.end());
+  QList<int> both{help, live};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(loaded, both);
+  EXPECT_EQ(Asked.size(), 1) << "several albums are confirmed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumCommands, ::testing::Values(TAdoEngine::SQLite));
+
+// The thumbnail browser's commands over the same collection: a cell per album of the tracks the
+// track list shows, the album work shared with the album browser.
+class ThumbnailCommands : public AlbumCommands
+{
+protected:
+  void TearDown() override
+  {
+    delete Thumbnails;
+    Thumbnails = nullptr;
+    Container.reset();
+    AlbumCommands::TearDown();
+  }
+  // The view over the tracks of the albums, with its commands.
+  TThumbnailBrowserFileList &MakeThumbnails(const QList<int> &AlbumIds)
+  {
+    Settings().SetThumbnailGrouping(0);
+    Settings().SetThumbnailModeSize(128);
+    Container = std::make_unique<TVXADBEContainer>(&Tree);
+    std::vector<TInfoStruct> rows;
+    for (int album : AlbumIds) {
+      TAdoDataSet tracks(*Main);
+      tracks.Open(QStringLiteral("SELECT detail_id, path, filename, album FROM tblDetail WHERE Album_ID = ? ORDER BY detail_id"), {album});
+      for (; !tracks.Eof(); tracks.Next()) {
+        TInfoStruct info;
+        info.AlbumID = album;
+        info.DetailID = tracks.AsInteger("detail_id");
+        info.SetText(itAlbum, tracks.AsString("album"));
+        info.SetText(itPath, tracks.AsString("path"));
+        info.SetText(itFileName, tracks.AsString("filename"));
+        rows.push_back(info);
+      }
+    }
+    Container->Model()->AppendRecords(std::move(rows));
+    TThumbnailBrowserFileList::TServices view;
+    view.Collection = Lumora.get();
+    view.AlbumView = &AlbumView;
+    view.TrackContainer = [this] { return Container.get(); };
+    Thumbnails = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TThumbnailBrowserFileList>(true, view);
+    Thumbnails->resize(700, 500);
+    TThumbnailBrowserActions::TServices services;
+    services.Collection = Lumora.get();
+    services.AlbumView = &AlbumView;
+    services.Queue = Queue.get();
+    services.PartyModeAccess = [this] { return !PartyMode; };
+    services.Confirm = [this](const QString &Text) {
+      Asked << Text;
+      return Agree;
+    };
+    services.Inform = [this](const QString &Text) { Told << Text; };
+    services.ShowError = [this](const QString &Text) { Told << Text; };
+    Commands = new TThumbnailBrowserActions(*Thumbnails, services);
+    Thumbnails->Refresh(true);
+    return *Thumbnails;
+  }
+  int CellOf(int AlbumID) const
+  {
+    for (int i = 0; i < Thumbnails->CellCount(); ++i)
+      if (Thumbnails->CellAlbum(i)->AlbumID == AlbumID)
+        return i;
+    return -1;
+  }
+  void Select(const QList<int> &AlbumIds)
+  {
+    Thumbnails->ELV()->ClearSelection();
+    for (int album : AlbumIds)
+      Thumbnails->ELV()->SetSelected(CellOf(album), true);
+  }
+  void Run(const char *Action)
+  {
+    QAction *action = Thumbnails->FindAction(QLatin1String(Action));
+    ASSERT_NE(action, nullptr) << Action;
+    action->trigger();
+  }
+  // The entry of the view's popup menu reached through the sub-menu captions.
+  QAction *MenuEntry(const QStringList &Path) const
+  {
+    QMenu *menu = Thumbnails->PopupMenu();
+    for (int i = 0; menu && i < Path.size(); ++i) {
+      QAction *found = nullptr;
+      for (QAction *action : menu->actions())
+        if (action->text() == Path[i])
+          found = action;
+      if (!found || i == Path.size() - 1)
+        return found;
+      menu = found->menu();
+    }
+    return nullptr;
+  }
+
+  QTreeView Tree;
+  std::unique_ptr<TVXADBEContainer> Container;
+  TThumbnailBrowserFileList *Thumbnails = nullptr;
+  TThumbnailBrowserActions *Commands = nullptr;
+  bool PartyMode = false;
+};
+
+TEST_P(ThumbnailCommands, EnqueueLastAppendsEvenWithClearOnPlayAndOnlyPlayingOneAlbumEmptiesTheQueue)
+{
+  const int ten = MakeAlbum("Ten", 3), two = MakeAlbum("Two", 2);
+  MakeThumbnails({ten, two});
+  ASSERT_EQ(Thumbnails->CellCount(), 2);
+  TLumoraSession::GetSession()->SetClearPlaylistOnPlay(true);
+  FillQueue(3, 1);
+
+  Select({ten});
+  Run("EnqueueAlbumAction");
+  EXPECT_EQ(QueueTitles(), Queued(3) + Titles("Ten", 1, 3)) << "appended in track order, the queue kept";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 1);
+
+  Select({ten, two});
+  Run("PlayAlbumAction");
+  EXPECT_EQ(QueueTitles(), Queued(2) + Titles("Ten", 1, 3) + Titles("Two", 1, 2) + Queued(1, 2) + Titles("Ten", 1, 3))
+    << "two albums go after the current entry, the queue kept";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 2) << "the first album's first track plays";
+
+  Select({two});
+  Run("PlayAlbumAction");
+  EXPECT_EQ(QueueTitles(), Titles("Two", 1, 2)) << "one album played replaces the queue";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
+
+  Select({ten});
+  Run("EnqueueNextAction");
+  EXPECT_EQ(QueueTitles(), Titles("Two", 1, 1) + Titles("Ten", 1, 3) + Titles("Two", 2, 2)) << "next: after the current entry";
+  EXPECT_EQ(Queue->GetNowPlayingList().GetCurrentIndex(), 0);
+}
+
+TEST_P(ThumbnailCommands, TheRatingMenuWritesTheTagsAndRowsOfTheSelectedAlbumsUnlessPartyModeRefuses)
+{
+  const QString path = Folder + QStringLiteral("/tagged");
+  const int album = MakeTaggedAlbum(path);
+  ASSERT_GT(album, 0);
+  Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, ItemType) VALUES (?, ?, ?, 'one.mp3', 'Tagged', 102, 0)",
+         {VolumeId, album, path}, "tblDetail");
+  // The other album's file is gone: only its row can take the rating.
+  const int other = Insert("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Other', 'Tester')", {}, "tblAlbums");
+  const int gone = Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, rating, ItemType) VALUES "
+                          "(?, ?, ?, 'gone.mp3', 'Other', 102, 0)",
+                          {VolumeId, other, path}, "tblDetail");
+  MakeThumbnails({album, other});
+  ASSERT_EQ(Thumbnails->CellCount(), 2);
+  const auto rating = [&] { return Value("SELECT rating FROM tblDetail WHERE detail_id = ?", {gone}).toInt(); };
+  const auto tag = [&] { return TagValues(path + "/one.mp3"); };
+  const QString untouched = tag();
+
+  // The menu's entries sit above "Grouping"; the view's commands are in them.
+  QAction *awesome = MenuEntry({"Set Rating", "Awesome"});
+  ASSERT_NE(awesome, nullptr);
+  EXPECT_EQ(MenuEntry({"Pictures", "Remove Picture"}), Thumbnails->FindAction("RemovePictureAction"));
+  const QList<QAction *> top = Thumbnails->PopupMenu()->actions();
+  const auto at = [&](const QString &Text) {
+    for (int i = 0; i < top.size(); ++i)
+      if (top[i]->text() == Text)
+        return i;
+    return -1;
+  };
+  ASSERT_GE(at("Grouping"), 0);
+  EXPECT_LT(at("Pictures"), at("Grouping"));
+  EXPECT_LT(at("Set Release Type"), at("Grouping"));
+  EXPECT_GT(at("Enqueue Last"), at("Grouping"));
+
+  PartyMode = true;
+  Select({album, other});
+  awesome->trigger();
+  EXPECT_EQ(rating(), 102) << "party mode refuses";
+  EXPECT_EQ(tag(), untouched);
+  EXPECT_TRUE(Asked.isEmpty());
+
+  PartyMode = false;
+  Select({album, other});
+  Agree = false;
+  awesome->trigger();
+  EXPECT_EQ(Asked.size(), 1) << "two albums are confirmed first";
+  EXPECT_EQ(rating(), 102) << "declined";
+  EXPECT_EQ(tag(), untouched);
+
+  Agree = true;
+  Select({album, other});
+  awesome->trigger();
+  EXPECT_EQ(Asked.size(), 2);
+  EXPECT_TRUE(tag().startsWith("rating=255")) << tag().toStdString();
+  EXPECT_EQ(rating(), 255) << "the missing file's row";
+  EXPECT_EQ(Thumbnails->CellAlbum(CellOf(album))->AverageRating, 255);
+
+  Select({album});
+  MenuEntry({"Set Rating", "Poor"})->trigger();
+  EXPECT_EQ(Asked.size(), 2) << "one album is not asked about";
+  EXPECT_TRUE(tag().startsWith(QStringLiteral("rating=%1").arg(TVXAClassHelper::RatingToByteValue(4)))) << tag().toStdString();
+  EXPECT_EQ(rating(), 255) << "the other album was not selected";
+}
+
+TEST_P(ThumbnailCommands, ADroppedBitmapBecomesTheCellsAlbumPictureAsAJpegTwoFilesOrPartyModeChangeNothing)
+{
+  const int ten = MakeAlbum("Ten", 1), two = MakeAlbum("Two", 1);
+  MakeThumbnails({ten, two});
+  const int cell = CellOf(two);
+  const auto drop = [&](const QStringList &Files) {
+    QMimeData data;
+    SetFileUrls(data, Files);
+    return Commands->DropOnCell(&data, cell);
+  };
+  const auto stored = [&](int Id) { return Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {Id}).toString(); };
+  const QString bmp = MakePicture(Folder + "/SCAN.BMP", 120, 90, "BMP");
+  const QString png = MakePicture(Folder + "/back.png", 50, 50, "PNG");
+  QMimeData probe;
+  probe.setUrls({QUrl::fromLocalFile(bmp)});
+  EXPECT_TRUE(Commands->AcceptsDrop(&probe, cell));
+  EXPECT_FALSE(Commands->AcceptsDrop(&probe, -1)) << "not between cells";
+
+  EXPECT_FALSE(drop({bmp, png})) << "two files";
+  PartyMode = true;
+  EXPECT_FALSE(drop({bmp})) << "party mode";
+  EXPECT_TRUE(stored(two).isEmpty());
+  PartyMode = false;
+  Browser_.Events.clear();
+  EXPECT_TRUE(drop({bmp}));
+  EXPECT_TRUE(stored(two).endsWith(".jpg", Qt::CaseInsensitive)) << stored(two).toStdString();
+  EXPECT_EQ(QImage(stored(two)).size(), QSize(120, 90));
+  EXPECT_EQ(Thumbnails->CellAlbum(cell)->PicturePath, stored(two));
+  EXPECT_TRUE(stored(ten).isEmpty()) << "only the album under the pointer";
+  EXPECT_TRUE(Browser_.Events.contains("113"));
+  EXPECT_TRUE(QFile::exists(bmp)) << "the dropped file stays";
+
+  // A cell dragged away carries its album's track files.
+  std::unique_ptr<QMimeData> dragged(Commands->Operations().AlbumDragData(two));
+  ASSERT_EQ(dragged->urls().size(), 1);
+  EXPECT_EQ(dragged->urls().first().toLocalFile(), Folder + QStringLiteral("/music/Two/t01.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThumbnailCommands, ::testing::Values(TAdoEngine::SQLite));
 
 } // namespace AlbumCommandsTest_cpp

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTreeView>
 
 namespace {
@@ -247,6 +248,46 @@ TEST_F(FileBrowser, ToolsAndTheQueueTakeTheSelectedAudioFiles)
   view.FindAction("EnqueueAction")->trigger();
   EXPECT_EQ(Queue.Calls, QStringList({"ClearNowPlaying", "EnqueueAudioFile " + Music + "/stranger.mp3 -1", "PlayEntryAt 4"}));
   L2Global()->Settings().SetClearPlaylistOnPlay(false);
+}
+
+TEST_F(FileBrowser, IncrementalSearchMatchesTheBeginningOfTheSortColumnFromTheLastHit)
+{
+  TFBFileList &view = MakeView();
+  Show();
+  TTrackListModel *model = view.GetContainer()->Model();
+  int fileName = -1;
+  for (int column = 0; column < model->columnCount(); ++column)
+    if (model->Column(column).Code == ccFilename)
+      fileName = column;
+  ASSERT_GE(fileName, 0);
+  QAbstractItemView *tree = view.Tree();
+  const auto current = [&] { return tree->currentIndex().siblingAtColumn(fileName).data().toString(); };
+
+  view.GetContainer()->SortByColumn(model->Column(fileName).Id, Qt::AscendingOrder);
+  tree->keyboardSearch(QStringLiteral("S"));
+  EXPECT_EQ(current(), "stranger.mp3") << "compared without regard to case";
+  tree->keyboardSearch(QStringLiteral("t"));
+  EXPECT_EQ(current(), "stranger.mp3") << "the typed text grows from the last hit";
+  tree->keyboardSearch(QStringLiteral("x"));
+  EXPECT_EQ(current(), "stranger.mp3") << "no name begins with \"stx\": the current row stays";
+  QThread::msleep(TFBFileList::kIncrementalSearchTimeout + 100);
+  tree->keyboardSearch(QStringLiteral("k"));
+  EXPECT_EQ(current(), "known.mp3") << "after the pause a new search starts, wrapping round to the top";
+  EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
+
+  // Another sort column: the names are no longer matched (the first column holds other text).
+  int other = -1;
+  for (int column = 0; column < model->columnCount(); ++column)
+    if (column != fileName && model->Column(column).Code != ccFilename)
+      other = column;
+  ASSERT_GE(other, 0);
+  for (int row = 0; row < model->TopCount(); ++row)
+    ASSERT_FALSE(model->index(row, other).data().toString().startsWith("stranger", Qt::CaseInsensitive));
+  view.GetContainer()->SortByColumn(model->Column(other).Id, Qt::AscendingOrder);
+  tree->setCurrentIndex(model->index(RowOf("known.mp3"), 0));
+  QThread::msleep(TFBFileList::kIncrementalSearchTimeout + 100);
+  tree->keyboardSearch(QStringLiteral("stranger"));
+  EXPECT_EQ(current(), "known.mp3");
 }
 
 TEST_F(FileBrowser, BrowsesTheFolderInTheMusicLibrary)

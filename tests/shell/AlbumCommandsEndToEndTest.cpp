@@ -9,8 +9,14 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/album/ThumbnailGridViewUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -19,6 +25,11 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -49,26 +60,47 @@ QString Ratings(const QString &File)
   return QString::fromUtf8(out).trimmed();
 }
 
+// Two albums of tagged files in a started collection ("Deep Blue Sea" of 3 tracks by Coral Reef,
+// "Album 2" of 2 by Nova Sky) and a PNG of one colour beside them.
+struct TAlbumScene
+{
+  QString Collection, Root, Picture;
+};
+TAlbumScene MakeAlbumScene(const char *Name, const QColor &Colour)
+{
+  TAlbumScene scene;
+  scene.Collection = StartedCollection();
+  EXPECT_TRUE(QFileInfo::exists(scene.Collection)) << scene.Collection.toStdString();
+  const QString scratch = MakeTempDir(Name);
+  scene.Root = scratch + "/music";
+  MakeAlbumFiles(scene.Root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
+  AddToCollection(scene.Collection, scene.Root, scratch, 5);
+  TRegLumora().SetCopyCovers(false);
+  QImage cover(240, 240, QImage::Format_RGB32);
+  cover.fill(Colour);
+  scene.Picture = scratch + "/cover.png";
+  EXPECT_TRUE(cover.save(scene.Picture, "PNG"));
+  return scene;
+}
+
+// The album browser shown in the running program.
+TAlbumBrowserViewFrame *ShowAlbumBrowser(TLumoraMainForm &Form)
+{
+  Form.resize(1280, 800);
+  Form.BrowserFrame()->ViewAction(1)->trigger();
+  QCoreApplication::processEvents();
+  return Form.AlbumBrowser();
+}
+
 TEST(AlbumCommandsEndToEnd, AnAlbumIsPlayedRatedIntoItsTagsAndAnotherGetsADroppedPicture)
 {
-  const QString collection = StartedCollection();
-  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
-  const QString scratch = MakeTempDir("album-commands-e2e");
-  const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
-  AddToCollection(collection, root, scratch, 5);
+  const TAlbumScene scene = MakeAlbumScene("album-commands-e2e", QColor(30, 120, 200));
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const QString &collection = scene.Collection, &root = scene.Root, &picture = scene.Picture;
   TRegLumora().SetPicSize(96);
-  TRegLumora().SetCopyCovers(false);
-  QImage cover(300, 300, QImage::Format_RGB32);
-  cover.fill(QColor(30, 120, 200));
-  const QString picture = scratch + "/cover.png";
-  ASSERT_TRUE(cover.save(picture, "PNG"));
 
   Start([&](TLumoraMainForm &Form) {
-    Form.resize(1280, 800);
-    Form.BrowserFrame()->ViewAction(1)->trigger();
-    QCoreApplication::processEvents();
-    TAlbumBrowserViewFrame *browser = Form.AlbumBrowser();
+    TAlbumBrowserViewFrame *browser = ShowAlbumBrowser(Form);
     ASSERT_TRUE(browser && browser->isVisible());
     TVXADBEContainer &container = *Form.DatabaseList()->Container();
     const TAlbumNode *deep = TileOf(*browser, "Deep Blue Sea");
@@ -142,6 +174,126 @@ TEST(AlbumCommandsEndToEnd, AnAlbumIsPlayedRatedIntoItsTagsAndAnotherGetsADroppe
     }));
     QCoreApplication::processEvents();
     Form.grab().save(BinaryDir() + "/album-commands-after.png");
+  });
+}
+
+// The same from the thumbnail browser: the album chosen in the album browser is the track list's
+// and so the thumbnail view's cell; its menu has the album commands above "Grouping"; "Enqueue
+// Last" appends the album with "Clear playlist on play" on, "Set Rating" writes the tags and a
+// picture dropped onto the cell becomes the album's picture.
+TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppedPicture)
+{
+  const TAlbumScene scene = MakeAlbumScene("thumbnail-commands-e2e", QColor(200, 80, 30));
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const QString &collection = scene.Collection, &root = scene.Root, &picture = scene.Picture;
+  TRegLumora().SetThumbnailGrouping(0);
+
+  Start([&](TLumoraMainForm &Form) {
+    TAlbumBrowserViewFrame *browser = ShowAlbumBrowser(Form);
+    ASSERT_TRUE(browser);
+    const TAlbumNode *deepNode = TileOf(*browser, "Deep Blue Sea");
+    ASSERT_TRUE(deepNode);
+    browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(deepNode));
+    Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+    // The notice about the thumbnail view is answered.
+    QTimer::singleShot(0, [] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        box->buttons().first()->click();
+    });
+    Form.ActionDataModule()->ViewThumbnailsAction()->trigger();
+    TThumbnailBrowserFileList *view = Form.ThumbnailBrowser();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] {
+      QCoreApplication::processEvents();
+      return view->CellCount() == 1;
+    })) << view->CellCount();
+    ASSERT_EQ(view->CellAlbum(0)->AlbumName.toStdString(), "Deep Blue Sea");
+
+    const auto entry = [&](QMenu *Menu, const QString &Text) -> QAction * {
+      for (QAction *action : Menu ? Menu->actions() : QList<QAction *>())
+        if (action->text() == Text)
+          return action;
+      return nullptr;
+    };
+    QMenu *popup = view->PopupMenu();
+    QAction *tools = entry(popup, "Tools");
+    ASSERT_TRUE(tools && tools->menu());
+    EXPECT_FALSE(tools->menu()->actions().isEmpty()) << "the shared tag tools are in it";
+    ASSERT_TRUE(entry(popup, "Pictures") && entry(popup, "Browse && Search"));
+
+    // The shared tag editor edits the selected cell's album: one page per track.
+    view->ELV()->SelectOnly(0);
+    int pages = -1;
+    QStringList others;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget *modal = QApplication::activeModalWidget();
+      if (auto *editor = qobject_cast<TTagEditorWizardDialog *>(modal)) {
+        pages = editor->PageCount();
+        editor->reject();
+      } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        others << box->text();
+        box->buttons().first()->click();
+      } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        others << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+      }
+    });
+    closer.start();
+    Form.ActionDataModule()->FindAction("TagEditorAction")->trigger();
+    closer.stop();
+    EXPECT_EQ(pages, 3) << others.join(" | ").toStdString();
+
+    // "Enqueue Last" twice: appended, nothing cleared.
+    TLumoraSession::GetSession()->SetClearPlaylistOnPlay(true);
+    view->ELV()->SelectOnly(0);
+    TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+    const int before = queue.GetCount();
+    ASSERT_TRUE(entry(popup, "Enqueue Last"));
+    entry(popup, "Enqueue Last")->trigger();
+    entry(popup, "Enqueue Last")->trigger();
+    ASSERT_EQ(queue.GetCount(), before + 6);
+    EXPECT_TRUE(queue.GetEntry(before + 3).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(before + 3).FileName.toStdString();
+    TLumoraSession::GetSession()->SetClearPlaylistOnPlay(false);
+
+    // "Set Rating" > "Awesome".
+    QAction *rating = entry(popup, "Set Rating");
+    ASSERT_TRUE(rating && rating->menu());
+    entry(rating->menu(), "Awesome")->trigger();
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(Ratings(root + QStringLiteral("/Coral Reef/Deep Blue Sea/%1.mp3").arg(i, 2, 10, QChar('0'))).toStdString(), "255") << i;
+    ASSERT_TRUE(WaitUntil([&] {
+      return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Deep Blue Sea' AND rating = 255") == "3";
+    }));
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Album 2' AND rating = 255"), "0");
+
+    // The PNG dropped onto the cell.
+    TThumbnailGridView *grid = view->ELV();
+    const QPoint onto = grid->CellRect(0).center();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture)});
+    QDragEnterEvent enter(onto, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(onto, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(onto), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &drop);
+    EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Deep Blue Sea'"), picture);
+    EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Album 2'"), "");
+    const TCoverManagerDataModule::TItem *shown = view->CoverManager().FindThumbnail(view->CellAlbum(0)->AlbumID, false);
+    ASSERT_TRUE(shown && !shown->Failed) << "the cell shows the new picture at once";
+    const QColor middle = shown->Picture.pixelColor(shown->Picture.width() / 2, shown->Picture.height() / 2);
+    EXPECT_NEAR(middle.red(), 200, 6) << "the dropped orange, not the empty album's grey";
+    EXPECT_NEAR(middle.blue(), 30, 6);
+    WaitUntil([&] {
+      QCoreApplication::processEvents();
+      return false;
+    }, 1500);
+    Form.grab().save(BinaryDir() + "/thumbnail-commands-after.png");
+    popup->grab().save(BinaryDir() + "/thumbnail-commands-menu.png");
   });
 }
 
