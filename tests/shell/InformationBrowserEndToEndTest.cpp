@@ -69,8 +69,8 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("information-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 3}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
-  AddToCollection(collection, root, scratch, 7);
+  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 4}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
+  AddToCollection(collection, root, scratch, 8);
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 860);
@@ -83,7 +83,8 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     // The information browser opens on its start page.
     frame.ViewAction(5)->trigger();
     const QString start = waitForPage(*pages, 9);
-    EXPECT_TRUE(start.contains("Statistics") && start.contains("All genres")) << start.toStdString();
+    // Aurora Lane, the one artist of more than five tracks, is the artist of today.
+    EXPECT_TRUE(start.contains("Artist of today Aurora Lane") && start.contains("All genres")) << start.toStdString();
     EXPECT_EQ(pages->History().Count(), 1);
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-start.png");

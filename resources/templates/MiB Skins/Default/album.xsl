@@ -67,28 +67,36 @@
           <xsl:when test="Tracks/Track">
             <xsl:variable name="discs" select="CDS/CD[not(@value = preceding-sibling::CD/@value)]"/>
             <xsl:variable name="other-artists" select="Tracks/Track[Artist/@value != /Album/@artist]"/>
+            <!-- Columns that no track fills are left out. -->
+            <xsl:variable name="lengths" select="Tracks/Track[string(Songlength/@value) != '' and Songlength/@value != '00:00']"/>
+            <xsl:variable name="ratings" select="Tracks/Track[number(Rating/@value) &gt; 0]"/>
             <table class="list">
               <tr>
                 <th class="num">#</th><th>Title</th>
                 <xsl:if test="$other-artists"><th>Artist</th></xsl:if>
-                <th class="num">Length</th><th>Rating</th>
+                <xsl:if test="$lengths"><th class="num">Length</th></xsl:if>
+                <xsl:if test="$ratings"><th>Rating</th></xsl:if>
               </tr>
               <xsl:choose>
                 <xsl:when test="count($discs) &gt; 1">
                   <xsl:for-each select="$discs">
                     <xsl:variable name="disc" select="string(@value)"/>
-                    <tr class="disc"><td colspan="5">
+                    <tr class="disc"><td colspan="{2 + number(boolean($other-artists)) + number(boolean($lengths)) + number(boolean($ratings))}">
                       <xsl:value-of select="concat('Disc ', $disc)"/>
                       <xsl:if test="string(@subtitle) != ''"><xsl:value-of select="concat(': ', @subtitle)"/></xsl:if>
                     </td></tr>
                     <xsl:apply-templates select="/Album/Tracks/Track[string(@cd) = $disc or (string(@cd) = '' and $disc = '1')]">
                       <xsl:with-param name="artist-column" select="boolean($other-artists)"/>
+                      <xsl:with-param name="length-column" select="boolean($lengths)"/>
+                      <xsl:with-param name="rating-column" select="boolean($ratings)"/>
                     </xsl:apply-templates>
                   </xsl:for-each>
                 </xsl:when>
                 <xsl:otherwise>
                   <xsl:apply-templates select="Tracks/Track">
                     <xsl:with-param name="artist-column" select="boolean($other-artists)"/>
+                    <xsl:with-param name="length-column" select="boolean($lengths)"/>
+                    <xsl:with-param name="rating-column" select="boolean($ratings)"/>
                   </xsl:apply-templates>
                 </xsl:otherwise>
               </xsl:choose>
@@ -102,6 +110,8 @@
 
   <xsl:template match="Track">
     <xsl:param name="artist-column"/>
+    <xsl:param name="length-column"/>
+    <xsl:param name="rating-column"/>
     <tr>
       <xsl:if test="isSubtrack/@value = '1'"><xsl:attribute name="class">subtrack</xsl:attribute></xsl:if>
       <td class="num"><xsl:if test="string(@value) != '0'"><xsl:value-of select="@value"/></xsl:if></td>
@@ -112,8 +122,8 @@
       <xsl:if test="$artist-column">
         <td><xsl:call-template name="track-artists"><xsl:with-param name="text" select="Artist/@value"/></xsl:call-template></td>
       </xsl:if>
-      <td class="num"><xsl:value-of select="Songlength/@value"/></td>
-      <td><xsl:call-template name="stars"><xsl:with-param name="rating" select="Rating/@value"/></xsl:call-template></td>
+      <xsl:if test="$length-column"><td class="num"><xsl:call-template name="length"><xsl:with-param name="value" select="Songlength/@value"/></xsl:call-template></td></xsl:if>
+      <xsl:if test="$rating-column"><td><xsl:call-template name="stars"><xsl:with-param name="rating" select="Rating/@value"/></xsl:call-template></td></xsl:if>
     </tr>
   </xsl:template>
 </xsl:stylesheet>

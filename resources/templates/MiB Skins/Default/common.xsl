@@ -204,6 +204,12 @@
     </xsl:call-template>
   </xsl:template>
 
+  <!-- A length ("mm:ss" or "hh:mm:ss"); an unknown or zero length is left out. -->
+  <xsl:template name="length">
+    <xsl:param name="value"/>
+    <xsl:if test="string($value) != '00:00' and string($value) != '00:00:00'"><xsl:value-of select="$value"/></xsl:if>
+  </xsl:template>
+
   <!-- A whole number with its thousands apart. -->
   <xsl:template name="number">
     <xsl:param name="value"/>

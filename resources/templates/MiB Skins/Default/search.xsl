@@ -69,16 +69,23 @@
   </xsl:template>
 
   <xsl:template match="Albums" mode="rows">
+    <!-- Columns that no hit fills are left out. -->
+    <xsl:variable name="types" select="Album[number(@reltype) &gt; 0 and number(@reltype) &lt;= 12]"/>
+    <xsl:variable name="labels" select="Album[string(@publisher) != '']"/>
+    <xsl:variable name="ratings" select="Album[number(@rating) &gt; 0]"/>
     <table class="list">
-      <tr><th>Album</th><th>Artist</th><th>Type</th><th>Label</th><th class="num">Tracks</th><th>Rating</th></tr>
+      <tr>
+        <th>Album</th><th>Artist</th><xsl:if test="$types"><th>Type</th></xsl:if><xsl:if test="$labels"><th>Label</th></xsl:if>
+        <th class="num">Tracks</th><xsl:if test="$ratings"><th>Rating</th></xsl:if>
+      </tr>
       <xsl:for-each select="Album">
         <tr>
           <td><xsl:call-template name="album-link"><xsl:with-param name="id" select="@id"/><xsl:with-param name="name" select="@name"/></xsl:call-template></td>
           <td><xsl:call-template name="artist-link"><xsl:with-param name="name" select="@artist"/></xsl:call-template></td>
-          <td><xsl:call-template name="release-type"><xsl:with-param name="code" select="@reltype"/></xsl:call-template></td>
-          <td><xsl:call-template name="label-link"><xsl:with-param name="name" select="@publisher"/></xsl:call-template></td>
+          <xsl:if test="$types"><td><xsl:call-template name="release-type"><xsl:with-param name="code" select="@reltype"/></xsl:call-template></td></xsl:if>
+          <xsl:if test="$labels"><td><xsl:call-template name="label-link"><xsl:with-param name="name" select="@publisher"/></xsl:call-template></td></xsl:if>
           <td class="num"><xsl:if test="number(@tracks) &gt; 0"><xsl:value-of select="@tracks"/></xsl:if></td>
-          <td><xsl:call-template name="stars"><xsl:with-param name="rating" select="@rating"/></xsl:call-template></td>
+          <xsl:if test="$ratings"><td><xsl:call-template name="stars"><xsl:with-param name="rating" select="@rating"/></xsl:call-template></td></xsl:if>
         </tr>
       </xsl:for-each>
     </table>
@@ -153,16 +160,23 @@
   </xsl:template>
 
   <xsl:template match="Tracks" mode="rows">
+    <xsl:variable name="albums" select="Track[string(@album) != '']"/>
+    <xsl:variable name="years" select="Track[number(@year) &gt; 0]"/>
+    <xsl:variable name="lengths" select="Track[string(@length) != '' and @length != '00:00']"/>
+    <xsl:variable name="ratings" select="Track[number(@rating) &gt; 0]"/>
     <table class="list">
-      <tr><th>Title</th><th>Artist</th><th>Album</th><th>Year</th><th class="num">Length</th><th>Rating</th></tr>
+      <tr>
+        <th>Title</th><th>Artist</th><xsl:if test="$albums"><th>Album</th></xsl:if><xsl:if test="$years"><th>Year</th></xsl:if>
+        <xsl:if test="$lengths"><th class="num">Length</th></xsl:if><xsl:if test="$ratings"><th>Rating</th></xsl:if>
+      </tr>
       <xsl:for-each select="Track">
         <tr>
           <td><xsl:call-template name="track-link"><xsl:with-param name="id" select="@id"/><xsl:with-param name="name" select="@title"/></xsl:call-template></td>
           <td><xsl:call-template name="artist-link"><xsl:with-param name="name" select="@artist"/></xsl:call-template></td>
-          <td><xsl:value-of select="@album"/></td>
-          <td><xsl:call-template name="year-link"><xsl:with-param name="year" select="@year"/></xsl:call-template></td>
-          <td class="num"><xsl:value-of select="@length"/></td>
-          <td><xsl:call-template name="stars"><xsl:with-param name="rating" select="@rating"/></xsl:call-template></td>
+          <xsl:if test="$albums"><td><xsl:value-of select="@album"/></td></xsl:if>
+          <xsl:if test="$years"><td><xsl:call-template name="year-link"><xsl:with-param name="year" select="@year"/></xsl:call-template></td></xsl:if>
+          <xsl:if test="$lengths"><td class="num"><xsl:call-template name="length"><xsl:with-param name="value" select="@length"/></xsl:call-template></td></xsl:if>
+          <xsl:if test="$ratings"><td><xsl:call-template name="stars"><xsl:with-param name="rating" select="@rating"/></xsl:call-template></td></xsl:if>
         </tr>
       </xsl:for-each>
     </table>
