@@ -117,7 +117,7 @@
       <td class="num"><xsl:if test="string(@value) != '0'"><xsl:value-of select="@value"/></xsl:if></td>
       <td class="title">
         <xsl:call-template name="track-link"><xsl:with-param name="id" select="DBID/@value"/><xsl:with-param name="name" select="Title/@value"/></xsl:call-template>
-        <xsl:if test="Available/@value = '0'"><span class="note" title="The file is not found"> (file missing)</span></xsl:if>
+        <xsl:if test="Available/@value = '0' and isSubtrack/@value != '1'"><span class="note" title="The file is not found"> (file missing)</span></xsl:if>
       </td>
       <xsl:if test="$artist-column">
         <td><xsl:call-template name="track-artists"><xsl:with-param name="text" select="Artist/@value"/></xsl:call-template></td>
