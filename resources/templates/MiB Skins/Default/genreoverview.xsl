@@ -6,7 +6,7 @@
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="'Genres'"/>
-      <xsl:with-param name="kind" select="'Genre overview'"/>
+      <xsl:with-param name="kind" select="'Genres overview'"/>
     </xsl:call-template>
   </xsl:template>
 

@@ -6,7 +6,7 @@
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="/Year/@name"/>
-      <xsl:with-param name="kind" select="'Year'"/>
+      <xsl:with-param name="kind" select="'Release year'"/>
     </xsl:call-template>
   </xsl:template>
 
