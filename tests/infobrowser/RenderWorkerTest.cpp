@@ -308,6 +308,118 @@ TEST_F(DefaultSkinTest, EveryPageKindTransformsAsXsltprocDoes)
   }
 }
 
+// What a reader sees of the stored pages: their values in words, numbers and stars, links to the
+// pages they name, and neither the page XML's element names nor unknown values.
+TEST_F(DefaultSkinTest, StoredPagesReadAsTextWithLinksToTheirPages)
+{
+  struct TCase
+  {
+    int Kind;
+    const char *Fixture;
+    QStringList Shown;  // texts of the page as a reader sees it
+    QStringList Links;  // call|argument|label of links the page holds
+    QStringList Absent; // texts a reader must not see
+  };
+  const QStringList names = {"DiscographyItem", "AvailableLabel", "TotalItems", "ArtistInfo", "isartist", "isSubtrack", "DBID",
+                             "HasSubtracks", "Releasetype", "playcounter", "weekly-data", "StatisticsData", "UnavailableArtist",
+                             "featured-genre", "lyrics-content", "performed-by", "occurances"};
+  const TCase cases[] = {
+    {1,
+     "artist-kano",
+     {"Kano", "Country Italy", "Formed 1979/03/15", "Years in the collection 1978 - 1990", "Also known as K.A.N.O., Kano Band",
+      "Discography", "1985 Live & Loud Bootleg Sonic Records 2", "Related artists", "Similar artists Nova Blue",
+      "Group members Stefano", "Appearances on other albums", "Remixes"},
+     {"ShowAlbumLink|7|Live & Loud", "ShowYear|1985|1985", "ShowLabel|Sonic Records|Sonic Records", "ShowGenre|Italo Disco|Italo Disco",
+      "ShowCountry|Italy|Italy", "ShowArtist|Nova Blue|Nova Blue", "ShowTrack|21|Deep"},
+     {"-1", "No Such Label</a>", "Kano Band</a>", "Stefano</a>"}},
+    {2,
+     "album-8",
+     {"Blue Mixes", "by Nova Blue", "Released 1990", "Label Kaleido", "Catalog number KAL-1", "Disc 1: Side A", "Disc 2: Side B",
+      "1 Blue[Live] (Kano Remix)", "01:02:05", "Tracks 7"},
+     {"ShowTrack|20|Blue[Live] (Kano Remix)", "ShowArtist|Nova Blue|Nova Blue", "ShowYear|1990|1990", "ShowGenre|House|House"},
+     {"Length 00:00", "Rating 0"}},
+    {9,
+     "start",
+     {"Artist of today", "Nova Blue", "Album of today", "Another Life", "Genre of today", "Disco", "Style Dance Music", "2 plays",
+      "1 play"},
+     {"ShowArtist|id_2|Nova Blue", "ShowAlbumLink|5|Another Life", "ShowGenreStyle|201|Dance Music", "ShowGenreCategory|200|Electronic",
+      "ShowTrack|26|Together", "ShowStatistics||Statistics", "ShowGenreOverview||All genres"},
+     {"id_", "00:00", "Formed 0"}},
+    {7,
+     "search-a",
+     {"29 hits", "Artists (3)", "Artists without tracks (2)", "Albums (6)", "Genres (3)", "Labels (1)", "Countries (2)", "Tracks (9)",
+      "Italy (2 artists)", "Japan (1 artist)"},
+     {"ShowArtist|id_1|Kano", "ShowAlbumLink|5|Another Life", "ShowGenreStyle|204|Song", "ShowCountry|Japan|Japan", "ShowTrack|32|Midnight Kano",
+      "ShowLabel|Kaleido|Kaleido"},
+     {"ShowYear|0", "Stefano</a>"}},
+    {10,
+     "statistics",
+     {"18 Tracks", "3 Artists", "11 Albums", "01:08:10 Playing time", "Most played tracks", "1 Together Nova Blue feat. Kano 7",
+      "Recently added albums", "Top genres (tracks) House 7"},
+     {"ShowGenre|House|House", "ShowYear|1990|1990", "ShowAlbumLink|8|Blue Mixes", "ShowArtist|Kano|Kano", "ShowArtist|id_1|Kano"},
+     {"00:00"}},
+    {3,
+     "genre-disco",
+     {"Disco", "Style Dance Music", "Share 27% of the collection", "Years 1978 - 1985", "Related genres Italo Disco",
+      "Kano (5 tracks)", "K.A.N.O. (1 track)"},
+     {"ShowGenreStyle|201|Dance Music", "ShowArtist|id_7|K.A.N.O.", "ShowGenre|Italo Disco|Italo Disco"},
+     {}},
+    {5,
+     "label-sonic",
+     {"Sonic Records", "Country Italy", "Since 1978", "1985 Live & Loud Kano Bootleg 2", "Sample albums"},
+     {"ShowAlbumLink|11|Lost Tapes", "ShowAlbumLink|2|Kano - Holiday", "ShowArtist|id_3|DJ"},
+     {"Various</a>"}},
+    {13, "overview", {"Electronic", "Club", "Dance, House", "Genres of no style", "Ambient"},
+     {"ShowGenreCategory|203|Vocal", "ShowGenreStyle|204|Song", "ShowGenre|Chanson|Chanson"}, {}},
+    {4, "year-1990", {"1990", "Share 27% of the collection", "Formed Stefano", "Disbanded Stefano", "Nova Blue (6 tracks)"},
+     {"ShowArtist|id_5|Stefano", "ShowAlbumLink|8|Nova Blue - Blue Mixes"}, {}},
+    {14,
+     "track-1",
+     {"I'm Ready", "by Kano on First Light[Deluxe]", "Track 1/12", "Release Type Single/Maxi/EP", "Line one", "Line <two>",
+      "Third Third & <more>", "Also on these albums", "You may also like"},
+     {"ShowAlbumLink|1|First Light[Deluxe]", "ShowLabel|Sonic Records|Sonic Records", "ShowYear|1978|1978", "ShowTrack|6|Ciao"},
+     {"No Quality", "Path", "Total Tracks"}},
+    {30,
+     "chart-week-artists",
+     {"Artists of week 7 (2/12/24 - 2/18/24)", "9 plays of 5 tracks by 5 artists", "1 Kano 3", "2 Ghost Writer 2 Nova Blue 2",
+      "4 Nova Blue feat. Kano 1"},
+     {"ShowArtist|Ghost Writer|Ghost Writer"}, {}},
+    {29, "chart-day-tracks", {"Tracks of 2/15/24", "1 I'm Ready Kano 3"}, {"ShowTrack|26|Together", "ShowArtist|Nova Blue|Nova Blue"}, {}},
+    {19, "chart-180-albums", {}, {}, {}},
+  };
+  static const QRegularExpression links(QStringLiteral("<a class=\"link[^\"]*\" href=\"#\" data-call=\"([A-Za-z]+)\"(?: data-arg=\"([^\"]*)\")?>([^<]*)</a>"));
+  static const QRegularExpression hidden(QStringLiteral("<(style|script|title)[^>]*>.*?</\\1>"), QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression block(QStringLiteral("</?(td|th|tr|div|li|h[1-6]|table|ul|p|br)\\b[^>]*>"));
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  auto unescape = [](QString Text) {
+    return Text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Fixture);
+    const QString xml = QString::fromLatin1(lumora::test::ReadFile(lumora::test::FixturePath(QStringLiteral("infobrowser/%1.xml").arg(QLatin1String(c.Fixture)))));
+    ASSERT_FALSE(xml.isEmpty());
+    const QString html = Transform(c.Kind, xml);
+    QString body = html;
+    body.remove(hidden);
+    const QString text = unescape(body.replace(block, QStringLiteral(" ")).remove(tag)).simplified();
+    for (const QString &shown : c.Shown)
+      EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in: " << text.toStdString();
+    QStringList found;
+    for (const QRegularExpressionMatch &m : links.globalMatch(html))
+      found << unescape(m.captured(1) + QLatin1Char('|') + m.captured(2) + QLatin1Char('|') + m.captured(3));
+    for (const QString &link : c.Links)
+      EXPECT_TRUE(found.contains(link)) << link.toStdString() << " in: " << found.join(QLatin1String(", ")).toStdString();
+    for (const QString &absent : c.Absent)
+      EXPECT_FALSE((absent.contains(QLatin1Char('<')) || absent.contains(QLatin1Char('|')) ? html + found.join(QLatin1Char(' ')) : text).contains(absent))
+        << absent.toStdString() << " in: " << text.toStdString();
+    for (const QString &name : names)
+      EXPECT_FALSE(text.contains(name)) << name.toStdString() << " in: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(" -1 "))) << text.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("skin.css\"")));
+  }
+}
+
 TEST_F(DefaultSkinTest, HostileNamesStayTextAndStoredHtmlKeepsItsForm)
 {
   const QString tag = QStringLiteral("\"><script>alert(1)</script>");

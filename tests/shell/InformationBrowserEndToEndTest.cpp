@@ -71,8 +71,8 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("information-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 3}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
-  AddToCollection(collection, root, scratch, 7);
+  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 4}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
+  AddToCollection(collection, root, scratch, 8);
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 860);
@@ -85,14 +85,21 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     // The information browser opens on its start page.
     frame.ViewAction(5)->trigger();
     const QString start = waitForPage(*pages, 9);
-    EXPECT_FALSE(start.isEmpty());
+    // Aurora Lane, the one artist of more than five tracks, is the artist of today.
+    EXPECT_TRUE(start.contains("Artist of today Aurora Lane") && start.contains("All genres")) << start.toStdString();
     EXPECT_EQ(pages->History().Count(), 1);
+    letPaint();
+    Form.grab().save(BinaryDir() + "/information-browser-start.png");
 
     // The start frame's search for an artist's name: one hit, the artist's page with its albums.
     TMIBSearchHelper search("%Aurora Lane%", 1);
     NotifyLumoraEvent<TLumoraBrowserEventManager>(175, -1, &search);
     const QString artist = waitForPage(*pages, 1);
     EXPECT_TRUE(artist.contains("Northern") && artist.contains("Southern")) << artist.toStdString();
+    // The page reads as words: the discography's albums with their track counts, no element names.
+    EXPECT_TRUE(artist.contains("Discography")) << artist.toStdString();
+    EXPECT_FALSE(artist.contains("DiscographyItem") || artist.contains("AvailableLabel") || artist.contains("isartist"))
+      << artist.toStdString();
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-artist.png");
     EXPECT_TRUE(pages->WebView()->SavePdf(BinaryDir() + "/information-browser-artist.pdf"));
@@ -138,6 +145,17 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     EXPECT_EQ(L2Global()->Settings().ReadStateValue("albkey"), 1);
     EXPECT_EQ(L2Global()->Settings().ReadStateValue("biokey"), 0);
     EXPECT_EQ(L2Global()->Settings().ReadStateValue("../Player Type"), 0);
+
+    // A search of every kind with several hits: the hits grouped by kind, each a link to its page.
+    TMIBSearchHelper several("%ern%", 255);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(175, -1, &several);
+    const QString hits = waitForPage(*pages, 7, "%ern%");
+    EXPECT_TRUE(hits.contains("Albums (2)") && hits.contains("Northern") && hits.contains("Southern")) << hits.toStdString();
+    letPaint();
+    Form.grab().save(BinaryDir() + "/information-browser-search.png");
+    pages->WebView()->RunScript("Array.from(document.querySelectorAll('[data-call=\"ShowAlbumLink\"]'))"
+                                ".find(function (a) { return a.textContent == 'Southern'; }).click()");
+    EXPECT_TRUE(waitForPage(*pages, 2).contains("Southern song 1"));
 
     // The MP3 analyzer's report of one of the files, on the same HTML view.
     TScriptedMessageBoxService answers({mrOk, mrOk});

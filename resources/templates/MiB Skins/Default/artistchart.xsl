@@ -1,11 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The artist chart page of the default skin. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:import href="common.xsl"/>
+  <xsl:import href="chart.xsl"/>
   <xsl:template match="/">
-    <xsl:call-template name="page">
-      <xsl:with-param name="title" select="/chart/tracks/@title"/>
-      <xsl:with-param name="kind" select="'Artist chart'"/>
-    </xsl:call-template>
+    <xsl:call-template name="chart-page"><xsl:with-param name="kind" select="'Artist chart'"/></xsl:call-template>
   </xsl:template>
 </xsl:stylesheet>
