@@ -14,12 +14,17 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
+#include "infobrowser/MIBFrameUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/LumoraControllerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include <QAction>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -91,9 +96,14 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-start.png");
 
-    // The start frame's search for an artist's name: one hit, the artist's page with its albums.
-    TMIBSearchHelper search("%Aurora Lane%", 1);
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(175, -1, &search);
+    // The artist's name typed into the start frame with "Artist" chosen, and Enter: one hit, the
+    // artist's page with its albums.
+    TMIBFrame *startFrame = Form.MIBFrame();
+    ASSERT_TRUE(startFrame);
+    startFrame->FieldButton(TMIBFrame::sfArtist)->setChecked(true);
+    startFrame->TextEdit()->setText("Aurora Lane");
+    QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(startFrame->TextEdit(), &enter);
     const QString artist = waitForPage(*pages, 1);
     EXPECT_TRUE(artist.contains("Northern") && artist.contains("Southern")) << artist.toStdString();
     // The page reads as words: the discography's albums with their track counts, no element names.
