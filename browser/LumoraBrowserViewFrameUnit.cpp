@@ -63,6 +63,22 @@ constexpr const char *kOffInInformationBrowser[] = {
 // Hidden there: the track-list kinds.
 constexpr const char *kHiddenInInformationBrowser[] = {"ViewDetailsAction", "ViewThumbnailsAction"};
 
+// The information browser's page commands on the command tool bar, shown only with it: each runs
+// the page view's command of the same name without "MIB".
+struct TPageCommand
+{
+  const char *Name;
+  const char *Caption;
+  const char *Icon;
+  const char *PageAction;
+};
+constexpr TPageCommand kPageCommands[] = {
+  {"MIBBackAction", "Back", "go-previous", "BackAction"},
+  {"MIBNextAction", "Next", "go-next", "NextAction"},
+  {"MIBHomeAction", "Home", "go-home", "HomeAction"},
+  {"MIBStatisticsAction", "Statistics", "x-office-spreadsheet", "StatisticsAction"},
+};
+
 // A command the tables turned off carries this mark, so that turning it on again never enables a
 // command that is off for another reason (no code behind it yet).
 constexpr char kOffByTable[] = "lumoraOffByTable";
@@ -238,6 +254,15 @@ void TLumoraBrowserViewFrame::buildActions()
   }
   for (const auto &keys : kViewShortcuts)
     FindAction(QLatin1String(FindBrowserNavigationView(keys.Number)->ActionName))->setShortcut(QKeySequence(QLatin1String(keys.Keys)));
+  for (const TPageCommand &command : kPageCommands) {
+    QAction *action = add(command.Name, QLatin1String(command.Caption), command.Icon);
+    action->setVisible(false);
+    const char *pageAction = command.PageAction;
+    connect(action, &QAction::triggered, this, [this, pageAction] {
+      if (QAction *page = informationPageAction(pageAction))
+        page->trigger();
+    });
+  }
   add("BottomBarAction", QStringLiteral("Active Playlist"), nullptr, true);
   connect(FindAction(QStringLiteral("BottomBarAction")), &QAction::toggled, this, [this](bool On) {
     if (FBottomDock)
@@ -319,6 +344,10 @@ void TLumoraBrowserViewFrame::buildLayout()
   FCommandToolbar->addSeparator();
   for (int tab = 0; tab < kBrowserNavigationViewCount; ++tab)
     FCommandToolbar->addAction(ViewAction(kNumberOfTab[tab]));
+  FPageCommandsSeparator = FCommandToolbar->addSeparator();
+  FPageCommandsSeparator->setVisible(false);
+  for (const TPageCommand &command : kPageCommands)
+    FCommandToolbar->addAction(FindAction(QLatin1String(command.Name)));
   FInner->addToolBar(Qt::TopToolBarArea, FCommandToolbar);
 
   FSearchToolbar = new TBrowserSearchToolbar(FInner);
@@ -986,6 +1015,29 @@ void TLumoraBrowserViewFrame::enableInformationBrowserCommands(bool InformationB
   for (const char *name : kHiddenInInformationBrowser)
     if (QAction *action = listOrOwnAction(name))
       action->setVisible(!InformationBrowser);
+  if (FPageCommandsSeparator)
+    FPageCommandsSeparator->setVisible(InformationBrowser);
+  for (const TPageCommand &command : kPageCommands)
+    if (QAction *action = FindAction(QLatin1String(command.Name)))
+      action->setVisible(InformationBrowser);
+  followInformationHistory();
+}
+
+QAction *TLumoraBrowserViewFrame::informationPageAction(const char *Name) const
+{
+  QWidget *pages = View(QStringLiteral("MIBBrowserFileList"));
+  return pages ? pages->findChild<QAction *>(QLatin1String(Name)) : nullptr;
+}
+
+void TLumoraBrowserViewFrame::followInformationHistory()
+{
+  // Back and Next follow the page view's, which follow its history; without a page view, off.
+  const std::pair<const char *, const char *> commands[] = {{"MIBBackAction", "BackAction"}, {"MIBNextAction", "NextAction"}};
+  for (const auto &[name, pageName] : commands) {
+    const QAction *page = informationPageAction(pageName);
+    if (QAction *action = FindAction(QLatin1String(name)))
+      action->setEnabled(page && page->isEnabled());
+  }
 }
 
 void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
@@ -1102,6 +1154,9 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     break;
   case BrowserEvent::evRefresh:
     FindAction(QStringLiteral("RefreshAction"))->trigger();
+    break;
+  case MIBBrowserEvent::beActionsUpdated:
+    followInformationHistory();
     break;
   case BrowserEvent::evOpenInformationBrowser:
     FSwitchingToMIB = true;

@@ -190,6 +190,7 @@ private:
   QMainWindow *FInner = nullptr;
   QToolBar *FMainMenuToolbar = nullptr;
   QToolBar *FCommandToolbar = nullptr;
+  QAction *FPageCommandsSeparator = nullptr;
   TBrowserSearchToolbar *FSearchToolbar = nullptr;
   QTabBar *FViewsTabSet = nullptr;
   QDockWidget *FLeftDock = nullptr;
@@ -210,6 +211,8 @@ private:
   std::function<QAction *(const QString &Name)> FListAction;
   void enableCommandsFor(int Kind);
   void enableInformationBrowserCommands(bool InformationBrowser);
+  QAction *informationPageAction(const char *Name) const;
+  void followInformationHistory();
   QAction *listOrOwnAction(const char *Name) const;
   QAction *FViewDetailsAction = nullptr;
   QAction *FViewThumbnailsAction = nullptr;

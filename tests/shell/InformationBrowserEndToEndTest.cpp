@@ -133,9 +133,16 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-album.png");
 
-    pages->Action("BackAction")->trigger();
+    // The browser's command tool bar carries the page's Back and Next, following the history.
+    QAction *back = frame.FindAction("MIBBackAction");
+    QAction *next = frame.FindAction("MIBNextAction");
+    ASSERT_TRUE(back && next);
+    EXPECT_TRUE(back->isVisible() && back->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    back->trigger();
     EXPECT_TRUE(waitForPage(*pages, 1, "Aurora Lane").contains("Southern"));
     EXPECT_EQ(pages->History().Count(), 3);
+    EXPECT_TRUE(next->isEnabled());
 
     // Another artist asked for by another program on the session bus.
     const TRemoteRun call = RunServing("gdbus", {"call", "--session", "--dest", TLumoraController::kServiceName, "--object-path",
