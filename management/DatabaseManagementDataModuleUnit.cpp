@@ -27,9 +27,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
