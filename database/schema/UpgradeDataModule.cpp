@@ -13,7 +13,10 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <cmath>
 
@@ -509,6 +512,50 @@ void TUpgradeDataModule::JoinUpdate(const QString &Table, const QString &Join, c
   Exec(sql);
 }
 
+void TUpgradeDataModule::ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql)
+{
+  const QString column = Table + QLatin1Char('.') + Key;
+  const QString ranged = Sql.arg(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"));
+  TAdoDataSet bounds(FConnection);
+  bounds.Open(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(column, Table));
+  if (bounds.Field(0).isNull())
+    return;
+  const qint64 first = bounds.Field(0).toLongLong();
+  const qint64 end = bounds.Field(1).toLongLong() + 1;
+  bounds.Close();
+  // On this engine a statement over a large table keeps one processor of the server busy for
+  // seconds; the rows of one range are locked by that range's statement only. Another connection
+  // would not see rows of an open transaction: then, and for a few rows, one statement.
+  constexpr qint64 kRanges = 4;
+  constexpr qint64 kLeastRangeKeys = 256;
+  if (FDatabaseType != dtMySQL || FConnection.InTransaction() || end - first < kRanges * kLeastRangeKeys) {
+    Exec(ranged, {first, end});
+    return;
+  }
+  const qint64 width = (end - first + kRanges - 1) / kRanges;
+  std::vector<std::exception_ptr> errors(kRanges);
+  std::vector<std::thread> workers;
+  const TAdoConnectionInfo info = FConnection.Info();
+  for (qint64 r = 0; r < kRanges; ++r) {
+    const qint64 from = first + r * width;
+    const qint64 to = std::min(end, from + width);
+    workers.emplace_back([&info, &ranged, &errors, r, from, to] {
+      try {
+        TAdoConnection connection(info);
+        connection.Open();
+        connection.Execute(ranged, {from, to});
+      } catch (...) {
+        errors[static_cast<size_t>(r)] = std::current_exception();
+      }
+    });
+  }
+  for (std::thread &worker : workers)
+    worker.join();
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
+}
+
 // ---- the steps --------------------------------------------------------------------------------
 
 void TUpgradeDataModule::RunStep(int Step)
@@ -592,10 +639,18 @@ void TUpgradeDataModule::RunStep(int Step)
     AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
     break;
   case 25:
-    JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
-               QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
-               QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
-               QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
+    if (FDatabaseType == dtMySQL)
+      ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+                        // The tracks of the range first: a statement that went through all links would wait for the
+                        // links another range locked.
+                        QStringLiteral("UPDATE tblDetail STRAIGHT_JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                                       "SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder WHERE "
+                                       "(((tblDetail.TotalArtists)=1)) AND %1"));
+    else
+      JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
+                 QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+                 QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
+                 QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
     Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR (ArtistSortOrder IS NULL);"));
     break;
   case 26: Step26(); break;
@@ -701,7 +756,7 @@ void TUpgradeDataModule::Step7()
     AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
     WriteHistoryDates();
     FHistoryDatesWritten = true;
-    Exec(QStringLiteral(
+    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), QStringLiteral(
       "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, MAX(tblHistory.History_ID) AS "
       "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID LEFT JOIN "
       "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
@@ -716,9 +771,9 @@ void TUpgradeDataModule::Step7()
       "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
       "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR tblArtists.ArtistSortOrder IS NULL "
       "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
-      "WHERE counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
+      "WHERE (counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
       "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
-      "tblDetail.artistsortorder IS NULL"));
+      "tblDetail.artistsortorder IS NULL) AND %1"));
     return;
   }
   if (FDatabaseType == dtMySQL) {
@@ -976,8 +1031,13 @@ void TUpgradeDataModule::Step20()
 
 void TUpgradeDataModule::Step21()
 {
-  Exec(QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
-                      "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID);"));
+  const QString totalArtists =
+    QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
+                   "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
+  if (FDatabaseType == dtMySQL)
+    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), totalArtists + QStringLiteral(" WHERE %1"));
+  else
+    Exec(totalArtists + QLatin1Char(';'));
   // Every artist's count is written again, without the sub-tracks, by a later step of the run.
   if (!RunGoesOnTo(27))
     Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "

@@ -101,6 +101,11 @@ private:
   void DropForeignKey(const QString &Table, const QString &Name);
   void RenameColumn(const QString &Table, const QString &From, const QString &To, const QString &Definition);
   void JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where);
+  // MySQL: runs Sql, whose "%1" stands for a condition on the key column Key of Table, over
+  // consecutive ranges of the keys on several connections at once. For statements that write each
+  // row from that row and from tables the statement does not write: the rows come out as one
+  // statement over the whole table leaves them.
+  void ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql);
   QString KeyType() const;
 
   void Step2();
