@@ -282,21 +282,52 @@ bool TUpgradeDataModule::RunUpgradeSteps()
   return ok;
 }
 
+QList<TUpgradeDataModule::TNewIndex> TUpgradeDataModule::CurrentNamedIndexes()
+{
+  QList<TNewIndex> indexes;
+  for (const TIndexDef &index : TDBCreatorSQL::NamedIndexes())
+    indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
+  return indexes;
+}
+
+bool TUpgradeDataModule::IndexLeftToCaller(const QString &Table) const
+{
+  return FDatabaseType == dtMySQL && FContext.IndexesAfterUpgrade.contains(Table, Qt::CaseInsensitive);
+}
+
+void TUpgradeDataModule::AddMissingIndexes(const QStringList &Tables)
+{
+  QList<TNewIndex> indexes;
+  for (const TNewIndex &index : CurrentNamedIndexes())
+    if (Tables.contains(index.Table, Qt::CaseInsensitive))
+      indexes.append(index);
+  CreateIndexes(indexes);
+}
+
 void TUpgradeDataModule::AddLaterIndexes()
 {
   try {
     if (ReadVersion() != QLatin1String(kCurrentSchemaVersion))
       return;
-    for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes()) {
-      const QString table = QLatin1String(index.Table);
-      const QString name = QLatin1String(index.Name);
-      if (HasIndex(table, name))
-        continue;
-      // A large history takes a moment to index.
-      if (FContext.SetSplashStatus)
-        FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
-      CreateIndex(name, table, QLatin1String(index.Column));
+    // On MySQL an upgrade may have left the indexes of some tables to its caller: those that one
+    // interrupted before it made them are made here.
+    QList<TNewIndex> indexes;
+    if (FDatabaseType == dtMySQL) {
+      indexes = CurrentNamedIndexes();
+    } else {
+      for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes())
+        indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
     }
+    QList<TNewIndex> missing;
+    for (const TNewIndex &index : std::as_const(indexes))
+      if (!IndexLeftToCaller(index.Table) && !HasIndex(index.Table, index.Name))
+        missing.append(index);
+    if (missing.isEmpty())
+      return;
+    // A large history takes a moment to index.
+    if (FContext.SetSplashStatus)
+      FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
+    CreateIndexes(missing);
   } catch (const std::exception &e) {
     // The collection works without them, only some pages take longer.
     const auto *ado = dynamic_cast<const EAdoError *>(&e);
@@ -948,6 +979,8 @@ void TUpgradeDataModule::Step17()
   indexes.append({QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"), QStringLiteral("featured_artist")});
   for (int i = 15; i < 26; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  // Tables the caller reads first are indexed after it read them.
+  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
   CreateIndexes(indexes);
 }
 
@@ -1103,6 +1136,7 @@ void TUpgradeDataModule::Step26()
       indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
   for (int i = 26; i < 33; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
   CreateIndexes(indexes);
 }
 

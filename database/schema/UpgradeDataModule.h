@@ -29,6 +29,10 @@ struct TUpgradeContext
   QList<int> *AlbumRefreshList = nullptr;
   bool MainWindowActivated = false;
   std::function<void(int AlbumId)> UpdateAlbumSummary;
+  // MySQL: tables whose named indexes the steps and the later indexes leave out, because the caller
+  // reads those tables first (it makes them then with AddMissingIndexes, while it works on). A later
+  // run at the current version makes whatever is still missing.
+  QStringList IndexesAfterUpgrade;
 };
 
 // The step whose From is exactly Version (1 to 30), 0 when none.
@@ -58,6 +62,9 @@ public:
   // Creates the indexes added after the current version's schema that the collection lacks; a
   // failure is logged and leaves the collection as it is.
   void AddLaterIndexes();
+  // The named indexes of the current schema (the later ones included) that the given tables lack;
+  // on MySQL those of a table in one statement. Raises database errors.
+  void AddMissingIndexes(const QStringList &Tables);
   void RunStep(int Step);
   QString ReadVersion();
   void WriteVersion(const QString &Version);
@@ -96,6 +103,9 @@ private:
   // The missing ones of several indexes; on MySQL those of a table in one statement, which reads
   // the table once for all of them.
   void CreateIndexes(const QList<TNewIndex> &Indexes);
+  // Every named index of the current schema, the later ones included.
+  static QList<TNewIndex> CurrentNamedIndexes();
+  bool IndexLeftToCaller(const QString &Table) const;
   void DropIndex(const QString &Table, const QString &Name);
   void AddForeignKey(const QString &Table, const QString &Name, const QString &Definition);
   void DropForeignKey(const QString &Table, const QString &Name);

@@ -369,9 +369,34 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
       module.WriteVersion(UpgradeStepToVersion(step));
     }
     module.DeleteUnmatchedRecords();
+    module.AddLaterIndexes();
   }
+  // The whole run leaves the indexes of the tracks to its caller, who is interrupted before it makes them.
   QString error;
+  TUpgradeContext leaving;
+  leaving.IndexesAfterUpgrade = {QStringLiteral("tblDetail")};
+  ASSERT_TRUE(TUpgradeDataModule::UpgradeDatabase(*whole.Connection, 3, leaving, &error)) << error.toStdString();
+  const auto indexes = [](ScratchDatabase &db) {
+    TAdoDataSet data(*db.Connection);
+    data.Open(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME FROM information_schema.STATISTICS WHERE "
+                             "TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"));
+    QStringList all;
+    for (; !data.Eof(); data.Next())
+      all << QStringLiteral("%1.%2.%3.%4").arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString(),
+                                              data.Field(3).toString());
+    return all;
+  };
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                       "TABLE_NAME = 'tblDetail' AND INDEX_NAME LIKE 'idx%'"))
+              .toInt(),
+            0);
+  EXPECT_GT(whole.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                       "TABLE_NAME = 'tblAlbums' AND INDEX_NAME LIKE 'idx%'"))
+              .toInt(),
+            0);
+  // The next run finds the database at the current version and makes what is missing.
   ASSERT_TRUE(TUpgradeDataModule::UpgradeDatabase(*whole.Connection, 3, {}, &error)) << error.toStdString();
+  EXPECT_EQ(indexes(whole), indexes(stepwise));
   const auto rows = [](ScratchDatabase &db, const char *Table) {
     TAdoDataSet data(*db.Connection);
     data.Open(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(Table)));
