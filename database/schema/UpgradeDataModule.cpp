@@ -169,9 +169,9 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
     sets << column + QStringLiteral(" = ?");
   const QString single =
     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
-  const auto updateOne = [&](const QVariantList &Row) {
+  const auto updateOne = [&](TAdoConnection &Connection, const QVariantList &Row) {
     try {
-      FConnection.Execute(single, Row);
+      Connection.Execute(single, Row);
     } catch (const EAdoError &) {
       if (!SkipFailures)
         throw;
@@ -179,7 +179,7 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   };
   // A batch of rows with distinct keys in one statement:
   // UPDATE t SET c = CASE k WHEN ? THEN ? ... ELSE c END, ... WHERE k IN (?, ...).
-  const auto updateBatch = [&](const QList<QVariantList> &Batch) {
+  const auto updateBatch = [&](TAdoConnection &Connection, const QList<QVariantList> &Batch) {
     QStringList columnSets;
     QVariantList params;
     for (qsizetype c = 0; c < Columns.size(); ++c) {
@@ -196,42 +196,85 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
       params << row.last();
     }
     try {
-      FConnection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
-                            .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
-                          params);
+      Connection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                           .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
+                         params);
     } catch (const EAdoError &) {
       if (!SkipFailures)
         throw;
       // Row by row, so that only the rows that cannot be written are passed over.
       for (const QVariantList &row : Batch)
-        updateOne(row);
+        updateOne(Connection, row);
     }
   };
-  std::unique_ptr<TAdoTransaction> transaction;
-  if (!FConnection.InTransaction())
-    transaction = std::make_unique<TAdoTransaction>(FConnection);
-  if (FDatabaseType == dtMySQL) {
-    constexpr qsizetype kBatchRows = 200;
+  if (FDatabaseType != dtMySQL) {
+    std::unique_ptr<TAdoTransaction> transaction;
+    if (!FConnection.InTransaction())
+      transaction = std::make_unique<TAdoTransaction>(FConnection);
+    for (const QVariantList &row : Rows)
+      updateOne(FConnection, row);
+    if (transaction)
+      transaction->Commit();
+    return;
+  }
+  constexpr qsizetype kBatchRows = 200;
+  QList<QList<QVariantList>> batches;
+  bool keyTwice = false;
+  {
     QList<QVariantList> batch;
-    QSet<QString> keys;
+    QSet<QString> keys, allKeys;
     for (const QVariantList &row : Rows) {
+      const QString key = row.last().toString();
       // A key given twice: the later value wins, as row by row.
-      if (batch.size() == kBatchRows || keys.contains(row.last().toString())) {
-        updateBatch(batch);
+      if (batch.size() == kBatchRows || keys.contains(key)) {
+        batches << batch;
         batch.clear();
         keys.clear();
       }
+      keyTwice = keyTwice || allKeys.contains(key);
+      allKeys.insert(key);
       batch << row;
-      keys.insert(row.last().toString());
+      keys.insert(key);
     }
     if (!batch.isEmpty())
-      updateBatch(batch);
-  } else {
-    for (const QVariantList &row : Rows)
-      updateOne(row);
+      batches << batch;
   }
-  if (transaction)
-    transaction->Commit();
+  // Many batches of distinct keys go to several connections at once, each in a transaction of its
+  // own: on this engine the server's work on a batch takes longer than the trip. Not when the
+  // caller's transaction holds rows the other connections would not see.
+  constexpr qsizetype kConnections = 4;
+  if (keyTwice || FConnection.InTransaction() || batches.size() < kConnections) {
+    std::unique_ptr<TAdoTransaction> transaction;
+    if (!FConnection.InTransaction())
+      transaction = std::make_unique<TAdoTransaction>(FConnection);
+    for (const QList<QVariantList> &batch : std::as_const(batches))
+      updateBatch(FConnection, batch);
+    if (transaction)
+      transaction->Commit();
+    return;
+  }
+  std::vector<std::exception_ptr> errors(kConnections);
+  std::vector<std::thread> workers;
+  const TAdoConnectionInfo info = FConnection.Info();
+  for (qsizetype w = 0; w < kConnections; ++w) {
+    workers.emplace_back([&, w] {
+      try {
+        TAdoConnection connection(info);
+        connection.Open();
+        TAdoTransaction transaction(connection);
+        for (qsizetype b = w; b < batches.size(); b += kConnections)
+          updateBatch(connection, batches.at(b));
+        transaction.Commit();
+      } catch (...) {
+        errors[static_cast<size_t>(w)] = std::current_exception();
+      }
+    });
+  }
+  for (std::thread &worker : workers)
+    worker.join();
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
 }
 
 QString TUpgradeDataModule::ReadVersion()

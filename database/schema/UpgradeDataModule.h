@@ -83,8 +83,9 @@ private:
   void Exec(const QString &Sql, const QVariantList &Params = {});
   // Sets Columns of the rows of Table whose KeyColumn holds a given key; each row of Rows holds the
   // values of Columns, then the key. One transaction (unless the caller runs one); on MySQL, where
-  // every statement is a trip to the server, many rows go in one statement. With SkipFailures a
-  // row that cannot be written is passed over.
+  // every statement is a trip to the server, many rows go in one statement, and many such
+  // statements of distinct keys outside a transaction of the caller's go to several connections at
+  // once, a transaction each. With SkipFailures a row that cannot be written is passed over.
   void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns, const QList<QVariantList> &Rows,
                   bool SkipFailures = false);
   QString AddWord() const;
