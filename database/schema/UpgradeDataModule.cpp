@@ -242,7 +242,7 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   // Many batches of distinct keys go to several connections at once, each in a transaction of its
   // own: on this engine the server's work on a batch takes longer than the trip. Not when the
   // caller's transaction holds rows the other connections would not see.
-  constexpr qsizetype kConnections = 4;
+  constexpr int kConnections = 4;
   if (keyTwice || FConnection.InTransaction() || batches.size() < kConnections) {
     std::unique_ptr<TAdoTransaction> transaction;
     if (!FConnection.InTransaction())
@@ -253,18 +253,25 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
       transaction->Commit();
     return;
   }
-  std::vector<std::exception_ptr> errors(kConnections);
+  OnConnectionsAtOnce(kConnections, [&](TAdoConnection &Connection, int Worker) {
+    TAdoTransaction transaction(Connection);
+    for (qsizetype b = Worker; b < batches.size(); b += kConnections)
+      updateBatch(Connection, batches.at(b));
+    transaction.Commit();
+  });
+}
+
+void TUpgradeDataModule::OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work)
+{
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(Count));
   std::vector<std::thread> workers;
   const TAdoConnectionInfo info = FConnection.Info();
-  for (qsizetype w = 0; w < kConnections; ++w) {
-    workers.emplace_back([&, w] {
+  for (int w = 0; w < Count; ++w) {
+    workers.emplace_back([&info, &errors, &Work, w] {
       try {
         TAdoConnection connection(info);
         connection.Open();
-        TAdoTransaction transaction(connection);
-        for (qsizetype b = w; b < batches.size(); b += kConnections)
-          updateBatch(connection, batches.at(b));
-        transaction.Commit();
+        Work(connection, w);
       } catch (...) {
         errors[static_cast<size_t>(w)] = std::current_exception();
       }
@@ -600,34 +607,17 @@ void TUpgradeDataModule::ExecOverKeyRanges(const QString &Table, const QString &
   // On this engine a statement over a large table keeps one processor of the server busy for
   // seconds; the rows of one range are locked by that range's statement only. Another connection
   // would not see rows of an open transaction: then, and for a few rows, one statement.
-  constexpr qint64 kRanges = 4;
+  constexpr int kRanges = 4;
   constexpr qint64 kLeastRangeKeys = 256;
   if (FDatabaseType != dtMySQL || FConnection.InTransaction() || end - first < kRanges * kLeastRangeKeys) {
     Exec(ranged, {first, end});
     return;
   }
   const qint64 width = (end - first + kRanges - 1) / kRanges;
-  std::vector<std::exception_ptr> errors(kRanges);
-  std::vector<std::thread> workers;
-  const TAdoConnectionInfo info = FConnection.Info();
-  for (qint64 r = 0; r < kRanges; ++r) {
-    const qint64 from = first + r * width;
-    const qint64 to = std::min(end, from + width);
-    workers.emplace_back([&info, &ranged, &errors, r, from, to] {
-      try {
-        TAdoConnection connection(info);
-        connection.Open();
-        connection.Execute(ranged, {from, to});
-      } catch (...) {
-        errors[static_cast<size_t>(r)] = std::current_exception();
-      }
-    });
-  }
-  for (std::thread &worker : workers)
-    worker.join();
-  for (const std::exception_ptr &error : errors)
-    if (error)
-      std::rethrow_exception(error);
+  OnConnectionsAtOnce(kRanges, [&](TAdoConnection &Connection, int Range) {
+    const qint64 from = first + Range * width;
+    Connection.Execute(ranged, {from, std::min(end, from + width)});
+  });
 }
 
 // ---- the steps --------------------------------------------------------------------------------

@@ -117,6 +117,9 @@ private:
   // row from that row and from tables the statement does not write: the rows come out as one
   // statement over the whole table leaves them.
   void ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql);
+  // Runs Work(connection, 0 .. Count - 1) on Count connections of its own at once; raises the first
+  // failure once all are done.
+  void OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work);
   QString KeyType() const;
 
   void Step2();
