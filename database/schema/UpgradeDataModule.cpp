@@ -253,9 +253,11 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
       transaction->Commit();
     return;
   }
+  // Consecutive batches to a connection: the rows of neighbouring keys share their pages.
   OnConnectionsAtOnce(kConnections, [&](TAdoConnection &Connection, int Worker) {
     TAdoTransaction transaction(Connection);
-    for (qsizetype b = Worker; b < batches.size(); b += kConnections)
+    const qsizetype end = batches.size() * (Worker + 1) / kConnections;
+    for (qsizetype b = batches.size() * Worker / kConnections; b < end; ++b)
       updateBatch(Connection, batches.at(b));
     transaction.Commit();
   });
@@ -939,13 +941,16 @@ void TUpgradeDataModule::Step11()
     Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
     Exec(QStringLiteral("UPDATE tblDetail set bpm = NULL WHERE bpm = 0;"));
     transaction.Commit();
+    FRatingsCleared = true;
     Exec(QStringLiteral("DROP TABLE tblSubtracks"));
   }
 }
 
 void TUpgradeDataModule::Step13()
 {
-  Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
+  // The sub-track step of this run did the same, and the step between writes no rating.
+  if (!FRatingsCleared)
+    Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
   struct TSplit
   {
     int Id;

@@ -154,4 +154,6 @@ private:
   bool RunGoesOnTo(int Step) const { return FFirstStepOfRun >= 1 && FFirstStepOfRun <= Step; }
   // The history's dates were written ahead of their step in this run.
   bool FHistoryDatesWritten = false;
+  // The unrated tracks' ratings of 0 were made empty earlier in this run.
+  bool FRatingsCleared = false;
 };
