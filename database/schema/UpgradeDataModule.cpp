@@ -263,6 +263,35 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   });
 }
 
+void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest,
+                                      bool Allowed)
+{
+  if (!Allowed || FDatabaseType != dtMySQL || FConnection.InTransaction()) {
+    Aside(FConnection);
+    Rest();
+    return;
+  }
+  std::exception_ptr asideError;
+  std::thread aside([&] {
+    try {
+      TAdoConnection connection(FConnection.Info());
+      connection.Open();
+      Aside(connection);
+    } catch (...) {
+      asideError = std::current_exception();
+    }
+  });
+  try {
+    Rest();
+  } catch (...) {
+    aside.join();
+    throw;
+  }
+  aside.join();
+  if (asideError)
+    std::rethrow_exception(asideError);
+}
+
 void TUpgradeDataModule::OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work)
 {
   std::vector<std::exception_ptr> errors(static_cast<size_t>(Count));
@@ -1025,13 +1054,24 @@ void TUpgradeDataModule::Step17()
 void TUpgradeDataModule::Step18()
 {
   AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AlbumPath"), QStringLiteral("VARCHAR(255) NULL"));
-  JoinUpdate(QStringLiteral("tblAlbums"), QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
-             QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"), QString());
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("TotalArtists"), QStringLiteral("INT NULL DEFAULT 0"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("AvgRating"), QStringLiteral("SMALLINT NULL"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("TotalItems"), QStringLiteral("INT NULL DEFAULT 0"));
   CreateTable(QStringLiteral("tblLyrics"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
   CreateTable(QStringLiteral("tblAutoSyncPaths"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
+  QString albumPaths;
+  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblAlbums"), QString(),
+                                      QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"),
+                                      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), albumPaths);
+  if (albumPaths.isEmpty())
+    throw EAdoError(QStringLiteral("No joined update for database type %1.").arg(FDatabaseType));
+  // The albums' paths are written beside the links when nothing below writes the tracks (in a run
+  // that goes on, the next step drops their artist column instead of emptying it).
+  RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); }, RunGoesOnTo(19));
+}
+
+void TUpgradeDataModule::Step18Links()
+{
   bool created = false;
   if (!HasTable(QStringLiteral("tblArtist_x_Detail"))) {
     // The links as they were first made: a shorter artist text and no sort order.
@@ -1102,6 +1142,30 @@ void TUpgradeDataModule::Step20()
 
 void TUpgradeDataModule::Step21()
 {
+  QList<QPair<int, double>> averages;
+  // The artists' average ratings are read beside the tracks' artist counts: the query writes
+  // nothing and reads no count.
+  RunAlongside(
+    [&](TAdoConnection &Connection) {
+      // Unrated tracks add nothing to an average: only the rated ones are joined.
+      TAdoDataSet data(Connection);
+      data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
+                               "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
+                               "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                               "tblDetail.rating IS NOT NULL GROUP BY "
+                               "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
+      for (; !data.Eof(); data.Next())
+        averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
+    },
+    [&] { Step21Counts(); }, true);
+  QList<QVariantList> updates;
+  for (const auto &row : averages)
+    updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
+  UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
+}
+
+void TUpgradeDataModule::Step21Counts()
+{
   const QString totalArtists =
     QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
                    "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
@@ -1113,22 +1177,6 @@ void TUpgradeDataModule::Step21()
   if (!RunGoesOnTo(27))
     Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
                         "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
-  QList<QPair<int, double>> averages;
-  {
-    // Unrated tracks add nothing to an average: only the rated ones are joined.
-    TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
-                             "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-                             "tblDetail.rating IS NOT NULL GROUP BY "
-                             "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
-    for (; !data.Eof(); data.Next())
-      averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
-  }
-  QList<QVariantList> updates;
-  for (const auto &row : averages)
-    updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
-  UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
 }
 
 void TUpgradeDataModule::Step22()

@@ -120,6 +120,10 @@ private:
   // Runs Work(connection, 0 .. Count - 1) on Count connections of its own at once; raises the first
   // failure once all are done.
   void OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work);
+  // MySQL, when Allowed and outside a transaction: Aside on a connection of its own while Rest runs
+  // here, for work that touches no row the other writes; else Aside, then Rest. Raises what either
+  // raised once both are done.
+  void RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest, bool Allowed);
   QString KeyType() const;
 
   void Step2();
@@ -134,9 +138,11 @@ private:
   void Step13();
   void Step17();
   void Step18();
+  void Step18Links();
   void Step19();
   void Step20();
   void Step21();
+  void Step21Counts();
   void Step22();
   void Step26();
   void Step27();

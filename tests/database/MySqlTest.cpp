@@ -431,6 +431,9 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
   EXPECT_EQ(whole.Value(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE filename = 'a.mp3'")).toDateTime(),
             QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5)));
   EXPECT_EQ(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'd.mp3'")).toInt(), 97);
+  // Read beside other work of their steps: the artists' averages and the albums' paths.
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT AvgRating FROM tblArtists WHERE ArtistName = 'Alpha'")).toInt(), 153);
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumPath IS NOT NULL")).toInt(), 2);
   // Each track of the bulk counts its links, and a single artist's link takes the track's sort order.
   for (ScratchDatabase *db : {&stepwise, &whole}) {
     EXPECT_EQ(db->Value(QStringLiteral("SELECT COUNT(*) FROM tblDetail d WHERE d.path = '/bulk' AND d.TotalArtists = (SELECT "
