@@ -27,9 +27,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -1245,6 +1245,89 @@ private:
   bool FHaveNames = false;
 };
 
+// The indexes that the upgrade of a server source left out of its large tables, made on a
+// connection of their own, a table as soon as the copy is done with it: a table still being read
+// would hold its index back, and a statement on it would then wait behind the index.
+class TConversionSourceIndexes
+{
+public:
+  TConversionSourceIndexes(TAdoConnectionInfo Info, int DatabaseType, QStringList Tables)
+    : FInfo(std::move(Info)), FDatabaseType(DatabaseType), FTables(std::move(Tables))
+  {
+  }
+  // Waits for the tables handed on.
+  ~TConversionSourceIndexes()
+  {
+    FTables.clear();
+    Finish();
+  }
+  TConversionSourceIndexes(const TConversionSourceIndexes &) = delete;
+  TConversionSourceIndexes &operator=(const TConversionSourceIndexes &) = delete;
+
+  void Read(const QString &Table)
+  {
+    if (!FTables.contains(Table, Qt::CaseInsensitive))
+      return;
+    std::lock_guard<std::mutex> lock(FMutex);
+    FTables.removeAll(Table);
+    FQueue.push_back(Table);
+    if (!FThread.joinable())
+      FThread = std::thread([this] { Run(); });
+    FChanged.notify_all();
+  }
+  // Makes those of the tables not handed on yet and waits for all; the reason when some could not
+  // be made, else empty.
+  QString Finish()
+  {
+    for (const QString &table : QStringList(FTables))
+      Read(table);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FClosed = true;
+    }
+    FChanged.notify_all();
+    if (FThread.joinable())
+      FThread.join();
+    return FError;
+  }
+
+private:
+  void Run()
+  {
+    try {
+      TAdoConnection connection(FInfo);
+      connection.Open();
+      TUpgradeDataModule module(connection, FDatabaseType);
+      for (;;) {
+        QString table;
+        {
+          std::unique_lock<std::mutex> lock(FMutex);
+          FChanged.wait(lock, [this] { return !FQueue.empty() || FClosed; });
+          if (FQueue.empty())
+            return;
+          table = FQueue.front();
+          FQueue.pop_front();
+        }
+        module.AddMissingIndexes({table});
+      }
+    } catch (const std::exception &e) {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FError = ErrorText(e);
+    }
+  }
+
+  const TAdoConnectionInfo FInfo;
+  const int FDatabaseType;
+  // Those not handed on yet (the copy's thread only).
+  QStringList FTables;
+  std::thread FThread;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<QString> FQueue;
+  bool FClosed = false;
+  QString FError;
+};
+
 // Reports before a row when the counter AND the mask is 0.
 class TCounter
 {
@@ -1279,6 +1362,10 @@ void TDatabaseManagementDataModule::ImportLumoraDB(const TSource &Source, QStrin
       source.Open();
       QString upgradeError;
       TUpgradeContext context;
+      // A server source's large tables are indexed while the copy goes on, each once it was read.
+      if (Source.SourceType == dtMySQL)
+        context.IndexesAfterUpgrade = {QStringLiteral("tblDetail"), QStringLiteral("tblArtist_x_Detail"), QStringLiteral("tblHistory")};
+      TConversionSourceIndexes laterIndexes(info, Source.SourceType, context.IndexesAfterUpgrade);
       const bool upgraded = TUpgradeDataModule::UpgradeDatabase(source, Source.SourceType, context, &upgradeError);
       LogMessage(QStringLiteral("Checking version"), llInfo);
       QVariant version;
@@ -1296,9 +1383,21 @@ void TDatabaseManagementDataModule::ImportLumoraDB(const TSource &Source, QStrin
         if (!upgraded)
           LogMessage(QStringLiteral("Upgrade of the source: ") + upgradeError, llWarning);
         Progress(QStringLiteral("Converting Lumora database"), 1, 1);
-        TAdoTransaction transaction(Main());
-        CopySource(source, Log);
-        transaction.Commit();
+        // The source is left with every index of its version, whatever becomes of the copy.
+        const auto finishIndexes = [&laterIndexes] {
+          const QString indexError = laterIndexes.Finish();
+          if (!indexError.isEmpty())
+            LogMessage(QStringLiteral("Indexing the source: ") + indexError, llWarning);
+        };
+        try {
+          TAdoTransaction transaction(Main());
+          CopySource(source, Log, [&laterIndexes](const QString &Table) { laterIndexes.Read(Table); });
+          transaction.Commit();
+        } catch (...) {
+          finishIndexes();
+          throw;
+        }
+        finishIndexes();
       }
     }
   } catch (const std::exception &e) {
@@ -1313,7 +1412,8 @@ void TDatabaseManagementDataModule::ImportLumoraDB(const TSource &Source, QStrin
   LogMessage(QStringLiteral("ImportLumoraDB"), llEnd);
 }
 
-void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringList &Log)
+void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringList &Log,
+                                               const std::function<void(const QString &Table)> &SourceTableRead)
 {
   Q_UNUSED(Log);
   TIdMap countries, styles, playlistFolders, playlists, libraries, publishers, artists, albums, volumes, items, categories,
@@ -1357,6 +1457,8 @@ void TDatabaseManagementDataModule::CopySource(TAdoConnection &Source, QStringLi
   const auto closeAhead = [&](const char *Table) {
     ahead = nullptr;
     readers.erase(QString::fromLatin1(Table));
+    if (SourceTableRead)
+      SourceTableRead(QString::fromLatin1(Table));
   };
   const auto f = [&](const char *Column) {
     return ahead != nullptr ? ahead->FieldByName(QString::fromLatin1(Column)) : s.FieldByName(QString::fromLatin1(Column));

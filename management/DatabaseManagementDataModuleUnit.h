@@ -90,7 +90,8 @@ private:
   TAdoConnection &Main();
   void Progress(const QString &Text, int Position, int Max);
   bool CopyShippedDatabase(const QString &Target);
-  void CopySource(TAdoConnection &Source, QStringList &Log);
+  // SourceTableRead hears of each large table of the items once the copy is done with it.
+  void CopySource(TAdoConnection &Source, QStringList &Log, const std::function<void(const QString &Table)> &SourceTableRead = {});
 
   TAdoConnection *FMain;
   TManagementDataModule *FManagement;

@@ -13,7 +13,10 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <cmath>
 
@@ -166,9 +169,9 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
     sets << column + QStringLiteral(" = ?");
   const QString single =
     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
-  const auto updateOne = [&](const QVariantList &Row) {
+  const auto updateOne = [&](TAdoConnection &Connection, const QVariantList &Row) {
     try {
-      FConnection.Execute(single, Row);
+      Connection.Execute(single, Row);
     } catch (const EAdoError &) {
       if (!SkipFailures)
         throw;
@@ -176,7 +179,7 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
   };
   // A batch of rows with distinct keys in one statement:
   // UPDATE t SET c = CASE k WHEN ? THEN ? ... ELSE c END, ... WHERE k IN (?, ...).
-  const auto updateBatch = [&](const QList<QVariantList> &Batch) {
+  const auto updateBatch = [&](TAdoConnection &Connection, const QList<QVariantList> &Batch) {
     QStringList columnSets;
     QVariantList params;
     for (qsizetype c = 0; c < Columns.size(); ++c) {
@@ -193,42 +196,123 @@ void TUpgradeDataModule::UpdateRows(const QString &Table, const QString &KeyColu
       params << row.last();
     }
     try {
-      FConnection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
-                            .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
-                          params);
+      Connection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                           .arg(Table, columnSets.join(QStringLiteral(", ")), KeyColumn, marks.join(QStringLiteral(", "))),
+                         params);
     } catch (const EAdoError &) {
       if (!SkipFailures)
         throw;
       // Row by row, so that only the rows that cannot be written are passed over.
       for (const QVariantList &row : Batch)
-        updateOne(row);
+        updateOne(Connection, row);
     }
   };
-  std::unique_ptr<TAdoTransaction> transaction;
-  if (!FConnection.InTransaction())
-    transaction = std::make_unique<TAdoTransaction>(FConnection);
-  if (FDatabaseType == dtMySQL) {
-    constexpr qsizetype kBatchRows = 200;
+  if (FDatabaseType != dtMySQL) {
+    std::unique_ptr<TAdoTransaction> transaction;
+    if (!FConnection.InTransaction())
+      transaction = std::make_unique<TAdoTransaction>(FConnection);
+    for (const QVariantList &row : Rows)
+      updateOne(FConnection, row);
+    if (transaction)
+      transaction->Commit();
+    return;
+  }
+  constexpr qsizetype kBatchRows = 200;
+  QList<QList<QVariantList>> batches;
+  bool keyTwice = false;
+  {
     QList<QVariantList> batch;
-    QSet<QString> keys;
+    QSet<QString> keys, allKeys;
     for (const QVariantList &row : Rows) {
+      const QString key = row.last().toString();
       // A key given twice: the later value wins, as row by row.
-      if (batch.size() == kBatchRows || keys.contains(row.last().toString())) {
-        updateBatch(batch);
+      if (batch.size() == kBatchRows || keys.contains(key)) {
+        batches << batch;
         batch.clear();
         keys.clear();
       }
+      keyTwice = keyTwice || allKeys.contains(key);
+      allKeys.insert(key);
       batch << row;
-      keys.insert(row.last().toString());
+      keys.insert(key);
     }
     if (!batch.isEmpty())
-      updateBatch(batch);
-  } else {
-    for (const QVariantList &row : Rows)
-      updateOne(row);
+      batches << batch;
   }
-  if (transaction)
-    transaction->Commit();
+  // Many batches of distinct keys go to several connections at once, each in a transaction of its
+  // own: on this engine the server's work on a batch takes longer than the trip. Not when the
+  // caller's transaction holds rows the other connections would not see.
+  constexpr int kConnections = 4;
+  if (keyTwice || FConnection.InTransaction() || batches.size() < kConnections) {
+    std::unique_ptr<TAdoTransaction> transaction;
+    if (!FConnection.InTransaction())
+      transaction = std::make_unique<TAdoTransaction>(FConnection);
+    for (const QList<QVariantList> &batch : std::as_const(batches))
+      updateBatch(FConnection, batch);
+    if (transaction)
+      transaction->Commit();
+    return;
+  }
+  // Consecutive batches to a connection: the rows of neighbouring keys share their pages.
+  OnConnectionsAtOnce(kConnections, [&](TAdoConnection &Connection, int Worker) {
+    TAdoTransaction transaction(Connection);
+    const qsizetype end = batches.size() * (Worker + 1) / kConnections;
+    for (qsizetype b = batches.size() * Worker / kConnections; b < end; ++b)
+      updateBatch(Connection, batches.at(b));
+    transaction.Commit();
+  });
+}
+
+void TUpgradeDataModule::RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest,
+                                      bool Allowed)
+{
+  if (!Allowed || FDatabaseType != dtMySQL || FConnection.InTransaction()) {
+    Aside(FConnection);
+    Rest();
+    return;
+  }
+  std::exception_ptr asideError;
+  std::thread aside([&] {
+    try {
+      TAdoConnection connection(FConnection.Info());
+      connection.Open();
+      Aside(connection);
+    } catch (...) {
+      asideError = std::current_exception();
+    }
+  });
+  try {
+    Rest();
+  } catch (...) {
+    aside.join();
+    throw;
+  }
+  aside.join();
+  if (asideError)
+    std::rethrow_exception(asideError);
+}
+
+void TUpgradeDataModule::OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work)
+{
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(Count));
+  std::vector<std::thread> workers;
+  const TAdoConnectionInfo info = FConnection.Info();
+  for (int w = 0; w < Count; ++w) {
+    workers.emplace_back([&info, &errors, &Work, w] {
+      try {
+        TAdoConnection connection(info);
+        connection.Open();
+        Work(connection, w);
+      } catch (...) {
+        errors[static_cast<size_t>(w)] = std::current_exception();
+      }
+    });
+  }
+  for (std::thread &worker : workers)
+    worker.join();
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
 }
 
 QString TUpgradeDataModule::ReadVersion()
@@ -279,21 +363,52 @@ bool TUpgradeDataModule::RunUpgradeSteps()
   return ok;
 }
 
+QList<TUpgradeDataModule::TNewIndex> TUpgradeDataModule::CurrentNamedIndexes()
+{
+  QList<TNewIndex> indexes;
+  for (const TIndexDef &index : TDBCreatorSQL::NamedIndexes())
+    indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
+  return indexes;
+}
+
+bool TUpgradeDataModule::IndexLeftToCaller(const QString &Table) const
+{
+  return FDatabaseType == dtMySQL && FContext.IndexesAfterUpgrade.contains(Table, Qt::CaseInsensitive);
+}
+
+void TUpgradeDataModule::AddMissingIndexes(const QStringList &Tables)
+{
+  QList<TNewIndex> indexes;
+  for (const TNewIndex &index : CurrentNamedIndexes())
+    if (Tables.contains(index.Table, Qt::CaseInsensitive))
+      indexes.append(index);
+  CreateIndexes(indexes);
+}
+
 void TUpgradeDataModule::AddLaterIndexes()
 {
   try {
     if (ReadVersion() != QLatin1String(kCurrentSchemaVersion))
       return;
-    for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes()) {
-      const QString table = QLatin1String(index.Table);
-      const QString name = QLatin1String(index.Name);
-      if (HasIndex(table, name))
-        continue;
-      // A large history takes a moment to index.
-      if (FContext.SetSplashStatus)
-        FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
-      CreateIndex(name, table, QLatin1String(index.Column));
+    // On MySQL an upgrade may have left the indexes of some tables to its caller: those that one
+    // interrupted before it made them are made here.
+    QList<TNewIndex> indexes;
+    if (FDatabaseType == dtMySQL) {
+      indexes = CurrentNamedIndexes();
+    } else {
+      for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes())
+        indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
     }
+    QList<TNewIndex> missing;
+    for (const TNewIndex &index : std::as_const(indexes))
+      if (!IndexLeftToCaller(index.Table) && !HasIndex(index.Table, index.Name))
+        missing.append(index);
+    if (missing.isEmpty())
+      return;
+    // A large history takes a moment to index.
+    if (FContext.SetSplashStatus)
+      FContext.SetSplashStatus(QStringLiteral("Upgrading Database"));
+    CreateIndexes(missing);
   } catch (const std::exception &e) {
     // The collection works without them, only some pages take longer.
     const auto *ado = dynamic_cast<const EAdoError *>(&e);
@@ -509,6 +624,33 @@ void TUpgradeDataModule::JoinUpdate(const QString &Table, const QString &Join, c
   Exec(sql);
 }
 
+void TUpgradeDataModule::ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql)
+{
+  const QString column = Table + QLatin1Char('.') + Key;
+  const QString ranged = Sql.arg(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"));
+  TAdoDataSet bounds(FConnection);
+  bounds.Open(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(column, Table));
+  if (bounds.Field(0).isNull())
+    return;
+  const qint64 first = bounds.Field(0).toLongLong();
+  const qint64 end = bounds.Field(1).toLongLong() + 1;
+  bounds.Close();
+  // On this engine a statement over a large table keeps one processor of the server busy for
+  // seconds; the rows of one range are locked by that range's statement only. Another connection
+  // would not see rows of an open transaction: then, and for a few rows, one statement.
+  constexpr int kRanges = 4;
+  constexpr qint64 kLeastRangeKeys = 256;
+  if (FDatabaseType != dtMySQL || FConnection.InTransaction() || end - first < kRanges * kLeastRangeKeys) {
+    Exec(ranged, {first, end});
+    return;
+  }
+  const qint64 width = (end - first + kRanges - 1) / kRanges;
+  OnConnectionsAtOnce(kRanges, [&](TAdoConnection &Connection, int Range) {
+    const qint64 from = first + Range * width;
+    Connection.Execute(ranged, {from, std::min(end, from + width)});
+  });
+}
+
 // ---- the steps --------------------------------------------------------------------------------
 
 void TUpgradeDataModule::RunStep(int Step)
@@ -592,10 +734,18 @@ void TUpgradeDataModule::RunStep(int Step)
     AddColumn(QStringLiteral("tblArtist_x_Detail"), QStringLiteral("ArtistSortOrder"), QStringLiteral("VARCHAR(128) NULL"));
     break;
   case 25:
-    JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
-               QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
-               QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
-               QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
+    if (FDatabaseType == dtMySQL)
+      ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"),
+                        // The tracks of the range first: a statement that went through all links would wait for the
+                        // links another range locked.
+                        QStringLiteral("UPDATE tblDetail STRAIGHT_JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
+                                       "SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder WHERE "
+                                       "(((tblDetail.TotalArtists)=1)) AND %1"));
+    else
+      JoinUpdate(QStringLiteral("tblArtist_x_Detail"),
+                 QStringLiteral("tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID"),
+                 QStringLiteral("SET tblArtist_x_Detail.ArtistSortOrder = tblDetail.artistsortorder"),
+                 QStringLiteral("WHERE (((tblDetail.TotalArtists)=1))"));
     Exec(QStringLiteral("UPDATE tblArtist_x_Detail SET ArtistSortOrder = artist WHERE (ArtistSortOrder = '') OR (ArtistSortOrder IS NULL);"));
     break;
   case 26: Step26(); break;
@@ -701,7 +851,7 @@ void TUpgradeDataModule::Step7()
     AddColumn(QStringLiteral("tblHistory"), QStringLiteral("PlayedDate"), QStringLiteral("DateTime NULL"));
     WriteHistoryDates();
     FHistoryDatesWritten = true;
-    Exec(QStringLiteral(
+    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), QStringLiteral(
       "UPDATE tblDetail LEFT JOIN (SELECT tblHistory.Detail_ID, Count(tblHistory.Detail_ID) AS Plays, MAX(tblHistory.History_ID) AS "
       "LastPlay FROM tblHistory GROUP BY tblHistory.Detail_ID) AS counted ON counted.Detail_ID = tblDetail.Detail_ID LEFT JOIN "
       "tblHistory AS played ON played.History_ID = counted.LastPlay LEFT JOIN tblAlbums ON tblAlbums.Album_ID = tblDetail.Album_ID "
@@ -716,9 +866,9 @@ void TUpgradeDataModule::Step7()
       "tblDetail.artistsortorder = CASE WHEN tblArtists.Artist_ID IS NOT NULL AND (tblDetail.artistsortorder = '' OR "
       "tblDetail.artistsortorder IS NULL) THEN CASE WHEN tblArtists.ArtistSortOrder = '' OR tblArtists.ArtistSortOrder IS NULL "
       "THEN tblArtists.ArtistName ELSE tblArtists.ArtistSortOrder END ELSE tblDetail.artistsortorder END "
-      "WHERE counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
+      "WHERE (counted.Detail_ID IS NOT NULL OR tblDetail.TitleSortOrder = '' OR tblDetail.TitleSortOrder IS NULL OR "
       "tblDetail.albumsortorder = '' OR tblDetail.albumsortorder IS NULL OR tblDetail.artistsortorder = '' OR "
-      "tblDetail.artistsortorder IS NULL"));
+      "tblDetail.artistsortorder IS NULL) AND %1"));
     return;
   }
   if (FDatabaseType == dtMySQL) {
@@ -820,13 +970,16 @@ void TUpgradeDataModule::Step11()
     Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
     Exec(QStringLiteral("UPDATE tblDetail set bpm = NULL WHERE bpm = 0;"));
     transaction.Commit();
+    FRatingsCleared = true;
     Exec(QStringLiteral("DROP TABLE tblSubtracks"));
   }
 }
 
 void TUpgradeDataModule::Step13()
 {
-  Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
+  // The sub-track step of this run did the same, and the step between writes no rating.
+  if (!FRatingsCleared)
+    Exec(QStringLiteral("UPDATE tblDetail set rating = NULL WHERE rating = 0;"));
   struct TSplit
   {
     int Id;
@@ -893,19 +1046,32 @@ void TUpgradeDataModule::Step17()
   indexes.append({QStringLiteral("idx_tblDetail_featured_artist"), QStringLiteral("tblDetail"), QStringLiteral("featured_artist")});
   for (int i = 15; i < 26; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  // Tables the caller reads first are indexed after it read them.
+  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
   CreateIndexes(indexes);
 }
 
 void TUpgradeDataModule::Step18()
 {
   AddColumn(QStringLiteral("tblAlbums"), QStringLiteral("AlbumPath"), QStringLiteral("VARCHAR(255) NULL"));
-  JoinUpdate(QStringLiteral("tblAlbums"), QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"),
-             QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"), QString());
   AddColumn(QStringLiteral("tblDetail"), QStringLiteral("TotalArtists"), QStringLiteral("INT NULL DEFAULT 0"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("AvgRating"), QStringLiteral("SMALLINT NULL"));
   AddColumn(QStringLiteral("tblArtists"), QStringLiteral("TotalItems"), QStringLiteral("INT NULL DEFAULT 0"));
   CreateTable(QStringLiteral("tblLyrics"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblLyrics")));
   CreateTable(QStringLiteral("tblAutoSyncPaths"), TDBCreatorSQL::GetCreateTableSQL(FDatabaseType, QStringLiteral("tblAutoSyncPaths")));
+  QString albumPaths;
+  TSQLHelperManager::GetUpdateJoinSQL(FDatabaseType, QStringLiteral("tblAlbums"), QString(),
+                                      QStringLiteral("SET tblAlbums.AlbumPath = tblDetail.path"),
+                                      QStringLiteral("tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID"), albumPaths);
+  if (albumPaths.isEmpty())
+    throw EAdoError(QStringLiteral("No joined update for database type %1.").arg(FDatabaseType));
+  // The albums' paths are written beside the links when nothing below writes the tracks (in a run
+  // that goes on, the next step drops their artist column instead of emptying it).
+  RunAlongside([&](TAdoConnection &Connection) { Connection.Execute(albumPaths); }, [&] { Step18Links(); }, RunGoesOnTo(19));
+}
+
+void TUpgradeDataModule::Step18Links()
+{
   bool created = false;
   if (!HasTable(QStringLiteral("tblArtist_x_Detail"))) {
     // The links as they were first made: a shorter artist text and no sort order.
@@ -976,28 +1142,41 @@ void TUpgradeDataModule::Step20()
 
 void TUpgradeDataModule::Step21()
 {
-  Exec(QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
-                      "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID);"));
-  // Every artist's count is written again, without the sub-tracks, by a later step of the run.
-  if (!RunGoesOnTo(27))
-    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
-                        "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
   QList<QPair<int, double>> averages;
-  {
-    // Unrated tracks add nothing to an average: only the rated ones are joined.
-    TAdoDataSet data(FConnection);
-    data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
-                             "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
-                             "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-                             "tblDetail.rating IS NOT NULL GROUP BY "
-                             "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
-    for (; !data.Eof(); data.Next())
-      averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
-  }
+  // The artists' average ratings are read beside the tracks' artist counts: the query writes
+  // nothing and reads no count.
+  RunAlongside(
+    [&](TAdoConnection &Connection) {
+      // Unrated tracks add nothing to an average: only the rated ones are joined.
+      TAdoDataSet data(Connection);
+      data.Open(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.AvgRating, Avg(tblDetail.rating) AS AvgOfrating FROM tblDetail "
+                               "INNER JOIN (tblArtists INNER JOIN tblArtist_x_Detail ON tblArtists.Artist_ID = "
+                               "tblArtist_x_Detail.Artist_ID) ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                               "tblDetail.rating IS NOT NULL GROUP BY "
+                               "tblArtists.Artist_ID, tblArtists.AvgRating HAVING (((Avg(tblDetail.rating)) Is Not Null));"));
+      for (; !data.Eof(); data.Next())
+        averages.append({data.Field(0).toInt(), data.Field(2).toDouble()});
+    },
+    [&] { Step21Counts(); }, true);
   QList<QVariantList> updates;
   for (const auto &row : averages)
     updates.append({static_cast<int>(RoundRatingToHalfStars(row.second)), row.first});
   UpdateRows(QStringLiteral("tblArtists"), QStringLiteral("Artist_ID"), {QStringLiteral("AvgRating")}, updates);
+}
+
+void TUpgradeDataModule::Step21Counts()
+{
+  const QString totalArtists =
+    QStringLiteral("UPDATE tblDetail SET TotalArtists =   (SELECT COUNT(tblArtist_x_Detail.Detail_ID) FROM tblArtist_x_Detail WHERE "
+                   "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID)");
+  if (FDatabaseType == dtMySQL)
+    ExecOverKeyRanges(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"), totalArtists + QStringLiteral(" WHERE %1"));
+  else
+    Exec(totalArtists + QLatin1Char(';'));
+  // Every artist's count is written again, without the sub-tracks, by a later step of the run.
+  if (!RunGoesOnTo(27))
+    Exec(QStringLiteral("UPDATE tblArtists SET TotalItems =   (SELECT COUNT(tblArtist_x_Detail.Artist_ID) FROM tblArtist_x_Detail WHERE "
+                        "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID);"));
 }
 
 void TUpgradeDataModule::Step22()
@@ -1043,6 +1222,7 @@ void TUpgradeDataModule::Step26()
       indexes.append({QStringLiteral("idx_") + QLatin1String(fk[i].Name), QLatin1String(fk[i].Table), QLatin1String(fk[i].Column)});
   for (int i = 26; i < 33; ++i)
     indexes.append({QLatin1String(named[i].Name), QLatin1String(named[i].Table), QLatin1String(named[i].Column)});
+  indexes.removeIf([this](const TNewIndex &Index) { return IndexLeftToCaller(Index.Table); });
   CreateIndexes(indexes);
 }
 

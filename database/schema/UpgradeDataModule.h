@@ -29,6 +29,10 @@ struct TUpgradeContext
   QList<int> *AlbumRefreshList = nullptr;
   bool MainWindowActivated = false;
   std::function<void(int AlbumId)> UpdateAlbumSummary;
+  // MySQL: tables whose named indexes the steps and the later indexes leave out, because the caller
+  // reads those tables first (it makes them then with AddMissingIndexes, while it works on). A later
+  // run at the current version makes whatever is still missing.
+  QStringList IndexesAfterUpgrade;
 };
 
 // The step whose From is exactly Version (1 to 30), 0 when none.
@@ -58,6 +62,9 @@ public:
   // Creates the indexes added after the current version's schema that the collection lacks; a
   // failure is logged and leaves the collection as it is.
   void AddLaterIndexes();
+  // The named indexes of the current schema (the later ones included) that the given tables lack;
+  // on MySQL those of a table in one statement. Raises database errors.
+  void AddMissingIndexes(const QStringList &Tables);
   void RunStep(int Step);
   QString ReadVersion();
   void WriteVersion(const QString &Version);
@@ -76,8 +83,9 @@ private:
   void Exec(const QString &Sql, const QVariantList &Params = {});
   // Sets Columns of the rows of Table whose KeyColumn holds a given key; each row of Rows holds the
   // values of Columns, then the key. One transaction (unless the caller runs one); on MySQL, where
-  // every statement is a trip to the server, many rows go in one statement. With SkipFailures a
-  // row that cannot be written is passed over.
+  // every statement is a trip to the server, many rows go in one statement, and many such
+  // statements of distinct keys outside a transaction of the caller's go to several connections at
+  // once, a transaction each. With SkipFailures a row that cannot be written is passed over.
   void UpdateRows(const QString &Table, const QString &KeyColumn, const QStringList &Columns, const QList<QVariantList> &Rows,
                   bool SkipFailures = false);
   QString AddWord() const;
@@ -96,11 +104,26 @@ private:
   // The missing ones of several indexes; on MySQL those of a table in one statement, which reads
   // the table once for all of them.
   void CreateIndexes(const QList<TNewIndex> &Indexes);
+  // Every named index of the current schema, the later ones included.
+  static QList<TNewIndex> CurrentNamedIndexes();
+  bool IndexLeftToCaller(const QString &Table) const;
   void DropIndex(const QString &Table, const QString &Name);
   void AddForeignKey(const QString &Table, const QString &Name, const QString &Definition);
   void DropForeignKey(const QString &Table, const QString &Name);
   void RenameColumn(const QString &Table, const QString &From, const QString &To, const QString &Definition);
   void JoinUpdate(const QString &Table, const QString &Join, const QString &Set, const QString &Where);
+  // MySQL: runs Sql, whose "%1" stands for a condition on the key column Key of Table, over
+  // consecutive ranges of the keys on several connections at once. For statements that write each
+  // row from that row and from tables the statement does not write: the rows come out as one
+  // statement over the whole table leaves them.
+  void ExecOverKeyRanges(const QString &Table, const QString &Key, const QString &Sql);
+  // Runs Work(connection, 0 .. Count - 1) on Count connections of its own at once; raises the first
+  // failure once all are done.
+  void OnConnectionsAtOnce(int Count, const std::function<void(TAdoConnection &, int)> &Work);
+  // MySQL, when Allowed and outside a transaction: Aside on a connection of its own while Rest runs
+  // here, for work that touches no row the other writes; else Aside, then Rest. Raises what either
+  // raised once both are done.
+  void RunAlongside(const std::function<void(TAdoConnection &)> &Aside, const std::function<void()> &Rest, bool Allowed);
   QString KeyType() const;
 
   void Step2();
@@ -115,9 +138,11 @@ private:
   void Step13();
   void Step17();
   void Step18();
+  void Step18Links();
   void Step19();
   void Step20();
   void Step21();
+  void Step21Counts();
   void Step22();
   void Step26();
   void Step27();
@@ -135,4 +160,6 @@ private:
   bool RunGoesOnTo(int Step) const { return FFirstStepOfRun >= 1 && FFirstStepOfRun <= Step; }
   // The history's dates were written ahead of their step in this run.
   bool FHistoryDatesWritten = false;
+  // The unrated tracks' ratings of 0 were made empty earlier in this run.
+  bool FRatingsCleared = false;
 };

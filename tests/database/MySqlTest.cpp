@@ -327,8 +327,31 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
     "albumsortorder, bpm) VALUES (1, 1, 2, '/more', 'c.mp3', 'Beta', 'Song C', 'Own Title', '', 'Own Album', '0'), "
     "(1, NULL, NULL, '/more', 'd.mp3', '', 'Song D', '', NULL, NULL, ' 97 '), "
     "(2, 3, 2, '/more', 'e.mp3', 'Beta', NULL, NULL, 'Own Artist', '', NULL)");
+  // Enough tracks for the large passes to be split over several connections: every fifth with a
+  // featured artist, every third without an artist sort order, every fourth played.
+  constexpr int kBulk = 1500;
+  QStringList bulk, bulkPlays;
+  for (int i = 1; i <= kBulk; ++i) {
+    bulk << QStringLiteral("(1, %1, %2, '/bulk', 'n%3.mp3', '%4', %5, 'feat.', 'Bulk %3', %6, %7)")
+              .arg(i % 7 == 0 ? QStringLiteral("NULL") : QString::number(i % 2 == 0 ? 1 : 3))
+              .arg(i % 2 == 0 ? 2 : 1)
+              .arg(i)
+              .arg(i % 2 == 0 ? QStringLiteral("Beta") : QStringLiteral("Alpha"))
+              .arg(i % 5 == 0 ? QStringLiteral("'Alpha'") : QStringLiteral("''"))
+              .arg(i % 3 == 0 ? QStringLiteral("''") : QStringLiteral("'Sort %1'").arg(i))
+              .arg(i % 2 == 0 ? QStringLiteral("NULL") : QStringLiteral("'Bulk sorted %1'").arg(i));
+    if (i % 4 == 0)
+      bulkPlays << QStringLiteral("(%1, 2006, %2, %3, 8, 9, %4)").arg(i + 2).arg(i % 12 + 1).arg(i % 28 + 1).arg(i % 60);
+  }
   for (ScratchDatabase *db : {&stepwise, &whole}) {
     LoadFixture(*db->Connection, QStringLiteral("database/mysql-schema-2.0.sql"));
+    db->Connection->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, Artist_ID, path, filename, artist, "
+                                           "featured_artist, FeaturedArtistFunction, title, artistsortorder, titlesortorder) VALUES ") +
+                            bulk.join(QLatin1Char(',')));
+    // The fixture's two tracks come first: the bulk's ids are 3 and on.
+    db->Connection->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, history_year, history_month, history_day, history_hour, "
+                                           "history_minute, history_second) VALUES ") +
+                            bulkPlays.join(QLatin1Char(',')));
     db->Connection->Execute(tracks);
     db->Connection->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumSortOrder = 'Sorted Bought' WHERE Album_ID = 3"));
     // Plays whose last one has no valid date.
@@ -346,9 +369,34 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
       module.WriteVersion(UpgradeStepToVersion(step));
     }
     module.DeleteUnmatchedRecords();
+    module.AddLaterIndexes();
   }
+  // The whole run leaves the indexes of the tracks to its caller, who is interrupted before it makes them.
   QString error;
+  TUpgradeContext leaving;
+  leaving.IndexesAfterUpgrade = {QStringLiteral("tblDetail")};
+  ASSERT_TRUE(TUpgradeDataModule::UpgradeDatabase(*whole.Connection, 3, leaving, &error)) << error.toStdString();
+  const auto indexes = [](ScratchDatabase &db) {
+    TAdoDataSet data(*db.Connection);
+    data.Open(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME FROM information_schema.STATISTICS WHERE "
+                             "TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"));
+    QStringList all;
+    for (; !data.Eof(); data.Next())
+      all << QStringLiteral("%1.%2.%3.%4").arg(data.Field(0).toString(), data.Field(1).toString(), data.Field(2).toString(),
+                                              data.Field(3).toString());
+    return all;
+  };
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                       "TABLE_NAME = 'tblDetail' AND INDEX_NAME LIKE 'idx%'"))
+              .toInt(),
+            0);
+  EXPECT_GT(whole.Value(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                       "TABLE_NAME = 'tblAlbums' AND INDEX_NAME LIKE 'idx%'"))
+              .toInt(),
+            0);
+  // The next run finds the database at the current version and makes what is missing.
   ASSERT_TRUE(TUpgradeDataModule::UpgradeDatabase(*whole.Connection, 3, {}, &error)) << error.toStdString();
+  EXPECT_EQ(indexes(whole), indexes(stepwise));
   const auto rows = [](ScratchDatabase &db, const char *Table) {
     TAdoDataSet data(*db.Connection);
     data.Open(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(Table)));
@@ -383,6 +431,24 @@ TEST(MariaDb, WholeChainInOneRunLeavesTheRowsOfTheStepsOneAtATime)
   EXPECT_EQ(whole.Value(QStringLiteral("SELECT LastPlayed FROM tblDetail WHERE filename = 'a.mp3'")).toDateTime(),
             QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5)));
   EXPECT_EQ(whole.Value(QStringLiteral("SELECT bpm FROM tblDetail WHERE filename = 'd.mp3'")).toInt(), 97);
+  // Read beside other work of their steps: the artists' averages and the albums' paths.
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT AvgRating FROM tblArtists WHERE ArtistName = 'Alpha'")).toInt(), 153);
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE AlbumPath IS NOT NULL")).toInt(), 2);
+  // Each track of the bulk counts its links, and a single artist's link takes the track's sort order.
+  for (ScratchDatabase *db : {&stepwise, &whole}) {
+    EXPECT_EQ(db->Value(QStringLiteral("SELECT COUNT(*) FROM tblDetail d WHERE d.path = '/bulk' AND d.TotalArtists = (SELECT "
+                                       "COUNT(*) FROM tblArtist_x_Detail l WHERE l.Detail_ID = d.Detail_ID)"))
+                .toInt(),
+              kBulk);
+    EXPECT_EQ(db->Value(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/bulk' AND TotalArtists = 2")).toInt(), kBulk / 5);
+    EXPECT_EQ(db->Value(QStringLiteral("SELECT COUNT(*) FROM tblDetail d JOIN tblArtist_x_Detail l ON l.Detail_ID = d.Detail_ID WHERE "
+                                       "d.path = '/bulk' AND d.TotalArtists = 1 AND l.ArtistSortOrder = d.artistsortorder"))
+                .toInt(),
+              kBulk - kBulk / 5);
+  }
+  EXPECT_EQ(whole.Value(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '/bulk' AND PlayCounter = 1 AND LastPlayed IS NOT "
+                                       "NULL")).toInt(),
+            kBulk / 4);
 }
 
 TEST(MariaDb, WholeChainRunsFromTheDataModuleAndAFailedStepIsReported)

@@ -4,6 +4,7 @@
 #include "ManagementUiFixture.h"
 
 #include "core/LoggerUnit.h"
+#include "database/schema/DBCreatorSQL.h"
 #include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
@@ -196,6 +197,15 @@ TEST_F(ConversionTest, AMariaDbDatabaseOfVersion2Point0IsUpgradedAndMerged)
     module.ImportLumoraDB(from, log);
     EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(source.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
+    // The indexes of the large tables, made while the copy went on, stand there afterwards.
+    for (const TIndexDef &index : TDBCreatorSQL::NamedIndexes())
+      EXPECT_EQ(source
+                  .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                                "AND TABLE_NAME = ? AND INDEX_NAME = ? AND SEQ_IN_INDEX = 1"),
+                                 {QLatin1String(index.Table), QLatin1String(index.Name)})
+                  .toInt(),
+                1)
+        << index.Name;
     CheckConverted();
     // Styles report by the mask 20, everything else by 63.
     const int styles = source.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles")).toInt();
