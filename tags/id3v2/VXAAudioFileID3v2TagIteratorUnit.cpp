@@ -31,12 +31,53 @@ void TID3v2TagIterator::RebuildFrameLists()
   }
 }
 
+namespace VXAAudioFileID3v2TagIterator {
+
+bool IsAscii(const QString &Text)
+{
+  for (const QChar C : Text)
+    if (C.unicode() >= 0x80)
+      return false;
+  return true;
+}
+
+// Equal once both are upper-cased, for texts of ASCII characters only.
+bool SameAsciiUpper(const QString &A, const QString &B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (qsizetype i = 0; i < A.size(); ++i) {
+    char16_t x = A.at(i).unicode(), y = B.at(i).unicode();
+    if (x >= u'a' && x <= u'z')
+      x = char16_t(x - (u'a' - u'A'));
+    if (y >= u'a' && y <= u'z')
+      y = char16_t(y - (u'a' - u'A'));
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+} // namespace VXAAudioFileID3v2TagIterator
+
 TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(const QString &Description) const
 {
-  const QString D = Description.toUpper();
-  for (TVXAID3v2TXXXWXXXField *F : TXXXFrames)
-    if (F->Description.toUpper() == D)
+  using namespace VXAAudioFileID3v2TagIterator;
+  // Descriptions match when their upper-case forms do. ASCII ones (nearly all) compare in place;
+  // others are upper-cased, as a character beyond ASCII may upper-case to ASCII ones.
+  const bool asciiKey = IsAscii(Description);
+  QString upperKey;
+  for (TVXAID3v2TXXXWXXXField *F : TXXXFrames) {
+    if (asciiKey && IsAscii(F->Description)) {
+      if (SameAsciiUpper(F->Description, Description))
+        return F;
+      continue;
+    }
+    if (upperKey.isNull())
+      upperKey = Description.toUpper();
+    if (F->Description.toUpper() == upperKey)
       return F;
+  }
   return nullptr;
 }
 
