@@ -33,52 +33,61 @@ void TID3v2TagIterator::RebuildFrameLists()
 
 namespace VXAAudioFileID3v2TagIterator {
 
-bool IsAscii(const QString &Text)
+template <typename TText> bool IsAscii(const TText &Text)
 {
-  for (const QChar C : Text)
-    if (C.unicode() >= 0x80)
+  for (qsizetype i = 0; i < Text.size(); ++i)
+    if (Text.at(i).unicode() >= 0x80)
       return false;
   return true;
 }
 
+char16_t AsciiUpper(char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - (u'a' - u'A')) : C; }
+
 // Equal once both are upper-cased, for texts of ASCII characters only.
-bool SameAsciiUpper(const QString &A, const QString &B)
+template <typename TText> bool SameAsciiUpper(const QString &A, const TText &B)
 {
   if (A.size() != B.size())
     return false;
-  for (qsizetype i = 0; i < A.size(); ++i) {
-    char16_t x = A.at(i).unicode(), y = B.at(i).unicode();
-    if (x >= u'a' && x <= u'z')
-      x = char16_t(x - (u'a' - u'A'));
-    if (y >= u'a' && y <= u'z')
-      y = char16_t(y - (u'a' - u'A'));
-    if (x != y)
+  for (qsizetype i = 0; i < A.size(); ++i)
+    if (AsciiUpper(A.at(i).unicode()) != AsciiUpper(B.at(i).unicode()))
       return false;
-  }
   return true;
+}
+
+// Descriptions match when their upper-case forms do. ASCII ones (nearly all) compare in place;
+// others are upper-cased, as a character beyond ASCII may upper-case to ASCII ones.
+template <typename TText>
+TVXAID3v2TXXXWXXXField *FindUserText(const QList<TVXAID3v2TXXXWXXXField *> &Frames, const TText &Description)
+{
+  const bool asciiKey = IsAscii(Description);
+  QString upperKey;
+  bool upperMade = false;
+  for (TVXAID3v2TXXXWXXXField *F : Frames) {
+    if (asciiKey && IsAscii(F->Description)) {
+      if (SameAsciiUpper(F->Description, Description))
+        return F;
+      continue;
+    }
+    if (!upperMade) {
+      upperKey = QString(Description).toUpper();
+      upperMade = true;
+    }
+    if (F->Description.toUpper() == upperKey)
+      return F;
+  }
+  return nullptr;
 }
 
 } // namespace VXAAudioFileID3v2TagIterator
 
 TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(const QString &Description) const
 {
-  using namespace VXAAudioFileID3v2TagIterator;
-  // Descriptions match when their upper-case forms do. ASCII ones (nearly all) compare in place;
-  // others are upper-cased, as a character beyond ASCII may upper-case to ASCII ones.
-  const bool asciiKey = IsAscii(Description);
-  QString upperKey;
-  for (TVXAID3v2TXXXWXXXField *F : TXXXFrames) {
-    if (asciiKey && IsAscii(F->Description)) {
-      if (SameAsciiUpper(F->Description, Description))
-        return F;
-      continue;
-    }
-    if (upperKey.isNull())
-      upperKey = Description.toUpper();
-    if (F->Description.toUpper() == upperKey)
-      return F;
-  }
-  return nullptr;
+  return VXAAudioFileID3v2TagIterator::FindUserText(TXXXFrames, Description);
+}
+
+TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(QLatin1StringView Description) const
+{
+  return VXAAudioFileID3v2TagIterator::FindUserText(TXXXFrames, Description);
 }
 
 TVXAID3v2CommentField *TID3v2TagIterator::FindComment(const QString &Description) const
