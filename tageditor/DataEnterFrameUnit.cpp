@@ -253,13 +253,13 @@ QVariant TDataEnterModel::Cell(int Row, int Index) const
   return FRows.at(Row).at(slot);
 }
 
-void TDataEnterModel::SetCell(int Row, int Index, const QVariant &Value)
+void TDataEnterModel::SetCell(int Row, int Index, QVariant Value)
 {
   const int slot = slotOf(Index);
   if (Row < 0 || Row >= FRows.size() || slot < 0)
     return;
-  FRows[Row][slot] = Value;
-  if (Index < FColumns.size())
+  FRows[Row][slot] = std::move(Value);
+  if (Index < FColumns.size() && !signalsBlocked())
     emit dataChanged(index(Row, Index), index(Row, Index));
 }
 
