@@ -116,27 +116,28 @@ bool UsesLastGroupOrder(TAudioFileType Type)
   }
 }
 
-const char *Lyrics3KeyOf(int Slot)
+// The keys are literals: a look-up makes no copy of its key.
+QString Lyrics3KeyOf(int Slot)
 {
   switch (Slot) {
-  case psArtist: return "EAR";
-  case psTitle: return "ETT";
-  case psAlbum: return "EAL";
-  case psComment: return "INF";
-  case psLyrics: return "LYR";
-  default: return nullptr;
+  case psArtist: return QStringLiteral("EAR");
+  case psTitle: return QStringLiteral("ETT");
+  case psAlbum: return QStringLiteral("EAL");
+  case psComment: return QStringLiteral("INF");
+  case psLyrics: return QStringLiteral("LYR");
+  default: return QString();
   }
 }
 
-const char *ID3v1KeyOf(int Slot)
+QString ID3v1KeyOf(int Slot)
 {
   switch (Slot) {
-  case psArtist: return "Artist";
-  case psTitle: return "Title";
-  case psAlbum: return "Album";
-  case psComment: return "Comment";
-  case psGenre: return "Genre";
-  default: return nullptr;
+  case psArtist: return QStringLiteral("Artist");
+  case psTitle: return QStringLiteral("Title");
+  case psAlbum: return QStringLiteral("Album");
+  case psComment: return QStringLiteral("Comment");
+  case psGenre: return QStringLiteral("Genre");
+  default: return QString();
   }
 }
 

@@ -22,8 +22,8 @@ TOrder DateOrder(TAudioFileType Type, bool PreferAPEv2);
 bool UsesLastGroupOrder(TAudioFileType Type);
 
 // The Lyrics3v2 and ID3v1 field of a text property, nullptr when that tag has none.
-const char *Lyrics3KeyOf(int Slot);
-const char *ID3v1KeyOf(int Slot);
+QString Lyrics3KeyOf(int Slot);
+QString ID3v1KeyOf(int Slot);
 
 TVXAAudioFileAbstractPropertyGetter *Getter(const TVXAAudioFile &File, TSource Source);
 QString ReadText(TVXAAudioFileAbstractPropertyGetter *Getter, int Slot);

@@ -358,15 +358,15 @@ QString TVXAAudioFile::TextProperty(int Slot) const
       continue;
     QString value;
     if (source == srcLyrics3) {
-      const char *key = Lyrics3KeyOf(Slot);
-      if (!key)
+      const QString key = Lyrics3KeyOf(Slot);
+      if (key.isNull())
         continue;
-      value = Lyrics3Tag->GetFieldText(QString::fromLatin1(key));
+      value = Lyrics3Tag->GetFieldText(key);
     } else if (source == srcID3v1) {
-      const char *key = ID3v1KeyOf(Slot);
-      if (!key)
+      const QString key = ID3v1KeyOf(Slot);
+      if (key.isNull())
         continue;
-      value = ID3v1Tag->GetFieldText(QString::fromLatin1(key));
+      value = ID3v1Tag->GetFieldText(key);
     } else {
       value = ReadText(Getter(*this, source), Slot);
     }
@@ -473,7 +473,15 @@ TTagDateTime TVXAAudioFile::GetReleaseYear() const
   const TTagDateTime date = DateProperty(psReleaseYear);
   if (!H::DateIsEmpty(date))
     return date;
-  return H::TextToDate(ID3v1Tag->GetFieldText(QStringLiteral("Year")));
+  // The ID3v1 year is a number: no year or one of four digits is taken as it is instead of written
+  // out and read back; any other number is read as the text it makes.
+  const int value = ID3v1Tag->GetFieldValue(QStringLiteral("Year"));
+  TTagDateTime year;
+  if (value >= 1000 && value <= 9999)
+    year.Year = value;
+  else if (value >= 0)
+    year = H::TextToDate(QString::number(value));
+  return year;
 }
 
 TVXAFeaturedArtistRecord TVXAAudioFile::GetFeaturedArtist() const

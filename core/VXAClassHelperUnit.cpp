@@ -26,13 +26,19 @@ namespace {
 
 bool extensionIn(const QString &fileName, std::initializer_list<const char *> extensions)
 {
-  const QString ext = TVXAClassHelper::ExtractFileExtension(fileName).toUpper();
-  if (ext.isEmpty())
+  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < slash)
     return false;
-  for (const char *e : extensions)
-    if (ext == QLatin1String(e))
-      return true;
-  return false;
+  const QStringView ext = QStringView(fileName).mid(dot);
+  // The usual ASCII extension is compared in place; any other is upper-cased first, as upper-casing
+  // turns some letters into ASCII ones.
+  if (std::any_of(ext.begin(), ext.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
+    const QString upper = ext.toString().toUpper();
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char *e) { return upper == QLatin1String(e); });
+  }
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
 }
 
 struct ExtensionCode {

@@ -101,15 +101,12 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
     for (int i = 0; i < Files.GetCount() && i < RowCount(); ++i)
       pairs.append({i, i});
   }
-  // Long lists show their progress; the window stays responsive between two files.
+  // A load that takes a moment shows its progress from then on, and the window stays responsive
+  // between two files; a quick one is over before a progress window would have been seen.
   struct TLoadProgress
   {
-    bool Shown;
-    explicit TLoadProgress(int Count) : Shown(Count > 1)
-    {
-      if (Shown)
-        TNewProgressForm::ShowProgressForm(Count, 6, false, {});
-    }
+    bool Wanted, Shown = false;
+    explicit TLoadProgress(int Count) : Wanted(Count > 1) {}
     ~TLoadProgress()
     {
       if (Shown)
@@ -133,7 +130,10 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
   } quiet(FModel);
   for (int i = 0; i < count; ++i) {
     const auto &[item, row] = pairs.at(i);
-    if (progress.Shown && (i == 0 || shown.elapsed() >= 40)) {
+    if (progress.Wanted && shown.elapsed() >= (progress.Shown ? 100 : 250)) {
+      if (!progress.Shown)
+        TNewProgressForm::ShowProgressForm(count, 6, false, {});
+      progress.Shown = true;
       shown.restart();
       TNewProgressForm::UpdateProgressForm(
         Files.GetFileName(item), i + 1, count,

@@ -253,13 +253,13 @@ QVariant TDataEnterModel::Cell(int Row, int Index) const
   return FRows.at(Row).at(slot);
 }
 
-void TDataEnterModel::SetCell(int Row, int Index, const QVariant &Value)
+void TDataEnterModel::SetCell(int Row, int Index, QVariant Value)
 {
   const int slot = slotOf(Index);
   if (Row < 0 || Row >= FRows.size() || slot < 0)
     return;
-  FRows[Row][slot] = Value;
-  if (Index < FColumns.size())
+  FRows[Row][slot] = std::move(Value);
+  if (Index < FColumns.size() && !signalsBlocked())
     emit dataChanged(index(Row, Index), index(Row, Index));
 }
 
@@ -539,9 +539,13 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
   const auto *model = qobject_cast<const TDataEnterModel *>(Index.model());
   const quint8 kind = model ? model->ColumnKind(Index.column()) : quint8(ckOther);
   if (auto *text = qobject_cast<VTEditors::TStringEditLink *>(Editor)) {
-    // What the user typed passes the capitalizer when it is on.
+    // What the user typed passes the capitalizer when it is on; a text confirmed as it was loaded
+    // stays as it is.
+    const QString typed = text->currentText();
+    if (typed == Index.data(Qt::EditRole).toString())
+      return;
     const auto *frame = qobject_cast<const TDataEnterFrame *>(parent());
-    Model->setData(Index, frame ? frame->CorrectedText(text->currentText()) : text->currentText(), Qt::EditRole);
+    Model->setData(Index, frame ? frame->CorrectedText(typed) : typed, Qt::EditRole);
   } else if (auto *combo = qobject_cast<QComboBox *>(Editor)) {
     const int position = combo->currentIndex();
     const int value = kind == ckRating || kind == ckObscure ? H::RatingToByteValue(position) : position;
@@ -549,7 +553,9 @@ void TDataEnterDelegate::setModelData(QWidget *Editor, QAbstractItemModel *Model
   } else if (auto *spin = qobject_cast<QSpinBox *>(Editor)) {
     Model->setData(Index, spin->value(), Qt::EditRole);
   } else if (auto *length = qobject_cast<VTEditors::TTimeEditLink *>(Editor)) {
-    Model->setData(Index, length->Seconds(), Qt::EditRole);
+    // A length the mask cannot show whole (99 hours or more) stays unless the user changed it.
+    if (length->isModified())
+      Model->setData(Index, length->Seconds(), Qt::EditRole);
   }
 }
 

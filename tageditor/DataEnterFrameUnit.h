@@ -72,7 +72,7 @@ public:
   quint8 ColumnKind(int Column) const;
 
   QVariant Cell(int Row, int Index) const;
-  void SetCell(int Row, int Index, const QVariant &Value);
+  void SetCell(int Row, int Index, QVariant Value);
   void AppendRow();
   // Appends Count empty rows at once.
   void AppendRows(int Count);

@@ -326,6 +326,9 @@ QString TVXAAudioFileHelper::JoinFeaturedArtist(const TVXAFeaturedArtistRecord &
 
 TTagDateTime TVXAAudioFileHelper::TextToDate(const QString &Text)
 {
+  // Most tags hold no date for most of the dates asked for: an empty text is no date at all.
+  if (Text.isEmpty())
+    return TTagDateTime();
   TVXADateHelperClass H;
   H.SplitDateText(Text);
   auto Num = [](const QString &S) {

@@ -5,13 +5,13 @@
 //  - the spreadsheet apply of APPLY files (pending tags plus their rows in one transaction on a
 //    new SQLite collection);
 //  - a snapshot and an undo at COUNT rows.
-// Each time is the best of REPEATS passes.
+// Each time is the best of REPEATS passes; the facade's, the reads' and the load's passes take turns.
 //
 // A second reference reads every value a grid row can show through the facade's getters, to tell
 // the cost of those reads from the grid's own.
 //
 //   bench_gridtageditor [FOLDER] [COUNT] [APPLY] [REPEATS]
-//     FOLDER defaults to $TMPDIR/lumora-bench-grid; COUNT to 5000; APPLY to 1000; REPEATS to 3.
+//     FOLDER defaults to $TMPDIR/lumora-bench-grid; COUNT to 5000; APPLY to 1000; REPEATS to 5.
 //     Needs sox and lame. Measure with a Release build.
 
 #include "bench/BenchCollection.h"
@@ -62,19 +62,19 @@ int main(int argc, char **argv)
   const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-grid"));
   const int count = args.value(2, QStringLiteral("5000")).toInt();
   const int applyCount = std::min(count, args.value(3, QStringLiteral("1000")).toInt());
-  const int repeats = std::max(1, args.value(4, QStringLiteral("3")).toInt());
+  const int repeats = std::max(1, args.value(4, QStringLiteral("5")).toInt());
   const QStringList files = MakeCorpus(folder, count);
   QTemporaryDir temp;
   const QString templateFile = temp.path() + QStringLiteral("/sheet.xml");
 
-  const double facadeMs = Best(repeats, [&] {
+  const auto facadePass = [&] {
     for (const QString &file : files) {
       TVXAAudioFile audio;
       audio.LoadFromFile(file);
     }
-  });
+  };
 
-  const double valuesMs = Best(repeats, [&] {
+  const auto valuesPass = [&] {
     using TGetter = QString (TVXAAudioFile::*)() const;
     static const TGetter texts[] = {
 #define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) &TVXAAudioFile::Get##Property,
@@ -95,30 +95,31 @@ int main(int argc, char **argv)
     }
     if (sink == 42)
       std::printf(" ");
-  });
+  };
 
+  // The facade, the reads and the grid take turns, so that a change in the machine's load between
+  // them weighs on all three alike; each keeps its best pass.
+  const auto keepBest = [](double &Kept, double Ms) { Kept = Kept < 0 ? Ms : std::min(Kept, Ms); };
   TToolFileList list = fileListOf(files);
-  double loadMs = -1, paintMs = -1, snapshotMs = -1, undoMs = -1;
+  double facadeMs = -1, valuesMs = -1, loadMs = -1, paintMs = -1, snapshotMs = -1, undoMs = -1;
   qint64 perRowBytes = 0;
   for (int r = 0; r < repeats; ++r) {
+    keepBest(facadeMs, TimeMs(facadePass));
+    keepBest(valuesMs, TimeMs(valuesPass));
     const qint64 before = heapInUse();
     TDataEnterFrame frame;
     frame.LoadColumnTemplate(templateFile, gtkSpreadsheet);
     frame.SetUsageMode(demFiles);
-    const double ms = TimeMs([&] { frame.LoadFilesIntoRows(list); });
-    loadMs = loadMs < 0 ? ms : std::min(loadMs, ms);
+    keepBest(loadMs, TimeMs([&] { frame.LoadFilesIntoRows(list); }));
     perRowBytes = std::max<qint64>(0, (heapInUse() - before) / std::max(1, count));
     frame.resize(1000, 700);
-    const double paint = TimeMs([&] {
+    keepBest(paintMs, TimeMs([&] {
       frame.show();
       frame.grab();
-    });
-    paintMs = paintMs < 0 ? paint : std::min(paintMs, paint);
-    const double snap = TimeMs([&] { frame.TakeSnapshot(); });
-    snapshotMs = snapshotMs < 0 ? snap : std::min(snapshotMs, snap);
+    }));
+    keepBest(snapshotMs, TimeMs([&] { frame.TakeSnapshot(); }));
     frame.SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Changed"), false, 0);
-    const double undo = TimeMs([&] { frame.Undo(); });
-    undoMs = undoMs < 0 ? undo : std::min(undoMs, undo);
+    keepBest(undoMs, TimeMs([&] { frame.Undo(); }));
   }
 
   benchcollection::TBenchCollection scratch(temp.path());
@@ -148,8 +149,7 @@ int main(int argc, char **argv)
     frame.LoadFilesIntoRows(applied);
     for (int row = 0; row < frame.RowCount(); ++row)
       frame.SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Pass %1").arg(r), false, row);
-    const double ms = TimeMs([&] { frame.ApplyToFiles(); });
-    applyMs = applyMs < 0 ? ms : std::min(applyMs, ms);
+    keepBest(applyMs, TimeMs([&] { frame.ApplyToFiles(); }));
     for (int i = 0; i < applied.GetCount(); ++i)
       for (const QString &name : {applied.GetID3v2BackupFile(i), applied.GetID3v1BackupFile(i), applied.GetLyrics3BackupFile(i)})
         QFile::remove(name);

@@ -5,9 +5,9 @@
 using H = TVXAAudioFileHelper;
 using Getter = TVXAAudioFileID3v2PropertyGetter;
 
-QString Getter::RawFrameText(const char *Id) const
+QString Getter::RawFrameText(QLatin1StringView Id) const
 {
-  TVXAAbstractTagField *F = It()->FindField(QLatin1StringView(Id));
+  TVXAAbstractTagField *F = It()->FindField(Id);
   if (auto *T = dynamic_cast<TVXAID3v2TextField *>(F))
     return T->Content;
   if (auto *W = dynamic_cast<TVXAID3v2WebField *>(F))
@@ -15,17 +15,17 @@ QString Getter::RawFrameText(const char *Id) const
   return {};
 }
 
-QString Getter::FrameText(const char *Id) const { return RawFrameText(Id).replace(QChar(0), QLatin1Char('/')); }
+QString Getter::FrameText(QLatin1StringView Id) const { return RawFrameText(Id).replace(QChar(0), QLatin1Char('/')); }
 
-QString Getter::UserText(const char *Description) const
+QString Getter::UserText(QLatin1StringView Description) const
 {
-  auto *U = It()->FindTXXX(QLatin1String(Description));
+  auto *U = It()->FindTXXX(Description);
   return U ? QString(U->Content).replace(QChar(0), QLatin1Char('/')) : QString();
 }
 
-QString Getter::CommentText(const char *Description) const
+QString Getter::CommentText(QLatin1StringView Description) const
 {
-  auto *C = It()->FindComment(QLatin1String(Description));
+  auto *C = It()->FindComment(QString(Description));
   return C ? C->Content : QString();
 }
 
@@ -144,8 +144,8 @@ QString Getter::GetMedia()
   return M.isEmpty() ? M : TID3v2TagHelper::MediaText(M);
 }
 
-QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText("TIPL")); }
-QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText("TMCL")); }
+QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText(QLatin1StringView("TIPL"))); }
+QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText(QLatin1StringView("TMCL"))); }
 
 TTagDateTime Getter::GetOriginalReleaseYear() { return H::TextToDate(FrameText("TDOR")); }
 

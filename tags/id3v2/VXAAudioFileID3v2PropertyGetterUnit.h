@@ -14,12 +14,16 @@ public:
   LUMORA_TAG_PROPERTIES(LUMORA_DECLARE_GETTER)
 #undef LUMORA_DECLARE_GETTER
 
-  // Multi-value frames show their values joined by "/".
-  QString FrameText(const char *Id) const;
-  QString UserText(const char *Description) const;
-  QString CommentText(const char *Description) const;
+  // Multi-value frames show their values joined by "/". The getters pass literals: inline, their
+  // lengths are known where they are compiled.
+  QString FrameText(const char *Id) const { return FrameText(QLatin1StringView(Id)); }
+  QString UserText(const char *Description) const { return UserText(QLatin1StringView(Description)); }
+  QString CommentText(const char *Description) const { return CommentText(QLatin1StringView(Description)); }
+  QString FrameText(QLatin1StringView Id) const;
+  QString UserText(QLatin1StringView Description) const;
+  QString CommentText(QLatin1StringView Description) const;
 
 private:
   TID3v2TagIterator *It() const { return static_cast<TID3v2TagIterator *>(Iterator); }
-  QString RawFrameText(const char *Id) const;
+  QString RawFrameText(QLatin1StringView Id) const;
 };

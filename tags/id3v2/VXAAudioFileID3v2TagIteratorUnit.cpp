@@ -31,13 +31,63 @@ void TID3v2TagIterator::RebuildFrameLists()
   }
 }
 
+namespace VXAAudioFileID3v2TagIterator {
+
+template <typename TText> bool IsAscii(const TText &Text)
+{
+  for (qsizetype i = 0; i < Text.size(); ++i)
+    if (Text.at(i).unicode() >= 0x80)
+      return false;
+  return true;
+}
+
+char16_t AsciiUpper(char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - (u'a' - u'A')) : C; }
+
+// Equal once both are upper-cased, for texts of ASCII characters only.
+template <typename TText> bool SameAsciiUpper(const QString &A, const TText &B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (qsizetype i = 0; i < A.size(); ++i)
+    if (AsciiUpper(A.at(i).unicode()) != AsciiUpper(B.at(i).unicode()))
+      return false;
+  return true;
+}
+
+// Descriptions match when their upper-case forms do. ASCII ones (nearly all) compare in place;
+// others are upper-cased, as a character beyond ASCII may upper-case to ASCII ones.
+template <typename TText>
+TVXAID3v2TXXXWXXXField *FindUserText(const QList<TVXAID3v2TXXXWXXXField *> &Frames, const TText &Description)
+{
+  const bool asciiKey = IsAscii(Description);
+  QString upperKey;
+  bool upperMade = false;
+  for (TVXAID3v2TXXXWXXXField *F : Frames) {
+    if (asciiKey && IsAscii(F->Description)) {
+      if (SameAsciiUpper(F->Description, Description))
+        return F;
+      continue;
+    }
+    if (!upperMade) {
+      upperKey = QString(Description).toUpper();
+      upperMade = true;
+    }
+    if (F->Description.toUpper() == upperKey)
+      return F;
+  }
+  return nullptr;
+}
+
+} // namespace VXAAudioFileID3v2TagIterator
+
 TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(const QString &Description) const
 {
-  const QString D = Description.toUpper();
-  for (TVXAID3v2TXXXWXXXField *F : TXXXFrames)
-    if (F->Description.toUpper() == D)
-      return F;
-  return nullptr;
+  return VXAAudioFileID3v2TagIterator::FindUserText(TXXXFrames, Description);
+}
+
+TVXAID3v2TXXXWXXXField *TID3v2TagIterator::FindTXXX(QLatin1StringView Description) const
+{
+  return VXAAudioFileID3v2TagIterator::FindUserText(TXXXFrames, Description);
 }
 
 TVXAID3v2CommentField *TID3v2TagIterator::FindComment(const QString &Description) const

@@ -13,7 +13,9 @@ public:
   void ClearLists();
   void RebuildFrameLists();
 
+  // The first user text whose description matches once both are upper-cased.
   TVXAID3v2TXXXWXXXField *FindTXXX(const QString &Description) const;
+  TVXAID3v2TXXXWXXXField *FindTXXX(QLatin1StringView Description) const;
   void AddTXXX(TVXAID3v2TXXXWXXXField *F) { TXXXFrames << F; }
   TVXAID3v2TXXXWXXXField *GetTXXX(int Index) const { return TXXXFrames.value(Index); }
   int GetTXXXCount() const { return int(TXXXFrames.size()); }

@@ -122,6 +122,11 @@ TEST(FacadePriority, NumbersRatingsAndDates)
          EXPECT_EQ(F.GetReleaseYear(), (TTagDateTime{1999, -1, -1, -1, -1, -1}));
          EXPECT_EQ(F.GetRecordingYear(), TTagDateTime());
        }},
+      {"an ID3v1 year of fewer than four digits is no date", aftMPEG, false,
+       [](TVXAAudioFile &F) {
+                  GiveID3v1(F, [](TVXAID3v1Tag &T) { T.SetFieldValue(QStringLiteral("Year"), 999); });
+       },
+       [](const TVXAAudioFile &F) { EXPECT_EQ(F.GetReleaseYear(), TTagDateTime()); }},
   });
 }
 

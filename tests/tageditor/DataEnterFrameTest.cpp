@@ -446,6 +446,7 @@ TEST_F(DataEnterFrameTest, TypedTextPassesTheCapitalizerOnlyWhenItIsOn)
   Frame->show();
   for (const bool capitalizer : {false, true}) {
     Frame->UseCapitalizerAction->setChecked(capitalizer);
+    Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_title")), QString());
     Focus(0, "cn_title");
     Frame->Grid()->edit(Frame->Grid()->currentIndex());
     auto *editor = qobject_cast<VTEditors::TStringEditLink *>(Frame->Delegate()->OpenEditor());
@@ -458,8 +459,12 @@ TEST_F(DataEnterFrameTest, TypedTextPassesTheCapitalizerOnlyWhenItIsOn)
               capitalizer ? QStringLiteral("the long song") : QStringLiteral("  the long song  "))
       << capitalizer;
   }
-  // Text that the user did not type stays as it came.
+  // Text that the user did not type stays as it came, also when its editor is confirmed.
   Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral(" a song "), false, 0);
+  Focus(0, "cn_title");
+  Frame->Grid()->edit(Frame->Grid()->currentIndex());
+  ASSERT_NE(Frame->Delegate()->OpenEditor(), nullptr);
+  sendKey(qobject_cast<VTEditors::TStringEditLink *>(Frame->Delegate()->OpenEditor())->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral(" a song "));
   Frame.reset();
   FreeL2Global();
@@ -482,6 +487,12 @@ TEST_F(DataEnterFrameTest, TheLengthEditorShowsHoursMinutesAndSecondsAndUpAndDow
   EXPECT_EQ(editor->displayText(), QStringLiteral("01:02:05"));
   sendKey(editor, Qt::Key_Return);
   EXPECT_EQ(Frame->Model()->Cell(0, length).toInt(), 3725) << "confirmed unchanged";
+  // More than the mask shows stays as it was when confirmed unchanged.
+  Frame->Model()->SetCell(0, length, 100 * 3600 + 5);
+  editor = open(0);
+  ASSERT_NE(editor, nullptr);
+  sendKey(editor, Qt::Key_Return);
+  EXPECT_EQ(Frame->Model()->Cell(0, length).toInt(), 100 * 3600 + 5);
   editor = open(1);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->displayText(), QStringLiteral("00:00:00"));

@@ -172,3 +172,27 @@ TEST(ID3v2Getter, Properties)
   EXPECT_EQ(T2.PropertyGetter->GetTrackCount(), -1);
   EXPECT_EQ(T2.PropertyGetter->GetBPM(), "012");
 }
+
+TEST(ID3v2Getter, UserTextsMatchTheirDescriptionInAnyLetterCase)
+{
+  TVXAAudioFileID3v2TagClass Tag;
+  // The last description upper-cases to ASCII letters ("STRASSE").
+  Load(Tag, id3test::Tag(Txxx("#LUMORA2 partofseries", "Part") + Txxx("Other", "o") + Txxx("Stra\xdf" "e", "street")));
+  EXPECT_EQ(Tag.PropertyGetter->GetPartOfSeries(), "Part");
+  const TID3v2TagIterator *It = Tag.GetID3v2Iterator();
+  struct TCase
+  {
+    QString Description;
+    const char *Content;
+  };
+  for (const TCase &c : {TCase{"#lumora2 PartOfSeries", "Part"}, TCase{"OTHER", "o"}, TCase{"STRASSE", "street"},
+                         TCase{QString::fromUtf8("STRA\xc3\x9f" "E"), "street"}, TCase{"Othe", nullptr}, TCase{"", nullptr}}) {
+    const TVXAID3v2TXXXWXXXField *F = It->FindTXXX(c.Description);
+    if (!c.Content) {
+      EXPECT_EQ(F, nullptr) << c.Description.toStdString();
+      continue;
+    }
+    ASSERT_NE(F, nullptr) << c.Description.toStdString();
+    EXPECT_EQ(F->Content, QLatin1String(c.Content)) << c.Description.toStdString();
+  }
+}
