@@ -38,11 +38,21 @@ struct TRatingItem
 {
   const char *Caption;
   int Tag;
+  // The rating keys of the track list, here while the queue has the focus.
+  QKeyCombination Key = {};
 };
 // In menu order; SetRatingByIndex counts from the end.
-constexpr TRatingItem kRatingItems[] = {{"Awesome", 10},   {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
-                                        {"Good", 6},       {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
-                                        {"Bad", 2},        {"Terrible", 1},      {"No Rating", 0}};
+constexpr TRatingItem kRatingItems[] = {{"Awesome", 10, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+                                        {"Below Awesome", 9},
+                                        {"Very Good", 8, Qt::CTRL | Qt::SHIFT | Qt::Key_X},
+                                        {"Below Very Good", 7},
+                                        {"Good", 6, Qt::CTRL | Qt::SHIFT | Qt::Key_C},
+                                        {"Below Good", 5},
+                                        {"Poor", 4, Qt::CTRL | Qt::SHIFT | Qt::Key_V},
+                                        {"Below Poor", 3},
+                                        {"Bad", 2, Qt::CTRL | Qt::SHIFT | Qt::Key_B},
+                                        {"Terrible", 1},
+                                        {"No Rating", 0, Qt::CTRL | Qt::SHIFT | Qt::Key_N}};
 
 struct TMenuItem
 {
@@ -92,6 +102,15 @@ void TNowPlayingFrame::createCommands()
     action->setObjectName(QStringLiteral("Rating%1Action").arg(item.Tag));
     connect(action, &QAction::triggered, this,
             [this, tag = item.Tag] { SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(tag))); });
+    if (item.Key == QKeyCombination())
+      continue;
+    // The key rates the selected entries only (it asks nothing), while the queue has the focus.
+    auto *key = new QAction(this);
+    key->setObjectName(QStringLiteral("RatingKey%1Action").arg(item.Tag));
+    key->setShortcut(QKeySequence(item.Key));
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QAction::triggered, this, [this, tag = item.Tag] { SetRatingByIndex(tag); });
+    QWidget::addAction(key);
   }
   FTree->addAction(rating->menuAction());
   const struct

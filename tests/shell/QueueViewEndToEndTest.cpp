@@ -133,6 +133,15 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(queue.GetEntry(1).Rating, 0) << "only the selected entry";
       ASSERT_TRUE(WaitUntil([&] { return ReadTag(files[0]).value("rating").toInt() == 204; }))
         << "the rating reaches the file's tags";
+      // The track list's rating keys work in the queue too: Ctrl+Shift+C (three stars) on the second entry.
+      QAction *good = view->findChild<QAction *>(QStringLiteral("RatingKey6Action"));
+      ASSERT_TRUE(good);
+      EXPECT_EQ(good->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+      view->Tree()->selectionModel()->select(view->Rows()->index(1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      good->trigger();
+      EXPECT_EQ(queue.GetEntry(1).Rating, 153);
+      EXPECT_EQ(queue.GetEntry(0).Rating, 204);
 
       // "Enqueue URL..." appends a stream with its title.
       const int entries = view->EntryCount();
