@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class TNowPlayingList;
 class TPLSDataModule;
 class TPLSEntryItem;
@@ -194,6 +195,8 @@ public:
   void AddDirectoryActionExecute();
   void AddDBFilesActionExecute();
   void AddURLActionExecute();
+  void SelectColumnsActionExecute();
+  QMenu *HeaderMenu() const { return FHeaderMenu; }
 
   // ---- The commands on the selected rows
   static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
@@ -276,6 +279,7 @@ private:
   TNowPlayingList &FQueue;
   THooks FHooks;
   TVXADragVirtualStringTree *FTree;
+  QMenu *FHeaderMenu = nullptr;
   TNowPlayingRowsModel *FRows;
   TNowPlayingRowDelegate *FDelegate;
   std::unique_ptr<TNowPlayingDropServices> FDropServices;

@@ -18,17 +18,21 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
+#include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "ui/VXADragTree.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -162,6 +166,36 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       view->Tree()->selectionModel()->select(view->Rows()->index(entries, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       view->FindAction(QStringLiteral("RemoveSelectedAction"))->trigger();
+
+      // The header's "Select Columns..." shows the genre column's check cleared and hides it on OK.
+      QAction *selectColumns = view->FindAction(QStringLiteral("SelectColumnsAction"));
+      ASSERT_TRUE(selectColumns);
+      EXPECT_EQ(view->HeaderMenu()->actions(), QList<QAction *>{selectColumns});
+      int genre = -1;
+      for (int c = 0; c < view->Rows()->columnCount(); ++c)
+        if (view->Rows()->Column(c).Id == apcGenre)
+          genre = c;
+      ASSERT_GE(genre, 0);
+      EXPECT_FALSE(view->Tree()->isColumnHidden(genre));
+      QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TSelectAPColumnsForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        auto *columns = qobject_cast<QStandardItemModel *>(form->Tree()->model());
+        ASSERT_TRUE(columns);
+        for (int row = 0; row < columns->rowCount(); ++row)
+          if (columns->item(row, 1)->text() == "Genre")
+            columns->item(row, 0)->setCheckState(Qt::Unchecked);
+        form->grab().save(BinaryDir() + "/queue-view-select-columns.png");
+        form->accept();
+      });
+      selectColumns->trigger();
+      genre = -1;
+      for (int c = 0; c < view->Rows()->columnCount(); ++c)
+        if (view->Rows()->Column(c).Id == apcGenre)
+          genre = c;
+      ASSERT_GE(genre, 0);
+      EXPECT_TRUE(view->Tree()->isColumnHidden(genre));
+      EXPECT_FALSE(view->Rows()->Column(genre).Visible);
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
