@@ -163,6 +163,44 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForGenreAction", "Search for Genre", 5}},
                                [this](int Kind) { SearchFor(Kind); })
                      ->menuAction());
+  // The collection's playlists and smart playlists, read each time their menu opens.
+  auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
+  playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  addTo->setObjectName(QStringLiteral("AddToPlaylistMenu"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  play->setObjectName(QStringLiteral("PlayPlaylistMenu"));
+  auto *smart = new QMenu(QStringLiteral("Play Smart Playlist"), this);
+  smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
+  connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play] {
+    if (FHooks.FillPlaylistMenus)
+      FHooks.FillPlaylistMenus(addTo, play, nullptr);
+  });
+  connect(smart, &QMenu::aboutToShow, this, [this, smart] {
+    if (FHooks.FillPlaylistMenus)
+      FHooks.FillPlaylistMenus(nullptr, nullptr, smart);
+  });
+  FTree->addAction(playlists->menuAction());
+  FTree->addAction(smart->menuAction());
+}
+
+void TNowPlayingFrame::addProgramCommands()
+{
+  if (!FHooks.ProgramAction)
+    return;
+  auto *separator = new QAction(this);
+  separator->setSeparator(true);
+  FTree->addAction(separator);
+  for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction", "|",
+                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
+    if (name[0] == '|') {
+      auto *line = new QAction(this);
+      line->setSeparator(true);
+      FTree->addAction(line);
+    } else if (QAction *action = FHooks.ProgramAction(QLatin1String(name))) {
+      FTree->addAction(action);
+    }
+  }
 }
 
 bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)

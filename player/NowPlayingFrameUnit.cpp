@@ -394,6 +394,8 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
   createCommands();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
+  // After that: the program's commands keep their keys where they are.
+  addProgramCommands();
   // The header's own menu: the column chooser.
   auto *selectColumns = new QAction(QStringLiteral("Select Columns..."), this);
   selectColumns->setObjectName(QStringLiteral("SelectColumnsAction"));

@@ -141,6 +141,11 @@ public:
     std::function<void(const QString &FileName)> ShowProperties;
     // The open collection, for the searches; nullptr when none.
     std::function<class TLumoraDataModule *()> Collection;
+    // Fills the menus given (the others are nullptr): add the selected entries to a playlist, play
+    // a playlist, play a smart playlist.
+    std::function<void(QMenu *AddTo, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
+    // A command of the program the queue's menu also offers (player, enqueue); nullptr when none.
+    std::function<QAction *(const QString &Name)> ProgramAction;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -262,6 +267,8 @@ private:
   void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
   void createCommands();
+  // The program's own player and enqueue commands at the end of the menu.
+  void addProgramCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void moveSelectionBy(int Step);

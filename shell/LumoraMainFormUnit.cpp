@@ -910,6 +910,15 @@ void TLumoraMainForm::createQueueView()
     Request.Year = qMax(0, playing.ReleaseYear);
     return true;
   };
+  hooks.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
+    if (!FActionModule)
+      return;
+    if (AddTo || Play)
+      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(AddTo, Play, true, false);
+    if (Smart)
+      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
+  hooks.ProgramAction = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);
 }
@@ -1027,6 +1036,13 @@ void TLumoraMainForm::installOwners()
     return frameShown() && FBrowserFrame->IsInformationBrowserActive();
   };
   owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
+  owners.BrowserFrameSelection = [this, frameShown] {
+    const QWidget *focus = QApplication::focusWidget();
+    if (!frameShown() || !FQueueView || !focus || !FQueueView->isAncestorOf(focus))
+      return QString();
+    return FQueueView->GetSelectedFileNames().join(QLatin1Char('\n'));
+  };
   owners.ApplyPendingJobs = [this] {
     if (FActionModule)
       FActionModule->PendingJobs().RunPendingJobs();
@@ -1063,6 +1079,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserNowPlayingPageShown = nullptr;
     owners.InformationBrowserActive = nullptr;
     owners.BrowserContainer = nullptr;
+    owners.BrowserFrameSelection = nullptr;
     owners.ApplyPendingJobs = nullptr;
     InstallL2SelectionOwners(owners);
   }

@@ -26,7 +26,10 @@
 #include "ui/VXADragTree.h"
 #include "ui/VXADragVirtualStringTree.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QLineEdit>
@@ -196,6 +199,53 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_GE(genre, 0);
       EXPECT_TRUE(view->Tree()->isColumnHidden(genre));
       EXPECT_FALSE(view->Rows()->Column(genre).Visible);
+
+      // The menu's "Playlists" lists the collection's playlists when it opens; one of them takes
+      // the queue's selected entries while the queue has the focus.
+      ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
+      QMenu *playlists = view->findChild<QMenu *>(QStringLiteral("PlaylistsMenu"));
+      ASSERT_TRUE(playlists);
+      EXPECT_TRUE(view->Tree()->actions().contains(playlists->menuAction()));
+      QMenu *addTo = playlists->findChild<QMenu *>(QStringLiteral("AddToPlaylistMenu"));
+      QMenu *play = playlists->findChild<QMenu *>(QStringLiteral("PlayPlaylistMenu"));
+      ASSERT_TRUE(addTo && play);
+      Form.activateWindow();
+      view->Tree()->setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == view->Tree(); }));
+      view->Tree()->selectionModel()->select(QItemSelection(view->Rows()->index(0, 0), view->Rows()->index(1, 0)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      emit playlists->aboutToShow();
+      QAction *evening = nullptr;
+      for (QAction *item : addTo->actions())
+        if (item->text() == "Evening")
+          evening = item;
+      ASSERT_TRUE(evening) << "the new playlist is in \"Add to Playlist\"";
+      evening->trigger();
+      EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
+                                   "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                   "WHERE p.Name = 'Evening' ORDER BY e.order_id) d"),
+                "01.mp3|02.mp3");
+      emit playlists->aboutToShow();
+      const QList<QAction *> playItems = play->actions();
+      EXPECT_TRUE(std::any_of(playItems.begin(), playItems.end(), [](QAction *item) { return item->text() == "Evening"; }))
+        << "\"Play Playlist\" offers it";
+
+      // "Play Smart Playlist" is there and fills when it opens (the templates' folder may be empty).
+      QMenu *smart = view->findChild<QMenu *>(QStringLiteral("PlaySmartPlaylistMenu"));
+      ASSERT_TRUE(smart);
+      EXPECT_TRUE(view->Tree()->actions().contains(smart->menuAction()));
+      emit smart->aboutToShow();
+      // The program's player and enqueue commands end the menu, with their own keys.
+      for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction",
+                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+        // (the queue's own "Play" plays the selected entry; the program's resumes the player)
+        const QList<QAction *> tree = view->Tree()->actions();
+        const auto command = std::find_if(tree.begin(), tree.end(), [&](QAction *item) {
+          return item->objectName() == QLatin1String(name) && item->parent() != view;
+        });
+        ASSERT_NE(command, tree.end()) << name;
+        EXPECT_NE((*command)->shortcutContext(), Qt::WidgetShortcut) << name;
+      }
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
