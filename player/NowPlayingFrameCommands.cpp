@@ -10,11 +10,13 @@
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
@@ -160,9 +162,19 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForAlbumAction", "Search for Album", 2},
                                 {"SearchForTitleAction", "Search for Title", 3},
                                 {"SearchForFolderAction", "Search for Folder", 4},
-                                {"SearchForGenreAction", "Search for Genre", 5}},
+                                {"SearchForGenreAction", "Search for Genre", 5},
+                                {"SearchForRecordingYearAction", "Search for Recording Year", 6},
+                                {"SearchForReleaseYearAction", "Search for Release Year", 7}},
                                [this](int Kind) { SearchFor(Kind); })
                      ->menuAction());
+  auto *similar = new QAction(QStringLiteral("Enqueue Similar Tracks..."), this);
+  similar->setObjectName(QStringLiteral("EnqueueSimilarAction"));
+  connect(similar, &QAction::triggered, this, [this] {
+    const TPLSEntryItem *entry = focusedEntry();
+    if (entry && FHooks.EnqueueSimilar)
+      FHooks.EnqueueSimilar(entry->DetailId);
+  });
+  FTree->addAction(similar);
   // The collection's playlists and smart playlists, read each time their menu opens.
   auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
   playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
@@ -285,6 +297,20 @@ void TNowPlayingFrame::SearchFor(int Kind)
     value = QFileInfo(entry->FileName).path();
     break;
   case 5: value = entry->Genre; break;
+  case 6:
+  case 7: {
+    // The years are the collection's: a track outside it has none.
+    TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
+    if (!collection || entry->DetailId <= 0)
+      return;
+    TAdoDataSet data(collection->DBEConnection());
+    data.Open(QStringLiteral("SELECT recyear, relyear FROM tblDetail WHERE detail_id = ?"), {entry->DetailId});
+    const int year = data.Eof() ? 0 : data.Field(Kind == 6 ? 0 : 1).toInt();
+    if (year <= 0)
+      return;
+    value = QString::number(year);
+    break;
+  }
   default: return;
   }
   if (value.isEmpty() && Kind != 3)

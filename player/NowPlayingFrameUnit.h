@@ -146,6 +146,8 @@ public:
     std::function<void(QMenu *AddTo, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
     // A command of the program the queue's menu also offers (player, enqueue); nullptr when none.
     std::function<QAction *(const QString &Name)> ProgramAction;
+    // "Enqueue Similar Tracks..." for the focused entry's track (-1: outside the collection).
+    std::function<void(int DetailId)> EnqueueSimilar;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});

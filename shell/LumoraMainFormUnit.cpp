@@ -918,6 +918,10 @@ void TLumoraMainForm::createQueueView()
     if (Smart)
       FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
   };
+  hooks.EnqueueSimilar = [this](int DetailId) {
+    if (FActionModule)
+      FActionModule->PlaylistMenus().EnqueueSimilar(DetailId);
+  };
   hooks.ProgramAction = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);

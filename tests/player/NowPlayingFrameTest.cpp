@@ -413,6 +413,7 @@ protected:
     };
     hooks.ExamineTags = [this](const QString &File) { Messages << "examine " + QFileInfo(File).fileName(); };
     hooks.ShowProperties = [this](const QString &File) { Messages << "properties " + QFileInfo(File).fileName(); };
+    hooks.Collection = [this] { return Lumora.get(); };
     Frame.reset(new TNowPlayingFrame(*Plays, hooks));
     TRegLumora settings;
     settings.SetAutoSelectItems(false);
@@ -529,6 +530,8 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
 {
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
+  // The years come from the collection's row of the entry's track.
+  Queue().GetEntry(1).SetDetailId(AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}}));
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
@@ -589,17 +592,28 @@ TEST_F(NowPlayingCommandsTest, SearchesAskTheSearchViewForTheFocusedRowsValue)
 {
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
+  // The years come from the collection's row of the entry's track.
+  Queue().GetEntry(1).SetDetailId(AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}}));
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"SearchForArtistAction", {"app 17 -1", "86 ", "search 1 A condition"}},
     {"SearchForAlbumAction", {"app 17 -1", "86 ", "search 2 Tides condition"}},
     {"SearchForTitleAction", {"app 17 -1", "86 ", "search 3 t1 condition"}},
     {"SearchForFolderAction", {"app 17 -1", "86 ", "search 4 " + Folder + "/music condition"}},
-    {"SearchForGenreAction", {}}}; // the entry has no genre
+    {"SearchForGenreAction", {}}, // the entry has no genre
+    {"SearchForRecordingYearAction", {"app 17 -1", "86 ", "search 6 1999 condition"}},
+    {"SearchForReleaseYearAction", {"app 17 -1", "86 ", "search 7 2004 condition"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Run(action);
     EXPECT_EQ(Events, expected) << action;
+  }
+  // A file outside the collection has no years to search for.
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
+  for (const char *action : {"SearchForRecordingYearAction", "SearchForReleaseYearAction"}) {
+    Events.clear();
+    Run(action);
+    EXPECT_TRUE(Events.isEmpty()) << action;
   }
 }
 

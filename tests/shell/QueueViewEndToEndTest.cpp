@@ -20,6 +20,7 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
@@ -71,6 +72,10 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
                        {root + "/Lark Hill/03.mp3", "Lark Hill", "Tides", "West", "3", "2005"}});
   if (HasFatalFailure())
     return;
+  // Lark Hill is related to itself, so that its tracks are "similar" to each other.
+  Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT Artist_ID, "
+                     "Artist_ID, 1 FROM tblArtists WHERE ArtistName = 'Lark Hill'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
   TVirtualPlayerClock clock;
   const QString wav = BinaryDir() + "/queue-view-e2e.wav";
   QFile::remove(wav);
@@ -246,6 +251,23 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
         ASSERT_NE(command, tree.end()) << name;
         EXPECT_NE((*command)->shortcutContext(), Qt::WidgetShortcut) << name;
       }
+
+      // "Enqueue Similar Tracks..." on the focused entry: two tracks of the related artists.
+      const int queued = view->EntryCount();
+      view->Tree()->setCurrentIndex(view->Rows()->index(0, 0));
+      QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TEnqueueSimiliarForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        form->CountEdit()->SetValue(2);
+        form->OkButton()->click();
+      });
+      QAction *similar = view->FindAction(QStringLiteral("EnqueueSimilarAction"));
+      ASSERT_TRUE(similar);
+      similar->trigger();
+      ASSERT_EQ(view->EntryCount(), queued + 2);
+      for (int i = queued; i < queued + 2; ++i)
+        EXPECT_TRUE(files.contains(queue.GetEntry(i).FileName)) << queue.GetEntry(i).FileName.toStdString();
+      EXPECT_EQ(view->Rows()->CellText(queued, apcArtist), "Lark Hill");
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
