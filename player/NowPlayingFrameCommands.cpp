@@ -136,7 +136,11 @@ void TNowPlayingFrame::createCommands()
   FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Library"), QStringLiteral("BrowseInMLMenu"),
                                {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
                                 {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
+                                {"BrowseTitleInMLAction", "Browse Title in Music Library", 72},
                                 {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
+                                {"BrowsePublisherInMLAction", "Browse Publisher in Music Library", 91},
+                                {"BrowseRecYearInMLAction", "Browse Recording Year in Music Library", 74},
+                                {"BrowseRelYearInMLAction", "Browse Release Year in Music Library", 75},
                                 {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
                      ->menuAction());
@@ -281,6 +285,18 @@ QString TNowPlayingFrame::focusedExistingFile() const
   return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
+QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char *Column) const
+{
+  // A track outside the collection has none; a year of 0 is no year.
+  TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
+  if (!collection || Entry.DetailId <= 0)
+    return {};
+  TAdoDataSet data(collection->DBEConnection());
+  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {Entry.DetailId});
+  const QString value = data.Eof() ? QString() : data.Field(0).toString();
+  return value == QLatin1String("0") ? QString() : value;
+}
+
 void TNowPlayingFrame::SearchFor(int Kind)
 {
   const TPLSEntryItem *entry = focusedEntry();
@@ -297,20 +313,8 @@ void TNowPlayingFrame::SearchFor(int Kind)
     value = QFileInfo(entry->FileName).path();
     break;
   case 5: value = entry->Genre; break;
-  case 6:
-  case 7: {
-    // The years are the collection's: a track outside it has none.
-    TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
-    if (!collection || entry->DetailId <= 0)
-      return;
-    TAdoDataSet data(collection->DBEConnection());
-    data.Open(QStringLiteral("SELECT recyear, relyear FROM tblDetail WHERE detail_id = ?"), {entry->DetailId});
-    const int year = data.Eof() ? 0 : data.Field(Kind == 6 ? 0 : 1).toInt();
-    if (year <= 0)
-      return;
-    value = QString::number(year);
-    break;
-  }
+  case 6: value = collectionText(*entry, "recyear"); break;
+  case 7: value = collectionText(*entry, "relyear"); break;
   default: return;
   }
   if (value.isEmpty() && Kind != 3)
@@ -498,6 +502,18 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
     break;
   case 73:
     value = entry->Genre;
+    break;
+  case 72:
+    value = entry->Title;
+    break;
+  case 91:
+    value = collectionText(*entry, "publisher");
+    break;
+  case 74:
+    value = collectionText(*entry, "recyear");
+    break;
+  case 75:
+    value = collectionText(*entry, "relyear");
     break;
   case 69:
     if (!TNowPlayingList::IsStreamAddress(entry->FileName))

@@ -269,6 +269,8 @@ private:
   void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
   void createCommands();
+  // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
+  QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
   // The program's own player and enqueue commands at the end of the menu.
   void addProgramCommands();
   void inform(const QString &Text);

@@ -531,11 +531,16 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
   // The years come from the collection's row of the entry's track.
-  Queue().GetEntry(1).SetDetailId(AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}}));
+  Queue().GetEntry(1).SetDetailId(
+    AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}}));
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
     {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
+    {"BrowseTitleInMLAction", {"app 16 -1", "87 -1", "finder 72 t1"}},
+    {"BrowsePublisherInMLAction", {"app 16 -1", "87 -1", "finder 91 Harbour"}},
+    {"BrowseRecYearInMLAction", {"app 16 -1", "87 -1", "finder 74 1999"}},
+    {"BrowseRelYearInMLAction", {"app 16 -1", "87 -1", "finder 75 2004"}},
     {"BrowseGenreInMLAction", {}}, // the entry has no genre
     {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
     {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
@@ -543,6 +548,13 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     Events.clear();
     Frame->FindAction(action)->trigger();
     EXPECT_EQ(Events, expected) << action;
+  }
+  // A file outside the collection has no publisher or years.
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
+  for (const char *action : {"BrowsePublisherInMLAction", "BrowseRecYearInMLAction", "BrowseRelYearInMLAction"}) {
+    Events.clear();
+    Frame->FindAction(action)->trigger();
+    EXPECT_TRUE(Events.isEmpty()) << action;
   }
 }
 
