@@ -144,6 +144,24 @@ void TNowPlayingFrame::createCommands()
                                 {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
                      ->menuAction());
+  FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
+                               {{"BrowseAlbumInMIBAction", "Browse Album", 165},
+                                {"BrowseGenreInMIBAction", "Browse Genre", 167},
+                                {"BrowseYearInMIBAction", "Browse Year", 168},
+                                {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
+                               [this](int Event) { BrowseInInformationBrowser(Event); })
+                     ->menuAction());
+  auto *albumBrowser = new QAction(QStringLiteral("Browse Album in Album Browser"), this);
+  albumBrowser->setObjectName(QStringLiteral("BrowseAlbumInAlbumBrowserAction"));
+  connect(albumBrowser, &QAction::triggered, this, [this] {
+    const TPLSEntryItem *entry = focusedEntry();
+    const QString album = entry ? collectionText(*entry, "Album_ID") : QString();
+    if (album.toInt() <= 0)
+      return;
+    notify(true, 14, -1);
+    notify(false, 132, album.toInt());
+  });
+  FTree->addAction(albumBrowser);
   const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction")};
   QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
@@ -527,6 +545,39 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
   TMusicLibraryFinder finder(Kind, value);
   notify(true, 16, -1);
   notify(false, 87, -1, &finder);
+}
+
+void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
+{
+  const TPLSEntryItem *entry = focusedEntry();
+  if (!entry)
+    return;
+  // The album by its id, the year as a number, genre and publisher as texts.
+  QVariant value;
+  switch (Event) {
+  case 165:
+    if (const int album = collectionText(*entry, "Album_ID").toInt(); album > 0)
+      value = QString::number(album);
+    break;
+  case 167:
+    if (!entry->Genre.isEmpty())
+      value = entry->Genre;
+    break;
+  case 168:
+    if (const int year = collectionText(*entry, "relyear").toInt(); year > 0)
+      value = year;
+    break;
+  case 170:
+    if (const QString publisher = collectionText(*entry, "publisher"); !publisher.isEmpty())
+      value = publisher;
+    break;
+  default:
+    return;
+  }
+  if (!value.isValid())
+    return;
+  notify(false, 100, -1);
+  notify(false, Event, value);
 }
 
 void TNowPlayingFrame::BrowseMIBArtistActionExecute()

@@ -227,6 +227,9 @@ public:
   void ExploreSourceFolderActionExecute();
   // The music library shows the focused row's artist (70), folder (69), album (71) or genre (73).
   void BrowseInMusicLibrary(int Kind);
+  // Opens the information browser on the focused entry's album (165), genre (167), release
+  // year (168) or publisher (170).
+  void BrowseInInformationBrowser(int Event);
   void BrowseMIBArtistActionExecute();
   void BrowseArtistInArtistBrowserActionExecute();
   // The selected rows in visual order into a playlist writer, titled by the template.

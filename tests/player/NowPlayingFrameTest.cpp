@@ -531,8 +531,10 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
   // The years come from the collection's row of the entry's track.
+  const int album = AddAlbum("Tides");
   Queue().GetEntry(1).SetDetailId(
-    AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}}));
+    AddTrack(Folder + "/music", "t1.mp3", album, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}}));
+  Queue().GetEntry(1).SetGenre("Folk");
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
@@ -541,8 +543,13 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     {"BrowsePublisherInMLAction", {"app 16 -1", "87 -1", "finder 91 Harbour"}},
     {"BrowseRecYearInMLAction", {"app 16 -1", "87 -1", "finder 74 1999"}},
     {"BrowseRelYearInMLAction", {"app 16 -1", "87 -1", "finder 75 2004"}},
-    {"BrowseGenreInMLAction", {}}, // the entry has no genre
+    {"BrowseGenreInMLAction", {"app 16 -1", "87 -1", "finder 73 Folk"}},
     {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
+    {"BrowseAlbumInMIBAction", {"100 -1", "165 " + QString::number(album)}},
+    {"BrowseGenreInMIBAction", {"100 -1", "167 Folk"}},
+    {"BrowseYearInMIBAction", {"100 -1", "168 2004"}},
+    {"BrowsePublisherInMIBAction", {"100 -1", "170 Harbour"}},
+    {"BrowseAlbumInAlbumBrowserAction", {"app 14 -1", "132 " + QString::number(album)}},
     {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
@@ -551,7 +558,9 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
   }
   // A file outside the collection has no publisher or years.
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
-  for (const char *action : {"BrowsePublisherInMLAction", "BrowseRecYearInMLAction", "BrowseRelYearInMLAction"}) {
+  for (const char *action : {"BrowsePublisherInMLAction", "BrowseRecYearInMLAction", "BrowseRelYearInMLAction",
+                             "BrowseAlbumInMIBAction", "BrowseYearInMIBAction", "BrowsePublisherInMIBAction",
+                             "BrowseAlbumInAlbumBrowserAction"}) {
     Events.clear();
     Frame->FindAction(action)->trigger();
     EXPECT_TRUE(Events.isEmpty()) << action;
