@@ -80,6 +80,15 @@ QMenu *commandMenu(QWidget *Owner, const QString &Title, const QString &Name, st
   return menu;
 }
 
+// One command of the menu of Menu's owner.
+void addCommand(QObject *Owner, QWidget *Menu, const char *Name, const char *Caption, const std::function<void()> &Run)
+{
+  auto *action = new QAction(QString::fromLatin1(Caption), Owner);
+  action->setObjectName(QString::fromLatin1(Name));
+  QObject::connect(action, &QAction::triggered, Owner, Run);
+  Menu->addAction(action);
+}
+
 } // namespace nowplayingcommands
 
 using namespace nowplayingcommands;
@@ -151,17 +160,14 @@ void TNowPlayingFrame::createCommands()
                                 {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
                                [this](int Event) { BrowseInInformationBrowser(Event); })
                      ->menuAction());
-  auto *albumBrowser = new QAction(QStringLiteral("Browse Album in Album Browser"), this);
-  albumBrowser->setObjectName(QStringLiteral("BrowseAlbumInAlbumBrowserAction"));
-  connect(albumBrowser, &QAction::triggered, this, [this] {
+  addCommand(this, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
     const TPLSEntryItem *entry = focusedEntry();
-    const QString album = entry ? collectionText(*entry, "Album_ID") : QString();
-    if (album.toInt() <= 0)
+    const int album = entry ? collectionText(*entry, "Album_ID").toInt() : 0;
+    if (album <= 0)
       return;
     notify(true, 14, -1);
-    notify(false, 132, album.toInt());
+    notify(false, 132, album);
   });
-  FTree->addAction(albumBrowser);
   const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction")};
   QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
@@ -189,14 +195,11 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForReleaseYearAction", "Search for Release Year", 7}},
                                [this](int Kind) { SearchFor(Kind); })
                      ->menuAction());
-  auto *similar = new QAction(QStringLiteral("Enqueue Similar Tracks..."), this);
-  similar->setObjectName(QStringLiteral("EnqueueSimilarAction"));
-  connect(similar, &QAction::triggered, this, [this] {
+  addCommand(this, FTree, "EnqueueSimilarAction", "Enqueue Similar Tracks...", [this] {
     const TPLSEntryItem *entry = focusedEntry();
     if (entry && FHooks.EnqueueSimilar)
       FHooks.EnqueueSimilar(entry->DetailId);
   });
-  FTree->addAction(similar);
   // The collection's playlists and smart playlists, read each time their menu opens.
   auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
   playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
