@@ -502,6 +502,9 @@ void ShowNowPlayingDesktopAlert(bool FromTray)
   track.Genre = data.Genre;
   track.ReleaseType = data.ReleaseType;
   track.Rating = data.Rating;
+  // The album's picture, as the player window shows it; a grey square without one.
+  if (const QString picture = GetNowPlayingMetaDataManager().PictureFile(); !picture.isEmpty())
+    track.Cover.load(picture);
   ShowDesktopAlert(new TNowPlayingToasterForm(track));
 }
 

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -76,6 +77,12 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
   Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT Artist_ID, "
                      "Artist_ID, 1 FROM tblArtists WHERE ArtistName = 'Lark Hill'");
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
+  // The album's picture, for the desktop alert.
+  QImage cover(120, 120, QImage::Format_RGB32);
+  cover.fill(QColor(200, 30, 40));
+  ASSERT_TRUE(cover.save(scratch + "/tides.png"));
+  Sqlite(collection, "UPDATE tblAlbums SET AlbumPicturePath = '" + scratch + "/tides.png' WHERE AlbumName = 'Tides'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblAlbums WHERE AlbumPicturePath <> ''"), "1");
   TVirtualPlayerClock clock;
   const QString wav = BinaryDir() + "/queue-view-e2e.wav";
   QFile::remove(wav);
@@ -122,6 +129,7 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_TRUE(ShownDesktopAlert());
       EXPECT_TRUE(ShownDesktopAlert()->isVisible());
       ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
+      EXPECT_EQ(QColor(ShownDesktopAlert()->Bitmap().pixel(52, 52)), QColor(200, 30, 40)) << "the album's picture";
       // The system menu's command shows it again, as a new alert.
       QPointer<TNowPlayingToasterForm> shown = ShownDesktopAlert();
       auto *again = Form.findChild<QAction *>(QStringLiteral("ShowNowPlayingTrayHintAction"));
