@@ -77,6 +77,11 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
   Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT Artist_ID, "
                      "Artist_ID, 1 FROM tblArtists WHERE ArtistName = 'Lark Hill'");
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
+  // The second track's album has two discs; the alert shows a disc icon for each.
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys; from mutagen.id3 import ID3, TPOS; t = ID3(sys.argv[1]); "
+                                         "t.add(TPOS(encoding=3, text='1/2')); t.save()",
+                                   root + "/Lark Hill/02.mp3"}),
+            0);
   // The album's picture, for the desktop alert.
   QImage cover(120, 120, QImage::Format_RGB32);
   cover.fill(QColor(200, 30, 40));
@@ -130,6 +135,16 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_TRUE(ShownDesktopAlert()->isVisible());
       ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
       EXPECT_EQ(QColor(ShownDesktopAlert()->Bitmap().pixel(52, 52)), QColor(200, 30, 40)) << "the album's picture";
+      // The disc icons darken the row left of the release type (x 338 and 347), not the row before.
+      const auto darkPixels = [&](int Left, int Right) {
+        int dark = 0;
+        for (int y = 79; y < 96; ++y)
+          for (int x = Left; x < Right; ++x)
+            dark += qGray(ShownDesktopAlert()->Bitmap().pixel(x, y)) < 180;
+        return dark;
+      };
+      EXPECT_GT(darkPixels(338, 363), 4) << "two disc icons";
+      EXPECT_EQ(darkPixels(300, 330), 0) << "no third one";
       // The system menu's command shows it again, as a new alert.
       QPointer<TNowPlayingToasterForm> shown = ShownDesktopAlert();
       auto *again = Form.findChild<QAction *>(QStringLiteral("ShowNowPlayingTrayHintAction"));
