@@ -168,17 +168,19 @@ void TNowPlayingFrame::createCommands()
     notify(true, 14, -1);
     notify(false, 132, album);
   });
-  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction")};
+  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction"),
+                              QStringLiteral("AnalyzeFilesAction")};
   QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
                               {"TEsmAction", "Tag Editor (Spreadsheet mode)...", 1},
                               {"RenameFilesAction", "Rename Files...", 2},
+                              {"AnalyzeFilesAction", "Analyze Files...", 5},
                               {nullptr, nullptr, -1},
                               {"TagExaminerAction", "Examine Tags...", 3},
                               {"PropertiesAction", "Properties...", 4}},
                              [this, toolNames](int Item) {
-                               if (Item < 3)
-                                 RunToolOnSelection(toolNames[Item]);
+                               if (Item < 3 || Item == 5)
+                                 RunToolOnSelection(toolNames[qMin(Item, 3)]);
                                else if (Item == 3)
                                  TagExaminerActionExecute();
                                else
@@ -229,7 +231,7 @@ void TNowPlayingFrame::addProgramCommands()
   separator->setSeparator(true);
   FTree->addAction(separator);
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction", "|",
-                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
+                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
     if (name[0] == '|') {
       auto *line = new QAction(this);
       line->setSeparator(true);

@@ -898,6 +898,12 @@ void TLumoraMainForm::createQueueView()
       FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
     else if (Tool == QLatin1String("RenameFilesAction"))
       FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+    else if (Tool == QLatin1String("AnalyzeFilesAction")) {
+      QStringList names;
+      for (int i = 0; i < Files.GetCount(); ++i)
+        names << Files.GetFileName(i);
+      FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+    }
   };
   hooks.Collection = [this]() -> TLumoraDataModule * { return FDataModules ? &FDataModules->Collection() : nullptr; };
   hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {

@@ -584,6 +584,7 @@ TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
   const TCase cases[] = {{"EditTagsAction", true, {"EditTagsAction t0.mp3,t2.mp3"}},
                          {"TEsmAction", true, {"TEsmAction t0.mp3,t2.mp3"}},
                          {"RenameFilesAction", true, {"RenameFilesAction t0.mp3,t2.mp3"}},
+                         {"AnalyzeFilesAction", true, {"AnalyzeFilesAction t0.mp3,t2.mp3"}},
                          {"EditTagsAction", false, {}}};
   for (const TCase &c : cases) {
     Messages.clear();

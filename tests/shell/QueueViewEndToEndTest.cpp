@@ -21,6 +21,7 @@
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/EnqueueSimiliarFormUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
@@ -291,6 +292,27 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       for (int i = queued; i < queued + 2; ++i)
         EXPECT_TRUE(files.contains(queue.GetEntry(i).FileName)) << queue.GetEntry(i).FileName.toStdString();
       EXPECT_EQ(view->Rows()->CellText(queued, apcArtist), "Lark Hill");
+
+      // "Analyze Files..." hands the selected entries to the MP3 analyzer.
+      view->Tree()->selectionModel()->select(QItemSelection(view->Rows()->index(0, 0), view->Rows()->index(1, 0)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      int analyzed = -1;
+      // (the analysis runs before the window waits for its user)
+      QTimer waitForAnalyzer;
+      waitForAnalyzer.setInterval(20);
+      QObject::connect(&waitForAnalyzer, &QTimer::timeout, [&] {
+        if (auto *form = qobject_cast<TMPEGAnalyzeForm *>(QApplication::activeModalWidget())) {
+          waitForAnalyzer.stop();
+          analyzed = form->GetFileCount();
+          form->reject();
+        }
+      });
+      waitForAnalyzer.start();
+      QAction *analyze = view->FindAction(QStringLiteral("AnalyzeFilesAction"));
+      ASSERT_TRUE(analyze);
+      analyze->trigger();
+      waitForAnalyzer.stop();
+      EXPECT_EQ(analyzed, 2);
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
