@@ -6,6 +6,7 @@
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 namespace nowplayingcommands {
@@ -202,6 +204,7 @@ void TNowPlayingFrame::createCommands()
     if (entry && FHooks.EnqueueSimilar)
       FHooks.EnqueueSimilar(entry->DetailId);
   });
+  addCommand(this, FTree, "SendToPlayerAction", "Send to Player", [this] { SendToPlayerActionExecute(); });
   // The collection's playlists and smart playlists, read each time their menu opens.
   auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
   playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
@@ -318,6 +321,20 @@ QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char 
   data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {Entry.DetailId});
   const QString value = data.Eof() ? QString() : data.Field(0).toString();
   return value == QLatin1String("0") ? QString() : value;
+}
+
+void TNowPlayingFrame::SendToPlayerActionExecute()
+{
+  if (FRows->rowCount() == 0 || !FHooks.SendToPlayer)
+    return;
+  QList<int> rows = SelectedRows(FTree->selectionModel());
+  std::sort(rows.begin(), rows.end());
+  QStringList files;
+  for (int row : rows)
+    if (const TPLSEntryItem *entry = FRows->Entry(row))
+      files << entry->FileName;
+  if (!files.isEmpty())
+    FHooks.SendToPlayer(L2TranslationEngine().GetCategoryString(QStringLiteral("NowPlaying"), 4), files);
 }
 
 void TNowPlayingFrame::SearchFor(int Kind)

@@ -1037,6 +1037,8 @@ void TNowPlayingFrame::UpdateSettings()
   // Only the built-in player plays streams.
   if (TL2Global *global = L2Global())
     FindAction(QStringLiteral("AddURLAction"))->setVisible(global->IsInternalPlayer());
+  // Only a player that keeps lists of its own takes the selection.
+  FindAction(QStringLiteral("SendToPlayerAction"))->setVisible(FHooks.PlayerTakesLists && FHooks.PlayerTakesLists());
   const TLumoraSession *session = TLumoraSession::GetSession();
   if (!FLastFileRestored && session && session->MainFormActivated()) {
     FLastFileRestored = true;

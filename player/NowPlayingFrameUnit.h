@@ -148,6 +148,10 @@ public:
     std::function<QAction *(const QString &Name)> ProgramAction;
     // "Enqueue Similar Tracks..." for the focused entry's track (-1: outside the collection).
     std::function<void(int DetailId)> EnqueueSimilar;
+    // "Send to Player": whether the player takes lists of files (the iTunes player), and handing
+    // it one under a list name.
+    std::function<bool()> PlayerTakesLists;
+    std::function<void(const QString &ListName, const QStringList &Files)> SendToPlayer;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -231,6 +235,8 @@ public:
   // year (168) or publisher (170).
   void BrowseInInformationBrowser(int Event);
   void BrowseMIBArtistActionExecute();
+  // The selected entries' files in queue order to the player, under the "NowPlaying" text 4.
+  void SendToPlayerActionExecute();
   void BrowseArtistInArtistBrowserActionExecute();
   // The selected rows in visual order into a playlist writer, titled by the template.
   void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;

@@ -928,6 +928,11 @@ void TLumoraMainForm::createQueueView()
     if (FActionModule)
       FActionModule->PlaylistMenus().EnqueueSimilar(DetailId);
   };
+  hooks.PlayerTakesLists = [] { return L2Global() && L2Global()->Settings().GetPlayerType() == 3; };
+  hooks.SendToPlayer = [](const QString &ListName, const QStringList &Files) {
+    if (TPlayerHost::Get() && TPlayerHost::Get()->Player())
+      TPlayerHost::Get()->Player()->SendToPlayer(ListName, Files);
+  };
   hooks.ProgramAction = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);

@@ -414,6 +414,13 @@ protected:
     hooks.ExamineTags = [this](const QString &File) { Messages << "examine " + QFileInfo(File).fileName(); };
     hooks.ShowProperties = [this](const QString &File) { Messages << "properties " + QFileInfo(File).fileName(); };
     hooks.Collection = [this] { return Lumora.get(); };
+    hooks.PlayerTakesLists = [this] { return PlayerTakesLists; };
+    hooks.SendToPlayer = [this](const QString &ListName, const QStringList &Files) {
+      QStringList names;
+      for (const QString &file : Files)
+        names << QFileInfo(file).fileName();
+      Messages << "send " + ListName + " " + names.join(QLatin1Char(','));
+    };
     Frame.reset(new TNowPlayingFrame(*Plays, hooks));
     TRegLumora settings;
     settings.SetAutoSelectItems(false);
@@ -421,6 +428,7 @@ protected:
 
   bool Answer = false;
   bool WriteAllowed = true;
+  bool PlayerTakesLists = false;
   QString ExportFile;
   QStringList Summaries;
 };
@@ -565,6 +573,23 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     Frame->FindAction(action)->trigger();
     EXPECT_TRUE(Events.isEmpty()) << action;
   }
+}
+
+TEST_F(NowPlayingCommandsTest, SendToPlayerHandsTheSelectedFilesInQueueOrderToAListPlayer)
+{
+  QAction *send = Frame->FindAction("SendToPlayerAction");
+  ASSERT_TRUE(send);
+  Frame->UpdateSettings();
+  EXPECT_FALSE(send->isVisible()) << "a player without lists of its own";
+  PlayerTakesLists = true;
+  Frame->UpdateSettings();
+  EXPECT_TRUE(send->isVisible());
+  send->trigger();
+  EXPECT_TRUE(Messages.isEmpty()) << "an empty queue sends nothing";
+  FillQueue(4);
+  Select({3, 0, 2});
+  send->trigger();
+  EXPECT_EQ(Messages, QStringList({"send " + L2TranslationEngine().GetCategoryString("NowPlaying", 4) + " t0.mp3,t2.mp3,t3.mp3"}));
 }
 
 TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
