@@ -4,14 +4,20 @@
 // (30 tracks an album, empty files for the tracks that need one) and the best of five runs.
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace benchplayqueue {
 
@@ -64,6 +70,29 @@ inline void Fill(TAdoConnection &C, int Tracks, const QString &Music, const std:
     transaction.Commit();
   }
 }
+
+// A new SQLite collection in a folder of the benchmark's own, connected; Connected says whether it
+// opened (a message names the file when not).
+struct TBenchLibrary
+{
+  TBenchLibrary()
+  {
+    File = Dir.filePath(QStringLiteral("collection.sqlite"));
+    CreateNewDatabase(File);
+    Settings.RecentDatabase = File;
+    Settings.UserDataFolder = Dir.path() + QLatin1Char('/');
+    Collection = std::make_unique<TLumoraDataModule>(Settings, Session);
+    Connected = Collection->ConnectDBE(QString());
+    if (!Connected)
+      std::fprintf(stderr, "cannot open %s\n", qPrintable(File));
+  }
+  QTemporaryDir Dir;
+  QString File;
+  TMemoryDatabaseSettings Settings;
+  TMemoryDatabaseSession Session;
+  std::unique_ptr<TLumoraDataModule> Collection;
+  bool Connected = false;
+};
 
 inline double BestMs(const std::function<void()> &Prepare, const std::function<void()> &Work)
 {

@@ -502,6 +502,11 @@ void ShowNowPlayingDesktopAlert(bool FromTray)
   track.Genre = data.Genre;
   track.ReleaseType = data.ReleaseType;
   track.Rating = data.Rating;
+  // One disc icon for each disc of the album, as many as fit left of the release type.
+  track.Count = qBound(0, data.TotalDiscs, 20);
+  // The album's picture, as the player window shows it; a grey square without one.
+  if (const QString picture = GetNowPlayingMetaDataManager().PictureFile(); !picture.isEmpty())
+    track.Cover.load(picture);
   ShowDesktopAlert(new TNowPlayingToasterForm(track));
 }
 

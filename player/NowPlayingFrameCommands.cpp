@@ -6,15 +6,18 @@
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 namespace nowplayingcommands {
@@ -38,11 +42,21 @@ struct TRatingItem
 {
   const char *Caption;
   int Tag;
+  // The rating keys of the track list, here while the queue has the focus.
+  QKeyCombination Key = {};
 };
 // In menu order; SetRatingByIndex counts from the end.
-constexpr TRatingItem kRatingItems[] = {{"Awesome", 10},   {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
-                                        {"Good", 6},       {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
-                                        {"Bad", 2},        {"Terrible", 1},      {"No Rating", 0}};
+constexpr TRatingItem kRatingItems[] = {{"Awesome", 10, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+                                        {"Below Awesome", 9},
+                                        {"Very Good", 8, Qt::CTRL | Qt::SHIFT | Qt::Key_X},
+                                        {"Below Very Good", 7},
+                                        {"Good", 6, Qt::CTRL | Qt::SHIFT | Qt::Key_C},
+                                        {"Below Good", 5},
+                                        {"Poor", 4, Qt::CTRL | Qt::SHIFT | Qt::Key_V},
+                                        {"Below Poor", 3},
+                                        {"Bad", 2, Qt::CTRL | Qt::SHIFT | Qt::Key_B},
+                                        {"Terrible", 1},
+                                        {"No Rating", 0, Qt::CTRL | Qt::SHIFT | Qt::Key_N}};
 
 struct TMenuItem
 {
@@ -66,6 +80,15 @@ QMenu *commandMenu(QWidget *Owner, const QString &Title, const QString &Name, st
     QObject::connect(action, &QAction::triggered, Owner, [Run, value = item.Value] { Run(value); });
   }
   return menu;
+}
+
+// One command of the menu of Menu's owner.
+void addCommand(QObject *Owner, QWidget *Menu, const char *Name, const char *Caption, const std::function<void()> &Run)
+{
+  auto *action = new QAction(QString::fromLatin1(Caption), Owner);
+  action->setObjectName(QString::fromLatin1(Name));
+  QObject::connect(action, &QAction::triggered, Owner, Run);
+  Menu->addAction(action);
 }
 
 } // namespace nowplayingcommands
@@ -92,6 +115,15 @@ void TNowPlayingFrame::createCommands()
     action->setObjectName(QStringLiteral("Rating%1Action").arg(item.Tag));
     connect(action, &QAction::triggered, this,
             [this, tag = item.Tag] { SetRatingOfSelection(quint8(TVXAClassHelper::RatingToByteValue(tag))); });
+    if (item.Key == QKeyCombination())
+      continue;
+    // The key rates the selected entries only (it asks nothing), while the queue has the focus.
+    auto *key = new QAction(this);
+    key->setObjectName(QStringLiteral("RatingKey%1Action").arg(item.Tag));
+    key->setShortcut(QKeySequence(item.Key));
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QAction::triggered, this, [this, tag = item.Tag] { SetRatingByIndex(tag); });
+    QWidget::addAction(key);
   }
   FTree->addAction(rating->menuAction());
   const struct
@@ -115,21 +147,42 @@ void TNowPlayingFrame::createCommands()
   FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Library"), QStringLiteral("BrowseInMLMenu"),
                                {{"BrowseArtistInMLAction", "Browse Artist in Music Library", 70},
                                 {"BrowseAlbumInMLAction", "Browse Album in Music Library", 71},
+                                {"BrowseTitleInMLAction", "Browse Title in Music Library", 72},
                                 {"BrowseGenreInMLAction", "Browse Genre in Music Library", 73},
+                                {"BrowsePublisherInMLAction", "Browse Publisher in Music Library", 91},
+                                {"BrowseRecYearInMLAction", "Browse Recording Year in Music Library", 74},
+                                {"BrowseRelYearInMLAction", "Browse Release Year in Music Library", 75},
                                 {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
                      ->menuAction());
-  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction")};
+  FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
+                               {{"BrowseAlbumInMIBAction", "Browse Album", 165},
+                                {"BrowseGenreInMIBAction", "Browse Genre", 167},
+                                {"BrowseYearInMIBAction", "Browse Year", 168},
+                                {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
+                               [this](int Event) { BrowseInInformationBrowser(Event); })
+                     ->menuAction());
+  addCommand(this, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
+    const TPLSEntryItem *entry = focusedEntry();
+    const int album = entry ? collectionText(*entry, "Album_ID").toInt() : 0;
+    if (album <= 0)
+      return;
+    notify(true, 14, -1);
+    notify(false, 132, album);
+  });
+  const QStringList toolNames{QStringLiteral("EditTagsAction"), QStringLiteral("TEsmAction"), QStringLiteral("RenameFilesAction"),
+                              QStringLiteral("AnalyzeFilesAction")};
   QMenu *tools = commandMenu(this, QStringLiteral("Tools"), QStringLiteral("ToolsMenu"),
                              {{"EditTagsAction", "Edit Tags...", 0},
                               {"TEsmAction", "Tag Editor (Spreadsheet mode)...", 1},
                               {"RenameFilesAction", "Rename Files...", 2},
+                              {"AnalyzeFilesAction", "Analyze Files...", 5},
                               {nullptr, nullptr, -1},
                               {"TagExaminerAction", "Examine Tags...", 3},
                               {"PropertiesAction", "Properties...", 4}},
                              [this, toolNames](int Item) {
-                               if (Item < 3)
-                                 RunToolOnSelection(toolNames[Item]);
+                               if (Item < 3 || Item == 5)
+                                 RunToolOnSelection(toolNames[qMin(Item, 3)]);
                                else if (Item == 3)
                                  TagExaminerActionExecute();
                                else
@@ -141,9 +194,55 @@ void TNowPlayingFrame::createCommands()
                                 {"SearchForAlbumAction", "Search for Album", 2},
                                 {"SearchForTitleAction", "Search for Title", 3},
                                 {"SearchForFolderAction", "Search for Folder", 4},
-                                {"SearchForGenreAction", "Search for Genre", 5}},
+                                {"SearchForGenreAction", "Search for Genre", 5},
+                                {"SearchForRecordingYearAction", "Search for Recording Year", 6},
+                                {"SearchForReleaseYearAction", "Search for Release Year", 7}},
                                [this](int Kind) { SearchFor(Kind); })
                      ->menuAction());
+  addCommand(this, FTree, "EnqueueSimilarAction", "Enqueue Similar Tracks...", [this] {
+    const TPLSEntryItem *entry = focusedEntry();
+    if (entry && FHooks.EnqueueSimilar)
+      FHooks.EnqueueSimilar(entry->DetailId);
+  });
+  addCommand(this, FTree, "SendToPlayerAction", "Send to Player", [this] { SendToPlayerActionExecute(); });
+  // The collection's playlists and smart playlists, read each time their menu opens.
+  auto *playlists = new QMenu(QStringLiteral("Playlists"), this);
+  playlists->setObjectName(QStringLiteral("PlaylistsMenu"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  addTo->setObjectName(QStringLiteral("AddToPlaylistMenu"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  play->setObjectName(QStringLiteral("PlayPlaylistMenu"));
+  auto *smart = new QMenu(QStringLiteral("Play Smart Playlist"), this);
+  smart->setObjectName(QStringLiteral("PlaySmartPlaylistMenu"));
+  connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play] {
+    if (FHooks.FillPlaylistMenus)
+      FHooks.FillPlaylistMenus(addTo, play, nullptr);
+  });
+  connect(smart, &QMenu::aboutToShow, this, [this, smart] {
+    if (FHooks.FillPlaylistMenus)
+      FHooks.FillPlaylistMenus(nullptr, nullptr, smart);
+  });
+  FTree->addAction(playlists->menuAction());
+  FTree->addAction(smart->menuAction());
+}
+
+void TNowPlayingFrame::addProgramCommands()
+{
+  if (!FHooks.ProgramAction)
+    return;
+  auto *separator = new QAction(this);
+  separator->setSeparator(true);
+  FTree->addAction(separator);
+  for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction", "|",
+                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+    if (name[0] == '|') {
+      auto *line = new QAction(this);
+      line->setSeparator(true);
+      FTree->addAction(line);
+    } else if (QAction *action = FHooks.ProgramAction(QLatin1String(name))) {
+      FTree->addAction(action);
+    }
+  }
 }
 
 bool TNowPlayingFrame::CollectSelectionForTools(TToolFileList &Files)
@@ -212,6 +311,32 @@ QString TNowPlayingFrame::focusedExistingFile() const
   return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
 
+QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char *Column) const
+{
+  // A track outside the collection has none; a year of 0 is no year.
+  TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
+  if (!collection || Entry.DetailId <= 0)
+    return {};
+  TAdoDataSet data(collection->DBEConnection());
+  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {Entry.DetailId});
+  const QString value = data.Eof() ? QString() : data.Field(0).toString();
+  return value == QLatin1String("0") ? QString() : value;
+}
+
+void TNowPlayingFrame::SendToPlayerActionExecute()
+{
+  if (FRows->rowCount() == 0 || !FHooks.SendToPlayer)
+    return;
+  QList<int> rows = SelectedRows(FTree->selectionModel());
+  std::sort(rows.begin(), rows.end());
+  QStringList files;
+  for (int row : rows)
+    if (const TPLSEntryItem *entry = FRows->Entry(row))
+      files << entry->FileName;
+  if (!files.isEmpty())
+    FHooks.SendToPlayer(L2TranslationEngine().GetCategoryString(QStringLiteral("NowPlaying"), 4), files);
+}
+
 void TNowPlayingFrame::SearchFor(int Kind)
 {
   const TPLSEntryItem *entry = focusedEntry();
@@ -228,6 +353,8 @@ void TNowPlayingFrame::SearchFor(int Kind)
     value = QFileInfo(entry->FileName).path();
     break;
   case 5: value = entry->Genre; break;
+  case 6: value = collectionText(*entry, "recyear"); break;
+  case 7: value = collectionText(*entry, "relyear"); break;
   default: return;
   }
   if (value.isEmpty() && Kind != 3)
@@ -416,6 +543,18 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
   case 73:
     value = entry->Genre;
     break;
+  case 72:
+    value = entry->Title;
+    break;
+  case 91:
+    value = collectionText(*entry, "publisher");
+    break;
+  case 74:
+    value = collectionText(*entry, "recyear");
+    break;
+  case 75:
+    value = collectionText(*entry, "relyear");
+    break;
   case 69:
     if (!TNowPlayingList::IsStreamAddress(entry->FileName))
       value = QFileInfo(entry->FileName).absolutePath() + QLatin1Char('/');
@@ -428,6 +567,39 @@ void TNowPlayingFrame::BrowseInMusicLibrary(int Kind)
   TMusicLibraryFinder finder(Kind, value);
   notify(true, 16, -1);
   notify(false, 87, -1, &finder);
+}
+
+void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
+{
+  const TPLSEntryItem *entry = focusedEntry();
+  if (!entry)
+    return;
+  // The album by its id, the year as a number, genre and publisher as texts.
+  QVariant value;
+  switch (Event) {
+  case 165:
+    if (const int album = collectionText(*entry, "Album_ID").toInt(); album > 0)
+      value = QString::number(album);
+    break;
+  case 167:
+    if (!entry->Genre.isEmpty())
+      value = entry->Genre;
+    break;
+  case 168:
+    if (const int year = collectionText(*entry, "relyear").toInt(); year > 0)
+      value = year;
+    break;
+  case 170:
+    if (const QString publisher = collectionText(*entry, "publisher"); !publisher.isEmpty())
+      value = publisher;
+    break;
+  default:
+    return;
+  }
+  if (!value.isValid())
+    return;
+  notify(false, 100, -1);
+  notify(false, Event, value);
 }
 
 void TNowPlayingFrame::BrowseMIBArtistActionExecute()

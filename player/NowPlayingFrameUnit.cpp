@@ -9,6 +9,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -386,11 +388,24 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::AddDirectoryActionExecute);
   addAction(QStringLiteral("AddDBFilesAction"), QStringLiteral("Enqueue files from Database..."), QKeySequence(),
             &TNowPlayingFrame::AddDBFilesActionExecute);
-  addAction(QStringLiteral("AddURLAction"), QStringLiteral("Enqueue URL..."), QKeySequence(), &TNowPlayingFrame::AddURLActionExecute)
+  addAction(QStringLiteral("AddURLAction"), QStringLiteral("Enqueue URL..."), QKeySequence(Qt::CTRL | Qt::Key_L),
+            &TNowPlayingFrame::AddURLActionExecute)
     ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
   createCommands();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
+  // After that: the program's commands keep their keys where they are.
+  addProgramCommands();
+  // The header's own menu: the column chooser.
+  auto *selectColumns = new QAction(QStringLiteral("Select Columns..."), this);
+  selectColumns->setObjectName(QStringLiteral("SelectColumnsAction"));
+  connect(selectColumns, &QAction::triggered, this, &TNowPlayingFrame::SelectColumnsActionExecute);
+  FHeaderMenu = new QMenu(this);
+  FHeaderMenu->setObjectName(QStringLiteral("HeaderSpTBXPopupMenu"));
+  FHeaderMenu->addAction(selectColumns);
+  FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree->header(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &At) { FHeaderMenu->popup(FTree->header()->mapToGlobal(At)); });
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNowPlayingFrame::UpdateActionStates);
 
   FEmptyCaption = L2TranslationEngine().GetCategoryString(kNowPlaying, 2);
@@ -760,6 +775,14 @@ void TNowPlayingFrame::AddDBFilesActionExecute()
   Rebuild();
 }
 
+void TNowPlayingFrame::SelectColumnsActionExecute()
+{
+  // The dialog edits the column file: it starts from the widths and order shown now.
+  saveColumns();
+  if (TSelectAPColumnsForm::Execute(columnFile(), this))
+    loadColumns();
+}
+
 void TNowPlayingFrame::AddURLActionExecute()
 {
   QString address, title;
@@ -1014,6 +1037,8 @@ void TNowPlayingFrame::UpdateSettings()
   // Only the built-in player plays streams.
   if (TL2Global *global = L2Global())
     FindAction(QStringLiteral("AddURLAction"))->setVisible(global->IsInternalPlayer());
+  // Only a player that keeps lists of its own takes the selection.
+  FindAction(QStringLiteral("SendToPlayerAction"))->setVisible(FHooks.PlayerTakesLists && FHooks.PlayerTakesLists());
   const TLumoraSession *session = TLumoraSession::GetSession();
   if (!FLastFileRestored && session && session->MainFormActivated()) {
     FLastFileRestored = true;

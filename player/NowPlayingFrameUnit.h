@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class TNowPlayingList;
 class TPLSDataModule;
 class TPLSEntryItem;
@@ -140,6 +141,17 @@ public:
     std::function<void(const QString &FileName)> ShowProperties;
     // The open collection, for the searches; nullptr when none.
     std::function<class TLumoraDataModule *()> Collection;
+    // Fills the menus given (the others are nullptr): add the selected entries to a playlist, play
+    // a playlist, play a smart playlist.
+    std::function<void(QMenu *AddTo, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
+    // A command of the program the queue's menu also offers (player, enqueue); nullptr when none.
+    std::function<QAction *(const QString &Name)> ProgramAction;
+    // "Enqueue Similar Tracks..." for the focused entry's track (-1: outside the collection).
+    std::function<void(int DetailId)> EnqueueSimilar;
+    // "Send to Player": whether the player takes lists of files (the iTunes player), and handing
+    // it one under a list name.
+    std::function<bool()> PlayerTakesLists;
+    std::function<void(const QString &ListName, const QStringList &Files)> SendToPlayer;
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -194,6 +206,8 @@ public:
   void AddDirectoryActionExecute();
   void AddDBFilesActionExecute();
   void AddURLActionExecute();
+  void SelectColumnsActionExecute();
+  QMenu *HeaderMenu() const { return FHeaderMenu; }
 
   // ---- The commands on the selected rows
   static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
@@ -217,7 +231,12 @@ public:
   void ExploreSourceFolderActionExecute();
   // The music library shows the focused row's artist (70), folder (69), album (71) or genre (73).
   void BrowseInMusicLibrary(int Kind);
+  // Opens the information browser on the focused entry's album (165), genre (167), release
+  // year (168) or publisher (170).
+  void BrowseInInformationBrowser(int Event);
   void BrowseMIBArtistActionExecute();
+  // The selected entries' files in queue order to the player, under the "NowPlaying" text 4.
+  void SendToPlayerActionExecute();
   void BrowseArtistInArtistBrowserActionExecute();
   // The selected rows in visual order into a playlist writer, titled by the template.
   void FillPlaylistWriter(TPlaylistIOClass &Writer, const QString &Template) const;
@@ -259,6 +278,10 @@ private:
   void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
   void createCommands();
+  // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
+  QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
+  // The program's own player and enqueue commands at the end of the menu.
+  void addProgramCommands();
   void inform(const QString &Text);
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void moveSelectionBy(int Step);
@@ -276,6 +299,7 @@ private:
   TNowPlayingList &FQueue;
   THooks FHooks;
   TVXADragVirtualStringTree *FTree;
+  QMenu *FHeaderMenu = nullptr;
   TNowPlayingRowsModel *FRows;
   TNowPlayingRowDelegate *FDelegate;
   std::unique_ptr<TNowPlayingDropServices> FDropServices;

@@ -427,6 +427,12 @@ TNowPlayingData TNowPlayingMetaDataManager::Data() const
   return FData;
 }
 
+QString TNowPlayingMetaDataManager::PictureFile() const
+{
+  QMutexLocker lock(&FLock);
+  return FPictureFile;
+}
+
 #define LUMORA_NOWPLAYING_FIELD_GETTER(Type, Name, Field)                                          \
   Type TNowPlayingMetaDataManager::Name() const                                                    \
   {                                                                                                \
@@ -877,11 +883,7 @@ QVariantMap TNowPlayingMetaDataManager::MprisMetadata() const
   if (!album.isEmpty())
     map.insert(QStringLiteral("xesam:album"), album);
   map.insert(QStringLiteral("mpris:length"), qlonglong(GetLength()) * 1000000);
-  QString picture;
-  {
-    QMutexLocker lock(&FLock);
-    picture = FPictureFile;
-  }
+  const QString picture = PictureFile();
   if (!picture.isEmpty() && QFileInfo(picture).isFile())
     map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(picture).toString());
   return map;

@@ -147,6 +147,8 @@ public:
 
   // A copy of every field, taken under the lock.
   TNowPlayingData Data() const;
+  // The playing track's album picture as the collection stores it; empty when none.
+  QString PictureFile() const;
   // The fields the strip, the alert and the queue read most.
   int GetDetailId() const;
   quint8 GetRating() const;

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -138,13 +139,31 @@ const QString &TLumoraPLSDataModule::FullTrackColumns()
   return columns;
 }
 
-TSqlCondition TLumoraPLSDataModule::FullTrackQuery(const TSqlCondition &Condition)
+namespace {
+
+// The tracks of a condition with the given columns, over the joins the condition may name.
+TSqlCondition plsTrackQueryWith(const QString &Columns, const TSqlCondition &Condition)
 {
-  return QStringLiteral("SELECT ") + FullTrackColumns() +
+  return QStringLiteral("SELECT ") + Columns +
          QStringLiteral("FROM tblAlbums INNER JOIN ((tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
                         "tblVolumes.Library_ID) INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON "
                         "tblAlbums.Album_ID = tblDetail.Album_ID WHERE ") +
          Condition;
+}
+
+// What the limiter chooses by, in this order: the id, then the fields of TLimiterRow.
+const QString kPlsLimiterColumns = QStringLiteral(
+  "tblDetail.detail_id, tblDetail.path, tblDetail.filename, tblDetail.songlength, tblDetail.filesize, tblDetail.rating, "
+  "tblDetail.artist, tblDetail.album, tblDetail.title, tblDetail.genre, tblDetail.LastPlayed, tblDetail.AddedDate, "
+  "tblDetail.PlayCounter ");
+// Ids of taken rows read whole in one statement.
+constexpr int kPlsRowsPerRead = 500;
+
+} // namespace
+
+TSqlCondition TLumoraPLSDataModule::FullTrackQuery(const TSqlCondition &Condition)
+{
+  return plsTrackQueryWith(FullTrackColumns(), Condition);
 }
 
 // ============================================================================ common rules
@@ -206,30 +225,61 @@ int TLumoraPLSDataModule::putFullTrackRow(int Position, const std::function<QVar
 std::vector<int> TLumoraPLSDataModule::readLimitedRows(const TSqlCondition &Condition, const TQueryLimiter &Limiter,
                                                        std::vector<QVariantList> &Rows)
 {
-  TAdoDataSet data(connection());
-  const TSqlCondition query = FullTrackQuery(Condition);
-  data.Open(query.Text(), query.Values());
-  const int columns = data.FieldCount();
+  // The limiter chooses on a few columns of every row; only the rows it takes are read whole, so
+  // that a limit of 50 over a large collection does not carry every column of every track.
   std::vector<TLimiterRow> keys;
-  for (; !data.Eof(); data.Next()) {
-    QVariantList &row = Rows.emplace_back();
-    row.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-      row << data.Field(c);
-    TLimiterRow &key = keys.emplace_back();
-    key.FileName = TrackFileName(row[fcPath].toString(), row[fcFileName].toString());
-    key.SongLength = row[fcSongLength].toLongLong();
-    key.FileSize = row[fcFileSize].toLongLong();
-    key.Rating = row[fcRating].toInt();
-    key.Artist = row[fcArtist].toString();
-    key.Album = row[fcAlbum].toString();
-    key.Title = row[fcTitle].toString();
-    key.Genre = row[fcGenre].toString();
-    key.LastPlayed = row[fcLastPlayed].toDouble();
-    key.AddedDate = row[fcAddedDate].toDouble();
-    key.PlayCounter = row[fcPlayCounter].toLongLong();
+  std::vector<qint64> ids;
+  {
+    TAdoDataSet data(connection());
+    const TSqlCondition query = plsTrackQueryWith(kPlsLimiterColumns, Condition);
+    data.Open(query.Text(), query.Values());
+    for (; !data.Eof(); data.Next()) {
+      ids.push_back(data.Field(0).toLongLong());
+      TLimiterRow &key = keys.emplace_back();
+      key.FileName = TrackFileName(data.Field(1).toString(), data.Field(2).toString());
+      key.SongLength = data.Field(3).toLongLong();
+      key.FileSize = data.Field(4).toLongLong();
+      key.Rating = data.Field(5).toInt();
+      key.Artist = data.Field(6).toString();
+      key.Album = data.Field(7).toString();
+      key.Title = data.Field(8).toString();
+      key.Genre = data.Field(9).toString();
+      key.LastPlayed = data.Field(10).toDouble();
+      key.AddedDate = data.Field(11).toDouble();
+      key.PlayCounter = data.Field(12).toLongLong();
+    }
   }
-  return SelectLimitedRows(keys, Limiter, &QueueFileExists, FRandom);
+  std::vector<int> taken = SelectLimitedRows(keys, Limiter, &QueueFileExists, FRandom);
+  Rows.assign(keys.size(), QVariantList());
+  QHash<qint64, int> positions;
+  positions.reserve(qsizetype(taken.size()));
+  for (const int r : taken)
+    positions.insert(ids[size_t(r)], r);
+  for (size_t first = 0; first < taken.size(); first += kPlsRowsPerRead) {
+    const size_t last = std::min(taken.size(), first + kPlsRowsPerRead);
+    QString marks;
+    QVariantList values;
+    for (size_t i = first; i < last; ++i) {
+      marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+      values << ids[size_t(taken[i])];
+    }
+    TAdoDataSet data(connection());
+    const TSqlCondition query = FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
+    data.Open(query.Text(), query.Values());
+    const int columns = data.FieldCount();
+    for (; !data.Eof(); data.Next()) {
+      const int r = positions.value(data.Field(fcDetailId).toLongLong(), -1);
+      if (r < 0)
+        continue;
+      QVariantList &row = Rows[size_t(r)];
+      row.reserve(columns);
+      for (int c = 0; c < columns; ++c)
+        row << data.Field(c);
+    }
+  }
+  // A track deleted between the two reads is left out.
+  taken.erase(std::remove_if(taken.begin(), taken.end(), [&Rows](int R) { return Rows[size_t(R)].isEmpty(); }), taken.end());
+  return taken;
 }
 
 bool TLumoraPLSDataModule::readTrack(int DetailId, TTrack &Track)

@@ -1,6 +1,8 @@
 #include "playlists/QueryLimiterUnit.h"
 
 #include <QCollator>
+#include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <numeric>
@@ -32,9 +34,25 @@ void SortRows(std::vector<int> &Order, const std::vector<TLimiterRow> &Rows, qui
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   const auto text = [&](auto Member, bool Descending) {
+    // The distinct texts are collated once; the rows are then ordered by their text's rank, so
+    // that many rows of few artists (or albums, genres) do not collate the same texts again and again.
+    QHash<QString, int> rankOf;
+    for (const TLimiterRow &row : Rows)
+      rankOf.insert(row.*Member, 0);
+    QStringList distinct = rankOf.keys();
+    std::sort(distinct.begin(), distinct.end(), [&](const QString &A, const QString &B) { return collator.compare(A, B) < 0; });
+    int rank = 0;
+    for (qsizetype i = 0; i < distinct.size(); ++i) {
+      if (i > 0 && collator.compare(distinct[i - 1], distinct[i]) != 0)
+        ++rank;
+      rankOf[distinct[i]] = rank;
+    }
+    std::vector<int> ranks;
+    ranks.reserve(Rows.size());
+    for (const TLimiterRow &row : Rows)
+      ranks.push_back(rankOf.value(row.*Member));
     std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
-      const int c = collator.compare(Rows[size_t(A)].*Member, Rows[size_t(B)].*Member);
-      return Descending ? c > 0 : c < 0;
+      return Descending ? ranks[size_t(A)] > ranks[size_t(B)] : ranks[size_t(A)] < ranks[size_t(B)];
     });
   };
   const auto number = [&](auto Member, bool Descending) {

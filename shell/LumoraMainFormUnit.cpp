@@ -1130,6 +1130,12 @@ void TLumoraMainForm::createQueueView()
       FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
     else if (Tool == QLatin1String("RenameFilesAction"))
       FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+    else if (Tool == QLatin1String("AnalyzeFilesAction")) {
+      QStringList names;
+      for (int i = 0; i < Files.GetCount(); ++i)
+        names << Files.GetFileName(i);
+      FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
+    }
   };
   hooks.Collection = [this]() -> TLumoraDataModule * { return FDataModules ? &FDataModules->Collection() : nullptr; };
   hooks.PrepareAutoEnqueue = [this](TAutoEnqueueRequest &Request) {
@@ -1142,6 +1148,24 @@ void TLumoraMainForm::createQueueView()
     Request.Year = qMax(0, playing.ReleaseYear);
     return true;
   };
+  hooks.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
+    if (!FActionModule)
+      return;
+    if (AddTo || Play)
+      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(AddTo, Play, true, false);
+    if (Smart)
+      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
+  hooks.EnqueueSimilar = [this](int DetailId) {
+    if (FActionModule)
+      FActionModule->PlaylistMenus().EnqueueSimilar(DetailId);
+  };
+  hooks.PlayerTakesLists = [] { return L2Global() && L2Global()->Settings().GetPlayerType() == 3; };
+  hooks.SendToPlayer = [](const QString &ListName, const QStringList &Files) {
+    if (TPlayerHost::Get() && TPlayerHost::Get()->Player())
+      TPlayerHost::Get()->Player()->SendToPlayer(ListName, Files);
+  };
+  hooks.ProgramAction = [this](const QString &Name) { return FActionModule ? FActionModule->FindAction(Name) : nullptr; };
   FQueueView = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TNowPlayingFrame>(true, *playlists, hooks);
   host->SetContent(FQueueView);
 }
@@ -1291,6 +1315,13 @@ void TLumoraMainForm::installOwners()
     return frameShown() && FBrowserFrame->IsInformationBrowserActive();
   };
   owners.BrowserContainer = [this]() -> IL2FileContainer * { return databaseListShown() ? FDatabaseList->Container() : nullptr; };
+  // The queue view's selected entries while it has the focus (its menu's "Add to Playlist").
+  owners.BrowserFrameSelection = [this, frameShown] {
+    const QWidget *focus = QApplication::focusWidget();
+    if (!frameShown() || !FQueueView || !focus || !FQueueView->isAncestorOf(focus))
+      return QString();
+    return FQueueView->GetSelectedFileNames().join(QLatin1Char('\n'));
+  };
   owners.ApplyPendingJobs = [this] {
     if (FActionModule)
       FActionModule->PendingJobs().RunPendingJobs();
@@ -1327,6 +1358,7 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserNowPlayingPageShown = nullptr;
     owners.InformationBrowserActive = nullptr;
     owners.BrowserContainer = nullptr;
+    owners.BrowserFrameSelection = nullptr;
     owners.ApplyPendingJobs = nullptr;
     InstallL2SelectionOwners(owners);
   }

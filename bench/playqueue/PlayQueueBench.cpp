@@ -43,18 +43,12 @@ int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("collection.sqlite"));
-  CreateNewDatabase(file);
-  TMemoryDatabaseSettings settings;
-  settings.RecentDatabase = file;
-  settings.UserDataFolder = dir.path() + QLatin1Char('/');
-  TMemoryDatabaseSession session;
-  TLumoraDataModule collection(settings, session);
-  if (!collection.ConnectDBE(QString())) {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+  benchplayqueue::TBenchLibrary library;
+  if (!library.Connected)
     return 1;
-  }
+  QTemporaryDir &dir = library.Dir;
+  TMemoryDatabaseSettings &settings = library.Settings;
+  TLumoraDataModule &collection = *library.Collection;
   std::printf("filling %d tracks...\n", tracks);
   benchplayqueue::Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")),
                        [](int Track) { return Track < kWithFiles; });

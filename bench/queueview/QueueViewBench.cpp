@@ -52,18 +52,13 @@ int main(int argc, char **argv)
   benchhome::UseThrowawayHome(home);
   QApplication app(argc, argv);
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("collection.sqlite"));
-  CreateNewDatabase(file);
-  TMemoryDatabaseSettings settings;
-  settings.RecentDatabase = file;
-  settings.UserDataFolder = dir.path() + QLatin1Char('/');
-  TMemoryDatabaseSession session;
-  TLumoraDataModule collection(settings, session);
-  if (!collection.ConnectDBE(QString())) {
-    std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+  benchplayqueue::TBenchLibrary library;
+  if (!library.Connected)
     return 1;
-  }
+  QTemporaryDir &dir = library.Dir;
+  const QString &file = library.File;
+  TMemoryDatabaseSettings &settings = library.Settings;
+  TLumoraDataModule &collection = *library.Collection;
   std::printf("filling %d tracks...\n", tracks);
   benchplayqueue::Fill(collection.DBEConnection(), tracks, dir.filePath(QStringLiteral("music")),
                        [](int Track) { return Track % 20 == 0; });

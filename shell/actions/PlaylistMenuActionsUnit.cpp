@@ -97,20 +97,8 @@ void TPlaylistMenuActions::Connect()
   if (exportDialog())
     FModule.SetHandler(QStringLiteral("actExportPlaylist"), [this] { ExportPlaylistAction(); });
   FModule.SetHandler(QStringLiteral("EnqueueSimiliarAction"), [this] {
-    if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
-      return;
     const TInfoStruct *track = FModule.GetFocusedTrackItem();
-    if (!track || track->DetailID <= 0) {
-      showInformation(texts().GetActionDMString(kNothingSelected));
-      return;
-    }
-    TSqlCondition query;
-    int count = 0;
-    if (!TEnqueueSimiliarForm::Execute(query, count, track->DetailID, QApplication::activeWindow()))
-      return;
-    if (enqueueRandomRows(*modules()->Playlists(), query, count, true) == 0)
-      DSAMessageDlgEx(GetMiscString(kNoSimilarTracks), mtInformation, TMsgDlgButtons(mbOK), 0, QString(),
-                      QStringLiteral("ActivePlaylist No Similiar Tracks"), mrOk);
+    EnqueueSimilar(track ? track->DetailID : -1);
   });
   FModule.SetHandler(QStringLiteral("EnqueueRandomAction"), [this] {
     if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
@@ -208,6 +196,23 @@ void TPlaylistMenuActions::addFolderItems(int FolderId, QMenu *Target, TMode Mod
   // but cannot be opened.
   if (!root)
     Target->setEnabled(!Target->actions().isEmpty());
+}
+
+void TPlaylistMenuActions::EnqueueSimilar(int DetailId)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || !modules()->Playlists())
+    return;
+  if (DetailId <= 0) {
+    showInformation(texts().GetActionDMString(kNothingSelected));
+    return;
+  }
+  TSqlCondition query;
+  int count = 0;
+  if (!TEnqueueSimiliarForm::Execute(query, count, DetailId, QApplication::activeWindow()))
+    return;
+  if (enqueueRandomRows(*modules()->Playlists(), query, count, true) == 0)
+    DSAMessageDlgEx(GetMiscString(kNoSimilarTracks), mtInformation, TMsgDlgButtons(mbOK), 0, QString(),
+                    QStringLiteral("ActivePlaylist No Similiar Tracks"), mrOk);
 }
 
 void TPlaylistMenuActions::addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer)

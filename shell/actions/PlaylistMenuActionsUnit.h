@@ -26,6 +26,9 @@ public:
   void FillSmartPlaylistMenu(QMenu *Menu);
   void PlayPlaylistClick(QAction *Item);
   void PlaySmartPlaylistClick(QAction *Item);
+  // "Enqueue Similar Tracks...": asks how many tracks of the related artists of the track and
+  // enqueues them; a track outside the collection (DetailId <= 0) is told off.
+  void EnqueueSimilar(int DetailId);
 
   // What the export dialog answers: the chosen file (empty: cancelled) and its options.
   struct TExportChoice

@@ -413,6 +413,14 @@ protected:
     };
     hooks.ExamineTags = [this](const QString &File) { Messages << "examine " + QFileInfo(File).fileName(); };
     hooks.ShowProperties = [this](const QString &File) { Messages << "properties " + QFileInfo(File).fileName(); };
+    hooks.Collection = [this] { return Lumora.get(); };
+    hooks.PlayerTakesLists = [this] { return PlayerTakesLists; };
+    hooks.SendToPlayer = [this](const QString &ListName, const QStringList &Files) {
+      QStringList names;
+      for (const QString &file : Files)
+        names << QFileInfo(file).fileName();
+      Messages << "send " + ListName + " " + names.join(QLatin1Char(','));
+    };
     Frame.reset(new TNowPlayingFrame(*Plays, hooks));
     TRegLumora settings;
     settings.SetAutoSelectItems(false);
@@ -420,6 +428,7 @@ protected:
 
   bool Answer = false;
   bool WriteAllowed = true;
+  bool PlayerTakesLists = false;
   QString ExportFile;
   QStringList Summaries;
 };
@@ -529,18 +538,58 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
 {
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
+  // The years come from the collection's row of the entry's track.
+  const int album = AddAlbum("Tides");
+  Queue().GetEntry(1).SetDetailId(
+    AddTrack(Folder + "/music", "t1.mp3", album, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}}));
+  Queue().GetEntry(1).SetGenre("Folk");
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"BrowseFolderInMLAction", {"app 16 -1", "87 -1", "finder 69 " + Folder + "/music/"}},
     {"BrowseAlbumInMLAction", {"app 16 -1", "87 -1", "finder 71 Tides"}},
-    {"BrowseGenreInMLAction", {}}, // the entry has no genre
+    {"BrowseTitleInMLAction", {"app 16 -1", "87 -1", "finder 72 t1"}},
+    {"BrowsePublisherInMLAction", {"app 16 -1", "87 -1", "finder 91 Harbour"}},
+    {"BrowseRecYearInMLAction", {"app 16 -1", "87 -1", "finder 74 1999"}},
+    {"BrowseRelYearInMLAction", {"app 16 -1", "87 -1", "finder 75 2004"}},
+    {"BrowseGenreInMLAction", {"app 16 -1", "87 -1", "finder 73 Folk"}},
     {"BrowseMIBArtistAction", {"100 -1", "166 A"}},
+    {"BrowseAlbumInMIBAction", {"100 -1", "165 " + QString::number(album)}},
+    {"BrowseGenreInMIBAction", {"100 -1", "167 Folk"}},
+    {"BrowseYearInMIBAction", {"100 -1", "168 2004"}},
+    {"BrowsePublisherInMIBAction", {"100 -1", "170 Harbour"}},
+    {"BrowseAlbumInAlbumBrowserAction", {"app 14 -1", "132 " + QString::number(album)}},
     {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Frame->FindAction(action)->trigger();
     EXPECT_EQ(Events, expected) << action;
   }
+  // A file outside the collection has no publisher or years.
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
+  for (const char *action : {"BrowsePublisherInMLAction", "BrowseRecYearInMLAction", "BrowseRelYearInMLAction",
+                             "BrowseAlbumInMIBAction", "BrowseYearInMIBAction", "BrowsePublisherInMIBAction",
+                             "BrowseAlbumInAlbumBrowserAction"}) {
+    Events.clear();
+    Frame->FindAction(action)->trigger();
+    EXPECT_TRUE(Events.isEmpty()) << action;
+  }
+}
+
+TEST_F(NowPlayingCommandsTest, SendToPlayerHandsTheSelectedFilesInQueueOrderToAListPlayer)
+{
+  QAction *send = Frame->FindAction("SendToPlayerAction");
+  ASSERT_TRUE(send);
+  Frame->UpdateSettings();
+  EXPECT_FALSE(send->isVisible()) << "a player without lists of its own";
+  PlayerTakesLists = true;
+  Frame->UpdateSettings();
+  EXPECT_TRUE(send->isVisible());
+  send->trigger();
+  EXPECT_TRUE(Messages.isEmpty()) << "an empty queue sends nothing";
+  FillQueue(4);
+  Select({3, 0, 2});
+  send->trigger();
+  EXPECT_EQ(Messages, QStringList({"send " + L2TranslationEngine().GetCategoryString("NowPlaying", 4) + " t0.mp3,t2.mp3,t3.mp3"}));
 }
 
 TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
@@ -560,6 +609,7 @@ TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
   const TCase cases[] = {{"EditTagsAction", true, {"EditTagsAction t0.mp3,t2.mp3"}},
                          {"TEsmAction", true, {"TEsmAction t0.mp3,t2.mp3"}},
                          {"RenameFilesAction", true, {"RenameFilesAction t0.mp3,t2.mp3"}},
+                         {"AnalyzeFilesAction", true, {"AnalyzeFilesAction t0.mp3,t2.mp3"}},
                          {"EditTagsAction", false, {}}};
   for (const TCase &c : cases) {
     Messages.clear();
@@ -589,17 +639,28 @@ TEST_F(NowPlayingCommandsTest, SearchesAskTheSearchViewForTheFocusedRowsValue)
 {
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
+  // The years come from the collection's row of the entry's track.
+  Queue().GetEntry(1).SetDetailId(AddTrack(Folder + "/music", "t1.mp3", -1, {{"recyear", 1999}, {"relyear", 2004}}));
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
     {"SearchForArtistAction", {"app 17 -1", "86 ", "search 1 A condition"}},
     {"SearchForAlbumAction", {"app 17 -1", "86 ", "search 2 Tides condition"}},
     {"SearchForTitleAction", {"app 17 -1", "86 ", "search 3 t1 condition"}},
     {"SearchForFolderAction", {"app 17 -1", "86 ", "search 4 " + Folder + "/music condition"}},
-    {"SearchForGenreAction", {}}}; // the entry has no genre
+    {"SearchForGenreAction", {}}, // the entry has no genre
+    {"SearchForRecordingYearAction", {"app 17 -1", "86 ", "search 6 1999 condition"}},
+    {"SearchForReleaseYearAction", {"app 17 -1", "86 ", "search 7 2004 condition"}}};
   for (const auto &[action, expected] : cases) {
     Events.clear();
     Run(action);
     EXPECT_EQ(Events, expected) << action;
+  }
+  // A file outside the collection has no years to search for.
+  Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
+  for (const char *action : {"SearchForRecordingYearAction", "SearchForReleaseYearAction"}) {
+    Events.clear();
+    Run(action);
+    EXPECT_TRUE(Events.isEmpty()) << action;
   }
 }
 

@@ -18,17 +18,27 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "player/engine/PlayerClockUnit.h"
+#include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/AddURLFormUnit.h"
+#include "playlists/EnqueueSimiliarFormUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "ui/VXADragTree.h"
 #include "ui/VXADragVirtualStringTree.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -64,6 +74,21 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
                        {root + "/Lark Hill/03.mp3", "Lark Hill", "Tides", "West", "3", "2005"}});
   if (HasFatalFailure())
     return;
+  // Lark Hill is related to itself, so that its tracks are "similar" to each other.
+  Sqlite(collection, "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) SELECT Artist_ID, "
+                     "Artist_ID, 1 FROM tblArtists WHERE ArtistName = 'Lark Hill'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblArtistRelations"), "1");
+  // The second track's album has two discs; the alert shows a disc icon for each.
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys; from mutagen.id3 import ID3, TPOS; t = ID3(sys.argv[1]); "
+                                         "t.add(TPOS(encoding=3, text='1/2')); t.save()",
+                                   root + "/Lark Hill/02.mp3"}),
+            0);
+  // The album's picture, for the desktop alert.
+  QImage cover(120, 120, QImage::Format_RGB32);
+  cover.fill(QColor(200, 30, 40));
+  ASSERT_TRUE(cover.save(scratch + "/tides.png"));
+  Sqlite(collection, "UPDATE tblAlbums SET AlbumPicturePath = '" + scratch + "/tides.png' WHERE AlbumName = 'Tides'");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblAlbums WHERE AlbumPicturePath <> ''"), "1");
   TVirtualPlayerClock clock;
   const QString wav = BinaryDir() + "/queue-view-e2e.wav";
   QFile::remove(wav);
@@ -110,6 +135,17 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_TRUE(ShownDesktopAlert());
       EXPECT_TRUE(ShownDesktopAlert()->isVisible());
       ShownDesktopAlert()->Bitmap().save(BinaryDir() + "/queue-view-desktop-alert.png");
+      EXPECT_EQ(QColor(ShownDesktopAlert()->Bitmap().pixel(52, 52)), QColor(200, 30, 40)) << "the album's picture";
+      // The disc icons darken the row left of the release type (x 338 and 347), not the row before.
+      const auto darkPixels = [&](int Left, int Right) {
+        int dark = 0;
+        for (int y = 79; y < 96; ++y)
+          for (int x = Left; x < Right; ++x)
+            dark += qGray(ShownDesktopAlert()->Bitmap().pixel(x, y)) < 180;
+        return dark;
+      };
+      EXPECT_GT(darkPixels(338, 363), 4) << "two disc icons";
+      EXPECT_EQ(darkPixels(300, 330), 0) << "no third one";
       // The system menu's command shows it again, as a new alert.
       QPointer<TNowPlayingToasterForm> shown = ShownDesktopAlert();
       auto *again = Form.findChild<QAction *>(QStringLiteral("ShowNowPlayingTrayHintAction"));
@@ -133,6 +169,15 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(queue.GetEntry(1).Rating, 0) << "only the selected entry";
       ASSERT_TRUE(WaitUntil([&] { return ReadTag(files[0]).value("rating").toInt() == 204; }))
         << "the rating reaches the file's tags";
+      // The track list's rating keys work in the queue too: Ctrl+Shift+C (three stars) on the second entry.
+      QAction *good = view->findChild<QAction *>(QStringLiteral("RatingKey6Action"));
+      ASSERT_TRUE(good);
+      EXPECT_EQ(good->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+      view->Tree()->selectionModel()->select(view->Rows()->index(1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      good->trigger();
+      EXPECT_EQ(queue.GetEntry(1).Rating, 153);
+      EXPECT_EQ(queue.GetEntry(0).Rating, 204);
 
       // "Enqueue URL..." appends a stream with its title.
       const int entries = view->EntryCount();
@@ -153,6 +198,121 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       view->Tree()->selectionModel()->select(view->Rows()->index(entries, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       view->FindAction(QStringLiteral("RemoveSelectedAction"))->trigger();
+
+      // The header's "Select Columns..." shows the genre column's check cleared and hides it on OK.
+      QAction *selectColumns = view->FindAction(QStringLiteral("SelectColumnsAction"));
+      ASSERT_TRUE(selectColumns);
+      EXPECT_EQ(view->HeaderMenu()->actions(), QList<QAction *>{selectColumns});
+      int genre = -1;
+      for (int c = 0; c < view->Rows()->columnCount(); ++c)
+        if (view->Rows()->Column(c).Id == apcGenre)
+          genre = c;
+      ASSERT_GE(genre, 0);
+      EXPECT_FALSE(view->Tree()->isColumnHidden(genre));
+      QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TSelectAPColumnsForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        auto *columns = qobject_cast<QStandardItemModel *>(form->Tree()->model());
+        ASSERT_TRUE(columns);
+        for (int row = 0; row < columns->rowCount(); ++row)
+          if (columns->item(row, 1)->text() == "Genre")
+            columns->item(row, 0)->setCheckState(Qt::Unchecked);
+        form->grab().save(BinaryDir() + "/queue-view-select-columns.png");
+        form->accept();
+      });
+      selectColumns->trigger();
+      genre = -1;
+      for (int c = 0; c < view->Rows()->columnCount(); ++c)
+        if (view->Rows()->Column(c).Id == apcGenre)
+          genre = c;
+      ASSERT_GE(genre, 0);
+      EXPECT_TRUE(view->Tree()->isColumnHidden(genre));
+      EXPECT_FALSE(view->Rows()->Column(genre).Visible);
+
+      // The menu's "Playlists" lists the collection's playlists when it opens; one of them takes
+      // the queue's selected entries while the queue has the focus.
+      ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
+      QMenu *playlists = view->findChild<QMenu *>(QStringLiteral("PlaylistsMenu"));
+      ASSERT_TRUE(playlists);
+      EXPECT_TRUE(view->Tree()->actions().contains(playlists->menuAction()));
+      QMenu *addTo = playlists->findChild<QMenu *>(QStringLiteral("AddToPlaylistMenu"));
+      QMenu *play = playlists->findChild<QMenu *>(QStringLiteral("PlayPlaylistMenu"));
+      ASSERT_TRUE(addTo && play);
+      Form.activateWindow();
+      view->Tree()->setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == view->Tree(); }));
+      view->Tree()->selectionModel()->select(QItemSelection(view->Rows()->index(0, 0), view->Rows()->index(1, 0)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      emit playlists->aboutToShow();
+      QAction *evening = nullptr;
+      for (QAction *item : addTo->actions())
+        if (item->text() == "Evening")
+          evening = item;
+      ASSERT_TRUE(evening) << "the new playlist is in \"Add to Playlist\"";
+      evening->trigger();
+      EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "
+                                   "JOIN tblDetail d ON d.detail_id = e.detail_id JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                   "WHERE p.Name = 'Evening' ORDER BY e.order_id) d"),
+                "01.mp3|02.mp3");
+      emit playlists->aboutToShow();
+      const QList<QAction *> playItems = play->actions();
+      EXPECT_TRUE(std::any_of(playItems.begin(), playItems.end(), [](QAction *item) { return item->text() == "Evening"; }))
+        << "\"Play Playlist\" offers it";
+
+      // "Play Smart Playlist" is there and fills when it opens (the templates' folder may be empty).
+      QMenu *smart = view->findChild<QMenu *>(QStringLiteral("PlaySmartPlaylistMenu"));
+      ASSERT_TRUE(smart);
+      EXPECT_TRUE(view->Tree()->actions().contains(smart->menuAction()));
+      emit smart->aboutToShow();
+      // The program's player and enqueue commands end the menu, with their own keys.
+      for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction",
+                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+        // (the queue's own "Play" plays the selected entry; the program's resumes the player)
+        const QList<QAction *> tree = view->Tree()->actions();
+        const auto command = std::find_if(tree.begin(), tree.end(), [&](QAction *item) {
+          return item->objectName() == QLatin1String(name) && item->parent() != view;
+        });
+        ASSERT_NE(command, tree.end()) << name;
+        EXPECT_NE((*command)->shortcutContext(), Qt::WidgetShortcut) << name;
+      }
+
+      // "Enqueue Similar Tracks..." on the focused entry: two tracks of the related artists.
+      const int queued = view->EntryCount();
+      view->Tree()->setCurrentIndex(view->Rows()->index(0, 0));
+      QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TEnqueueSimiliarForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        form->CountEdit()->SetValue(2);
+        form->OkButton()->click();
+      });
+      QAction *similar = view->FindAction(QStringLiteral("EnqueueSimilarAction"));
+      ASSERT_TRUE(similar);
+      similar->trigger();
+      ASSERT_EQ(view->EntryCount(), queued + 2);
+      for (int i = queued; i < queued + 2; ++i)
+        EXPECT_TRUE(files.contains(queue.GetEntry(i).FileName)) << queue.GetEntry(i).FileName.toStdString();
+      EXPECT_EQ(view->Rows()->CellText(queued, apcArtist), "Lark Hill");
+
+      // "Analyze Files..." hands the selected entries to the MP3 analyzer.
+      view->Tree()->selectionModel()->select(QItemSelection(view->Rows()->index(0, 0), view->Rows()->index(1, 0)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      int analyzed = -1;
+      // (the analysis runs before the window waits for its user)
+      QTimer waitForAnalyzer;
+      waitForAnalyzer.setInterval(20);
+      QObject::connect(&waitForAnalyzer, &QTimer::timeout, [&] {
+        if (auto *form = qobject_cast<TMPEGAnalyzeForm *>(QApplication::activeModalWidget())) {
+          waitForAnalyzer.stop();
+          analyzed = form->GetFileCount();
+          form->reject();
+        }
+      });
+      waitForAnalyzer.start();
+      QAction *analyze = view->FindAction(QStringLiteral("AnalyzeFilesAction"));
+      ASSERT_TRUE(analyze);
+      analyze->trigger();
+      waitForAnalyzer.stop();
+      EXPECT_EQ(analyzed, 2);
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
