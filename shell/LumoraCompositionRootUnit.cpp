@@ -37,7 +37,9 @@
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
@@ -112,6 +114,14 @@ void InstallProgramSeams(const QStringList &Arguments)
   tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
   tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
+  TArtistValueHooks artistValues;
+  artistValues.Values = [](const QString &FieldId) {
+    QStringList values;
+    GetContentCache().GetContent(FieldId, values);
+    return values;
+  };
+  artistValues.AddValue = [](const QString &FieldId, const QString &Value) { GetContentCache().AddContent(FieldId, Value); };
+  InstallArtistValueHooks(artistValues);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 
