@@ -1,6 +1,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "player/AbstractPlayerUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
@@ -40,6 +41,7 @@
 #include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/Lyrics3ToolUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
@@ -122,6 +124,22 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   artistValues.AddValue = [](const QString &FieldId, const QString &Value) { GetContentCache().AddContent(FieldId, Value); };
   InstallArtistValueHooks(artistValues);
+  TLyrics3PlayerHooks lyricsPlayer;
+  const auto player = [] { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); };
+  lyricsPlayer.PositionTimeStamp = [player] { return player() ? player()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
+  lyricsPlayer.Play = [player](const QString &FileName) {
+    if (player())
+      player()->PlaySingleFile(FileName);
+  };
+  lyricsPlayer.Pause = [player] {
+    if (player())
+      player()->TogglePause();
+  };
+  lyricsPlayer.Stop = [player] {
+    if (player())
+      player()->Stop();
+  };
+  InstallLyrics3PlayerHooks(lyricsPlayer);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -116,6 +117,13 @@ protected:
     }
     return current;
   }
+  // The tag files Apply prepared, which no writer takes here.
+  static void dropPrepared(const TToolFileList &Files)
+  {
+    for (int i = 0; i < Files.GetCount(); ++i)
+      for (const QString &prepared : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i)})
+        QFile::remove(prepared);
+  }
   static QStringList names(const TToolFileList &Files)
   {
     QStringList result;
@@ -167,8 +175,10 @@ TEST_F(DBToTagFiles, TheCheckedFoldersOfTheTreeGiveTheirTracksAndTheTimestampDec
   TToolFileList files;
   form.Apply(files);
   EXPECT_EQ(names(files), (QStringList{"a.mp3", "b.mp3"}));
+  dropPrepared(files);
   form.CheckTimestampCheckBox()->setChecked(false);
   form.Apply(files);
+  dropPrepared(files);
   EXPECT_EQ(names(files), (QStringList{"a.mp3", "b.mp3", "c.mp3", "e.mp3"})) << "never d.mp3 of Music2";
 }
 
@@ -194,6 +204,7 @@ TEST_F(DBToTagFiles, ThePreparedTagFilesHoldTheDatabaseValuesAndMergeFillsOnlyTh
       tags << tagtooltest::Py(read, {files.GetID3v2BackupFile(i)});
     }
     tags.sort();
+    dropPrepared(files);
     if (merge)
       EXPECT_EQ(tags, (QStringList{"File title|File album", "Other title|Stored album B"}));
     else
