@@ -346,6 +346,11 @@ bool TTagExporterForm::exportPair(const QString &Source, const QString &Destinat
       source.CopyASFPicturesToID3v2();
   }
   const TTagPresence tags = source.GetExistingTags();
+  // The Lyrics3v2 tag file takes its lyrics from the ID3v2 values: lyrics an MP3 holds only in its
+  // Lyrics3v2 tag would otherwise be lost on the way.
+  if (tags.Lyrics3)
+    if (const QString lyrics = source.GetLyrics(); !lyrics.isEmpty())
+      source.SetLyrics(lyrics);
   TL2Global *global = L2Global();
   const TSavedTagFiles saved(source, global->GetTempID3v2BackupFile(), tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
                              tags.Lyrics3 ? global->GetTempLyrics3BackupFile() : QString());

@@ -1,0 +1,135 @@
+// The tag tools in the running program on a small collection the adding job filled: "Edit
+// Lyrics3v2 Tags..." and "Export/Import Tags..." opened from their commands with the selected
+// tracks, down to the files (read back by mutagen and by the Lyrics3v2 block itself) and the rows.
+
+#include "JobActionsTestSupport.h"
+
+#include "core/L2GlobalUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "tagtools/Lyrics3ToolUnit.h"
+#include "tagtools/TagExporterFormUnit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace lumora::test;
+
+namespace TagToolsEndToEndTest_cpp {
+
+// Answers every message box that opens with its default button, while it lives.
+struct TDefaultAnswers
+{
+  TDefaultAnswers()
+  {
+    Timer.setInterval(20);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        Asked << box->text();
+        box->defaultButton() ? box->defaultButton()->click() : box->accept();
+      }
+    });
+    Timer.start();
+  }
+  QTimer Timer;
+  QStringList Asked;
+};
+
+template <typename TForm> bool runOnModal(QAction *Open, const std::function<void(TForm &)> &Script)
+{
+  bool shown = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto *form = qobject_cast<TForm *>(QApplication::activeModalWidget());
+    if (!form || shown)
+      return;
+    shown = true;
+    Script(*form);
+  });
+  timer.start();
+  Open->trigger();
+  timer.stop();
+  return shown;
+}
+
+const char kLyricsOf[] = R"PY(
+import sys
+d = open(sys.argv[1], 'rb').read()
+end = len(d) - 128 if d[-128:-125] == b'TAG' else len(d)
+if d[end - 9:end] != b'LYRICS200':
+    print('none')
+    sys.exit(0)
+size = int(d[end - 15:end - 9])
+body = d[end - 15 - size + 11:end - 15]
+while body:
+    k, n = body[:3].decode(), int(body[3:8])
+    if k == 'LYR':
+        print(body[8:8 + n].decode('latin-1'))
+    body = body[8 + n:]
+)PY";
+
+QString Py(const char *Code, const QStringList &Args)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram("/usr/bin/python3", QStringList{"-c", QString::fromUtf8(Code)} + Args, &out, &err), 0) << err.toStdString();
+  return QString::fromUtf8(out).trimmed();
+}
+
+TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString first = root + "/Ona Vale/01.mp3", second = root + "/Ona Vale/02.mp3";
+  const QString copy = scratch + "/copies/01 copy.mp3";
+  MakeTracks(scratch, {{first, "Ona Vale", "First Light", "Song 1", "1", "2005"},
+                       {second, "Ona Vale", "First Light", "Song 2", "2", "2005"},
+                       {copy, "Someone Else", "Old Album", "Old Title", "9", "1990"}});
+  AddToCollection(collection, root, scratch);
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+  const QString sizeBefore = Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'"));
+    TActionDataModule &actions = *Form.ActionDataModule();
+    TDefaultAnswers answers;
+
+    // Lyrics for the first track, then Finish on the second: Yes writes them.
+    EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(actions.FindAction("actLyrics3TagEditor"), [](TLyrics3ToolBaseForm &Lyrics) {
+      EXPECT_EQ(Lyrics.Files().GetCount(), 2);
+      Lyrics.LyricsMemo->setPlainText("Morning comes");
+      Lyrics.actAddTS->trigger();
+      Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-editor.png");
+      Lyrics.NextButton->click();
+      Lyrics.NextButton->click();
+    }));
+
+    // The first track's tags onto its copy outside the collection.
+    EXPECT_TRUE(runOnModal<TTagExporterForm>(actions.FindAction("TagExporterAction"), [&](TTagExporterForm &Exporter) {
+      ASSERT_EQ(Exporter.VST()->topLevelItemCount(), 2) << "the selected tracks are the sources";
+      const int row = Exporter.SourceFile(0) == first ? 0 : 1;
+      Exporter.SetDestinationFile(row, copy);
+      Exporter.grab().save(BinaryDir() + "/tag-tools-e2e-tag-exporter.png");
+      Exporter.accept();
+    }));
+  });
+
+  EXPECT_EQ(Py(kLyricsOf, {first}), "[00:00]Morning comes");
+  EXPECT_EQ(Py(kLyricsOf, {second}), "none") << "the second track was not changed";
+  EXPECT_NE(Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'"), sizeBefore);
+  EXPECT_EQ(Sqlite(collection, "SELECT filesize FROM tblDetail WHERE title = 'Song 1'"), QString::number(QFileInfo(first).size()));
+  const QJsonObject copied = ReadTag(copy);
+  EXPECT_EQ(copied.value("title").toString(), "Song 1");
+  EXPECT_EQ(copied.value("artist").toString(), "Ona Vale");
+  EXPECT_EQ(copied.value("album").toString(), "First Light");
+  EXPECT_EQ(Py(kLyricsOf, {copy}), "[00:00]Morning comes") << "the Lyrics3v2 tag goes with the rest";
+}
+
+} // namespace TagToolsEndToEndTest_cpp
