@@ -17,21 +17,6 @@
 
 namespace {
 
-void insertRows(TAdoConnection &C, int Count, const std::function<QString(int)> &Row)
-{
-  for (int start = 0; start < Count; start += 10000) {
-    TAdoTransaction transaction(C);
-    for (int batch = start; batch < std::min(Count, start + 10000); batch += 500) {
-      QStringList rows;
-      for (int i = batch; i < std::min(Count, batch + 500); ++i)
-        rows << QLatin1Char('(') + Row(i) + QLatin1Char(')');
-      C.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, file_timestamp) VALUES ") +
-                rows.join(QLatin1Char(',')));
-    }
-    transaction.Commit();
-  }
-}
-
 QTreeWidgetItem *child(QTreeWidgetItem *Node, const QString &Name)
 {
   for (int i = 0; i < Node->childCount(); ++i)
@@ -55,10 +40,11 @@ int main(int argc, char *argv[])
   volumes.Close();
   c.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, QStringLiteral("/bench")});
   constexpr int kSmall = 5000 * 36, kBig = 20000;
-  insertRows(c, kSmall, [&](int i) {
+  const QString kHead = QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, file_timestamp)");
+  benchcollection::InsertRows(c, kHead, kSmall, [&](int i) {
     return QStringLiteral("%1, %2, '/bench/folder%3', 'track%4.mp3', 0").arg(i + 1).arg(volume).arg(i / 36, 4, 10, QLatin1Char('0')).arg(i);
   });
-  insertRows(c, kBig, [&](int i) {
+  benchcollection::InsertRows(c, kHead, kBig, [&](int i) {
     return QStringLiteral("%1, %2, '/bench/zbig/part%3', 'track%4.mp3', 0").arg(kSmall + i + 1).arg(volume).arg(i / 200).arg(i);
   });
   c.Execute(QStringLiteral("ANALYZE"));
