@@ -280,7 +280,9 @@ TLinkedImageToolBaseForm::TLinkedImageToolBaseForm(const QString &BaseFile, QWid
   picture->addWidget(browse);
   form->addRow(QStringLiteral("&Description:"), ComboDescription);
   form->addRow(QStringLiteral("&Time Stamp:"), maskeditTimeStamp);
-  form->addRow(QStringLiteral("&Picture:"), picture);
+  auto *pictureLabel = new QLabel(QStringLiteral("&Picture:"), this);
+  pictureLabel->setBuddy(editPicture);
+  form->addRow(pictureLabel, picture);
   layout->addLayout(form);
   RelativePathCheckBox = new QCheckBox(QStringLiteral("&Use Relative Paths"), this);
   RelativePathCheckBox->setObjectName(QStringLiteral("RelativePathCheckBox"));
@@ -392,10 +394,12 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
   bar->addActions({actPlay, actPause, actStop});
   bar->addSeparator();
   bar->addActions({actAddTS, actReplaceTS, actDeleteTS, DownloadLyricsAction});
-  bar->addSeparator();
-  bar->addWidget(new QLabel(QStringLiteral(" Active Settings "), bar));
-  bar->addActions({actUseCapitalizer, actAutoPlay, actAutoCopy});
   layout->addWidget(bar);
+  auto *settingsBar = new QToolBar(this);
+  settingsBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  settingsBar->addWidget(new QLabel(QStringLiteral(" Active Settings "), settingsBar));
+  settingsBar->addActions({actUseCapitalizer, actAutoPlay, actAutoCopy});
+  layout->addWidget(settingsBar);
 
   Pages = new QTabWidget(this);
   LyricsMemo = new QPlainTextEdit;
