@@ -10,7 +10,6 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
@@ -35,7 +34,6 @@ namespace tagsaveerrorformunit {
 const QString kReportPath = QStringLiteral("/application_report_issue.php");
 const QString kReportTaken = QStringLiteral("Your bug report has been sent");
 const QString kReportFailed = QStringLiteral("Unspecified error.");
-constexpr int kWarningImage = 188;
 
 TTagSaveReportPoster &installedPoster()
 {
@@ -64,11 +62,8 @@ public:
     const bool selected = Option.state & QStyle::State_Selected;
     Painter->save();
     Painter->fillRect(Option.rect, Option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
-    QPixmap warning;
-    if (TResourceDataModule *resources = ResourceDataModule(); resources && resources->SmallPngImageList.size() > kWarningImage)
-      warning = resources->SmallPngImageList.at(kWarningImage);
-    if (warning.isNull())
-      warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    // The desktop's own warning sign: the shared image list holds no such picture.
+    const QPixmap warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
     const QRect row = Option.rect;
     Painter->drawPixmap(row.left() + 2, row.top() + 2, warning);
     Painter->setPen(Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));

@@ -6,10 +6,14 @@
 
 #include "core/L2GlobalUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tagtools/TagSaveErrorFormUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 #include "tagtools/TagExporterFormUnit.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +134,51 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
   EXPECT_EQ(copied.value("artist").toString(), "Ona Vale");
   EXPECT_EQ(copied.value("album").toString(), "First Light");
   EXPECT_EQ(Py(kLyricsOf, {copy}), "[00:00]Morning comes") << "the Lyrics3v2 tag goes with the rest";
+}
+
+TEST(TagToolsEndToEnd, AFileTheWriterCannotChangeIsListedInErrorSavingTags)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e-errors");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString writable = root + "/Kara Lind/01.mp3", readOnly = root + "/Kara Lind/02.mp3";
+  MakeTracks(scratch, {{writable, "Kara Lind", "North", "Song 1", "1", "2006"}, {readOnly, "Kara Lind", "North", "Song 2", "2", "2006"}});
+  AddToCollection(collection, root, scratch);
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  QStringList listed;
+  bool sendEnabled = false;
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.artist = 'Kara Lind'"));
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto *form = qobject_cast<TTagSaveErrorForm *>(QApplication::activeModalWidget());
+      if (!form || !listed.isEmpty())
+        return;
+      for (int i = 0; i < form->VDT()->count(); ++i)
+        listed << form->VDT()->item(i)->toolTip();
+      sendEnabled = form->SendButton()->isEnabled();
+      form->grab().save(BinaryDir() + "/tag-tools-e2e-error-saving-tags.png");
+      form->CloseButton()->click();
+    });
+    poll.start();
+    auto *context = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
+    ASSERT_NE(context, nullptr);
+    QAction *fourStars = FindMenuEntry(context, "SetRating4Action");
+    ASSERT_NE(fourStars, nullptr);
+    fourStars->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning() && !listed.isEmpty(); }));
+  });
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(listed, QStringList{readOnly});
+  EXPECT_TRUE(sendEnabled) << "a refused read-only file may be reported";
+  EXPECT_EQ(ReadTag(writable).value("rating").toInt(), 204);
+  EXPECT_EQ(ReadTag(readOnly).value("rating").toInt(), -1);
 }
 
 } // namespace TagToolsEndToEndTest_cpp
