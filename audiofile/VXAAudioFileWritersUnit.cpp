@@ -174,7 +174,13 @@ void TVXAAudioFile::SaveLyrics3TagToFile(const QString &TagFile)
 
 void TVXAAudioFile::SaveAPEv2TagToFile(const QString &TagFile) { WriteFile(TagFile, APEv2Tag->ToBytes()); }
 
-QString TVXAAudioFile::GetLyrics3ImageText() const { return Lyrics3Tag->GetFieldText(QStringLiteral("IMG")); }
+QString TVXAAudioFile::GetLyrics3ImageText() const
+{
+  // "IMG" is held as its picture links, not as a text field.
+  if (const auto *images = dynamic_cast<const TVXALyrics3v2ImageField *>(Lyrics3Tag->FindField(QStringLiteral("IMG"))))
+    return images->ImageLinkText();
+  return Lyrics3Tag->GetFieldText(QStringLiteral("IMG"));
+}
 void TVXAAudioFile::SetLyrics3ImageText(const QString &Text) { Lyrics3Tag->SetFieldText(QStringLiteral("IMG"), Text); }
 
 // ---- Writers

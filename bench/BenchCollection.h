@@ -8,6 +8,9 @@
 #include "platform/AdoConnection.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace benchcollection {
 
@@ -34,6 +37,22 @@ inline void PointSettingsAt(TMemoryDatabaseSettings &Settings, const TAdoConnect
     Settings.ServerName = Info.HostName;
     Settings.UserName = Info.UserName;
     Settings.DatabaseName = Info.DatabaseName;
+  }
+}
+
+// Count rows inserted by Head ("INSERT INTO t (columns)") with the values Row gives for each
+// index: 500 rows a statement, 10,000 a transaction.
+inline void InsertRows(TAdoConnection &C, const QString &Head, int Count, const std::function<QString(int)> &Row)
+{
+  for (int start = 0; start < Count; start += 10000) {
+    TAdoTransaction transaction(C);
+    for (int batch = start; batch < std::min(Count, start + 10000); batch += 500) {
+      QStringList rows;
+      for (int i = batch; i < std::min(Count, batch + 500); ++i)
+        rows << QLatin1Char('(') + Row(i) + QLatin1Char(')');
+      C.Execute(Head + QStringLiteral(" VALUES ") + rows.join(QLatin1Char(',')));
+    }
+    transaction.Commit();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
+#include "player/AbstractPlayerUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
@@ -38,7 +39,10 @@
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
 #include "shell/dialogs/UpdateCheckFormUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickTagEditorCacheUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/Lyrics3ToolUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
@@ -113,6 +117,30 @@ void InstallProgramSeams(const QStringList &Arguments)
   tagJobs.ProgressStep = [](const QString &FileName) { TNewProgressForm::StepProgressForm(FileName); };
   tagJobs.ProgressClose = [] { TNewProgressForm::CloseProgressForm(); };
   InstallTagJobHooks(tagJobs);
+  TArtistValueHooks artistValues;
+  artistValues.Values = [](const QString &FieldId) {
+    QStringList values;
+    GetContentCache().GetContent(FieldId, values);
+    return values;
+  };
+  artistValues.AddValue = [](const QString &FieldId, const QString &Value) { GetContentCache().AddContent(FieldId, Value); };
+  InstallArtistValueHooks(artistValues);
+  TLyrics3PlayerHooks lyricsPlayer;
+  const auto player = [] { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); };
+  lyricsPlayer.PositionTimeStamp = [player] { return player() ? player()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
+  lyricsPlayer.Play = [player](const QString &FileName) {
+    if (player())
+      player()->PlaySingleFile(FileName);
+  };
+  lyricsPlayer.Pause = [player] {
+    if (player())
+      player()->TogglePause();
+  };
+  lyricsPlayer.Stop = [player] {
+    if (player())
+      player()->Stop();
+  };
+  InstallLyrics3PlayerHooks(lyricsPlayer);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 

@@ -15,8 +15,10 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
+#include "shell/ServiceRequestUnit.h"
 #include "shell/StartupErrorFormUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
+#include "tagtools/TagSaveErrorFormUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/LanguageManagerUnit.h"
@@ -30,6 +32,7 @@
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -90,6 +93,10 @@ void InstallShellServices()
   owners.IsFileInPendingJobs = [](const QString &FileName) { return GetPendingJobList().ContainsFile(FileName); };
   InstallL2SelectionOwners(owners);
   InstallOptionsDialog();
+  InstallTagSaveReportPoster([](const QString &Url, const QList<QPair<QString, QString>> &Fields) {
+    const TServiceReply reply = ServicePost(QUrl(Url), Fields);
+    return TTagSaveReportReply{reply.Ok, QString::fromUtf8(reply.Body)};
+  });
 }
 
 TLumoraStartupShell::TLumoraStartupShell(const QStringList &Arguments) : FArguments(Arguments) {}

@@ -1,98 +1,164 @@
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 
+#include "ui/VXAHeaderPanelUnit.h"
+
+#include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
-
-TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *Parent) : QDialog(Parent)
+TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *Parent) : TDialogBaseForm(Parent, QStringLiteral("BPMCounterToolBaseForm"))
 {
-  setObjectName(QStringLiteral("BPMCounterToolBaseForm"));
   setWindowTitle(QStringLiteral("Beats Per Minute Counter"));
-  resize(340, 170);
+  TopHeaderPanel()->SetTitle(QStringLiteral("Beats Per Minute Counter"));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Click the Beat button to count the beat"));
+  resize(400, 250);
+  FElapsed.start();
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Tap along with the beat (click Tap or press any key)."), this));
-  FValue = new QLabel(this);
-  FValue->setObjectName(QStringLiteral("BPMLabel"));
-  QFont big = FValue->font();
-  big.setPointSize(big.pointSize() * 2);
-  big.setBold(true);
-  FValue->setFont(big);
-  FValue->setAlignment(Qt::AlignCenter);
-  layout->addWidget(FValue, 1);
+  layout->setContentsMargins(12, 72, 12, 12);
+  auto *grid = new QGridLayout;
+  FBPMEdit = new QLineEdit(this);
+  FBPMEdit->setObjectName(QStringLiteral("bpmEdit"));
+  FBPMEdit->setReadOnly(true);
+  FBPMEdit->setFixedWidth(80);
+  auto *bpmLabel = new QLabel(QStringLiteral("B&eats Per Minute:"), this);
+  bpmLabel->setBuddy(FBPMEdit);
+  FTimeLabel = new QLabel(this);
+  FTimeLabel->setObjectName(QStringLiteral("timeLabel"));
+  FBeatsLabel = new QLabel(this);
+  FBeatsLabel->setObjectName(QStringLiteral("beatsLabel"));
+  grid->addWidget(bpmLabel, 0, 0);
+  grid->addWidget(FBPMEdit, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Elapsed Time:"), this), 1, 0);
+  grid->addWidget(FTimeLabel, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Number Of Beats:"), this), 2, 0);
+  grid->addWidget(FBeatsLabel, 2, 1);
+  grid->setColumnStretch(2, 1);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+
+  FBeat = new QAction(QStringLiteral("&Beat"), this);
+  FBeat->setObjectName(QStringLiteral("actBeat"));
+  FStop = new QAction(QStringLiteral("&Stop"), this);
+  FStop->setObjectName(QStringLiteral("actStop"));
+  FClear = new QAction(QStringLiteral("&Clear"), this);
+  FClear->setObjectName(QStringLiteral("actClear"));
+  connect(FBeat, &QAction::triggered, this, &TBPMCounterToolBaseForm::actBeatExecute);
+  connect(FStop, &QAction::triggered, this, &TBPMCounterToolBaseForm::actStopExecute);
+  connect(FClear, &QAction::triggered, this, &TBPMCounterToolBaseForm::actClearExecute);
   auto *buttons = new QHBoxLayout;
-  FTapButton = new QPushButton(QStringLiteral("&Tap"), this);
-  FTapButton->setObjectName(QStringLiteral("TapButton"));
-  auto *reset = new QPushButton(QStringLiteral("&Reset"), this);
-  reset->setObjectName(QStringLiteral("ResetButton"));
+  const auto actionButton = [this, buttons](QAction *Action, const char *Name) {
+    auto *button = new QPushButton(Action->text(), this);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setAutoDefault(false);
+    button->setEnabled(Action->isEnabled());
+    connect(button, &QPushButton::clicked, Action, &QAction::trigger);
+    connect(Action, &QAction::changed, button, [button, Action] { button->setEnabled(Action->isEnabled()); });
+    buttons->addWidget(button);
+    return button;
+  };
+  FBeatButton = actionButton(FBeat, "BeatButton");
+  actionButton(FStop, "StopButton");
+  actionButton(FClear, "ClearButton");
+  buttons->addStretch(1);
   FOKButton = new QPushButton(QStringLiteral("OK"), this);
   FOKButton->setObjectName(QStringLiteral("OKButton"));
+  FOKButton->setAutoDefault(false);
   auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("CancelButton"));
-  for (QPushButton *button : {FTapButton, reset, FOKButton, cancel})
-    button->setAutoDefault(false);
-  buttons->addWidget(FTapButton);
-  buttons->addWidget(reset);
-  buttons->addStretch(1);
+  cancel->setAutoDefault(false);
   buttons->addWidget(FOKButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(FTapButton, &QPushButton::clicked, this, [this] { Tap(FClock.elapsed()); });
-  connect(reset, &QPushButton::clicked, this, &TBPMCounterToolBaseForm::Reset);
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  FClock.start();
-  update();
+
+  FTimer = new QTimer(this);
+  FTimer->setInterval(50);
+  connect(FTimer, &QTimer::timeout, this, &TBPMCounterToolBaseForm::TimerTimer);
+  actClearExecute();
+  FStop->setEnabled(false);
+  DialogCreated();
 }
 
-int TBPMCounterToolBaseForm::Execute(QString &BPM, QWidget *Parent)
+int TBPMCounterToolBaseForm::Execute(QString &BPMText, QWidget *Parent)
 {
   TBPMCounterToolBaseForm form(Parent);
   const int result = form.exec() == QDialog::Accepted ? 1 : 2;
-  BPM = form.BPM() > 0 ? QString::number(form.BPM()) : QString();
+  BPMText = form.GetBPMText();
   return result;
 }
 
+void TBPMCounterToolBaseForm::showEvent(QShowEvent *Event)
+{
+  actClearExecute();
+  FStop->setEnabled(false);
+  FTimer->stop();
+  FClear->setEnabled(true);
+  TDialogBaseForm::showEvent(Event);
+  FBeatButton->setFocus();
+}
+
+void TBPMCounterToolBaseForm::actBeatExecute() { Tap(now()); }
+
 void TBPMCounterToolBaseForm::Tap(qint64 Milliseconds)
 {
-  if (FTaps == 0)
-    FFirst = Milliseconds;
-  FLast = Milliseconds;
-  ++FTaps;
-  update();
-}
-
-void TBPMCounterToolBaseForm::Reset()
-{
-  FTaps = 0;
-  FFirst = FLast = -1;
-  update();
-}
-
-int TBPMCounterToolBaseForm::BPM() const
-{
-  if (FTaps < 2 || FLast <= FFirst)
-    return 0;
-  return int(std::lround(60000.0 * (FTaps - 1) / double(FLast - FFirst)));
-}
-
-void TBPMCounterToolBaseForm::keyPressEvent(QKeyEvent *Event)
-{
-  // Return and Escape keep their meaning; every other key is a tap.
-  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter || Event->key() == Qt::Key_Escape) {
-    QDialog::keyPressEvent(Event);
+  if (!FTimer->isActive())
+    FTimer->start();
+  if (!FStop->isEnabled()) {
+    FStop->setEnabled(true);
+    FClear->setEnabled(false);
+    FBeats = 1;
+    FStartTime = Milliseconds;
+    TimerTimer();
     return;
   }
-  if (!Event->isAutoRepeat())
-    Tap(FClock.elapsed());
+  // The time of this press, not of the last label update: the tempo is exact to the clock.
+  const qint64 elapsed = Milliseconds - FStartTime;
+  if (elapsed <= 0)
+    return;
+  const double bpm = 60.0 / (double(elapsed) / 1000.0) * FBeats;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  FBPMEdit->setText(locale.toString(bpm, 'f', 2));
+  ++FBeats;
+  FBeatsLabel->setText(QString::number(FBeats));
 }
 
-void TBPMCounterToolBaseForm::update()
+void TBPMCounterToolBaseForm::TimerTimer()
 {
-  const int bpm = BPM();
-  FValue->setText(bpm > 0 ? QStringLiteral("%1 BPM").arg(bpm) : QStringLiteral("--- BPM"));
-  FOKButton->setEnabled(bpm > 0);
+  const qint64 elapsed = std::max<qint64>(0, now() - FStartTime);
+  FTimeLabel->setText(QStringLiteral("%1:%2").arg(elapsed / 60000, 2, 10, QLatin1Char('0')).arg((elapsed / 1000) % 60, 2, 10, QLatin1Char('0')));
+  FBeatsLabel->setText(QString::number(FBeats));
+}
+
+void TBPMCounterToolBaseForm::actStopExecute()
+{
+  FStop->setEnabled(false);
+  FTimer->stop();
+  FClear->setEnabled(true);
+}
+
+void TBPMCounterToolBaseForm::actClearExecute()
+{
+  FBeats = 0;
+  FBPMEdit->clear();
+  FTimeLabel->setText(QStringLiteral("00:00"));
+  FBeatsLabel->setText(QStringLiteral("0"));
+}
+
+QString TBPMCounterToolBaseForm::GetBPMText() const
+{
+  QString text = FBPMEdit->text();
+  const qsizetype separator = text.indexOf(QLocale().decimalPoint());
+  if (separator >= 0)
+    text.truncate(separator);
+  if (text.size() == 1 || text.size() == 2)
+    text = text.rightJustified(3, QLatin1Char('0'));
+  return text;
 }

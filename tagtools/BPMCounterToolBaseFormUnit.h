@@ -1,41 +1,64 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogBaseFormUnit.h"
+
 #include <QElapsedTimer>
 
-class QLabel;
-class QPushButton;
+#include <functional>
 
-// "Beats Per Minute Counter": the user taps along with the music (the Tap button, or any key);
-// the tempo is the number of beats between the first and the last tap over the time between them.
-class TBPMCounterToolBaseForm : public QDialog
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// "Beats Per Minute Counter": the user presses Beat in time with the music; the tempo is the
+// number of beats between the first press and this one over the time between them.
+class TBPMCounterToolBaseForm : public TDialogBaseForm
 {
   Q_OBJECT
 
 public:
   explicit TBPMCounterToolBaseForm(QWidget *Parent = nullptr);
 
-  // The modal result (1 after OK) and the counted tempo as text (empty before two taps).
-  static int Execute(QString &BPM, QWidget *Parent = nullptr);
+  // The modal result (1 after OK, 2 after Cancel); BPMText is set whatever the result.
+  static int Execute(QString &BPMText, QWidget *Parent = nullptr);
 
-  // A tap at Milliseconds on the form's clock.
+  // The tempo before the locale's decimal separator, three digits at least ("098").
+  QString GetBPMText() const;
+  // Milliseconds of a monotonic clock; each press reads it.
+  void SetClock(std::function<qint64()> Clock) { FClock = std::move(Clock); }
+
+  // A press of Beat at Milliseconds on the form's clock.
   void Tap(qint64 Milliseconds);
-  void Reset();
-  // The counted tempo, rounded; 0 before two taps.
-  int BPM() const;
-  QPushButton *TapButton() const { return FTapButton; }
+  void actBeatExecute();
+  void actStopExecute();
+  void actClearExecute();
+  void TimerTimer();
+
+  QLineEdit *bpmEdit() const { return FBPMEdit; }
+  QLabel *timeLabel() const { return FTimeLabel; }
+  QLabel *beatsLabel() const { return FBeatsLabel; }
+  QAction *actBeat() const { return FBeat; }
+  QAction *actStop() const { return FStop; }
+  QAction *actClear() const { return FClear; }
+  QTimer *Timer() const { return FTimer; }
+  QPushButton *BeatButton() const { return FBeatButton; }
   QPushButton *OKButton() const { return FOKButton; }
 
 protected:
-  void keyPressEvent(QKeyEvent *Event) override;
+  void showEvent(QShowEvent *Event) override;
 
 private:
-  void update();
+  qint64 now() const { return FClock ? FClock() : FElapsed.elapsed(); }
 
-  QElapsedTimer FClock;
-  qint64 FFirst = -1, FLast = -1;
-  int FTaps = 0;
-  QLabel *FValue;
-  QPushButton *FTapButton;
-  QPushButton *FOKButton;
+  QElapsedTimer FElapsed;
+  std::function<qint64()> FClock;
+  int FBeats = 0;
+  qint64 FStartTime = 0;
+  QLineEdit *FBPMEdit;
+  QLabel *FTimeLabel, *FBeatsLabel;
+  QAction *FBeat, *FStop, *FClear;
+  QTimer *FTimer;
+  QPushButton *FBeatButton, *FOKButton;
 };

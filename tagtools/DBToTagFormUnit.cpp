@@ -1,6 +1,7 @@
 #include "tagtools/DBToTagFormUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
@@ -10,10 +11,12 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -191,13 +194,14 @@ void TDBToTagForm::Apply(TToolFileList &Files)
       checked << NodePath(*it) + QLatin1Char('/');
   TVXAClassHelper::RemoveNestedFolders(checked, folders);
   Files.Clear();
+  QSet<QString> taken;
   for (QString folder : folders)
-    collectFiles(FolderSql::StoredFolder(folder), Files);
+    collectFiles(FolderSql::StoredFolder(folder), Files, taken);
   if (Files.GetCount() > 0)
     writeTagFiles(Files);
 }
 
-void TDBToTagForm::collectFiles(const QString &Folder, TToolFileList &Files)
+void TDBToTagForm::collectFiles(const QString &Folder, TToolFileList &Files, QSet<QString> &Taken)
 {
   TAdoDataSet data(FConnection);
   data.Open(QStringLiteral("SELECT filename, file_timestamp, path, detail_id FROM tblDetail WHERE %1 ORDER BY path, filename")
@@ -214,7 +218,16 @@ void TDBToTagForm::collectFiles(const QString &Folder, TToolFileList &Files)
       if (info.exists() && TVXAClassHelper::DateTimeToFileDate(info.lastModified()) >= stored)
         continue;
     }
-    Files.AddFile(file, data.Field(3).toInt(), false);
+    // Each file once, without the list's own test against every item before it.
+    const int id = data.Field(3).toInt();
+    const QString key = file + QLatin1Char('\n') + QString::number(id);
+    if (Taken.contains(key))
+      continue;
+    Taken.insert(key);
+    if (TVXAClassHelper::IsWMAFile(file))
+      Files.AddFile(file, id, false);
+    else
+      Files.AddItem(QString(), file, false, QFileInfo::exists(file), false, id, TVXAClassHelper::NewGUIDString());
   }
 }
 
@@ -226,9 +239,18 @@ void TDBToTagForm::writeTagFiles(TToolFileList &Files)
     ~TCloser() { TNewProgressForm::CloseProgressForm(); }
   } closer;
   const bool merge = FMerge->isChecked(), id3v1 = FID3v1->isChecked();
-  for (int i = 0; i < Files.GetCount(); ++i) {
+  const int count = Files.GetCount();
+  // The window is drawn again every 50 ms, not for each of thousands of files.
+  QElapsedTimer shown;
+  shown.start();
+  for (int i = 0; i < count; ++i) {
     const QString file = Files.GetFileName(i);
-    TNewProgressForm::StepProgressForm(file);
+    if (i == 0 || i == count - 1 || shown.elapsed() >= 50) {
+      TNewProgressForm::UpdateProgressForm(file, i + 1, count,
+                                           Format(TLumoraTranslationEngine::GetInstance().GetMiscString(8), {i + 1, count}));
+      QCoreApplication::processEvents();
+      shown.restart();
+    }
     TFileListItemEx &item = Files.GetItem(i);
     item.Processed = QFileInfo::exists(file);
     if (!item.Processed)

@@ -2,6 +2,7 @@
 
 #include "ui/DialogBaseFormUnit.h"
 
+#include <QSet>
 #include <QStringList>
 
 class QCheckBox;
@@ -39,7 +40,7 @@ public:
 
 private:
   void loadVolumePaths();
-  void collectFiles(const QString &Folder, TToolFileList &Files);
+  void collectFiles(const QString &Folder, TToolFileList &Files, QSet<QString> &Taken);
   void writeTagFiles(TToolFileList &Files);
 
   TManagementDataModule &FManagement;

@@ -187,33 +187,34 @@ QStringList TTagDeleteManager::DeleteTagsFromList(const QStringList &Files, cons
   return manager.FFailures;
 }
 
+TSavedTagFiles::TSavedTagFiles(TVXAAudioFile &File, const QString &ID3v2File, const QString &ID3v1File, const QString &Lyrics3File)
+  : ID3v2(ID3v2File), ID3v1(ID3v1File), Lyrics3(Lyrics3File)
+{
+  File.SaveID3v2TagToFile(ID3v2);
+  if (!ID3v1.isEmpty())
+    File.SaveID3v1TagToFile(ID3v1, false, false);
+  if (!Lyrics3.isEmpty())
+    File.SaveLyrics3TagToFile(Lyrics3);
+}
+
+TSavedTagFiles::~TSavedTagFiles()
+{
+  for (const QString &file : {ID3v2, ID3v1, Lyrics3})
+    if (!file.isEmpty())
+      QFile::remove(file);
+}
+
 bool TTagDeleteManager::RewriteTags(const QString &FileName)
 {
   TVXAAudioFile file;
   file.LoadFromFile(FileName);
   const TTagPresence tags = file.GetExistingTags();
   TL2Global *global = L2Global();
-  const QString id3v2 = global->GetTempID3v2BackupFile();
-  const QString id3v1 = tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString();
-  const QString lyrics3 = tags.Lyrics3 ? global->GetTempFolder() + QFileInfo(id3v2).completeBaseName() + QStringLiteral(".L32")
-                                       : QString();
-  struct TRemove {
-    QStringList Files;
-    ~TRemove()
-    {
-      for (const QString &file : Files)
-        if (!file.isEmpty())
-          QFile::remove(file);
-    }
-  } remove{{id3v2, id3v1, lyrics3}};
-  file.SaveID3v2TagToFile(id3v2);
-  if (tags.ID3v1)
-    file.SaveID3v1TagToFile(id3v1, false, false);
-  if (tags.Lyrics3)
-    file.SaveLyrics3TagToFile(lyrics3);
+  const TSavedTagFiles saved(file, global->GetTempID3v2BackupFile(), tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),
+                              tags.Lyrics3 ? global->GetTempLyrics3BackupFile() : QString());
   TCacheHandler guard;
   if (!guard.PrepareFile(FileName, true))
     return false;
-  file.WriteTagFilesIntoFile(FileName, id3v2, id3v1, lyrics3);
+  file.WriteTagFilesIntoFile(FileName, saved.ID3v2, saved.ID3v1, saved.Lyrics3);
   return true;
 }

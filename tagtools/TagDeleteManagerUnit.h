@@ -19,6 +19,19 @@ struct TTagDeleteChoices {
   bool IsAll() const { return ID3v2 && APEv2 && WMA && Vorbis && Lyrics3 && ID3v1; }
 };
 
+class TVXAAudioFile;
+
+// A file's tags saved into tag files of the private temporary folder (an empty name: that tag is
+// not saved), removed again when this goes.
+struct TSavedTagFiles
+{
+  TSavedTagFiles(TVXAAudioFile &File, const QString &ID3v2File, const QString &ID3v1File, const QString &Lyrics3File);
+  ~TSavedTagFiles();
+  TSavedTagFiles(const TSavedTagFiles &) = delete;
+  TSavedTagFiles &operator=(const TSavedTagFiles &) = delete;
+  QString ID3v2, ID3v1, Lyrics3;
+};
+
 class TTagDeleteManager
 {
 public:

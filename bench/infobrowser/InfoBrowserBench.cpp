@@ -14,6 +14,7 @@
 //   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
 //   the MariaDB database.
 
+#include "bench/BenchCollection.h"
 #include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -52,19 +53,7 @@ const int kRelationTypes[] = {1, 2, 4, 6, 7, 99};
 QString Quote(const QString &Text) { return QLatin1Char('\'') + QString(Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
 
 // Rows go in as multi-row INSERTs of generated values (no outside text), 500 a statement.
-void InsertRows(TAdoConnection &C, const QString &Head, int Count, const std::function<QString(int)> &Row)
-{
-  for (int start = 0; start < Count; start += 10000) {
-    TAdoTransaction transaction(C);
-    for (int batch = start; batch < std::min(Count, start + 10000); batch += 500) {
-      QStringList rows;
-      for (int i = batch; i < std::min(Count, batch + 500); ++i)
-        rows << QLatin1Char('(') + Row(i) + QLatin1Char(')');
-      C.Execute(Head + QStringLiteral(" VALUES ") + rows.join(QLatin1Char(',')));
-    }
-    transaction.Commit();
-  }
-}
+using benchcollection::InsertRows;
 
 // Artist 0 has the 200 first albums (2,000 tracks); the others share the rest.
 int AlbumArtist(int Album) { return Album < 200 ? 0 : 1 + (Album - 200) % 7999; }

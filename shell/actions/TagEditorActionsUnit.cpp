@@ -24,6 +24,7 @@
 #include "tagtools/TagActionModelUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
+#include "tagtools/TagExporterFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
@@ -121,6 +122,12 @@ void TTagEditorActions::Connect()
   FModule.SetHandler(QStringLiteral("ExecActionScriptAction"), [this] { ExecActionScriptAction(); });
   FModule.SetHandler(QStringLiteral("AdjustTagsAction"), [this] { AdjustTagsAction(); });
   FModule.SetHandler(QStringLiteral("TagExaminerAction"), [this] { TagExaminerAction(); });
+  FModule.SetHandler(QStringLiteral("TagExporterAction"), [this] {
+    if (!mayEditTags())
+      return;
+    TTagExporterForm::Execute(L2Global()->IsInformationBrowserActive() ? QStringList() : FModule.GetSelectedFiles(true),
+                              &modules()->Management(), &modules()->Collection(), dialogParent());
+  });
   FModule.SetHandler(QStringLiteral("TagEditorAction"), [this] { TagEditorAction(); });
   FModule.SetHandler(QStringLiteral("FileListTaggerAction"), [this] { SpreadsheetTagEditorAction(); });
   FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });

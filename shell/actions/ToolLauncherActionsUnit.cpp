@@ -1,5 +1,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
+#include "tagtools/Lyrics3ToolUnit.h"
+
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -7,6 +9,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
+#include "platform/MessageBoxService.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
@@ -79,6 +82,26 @@ void TToolLauncherActions::Connect()
     TToolFileList files;
     container->GetSelectedToolFiles(files, true);
     ShowFileRenameWizard(files);
+  });
+  FModule.SetHandler(QStringLiteral("actLyrics3TagEditor"), [this] {
+    if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      return;
+    FModule.EnsureSelection();
+    TVXAContainer *container = FModule.GetBrowserContainer();
+    if (!container || !container->GetFirstSelectedNode())
+      return;
+    TToolFileList files;
+    container->GetSelectedToolFiles(files, true);
+    TLyrics3ToolBaseForm form(modules() ? &modules()->Collection().DBEConnection() : nullptr, QApplication::activeWindow());
+    for (int i = 0; i < files.GetCount(); ++i)
+      form.AddFile(files.GetFileName(i), files.GetItem(i).DatabaseID);
+    if (!form.PrepareFiles()) {
+      MessageDlg(QStringLiteral("None of the selected files is an MP3 file: only they hold Lyrics3v2 tags."), mtInformation, mbOK);
+      return;
+    }
+    form.exec();
+    if (form.HasChanges())
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr);
   });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
     if (FModule.CheckPartyModeAccess())

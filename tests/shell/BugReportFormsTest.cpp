@@ -41,19 +41,6 @@ namespace {
 
 using TFields = QList<QPair<QString, QString>>;
 
-// The fields of a multipart form body, in their order.
-TFields postedFields(const QJsonObject &Request)
-{
-  TFields fields;
-  static const QRegularExpression part(QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-  auto it = part.globalMatch(Request.value("body").toString());
-  while (it.hasNext()) {
-    const auto m = it.next();
-    fields << QPair<QString, QString>{m.captured(1), m.captured(2)};
-  }
-  return fields;
-}
 
 QStringList names(const TFields &Fields)
 {
@@ -119,7 +106,7 @@ TEST_F(BugReportFormsTest, TheBugReporterPostsItsFieldsInOrderWithoutTheDatabase
   const QJsonObject request = server.Requests().first();
   EXPECT_EQ(request.value("method").toString(), "POST");
   EXPECT_EQ(request.value("path").toString(), "/application_report_issue.php");
-  const TFields fields = postedFields(request);
+  const TFields fields = PostedFormFields(request);
   EXPECT_EQ(names(fields), kFieldOrder);
   EXPECT_EQ(value(fields, "project_id"), "5");
   EXPECT_EQ(value(fields, "title"), "Untitled Report");
@@ -195,7 +182,7 @@ TEST_F(BugReportFormsTest, TheExceptionReportSendsTheErrorAndCrossesTheWindowNam
   EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "sending closes the window";
 
   ASSERT_EQ(server.Requests().size(), 1);
-  const TFields fields = postedFields(server.Requests().first());
+  const TFields fields = PostedFormFields(server.Requests().first());
   EXPECT_EQ(names(fields), kFieldOrder);
   EXPECT_EQ(value(fields, "title"), "no such table: tblLyrics") << "the message stands in for an empty title";
   EXPECT_EQ(value(fields, "eclass"), "EAdoError");
@@ -251,7 +238,7 @@ TEST(BugReportEndToEnd, ReportABugInTheRunningProgramSendsTheProgramsVersion)
     Form.ActionDataModule()->FindAction("ReportABugAction")->trigger();
   });
   ASSERT_EQ(server.Requests().size(), 1);
-  const TFields fields = postedFields(server.Requests().first());
+  const TFields fields = PostedFormFields(server.Requests().first());
   EXPECT_EQ(value(fields, "title"), "Covers vanish");
   EXPECT_EQ(value(fields, "l2_ver"), GetAppVersionString());
   EXPECT_TRUE(messages.Asked().contains(GetMiscString(302)));

@@ -10,9 +10,11 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/StartupManagerUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -264,6 +266,19 @@ private:
 };
 
 // Runs the event loop until Done holds or the time is up; whether Done holds.
+// The entry of Menu (or of a menu below it) with that object name or text.
+inline QAction *FindMenuEntry(QMenu *Menu, const QString &Name)
+{
+  for (QAction *action : Menu->actions()) {
+    if (action->objectName() == Name || action->text() == Name)
+      return action;
+    if (action->menu())
+      if (QAction *inner = FindMenuEntry(action->menu(), Name))
+        return inner;
+  }
+  return nullptr;
+}
+
 inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 20000)
 {
   QElapsedTimer timer;

@@ -115,7 +115,7 @@ TEST_F(OptionsPageScreenshots, TheReplacementDialogAsksForBothTexts)
     ASSERT_TRUE(dialog);
     shown = true;
     dialog->grab().save(BinaryDir() + "/options-replacement-dialog.png");
-    dialog->findChild<QLineEdit *>("ReplacementEdit")->setText("D.J.");
+    dialog->findChild<QLineEdit *>("ReplaceEdit")->setText("D.J.");
     QMetaObject::invokeMethod(dialog, "accept");
   });
   EXPECT_TRUE(prompts.EditPair(nullptr, "Edit Word", original, replacement, &word));

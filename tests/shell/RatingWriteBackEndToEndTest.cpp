@@ -18,22 +18,6 @@
 
 using namespace lumora::test;
 
-namespace {
-
-// The entry of Menu (or of a menu below it) with that object name or text.
-QAction *findEntry(QMenu *Menu, const QString &Name)
-{
-  for (QAction *action : Menu->actions()) {
-    if (action->objectName() == Name || action->text() == Name)
-      return action;
-    if (action->menu())
-      if (QAction *inner = findEntry(action->menu(), Name))
-        return inner;
-  }
-  return nullptr;
-}
-
-} // namespace
 
 TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFileWaitsAsAPendingJob)
 {
@@ -67,9 +51,9 @@ TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFil
 
     auto *context = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
     ASSERT_NE(context, nullptr);
-    QAction *tags = findEntry(context, "Tags");
+    QAction *tags = FindMenuEntry(context, "Tags");
     ASSERT_TRUE(tags && tags->menu());
-    QAction *fourStars = findEntry(tags->menu(), "SetRating4Action");
+    QAction *fourStars = FindMenuEntry(tags->menu(), "SetRating4Action");
     ASSERT_NE(fourStars, nullptr) << "Set Rating is offered in the Tags menu";
 
     TActionDataModule &actions = *Form.ActionDataModule();

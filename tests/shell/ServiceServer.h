@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -48,3 +49,17 @@ private:
   QString FLog;
   quint16 FPort = 0;
 };
+
+// The fields of a multipart form body a request carried, in their order.
+inline QList<QPair<QString, QString>> PostedFormFields(const QJsonObject &Request)
+{
+  QList<QPair<QString, QString>> fields;
+  static const QRegularExpression part(QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  auto it = part.globalMatch(Request.value("body").toString());
+  while (it.hasNext()) {
+    const auto m = it.next();
+    fields << QPair<QString, QString>{m.captured(1), m.captured(2)};
+  }
+  return fields;
+}

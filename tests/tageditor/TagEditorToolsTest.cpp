@@ -576,23 +576,6 @@ TEST(TagEditorTools, SeveralArtistsFromTheirEditorAreSavedAndShownAgain)
   EXPECT_EQ(started.last(), QStringLiteral("Old Artist feat. Guest"));
 }
 
-TEST(TagEditorTools, TheCounterCountsTheBeatsBetweenTheFirstAndTheLastTap)
-{
-  TBPMCounterToolBaseForm counter;
-  EXPECT_EQ(counter.BPM(), 0);
-  EXPECT_FALSE(counter.OKButton()->isEnabled());
-  counter.Tap(1000);
-  EXPECT_EQ(counter.BPM(), 0) << "one tap is no tempo";
-  for (qint64 at : {1500, 2000, 2500})
-    counter.Tap(at);
-  EXPECT_EQ(counter.BPM(), 120);
-  EXPECT_TRUE(counter.OKButton()->isEnabled());
-  counter.Tap(3250);
-  EXPECT_EQ(counter.BPM(), 107) << "4 beats in 2.25 seconds";
-  counter.Reset();
-  EXPECT_EQ(counter.BPM(), 0);
-}
-
 TEST(TagEditorTools, AFileWithoutOriginalNameGetsItsOwnWhenItIsWritten)
 {
   TToolFiles fx;

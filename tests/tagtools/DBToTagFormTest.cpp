@@ -4,10 +4,12 @@
 #include "TagToolFixture.h"
 
 #include "core/ToolFileListUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "tagtools/DBToTagFormUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -83,4 +85,129 @@ TEST_F(DBToTagForm, CancelLeavesTheListEmptyAndKeepsTheOptions)
   TDBToTagForm again(*Module, Lumora->DBEConnection());
   EXPECT_TRUE(again.MergeContentsCheckBox()->isChecked());
   EXPECT_FALSE(again.SaveID3v1CheckBox()->isChecked());
+}
+
+namespace {
+
+class DBToTagFiles : public TagToolFixture
+{
+protected:
+  QString Mp3(const QString &Folder, const QString &Name, const QString &Title, const QString &Album)
+  {
+    QDir().mkpath(In + Folder);
+    const QString file = In + Folder + "/" + Name;
+    tagtooltest::MakeAudio(file);
+    tagtooltest::Py(QStringLiteral("t = ID3()\nt.add(TIT2(encoding=3, text=sys.argv[2]))\n"
+                                   "if sys.argv[3]: t.add(TALB(encoding=3, text=sys.argv[3]))\nt.save(sys.argv[1])"),
+                    {file, Title, Album});
+    return file;
+  }
+  void SetRow(const QString &File, const QString &Assignments, const QVariantList &Values)
+  {
+    QVariantList params = Values;
+    params << QFileInfo(File).fileName();
+    Lumora->DBEConnection().Execute(QStringLiteral("UPDATE tblDetail SET %1 WHERE filename = ?").arg(Assignments), params);
+  }
+  static QTreeWidgetItem *node(TDBToTagForm &Form, const QStringList &Names)
+  {
+    QTreeWidgetItem *current = Form.VST()->topLevelItem(0);
+    for (const QString &name : Names) {
+      Form.ExpandNode(current);
+      current = current ? childNamed(current, name) : nullptr;
+    }
+    return current;
+  }
+  // The tag files Apply prepared, which no writer takes here.
+  static void dropPrepared(const TToolFileList &Files)
+  {
+    for (int i = 0; i < Files.GetCount(); ++i)
+      for (const QString &prepared : {Files.GetID3v2BackupFile(i), Files.GetID3v1BackupFile(i)})
+        QFile::remove(prepared);
+  }
+  static QStringList names(const TToolFileList &Files)
+  {
+    QStringList result;
+    for (int i = 0; i < Files.GetCount(); ++i)
+      result << QFileInfo(Files.GetFileName(i)).fileName();
+    result.sort();
+    return result;
+  }
+};
+
+} // namespace
+
+TEST_F(DBToTagFiles, TheCheckedFoldersOfTheTreeGiveTheirTracksAndTheTimestampDecides)
+{
+  const QString a = Mp3("Music", "a.mp3", "A", "Album A");
+  const QString b = Mp3("Music/Live", "b.mp3", "B", "");
+  const QString c = Mp3("Music/Studio", "c.mp3", "C", "");
+  Mp3("Music2", "d.mp3", "D", "");
+  const QString live = Mp3("Live [1999]", "e.mp3", "E", "");
+  ASSERT_NO_FATAL_FAILURE(AddToCollection());
+
+  TDBToTagForm form(*Module, Lumora->DBEConnection());
+  ASSERT_EQ(form.VST()->topLevelItemCount(), 1);
+  QTreeWidgetItem *music = node(form, {"Music"});
+  ASSERT_NE(music, nullptr);
+  music->setCheckState(0, Qt::Checked);
+  form.ExpandNode(music);
+  QTreeWidgetItem *liveNode = childNamed(music, "Live"), *studio = childNamed(music, "Studio");
+  ASSERT_TRUE(liveNode && studio);
+  EXPECT_EQ(liveNode->checkState(0), Qt::Checked);
+  EXPECT_EQ(studio->checkState(0), Qt::Checked);
+  studio->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(music->checkState(0), Qt::PartiallyChecked);
+  studio->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(music->checkState(0), Qt::Checked);
+  node(form, {"Live [1999]"})->setCheckState(0, Qt::Checked);
+  form.show();
+  form.VST()->topLevelItem(0)->setExpanded(true);
+  music->setExpanded(true);
+  form.grab().save(lumora::test::BinaryDir() + "/tag-tools-database-to-tag.png");
+
+  // The timestamp: 0 is always taken, a stamp newer than the file's is, an older one is not.
+  const qint32 fileDate = TVXAClassHelper::DateTimeToFileDate(QFileInfo(a).lastModified());
+  SetRow(a, "file_timestamp = ?", {0});
+  SetRow(b, "file_timestamp = ?", {fileDate + 64});
+  SetRow(c, "file_timestamp = ?", {fileDate - 64});
+  SetRow(live, "file_timestamp = ?", {fileDate});
+  form.CheckTimestampCheckBox()->setChecked(true);
+  TToolFileList files;
+  form.Apply(files);
+  EXPECT_EQ(names(files), (QStringList{"a.mp3", "b.mp3"}));
+  dropPrepared(files);
+  form.CheckTimestampCheckBox()->setChecked(false);
+  form.Apply(files);
+  dropPrepared(files);
+  EXPECT_EQ(names(files), (QStringList{"a.mp3", "b.mp3", "c.mp3", "e.mp3"})) << "never d.mp3 of Music2";
+}
+
+TEST_F(DBToTagFiles, ThePreparedTagFilesHoldTheDatabaseValuesAndMergeFillsOnlyTheEmptyOnes)
+{
+  const QString a = Mp3("Music", "a.mp3", "File title", "File album");
+  const QString b = Mp3("Music", "b.mp3", "Other title", "");
+  ASSERT_NO_FATAL_FAILURE(AddToCollection());
+  SetRow(a, "title = ?, album = ?", {"Stored title", "Stored album"});
+  SetRow(b, "title = ?, album = ?", {"Stored B", "Stored album B"});
+  const QString read = QStringLiteral("t = ID3(sys.argv[1])\nprint(str(t.get('TIT2', '')) + '|' + str(t.get('TALB', '')))");
+  for (const bool merge : {false, true}) {
+    TDBToTagForm form(*Module, Lumora->DBEConnection());
+    node(form, {"Music"})->setCheckState(0, Qt::Checked);
+    form.MergeContentsCheckBox()->setChecked(merge);
+    form.CheckTimestampCheckBox()->setChecked(false);
+    TToolFileList files;
+    form.Apply(files);
+    ASSERT_EQ(files.GetCount(), 2);
+    QStringList tags;
+    for (int i = 0; i < files.GetCount(); ++i) {
+      EXPECT_TRUE(files.GetItem(i).Processed);
+      tags << tagtooltest::Py(read, {files.GetID3v2BackupFile(i)});
+    }
+    tags.sort();
+    dropPrepared(files);
+    if (merge)
+      EXPECT_EQ(tags, (QStringList{"File title|File album", "Other title|Stored album B"}));
+    else
+      EXPECT_EQ(tags, (QStringList{"Stored B|Stored album B", "Stored title|Stored album"}));
+  }
 }

@@ -1,5 +1,7 @@
 #include "shell/dialogs/options/OptionsPromptsUnit.h"
 
+#include "tagtools/WordPropsUnit.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -60,9 +62,13 @@ TOptionsPrompts TOptionsPrompts::Defaults()
       Value = text;
     return ok;
   };
-  prompts.EditPair = [](QWidget *Parent, const QString &Caption, QString &Original, QString &Replacement,
-                        bool *TreatAsWord) {
-    return OptionsPromptsUnit_cpp::editPairDialog(Parent, Caption, Original, Replacement, TreatAsWord);
+  prompts.EditPair = [](QWidget *Parent, const QString &, QString &Original, QString &Replacement, bool *TreatAsWord) {
+    bool word = TreatAsWord && *TreatAsWord;
+    if (TWordPropsToolBaseForm::Execute(Original, Replacement, !TreatAsWord, word, Parent) != QDialog::Accepted)
+      return false;
+    if (TreatAsWord)
+      *TreatAsWord = word;
+    return true;
   };
   prompts.EditCharacters = [](QWidget *Parent, QString &Original, QString &Replacement) {
     return OptionsPromptsUnit_cpp::editPairDialog(
