@@ -20,9 +20,8 @@ QString dataHomeFolder()
 QString registrationFirstExecWord(const QString &Exec)
 {
   QString word;
-  qsizetype i = 0;
   if (Exec.startsWith('"')) {
-    for (i = 1; i < Exec.size() && Exec.at(i) != '"'; ++i) {
+    for (qsizetype i = 1; i < Exec.size() && Exec.at(i) != '"'; ++i) {
       if (Exec.at(i) == '\\' && i + 1 < Exec.size())
         ++i;
       word += Exec.at(i);
@@ -31,6 +30,21 @@ QString registrationFirstExecWord(const QString &Exec)
   }
   const qsizetype end = Exec.indexOf(' ');
   return end < 0 ? Exec : Exec.left(end);
+}
+
+// Undoes the string escapes of a desktop entry's value (a doubled backslash, "\\s" and the like).
+QString registrationDesktopUnescape(const QString &Value)
+{
+  QString text;
+  for (qsizetype i = 0; i < Value.size(); ++i) {
+    if (Value.at(i) != '\\' || i + 1 == Value.size()) {
+      text += Value.at(i);
+      continue;
+    }
+    const QChar next = Value.at(++i);
+    text += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next == 'r' ? QChar('\r') : next;
+  }
+  return text;
 }
 
 } // namespace
@@ -50,7 +64,7 @@ const QStringList &AutoPlayEntryNames()
   return names;
 }
 
-QString ExecProgramWord(const QString &Program)
+QString ExecProgramWord(const QString &Program, TExecFileKind Kind)
 {
   static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-");
   bool quote = false;
@@ -62,9 +76,30 @@ QString ExecProgramWord(const QString &Program)
   for (const QChar c : Program) {
     if (c == '"' || c == '`' || c == '$' || c == '\\')
       word += '\\';
-    word += c == '%' ? QStringLiteral("%%") : QString(c);
+    word += c;
   }
-  return word + '"';
+  word += '"';
+  if (Kind == TExecFileKind::DesktopEntry)
+    word.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("%%"));
+  return word;
+}
+
+QString ExecProgramOf(const QString &FileName)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  const bool desktop = FileName.endsWith(QStringLiteral(".desktop"));
+  const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split('\n');
+  for (const QString &raw : lines) {
+    const QString line = raw.trimmed();
+    if (!line.startsWith(QStringLiteral("Exec=")))
+      continue;
+    const QString exec = line.mid(5).trimmed();
+    QString program = registrationFirstExecWord(desktop ? registrationDesktopUnescape(exec) : exec);
+    return desktop ? program.replace(QStringLiteral("%%"), QStringLiteral("%")) : program;
+  }
+  return {};
 }
 
 bool WriteServiceFile(const QString &Program, QString *Error)
@@ -76,7 +111,7 @@ bool WriteServiceFile(const QString &Program, QString *Error)
     return false;
   }
   const QString text = QStringLiteral("[D-BUS Service]\nName=") + kAutomationServiceName + QStringLiteral("\nExec=") +
-                       ExecProgramWord(Program) + '\n';
+                       ExecProgramWord(Program, TExecFileKind::DBusService) + '\n';
   if (!LumoraFileOps::ReplaceFileContents(file, text.toUtf8())) {
     if (Error)
       *Error = QStringLiteral("%1 cannot be written.").arg(file);
@@ -87,21 +122,13 @@ bool WriteServiceFile(const QString &Program, QString *Error)
 
 bool FileNamesOurProgram(const QString &FileName)
 {
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return false;
-  const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split('\n');
-  bool service = FileName.endsWith(QStringLiteral(".service"));
-  bool named = !service;
-  QString exec;
-  for (const QString &raw : lines) {
-    const QString line = raw.trimmed();
-    if (line == QStringLiteral("Name=") + kAutomationServiceName)
-      named = true;
-    if (exec.isEmpty() && line.startsWith(QStringLiteral("Exec=")))
-      exec = line.mid(5).trimmed();
+  if (FileName.endsWith(QStringLiteral(".service"))) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly) ||
+        !QString::fromUtf8(file.read(64 * 1024)).split('\n').contains(QStringLiteral("Name=") + kAutomationServiceName))
+      return false;
   }
-  return named && !exec.isEmpty() && QFileInfo(registrationFirstExecWord(exec)).fileName() == kProgramFileName;
+  return QFileInfo(ExecProgramOf(FileName)).fileName() == kProgramFileName;
 }
 
 } // namespace LumoraRegistration

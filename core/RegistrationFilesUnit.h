@@ -24,9 +24,17 @@ QString AutoPlayEntryFolder();
 // The file names of the three AutoPlay entries (add, play, rip).
 const QStringList &AutoPlayEntryNames();
 
+// The two kinds of file with an "Exec=" line: a desktop entry applies the string escapes of its
+// format ("\\\\" for a backslash) before the quoting, and reserves "%"; a D-Bus service file quotes
+// as a shell does.
+enum class TExecFileKind { DesktopEntry, DBusService };
+
 // The program as the first word of an "Exec=" line: as it is when it holds only plain characters,
-// else in double quotes with the characters the desktop-entry rules reserve escaped.
-QString ExecProgramWord(const QString &Program);
+// else in double quotes with the reserved characters escaped.
+QString ExecProgramWord(const QString &Program, TExecFileKind Kind);
+
+// The program that the file's first "Exec=" line starts; empty when there is none.
+QString ExecProgramOf(const QString &FileName);
 
 // Writes the service file that lets the session bus start Program for the automation service.
 bool WriteServiceFile(const QString &Program, QString *Error = nullptr);

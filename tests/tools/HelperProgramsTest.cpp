@@ -150,18 +150,55 @@ TEST_F(HelperProgramsTest, InsertwatchDoesNothingWithoutARegisteredProgramFolder
   EXPECT_TRUE(RegistrationFiles().isEmpty());
 }
 
-TEST_F(HelperProgramsTest, AProgramFolderWithSpacesGivesValidEntriesThatNameOurProgram)
+// The program GLib's desktop-entry reader and a POSIX shell split would start.
+QString desktopReaderProgram(const QString &File)
 {
-  const QString program = Home + "/My \"Apps\" $1/lumorastudio";
-  for (const QString &name : LumoraRegistration::AutoPlayEntryNames()) {
-    const QString file = Applications() + name;
-    WriteFile(file, Insertwatch::AutoPlayEntryText(name, program));
-    QByteArray out, err;
-    EXPECT_EQ(RunProgram("desktop-file-validate", {file}, &out, &err), 0) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(LumoraRegistration::FileNamesOurProgram(file)) << name.toStdString();
+  QByteArray out, err;
+  RunProgram("/usr/bin/python3",
+             {"-c", "import sys, gi\ngi.require_version('Gio', '2.0')\nfrom gi.repository import Gio, GLib\n"
+                    "info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])\n"
+                    "sys.stdout.write(GLib.shell_parse_argv(info.get_commandline())[1][0])",
+              File},
+             &out, &err);
+  return QString::fromUtf8(out) + QString::fromUtf8(err);
+}
+
+// The bus daemon splits a service's Exec value with its copy of GLib's shell parser.
+QString shellSplitProgram(const QString &File)
+{
+  QByteArray out, err;
+  RunProgram("/usr/bin/python3",
+             {"-c", "import sys, gi\nfrom gi.repository import GLib\nfor l in open(sys.argv[1]):\n  if l.startswith('Exec='):\n"
+                    "    sys.stdout.write(GLib.shell_parse_argv(l[5:].strip())[1][0]); break",
+              File},
+             &out, &err);
+  return QString::fromUtf8(out) + QString::fromUtf8(err);
+}
+
+TEST_F(HelperProgramsTest, AnyProgramFolderGivesEntriesThatStartThatProgram)
+{
+  for (const QString &folder : {Home + "/plain", Home + "/My \"Apps\" $1 `x` a\\b"}) {
+    // GLib only reads an entry whose program is there.
+    const QString program = folder + "/lumorastudio";
+    WriteFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &name : LumoraRegistration::AutoPlayEntryNames()) {
+      const QString file = Applications() + name;
+      WriteFile(file, Insertwatch::AutoPlayEntryText(name, program));
+      QByteArray out, err;
+      EXPECT_EQ(RunProgram("desktop-file-validate", {file}, &out, &err), 0) << out.toStdString() << err.toStdString();
+      EXPECT_EQ(desktopReaderProgram(file).toStdString(), program.toStdString()) << name.toStdString();
+      EXPECT_EQ(LumoraRegistration::ExecProgramOf(file).toStdString(), program.toStdString()) << name.toStdString();
+      EXPECT_TRUE(LumoraRegistration::FileNamesOurProgram(file)) << name.toStdString();
+    }
+    ASSERT_TRUE(LumoraRegistration::WriteServiceFile(program));
+    EXPECT_EQ(shellSplitProgram(ServiceFile()).toStdString(), program.toStdString());
+    EXPECT_EQ(LumoraRegistration::ExecProgramOf(ServiceFile()).toStdString(), program.toStdString());
+    EXPECT_TRUE(LumoraRegistration::FileNamesOurProgram(ServiceFile()));
   }
-  ASSERT_TRUE(LumoraRegistration::WriteServiceFile(program));
-  EXPECT_TRUE(LumoraRegistration::FileNamesOurProgram(ServiceFile()));
+  // A service file of another name is not ours, whatever it starts.
+  WriteFile(ServiceFile(), "[D-BUS Service]\nName=org.example.Other\nExec=/opt/lumorastudio\n");
+  EXPECT_FALSE(LumoraRegistration::FileNamesOurProgram(ServiceFile()));
 }
 
 TEST_F(HelperProgramsTest, ProfilesweepHeadlessRemovesOnlyOurRegistrations)
@@ -194,6 +231,8 @@ TEST_F(HelperProgramsTest, ProfilesweepAnsweredYesTrashesTheDataAndDeletesTheSet
   ASSERT_TRUE(QFile::link(Home + "/music", DataFolder() + "/linked-folder"));
   WriteFile(Home + "/data/Tessolvane Design/Other/keep.txt", "other");
   WriteFile(Home + "/cache/Tessolvane Design/Lumora 2007/thumbs/1.jpg", "cache");
+  WriteFile(Home + "/runtime/Lumora 2007/lmm-pluginresult.xml", "temporary");
+  WriteFile(Home + "/runtime/other-program/socket", "other");
   WriteSetting(Profilesweep::kSettingsKey + "\\Preferences", "Survey", TRegValue::Dword(1));
   WriteSetting("\\Software\\Tessolvane Design\\Encoders", "Lame", TRegValue::String("/usr/bin/lame"));
   QStringList opened;
@@ -227,6 +266,8 @@ TEST_F(HelperProgramsTest, ProfilesweepAnsweredYesTrashesTheDataAndDeletesTheSet
   EXPECT_EQ(ReadFile(outside), "kept");
   EXPECT_EQ(ReadFile(Home + "/data/Tessolvane Design/Other/keep.txt"), "other");
   EXPECT_FALSE(QFileInfo::exists(Home + "/cache/Tessolvane Design/Lumora 2007"));
+  EXPECT_FALSE(QFileInfo::exists(Home + "/runtime/Lumora 2007"));
+  EXPECT_EQ(ReadFile(Home + "/runtime/other-program/socket"), "other");
   EXPECT_FALSE(KeyExists(Profilesweep::kSettingsKey));
   EXPECT_TRUE(KeyExists("\\Software\\Tessolvane Design\\Encoders"));
   EXPECT_EQ(opened, QStringList{Profilesweep::FeedbackPage()});
