@@ -9,6 +9,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/RegistrationFilesUnit.h"
 #include "core/RegistryAccountManagerUnit.h"
 #include "core/UserFolderNames.h"
 #include "core/VXAClassHelperUnit.h"
@@ -481,8 +482,16 @@ int RunLumorastudio(const QStringList &Arguments, IStartupShell &Shell)
         LogMessage(TLumoraJournal::SingleLine(settingsNote), llWarning);
         MessageDlg(settingsNote, mtWarning, mbOK);
       }
-      if (regServer)
-        LogMessage("regserver: the automation service registers itself when it runs; nothing to do");
+      if (regServer) {
+        // The session bus starts this program for the automation service through the file.
+        QString error;
+        if (LumoraRegistration::WriteServiceFile(QCoreApplication::applicationFilePath(), &error))
+          LogMessage("regserver: " + LumoraRegistration::ServiceFileName());
+        else {
+          LogMessage("regserver: " + error, llError);
+          exitCode = kFailedStart;
+        }
+      }
       else {
         // A start for AutoPlay keeps its request until the main window's start-up timer.
         if (autoPlay && !doNotStart)

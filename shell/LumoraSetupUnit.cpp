@@ -1,6 +1,7 @@
 #include "shell/LumoraSetupUnit.h"
 
 #include "core/RegLumoraUnit.h"
+#include "core/RegistrationFilesUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"
@@ -69,6 +70,12 @@ TMachineValue installDirValue()
   return {kInstallerKey, QStringLiteral("InstallDir"), TRegValue::String(LumoraPaths::ProgramFolder())};
 }
 
+// Where the helper programs find the main program.
+TMachineValue appPathsValue()
+{
+  return {LumoraRegistration::kAppPathsKey, LumoraRegistration::kAppPathsValue, TRegValue::String(LumoraPaths::ProgramFolder())};
+}
+
 bool machineFolderWritable()
 {
   const QString folder = LumoraPaths::MachineConfigFolder();
@@ -90,7 +97,7 @@ bool forEachMissing(const std::function<bool(TRegistry &, const TMachineValue &)
   for (const TMachineValue &value : machineValues())
     if (!visit(value))
       return false;
-  return visit(installDirValue());
+  return visit(installDirValue()) && visit(appPathsValue());
 }
 
 } // namespace
