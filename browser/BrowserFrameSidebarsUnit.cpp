@@ -208,6 +208,7 @@ void Install(TLumoraBrowserViewFrame &Frame)
   QAction *inMainView = add("DockAPInMainViewAction", QStringLiteral("Dock Active Playlist in below the Track List"));
   QObject::connect(inSidebar, &QAction::triggered, &Frame, [frame] { DockQueueInSidebar(*frame); });
   QObject::connect(inMainView, &QAction::triggered, &Frame, [frame] { DockQueueInMainView(*frame); });
+  L2Global()->SetQueueDockActions(inSidebar, inMainView);
   const bool queueInSidebar = Frame.RightSidebarViews().FindView(kQueueView) != nullptr;
   TLumoraSession::GetSession()->SetNowPlayingInSidebar(queueInSidebar);
   frameAction(Frame, "BottomBarAction")->setEnabled(!queueInSidebar);
