@@ -467,7 +467,7 @@ struct TDockItem
   const char *Icon;
 };
 // In the order of the program's two docking commands: in the right side bar, below the track list.
-constexpr TDockItem kDockItems[] = {{"BTDockRSBTBXItem", "sidebar-show-right-symbolic"}, {"BTDockMFTBXItem", "go-bottom"}};
+constexpr TDockItem kDockItems[] = {{"BTDockRSBTBXItem", "go-last"}, {"BTDockMFTBXItem", "go-bottom"}};
 
 } // namespace nowplayingtoolbar
 
