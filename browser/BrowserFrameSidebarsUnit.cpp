@@ -158,9 +158,10 @@ void ShowViewToolbars(TLumoraBrowserViewFrame &Frame, bool On)
   TViewManager &views = Frame.NavigationViews();
   for (int i = 0; i < views.GetViewCount(); ++i)
     if (QWidget *control = views.GetView(i)->Control())
-      // The view itself or the view its placeholder holds.
-      if (auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TBXToolbar")))
-        toolbar->setVisible(On);
+      // The view itself or the view its placeholder holds; the playlist view's is its smart-playlist bar.
+      for (const char *name : {"TBXToolbar", "SMartTBXToolbar"})
+        if (auto *toolbar = control->findChild<QToolBar *>(QLatin1String(name)))
+          toolbar->setVisible(On);
 }
 
 void Install(TLumoraBrowserViewFrame &Frame)

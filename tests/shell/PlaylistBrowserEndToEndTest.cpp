@@ -206,6 +206,13 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     Form.grab().save(BinaryDir() + "/playlist-browser-toolbar.png");
     TRegLumora().SetShowToolbars(false);
     frame->UpdateSettings();
+    // The browser's "Show Sidebar Toolbars" shows and hides it too.
+    QAction *showToolbars = Form.BrowserFrame()->FindAction("ShowToolbarsAction");
+    for (const bool on : {true, false}) {
+      showToolbars->trigger();
+      EXPECT_EQ(frame->Toolbar()->isVisible(), on);
+      EXPECT_EQ(TRegLumora().GetShowToolbars(), on);
+    }
 
     // "Show Tree Lines" (on by default) joins the nodes with dotted lines left of them; off, the
     // space left of a node holds only the background.
