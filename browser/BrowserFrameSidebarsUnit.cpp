@@ -158,9 +158,10 @@ void ShowViewToolbars(TLumoraBrowserViewFrame &Frame, bool On)
   TViewManager &views = Frame.NavigationViews();
   for (int i = 0; i < views.GetViewCount(); ++i)
     if (QWidget *control = views.GetView(i)->Control())
-      // The view itself or the view its placeholder holds.
-      if (auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TBXToolbar")))
-        toolbar->setVisible(On);
+      // The view itself or the view its placeholder holds; the playlist view's is its smart-playlist bar.
+      for (const char *name : {"TBXToolbar", "SMartTBXToolbar"})
+        if (auto *toolbar = control->findChild<QToolBar *>(QLatin1String(name)))
+          toolbar->setVisible(On);
 }
 
 void Install(TLumoraBrowserViewFrame &Frame)
@@ -208,6 +209,7 @@ void Install(TLumoraBrowserViewFrame &Frame)
   QAction *inMainView = add("DockAPInMainViewAction", QStringLiteral("Dock Active Playlist in below the Track List"));
   QObject::connect(inSidebar, &QAction::triggered, &Frame, [frame] { DockQueueInSidebar(*frame); });
   QObject::connect(inMainView, &QAction::triggered, &Frame, [frame] { DockQueueInMainView(*frame); });
+  L2Global()->SetQueueDockActions(inSidebar, inMainView);
   const bool queueInSidebar = Frame.RightSidebarViews().FindView(kQueueView) != nullptr;
   TLumoraSession::GetSession()->SetNowPlayingInSidebar(queueInSidebar);
   frameAction(Frame, "BottomBarAction")->setEnabled(!queueInSidebar);

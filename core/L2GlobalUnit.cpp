@@ -352,6 +352,12 @@ void TL2Global::GetPreviousQueueFile(QString &FileName) const
   FileName = FPreviousQueueFile ? FPreviousQueueFile() : QString();
 }
 
+void TL2Global::SetQueueDockActions(QObject *InSidebar, QObject *InMainView)
+{
+  FDockQueueInSidebar = InSidebar;
+  FDockQueueInMainView = InMainView;
+}
+
 void TL2Global::AddPlayerLogLine(const QString &Text)
 {
   FPlayerLog << QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), Text);

@@ -3,6 +3,7 @@
 #include "core/L2TranslationUnit.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -154,6 +155,12 @@ public:
   void SetQueueFileProviders(std::function<QString()> Next, std::function<QString()> Previous);
   void GetNextQueueFile(QString &FileName) const;
   void GetPreviousQueueFile(QString &FileName) const;
+  // The two commands that dock the play-queue view in the right side bar or below the track list;
+  // the browser view frame owns them, the queue view shows them on its tool bar and menu. nullptr
+  // while no browser view frame exists. (The actions are QActions; this layer has no widgets.)
+  void SetQueueDockActions(QObject *InSidebar, QObject *InMainView);
+  QObject *GetDockQueueInSidebarAction() const { return FDockQueueInSidebar; }
+  QObject *GetDockQueueInMainViewAction() const { return FDockQueueInMainView; }
 
   // ---- Player log
   void AddPlayerLogLine(const QString &Text);
@@ -247,6 +254,8 @@ private:
   std::unique_ptr<TAutoCorrectManager> FAutoCorrectManager;
   std::function<QString()> FNextQueueFile;
   std::function<QString()> FPreviousQueueFile;
+  QPointer<QObject> FDockQueueInSidebar;
+  QPointer<QObject> FDockQueueInMainView;
 };
 
 // The application object of the process; nullptr before CreateL2Global and after FreeL2Global.

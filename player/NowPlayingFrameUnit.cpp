@@ -18,6 +18,7 @@
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
+#include "ui/ThemeIconsUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 #include "ui/XPThemeColorsUnit.h"
 
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -392,10 +394,15 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::AddURLActionExecute)
     ->setToolTip(QStringLiteral("Enqueue a SHOUTCast or ICECast stream"));
   createCommands();
+  createToolbar();
   for (QAction *action : FTree->actions())
     action->setShortcutContext(Qt::WidgetShortcut);
   // After that: the program's commands keep their keys where they are.
   addProgramCommands();
+  FDockMenuSeparator = new QAction(this);
+  FDockMenuSeparator->setSeparator(true);
+  FDockMenuSeparator->setVisible(false);
+  FTree->addAction(FDockMenuSeparator);
   // The header's own menu: the column chooser.
   auto *selectColumns = new QAction(QStringLiteral("Select Columns..."), this);
   selectColumns->setObjectName(QStringLiteral("SelectColumnsAction"));
@@ -439,6 +446,81 @@ QAction *TNowPlayingFrame::addAction(const QString &Name, const QString &Text, c
   connect(action, &QAction::triggered, this, Slot);
   FTree->addAction(action);
   return action;
+}
+
+namespace nowplayingtoolbar {
+
+struct TToolbarItem
+{
+  const char *Action; // nullptr: a separator
+  const char *Icon;
+};
+constexpr TToolbarItem kToolbarItems[] = {
+  {"AddFilesAction", "list-add"},       {"AddDirectoryAction", "folder-new"}, {nullptr, nullptr},
+  {"MoveUpAction", "go-up"},            {"MoveDownAction", "go-down"},        {"MoveNextAction", "go-jump"},
+  {nullptr, nullptr},                   {"RemoveSelectedAction", "list-remove"}, {"ClearAction", "edit-clear"},
+  {"RandomizeAction", "media-playlist-shuffle"}, {"RefreshAction", "view-refresh"}};
+
+struct TDockItem
+{
+  const char *ToolbarItem;
+  const char *Icon;
+};
+// In the order of the program's two docking commands: in the right side bar, below the track list.
+constexpr TDockItem kDockItems[] = {{"BTDockRSBTBXItem", "go-last"}, {"BTDockMFTBXItem", "go-bottom"}};
+
+} // namespace nowplayingtoolbar
+
+void TNowPlayingFrame::createToolbar()
+{
+  using namespace nowplayingtoolbar;
+  FToolbar = new QToolBar(this);
+  FToolbar->setObjectName(QStringLiteral("TBXToolbar"));
+  FToolbar->setIconSize(QSize(16, 16));
+  FToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (const TToolbarItem &item : kToolbarItems) {
+    if (!item.Action) {
+      FToolbar->addSeparator();
+      continue;
+    }
+    QAction *action = FindAction(QLatin1String(item.Action));
+    if (action->icon().isNull())
+      action->setIcon(ThemeIcon(QLatin1String(item.Icon)));
+    FToolbar->addAction(action);
+  }
+  FToolbar->addSeparator()->setObjectName(QStringLiteral("DockSeparator"));
+  layout()->addWidget(FToolbar);
+}
+
+void TNowPlayingFrame::assignDockActions()
+{
+  using namespace nowplayingtoolbar;
+  TL2Global *global = L2Global();
+  QAction *wanted[2] = {global ? qobject_cast<QAction *>(global->GetDockQueueInSidebarAction()) : nullptr,
+                        global ? qobject_cast<QAction *>(global->GetDockQueueInMainViewAction()) : nullptr};
+  if (FDockActions[0] == wanted[0] && FDockActions[1] == wanted[1])
+    return;
+  for (QPointer<QAction> &old : FDockActions)
+    if (old) {
+      FToolbar->removeAction(old);
+      FTree->removeAction(old);
+    }
+  bool any = false;
+  for (int i = 0; i < 2; ++i) {
+    FDockActions[i] = wanted[i];
+    QAction *action = wanted[i];
+    if (!action)
+      continue;
+    any = true;
+    if (action->icon().isNull())
+      action->setIcon(ThemeIcon(QLatin1String(kDockItems[i].Icon)));
+    FToolbar->addAction(action);
+    if (QWidget *button = FToolbar->widgetForAction(action))
+      button->setObjectName(QLatin1String(kDockItems[i].ToolbarItem));
+    FTree->addAction(action);
+  }
+  FToolbar->findChild<QAction *>(QStringLiteral("DockSeparator"))->setVisible(any);
+  FDockMenuSeparator->setVisible(any);
 }
 
 QAction *TNowPlayingFrame::FindAction(const QString &Name) const { return findChild<QAction *>(Name); }
@@ -1045,6 +1127,8 @@ void TNowPlayingFrame::UpdateSettings()
     TRegLumora settings;
     RestoreLastFile(settings.GetNowPlayingLastFile());
   }
+  FToolbar->setVisible(TRegLumora().GetShowToolbars());
+  assignDockActions();
 }
 
 void TNowPlayingFrame::paintEmptyQueue()

@@ -10,6 +10,7 @@
 #include "ui/DropListenerInterfaceUnit.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class TNowPlayingList;
 class TPLSDataModule;
 class TPLSEntryItem;
@@ -208,6 +210,9 @@ public:
   void AddURLActionExecute();
   void SelectColumnsActionExecute();
   QMenu *HeaderMenu() const { return FHeaderMenu; }
+  // The tool bar below the rows ("Show Toolbars"), ending with the program's two commands that
+  // dock this view in the right side bar or below the track list.
+  QToolBar *Toolbar() const { return FToolbar; }
 
   // ---- The commands on the selected rows
   static inline const QString kExportTitleTemplate = QStringLiteral("Track - ;Artist -; Title");
@@ -278,6 +283,9 @@ private:
   void treeKeyPressed(QKeyEvent *Event);
   void paintEmptyQueue();
   void createCommands();
+  void createToolbar();
+  // The program's docking commands on the tool bar and at the end of the row menu.
+  void assignDockActions();
   // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
   QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
   // The program's own player and enqueue commands at the end of the menu.
@@ -300,6 +308,9 @@ private:
   THooks FHooks;
   TVXADragVirtualStringTree *FTree;
   QMenu *FHeaderMenu = nullptr;
+  QToolBar *FToolbar = nullptr;
+  QAction *FDockMenuSeparator = nullptr;
+  QPointer<QAction> FDockActions[2]; // in the right side bar, below the track list
   TNowPlayingRowsModel *FRows;
   TNowPlayingRowDelegate *FDelegate;
   std::unique_ptr<TNowPlayingDropServices> FDropServices;

@@ -15,6 +15,7 @@
 #include "core/RecursiveScanUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
+#include "ui/TreeLinesStyleUnit.h"
 
 #include <QAction>
 #include <QCollator>
@@ -451,6 +452,7 @@ void TPlaylistFrame::UpdateSettings()
 {
   TRegLumora settings;
   FToolbar->setVisible(settings.GetShowToolbars());
+  TTreeLinesStyle::ApplyTreeLines(FTree, settings.GetShowTreeLines());
 }
 
 QAction *TPlaylistFrame::FindAction(const QString &Name) const

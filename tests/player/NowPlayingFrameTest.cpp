@@ -9,6 +9,7 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/L2TranslationUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QHeaderView>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -364,6 +367,63 @@ TEST_F(NowPlayingFrameTest, PlayStartsAvailableEntriesAndNamesRefusedFormats)
   Frame->PlayItemAt(0);
   EXPECT_EQ(Messages, QStringList({TNowPlayingFrame::kUnsupportedFormat}));
   EXPECT_EQ(Player.Calls.size(), 1);
+}
+
+TEST_F(NowPlayingFrameTest, TheToolbarAndMenuCarryTheProgramsDockingCommandsOfTheMoment)
+{
+  const bool ownGlobal = L2Global() == nullptr;
+  if (ownGlobal)
+    CreateL2Global({});
+  QToolBar *toolbar = Frame->Toolbar();
+  ASSERT_TRUE(toolbar);
+  const auto dockItems = [&] {
+    QStringList items;
+    for (const char *name : {"BTDockRSBTBXItem", "BTDockMFTBXItem"})
+      if (auto *button = toolbar->findChild<QToolButton *>(QLatin1String(name)); button && button->defaultAction() &&
+                                                                             toolbar->actions().contains(button->defaultAction()))
+        items << button->defaultAction()->text();
+    return items;
+  };
+  const auto menuItems = [&] {
+    QStringList items;
+    for (const QAction *action : Frame->Tree()->actions())
+      if (action->text().startsWith("Dock"))
+        items << action->text();
+    return items;
+  };
+  EXPECT_TRUE(dockItems().isEmpty()) << "no browser view frame, no docking";
+  EXPECT_TRUE(menuItems().isEmpty());
+
+  // A browser view frame's commands, then those of the next one (the first is gone): each
+  // appears once, the last ones only.
+  for (const QString &owner : {QStringLiteral("first"), QStringLiteral("second")}) {
+    // (the buttons of commands gone are deleted later)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto frame = std::make_unique<QObject>();
+    auto *inSidebar = new QAction("Dock in side bar " + owner, frame.get());
+    auto *inMainView = new QAction("Dock below " + owner, frame.get());
+    inMainView->setEnabled(false);
+    L2Global()->SetQueueDockActions(inSidebar, inMainView);
+    Frame->UpdateSettings();
+    Frame->UpdateSettings();
+    EXPECT_EQ(dockItems(), (QStringList{"Dock in side bar " + owner, "Dock below " + owner}));
+    EXPECT_EQ(menuItems(), (QStringList{"Dock in side bar " + owner, "Dock below " + owner}));
+    EXPECT_FALSE(toolbar->findChild<QToolButton *>("BTDockMFTBXItem")->isEnabled()) << "enabled as its command";
+    bool docked = false;
+    QObject::connect(inSidebar, &QAction::triggered, [&] { docked = true; });
+    toolbar->findChild<QToolButton *>("BTDockRSBTBXItem")->click();
+    EXPECT_TRUE(docked);
+    if (owner == "second") {
+      frame.reset();
+      EXPECT_TRUE(dockItems().isEmpty()) << "the owner's commands go with it";
+      EXPECT_TRUE(menuItems().isEmpty());
+      Frame->UpdateSettings();
+      EXPECT_TRUE(dockItems().isEmpty());
+    }
+  }
+  L2Global()->SetQueueDockActions(nullptr, nullptr);
+  if (ownGlobal)
+    FreeL2Global();
 }
 
 } // namespace

@@ -35,12 +35,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,43 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
     Form.grab().save(BinaryDir() + "/playlist-browser-toolbar.png");
     TRegLumora().SetShowToolbars(false);
     frame->UpdateSettings();
+    // The browser's "Show Sidebar Toolbars" shows and hides it too.
+    QAction *showToolbars = Form.BrowserFrame()->FindAction("ShowToolbarsAction");
+    for (const bool on : {true, false}) {
+      showToolbars->trigger();
+      EXPECT_EQ(frame->Toolbar()->isVisible(), on);
+      EXPECT_EQ(TRegLumora().GetShowToolbars(), on);
+    }
+
+    // "Show Tree Lines" (on by default) joins the nodes with dotted lines left of them; off, the
+    // space left of a node holds only the background.
+    const QModelIndex roadTripRow = model.IndexOf(ChildNamed(*frame, trips, "Road Trip"));
+    ASSERT_TRUE(roadTripRow.isValid());
+    frame->Tree()->expand(roadTripRow.parent());
+    frame->Tree()->scrollTo(roadTripRow);
+    QCoreApplication::processEvents();
+    const auto branchInk = [&] {
+      const QRect item = frame->Tree()->visualRect(roadTripRow);
+      const QImage shot = frame->Tree()->viewport()->grab().toImage();
+      const QColor background = frame->Tree()->palette().color(QPalette::Base);
+      int ink = 0;
+      // The two levels of branches left of the node, on its row.
+      for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = std::max(0, item.left() - 2 * frame->Tree()->indentation()); x < item.left(); ++x)
+          ink += QColor(shot.pixel(x, y)) != background;
+      return ink;
+    };
+    ASSERT_TRUE(TRegLumora().GetShowTreeLines());
+    const int withLines = branchInk();
+    TRegLumora().SetShowTreeLines(false);
+    frame->UpdateSettings();
+    const int withoutLines = branchInk();
+    EXPECT_EQ(withoutLines, 0);
+    EXPECT_GT(withLines, frame->Tree()->indentation() / 2) << "a dotted line across to the node and one down the folder";
+    TRegLumora().SetShowTreeLines(true);
+    frame->UpdateSettings();
+    EXPECT_EQ(branchInk(), withLines);
+    frame->Tree()->grab().save(BinaryDir() + "/playlist-browser-tree-lines.png");
 
     // The shown playlist's tracks exported as an M3U file.
     QDir().mkpath(QDir::homePath() + "/Lists");

@@ -25,6 +25,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
 #include "ui/VXADragTree.h"
 #include "ui/VXADragVirtualStringTree.h"
 
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QPointer>
 #include <QImage>
@@ -41,6 +43,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -313,6 +317,74 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       analyze->trigger();
       waitForAnalyzer.stop();
       EXPECT_EQ(analyzed, 2);
+
+      // The tool bar below the rows follows "Show Toolbars"; its moves follow the selection.
+      QToolBar *toolbar = view->Toolbar();
+      ASSERT_TRUE(toolbar);
+      for (const bool on : {false, true}) {
+        TRegLumora().SetShowToolbars(on);
+        NotifyLumoraEvent<TLumoraBrowserEventManager>(24, -1, nullptr);
+        EXPECT_EQ(toolbar->isVisibleTo(view), on);
+      }
+      const auto button = [&](const char *Name) { return toolbar->findChild<QToolButton *>(QLatin1String(Name)); };
+      const auto buttonOf = [&](const char *Action) {
+        return qobject_cast<QToolButton *>(toolbar->widgetForAction(view->FindAction(QLatin1String(Action))));
+      };
+      for (const char *name : {"AddFilesAction", "AddDirectoryAction", "MoveUpAction", "MoveDownAction", "MoveNextAction",
+                               "RemoveSelectedAction", "ClearAction", "RandomizeAction", "RefreshAction"}) {
+        ASSERT_TRUE(buttonOf(name)) << name;
+        EXPECT_FALSE(buttonOf(name)->icon().isNull()) << name;
+      }
+      view->Tree()->selectionModel()->select(view->Rows()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      EXPECT_FALSE(buttonOf("MoveUpAction")->isEnabled()) << "the first row cannot go up";
+      EXPECT_TRUE(buttonOf("MoveDownAction")->isEnabled());
+      view->Tree()->selectionModel()->select(view->Rows()->index(view->EntryCount() - 1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      EXPECT_TRUE(buttonOf("MoveUpAction")->isEnabled());
+      EXPECT_FALSE(buttonOf("MoveDownAction")->isEnabled()) << "the last row cannot go down";
+
+      // The program's docking commands end the tool bar and the row menu; the one for the place
+      // the queue is in is disabled.
+      auto *frame = Form.findChild<TLumoraBrowserViewFrame *>();
+      ASSERT_TRUE(frame);
+      QToolButton *toSidebar = button("BTDockRSBTBXItem");
+      QToolButton *toMainView = button("BTDockMFTBXItem");
+      ASSERT_TRUE(toSidebar && toMainView);
+      EXPECT_EQ(toSidebar->defaultAction(), frame->FindAction("DockAPInRSBAction"));
+      EXPECT_EQ(toMainView->defaultAction(), frame->FindAction("DockAPInMainViewAction"));
+      EXPECT_TRUE(view->Tree()->actions().contains(toSidebar->defaultAction()));
+      EXPECT_TRUE(view->Tree()->actions().contains(toMainView->defaultAction()));
+      ASSERT_TRUE(frame->BottomViews().FindView("Now Playing"));
+      EXPECT_TRUE(toSidebar->isEnabled());
+      EXPECT_FALSE(toMainView->isEnabled());
+      const int rows = view->EntryCount();
+      toSidebar->click();
+      EXPECT_TRUE(TLumoraSession::GetSession()->NowPlayingInSidebar());
+      ASSERT_TRUE(frame->RightSidebarViews().FindView("Now Playing"));
+      EXPECT_FALSE(frame->BottomBar()->isVisible());
+      EXPECT_FALSE(toSidebar->isEnabled());
+      EXPECT_TRUE(toMainView->isEnabled());
+      EXPECT_EQ(frame->RightTabSet()->count(), 4);
+      EXPECT_EQ(view->EntryCount(), rows) << "the queue moves with its rows";
+      // Shown in the side bar, for the screenshot.
+      frame->FindAction("RightSidebarAction")->setChecked(true);
+      frame->RightTabSet()->setCurrentIndex(3);
+      QApplication::processEvents();
+      EXPECT_TRUE(frame->RightSidebar()->isAncestorOf(view));
+      EXPECT_TRUE(view->isVisible());
+      Form.grab().save(BinaryDir() + "/queue-view-docked-in-sidebar.png");
+      EXPECT_TRUE(TRegLumora().GetDockAPInRSB());
+      // Back below the track list from the row menu's command.
+      toMainView->defaultAction()->trigger();
+      EXPECT_FALSE(TLumoraSession::GetSession()->NowPlayingInSidebar());
+      EXPECT_TRUE(frame->BottomViews().FindView("Now Playing"));
+      EXPECT_EQ(frame->RightTabSet()->count(), 3);
+      EXPECT_TRUE(toSidebar->isEnabled());
+      EXPECT_FALSE(toMainView->isEnabled());
+      EXPECT_FALSE(TRegLumora().GetDockAPInRSB());
+      QApplication::processEvents();
+      EXPECT_FALSE(frame->RightSidebar()->isAncestorOf(view));
 
       // "Select Track" finds the collection's tracks by a part of their texts.
       TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
