@@ -264,6 +264,8 @@ private:
   int FRememberedId = -1, FRememberedPrevious = -1, FRememberedNext = -1;
   bool FReloadOnRefresh = false;
   bool FSuppressRefresh = false;
+  // Albums' values changed while the view was hidden: they are read again when it is shown.
+  bool FAlbumValuesStale = false;
   bool FStoredAlbumRestored = false;
   QString FGroupSortColumn;
   TAlbumOperations FOperations{FServices};

@@ -238,11 +238,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
-  if (!offline()) {
+  if (!offline())
     writeTags(names, Value, Kind);
-    // The browser view shows the written values.
-    FireBrowserEvent(BrowserEvent::evRefresh);
-  }
   // The rows of the files that were not written (every one in offline mode).
   if (Kind == tvkRating)
     FServices.Collection->SetRatingForFiles(files, Value);
@@ -259,6 +256,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   }
   if (FServices.Management && Kind != tvkObscure)
     FServices.Management->UpdateAlbumSummaries(AlbumIds, true);
+  // The browser views show the written values and the albums' new totals.
+  FireBrowserEvent(BrowserEvent::evRefresh);
 }
 
 bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer)

@@ -830,6 +830,32 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
   EXPECT_TRUE(question.contains("album folder")) << question.toStdString();
 }
 
+TEST_P(AlbumCommands, ValuesChangedElsewhereShowOnTheTilesAtARefreshOrWhenTheViewIsNextShown)
+{
+  Make();
+  const int help = AlbumOf("Help"), arrival = AlbumOf("Arrival");
+  const QStringList before = ListedNames();
+  Browser->show();
+  // Another view rated the album and set its release type: the rows hold the new values.
+  Main->Execute("UPDATE tblAlbums SET AvgRating = 204, Releasetype = 3 WHERE Album_ID = ?", {help});
+  EXPECT_NE(Item(help)->AvgRating, 204);
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  EXPECT_EQ(Item(help)->AvgRating, 204);
+  EXPECT_EQ(Item(help)->ReleaseType, 3);
+  EXPECT_EQ(Item(arrival)->AvgRating, 255) << "the other albums keep theirs";
+  EXPECT_EQ(ListedNames(), before) << "the list and its order stay";
+
+  // While another view is shown the values wait for the album browser's next showing.
+  Browser->hide();
+  Main->Execute("UPDATE tblAlbums SET AvgRating = 51 WHERE Album_ID = ?", {help});
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  EXPECT_EQ(Item(help)->AvgRating, 204);
+  Browser->show();
+  Browser->Activate();
+  EXPECT_EQ(Item(help)->AvgRating, 51);
+  EXPECT_EQ(ListedNames(), before);
+}
+
 TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
 {
   for (const char *name : {"The Road", "THEATRE", "Bathe"})
