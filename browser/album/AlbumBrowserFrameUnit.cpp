@@ -639,6 +639,19 @@ void TAlbumBrowserViewFrame::VDTFocusChanged(TAlbumNode *Node)
   TDBAlbumItem *item = AlbumView().Album(Node->AlbumIndex);
   if (!item || (item->AlbumID == FLastAlbumId && !FForceAnnounce))
     return;
+  // A checked album among checked ones: the track list shows all checked albums.
+  if (Node->Check == Qt::Checked && session.AlbumBrowserShowMultiple() && AnyAlbumChecked()) {
+    session.SetBusy(true);
+    try {
+      BrowseMultipleAlbumsActionExecute(true);
+      fireFocused(item);
+    } catch (...) {
+      session.SetBusy(false);
+      throw;
+    }
+    session.SetBusy(false);
+    return;
+  }
   session.SetBusy(true);
   try {
     TRegLumora *settings = abSettings();

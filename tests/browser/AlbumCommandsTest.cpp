@@ -898,6 +898,35 @@ TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
   TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
 }
 
+TEST_P(AlbumCommands, FocusingACheckedAlbumWithShowMultipleBrowsesAllCheckedAlbums)
+{
+  Make();
+  const int help = AlbumOf("Help"), live = AlbumOf("Live"), arrival = AlbumOf("Arrival");
+  Check(help);
+  Check(live);
+  const QString both = QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(help).arg(live);
+  struct Case
+  {
+    bool ShowMultiple;
+    int Focused;
+    bool All; // the track list shows every checked album, else the focused one
+  };
+  for (const Case &c : {Case{true, help, true}, Case{true, arrival, false}, Case{true, live, true}, Case{false, help, false}}) {
+    SCOPED_TRACE(Item(c.Focused)->AlbumName.toStdString() + (c.ShowMultiple ? " show multiple" : ""));
+    TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(c.ShowMultiple);
+    Browser_.Events.clear();
+    Focus(c.Focused);
+    ASSERT_FALSE(Browser_.Events.isEmpty());
+    if (c.All)
+      EXPECT_EQ(Browser_.Events.first(), both);
+    else
+      EXPECT_TRUE(Browser_.Events.first().startsWith(QStringLiteral("127 tblDetail.album_id=%1").arg(c.Focused)))
+        << Browser_.Events.first().toStdString();
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+  }
+  TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
+}
+
 TEST_P(AlbumCommands, ARightClickOnAnotherTileOpensTheMenuOnlyAfterTheTrackListLoadedIt)
 {
   Make();
