@@ -85,6 +85,7 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "plugins/AlbumPictureFormsUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -743,14 +744,7 @@ void TLumoraMainForm::fillAlbumCommandServices(TAlbumCommandServices &Services)
   Services.PartyModeAccess = [this] { return FActionModule->CheckPartyModeAccess(); };
   Services.DialogParent = this;
   Services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
-  Services.DownloadAlbumInformation = [this](const QString &Artist, int AlbumID, const QString &Album) -> std::optional<bool> {
-    TPluginController &plugins = FDataModules->Plugins();
-    if (plugins.GetPluginCount() == 0)
-      return std::nullopt;
-    TAlbumInformationResult result;
-    plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
-    return !result.PictureFile.isEmpty() || !result.Review.isEmpty();
-  };
+  UsePluginWindowsForAlbumCommands(Services, TPluginQueryHost::Of(FDataModules->Plugins()));
   Services.LoadPictureFromTags = [this](int AlbumID) { return FActionModule->Categories().LoadAlbumPictureFromTags(AlbumID); };
 }
 

@@ -745,7 +745,7 @@ void TAlbumBrowserViewFrame::saveToTagsOrFolder(bool Folder)
     return;
   }
   const bool original = !item->PicturePath.isEmpty() && QFileInfo(item->PicturePath).isFile();
-  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original, false) : (original ? 1 : 2);
+  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original, false, Folder) : (original ? 1 : 2);
   QString file = choice == 1 ? item->PicturePath : choice == 2 ? FOperations.ThumbnailFile(refOf(*item)) : QString();
   if (file.isEmpty())
     return;
@@ -778,7 +778,7 @@ void TAlbumBrowserViewFrame::massSavePictures(bool Folder)
   if (!ConfirmMultiAlbumOperation())
     return;
   // One choice for all: each album's original picture (when it still exists) or its thumbnail.
-  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(true, true) : 1;
+  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(true, true, Folder) : 1;
   if (choice == 0)
     return;
   FSuppressRefresh = !Folder;

@@ -448,6 +448,9 @@ void TAlbumBrowserViewFrame::Activate()
   FTree->viewport()->update();
   FFilter->RestoreSelection();
   FReloadOnRefresh = RefreshPending;
+  if (FAlbumValuesStale && !RefreshPending)
+    AlbumView().ReloadAlbumValues();
+  FAlbumValuesStale = false;
   RefreshActionExecute();
   if (!FStoredAlbumRestored && ready()) {
     FStoredAlbumRestored = true;
@@ -520,6 +523,16 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
   case BrowserEvent::evAlbumFilterShown:
   case BrowserEvent::evAlbumFilterHidden:
     FFilter->setVisible(Code == BrowserEvent::evAlbumFilterShown);
+    break;
+  case BrowserEvent::evRefresh:
+    // Values of albums changed elsewhere (ratings, release types, totals): the tiles show them now,
+    // or when the view is next shown.
+    if (isVisible() && !FSuppressRefresh) {
+      AlbumView().ReloadAlbumValues();
+      FTree->viewport()->update();
+    } else {
+      FAlbumValuesStale = true;
+    }
     break;
   case 113:
     // A picture changed elsewhere: its thumbnail is read again.
@@ -626,6 +639,19 @@ void TAlbumBrowserViewFrame::VDTFocusChanged(TAlbumNode *Node)
   TDBAlbumItem *item = AlbumView().Album(Node->AlbumIndex);
   if (!item || (item->AlbumID == FLastAlbumId && !FForceAnnounce))
     return;
+  // A checked album among checked ones: the track list shows all checked albums.
+  if (Node->Check == Qt::Checked && session.AlbumBrowserShowMultiple() && AnyAlbumChecked()) {
+    session.SetBusy(true);
+    try {
+      BrowseMultipleAlbumsActionExecute(true);
+      fireFocused(item);
+    } catch (...) {
+      session.SetBusy(false);
+      throw;
+    }
+    session.SetBusy(false);
+    return;
+  }
   session.SetBusy(true);
   try {
     TRegLumora *settings = abSettings();

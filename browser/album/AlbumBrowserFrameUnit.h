@@ -79,9 +79,6 @@ public:
     std::function<void(int AlbumID)> AddSelectionToAlbum;
     // "Add/Update Picture...": the picture file, empty when cancelled; unset: a file dialog.
     std::function<QString(const QString &Folder)> AskPictureFile;
-    // The choice between the original picture (1) and the stored thumbnail (2), 0 cancelled;
-    // unset: a question.
-    std::function<int(bool OriginalAllowed, bool ForAll)> ChoosePicture;
     // The front cover into the tags of the track list's files (ApplyToAlbum -1), or of that
     // album's files as pending tag writes; unset: nothing is written.
     std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
@@ -267,6 +264,8 @@ private:
   int FRememberedId = -1, FRememberedPrevious = -1, FRememberedNext = -1;
   bool FReloadOnRefresh = false;
   bool FSuppressRefresh = false;
+  // Albums' values changed while the view was hidden: they are read again when it is shown.
+  bool FAlbumValuesStale = false;
   bool FStoredAlbumRestored = false;
   QString FGroupSortColumn;
   TAlbumOperations FOperations{FServices};

@@ -37,6 +37,7 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <memory>
 
 namespace AlbumOperationsUnit_cpp {
 
@@ -237,11 +238,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   QStringList names;
   for (int i = 0; i < files.GetCount(); ++i)
     names << files.GetFileName(i);
-  if (!offline()) {
+  if (!offline())
     writeTags(names, Value, Kind);
-    // The browser view shows the written values.
-    FireBrowserEvent(BrowserEvent::evRefresh);
-  }
   // The rows of the files that were not written (every one in offline mode).
   if (Kind == tvkRating)
     FServices.Collection->SetRatingForFiles(files, Value);
@@ -258,6 +256,8 @@ void TAlbumOperations::SetAlbumValue(const QList<int> &AlbumIds, quint8 Kind, in
   }
   if (FServices.Management && Kind != tvkObscure)
     FServices.Management->UpdateAlbumSummaries(AlbumIds, true);
+  // The browser views show the written values and the albums' new totals.
+  FireBrowserEvent(BrowserEvent::evRefresh);
 }
 
 bool TAlbumOperations::ChangePublisher(const QList<int> &AlbumIds, const QString &Initial, QString &Answer)
@@ -464,6 +464,9 @@ QString TAlbumOperations::ThumbnailFile(const TAlbumRef &Album) const
     return QString();
   QString file = L2Global()->GetTempFolder() + TL2Global::ReplaceInvalidFileNameChars(Album.AlbumName, QStringLiteral("_")) +
                  QStringLiteral(".bmp");
+  // The file of an earlier save of this album goes first: the module never writes over a file.
+  if (QFileInfo(file).isSymLink() || QFileInfo(file).isFile())
+    QFile::remove(file);
   FServices.AlbumView->SaveAlbumPictureToFile(Album.AlbumID, file);
   return file;
 }
@@ -612,13 +615,37 @@ void TAlbumOperations::SearchFor(int Kind, const QString &Value) const
 
 std::optional<bool> TAlbumOperations::DownloadInformation(const TAlbumRef &Album) const
 {
-  const std::optional<bool> found = FServices.DownloadAlbumInformation
-                                      ? FServices.DownloadAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName)
-                                      : std::nullopt;
+  if (!FServices.DownloadAlbumInformation) {
+    Inform(QStringLiteral("No information plug-in is available to download album information."));
+    return std::nullopt;
+  }
+  if (FServices.AskAlbumInformation)
+    return FServices.AskAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName);
+  const std::optional<bool> found = FServices.DownloadAlbumInformation(Album.AlbumArtist, Album.AlbumID, Album.AlbumName);
   if (!found)
     Inform(QStringLiteral("No information plug-in is available to download album information."));
   return found;
 }
+
+namespace AlbumOperationsUnit_cpp {
+
+// The progress dialog of a fetch when the program gives no window of its own.
+TAlbumCommandServices::TCoverSearchWindow OwnCoverSearchWindow(int Count, QWidget *Parent)
+{
+  auto progress = std::make_shared<QProgressDialog>(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, Count, Parent);
+  progress->setWindowTitle(QStringLiteral("Searching For Pictures"));
+  progress->setMinimumDuration(0);
+  TAlbumCommandServices::TCoverSearchWindow window;
+  window.Show = [progress](const QString &Status, const QString &Found, const QString &Missing, int Position) {
+    progress->setLabelText(Status + QLatin1Char('\n') + Found + QLatin1Char('\n') + Missing);
+    progress->setValue(Position);
+  };
+  window.Cancelled = [progress] { return progress->wasCanceled(); };
+  window.Close = [progress] { progress->close(); };
+  return window;
+}
+
+} // namespace AlbumOperationsUnit_cpp
 
 TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbumRef> &Albums, const std::function<void(int)> &Found)
 {
@@ -627,26 +654,35 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
     Inform(QStringLiteral("No information plug-in is available to download album information."));
     return counts;
   }
+  if (FServices.ConfirmCoverSearch && !FServices.ConfirmCoverSearch())
+    return counts;
   counts.Maximum = int(Albums.size());
-  QProgressDialog progress(QStringLiteral("Searching For Pictures"), QStringLiteral("Cancel"), 0, counts.Maximum, FServices.DialogParent);
-  progress.setWindowTitle(QStringLiteral("Searching For Pictures"));
-  progress.setMinimumDuration(0);
+  TAlbumCommandServices::TCoverSearchWindow window = FServices.OpenCoverSearch
+                                                       ? FServices.OpenCoverSearch(counts.Maximum)
+                                                       : AlbumOperationsUnit_cpp::OwnCoverSearchWindow(counts.Maximum, FServices.DialogParent);
   TAlbumViewDataModule *module = FServices.AlbumView;
   // No thumbnail is served or loaded meanwhile.
   const bool wasBusy = module && module->Busy();
   if (module)
     module->SetBusy(true);
+  const auto show = [&] {
+    if (window.Show)
+      window.Show(QStringLiteral("Processing album %1 of %2").arg(counts.Position).arg(counts.Maximum),
+                  QStringLiteral("Found: %1 of %2").arg(counts.Found).arg(counts.Maximum),
+                  QStringLiteral("Missing: %1 of %2").arg(counts.Missing).arg(counts.Maximum), counts.Position);
+  };
+  const auto finish = [&] {
+    if (module)
+      module->SetBusy(wasBusy);
+    if (window.Close)
+      window.Close();
+  };
   try {
     for (const TAlbumRef &album : Albums) {
-      if (progress.wasCanceled())
+      if (window.Cancelled && window.Cancelled())
         break;
       counts.Position = std::min(counts.Position + 1, counts.Maximum);
-      progress.setLabelText(QStringLiteral("Processing album %1 of %2\nFound: %3 of %2\nMissing: %4 of %2")
-                              .arg(counts.Position)
-                              .arg(counts.Maximum)
-                              .arg(counts.Found)
-                              .arg(counts.Missing));
-      progress.setValue(counts.Position);
+      show();
       const std::optional<bool> found = FServices.DownloadAlbumInformation(album.AlbumArtist, album.AlbumID, album.AlbumName);
       QCoreApplication::processEvents();
       if (found && *found) {
@@ -657,14 +693,13 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
         ++counts.Missing;
       }
     }
+    // The last album's answer shows before the window goes.
+    show();
   } catch (...) {
-    if (module)
-      module->SetBusy(wasBusy);
+    finish();
     throw;
   }
-  if (module)
-    module->SetBusy(wasBusy);
-  progress.setValue(counts.Maximum);
+  finish();
   return counts;
 }
 

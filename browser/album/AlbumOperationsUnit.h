@@ -51,6 +51,25 @@ struct TAlbumCommandServices
   // Asks the information plug-ins about an album; true when they brought something; unset or
   // without plug-ins: no answer.
   std::function<std::optional<bool>(const QString &Artist, int AlbumID, const QString &Album)> DownloadAlbumInformation;
+  // "Download Information" for one album: the user confirms, then the plug-ins are asked; no
+  // answer when cancelled or without plug-ins. Unset: DownloadAlbumInformation at once.
+  std::function<std::optional<bool>(const QString &Artist, int AlbumID, const QString &Album)> AskAlbumInformation;
+  // The options of a fetch for many albums; false when cancelled. Unset: no question.
+  std::function<bool()> ConfirmCoverSearch;
+  // The "Searching For Pictures" window of a fetch for many albums: told the three status lines
+  // and the bar's position, asked whether it was cancelled, closed at the end. Unset: a progress
+  // dialog of our own.
+  struct TCoverSearchWindow
+  {
+    std::function<void(const QString &Status, const QString &Found, const QString &Missing, int Position)> Show;
+    std::function<bool()> Cancelled;
+    std::function<void()> Close;
+  };
+  std::function<TCoverSearchWindow(int Count)> OpenCoverSearch;
+  // The picture to save to tags (ForAll: of every checked album) or into the album folder: the
+  // original picture (1, offered only when allowed), the stored thumbnail (2) or cancelled (0).
+  // Unset: the original when allowed, else the thumbnail.
+  std::function<int(bool OriginalAllowed, bool ForAll, bool ToFolder)> ChoosePicture;
   // "Load Album Picture from Tags" for one album; true when it got a picture. Unset: nothing.
   std::function<bool(int AlbumID)> LoadPictureFromTags;
   // Moves a file or an emptied folder to the trash; unset: the desktop's trash.

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -341,6 +342,21 @@ void TAlbumViewDataModule::LoadAlbumItem(TDBAlbumItem &Item)
             {Item.AlbumID});
   if (!rows.Eof())
     FillAlbumItem(rows, Item, 0);
+}
+
+void TAlbumViewDataModule::ReloadAlbumValues()
+{
+  if (FAlbums.empty())
+    return;
+  QHash<int, TDBAlbumItem *> listed;
+  listed.reserve(qsizetype(FAlbums.size()));
+  for (const auto &item : FAlbums)
+    listed.insert(item->AlbumID, item.get());
+  TAdoDataSet rows(connection());
+  rows.Open(QStringLiteral("SELECT ") + QLatin1String(kAlbumColumns) + QStringLiteral(" FROM tblAlbums"));
+  for (; !rows.Eof(); rows.Next())
+    if (TDBAlbumItem *item = listed.value(rows.Field(0).toInt()))
+      FillAlbumItem(rows, *item, item->Index);
 }
 
 int TAlbumViewDataModule::IndexOfAlbum(int AlbumID) const

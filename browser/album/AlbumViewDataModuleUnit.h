@@ -91,6 +91,9 @@ public:
   std::vector<std::unique_ptr<TDBAlbumItem>> &Albums() { return FAlbums; }
   void AppendAlbum(int AlbumID);
   void LoadAlbumItem(TDBAlbumItem &Item);
+  // Reads the own rows of the listed albums again (ratings, release types, totals, loans), in
+  // one query; the list, its order and its groups stay.
+  void ReloadAlbumValues();
   static void FillAlbumItem(const TAdoDataSet &Rows, TDBAlbumItem &Item, int Index);
   int IndexOfAlbum(int AlbumID) const;
   void RemoveAlbumItem(int AlbumID);

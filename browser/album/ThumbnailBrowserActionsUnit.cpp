@@ -389,7 +389,7 @@ void TThumbnailBrowserActions::SaveAlbumPictureActionExecute(bool ToFolder)
     return;
   }
   const bool original = QFileInfo(album->PicturePath).isFile();
-  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original) : (original ? 1 : 2);
+  const int choice = FServices.ChoosePicture ? FServices.ChoosePicture(original, false, ToFolder) : (original ? 1 : 2);
   const QString file = choice == 1 ? album->PicturePath : choice == 2 ? FOperations.ThumbnailFile(refOf(*album)) : QString();
   if (file.isEmpty())
     return;

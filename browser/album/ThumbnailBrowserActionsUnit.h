@@ -23,9 +23,6 @@ public:
   {
     // "Add/Update Picture...": the picture file, empty when cancelled; unset: a file dialog.
     std::function<QString(const QString &Folder)> AskPictureFile;
-    // The original picture (1), the stored thumbnail (2), or cancelled (0); unset: the original
-    // when it exists, else the thumbnail.
-    std::function<int(bool OriginalAllowed)> ChoosePicture;
     // The front cover into the tags of the files of the album.
     std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
     // A file tool of the shared action list ("TagEditor", "TagEditorSm", "MP3Analyzer",

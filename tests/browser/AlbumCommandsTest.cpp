@@ -13,8 +13,16 @@
 #include "core/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
+#include "plugins/AlbumPictureFormsUnit.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -631,7 +639,22 @@ TEST_P(AlbumCommands, RemovingAPictureUnderThePicturesFilterDropsTheAlbumAndSavi
   EXPECT_EQ(Told.first(), GetMiscString(342));
 }
 
-TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyCountsEveryAlbumOnce)
+// Act runs on the next modal dialog of type T once it shows (and accepts or rejects it).
+template <class T> void WhenShown(std::function<void(T &)> Act)
+{
+  auto *timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+    if (auto *form = qobject_cast<T *>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      Act(*form);
+    }
+  });
+  timer->start();
+}
+
+TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEveryAlbumOnce)
 {
   for (int i = 0; i < 33; ++i)
     Insert("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, album, ItemType) VALUES (?, ?, '/m', ?, ?, 0)",
@@ -640,19 +663,197 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyCountsEveryAlbumOnce)
            "tblDetail");
   Make();
   ASSERT_EQ(AlbumView.Count(), 40);
-  QStringList asked;
-  Browser->ServicesForTests().DownloadAlbumInformation = [&](const QString &, int, const QString &Album) -> std::optional<bool> {
+  // A plug-in host that finds a picture for every other album it is asked about.
+  QStringList asked, steps;
+  int cancelAt = 0;
+  TPluginQueryHost host;
+  host.PluginCount = [] { return 1; };
+  host.QueryAlbum = [&](const QString &Artist, const QString &Album, int, TAlbumInformationResult &Result) {
     asked << Album;
-    return asked.size() % 2 == 1;
+    TMassAlbumGetterForm *form = TMassAlbumGetterForm::Current();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Artist, "Many");
+    steps << QStringLiteral("%1|%2|%3|%4").arg(form->ProgressBar->value()).arg(form->StatusLabel1->text(), form->StatusLabel2->text(),
+                                                                           form->StatusLabel3->text());
+    if (asked.size() == 4)
+      form->grab().save(lumora::test::BinaryDir() + "/album-searching-for-pictures.png");
+    if (asked.size() == cancelAt)
+      form->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    if (asked.size() % 2 == 1)
+      Result.PictureFile = QStringLiteral("/tmp/found.jpg");
   };
+  UsePluginWindowsForAlbumCommands(Browser->ServicesForTests(), host);
   for (int i = 0; i < 5; ++i)
     Check(AlbumOf(QStringLiteral("Many %1").arg(i * 3)));
-  const TAlbumOperations::TCoverCounts counts = Browser->MassGetCovers();
+
+  bool optionsShown = false;
+  WhenShown<TPluginQueryExForm>([&](TPluginQueryExForm &Form) {
+    optionsShown = true;
+    EXPECT_EQ(Form.windowTitle(), "Download Information");
+    EXPECT_TRUE(Form.KindButton(TPluginQueryExForm::qkAlbum)->isChecked());
+    for (int kind : {TPluginQueryExForm::qkArtist, TPluginQueryExForm::qkLyrics, TPluginQueryExForm::qkTracks, TPluginQueryExForm::qkAudioCD})
+      EXPECT_FALSE(Form.KindButton(kind)->isEnabled()) << kind;
+    Form.grab().save(lumora::test::BinaryDir() + "/album-download-information.png");
+    Form.accept();
+  });
+  TAlbumOperations::TCoverCounts counts = Browser->MassGetCovers();
+  EXPECT_TRUE(optionsShown);
   EXPECT_EQ(asked.size(), 5);
   EXPECT_EQ(counts.Position, 5);
   EXPECT_EQ(counts.Maximum, 5);
   EXPECT_EQ(counts.Found + counts.Missing, 5);
   EXPECT_EQ(counts.Found, 3);
+  ASSERT_EQ(steps.size(), 5);
+  EXPECT_EQ(steps[0], "1|Processing album 1 of 5|Found: 0 of 5|Missing: 0 of 5");
+  EXPECT_EQ(steps[4], "5|Processing album 5 of 5|Found: 2 of 5|Missing: 2 of 5") << "the bar ends at 5";
+  EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window is gone at the end";
+  EXPECT_FALSE(AlbumView.Busy());
+
+  // Cancel stops the walk after the album being asked; cancelling the options asks nobody.
+  asked.clear();
+  steps.clear();
+  cancelAt = 2;
+  WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.accept(); });
+  counts = Browser->MassGetCovers();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(counts.Found + counts.Missing, 2);
+  EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr);
+  asked.clear();
+  WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });
+  counts = Browser->MassGetCovers();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(counts.Position, 0);
+}
+
+TEST_P(AlbumCommands, DownloadInformationForOneAlbumAsksFirstAndRunsOnlyTheAlbumQuery)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  QStringList asked;
+  int plugins = 1;
+  TPluginQueryHost host;
+  host.PluginCount = [&] { return plugins; };
+  host.QueryAlbum = [&](const QString &Artist, const QString &Album, int AlbumID, TAlbumInformationResult &Result) {
+    asked << QStringLiteral("%1|%2|%3").arg(Artist, Album).arg(AlbumID);
+    Result.Review = QStringLiteral("A review");
+  };
+  UsePluginWindowsForAlbumCommands(Browser->ServicesForTests(), host);
+  Focus(help);
+  const QString artist = Item(help)->AlbumArtist;
+
+  WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });
+  Browser->DownloadPictureActionExecute();
+  EXPECT_TRUE(asked.isEmpty()) << "cancelled";
+
+  WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.OkButton()->click(); });
+  Browser->DownloadPictureActionExecute();
+  EXPECT_EQ(asked, QStringList({QStringLiteral("%1|Help|%2").arg(artist).arg(help)}));
+
+  // Without plug-ins the dialog says so and cannot be confirmed.
+  asked.clear();
+  plugins = 0;
+  bool okEnabled = true;
+  WhenShown<TPluginQueryExForm>([&](TPluginQueryExForm &Form) {
+    okEnabled = Form.OkButton()->isEnabled();
+    Form.reject();
+  });
+  Browser->DownloadPictureActionExecute();
+  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExists)
+{
+  Make();
+  const int help = AlbumOf("Help");
+  const QString picture = MakePicture(Folder + "/help.png", 200, 200, "PNG");
+  ASSERT_TRUE(AlbumView.SetAlbumPictureFromFile(Lumora->DBEConnection(), picture, help, true));
+  Reload();
+  ASSERT_EQ(Item(help)->PicturePath, picture);
+  UsePluginWindowsForAlbumCommands(Browser->ServicesForTests(), TPluginQueryHost{});
+  QStringList applied;
+  Browser->ServicesForTests().ApplyFrontCover = [&](const QString &File, int AlbumID) { applied << QStringLiteral("%1|%2").arg(File).arg(AlbumID); };
+  Focus(help);
+
+  struct Case
+  {
+    bool RemoveOriginal;
+    bool ChooseThumbnail;
+    bool Cancel;
+    bool OriginalOffered;
+    const char *Applied; // "original", "thumbnail" or nothing
+  };
+  for (const Case &c : {Case{false, false, false, true, "original"}, Case{false, true, false, true, "thumbnail"},
+                        Case{false, false, true, true, ""}, Case{true, false, false, false, "thumbnail"}}) {
+    SCOPED_TRACE(std::string(c.Applied) + (c.RemoveOriginal ? " without original" : ""));
+    if (c.RemoveOriginal)
+      ASSERT_TRUE(QFile::remove(picture));
+    applied.clear();
+    bool offered = false, shown = false;
+    WhenShown<TSelectAlbumPictureForm>([&](TSelectAlbumPictureForm &Form) {
+      shown = true;
+      EXPECT_EQ(Form.windowTitle(), "Select Picture");
+      offered = Form.OriginalButton()->isEnabled();
+      EXPECT_EQ(Form.OriginalButton()->isChecked(), offered) << "the original is preset when it can be chosen";
+      if (c.RemoveOriginal)
+        Form.grab().save(lumora::test::BinaryDir() + "/album-select-picture.png");
+      if (c.ChooseThumbnail)
+        Form.ThumbnailButton()->setChecked(true);
+      c.Cancel ? Form.reject() : Form.accept();
+    });
+    Browser->ApplyPictureToTagsActionExecute();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(offered, c.OriginalOffered);
+    if (!*c.Applied) {
+      EXPECT_TRUE(applied.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(applied.size(), 1);
+    const QString file = applied.first().section(QLatin1Char('|'), 0, 0);
+    if (QLatin1String(c.Applied) == QLatin1String("original")) {
+      EXPECT_EQ(file, picture);
+    } else {
+      EXPECT_NE(file, picture);
+      EXPECT_FALSE(QImage(file).isNull()) << "the thumbnail as a picture file: " << file.toStdString();
+    }
+  }
+
+  // Into the album folder: the same choice, worded for the folder.
+  QString question;
+  WhenShown<TSelectAlbumPictureForm>([&](TSelectAlbumPictureForm &Form) {
+    for (const QLabel *label : Form.findChildren<QLabel *>())
+      question += label->text();
+    Form.reject();
+  });
+  Browser->SavePicturesToFolderActionExecute();
+  EXPECT_TRUE(question.contains("album folder")) << question.toStdString();
+}
+
+TEST_P(AlbumCommands, ValuesChangedElsewhereShowOnTheTilesAtARefreshOrWhenTheViewIsNextShown)
+{
+  Make();
+  const int help = AlbumOf("Help"), arrival = AlbumOf("Arrival");
+  const QStringList before = ListedNames();
+  Browser->show();
+  // Another view rated the album and set its release type: the rows hold the new values.
+  Main->Execute("UPDATE tblAlbums SET AvgRating = 204, Releasetype = 3 WHERE Album_ID = ?", {help});
+  EXPECT_NE(Item(help)->AvgRating, 204);
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  EXPECT_EQ(Item(help)->AvgRating, 204);
+  EXPECT_EQ(Item(help)->ReleaseType, 3);
+  EXPECT_EQ(Item(arrival)->AvgRating, 255) << "the other albums keep theirs";
+  EXPECT_EQ(ListedNames(), before) << "the list and its order stay";
+
+  // While another view is shown the values wait for the album browser's next showing.
+  Browser->hide();
+  Main->Execute("UPDATE tblAlbums SET AvgRating = 51 WHERE Album_ID = ?", {help});
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  EXPECT_EQ(Item(help)->AvgRating, 204);
+  Browser->show();
+  Browser->Activate();
+  EXPECT_EQ(Item(help)->AvgRating, 51);
+  EXPECT_EQ(ListedNames(), before);
 }
 
 TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
@@ -694,6 +895,35 @@ TEST_P(AlbumCommands, SelectionCommandsAndBrowsingTheCheckedAlbums)
   Browser_.Events.clear();
   Browser->SelectNone();
   EXPECT_EQ(Browser_.Events, QStringList({"79"}));
+  TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
+}
+
+TEST_P(AlbumCommands, FocusingACheckedAlbumWithShowMultipleBrowsesAllCheckedAlbums)
+{
+  Make();
+  const int help = AlbumOf("Help"), live = AlbumOf("Live"), arrival = AlbumOf("Arrival");
+  Check(help);
+  Check(live);
+  const QString both = QStringLiteral("136 (tblDetail.album_id IN (%1,%2)) ").arg(help).arg(live);
+  struct Case
+  {
+    bool ShowMultiple;
+    int Focused;
+    bool All; // the track list shows every checked album, else the focused one
+  };
+  for (const Case &c : {Case{true, help, true}, Case{true, arrival, false}, Case{true, live, true}, Case{false, help, false}}) {
+    SCOPED_TRACE(Item(c.Focused)->AlbumName.toStdString() + (c.ShowMultiple ? " show multiple" : ""));
+    TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(c.ShowMultiple);
+    Browser_.Events.clear();
+    Focus(c.Focused);
+    ASSERT_FALSE(Browser_.Events.isEmpty());
+    if (c.All)
+      EXPECT_EQ(Browser_.Events.first(), both);
+    else
+      EXPECT_TRUE(Browser_.Events.first().startsWith(QStringLiteral("127 tblDetail.album_id=%1").arg(c.Focused)))
+        << Browser_.Events.first().toStdString();
+    EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+  }
   TLumoraSession::GetSession()->SetAlbumBrowserShowMultiple(false);
 }
 

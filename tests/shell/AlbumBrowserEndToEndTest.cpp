@@ -14,6 +14,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "plugins/AlbumPictureFormsUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,6 +112,23 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
     browser->FindAction("FindAlbumAction")->trigger();
     ASSERT_TRUE(browser->GetFocusedAlbum());
     EXPECT_EQ(browser->GetFocusedAlbum()->AlbumName, "Deep Blue Sea");
+
+    // "Download Picture" asks the information plug-ins through "Download Information" first,
+    // preset with the focused album; Cancel asks nothing.
+    bool downloadShown = false;
+    QTimer::singleShot(0, [&] {
+      auto *form = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      downloadShown = true;
+      EXPECT_TRUE(form->KindButton(TPluginQueryExForm::qkAlbum)->isChecked());
+      bool named = false;
+      for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
+        named = named || edit->text() == "Deep Blue Sea";
+      EXPECT_TRUE(named);
+      form->reject();
+    });
+    browser->FindAction("DownloadPictureAction")->trigger();
+    EXPECT_TRUE(downloadShown);
 
     // "Album Sorting and Grouping" opens on the active template.
     QTimer::singleShot(0, [&] {
