@@ -1,6 +1,9 @@
 // The tag tools in the running program on a small collection the adding job filled: "Edit
 // Lyrics3v2 Tags..." and "Export/Import Tags..." opened from their commands with the selected
-// tracks, down to the files (read back by mutagen and by the Lyrics3v2 block itself) and the rows.
+// tracks, down to the files (read back by mutagen and by the Lyrics3v2 block itself) and the rows;
+// "Edit Multiple Artists" and the "Beats Per Minute Counter" from the tag editor, "Word Properties"
+// from the options' word list, and "Synchronize Database Data To Files" through the background
+// writer.
 
 #include "JobActionsTestSupport.h"
 
@@ -10,8 +13,20 @@
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 #include "tagtools/TagExporterFormUnit.h"
+#include "shell/dialogs/SettingsFormUnit.h"
+#include "shell/dialogs/options/OptionsPageUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/VXACombo.h"
+#include "tagtools/BPMCounterToolBaseFormUnit.h"
+#include "tagtools/DBToTagFormUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/WordPropsUnit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -42,7 +57,7 @@ struct TDefaultAnswers
   QStringList Asked;
 };
 
-template <typename TForm> bool runOnModal(QAction *Open, const std::function<void(TForm &)> &Script)
+template <typename TForm> bool runOnModal(const std::function<void()> &Open, const std::function<void(TForm &)> &Script)
 {
   bool shown = false;
   QTimer timer;
@@ -53,11 +68,19 @@ template <typename TForm> bool runOnModal(QAction *Open, const std::function<voi
       return;
     shown = true;
     Script(*form);
+    // A script that stopped at a failed check leaves the window open: it goes, and the test ends.
+    if (form->isVisible() && QApplication::activeModalWidget() == form)
+      form->reject();
   });
   timer.start();
-  Open->trigger();
+  Open();
   timer.stop();
   return shown;
+}
+
+template <typename TForm> bool runOnModal(QAction *Open, const std::function<void(TForm &)> &Script)
+{
+  return Open && runOnModal<TForm>([Open] { Open->trigger(); }, Script);
 }
 
 const char kLyricsOf[] = R"PY(
@@ -179,6 +202,150 @@ TEST(TagToolsEndToEnd, AFileTheWriterCannotChangeIsListedInErrorSavingTags)
   EXPECT_TRUE(sendEnabled) << "a refused read-only file may be reported";
   EXPECT_EQ(ReadTag(writable).value("rating").toInt(), 204);
   EXPECT_EQ(ReadTag(readOnly).value("rating").toInt(), -1);
+}
+
+// The ID3v2 artist and tempo frames of a file, as mutagen reads them.
+const char kArtistAndTempo[] = R"PY(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(' / '.join(str(x) for x in t['TPE1'].text) if 'TPE1' in t else '')
+print(str(t['TBPM'].text[0]) if 'TBPM' in t else '')
+)PY";
+
+// The rows of the word replacer's list in the Options dialog, after Script ran on that page.
+QStringList wordRows(TSettingsForm &Dialog, const std::function<void(QWidget &Page)> &Script = {})
+{
+  QTreeWidget *tree = Dialog.NavigationTree();
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    tree->setCurrentItem(*it);
+    QCoreApplication::processEvents();
+    TOptionsPage *page = Dialog.Page(Dialog.PageControl()->currentIndex());
+    if (!page || page->objectName() != QLatin1String("WordReplacerTS"))
+      continue;
+    if (Script)
+      Script(*page);
+    QStringList rows;
+    auto *list = page->findChild<QTreeWidget *>("WordListView");
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+      rows << list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1) + "=" + list->topLevelItem(i)->text(2);
+    return rows;
+  }
+  ADD_FAILURE() << "no word replacer page";
+  return {};
+}
+
+TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFilesAndSettings)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e-small");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString first = root + "/Ona Vale/01.mp3", second = root + "/Ona Vale/02.mp3";
+  const QString other = root + "/Other/01.mp3";
+  MakeTracks(scratch, {{first, "Ona Vale", "First Light", "Song 1", "1", "2005"},
+                       {second, "Ona Vale", "First Light", "Song 2", "2", "2005"},
+                       {other, "Kara Lind", "North", "Far Song", "1", "2006"}});
+  AddToCollection(collection, root, scratch);
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
+  Sqlite(collection,
+         QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(root));
+  // Values only the database holds, for "Synchronize Database Data To Files".
+  Sqlite(collection, "UPDATE tblDetail SET title = 'Stored Title', album = 'Stored Album' WHERE title = 'Song 2'");
+  Sqlite(collection, "UPDATE tblDetail SET title = 'Not Written' WHERE title = 'Far Song'");
+  QStringList wordsAfterOK;
+
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    TActionDataModule &actions = *Form.ActionDataModule();
+    TDefaultAnswers answers;
+
+    // The tag editor on the first track: a second artist, and a tempo tapped at 120 beats a minute.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
+    EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [](TTagEditorWizardDialog &Dialog) {
+      EXPECT_TRUE(runOnModal<TEditMultipleArtistsForm>(Dialog.findChild<QAction *>("EditMultipleArtistsAction"),
+                                                       [](TEditMultipleArtistsForm &Artists) {
+                                                         ASSERT_EQ(Artists.Grid()->rowCount(), 1);
+                                                         EXPECT_EQ(Artists.Grid()->item(0, 1)->text(), "Ona Vale");
+                                                         Artists.AddRow();
+                                                         ASSERT_EQ(Artists.Grid()->rowCount(), 2);
+                                                         Artists.Grid()->item(1, 0)->setText("feat.");
+                                                         Artists.Grid()->item(1, 1)->setText("Guest Star");
+                                                         EXPECT_TRUE(Artists.OKButton()->isEnabled());
+                                                         Artists.grab().save(BinaryDir() + "/tag-tools-e2e-multiple-artists.png");
+                                                         Artists.OKButton()->click();
+                                                       }))
+        << "\"Edit Multiple Artists\" opened";
+      EXPECT_TRUE(runOnModal<TBPMCounterToolBaseForm>(Dialog.findChild<QAction *>("actBPMCounter"), [](TBPMCounterToolBaseForm &Counter) {
+        for (qint64 at : {0, 500, 1000, 1500})
+          Counter.Tap(at);
+        EXPECT_EQ(Counter.GetBPMText(), "120");
+        Counter.grab().save(BinaryDir() + "/tag-tools-e2e-bpm-counter.png");
+        Counter.OKButton()->click();
+      })) << "the \"Beats Per Minute Counter\" opened";
+      Dialog.NextButton()->click();
+    })) << "the tag editor opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+
+    // "Word Properties" from the word replacer's Add button; OK keeps the word in the settings.
+    QAction *options = actions.FindAction("actSettings");
+    EXPECT_TRUE(runOnModal<TSettingsForm>(options, [&](TSettingsForm &Dialog) {
+      const QStringList rows = wordRows(Dialog, [](QWidget &Page) {
+        auto *add = Page.findChild<QPushButton *>("actAddWord");
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(runOnModal<TWordPropsToolBaseForm>([add] { add->click(); }, [](TWordPropsToolBaseForm &Word) {
+          EXPECT_FALSE(Word.OKButton()->isEnabled());
+          Word.OriginalEdit()->setText("Teh");
+          Word.OriginalEditExit();
+          Word.ReplaceEdit()->setText("the");
+          Word.TreatAsWordCheckBox()->setChecked(true);
+          Word.ExitHandler();
+          EXPECT_TRUE(Word.OKButton()->isEnabled());
+          Word.grab().save(BinaryDir() + "/tag-tools-e2e-word-properties.png");
+          Word.OKButton()->click();
+        })) << "\"Word Properties\" opened";
+      });
+      EXPECT_TRUE(rows.contains("teh=the=Yes")) << rows.join(", ").toStdString();
+      Dialog.OKButton()->click();
+    }));
+    EXPECT_TRUE(runOnModal<TSettingsForm>(options, [&](TSettingsForm &Dialog) {
+      wordsAfterOK = wordRows(Dialog);
+      Dialog.CancelButton()->click();
+    }));
+
+    // The database's values into the files of "Ona Vale" only, through the background writer.
+    EXPECT_TRUE(runOnModal<TDBToTagForm>(actions.FindAction("WriteTagsFromDatabaseAction"), [&](TDBToTagForm &Sync) {
+      ASSERT_EQ(Sync.VST()->topLevelItemCount(), 1);
+      QTreeWidgetItem *top = Sync.VST()->topLevelItem(0);
+      EXPECT_EQ(Sync.NodePath(top), root);
+      top->setExpanded(true);
+      QTreeWidgetItem *ona = nullptr;
+      for (int i = 0; i < top->childCount(); ++i)
+        if (top->child(i)->text(0) == "Ona Vale")
+          ona = top->child(i);
+      ASSERT_NE(ona, nullptr);
+      ona->setCheckState(0, Qt::Checked);
+      EXPECT_EQ(top->checkState(0), Qt::PartiallyChecked);
+      Sync.CheckTimestampCheckBox()->setChecked(false);
+      Sync.MergeContentsCheckBox()->setChecked(false);
+      Sync.grab().save(BinaryDir() + "/tag-tools-e2e-database-to-tag.png");
+      Sync.accept();
+    })) << "\"Synchronize Database Data To Files\" opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+  });
+
+  const QStringList firstTags = Py(kArtistAndTempo, {first}).split('\n');
+  ASSERT_EQ(firstTags.size(), 2);
+  EXPECT_TRUE(firstTags[0].contains("Ona Vale") && firstTags[0].contains("Guest Star")) << firstTags[0].toStdString();
+  EXPECT_EQ(firstTags[1], "120");
+  EXPECT_TRUE(wordsAfterOK.contains("teh=the=Yes")) << wordsAfterOK.join(", ").toStdString();
+  const QJsonObject tags = ReadTags({first, second, other});
+  EXPECT_EQ(tags.value(second).toObject().value("title").toString(), "Stored Title");
+  EXPECT_EQ(tags.value(second).toObject().value("album").toString(), "Stored Album");
+  EXPECT_EQ(tags.value(first).toObject().value("title").toString(), "Song 1");
+  EXPECT_EQ(tags.value(other).toObject().value("title").toString(), "Far Song") << "its folder was not checked";
 }
 
 } // namespace TagToolsEndToEndTest_cpp
