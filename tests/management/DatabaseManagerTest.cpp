@@ -1,0 +1,281 @@
+#include "management/DatabaseManagementFormUnit.h"
+#include "management/ManagementFormsUnit.h"
+#include "management/ServerDatabaseFormsUnit.h"
+
+#include "core/RegLumoraUnit.h"
+#include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/AdoDataSet.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PlatformSeams.h"
+#include "core/CoreSeams.h"
+
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Folder = lumora::test::MakeTempDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) + '/';
+    InstallMessageBoxService(&Boxes);
+    InstallPasswordVault(nullptr);
+
+    TSystemDatabaseOptions options;
+    options.DataFolder = Folder;
+    options.PasswordKey = "key";
+    TStandardDatabaseDataModule::CreateSystemDatabase(TStandardDatabaseDataModule::FileNameIn(Folder));
+    System = std::make_unique<TStandardDatabaseDataModule>(options);
+    ManagementForms::Settings().SetDatabaseType(1);
+  }
+  void TearDown() override
+  {
+    System.reset();
+    InstallMessageBoxService(nullptr);
+  }
+  // A known file database used Minutes ago (made on disk unless Missing).
+  void AddFileRow(const QString &Name, int Minutes, bool Active = false, bool Missing = false)
+  {
+    if (!Missing) {
+      QFile file(Folder + Name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_is_active, database_last_time) "
+                                 "VALUES (?, ?, ?, ?)",
+                                 {Folder.chopped(1), Name, Active ? 1 : 0,
+                                  DateTimeToDayNumber(QDateTime::currentDateTime().addSecs(-60 * Minutes))});
+  }
+  TDatabaseManagementContext Context() { return {System.get(), nullptr, nullptr, {}, {}, {}, {}}; }
+
+  QString Folder;
+  TScriptedMessageBoxService Boxes;
+  std::unique_ptr<TStandardDatabaseDataModule> System;
+};
+
+TEST_F(DatabaseManagerTest, ListsShowTheTenNewestExistingRowsWithTheActiveOneBold)
+{
+  for (int i = 0; i < 12; ++i)
+    AddFileRow(QStringLiteral("db%1.sqlite").arg(i), i, i == 3, i == 1);
+  System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type, database_password) "
+                               "VALUES ('', 'music', 3, 'secret-value')");
+  System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type) VALUES ('', 'sqldb', 1)");
+  TDatabaseManagementForm form(Context());
+  QTreeWidget *files = form.List(TDatabaseManagementForm::lAccess);
+  // Ten newest rows, of which db1 has no file.
+  ASSERT_EQ(files->topLevelItemCount(), 9);
+  EXPECT_EQ(files->topLevelItem(0)->text(0), "db0.sqlite");
+  EXPECT_EQ(files->topLevelItem(1)->text(0), "db2.sqlite");
+  EXPECT_EQ(form.ActiveRow(TDatabaseManagementForm::lAccess), 2);
+  EXPECT_TRUE(files->topLevelItem(2)->font(0).bold());
+  EXPECT_FALSE(files->topLevelItem(0)->font(0).bold());
+
+  QTreeWidget *mySql = form.List(TDatabaseManagementForm::lMySQL);
+  ASSERT_EQ(mySql->topLevelItemCount(), 1);
+  EXPECT_EQ(mySql->topLevelItem(0)->text(1), "localhost");
+  EXPECT_EQ(mySql->topLevelItem(0)->text(2), "3306");
+  EXPECT_EQ(form.List(TDatabaseManagementForm::lMSDE)->topLevelItem(0)->text(1), QSysInfo::machineHostName());
+  // No row carries a password, in any column or role.
+  for (QTreeWidget *list : {files, mySql, form.List(TDatabaseManagementForm::lMSDE)})
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+      for (int c = 0; c < list->columnCount(); ++c)
+        for (int role = 0; role < Qt::UserRole + 8; ++role)
+          EXPECT_NE(list->topLevelItem(r)->data(c, role).toString(), "secret-value");
+
+  // A selection in one list clears the others and enables Activate; the active row cannot be
+  // activated, renamed or removed.
+  mySql->topLevelItem(0)->setSelected(true);
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  files->setCurrentItem(files->topLevelItem(0));
+  EXPECT_TRUE(mySql->selectedItems().isEmpty());
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_TRUE(form.Action("RenameDatabaseAction")->isEnabled());
+  files->setCurrentItem(files->topLevelItem(2));
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  EXPECT_FALSE(form.Action("RenameDatabaseAction")->isEnabled());
+  EXPECT_FALSE(form.Action("DeleteDatabaseAction")->isEnabled());
+  form.grab().save(lumora::test::BinaryDir() + "/database-management.png");
+}
+
+TEST_F(DatabaseManagerTest, RenameMakesAValidSqliteNameAndAFailingMoveChangesNothing)
+{
+  const struct
+  {
+    const char *Answer, *File;
+  } cases[] = {{"music", "music.sqlite"}, {"my:db", "my_db.sqlite"}, {"my.db", "my.sqlite"}, {"a/b?c", "a_b_c.sqlite"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(TDatabaseManagementForm::RenamedFileName(c.Answer), c.File) << c.Answer;
+
+  AddFileRow("music.sqlite", 1);
+  AddFileRow("taken.sqlite", 2);
+  TDatabaseManagementContext context = Context();
+  QString proposed;
+  QString answer = "renamed";
+  context.AskNewName = [&](const QString &Proposed, QString &Answer) {
+    proposed = Proposed;
+    Answer = answer;
+    return true;
+  };
+  TDatabaseManagementForm form(context);
+  QTreeWidget *files = form.List(TDatabaseManagementForm::lAccess);
+  files->setCurrentItem(files->topLevelItem(0));
+  form.RenameDatabase();
+  EXPECT_EQ(proposed, "music");
+  EXPECT_TRUE(QFile::exists(Folder + "renamed.sqlite"));
+  EXPECT_EQ(files->topLevelItem(0)->text(0), "renamed.sqlite");
+  // Onto an existing file: nothing moves, the row keeps its name.
+  answer = "taken";
+  files->setCurrentItem(files->topLevelItem(0));
+  form.RenameDatabase();
+  EXPECT_TRUE(QFile::exists(Folder + "renamed.sqlite"));
+  EXPECT_EQ(System->Connection().ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = 'renamed.sqlite'").toInt(), 1);
+}
+
+TEST(ServerDatabaseSqlTest, StatementsQuoteCheckedNamesOnly)
+{
+  using namespace ServerDatabaseSql;
+  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server 2005 - 9.00.1399.06"), "SELECT name FROM sys.databases");
+  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server 2019 (RTM) - 15.0.2000.5"), "SELECT name FROM sys.databases");
+  EXPECT_EQ(SqlServerListDatabasesSql("Microsoft SQL Server  2000 - 8.00.760"), "SELECT name FROM master..sysdatabases");
+  EXPECT_EQ(CreateDatabaseSql(TAdoEngine::SqlServer, "music"), "CREATE DATABASE [music]");
+  EXPECT_EQ(DropDatabaseSql(TAdoEngine::SqlServer, "music"), "DROP DATABASE [music]");
+  EXPECT_EQ(DropDatabaseSql(TAdoEngine::MySQL, "my-db$1"), "DROP DATABASE `my-db$1`");
+  EXPECT_EQ(SqlServerOptimizeStatements("music"),
+            QStringList({"DBCC INDEXDEFRAG ([music], 'tblAlbums')", "DBCC INDEXDEFRAG ([music], 'tblArtist_x_Detail')",
+                         "DBCC INDEXDEFRAG ([music], 'tblArtists')", "DBCC INDEXDEFRAG ([music], 'tblComments')",
+                         "DBCC INDEXDEFRAG ([music], 'tblDetail')"}));
+  for (const char *bad : {"a'b", "a`b", "a%b", "x]y", "a b", ""})
+    EXPECT_THROW(CreateDatabaseSql(TAdoEngine::MySQL, bad), EAdoError) << bad;
+}
+
+// Against the scratch MariaDB server that scripts/test starts.
+class MySqlDialogTest : public DatabaseManagerTest
+{
+protected:
+  void SetUp() override
+  {
+    Socket = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
+    if (Socket.isEmpty())
+      GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set";
+    DatabaseManagerTest::SetUp();
+    Prefix = QStringLiteral("lumdlg%1").arg(QCoreApplication::applicationPid());
+  }
+  void TearDown() override
+  {
+    if (!Socket.isEmpty())
+      for (const QString &name : Made)
+        Server().Execute("DROP DATABASE IF EXISTS `" + name + "`");
+    DatabaseManagerTest::TearDown();
+  }
+  TAdoConnection &Server()
+  {
+    if (!FServer) {
+      TAdoConnectionInfo info;
+      info.Engine = TAdoEngine::MySQL;
+      info.HostName = Socket;
+      info.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", "root");
+      FServer = std::make_unique<TAdoConnection>(info);
+    }
+    return *FServer;
+  }
+  void Fill(TServerDatabaseForm &Form, const QString &Name)
+  {
+    Form.ServerComboBox()->setEditText(Socket);
+    Form.UserEdit()->setText(qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", "root"));
+    if (Form.DatabaseNameComboBox())
+      Form.DatabaseNameComboBox()->setEditText(Name);
+  }
+  QString Socket, Prefix;
+  QStringList Made;
+  std::unique_ptr<TAdoConnection> FServer;
+};
+
+TEST_F(MySqlDialogTest, CreateMakesTheDatabaseWithItsTablesAndRefusesUnsafeOrTakenNames)
+{
+  const QString name = Prefix + "_1", similar = Prefix + "X1";
+  Made << name << similar;
+  Server().Execute("CREATE DATABASE `" + similar + "`");
+  Server().Execute("CREATE TABLE `" + similar + "`.t (a INT)");
+  {
+    TServerDatabaseForm form(TAdoEngine::MySQL, TServerDatabaseForm::smCreate, {});
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    Fill(form, "a'b");
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    form.OKButtonClick();
+    EXPECT_FALSE(form.OKFlag());
+    EXPECT_EQ(Boxes.Asked().last(), "Apostrophe sign (') in database name not allowed.\r\nChoose another database name.");
+    for (const char *bad : {"a`b", "a%b"}) {
+      form.DatabaseNameComboBox()->setEditText(bad);
+      form.OKButtonClick();
+      EXPECT_FALSE(form.OKFlag()) << bad;
+    }
+    form.DatabaseNameComboBox()->setEditText(similar);
+    form.OKButtonClick();
+    EXPECT_EQ(Boxes.Asked().last(), "The database " + similar + " does already contain tables select another database.");
+    // "_" is no wildcard: the similar name with tables does not stop this one.
+    form.DatabaseNameComboBox()->setEditText(name);
+    form.OKButtonClick();
+    ASSERT_TRUE(form.OKFlag());
+    form.grab().save(lumora::test::BinaryDir() + "/create-mysql-database.png");
+    ASSERT_TRUE(form.CreateDatabase());
+  }
+  TAdoConnectionInfo info = Server().Info();
+  info.DatabaseName = name;
+  TAdoConnection created(info);
+  EXPECT_EQ(created.ExecuteScalar("SELECT version FROM tblVersion").toString(), "2.30");
+
+  // An existing empty database gets the tables only.
+  const QString empty = Prefix + "_empty";
+  Made << empty;
+  Server().Execute("CREATE DATABASE `" + empty + "`");
+  TServerDatabaseForm second(TAdoEngine::MySQL, TServerDatabaseForm::smCreate, {});
+  Fill(second, empty);
+  ASSERT_TRUE(second.CreateDatabase());
+  info.DatabaseName = empty;
+  TAdoConnection filled(info);
+  EXPECT_TRUE(filled.TableExists("tblDetail"));
+}
+
+TEST_F(MySqlDialogTest, OpenListsUserDatabasesAndRefusesOnesWithoutTheSchema)
+{
+  const QString plain = Prefix + "_plain", music = Prefix + "_music";
+  Made << plain << music;
+  Server().Execute("CREATE DATABASE `" + plain + "`");
+  {
+    TServerDatabaseForm maker(TAdoEngine::MySQL, TServerDatabaseForm::smCreate, {});
+    Fill(maker, music);
+    ASSERT_TRUE(maker.CreateDatabase());
+  }
+  TServerDatabaseForm form(TAdoEngine::MySQL, TServerDatabaseForm::smOpen, {});
+  Fill(form, {});
+  form.Refresh();
+  QStringList listed;
+  for (int i = 0; i < form.DatabaseList()->count(); ++i)
+    listed << form.DatabaseList()->item(i)->text();
+  EXPECT_TRUE(listed.contains(plain));
+  EXPECT_TRUE(listed.contains(music));
+  EXPECT_FALSE(listed.contains("mysql"));
+  EXPECT_FALSE(listed.contains("information_schema"));
+  form.grab().save(lumora::test::BinaryDir() + "/open-mysql-database.png");
+  form.DatabaseList()->setCurrentItem(form.DatabaseList()->findItems(plain, Qt::MatchExactly).first());
+  form.OKButtonClick();
+  EXPECT_FALSE(form.OKFlag());
+  EXPECT_EQ(Boxes.Asked().last(), "The database you are trying to connect to is not a valid Lumora database.\r\r"
+                                  "Please use the New function to create a new database.");
+  form.DatabaseList()->setCurrentItem(form.DatabaseList()->findItems(music, Qt::MatchExactly).first());
+  form.OKButtonClick();
+  EXPECT_TRUE(form.OKFlag());
+}
+
+} // namespace
