@@ -232,6 +232,18 @@ QString joinPath(const QString &Folder, const QString &File)
   return Folder.endsWith(QLatin1Char('/')) ? Folder + File : Folder + QLatin1Char('/') + File;
 }
 
+// The file dialogs start in the user's data folder; a new file gets the extension ".sqlite".
+QString askFile(QWidget *Parent, bool Save, const QString &Caption, const QString &Filter)
+{
+  QFileDialog dialog(Parent, Caption, TRegLumora::GetUserDataFolder(), Filter);
+  dialog.setObjectName(Save ? QStringLiteral("NewDatabaseDialog") : QStringLiteral("OpenDatabaseDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("sqlite"));
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
+}
+
 } // namespace DatabaseManagementFormUnit
 
 void TDatabaseManagementForm::fillAccess()
@@ -446,8 +458,8 @@ void TDatabaseManagementForm::NewDatabase()
 {
   TRegLumora &settings = ManagementForms::Settings();
   QString file = FContext.AskNewFile ? FContext.AskNewFile(TRegLumora::GetUserDataFolder())
-                                     : QFileDialog::getSaveFileName(this, QStringLiteral("Select location and name for the new databae"),
-                                                                    TRegLumora::GetUserDataFolder(), QStringLiteral("Database Files (*.sqlite)"));
+                                     : askFile(this, true, QStringLiteral("Select location and name for the new databae"),
+                                               QStringLiteral("Database Files (*.sqlite)"));
   if (file.isEmpty())
     return;
   if (QFileInfo(file).suffix().isEmpty())
@@ -475,8 +487,7 @@ void TDatabaseManagementForm::NewDatabase()
 void TDatabaseManagementForm::OpenDatabase()
 {
   const QString file = FContext.AskOpenFile ? FContext.AskOpenFile(TRegLumora::GetUserDataFolder())
-                                            : QFileDialog::getOpenFileName(this, QStringLiteral("Select Database"), TRegLumora::GetUserDataFolder(),
-                                                                           QStringLiteral("Databases (*.sqlite)"));
+                                            : askFile(this, false, QStringLiteral("Select Database"), QStringLiteral("Databases (*.sqlite)"));
   if (file.isEmpty() || !CheckDBVersionProceed(1, file, QStringLiteral("Lumora"), QStringLiteral("localhost"), {}, {}, 0))
     return;
   chooseAndClose(1, file, QString(), QString(), 0, -1, QString());

@@ -9,7 +9,15 @@
 #include "platform/PlatformSeams.h"
 #include "core/CoreSeams.h"
 
+#include "ManagementUiFixture.h"
 #include "TestEnvironment.h"
+#include "browser/dialogs/RemoveItemsFormUnit.h"
+#include "management/DatabaseManagementDataModuleUnit.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <QAction>
 #include <QComboBox>
@@ -276,6 +284,144 @@ TEST_F(MySqlDialogTest, OpenListsUserDatabasesAndRefusesOnesWithoutTheSchema)
   form.DatabaseList()->setCurrentItem(form.DatabaseList()->findItems(music, Qt::MatchExactly).first());
   form.OKButtonClick();
   EXPECT_TRUE(form.OKFlag());
+}
+
+// Answers the next "Remove" question with its second choice (the database goes from the server too).
+void RemoveFromServerTooWhenAsked()
+{
+  QTimer::singleShot(0, [] {
+    auto *form = qobject_cast<TRemoveItemsForm *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form) << "no Remove question";
+    form->FileAndDBRadioButton()->setChecked(true);
+    form->OKButton()->click();
+  });
+}
+
+TEST_F(MySqlDialogTest, RemoveDropsTheServerDatabaseAndKeepsTheRowWhenTheDropFails)
+{
+  const QString name = Prefix + "_gone";
+  Made << name;
+  Server().Execute("CREATE DATABASE `" + name + "`");
+  const QString user = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", "root");
+  for (const QString &database : {name, Prefix + "_never_made"})
+    System->Connection().Execute("INSERT INTO tblDatabases (database_path, database_filename, database_type, database_user, "
+                                 "database_last_time) VALUES (?, ?, 3, ?, ?)",
+                                 {Socket, database, user, DateTimeToDayNumber(QDateTime::currentDateTime())});
+  TDatabaseManagementForm form(Context());
+  QTreeWidget *list = form.List(TDatabaseManagementForm::lMySQL);
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  auto rowOf = [list](const QString &Name) { return list->findItems(Name, Qt::MatchExactly).value(0); };
+
+  list->setCurrentItem(rowOf(Prefix + "_never_made"));
+  RemoveFromServerTooWhenAsked();
+  form.RemoveServerDatabase(TDatabaseManagementForm::lMySQL);
+  ASSERT_FALSE(Boxes.Asked().isEmpty());
+  EXPECT_TRUE(Boxes.Asked().last().startsWith("Error removing database from server:\r\n")) << Boxes.Asked().last().toStdString();
+  EXPECT_EQ(list->topLevelItemCount(), 2);
+
+  list->setCurrentItem(rowOf(name));
+  RemoveFromServerTooWhenAsked();
+  form.RemoveServerDatabase(TDatabaseManagementForm::lMySQL);
+  EXPECT_FALSE(ServerDatabaseSql::ServerDatabaseExists(Server(), name));
+  EXPECT_EQ(System->Connection().ExecuteScalar("SELECT COUNT(*) FROM tblDatabases WHERE database_filename = ?", {name}).toInt(), 0);
+  EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
+// The tools on the open collection.
+class DatabaseToolsTest : public ManagementUiFixture
+{
+protected:
+  void SetUp() override
+  {
+    ManagementUiFixture::SetUp();
+    InstallMessageBoxService(&Boxes);
+    ManagementForms::Settings().SetDatabaseType(1);
+  }
+  void TearDown() override
+  {
+    InstallMessageBoxService(nullptr);
+    ManagementUiFixture::TearDown();
+  }
+  // A new collection file in the test's folder.
+  QString NewCollection(const QString &Name)
+  {
+    QString file = Folder + "/" + Name;
+    EXPECT_TRUE(TDatabaseManagementDataModule::CreateNewDatabaseFile(file, Folder + "/"));
+    return file;
+  }
+  static QString Scalar(const QString &File, const QString &Sql)
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = File;
+    TAdoConnection connection(info);
+    return connection.ExecuteScalar(Sql).toString();
+  }
+  TDatabaseManagementContext Context() { return {nullptr, Lumora.get(), Module.get(), {}, {}, {}, {}}; }
+  TScriptedMessageBoxService Boxes;
+};
+
+TEST_F(DatabaseToolsTest, CompressCompactsTheActiveFileAndKeepsASourceWhoseCopyFailsItsTest)
+{
+  const QString music = NewCollection("music.sqlite");
+  Scalar(music, "INSERT INTO tblDetail (filename) VALUES ('kept.mp3')");
+  Scalar(music, "CREATE TABLE filler (x BLOB)");
+  Scalar(music, "INSERT INTO filler VALUES (zeroblob(2000000))");
+  Scalar(music, "DROP TABLE filler");
+  const qint64 before = QFileInfo(music).size();
+  ManagementForms::Settings().SetRecentDatabase(music);
+  TDatabaseManagementForm form(Context());
+  form.CompressDatabase();
+  EXPECT_FALSE(QFileInfo::exists(music + "1"));
+  EXPECT_LT(QFileInfo(music).size(), before);
+  EXPECT_EQ(Scalar(music, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Scalar(music, "SELECT filename FROM tblDetail"), "kept.mp3");
+
+  // A file whose compacted copy has no track table: the source stays, no copy is left.
+  const QString broken = Folder + "/broken.sqlite";
+  {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = broken;
+    info.CreateIfMissing = true;
+    TAdoConnection c(info);
+    c.Execute("CREATE TABLE other (a INT)");
+  }
+  const QByteArray original = lumora::test::ReadFile(broken);
+  ManagementForms::Settings().SetRecentDatabase(broken);
+  const int asked = Boxes.Asked().size();
+  form.CompressDatabase();
+  EXPECT_EQ(lumora::test::ReadFile(broken), original);
+  EXPECT_FALSE(QFileInfo::exists(broken + "1"));
+  EXPECT_EQ(Boxes.Asked().size(), asked + 1);
+  // Nothing at all while an SQL Server database is in use.
+  ManagementForms::Settings().SetDatabaseType(2);
+  form.CompressDatabase();
+  EXPECT_EQ(Boxes.Asked().size(), asked + 1);
+  ManagementForms::Settings().SetDatabaseType(1);
+}
+
+TEST_F(DatabaseToolsTest, OpeningAnOlderVersionAsksForTheUpgrade)
+{
+  const QString older = NewCollection("older.sqlite"), current = NewCollection("current.sqlite");
+  Scalar(older, "UPDATE tblVersion SET version = '2.29'");
+  TDatabaseManagementForm form(Context());
+  Boxes.SetAnswers({mrNo});
+  EXPECT_FALSE(form.CheckDBVersionProceed(1, older, "Lumora", "localhost", {}, {}, 0));
+  ASSERT_EQ(Boxes.Asked().size(), 1);
+  EXPECT_TRUE(Boxes.Asked().first().contains("must be upgraded"));
+  EXPECT_TRUE(form.CheckDBVersionProceed(1, current, "Lumora", "localhost", {}, {}, 0));
+  EXPECT_EQ(Boxes.Asked().size(), 1);
+}
+
+TEST_F(DatabaseToolsTest, HousekeepRemovesAlbumsWithoutTracksAndUnusedArtists)
+{
+  Lumora->DBEConnection().Execute("INSERT INTO tblAlbums (AlbumName) VALUES ('Empty Album')");
+  Lumora->DBEConnection().Execute("INSERT INTO tblArtists (ArtistName) VALUES ('Nobody Plays')");
+  TDatabaseManagementForm form(Context());
+  form.HousekeepDatabase();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Empty Album'").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Nobody Plays'").toInt(), 0);
 }
 
 } // namespace
