@@ -5,6 +5,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/SQLServerToolsUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
@@ -101,6 +102,7 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
   connect(removeMySQL, &QAction::triggered, this, [this] { RemoveServerDatabase(lMySQL); });
   QAction *compress = makeAction("CompressDatabaseAction", QStringLiteral("Compress Database"), &TDatabaseManagementForm::CompressDatabase);
   QAction *housekeep = makeAction("HousekeepAction", QStringLiteral("Housekeep Database"), &TDatabaseManagementForm::HousekeepDatabase);
+  QAction *optimize = makeAction("OptimizeMSSQLAction", QStringLiteral("Optimize Database"), &TDatabaseManagementForm::OptimizeDatabase);
 
   auto *toolBar = new QToolBar(this);
   toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -112,6 +114,7 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
   tools->setToolTip(QStringLiteral("Tools"));
   tools->addAction(compress);
   tools->addAction(housekeep);
+  tools->addAction(optimize);
   auto *toolsButton = new QToolButton(toolBar);
   toolsButton->setText(QStringLiteral("Tools"));
   toolsButton->setMenu(tools);
@@ -306,6 +309,7 @@ void TDatabaseManagementForm::setBold(TList Which)
 void TDatabaseManagementForm::pageChanged()
 {
   Action(QStringLiteral("CompressDatabaseAction"))->setEnabled(FPages->currentIndex() == lAccess);
+  Action(QStringLiteral("OptimizeMSSQLAction"))->setEnabled(FMSSQLCurrent);
   if (FPages->currentIndex() == lMySQL && isVisible())
     mySqlSupported();
 }
@@ -657,6 +661,33 @@ void TDatabaseManagementForm::HousekeepDatabase()
       FContext.Management->DeleteEmptyAlbums(false);
     if (FContext.Collection)
       FContext.Collection->PurgeUnusedEntries();
+  } catch (const std::exception &Error) {
+    MessageDlg(ErrorMessage(Error), mtError, mbOK);
+  }
+}
+
+void TDatabaseManagementForm::OptimizeDatabase()
+{
+  if (!FMSSQLCurrent || FActiveRow[lMSDE] < 0)
+    return;
+  const QString name = FLists[lMSDE]->topLevelItem(FActiveRow[lMSDE])->text(0);
+  try {
+    TWaitCursor wait;
+    TRegLumora &settings = ManagementForms::Settings();
+    TAdoConnection connection(TDatabaseConnection::BuildConnectionInfo(2, QString(), settings.GetDatabaseName(),
+                                                                       settings.GetDatabaseServerName(), settings.GetDatabaseUserName(),
+                                                                       settings.GetDatabasePassword(), 0));
+    connection.Open();
+    if (IsSQLServer2000(connection, false)) {
+      MessageDlg(GetMiscString(356), mtInformation, mbOK);
+      return;
+    }
+    for (const QString &statement : ServerDatabaseSql::SqlServerOptimizeStatements(name)) {
+      if (OptimizeStep)
+        OptimizeStep(statement);
+      QCoreApplication::processEvents();
+      connection.Execute(statement);
+    }
   } catch (const std::exception &Error) {
     MessageDlg(ErrorMessage(Error), mtError, mbOK);
   }

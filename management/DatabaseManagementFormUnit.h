@@ -71,6 +71,9 @@ public:
   void RemoveServerDatabase(TList Which);
   void CompressDatabase();
   void HousekeepDatabase();
+  // The index defragmentation of the active SQL Server database, table by table.
+  void OptimizeDatabase();
+  std::function<void(const QString &Statement)> OptimizeStep;
   void Activate();
   // False when the user declines the upgrade question (or the version cannot be read).
   bool CheckDBVersionProceed(int Type, const QString &FileName, const QString &DatabaseName, const QString &Server,

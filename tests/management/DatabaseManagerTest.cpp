@@ -2,6 +2,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 
+#include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoDataSet.h"
@@ -284,6 +285,42 @@ TEST_F(MySqlDialogTest, OpenListsUserDatabasesAndRefusesOnesWithoutTheSchema)
   form.DatabaseList()->setCurrentItem(form.DatabaseList()->findItems(music, Qt::MatchExactly).first());
   form.OKButtonClick();
   EXPECT_TRUE(form.OKFlag());
+}
+
+TEST(ServerDatabaseSqlTest, ASqlServerNameWithABracketIsRefusedBeforeTheServerIsAsked)
+{
+  TScriptedMessageBoxService boxes;
+  InstallMessageBoxService(&boxes);
+  TServerDatabaseForm form(TAdoEngine::SqlServer, TServerDatabaseForm::smCreate, {});
+  form.ServerComboBox()->setEditText("no-such-server.invalid");
+  form.DatabaseNameComboBox()->setEditText("music]x");
+  form.OKButtonClick();
+  EXPECT_FALSE(form.OKFlag());
+  EXPECT_EQ(boxes.Asked(), QStringList({GetMiscString(259)}));
+  InstallMessageBoxService(nullptr);
+}
+
+TEST_F(MySqlDialogTest, ActivateTestsTheConnectionAndOKStoresTheServerDatabase)
+{
+  const QString name = Prefix + "_active";
+  Made << name;
+  Server().Execute("CREATE DATABASE `" + name + "`");
+  System->RegisterActiveDatabase(name, 3, Socket, qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", "root"), QString(), 0);
+  ManagementForms::Settings().SetDatabaseName("other");
+  TDatabaseManagementForm form(Context());
+  QTreeWidget *list = form.List(TDatabaseManagementForm::lMySQL);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  list->setCurrentItem(list->topLevelItem(0));
+  ASSERT_TRUE(form.OKButton()->isEnabled());
+  form.Activate();
+  EXPECT_EQ(form.result(), QDialog::Accepted) << Boxes.Asked().join("|").toStdString();
+  form.ApplySelection();
+  TRegLumora &settings = ManagementForms::Settings();
+  EXPECT_EQ(settings.GetDatabaseType(), 3);
+  EXPECT_EQ(settings.GetDatabaseName(), name);
+  EXPECT_EQ(settings.GetDatabaseServerName(), Socket);
+  EXPECT_EQ(settings.GetDatabasePort(), 3306);
+  settings.SetDatabaseType(1);
 }
 
 // Answers the next "Remove" question with its second choice (the database goes from the server too).
