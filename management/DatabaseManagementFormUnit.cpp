@@ -310,7 +310,7 @@ void TDatabaseManagementForm::pageChanged()
 {
   Action(QStringLiteral("CompressDatabaseAction"))->setEnabled(FPages->currentIndex() == lAccess);
   Action(QStringLiteral("OptimizeMSSQLAction"))->setEnabled(FMSSQLCurrent);
-  if (FPages->currentIndex() == lMySQL && isVisible())
+  if (FPages->currentIndex() == lMySQL)
     mySqlSupported();
 }
 
