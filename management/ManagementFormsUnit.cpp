@@ -4,11 +4,24 @@
 #include "ui/FormSettingsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
+#include "platform/AdoConnection.h"
+
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace ManagementForms {
 
 TRegLumora &Settings() { return FormSettings(); }
+
+TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+QString ErrorMessage(const std::exception &Error)
+{
+  if (const auto *ado = dynamic_cast<const EAdoError *>(&Error))
+    return ado->Message();
+  return QString::fromUtf8(Error.what());
+}
 
 QVBoxLayout *BodyLayout(QWidget *Dialog)
 {

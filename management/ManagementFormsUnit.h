@@ -2,6 +2,8 @@
 
 // What the windows of this folder share: the settings store and the layout below the header.
 
+#include <exception>
+
 class QString;
 class QVBoxLayout;
 class QWidget;
@@ -17,5 +19,17 @@ QVBoxLayout *BodyLayout(QWidget *Dialog);
 // "Library, Volume" of a volume as the windows show it, unnamed parts in the language's words;
 // empty for no volume (-1).
 QString VolumeCaption(TLumoraDataModule &Module, int VolumeId);
+
+// The hourglass cursor for as long as it lives.
+class TWaitCursor
+{
+public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor &) = delete;
+  TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+// The text of a failure as the user sees it (a database error's message without its class).
+QString ErrorMessage(const std::exception &Error);
 
 } // namespace ManagementForms

@@ -22,6 +22,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
+#include "management/DatabaseManagementFormUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
@@ -167,6 +168,16 @@ void InstallProgramSeams(const QStringList &Arguments)
   tools.AutoEnqueue = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
     TPlaylistAutoEnqueueForm::Execute(data ? &data->Collection().DBEConnection() : nullptr, QApplication::activeWindow());
+  };
+  tools.DatabaseManagement = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    TDatabaseManagementContext context;
+    if (data) {
+      context.System = &data->System();
+      context.Collection = &data->Collection();
+      context.Management = &data->Management();
+    }
+    return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
 }

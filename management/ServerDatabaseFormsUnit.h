@@ -1,0 +1,141 @@
+#pragma once
+
+// The dialogs that open or create a collection database on a database server (MySQL/MariaDB
+// through QMYSQL, SQL Server through QODBC and FreeTDS), and the statements they send. Database
+// names cannot be bound: a name reaches a statement only when it passes IsServerDatabaseName and
+// is quoted by QuoteServerDatabaseName; every value is a bound parameter.
+
+#include "ui/DialogBaseFormUnit.h"
+
+#include "platform/AdoConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace ServerDatabaseSql {
+
+// Letters, digits, "_", "$" and "-", 1 to 64 characters.
+bool IsServerDatabaseName(const QString &Name);
+// The name in the engine's identifier quotes ("`" or "[ ]"), the closing quote doubled. Raises
+// EAdoError for a name IsServerDatabaseName refuses.
+QString QuoteServerDatabaseName(TAdoEngine Engine, const QString &Name);
+// "SELECT name FROM sys.databases" from SQL Server 2005 on, else "master..sysdatabases".
+QString SqlServerListDatabasesSql(const QString &VersionText);
+// The same with "WHERE name = ?".
+QString SqlServerFindDatabaseSql(const QString &VersionText);
+QString SqlServerUserTablesSql(const QString &Name);
+QString SqlServerHasVersionTableSql(const QString &Name);
+QString CreateDatabaseSql(TAdoEngine Engine, const QString &Name);
+QString DropDatabaseSql(TAdoEngine Engine, const QString &Name);
+QString MySqlTablesSql(const QString &Name);
+// The five index defragmentations of "Optimize Database", in their order.
+QStringList SqlServerOptimizeStatements(const QString &Name);
+bool IsSystemDatabase(TAdoEngine Engine, const QString &Name);
+
+// The names of the server's databases (system databases left out when asked); names that could
+// not be quoted safely are never offered.
+QStringList ListServerDatabases(TAdoConnection &Server, bool WithoutSystemDatabases);
+// Whether the server holds a database of exactly this name.
+bool ServerDatabaseExists(TAdoConnection &Server, const QString &Name);
+// Whether it holds user tables (SQL Server) or any tables (MySQL).
+bool ServerDatabaseHasTables(TAdoConnection &Server, const QString &Name);
+bool ServerDatabaseHasVersionTable(TAdoConnection &Server, const QString &Name);
+
+} // namespace ServerDatabaseSql
+
+// One of the four dialogs: open or create, MySQL or SQL Server.
+class TServerDatabaseForm : public TDialogBaseForm
+{
+  Q_OBJECT
+
+public:
+  enum TMode { smOpen, smCreate };
+  TServerDatabaseForm(TAdoEngine Engine, TMode Mode, const QStringList &ServerList, QWidget *Parent = nullptr);
+
+  // What the dialog hands back after OK.
+  QString Server() const;
+  QString DatabaseName() const;
+  QString User() const;
+  QString Password() const;
+  int Port() const;
+
+  // The buttons' work, callable by tests.
+  void Refresh();
+  void OKButtonClick();
+  // Creates the database and its tables on the server (create dialogs, after OK); true on success.
+  bool CreateDatabase();
+  bool OKFlag() const { return FOKFlag; }
+
+  QComboBox *ServerComboBox() const { return FServer; }
+  QComboBox *DatabaseNameComboBox() const { return FDatabaseName; }
+  QLineEdit *UserEdit() const { return FUser; }
+  QLineEdit *PasswordEdit() const { return FPassword; }
+  QLineEdit *PortEdit() const { return FPort; }
+  QListWidget *DatabaseList() const { return FList; }
+  QRadioButton *SqlAuthenticationRadio() const { return FSqlAuth; }
+  QPushButton *OKButton() const { return FOK; }
+
+  // The connection to the server (no database when DatabaseName is empty).
+  TAdoConnectionInfo ConnectionInfo(const QString &Server, const QString &DatabaseName) const;
+
+protected:
+  void done(int Result) override;
+
+private:
+  void updateAuthentication();
+  void validate();
+  void showConnectError(const std::exception &Error);
+  bool createSchema(const QString &Name);
+
+  TAdoEngine FEngine;
+  TMode FMode;
+  bool FOKFlag = false;
+  QString FListedServer;
+  QComboBox *FServer = nullptr;
+  QComboBox *FDatabaseName = nullptr;
+  QLineEdit *FUser = nullptr;
+  QLineEdit *FPassword = nullptr;
+  QLineEdit *FPort = nullptr;
+  QListWidget *FList = nullptr;
+  QRadioButton *FWindowsAuth = nullptr;
+  QRadioButton *FSqlAuth = nullptr;
+  QLabel *FLoginLabel = nullptr;
+  QLabel *FUserLabel = nullptr;
+  QLabel *FPasswordLabel = nullptr;
+  QPushButton *FOK = nullptr;
+};
+
+struct TServerDatabaseChoice
+{
+  QString Server, DatabaseName, User, Password;
+  int Port = 0;
+};
+
+// The execute functions: the modal result (1 OK, 2 Cancel) and, with OK, the chosen database.
+class TOpenMySQLDatabaseForm
+{
+public:
+  static int Execute(const QStringList &ServerList, TServerDatabaseChoice &Choice, QWidget *Parent = nullptr);
+};
+class TNewMySQLForm
+{
+public:
+  static int Execute(const QStringList &ServerList, TServerDatabaseChoice &Choice, QWidget *Parent = nullptr);
+};
+class TOpenMSDEDatabaseForm
+{
+public:
+  static int Execute(const QStringList &ServerList, TServerDatabaseChoice &Choice, QWidget *Parent = nullptr);
+};
+class TNewSQLServerForm
+{
+public:
+  static int Execute(const QStringList &ServerList, TServerDatabaseChoice &Choice, QWidget *Parent = nullptr);
+};
