@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -47,7 +49,7 @@ protected:
       CopySuiteSchema(*Main);
     } else {
       info.FileName = QDir(Folder).filePath(QStringLiteral("collection.sqlite"));
-      CreateNewDatabase(info.FileName);
+      CopySchemaFile(info.FileName);
       Main = std::make_unique<TAdoConnection>(info);
     }
     Session.SetConnectionInfo(info);
@@ -68,6 +70,19 @@ protected:
       } catch (...) {
       }
     }
+  }
+
+  // A fresh collection file, made by the schema creator once per process and copied for each test.
+  static void CopySchemaFile(const QString &FileName)
+  {
+    static QString made;
+    if (!made.isEmpty() && QFile::copy(made, FileName))
+      return;
+    CreateNewDatabase(FileName);
+    const QString kept = lumora::test::MakeTempDir(QStringLiteral("schema-file")) + QStringLiteral("/collection.sqlite");
+    // Kept only when everything is in the file itself.
+    if (!QFileInfo::exists(FileName + QStringLiteral("-wal")) && QFile::copy(FileName, kept))
+      made = kept;
   }
 
   // The suite's server database with the collection's tables, indexes and first rows, made once by
