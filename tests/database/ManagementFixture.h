@@ -11,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -43,11 +46,10 @@ protected:
                        .arg(QuoteIdentifier(TAdoEngine::MySQL, ServerDatabase)));
       info.DatabaseName = ServerDatabase;
       Main = std::make_unique<TAdoConnection>(info);
-      TDBCreatorSQL::CreateTables(3, *Main);
-      TDBCreatorSQL::CreateIndexes(3, *Main, false);
+      CopySuiteSchema(*Main);
     } else {
       info.FileName = QDir(Folder).filePath(QStringLiteral("collection.sqlite"));
-      CreateNewDatabase(info.FileName);
+      CopySchemaFile(info.FileName);
       Main = std::make_unique<TAdoConnection>(info);
     }
     Session.SetConnectionInfo(info);
@@ -68,6 +70,77 @@ protected:
       } catch (...) {
       }
     }
+  }
+
+  // A fresh collection file, made by the schema creator once per process and copied for each test.
+  static void CopySchemaFile(const QString &FileName)
+  {
+    static QString made;
+    if (!made.isEmpty() && QFile::copy(made, FileName))
+      return;
+    CreateNewDatabase(FileName);
+    const QString kept = lumora::test::MakeTempDir(QStringLiteral("schema-file")) + QStringLiteral("/collection.sqlite");
+    // Kept only when everything is in the file itself.
+    if (!QFileInfo::exists(FileName + QStringLiteral("-wal")) && QFile::copy(FileName, kept))
+      made = kept;
+  }
+
+  // The suite's server database with the collection's tables, indexes and first rows, made once by
+  // the schema creator and dropped after the suite's last test.
+  static QString &SuiteSchema()
+  {
+    static QString name;
+    return name;
+  }
+  static TAdoConnectionInfo &SuiteServer()
+  {
+    static TAdoConnectionInfo info;
+    return info;
+  }
+  static void TearDownTestSuite()
+  {
+    if (SuiteSchema().isEmpty())
+      return;
+    try {
+      TAdoConnection server(SuiteServer());
+      server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, SuiteSchema())));
+    } catch (...) {
+    }
+    SuiteSchema().clear();
+  }
+
+  // Gives Target the suite's schema: each table as its definition (columns, keys, indexes, foreign
+  // keys, next id) in one statement, and its rows. Creating the tables and then each index with an
+  // ALTER of its own is most of a test's time on the server.
+  void CopySuiteSchema(TAdoConnection &Target)
+  {
+    if (SuiteSchema().isEmpty()) {
+      const QString name = QStringLiteral("lumora_mgmt_%1_schema").arg(QCoreApplication::applicationPid());
+      TAdoConnection server(Server);
+      server.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteIdentifier(TAdoEngine::MySQL, name)));
+      server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+                       .arg(QuoteIdentifier(TAdoEngine::MySQL, name)));
+      SuiteServer() = Server;
+      SuiteSchema() = name;
+      TAdoConnectionInfo info = Server;
+      info.DatabaseName = name;
+      TAdoConnection schema(info);
+      TDBCreatorSQL::CreateTables(3, schema);
+      TDBCreatorSQL::CreateIndexes(3, schema, false);
+    }
+    TAdoConnectionInfo info = Server;
+    info.DatabaseName = SuiteSchema();
+    TAdoConnection schema(info);
+    const QString from = QuoteIdentifier(TAdoEngine::MySQL, SuiteSchema());
+    Target.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    for (const QString &table : schema.GetTableNames()) {
+      QSqlQuery show(schema.Database());
+      ASSERT_TRUE(show.exec(QStringLiteral("SHOW CREATE TABLE %1").arg(QuoteIdentifier(TAdoEngine::MySQL, table))) && show.next())
+        << table.toStdString();
+      Target.Execute(show.value(1).toString());
+      Target.Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(QuoteIdentifier(TAdoEngine::MySQL, table), from));
+    }
+    Target.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
   }
 
   QVariant Value(const QString &Sql, const QVariantList &Params = {}) { return Main->ExecuteScalar(Sql, Params); }
