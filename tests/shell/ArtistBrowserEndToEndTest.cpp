@@ -172,7 +172,7 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
       auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       form->CountryBox()->setCurrentText("New Zealand");
-      form->FormedBox()->setValue(1987);
+      form->FormedBox()->SetSpinEditText(QStringLiteral("1987"));
       form->grab().save(BinaryDir() + "/artist-editor.png");
       edited = true;
       form->accept();
