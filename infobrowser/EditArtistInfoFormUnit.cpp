@@ -1,6 +1,7 @@
 #include "infobrowser/EditArtistInfoFormUnit.h"
 
 #include "core/L2TranslationUnit.h"
+#include "infobrowser/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -261,10 +262,9 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  auto *apply = buttons->addButton(QStringLiteral("Apply..."), QDialogButtonBox::ActionRole);
-  apply->setObjectName(QStringLiteral("ApplyButton"));
-  apply->setToolTip(QStringLiteral("Apply artist data to tags"));
-  apply->setEnabled(bool(FHooks.ApplyToFiles));
+  FApply = buttons->addButton(QStringLiteral("Apply..."), QDialogButtonBox::ActionRole);
+  FApply->setObjectName(QStringLiteral("ApplyButton"));
+  FApply->setToolTip(QStringLiteral("Apply artist data to tags"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -305,8 +305,12 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
   });
   connect(FPastePicture, &QPushButton::clicked, this, &TEditArtistInfoForm::PastePicture);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditArtistInfoForm::updatePasteEnabled);
-  connect(apply, &QPushButton::clicked, this, [this] {
-    FHooks.ApplyToFiles(FArtistID, FArtistName, withWebScheme(FUrl->text()), GetBiographyHTML(), FSortOrder->currentText(), this);
+  connect(FApply, &QPushButton::clicked, this, [this] {
+    try {
+      ApplyToFiles();
+    } catch (const std::exception &error) {
+      QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+    }
   });
 
   QString countries;
@@ -434,6 +438,22 @@ void TEditArtistInfoForm::accept()
     return;
   }
   QDialog::accept();
+}
+
+void TEditArtistInfoForm::ApplyToFiles()
+{
+  TMIBArtistInfoRecord record;
+  record.ArtistName = FArtistName;
+  record.ArtistUrl = withWebScheme(FUrl->text());
+  record.Biography = TMIBApplyArtistInformationManager::RemoveSimpleFormatting(GetBiographyHTML());
+  record.ArtistSortOrder = FSortOrder->currentText();
+  TMIBApplyArtistInformationManager::THooks hooks;
+  hooks.Confirm = FHooks.ConfirmApply;
+  hooks.Inform = FHooks.InformApply;
+  hooks.RefreshRow = FHooks.RefreshFileRow;
+  hooks.Parent = this;
+  TMIBApplyArtistInformationManager manager(FData.MainConnection(), FArtistID, record, FData.TempFolder(), std::move(hooks));
+  manager.Execute();
 }
 
 void TEditArtistInfoForm::updateArtistGroupCaptions()

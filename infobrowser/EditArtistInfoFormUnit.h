@@ -21,10 +21,11 @@ struct TEditArtistInfoHooks
   std::function<void()> SuspendAddFiles;           // around a save while files are being added
   std::function<void()> ResumeAddFiles;
   std::function<bool(const QString &Url)> OpenWebPage;
-  // Writes the shown biography, web page, sort name and picture into the artist's files.
-  std::function<void(int ArtistID, const QString &ArtistName, const QString &Url, const QString &Biography,
-                     const QString &SortOrder, QWidget *Parent)>
-    ApplyToFiles;
+  // Rereads a file that "Apply..." wrote into its database rows.
+  std::function<void(const QString &FileName)> RefreshFileRow;
+  // Answers the questions of "Apply..." (the message boxes when empty).
+  std::function<bool(const QString &Text)> ConfirmApply;
+  std::function<void(const QString &Text)> InformApply;
 };
 
 // "Edit Artist/Group Information": everything the information browser knows of one artist or group:
@@ -73,6 +74,7 @@ public:
   QLabel *DisbandedLabel() const { return FDisbandedLabel; }
   QLabel *ArtistImage() const { return FImage; }
   QPushButton *PastePictureButton() const { return FPastePicture; }
+  QPushButton *ApplyButton() const { return FApply; }
   // Pages 1 to 5: similar artists, influenced by, followers, see also, performed songs by.
   QPlainTextEdit *RelationMemo(int Page) const;
   // The biography: plain HTML text until the formatted editor takes its place.
@@ -81,6 +83,8 @@ public:
 
   void accept() override;
   void PastePicture();
+  // "Apply...": the shown, unsaved values into the tags of the artist's files.
+  void ApplyToFiles();
 
 private:
   void updateArtistGroupCaptions();
@@ -116,6 +120,7 @@ private:
   QPushButton *FEditMemberOf;
   QLabel *FImage;
   QPushButton *FPastePicture;
+  QPushButton *FApply;
   QPlainTextEdit *FBiography;
   QPlainTextEdit *FMemos[5] = {};
 };

@@ -529,6 +529,13 @@ bool TLumoraMainForm::createDataModules()
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
   RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
+  // The information browser's "Edit Artist Info..." opens the artist editor.
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  if (!tools.EditArtistInfo) {
+    tools.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
+    TToolLauncherActions::SetToolWindows(tools);
+    FInstalledArtistEditor = true;
+  }
   FActionModule = new TActionDataModule(this);
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
@@ -929,14 +936,30 @@ void TLumoraMainForm::createArtistBrowser()
   };
   services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
-    services.EditArtistInfo = [this, &artists](int ArtistID, const QString &ArtistName, int Page) {
-      TMIBDataModule *information = L2Global()->GetMIBDataModule();
-      return information && TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page,
-                                                         [&artists](int ID) { artists.RefreshArtist(ID); }, this);
-    };
+    services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);
+}
+
+bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, int Page)
+{
+  TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
+  if (!information)
+    return false;
+  TEditArtistInfoHooks hooks;
+  hooks.RefreshArtist = [this](int ID) {
+    if (FArtistViewModule)
+      FArtistViewModule->RefreshArtist(ID);
+  };
+  hooks.OpenWebPage = [](const QString &Url) { return TL2Global::ShellOpen(Url); };
+  hooks.RefreshFileRow = [this](const QString &FileName) {
+    QString error;
+    FDataModules->Management().DBUpdateMP3DetailByFilename(FileName, error);
+    if (!error.isEmpty())
+      LogMessage(error, llWarning);
+  };
+  return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), this);
 }
 
 void TLumoraMainForm::createQuickEdit()
@@ -1301,6 +1324,11 @@ void TLumoraMainForm::installOwners()
 TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
+  if (FInstalledArtistEditor) {
+    TToolWindows tools = TToolLauncherActions::ToolWindows();
+    tools.EditArtistInfo = nullptr;
+    TToolLauncherActions::SetToolWindows(tools);
+  }
   if (L2Global() && FActionModule && FQuickBrowse)
     Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();

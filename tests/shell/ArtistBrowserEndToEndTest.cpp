@@ -19,6 +19,7 @@
 
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "ui/VXASpinEx.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "ui/FeCapPnl.h"
 #include "playlists/NowPlayingListUnit.h"
