@@ -1,6 +1,7 @@
 #include "infobrowser/EditArtistInfoFormUnit.h"
 
 #include "core/L2TranslationUnit.h"
+#include "core/VXAClassHelperUnit.h"
 #include "infobrowser/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -48,6 +51,22 @@ const TRelationPage kRelationPages[5] = {
   {"FollowersMemo", "Followers", rtFollowers, rtInfluencedBy, &TMIBDataModule::GetFollowers},
   {"SeeAlsoMemo", "See Also", rtSeeAlso, rtSeeAlso, &TMIBDataModule::GetSeeAlso},
   {"PerformedSongsByMemo", "Performed Songs By", rtPerformedSongsBy, -1, &TMIBDataModule::GetPerformedSongsBy},
+};
+
+struct TLinkKind
+{
+  const char *Name;
+  const char *Caption;
+  int ValueList; // of TMIBDataModule::GetValueList; -1 the album dialog
+  const char *Script;
+};
+
+const TLinkKind kLinkKinds[] = {
+  {"actArtistLink", "Create Artist link...", 0, "JavaScript: window.external.ShowArtist(%s);"},
+  {"actGenreLink", "Create Genre link...", 2, "JavaScript: window.external.ShowGenre(%s);"},
+  {"actYearLink", "Create Year link...", 4, "JavaScript: window.external.ShowYear(%s);"},
+  {"actLabelLink", "Create Publisher link...", 3, "JavaScript: window.external.ShowLabel(%s);"},
+  {"actAlbumLink", "Create Album link...", -1, "JavaScript: window.external.ShowAlbumLink(%s);"},
 };
 
 TVXASpinEditXP *makeYearBox(QWidget *Parent, const char *Name)
@@ -229,12 +248,36 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
 
   // The biography as HTML text. The formatted (design-mode) editor of the HTML description editors
   // takes this field's place: it reads and writes the same text through Get/SetBiographyHTML.
-  grid->addWidget(new QLabel(QStringLiteral("Biography:"), info), 1, 0, 1, 2);
+  auto *biographyRow = new QHBoxLayout;
+  biographyRow->addWidget(new QLabel(QStringLiteral("Biography:"), info));
+  biographyRow->addStretch();
+  auto *links = makeSmallButton(info, "LinksButton", QStringLiteral("Create Link"));
+  auto *linkMenu = new QMenu(links);
+  links->setMenu(linkMenu);
+  biographyRow->addWidget(links);
+  grid->addLayout(biographyRow, 1, 0, 1, 2);
   FBiography = new QPlainTextEdit(info);
   FBiography->setObjectName(QStringLiteral("BiographyEdit"));
   grid->addWidget(FBiography, 2, 0, 1, 2);
   grid->setRowStretch(2, 1);
   FPages->addTab(info, QStringLiteral("Artist/Group Information"));
+
+  for (const TLinkKind &kind : kLinkKinds) {
+    QAction *action = linkMenu->addAction(QString::fromLatin1(kind.Caption));
+    action->setObjectName(QString::fromLatin1(kind.Name));
+    const TLinkKind *link = &kind;
+    connect(action, &QAction::triggered, this, [this, link] {
+      QString chosen;
+      if (link->ValueList < 0) {
+        TLinkAlbumSelectForm::SelectAlbum(FData.MainConnection(), QString(), GetSelectedText(), chosen, this);
+      } else {
+        QString items;
+        FData.GetValueList(link->ValueList, items);
+        TLinkSelectForm::SelectLink(items, GetSelectedText(), chosen, this);
+      }
+      InsertLink(chosen, QString::fromLatin1(link->Script));
+    });
+  }
 
   for (int i = 0; i < 5; ++i) {
     auto *page = new QWidget(FPages);
@@ -438,6 +481,23 @@ void TEditArtistInfoForm::accept()
     return;
   }
   QDialog::accept();
+}
+
+QAction *TEditArtistInfoForm::LinkAction(const QString &Name) const { return findChild<QAction *>(Name); }
+
+QString TEditArtistInfoForm::GetSelectedText() const { return FBiography->textCursor().selectedText().trimmed(); }
+
+void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+{
+  if (Value.isEmpty())
+    return;
+  // The value is quoted as a script string, so that no name from a tag can end it.
+  QString target = ScriptFormat;
+  target.replace(QStringLiteral("%s"), TVXAClassHelper::QuoteJavaScriptString(Value));
+  QTextCursor cursor = FBiography->textCursor();
+  const QString text = cursor.hasSelection() ? cursor.selectedText() : Value.toHtmlEscaped();
+  cursor.insertText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text));
+  FBiography->setTextCursor(cursor);
 }
 
 void TEditArtistInfoForm::ApplyToFiles()

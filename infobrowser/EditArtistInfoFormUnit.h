@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,13 @@ public:
 
   void accept() override;
   void PastePicture();
+  // Turns the selected biography text (or Value when nothing is selected) into a link to a
+  // page: ScriptFormat holds "%s" for the quoted Value. Nothing when Value is empty.
+  void InsertLink(const QString &Value, const QString &ScriptFormat);
+  // The plain text of the biography's selection, trimmed.
+  QString GetSelectedText() const;
+  // "actArtistLink", "actGenreLink", "actYearLink", "actLabelLink", "actAlbumLink".
+  QAction *LinkAction(const QString &Name) const;
   // "Apply...": the shown, unsaved values into the tags of the artist's files.
   void ApplyToFiles();
 

@@ -6,10 +6,14 @@
 #include "NativeTexts.h"
 
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
 #include "ui/VXASpinEx.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTextCursor>
+#include <QTreeView>
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
@@ -243,6 +247,53 @@ TEST_F(EditArtistInfoFormTest, AnArtistWhoseRowWentIsReportedAndTheDialogStaysOp
   EXPECT_TRUE(reported.contains(QString::number(x))) << reported.toStdString();
   EXPECT_EQ(form.result(), int(QDialog::Rejected));
   EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(EditArtistInfoFormTest, LinksOverASelectionAreStoredQuotedAndComeBackAsPageRequestsForExactlyTheName)
+{
+  Seed();
+  const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
+  TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
+  form.LoadArtist();
+  const auto select = [&form](const QString &Text) {
+    const QString all = form.BiographyEdit()->toPlainText();
+    QTextCursor cursor = form.BiographyEdit()->textCursor();
+    cursor.setPosition(int(all.indexOf(Text)));
+    cursor.setPosition(int(all.indexOf(Text) + Text.size()), QTextCursor::KeepAnchor);
+    form.BiographyEdit()->setTextCursor(cursor);
+  };
+  form.SetBiographyHTML(QStringLiteral("<b>Bold</b> friends:  O'Neil  and kano."));
+  select(QStringLiteral(" O'Neil "));
+  EXPECT_EQ(form.GetSelectedText().toStdString(), "O'Neil");
+  form.InsertLink(QStringLiteral("O'Neil"), QStringLiteral("JavaScript: window.external.ShowArtist(%s);"));
+  form.InsertLink(QString(), QStringLiteral("JavaScript: window.external.ShowArtist(%s);")); // nothing
+  // Through the dialog: the selection "kano" preselects the artist "Kano".
+  select(QStringLiteral("kano"));
+  QString preselected;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<TLinkSelectForm *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    preselected = dialog->FocusedText();
+    dialog->grab().save(lumora::test::BinaryDir() + QStringLiteral("/artist-link-select.png"));
+    dialog->accept();
+  });
+  form.LinkAction(QStringLiteral("actArtistLink"))->trigger();
+  EXPECT_EQ(preselected.toStdString(), "Kano");
+  form.SaveArtist();
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID=%1").arg(x)).toStdString(),
+            "<b>Bold</b> friends: <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil');\"> O'Neil </a> and "
+            "<a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a>.");
+
+  // A name that holds a backslash, quotes and a tag stays one argument: the page view asks for it.
+  const QString name = QStringLiteral("Back\\slash \"Quote' <i>x</i>');alert(1);//");
+  form.SetBiographyHTML(QStringLiteral("see"));
+  select(QStringLiteral("see"));
+  form.InsertLink(name, QStringLiteral("JavaScript: window.external.ShowArtist(%s);"));
+  const QString shown = TMIBHtmlSanitizer::Sanitize(form.GetBiographyHTML());
+  EXPECT_TRUE(shown.contains(QStringLiteral("href=\"") + TMIBHtmlSanitizer::MakePageLink(QStringLiteral("ShowArtist"), name).toHtmlEscaped() +
+                             QLatin1Char('"')))
+    << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QLatin1String("alert(1)"))) << shown.toStdString();
 }
 
 } // namespace EditArtistInfoFormTest_cpp
