@@ -1,5 +1,6 @@
 #include "infobrowser/EditArtistInfoFormUnit.h"
 
+#include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/MIBApplyArtistInformationUnit.h"
@@ -355,6 +356,18 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
       QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
     }
   });
+
+  // Leaving the born name, the sort name or the country passes the text through the autocorrection.
+  const auto autoCorrect = [](QLineEdit *Edit) {
+    if (!Edit || !L2Global())
+      return;
+    QString result;
+    L2Global()->ApplyAutoCorrect(true, Edit->text(), result, false);
+    if (result != Edit->text())
+      Edit->setText(result);
+  };
+  for (QLineEdit *edit : {FBorn, FSortOrder->lineEdit(), FCountry->lineEdit()})
+    connect(edit, &QLineEdit::editingFinished, this, [edit, autoCorrect] { autoCorrect(edit); });
 
   QString countries;
   FData.GetValueList(5, countries);

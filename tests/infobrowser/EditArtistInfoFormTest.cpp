@@ -5,6 +5,9 @@
 
 #include "NativeTexts.h"
 
+#include "core/CoreSeams.h"
+#include "core/L2GlobalUnit.h"
+
 #include "infobrowser/EditArtistInfoFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
@@ -294,6 +297,22 @@ TEST_F(EditArtistInfoFormTest, LinksOverASelectionAreStoredQuotedAndComeBackAsPa
                              QLatin1Char('"')))
     << shown.toStdString();
   EXPECT_FALSE(shown.contains(QLatin1String("alert(1)"))) << shown.toStdString();
+}
+
+TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsItsText)
+{
+  if (!L2Global())
+    CreateL2Global({});
+  InstallAutoCorrector([](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("the")); });
+  const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
+  TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
+  form.LoadArtist();
+  for (QLineEdit *edit : {form.BornEdit(), form.SortOrderBox()->lineEdit(), form.CountryBox()->lineEdit()}) {
+    edit->setText(QStringLiteral("teh one"));
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->text().toStdString(), "the one") << edit->objectName().toStdString();
+  }
+  InstallAutoCorrector({});
 }
 
 } // namespace EditArtistInfoFormTest_cpp
