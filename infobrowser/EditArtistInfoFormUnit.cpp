@@ -306,6 +306,10 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  auto *options = buttons->addButton(QStringLiteral("Options..."), QDialogButtonBox::HelpRole);
+  options->setObjectName(QStringLiteral("VXABitBtn1"));
+  options->setEnabled(bool(FHooks.ShowOptions));
+  connect(options, &QPushButton::clicked, this, [this] { FHooks.ShowOptions(8); });
   FApply = buttons->addButton(QStringLiteral("Apply..."), QDialogButtonBox::ActionRole);
   FApply->setObjectName(QStringLiteral("ApplyButton"));
   FApply->setToolTip(QStringLiteral("Apply artist data to tags"));
@@ -482,6 +486,8 @@ void TEditArtistInfoForm::SaveArtist()
           FData.AddRelation(FArtistID, line, kRelationPages[i].Type, kRelationPages[i].Reverse);
   });
   FLoadedSortOrder = info.SortOrder;
+  if (!suspend && FHooks.UpdateArtistTables)
+    FHooks.UpdateArtistTables();
 }
 
 void TEditArtistInfoForm::accept()

@@ -953,6 +953,17 @@ bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, in
       FArtistViewModule->RefreshArtist(ID);
   };
   hooks.OpenWebPage = [](const QString &Url) { return TL2Global::ShellOpen(Url); };
+  hooks.ShowOptions = [](int Page) {
+    if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
+      options(Page);
+  };
+  // A running adding job waits while the editor saves, and brings the artist tables up to date itself.
+  if (FActionModule && FActionModule->AddSync().AddJobRunning()) {
+    hooks.SuspendAddFiles = [this] { FActionModule->AddSync().SuspendAddThread(); };
+    hooks.ResumeAddFiles = [this] { FActionModule->AddSync().ResumeAddThread(); };
+  } else {
+    hooks.UpdateArtistTables = [this] { FDataModules->Management().UpdateArtistsAndGenres(); };
+  }
   hooks.RefreshFileRow = [this](const QString &FileName) {
     QString error;
     FDataModules->Management().DBUpdateMP3DetailByFilename(FileName, error);

@@ -315,4 +315,25 @@ TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsIt
   InstallAutoCorrector({});
 }
 
+TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtistTablesAreUpdatedAfterIt)
+{
+  const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
+  QStringList calls;
+  for (const bool adding : {true, false}) {
+    calls.clear();
+    TEditArtistInfoHooks hooks;
+    if (adding) {
+      hooks.SuspendAddFiles = [&] { calls << QStringLiteral("suspend"); };
+      hooks.ResumeAddFiles = [&] { calls << QStringLiteral("resume"); };
+    } else {
+      hooks.UpdateArtistTables = [&] { calls << QStringLiteral("update ") + Sqlite3(QStringLiteral("SELECT BornName FROM tblArtists WHERE Artist_ID=%1").arg(x)); };
+    }
+    TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"), nullptr, hooks);
+    form.LoadArtist();
+    form.BornEdit()->setText(adding ? QStringLiteral("A") : QStringLiteral("B"));
+    form.SaveArtist();
+    EXPECT_EQ(calls, adding ? QStringList({QStringLiteral("suspend"), QStringLiteral("resume")}) : QStringList{QStringLiteral("update B")});
+  }
+}
+
 } // namespace EditArtistInfoFormTest_cpp
