@@ -459,6 +459,10 @@ void TEditArtistInfoForm::SaveArtist()
         Hooks.ResumeAddFiles();
     }
   } resume{FHooks, suspend};
+  // Before the save, not after it: the update takes biographies from the files' rows, and what the
+  // user typed here must win over the text that "Apply..." just wrote into the files.
+  if (!suspend && FHooks.UpdateArtistTables)
+    FHooks.UpdateArtistTables();
 
   TArtistInfoType info;
   info.Country = FCountry->currentText().trimmed();
@@ -486,8 +490,6 @@ void TEditArtistInfoForm::SaveArtist()
           FData.AddRelation(FArtistID, line, kRelationPages[i].Type, kRelationPages[i].Reverse);
   });
   FLoadedSortOrder = info.SortOrder;
-  if (!suspend && FHooks.UpdateArtistTables)
-    FHooks.UpdateArtistTables();
 }
 
 void TEditArtistInfoForm::accept()

@@ -21,7 +21,7 @@ struct TEditArtistInfoHooks
   std::function<void(int ArtistID)> RefreshArtist; // the artist view's cached row
   std::function<void()> SuspendAddFiles;           // around a save while files are being added
   std::function<void()> ResumeAddFiles;
-  // After a save unless files are being added (that job does it): the artist tables brought up to date.
+  // Before a save unless files are being added (that job does it): the artist tables brought up to date.
   std::function<void()> UpdateArtistTables;
   std::function<bool(const QString &Url)> OpenWebPage;
   std::function<void(int Page)> ShowOptions; // "Options...": the options dialog on that page

@@ -315,7 +315,7 @@ TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsIt
   InstallAutoCorrector({});
 }
 
-TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtistTablesAreUpdatedAfterIt)
+TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtistTablesAreUpdatedBeforeIt)
 {
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   QStringList calls;
@@ -326,13 +326,15 @@ TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtis
       hooks.SuspendAddFiles = [&] { calls << QStringLiteral("suspend"); };
       hooks.ResumeAddFiles = [&] { calls << QStringLiteral("resume"); };
     } else {
-      hooks.UpdateArtistTables = [&] { calls << QStringLiteral("update ") + Sqlite3(QStringLiteral("SELECT BornName FROM tblArtists WHERE Artist_ID=%1").arg(x)); };
+      hooks.UpdateArtistTables = [&] {
+        calls << QStringLiteral("update ") + Sqlite3(QStringLiteral("SELECT IFNULL(BornName, '') FROM tblArtists WHERE Artist_ID=%1").arg(x));
+      };
     }
     TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"), nullptr, hooks);
     form.LoadArtist();
     form.BornEdit()->setText(adding ? QStringLiteral("A") : QStringLiteral("B"));
     form.SaveArtist();
-    EXPECT_EQ(calls, adding ? QStringList({QStringLiteral("suspend"), QStringLiteral("resume")}) : QStringList{QStringLiteral("update B")});
+    EXPECT_EQ(calls, adding ? QStringList({QStringLiteral("suspend"), QStringLiteral("resume")}) : QStringList{QStringLiteral("update A")});
   }
 }
 

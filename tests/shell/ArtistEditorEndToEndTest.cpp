@@ -90,7 +90,8 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
     Form.grab().save(BinaryDir() + "/artist-editor-e2e-page.png");
     EXPECT_EQ(Sqlite(collection, "SELECT HasBiography, ArtistURL FROM tblArtists WHERE ArtistName = 'Aster Vale'"),
               "1|http://aster.example.org");
-    EXPECT_TRUE(Sqlite(collection, "SELECT Biography FROM tblArtists WHERE ArtistName = 'Aster Vale'").contains("<b>ambient</b>"));
+    const QString stored = Sqlite(collection, "SELECT Biography FROM tblArtists WHERE ArtistName = 'Aster Vale'");
+    EXPECT_TRUE(stored.contains("<b>ambient</b>")) << stored.toStdString();
     EXPECT_EQ(Sqlite(collection, "SELECT b.ArtistName FROM tblArtistRelations r JOIN tblArtists a ON a.Artist_ID = r.Artist_ID "
                                  "JOIN tblArtists b ON b.Artist_ID = r.RelatedArtist_ID WHERE a.ArtistName = 'Aster Vale' AND r.RelationType = 1"),
               "Birch Owl");
