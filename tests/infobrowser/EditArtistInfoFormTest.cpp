@@ -301,7 +301,8 @@ TEST_F(EditArtistInfoFormTest, LinksOverASelectionAreStoredQuotedAndComeBackAsPa
 
 TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsItsText)
 {
-  if (!L2Global())
+  const bool created = !L2Global();
+  if (created)
     CreateL2Global({});
   InstallAutoCorrector([](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("the")); });
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
@@ -313,6 +314,8 @@ TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsIt
     EXPECT_EQ(edit->text().toStdString(), "the one") << edit->objectName().toStdString();
   }
   InstallAutoCorrector({});
+  if (created)
+    FreeL2Global();
 }
 
 TEST_F(EditArtistInfoFormTest, ARunningAddingJobWaitsForTheSaveOtherwiseTheArtistTablesAreUpdatedBeforeIt)
