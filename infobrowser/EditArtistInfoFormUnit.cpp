@@ -1,117 +1,495 @@
 #include "infobrowser/EditArtistInfoFormUnit.h"
 
+#include "core/L2GlobalUnit.h"
+#include "core/L2TranslationUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "infobrowser/MIBApplyArtistInformationUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
+#include "ui/VXAHeaderPanelUnit.h"
+#include "ui/VXASpinEx.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace EditArtistInfoFormUnit_cpp {
 
-// A year box: "-" for none, else the year.
-QSpinBox *makeYearBox(QWidget *Parent, const char *Name)
+struct TRelationPage
 {
-  auto *box = new QSpinBox(Parent);
+  const char *Name;
+  const char *Caption;
+  int Type;
+  int Reverse;
+  void (TMIBDataModule::*Load)(int, QStringList &);
+};
+
+// In the order of the pages 1 to 5 and of the save.
+const TRelationPage kRelationPages[5] = {
+  {"SimilarArtistsMemo", "Similar Artists", rtSimilar, rtSimilar, &TMIBDataModule::GetSimilarArtists},
+  {"InfluencedByMemo", "Influenced By", rtInfluencedBy, rtFollowers, &TMIBDataModule::GetInfluencedBy},
+  {"FollowersMemo", "Followers", rtFollowers, rtInfluencedBy, &TMIBDataModule::GetFollowers},
+  {"SeeAlsoMemo", "See Also", rtSeeAlso, rtSeeAlso, &TMIBDataModule::GetSeeAlso},
+  {"PerformedSongsByMemo", "Performed Songs By", rtPerformedSongsBy, -1, &TMIBDataModule::GetPerformedSongsBy},
+};
+
+struct TLinkKind
+{
+  const char *Name;
+  const char *Caption;
+  int ValueList; // of TMIBDataModule::GetValueList; -1 the album dialog
+  const char *Script;
+};
+
+const TLinkKind kLinkKinds[] = {
+  {"actArtistLink", "Create Artist link...", 0, "JavaScript: window.external.ShowArtist(%s);"},
+  {"actGenreLink", "Create Genre link...", 2, "JavaScript: window.external.ShowGenre(%s);"},
+  {"actYearLink", "Create Year link...", 4, "JavaScript: window.external.ShowYear(%s);"},
+  {"actLabelLink", "Create Publisher link...", 3, "JavaScript: window.external.ShowLabel(%s);"},
+  {"actAlbumLink", "Create Album link...", -1, "JavaScript: window.external.ShowAlbumLink(%s);"},
+};
+
+TVXASpinEditXP *makeYearBox(QWidget *Parent, const char *Name)
+{
+  auto *box = new TVXASpinEditXP(Parent);
   box->setObjectName(QString::fromLatin1(Name));
-  box->setRange(0, 9999);
-  box->setSpecialValueText(QStringLiteral("-"));
+  box->SetMinValue(0);
+  box->SetMaxValue(9999);
+  box->SetMaxLength(4);
+  box->setFixedSize(72, 24);
   return box;
 }
 
-int shownYear(int Year) { return Year > 0 ? Year : 0; }
+QLineEdit *makeDateEdit(QWidget *Parent, const char *Name)
+{
+  auto *edit = new QLineEdit(Parent);
+  edit->setObjectName(QString::fromLatin1(Name));
+  edit->setInputMask(QStringLiteral("99-99"));
+  edit->setMaximumWidth(60);
+  return edit;
+}
 
-// The stored year: kept when the box still shows it, else none (-1) or the box's year.
-int storedYear(int Loaded, int Shown) { return Shown == shownYear(Loaded) ? Loaded : (Shown == 0 ? -1 : Shown); }
+QLineEdit *makeListField(QWidget *Parent, const char *Name)
+{
+  auto *edit = new QLineEdit(Parent);
+  edit->setObjectName(QString::fromLatin1(Name));
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QPushButton *makeSmallButton(QWidget *Parent, const char *Name, const QString &Text)
+{
+  auto *button = new QPushButton(Text, Parent);
+  button->setObjectName(QString::fromLatin1(Name));
+  return button;
+}
+
+// A list of lines as one line: "A,B" (no trailing comma).
+QString joinedLines(const QString &Text)
+{
+  QString joined = Text;
+  joined.replace(QStringLiteral("\r\n"), QStringLiteral(",")).replace(QLatin1Char('\n'), QLatin1Char(','));
+  if (joined.endsWith(QLatin1Char(',')))
+    joined.chop(1);
+  return joined;
+}
+
+// Stored month and day ("MMDD") as shown ("MM-DD"); none as "00-00".
+QString shownMonthDay(const QString &Stored) { return Stored.size() == 4 ? Stored.left(2) + QLatin1Char('-') + Stored.right(2) : QStringLiteral("00-00"); }
+
+// The shown "MM-DD" as stored; "0000" (nothing typed) as none.
+QString storedMonthDay(const QString &Shown)
+{
+  QString digits = Shown;
+  digits.remove(QLatin1Char('-'));
+  digits = digits.leftJustified(4, QLatin1Char('0'));
+  digits.replace(QLatin1Char(' '), QLatin1Char('0'));
+  return digits == QLatin1String("0000") ? QString() : digits.left(4);
+}
+
+// A web page typed without a scheme is an http address.
+QString withWebScheme(const QString &Url)
+{
+  return Url.isEmpty() || Url.contains(QLatin1String("://")) ? Url : QStringLiteral("http://") + Url;
+}
+
+int storedYear(const QString &Text)
+{
+  bool ok = false;
+  const int year = Text.trimmed().toInt(&ok);
+  return ok ? year : -1;
+}
 
 } // namespace EditArtistInfoFormUnit_cpp
 
 using namespace EditArtistInfoFormUnit_cpp;
 
-TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, QWidget *Parent)
-  : QDialog(Parent), FData(Data), FArtistID(ArtistID)
+TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, QWidget *Parent,
+                                         TEditArtistInfoHooks Hooks)
+  : TDialogBaseForm(Parent, QStringLiteral("EditArtistInfoForm")), FData(Data), FArtistID(ArtistID), FArtistName(ArtistName),
+    FHooks(std::move(Hooks))
 {
-  setObjectName(QStringLiteral("EditArtistInfoForm"));
   setWindowTitle(QStringLiteral("Edit Artist/Group Information"));
+  setAcceptDrops(true);
   auto *layout = new QVBoxLayout(this);
-  auto *name = new QLabel(QStringLiteral("<b>%1</b>").arg(ArtistName.toHtmlEscaped()), this);
-  name->setObjectName(QStringLiteral("ArtistNameLabel"));
-  layout->addWidget(name);
+  layout->addWidget(TopHeaderPanel());
+  TopHeaderPanel()->SetTitle(windowTitle());
+  FPages = new QTabWidget(this);
+  FPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(FPages, 1);
+
+  auto *info = new QWidget(FPages);
+  info->setObjectName(QStringLiteral("ArtistInfoTabSheet"));
+  auto *grid = new QGridLayout(info);
+  auto *fields = new QFormLayout;
+  grid->addLayout(fields, 0, 0);
+
   auto *kind = new QHBoxLayout;
-  FIsArtist = new QRadioButton(QStringLiteral("Artist"), this);
+  FIsArtist = new QRadioButton(QStringLiteral("Is Artist"), info);
   FIsArtist->setObjectName(QStringLiteral("IsArtistRadioButton"));
-  FIsGroup = new QRadioButton(QStringLiteral("Group"), this);
+  FIsGroup = new QRadioButton(QStringLiteral("Is Group"), info);
   FIsGroup->setObjectName(QStringLiteral("IsGroupRadioButton"));
   kind->addWidget(FIsArtist);
   kind->addWidget(FIsGroup);
   kind->addStretch();
-  layout->addLayout(kind);
-  auto *form = new QFormLayout;
-  FCountry = new QComboBox(this);
+  fields->addRow(kind);
+
+  FCountry = new QComboBox(info);
   FCountry->setObjectName(QStringLiteral("CountryComboBox"));
   FCountry->setEditable(true);
   FCountry->setInsertPolicy(QComboBox::NoInsert);
-  form->addRow(QStringLiteral("Country:"), FCountry);
-  FFormedLabel = new QLabel(this);
-  FFormed = makeYearBox(this, "FormedSpinEdit");
-  form->addRow(FFormedLabel, FFormed);
-  FDisbandedLabel = new QLabel(this);
-  FDisbanded = makeYearBox(this, "DisbandedSpinEdit");
-  form->addRow(FDisbandedLabel, FDisbanded);
-  layout->addLayout(form);
+  fields->addRow(QStringLiteral("Home Country:"), FCountry);
+
+  auto withButton = [](QLineEdit *Edit, QPushButton *Button) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(Edit, 1);
+    row->addWidget(Button);
+    return row;
+  };
+  FAka = makeListField(info, "AkaEdit");
+  FEditAka = makeSmallButton(info, "EditAkaVXABitBtn", QStringLiteral("..."));
+  fields->addRow(QStringLiteral("AKA:"), withButton(FAka, FEditAka));
+  FBorn = new QLineEdit(info);
+  FBorn->setObjectName(QStringLiteral("BornEdit"));
+  fields->addRow(QStringLiteral("Born name:"), FBorn);
+
+  auto yearRow = [info](TVXASpinEditXP *Year, QLineEdit *Date) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(Year);
+    row->addWidget(new QLabel(QStringLiteral("Date"), info));
+    row->addWidget(Date);
+    row->addWidget(new QLabel(QStringLiteral("(MM/DD)"), info));
+    row->addStretch();
+    return row;
+  };
+  FFormedLabel = new QLabel(info);
+  FFormedLabel->setObjectName(QStringLiteral("FormedStaticLabel"));
+  FFormed = makeYearBox(info, "FormedVXASpinEditXP");
+  FFormedDate = makeDateEdit(info, "FormedMaskEdit");
+  fields->addRow(FFormedLabel, yearRow(FFormed, FFormedDate));
+  FDisbandedLabel = new QLabel(info);
+  FDisbandedLabel->setObjectName(QStringLiteral("DisbandedStaticLabel"));
+  FDisbanded = makeYearBox(info, "DisbandedVXASpinEditXP");
+  FDisbandedDate = makeDateEdit(info, "DisbandedMaskEdit");
+  fields->addRow(FDisbandedLabel, yearRow(FDisbanded, FDisbandedDate));
+
+  FUrl = new QLineEdit(info);
+  FUrl->setObjectName(QStringLiteral("ArtistURLEdit"));
+  auto *visit = makeSmallButton(info, "ShowWebVXABitBtn", QStringLiteral("Visit"));
+  fields->addRow(QStringLiteral("Webpage:"), withButton(FUrl, visit));
+  FSortOrder = new QComboBox(info);
+  FSortOrder->setObjectName(QStringLiteral("ArtistSortOrderComboBox"));
+  FSortOrder->setEditable(true);
+  FSortOrder->setInsertPolicy(QComboBox::NoInsert);
+  fields->addRow(QStringLiteral("Sort Order:"), FSortOrder);
+  FMembers = makeListField(info, "MemberListEdit");
+  FEditMembers = makeSmallButton(info, "EditMemberListVXABitBtn", QStringLiteral("..."));
+  fields->addRow(QStringLiteral("Group Members:"), withButton(FMembers, FEditMembers));
+  FMemberOf = makeListField(info, "MemberOfEdit");
+  FEditMemberOf = makeSmallButton(info, "MemberOfVXABitBtn", QStringLiteral("..."));
+  fields->addRow(QStringLiteral("Member Of:"), withButton(FMemberOf, FEditMemberOf));
+
+  // The picture with its buttons.
+  auto *picture = new QVBoxLayout;
+  FImage = new QLabel(info);
+  FImage->setObjectName(QStringLiteral("ArtistImage"));
+  FImage->setFixedSize(128, 128);
+  FImage->setFrameShape(QFrame::StyledPanel);
+  FImage->setAlignment(Qt::AlignCenter);
+  picture->addWidget(FImage);
+  auto *addPicture = makeSmallButton(info, "AddUpdatePictureButton", QStringLiteral("Add/Update"));
+  auto *removePicture = makeSmallButton(info, "RemovePictureButton", QStringLiteral("Remove"));
+  FPastePicture = makeSmallButton(info, "PastePictureButton", QStringLiteral("Paste"));
+  picture->addWidget(addPicture);
+  picture->addWidget(removePicture);
+  picture->addWidget(FPastePicture);
+  picture->addStretch();
+  grid->addLayout(picture, 0, 1);
+
+  // The biography as HTML text. The formatted (design-mode) editor of the HTML description editors
+  // takes this field's place: it reads and writes the same text through Get/SetBiographyHTML.
+  auto *biographyRow = new QHBoxLayout;
+  biographyRow->addWidget(new QLabel(QStringLiteral("Biography:"), info));
+  biographyRow->addStretch();
+  auto *links = makeSmallButton(info, "LinksButton", QStringLiteral("Create Link"));
+  auto *linkMenu = new QMenu(links);
+  links->setMenu(linkMenu);
+  biographyRow->addWidget(links);
+  grid->addLayout(biographyRow, 1, 0, 1, 2);
+  FBiography = new QPlainTextEdit(info);
+  FBiography->setObjectName(QStringLiteral("BiographyEdit"));
+  grid->addWidget(FBiography, 2, 0, 1, 2);
+  grid->setRowStretch(2, 1);
+  FPages->addTab(info, QStringLiteral("Artist/Group Information"));
+
+  for (const TLinkKind &kind : kLinkKinds) {
+    QAction *action = linkMenu->addAction(QString::fromLatin1(kind.Caption));
+    action->setObjectName(QString::fromLatin1(kind.Name));
+    const TLinkKind *link = &kind;
+    connect(action, &QAction::triggered, this, [this, link] {
+      QString chosen;
+      if (link->ValueList < 0) {
+        TLinkAlbumSelectForm::SelectAlbum(FData.MainConnection(), QString(), GetSelectedText(), chosen, this);
+      } else {
+        QString items;
+        FData.GetValueList(link->ValueList, items);
+        TLinkSelectForm::SelectLink(items, GetSelectedText(), chosen, this);
+      }
+      InsertLink(chosen, QString::fromLatin1(link->Script));
+    });
+  }
+
+  for (int i = 0; i < 5; ++i) {
+    auto *page = new QWidget(FPages);
+    auto *pageLayout = new QVBoxLayout(page);
+    FMemos[i] = new QPlainTextEdit(page);
+    FMemos[i]->setObjectName(QString::fromLatin1(kRelationPages[i].Name));
+    pageLayout->addWidget(FMemos[i], 1);
+    auto *row = new QHBoxLayout;
+    auto *get = makeSmallButton(page, "GetArtistButton", QStringLiteral("Get Artist..."));
+    row->addWidget(get);
+    row->addStretch();
+    pageLayout->addLayout(row);
+    QPlainTextEdit *memo = FMemos[i];
+    connect(get, &QPushButton::clicked, this, [this, memo] {
+      QString items;
+      FData.GetValueList(0, items);
+      QString chosen;
+      if (TLinkSelectForm::SelectLink(items, QString(), chosen, this) && !chosen.isEmpty())
+        memo->appendPlainText(chosen);
+    });
+    FPages->addTab(page, QString::fromLatin1(kRelationPages[i].Caption));
+  }
+
+  layout->addWidget(BottomBevel());
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  auto *options = buttons->addButton(QStringLiteral("Options..."), QDialogButtonBox::HelpRole);
+  options->setObjectName(QStringLiteral("VXABitBtn1"));
+  options->setEnabled(bool(FHooks.ShowOptions));
+  connect(options, &QPushButton::clicked, this, [this] { FHooks.ShowOptions(8); });
+  FApply = buttons->addButton(QStringLiteral("Apply..."), QDialogButtonBox::ActionRole);
+  FApply->setObjectName(QStringLiteral("ApplyButton"));
+  FApply->setToolTip(QStringLiteral("Apply artist data to tags"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+
   connect(FIsArtist, &QRadioButton::toggled, this, [this] { updateArtistGroupCaptions(); });
+  connect(FEditAka, &QPushButton::clicked, this, [this] {
+    if (TRelationEditForm::EditAKAs(FData, FArtistID, this) == QDialog::Accepted) {
+      QString text;
+      FData.GetAKAList(FArtistID, text);
+      FAka->setText(joinedLines(text));
+    }
+  });
+  connect(FEditMembers, &QPushButton::clicked, this, [this] {
+    if (TRelationEditForm::EditMembers(FData, FArtistID, this) == QDialog::Accepted) {
+      QString text;
+      FData.GetMemberList(FArtistID, text);
+      FMembers->setText(joinedLines(text));
+    }
+  });
+  connect(FEditMemberOf, &QPushButton::clicked, this, [this] {
+    if (TRelationEditForm::EditMemberOf(FData, FArtistID, this) == QDialog::Accepted) {
+      QString text;
+      FData.GetMemberOfList(FArtistID, text);
+      FMemberOf->setText(joinedLines(text));
+    }
+  });
+  connect(visit, &QPushButton::clicked, this, [this] {
+    if (!FUrl->text().isEmpty() && FHooks.OpenWebPage)
+      FHooks.OpenWebPage(FUrl->text());
+  });
+  connect(addPicture, &QPushButton::clicked, this, [this] {
+    FData.SetArtistPictureFromFile(FArtistName, QString());
+    reloadPicture();
+  });
+  connect(removePicture, &QPushButton::clicked, this, [this] {
+    FData.RemoveArtistPicture(FArtistName);
+    reloadPicture();
+  });
+  connect(FPastePicture, &QPushButton::clicked, this, &TEditArtistInfoForm::PastePicture);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditArtistInfoForm::updatePasteEnabled);
+  connect(FApply, &QPushButton::clicked, this, [this] {
+    try {
+      ApplyToFiles();
+    } catch (const std::exception &error) {
+      QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+    }
+  });
+
+  // Leaving the born name, the sort name or the country passes the text through the autocorrection.
+  const auto autoCorrect = [](QLineEdit *Edit) {
+    if (!Edit || !L2Global())
+      return;
+    QString result;
+    L2Global()->ApplyAutoCorrect(true, Edit->text(), result, false);
+    if (result != Edit->text())
+      Edit->setText(result);
+  };
+  for (QLineEdit *edit : {FBorn, FSortOrder->lineEdit(), FCountry->lineEdit()})
+    connect(edit, &QLineEdit::editingFinished, this, [edit, autoCorrect] { autoCorrect(edit); });
+
+  QString countries;
+  FData.GetValueList(5, countries);
+  for (const QString &country : countries.split(QRegularExpression(QStringLiteral("\r?\n"))))
+    if (!country.isEmpty())
+      FCountry->addItem(country);
+  updatePasteEnabled();
   updateArtistGroupCaptions();
+  resize(720, 580);
+  DialogCreated();
 }
 
-bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int,
+bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex,
                                   const std::function<void(int ArtistID)> &RefreshArtist, QWidget *Parent)
 {
-  TEditArtistInfoForm form(Data, ArtistID, ArtistName, Parent);
+  TEditArtistInfoHooks hooks;
+  hooks.RefreshArtist = RefreshArtist;
+  return Execute(Data, ArtistID, ArtistName, PageIndex, std::move(hooks), Parent);
+}
+
+bool TEditArtistInfoForm::Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex, TEditArtistInfoHooks Hooks,
+                                  QWidget *Parent)
+{
+  const auto refresh = Hooks.RefreshArtist;
+  TEditArtistInfoForm form(Data, ArtistID, ArtistName, Parent, std::move(Hooks));
   form.LoadArtist();
+  form.FPages->setCurrentIndex(qBound(0, PageIndex, 5));
   if (form.exec() != QDialog::Accepted)
     return false;
-  if (RefreshArtist)
-    RefreshArtist(ArtistID);
+  if (refresh)
+    refresh(ArtistID);
   return true;
 }
 
+QPlainTextEdit *TEditArtistInfoForm::RelationMemo(int Page) const { return Page >= 1 && Page <= 5 ? FMemos[Page - 1] : nullptr; }
+
+QString TEditArtistInfoForm::InfoLine() const { return TopHeaderPanel()->InfoCaption(); }
+
 void TEditArtistInfoForm::LoadArtist()
 {
-  FInfo = TArtistInfoType();
-  FData.GetArtistInfo(FArtistID, FInfo);
-  (FInfo.IsArtist ? FIsArtist : FIsGroup)->setChecked(true);
+  reloadPicture();
+  TArtistInfoType info;
+  FData.GetArtistInfo(FArtistID, info);
+  (info.IsArtist ? FIsArtist : FIsGroup)->setChecked(true);
   updateArtistGroupCaptions();
-  FCountry->clear();
-  TAdoDataSet countries(FData.MainConnection());
-  countries.Open(QStringLiteral("SELECT CountryName FROM tblCountries WHERE CountryName <> '' ORDER BY CountryName"));
-  while (!countries.Eof()) {
-    FCountry->addItem(countries.Field(0).toString());
-    countries.Next();
+  FFormed->SetSpinEditText(info.Formed == -1 ? QString() : QString::number(info.Formed));
+  FDisbanded->SetSpinEditText(info.Disbanded == -1 ? QString() : QString::number(info.Disbanded));
+  FFormedDate->setText(shownMonthDay(info.FormedDate));
+  FDisbandedDate->setText(shownMonthDay(info.DisbandedDate));
+  FSortOrder->setCurrentText(info.SortOrder);
+  FLoadedSortOrder = info.SortOrder;
+  FAka->setText(joinedLines(info.Akas));
+  QString text;
+  FData.GetMemberList(FArtistID, text);
+  FMembers->setText(joinedLines(text));
+  FData.GetMemberOfList(FArtistID, text);
+  FMemberOf->setText(joinedLines(text));
+  for (int i = 0; i < 5; ++i) {
+    QStringList names;
+    (FData.*kRelationPages[i].Load)(FArtistID, names);
+    FMemos[i]->setPlainText(names.join(QLatin1Char('\n')));
   }
-  FCountry->setCurrentText(FInfo.Country);
-  FFormed->setValue(shownYear(FInfo.Formed));
-  FDisbanded->setValue(shownYear(FInfo.Disbanded));
+  FBorn->setText(info.BornName);
+  FCountry->setCurrentText(info.Country);
+  FUrl->setText(info.URL);
+  SetBiographyHTML(info.Biography);
 }
+
+QString TEditArtistInfoForm::GetBiographyHTML() const { return FBiography->toPlainText(); }
+
+void TEditArtistInfoForm::SetBiographyHTML(const QString &Html) { FBiography->setPlainText(Html); }
 
 void TEditArtistInfoForm::SaveArtist()
 {
-  TArtistInfoType info = FInfo;
-  info.IsArtist = FIsArtist->isChecked();
+  const bool suspend = bool(FHooks.SuspendAddFiles);
+  if (suspend)
+    FHooks.SuspendAddFiles();
+  struct TResume
+  {
+    const TEditArtistInfoHooks &Hooks;
+    bool Active;
+    ~TResume()
+    {
+      if (Active && Hooks.ResumeAddFiles)
+        Hooks.ResumeAddFiles();
+    }
+  } resume{FHooks, suspend};
+  // Before the save, not after it: the update takes biographies from the files' rows, and what the
+  // user typed here must win over the text that "Apply..." just wrote into the files.
+  if (!suspend && FHooks.UpdateArtistTables)
+    FHooks.UpdateArtistTables();
+
+  TArtistInfoType info;
   info.Country = FCountry->currentText().trimmed();
-  info.Formed = storedYear(FInfo.Formed, FFormed->value());
-  info.Disbanded = storedYear(FInfo.Disbanded, FDisbanded->value());
-  FData.SetArtistInfo(FArtistID, info);
-  FInfo = info;
+  info.BornName = FBorn->text();
+  info.Formed = storedYear(FFormed->SpinEditText());
+  info.Disbanded = storedYear(FDisbanded->SpinEditText());
+  info.FormedDate = storedMonthDay(FFormedDate->text());
+  info.DisbandedDate = storedMonthDay(FDisbandedDate->text());
+  info.URL = withWebScheme(FUrl->text());
+  info.Biography = GetBiographyHTML();
+  info.IsArtist = FIsArtist->isChecked();
+  info.SortOrder = FSortOrder->currentText();
+
+  // The relations are deleted and added again: one transaction, so that a failure half way keeps
+  // them as they were.
+  RunMIBEditTransaction(FData.MainConnection(), [&] {
+    FData.SetArtistInfo(FArtistID, info);
+    for (const TRelationPage &page : kRelationPages)
+      FData.DeleteRelations(FArtistID, page.Type, page.Reverse);
+    if (info.SortOrder != FLoadedSortOrder)
+      FData.SetFilesArtistSortOrder(FArtistID, info.SortOrder);
+    for (int i = 0; i < 5; ++i)
+      for (const QString &line : FMemos[i]->toPlainText().split(QLatin1Char('\n')))
+        if (!line.isEmpty())
+          FData.AddRelation(FArtistID, line, kRelationPages[i].Type, kRelationPages[i].Reverse);
+  });
+  FLoadedSortOrder = info.SortOrder;
 }
 
 void TEditArtistInfoForm::accept()
@@ -126,9 +504,89 @@ void TEditArtistInfoForm::accept()
   QDialog::accept();
 }
 
+QAction *TEditArtistInfoForm::LinkAction(const QString &Name) const { return findChild<QAction *>(Name); }
+
+QString TEditArtistInfoForm::GetSelectedText() const { return FBiography->textCursor().selectedText().trimmed(); }
+
+void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+{
+  if (Value.isEmpty())
+    return;
+  // The value is quoted as a script string, so that no name from a tag can end it.
+  QString target = ScriptFormat;
+  target.replace(QStringLiteral("%s"), TVXAClassHelper::QuoteJavaScriptString(Value));
+  QTextCursor cursor = FBiography->textCursor();
+  const QString text = cursor.hasSelection() ? cursor.selectedText() : Value.toHtmlEscaped();
+  cursor.insertText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text));
+  FBiography->setTextCursor(cursor);
+}
+
+void TEditArtistInfoForm::ApplyToFiles()
+{
+  TMIBArtistInfoRecord record;
+  record.ArtistName = FArtistName;
+  record.ArtistUrl = withWebScheme(FUrl->text());
+  record.Biography = TMIBApplyArtistInformationManager::RemoveSimpleFormatting(GetBiographyHTML());
+  record.ArtistSortOrder = FSortOrder->currentText();
+  TMIBApplyArtistInformationManager::THooks hooks;
+  hooks.Confirm = FHooks.ConfirmApply;
+  hooks.Inform = FHooks.InformApply;
+  hooks.RefreshRow = FHooks.RefreshFileRow;
+  hooks.Parent = this;
+  TMIBApplyArtistInformationManager manager(FData.MainConnection(), FArtistID, record, FData.TempFolder(), std::move(hooks));
+  manager.Execute();
+}
+
 void TEditArtistInfoForm::updateArtistGroupCaptions()
 {
   const bool person = FIsArtist->isChecked();
-  FFormedLabel->setText(person ? QStringLiteral("Born:") : QStringLiteral("Formed:"));
-  FDisbandedLabel->setText(person ? QStringLiteral("Died:") : QStringLiteral("Disbanded:"));
+  FFormedLabel->setText(GetMiscString(person ? 275 : 277));
+  FDisbandedLabel->setText(GetMiscString(person ? 276 : 278));
+  TopHeaderPanel()->SetInfoCaption(GetMiscString(person ? 273 : 274).replace(QStringLiteral("%s"), FArtistName));
+  FEditMembers->setEnabled(!person);
+}
+
+void TEditArtistInfoForm::updatePasteEnabled()
+{
+  const QMimeData *data = QApplication::clipboard()->mimeData();
+  FPastePicture->setEnabled(data && data->hasImage());
+}
+
+void TEditArtistInfoForm::reloadPicture()
+{
+  FImage->clear();
+  FData.LoadArtistPicture(FImage, FArtistName);
+}
+
+void TEditArtistInfoForm::storePictureImage(const QImage &Image)
+{
+  if (Image.isNull())
+    return;
+  const QString file = FData.TempFolder() + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
+  if (!Image.save(file, "PNG"))
+    return;
+  FData.SetArtistPictureFromFile(FArtistName, file);
+  QFile::remove(file);
+  reloadPicture();
+}
+
+void TEditArtistInfoForm::PastePicture()
+{
+  const QMimeData *data = QApplication::clipboard()->mimeData();
+  if (data && data->hasImage())
+    storePictureImage(qvariant_cast<QImage>(data->imageData()));
+}
+
+void TEditArtistInfoForm::dragEnterEvent(QDragEnterEvent *Event)
+{
+  if (Event->mimeData()->hasImage())
+    Event->acceptProposedAction();
+}
+
+void TEditArtistInfoForm::dropEvent(QDropEvent *Event)
+{
+  if (Event->mimeData()->hasImage()) {
+    storePictureImage(qvariant_cast<QImage>(Event->mimeData()->imageData()));
+    Event->acceptProposedAction();
+  }
 }

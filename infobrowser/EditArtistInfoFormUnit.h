@@ -1,56 +1,137 @@
 #pragma once
 
 #include "infobrowser/MIBDataModuleUnit.h"
-
-#include <QDialog>
+#include "ui/DialogBaseFormUnit.h"
 
 #include <functional>
 
+class QAction;
 class QComboBox;
-class QDialogButtonBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class QTabWidget;
+class TVXASpinEditXP;
 
-// "Edit Artist/Group Information": whether the artist is a person or a group, its home country
-// and the years it was born or formed and died or disbanded, saved to the artist's row.
-class TEditArtistInfoForm : public QDialog
+// What the editor needs of the rest of the program; each may be left empty.
+struct TEditArtistInfoHooks
+{
+  std::function<void(int ArtistID)> RefreshArtist; // the artist view's cached row
+  std::function<void()> SuspendAddFiles;           // around a save while files are being added
+  std::function<void()> ResumeAddFiles;
+  // Before a save unless files are being added (that job does it): the artist tables brought up to date.
+  std::function<void()> UpdateArtistTables;
+  std::function<bool(const QString &Url)> OpenWebPage;
+  std::function<void(int Page)> ShowOptions; // "Options...": the options dialog on that page
+  // Rereads a file that "Apply..." wrote into its database rows.
+  std::function<void(const QString &FileName)> RefreshFileRow;
+  // Answers the questions of "Apply..." (the message boxes when empty).
+  std::function<bool(const QString &Text)> ConfirmApply;
+  std::function<void(const QString &Text)> InformApply;
+};
+
+// "Edit Artist/Group Information": everything the information browser knows of one artist or group:
+// country, other names, born name, years and days, web page, sort name, person or group, picture,
+// members and groups, the biography and five lists of related artists.
+class TEditArtistInfoForm : public TDialogBaseForm
 {
   Q_OBJECT
 
 public:
-  TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, QWidget *Parent = nullptr);
+  TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, QWidget *Parent = nullptr,
+                      TEditArtistInfoHooks Hooks = {});
 
-  // Shows the dialog for the artist; on OK saves it and hands the id to RefreshArtist (the artist
-  // view's cached row). True when saved. PageIndex: the dialog has one page.
+  // Shows the dialog for the artist on page PageIndex (0 the information, 1 "Similar Artists");
+  // on OK saves it and hands the id to RefreshArtist. True when saved.
   static bool Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex,
                       const std::function<void(int ArtistID)> &RefreshArtist, QWidget *Parent = nullptr);
+  static bool Execute(TMIBDataModule &Data, int ArtistID, const QString &ArtistName, int PageIndex, TEditArtistInfoHooks Hooks,
+                      QWidget *Parent = nullptr);
 
   void LoadArtist();
-  // Raises EMIBDataError when the artist's row is gone.
+  // One transaction: a failure leaves the artist as it was. Raises EMIBDataError when its row is gone.
   void SaveArtist();
+  // The biography as it will be stored.
+  QString GetBiographyHTML() const;
+  void SetBiographyHTML(const QString &Html);
 
+  QTabWidget *PageControl() const { return FPages; }
   QComboBox *CountryBox() const { return FCountry; }
-  QSpinBox *FormedBox() const { return FFormed; }
-  QSpinBox *DisbandedBox() const { return FDisbanded; }
+  QLineEdit *AkaEdit() const { return FAka; }
+  QLineEdit *BornEdit() const { return FBorn; }
+  TVXASpinEditXP *FormedBox() const { return FFormed; }
+  TVXASpinEditXP *DisbandedBox() const { return FDisbanded; }
+  QLineEdit *FormedDateEdit() const { return FFormedDate; }
+  QLineEdit *DisbandedDateEdit() const { return FDisbandedDate; }
+  QLineEdit *ArtistURLEdit() const { return FUrl; }
+  QComboBox *SortOrderBox() const { return FSortOrder; }
+  QLineEdit *MemberListEdit() const { return FMembers; }
+  QLineEdit *MemberOfEdit() const { return FMemberOf; }
+  QPushButton *EditAkaButton() const { return FEditAka; }
+  QPushButton *EditMemberListButton() const { return FEditMembers; }
+  QPushButton *MemberOfButton() const { return FEditMemberOf; }
   QRadioButton *IsArtistButton() const { return FIsArtist; }
   QRadioButton *IsGroupButton() const { return FIsGroup; }
   QLabel *FormedLabel() const { return FFormedLabel; }
   QLabel *DisbandedLabel() const { return FDisbandedLabel; }
+  QLabel *ArtistImage() const { return FImage; }
+  QPushButton *PastePictureButton() const { return FPastePicture; }
+  QPushButton *ApplyButton() const { return FApply; }
+  // Pages 1 to 5: similar artists, influenced by, followers, see also, performed songs by.
+  QPlainTextEdit *RelationMemo(int Page) const;
+  // The biography: plain HTML text until the formatted editor takes its place.
+  QPlainTextEdit *BiographyEdit() const { return FBiography; }
+  QString InfoLine() const;
 
   void accept() override;
+  void PastePicture();
+  // Turns the selected biography text (or Value when nothing is selected) into a link to a
+  // page: ScriptFormat holds "%s" for the quoted Value. Nothing when Value is empty.
+  void InsertLink(const QString &Value, const QString &ScriptFormat);
+  // The plain text of the biography's selection, trimmed.
+  QString GetSelectedText() const;
+  // "actArtistLink", "actGenreLink", "actYearLink", "actLabelLink", "actAlbumLink".
+  QAction *LinkAction(const QString &Name) const;
+  // "Apply...": the shown, unsaved values into the tags of the artist's files.
+  void ApplyToFiles();
 
 private:
   void updateArtistGroupCaptions();
+  void updatePasteEnabled();
+  void reloadPicture();
+  void storePictureImage(const QImage &Image);
+  void dragEnterEvent(QDragEnterEvent *Event) override;
+  void dropEvent(QDropEvent *Event) override;
 
   TMIBDataModule &FData;
   int FArtistID;
-  TArtistInfoType FInfo;
+  QString FArtistName;
+  TEditArtistInfoHooks FHooks;
+  QString FLoadedSortOrder;
+  QTabWidget *FPages;
   QRadioButton *FIsArtist;
   QRadioButton *FIsGroup;
   QComboBox *FCountry;
+  QLineEdit *FAka;
+  QPushButton *FEditAka;
+  QLineEdit *FBorn;
   QLabel *FFormedLabel;
-  QSpinBox *FFormed;
+  TVXASpinEditXP *FFormed;
+  QLineEdit *FFormedDate;
   QLabel *FDisbandedLabel;
-  QSpinBox *FDisbanded;
+  TVXASpinEditXP *FDisbanded;
+  QLineEdit *FDisbandedDate;
+  QLineEdit *FUrl;
+  QComboBox *FSortOrder;
+  QLineEdit *FMembers;
+  QPushButton *FEditMembers;
+  QLineEdit *FMemberOf;
+  QPushButton *FEditMemberOf;
+  QLabel *FImage;
+  QPushButton *FPastePicture;
+  QPushButton *FApply;
+  QPlainTextEdit *FBiography;
+  QPlainTextEdit *FMemos[5] = {};
 };

@@ -530,6 +530,13 @@ bool TLumoraMainForm::createDataModules()
     LogMessage(QStringLiteral("Playlists: ") + QString::fromUtf8(error.what()), llError);
   }
   RegisterActiveDatabase(FDataModules->System(), FDataModules->DatabaseSettings(), Session());
+  // The information browser's "Edit Artist Info..." opens the artist editor.
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  if (!tools.EditArtistInfo) {
+    tools.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
+    TToolLauncherActions::SetToolWindows(tools);
+    FInstalledArtistEditor = true;
+  }
   FActionModule = new TActionDataModule(this);
   LogMessage(QStringLiteral("Create Data Modules"), llEnd);
   return true;
@@ -923,14 +930,41 @@ void TLumoraMainForm::createArtistBrowser()
   };
   services.TrackListLoading = [this] { return FDatabaseList && FDatabaseList->Container()->IsFilling(); };
   if (L2Global()->GetMIBDataModule())
-    services.EditArtistInfo = [this, &artists](int ArtistID, const QString &ArtistName, int Page) {
-      TMIBDataModule *information = L2Global()->GetMIBDataModule();
-      return information && TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page,
-                                                         [&artists](int ID) { artists.RefreshArtist(ID); }, this);
-    };
+    services.EditArtistInfo = [this](int ArtistID, const QString &ArtistName, int Page) { return editArtistInfo(ArtistID, ArtistName, Page); };
   FArtistBrowser = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TArtistBrowserFrame>(true, services);
   host->SetCaption(FArtistBrowser->GetViewCaption());
   host->SetContent(FArtistBrowser);
+}
+
+bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, int Page)
+{
+  TMIBDataModule *information = L2Global() ? L2Global()->GetMIBDataModule() : nullptr;
+  if (!information)
+    return false;
+  TEditArtistInfoHooks hooks;
+  hooks.RefreshArtist = [this](int ID) {
+    if (FArtistViewModule)
+      FArtistViewModule->RefreshArtist(ID);
+  };
+  hooks.OpenWebPage = [](const QString &Url) { return TL2Global::ShellOpen(Url); };
+  hooks.ShowOptions = [](int Page) {
+    if (const auto &options = TToolLauncherActions::ToolWindows().ShowOptions)
+      options(Page);
+  };
+  // A running adding job waits while the editor saves, and brings the artist tables up to date itself.
+  if (FActionModule && FActionModule->AddSync().AddJobRunning()) {
+    hooks.SuspendAddFiles = [this] { FActionModule->AddSync().SuspendAddThread(); };
+    hooks.ResumeAddFiles = [this] { FActionModule->AddSync().ResumeAddThread(); };
+  } else {
+    hooks.UpdateArtistTables = [this] { FDataModules->Management().UpdateArtistsAndGenres(); };
+  }
+  hooks.RefreshFileRow = [this](const QString &FileName) {
+    QString error;
+    FDataModules->Management().DBUpdateMP3DetailByFilename(FileName, error);
+    if (!error.isEmpty())
+      LogMessage(error, llWarning);
+  };
+  return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), this);
 }
 
 void TLumoraMainForm::createQuickEdit()
@@ -1326,6 +1360,11 @@ void TLumoraMainForm::installOwners()
 TLumoraMainForm::~TLumoraMainForm()
 {
   LogMessage(QStringLiteral("MainFormDestroy"), llBegin);
+  if (FInstalledArtistEditor) {
+    TToolWindows tools = TToolLauncherActions::ToolWindows();
+    tools.EditArtistInfo = nullptr;
+    TToolLauncherActions::SetToolWindows(tools);
+  }
   if (L2Global() && FActionModule && FQuickBrowse)
     Settings().SetQuickBrowseMode(QuickBrowseMode());
   FQuickGuideTimer.stop();

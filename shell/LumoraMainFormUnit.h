@@ -252,6 +252,9 @@ private:
   // The picture into the front cover of the album's files' tags (-1: of the selected tracks).
   void applyFrontCover(const QString &PictureFile, int AlbumID);
   void createArtistBrowser();
+  // The artist editor for the artist browser and the information browser; true when saved.
+  bool editArtistInfo(int ArtistID, const QString &ArtistName, int Page);
+  bool FInstalledArtistEditor = false;
   void createSimpleSearch();
   void createMIBFrame();
   void createEARFrame();

@@ -19,6 +19,7 @@
 
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "ui/VXASpinEx.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "ui/FeCapPnl.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -172,7 +173,7 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
       auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       form->CountryBox()->setCurrentText("New Zealand");
-      form->FormedBox()->setValue(1987);
+      form->FormedBox()->SetSpinEditText(QStringLiteral("1987"));
       form->grab().save(BinaryDir() + "/artist-editor.png");
       edited = true;
       form->accept();
