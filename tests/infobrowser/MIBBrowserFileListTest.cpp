@@ -242,9 +242,16 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   EXPECT_TRUE(Browser.Has(166, "Nova Blue"));
   waitShown();
   EXPECT_EQ(View->ActivePage().Value(), "Nova Blue");
+  // The stored link went through the same checked call as the skin's links do.
+  EXPECT_EQ(Automation.Calls, QStringList({"ShowArtist Nova Blue"}));
+  Automation.Calls.clear();
+  // The page's bridge comes up a moment after the page itself.
+  spinUntil([this] { return View->WebView()->RunScript("typeof (window.external || {}).ShowArtist").toString() == "function"; }, 10000);
   View->WebView()->RunScript("document.querySelector('[data-call=\"ShowArtist\"]').click()");
   spinUntil([this] { return Automation.Calls.size() >= 1; }, 10000);
-  ASSERT_EQ(Automation.Calls.size(), 1);
+  View->WebView()->RunScript("1");
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+  ASSERT_EQ(Automation.Calls.size(), 1) << Automation.Calls.join(" | ").toStdString();
   EXPECT_TRUE(Automation.Calls.first().startsWith("ShowArtist "));
   waitShown();
 
