@@ -36,7 +36,7 @@ using namespace MIBHistoryUnit;
 QString TMIBHistoryItem::KindText(quint8 Kind)
 {
   const TKindCaption *caption = FindCaption(Kind);
-  return caption ? MIBText(caption->Text) : QString();
+  return caption ? MIBHistoryUnit::MIBText(caption->Text) : QString();
 }
 
 void TMIBHistoryItem::GetCaption(QString &Caption, TMIBDataModule *Module) const
@@ -45,7 +45,7 @@ void TMIBHistoryItem::GetCaption(QString &Caption, TMIBDataModule *Module) const
   if (!caption)
     return;
   if (!caption->WithValue) {
-    Caption = MIBText(caption->Text);
+    Caption = MIBHistoryUnit::MIBText(caption->Text);
     return;
   }
   QString value = FValue;
@@ -64,7 +64,7 @@ void TMIBHistoryItem::GetCaption(QString &Caption, TMIBDataModule *Module) const
   } catch (const std::exception &) {
     // A name that cannot be read leaves the caption with the value as it is.
   }
-  Caption = Format(MIBText(caption->Text) + QStringLiteral(": %s"), {value});
+  Caption = Format(MIBHistoryUnit::MIBText(caption->Text) + QStringLiteral(": %s"), {value});
 }
 
 void TMIBHistory::Add(quint8 Kind, const QString &Value, qint32 Second)
