@@ -85,12 +85,18 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList 
   FAlbumComboBox = new QComboBox(properties);
   FAlbumComboBox->setObjectName(QStringLiteral("AlbumComboBox"));
   FAlbumComboBox->setEditable(true);
+  // Long stored names do not widen the dialog.
+  FAlbumComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FAlbumComboBox->setMinimumContentsLength(24);
   FAlbumComboBox->setInsertPolicy(QComboBox::NoInsert);
   FAlbumComboBox->addItems(AlbumNames);
   FAlbumComboBox->setCurrentText(QString());
   FLabelComboBox = new QComboBox(properties);
   FLabelComboBox->setObjectName(QStringLiteral("LabelComboBox"));
   FLabelComboBox->setEditable(true);
+  // Long stored names do not widen the dialog.
+  FLabelComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FLabelComboBox->setMinimumContentsLength(24);
   FLabelComboBox->setInsertPolicy(QComboBox::NoInsert);
   FLabelComboBox->addItems(PublisherNames);
   FLabelComboBox->setCurrentText(QString());
@@ -137,6 +143,7 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList 
   TopHeaderPanel()->SetTitle(title);
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Enter the properties for the discography item"));
   TopHeaderPanel()->SetExtraCaption(QStringLiteral("You can add or update a picture by clicking the \"Add/Update\" button"));
+  resize(520, 330);
 }
 
 void TEditDiscographyItemForm::FillReleaseTypes()
@@ -260,7 +267,7 @@ int TEditDiscographyItemForm::EditItem(TDiscographyEntry &Entry, const QStringLi
 TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *Parent)
   : TDialogBaseForm(Parent, QStringLiteral("DiscographyForm")), FData(Data), FArtistID(ArtistID)
 {
-  resize(640, 460);
+  resize(720, 460);
   FArtistName = Data.GetArtistName(ArtistID);
   FAlbumNames = MIBEditHtml::ValueLines(Data, 1);
   FPublisherNames = MIBEditHtml::ValueLines(Data, 3);

@@ -4,6 +4,7 @@
 // clipboard.
 
 #include "InfoBrowserFixture.h"
+#include "ModalDialogs.h"
 #include "NativeTexts.h"
 
 #include "core/CoreSeams.h"
@@ -79,21 +80,13 @@ protected:
   template <typename Form>
   void WhenShown(const std::function<void(Form &)> &Edit, bool Accept)
   {
-    // The editor loads its document before it is shown: wait for the dialog itself.
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-      auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
-      if (!form)
-        return;
-      poll->stop();
-      poll->deleteLater();
-      Edit(*form);
+    OnModal<Form>([=](Form &Shown) {
+      Edit(Shown);
       if (Accept)
-        form->accept();
+        Shown.accept();
       else
-        form->reject();
+        Shown.reject();
     });
-    poll->start(20);
   }
 };
 
@@ -187,6 +180,7 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
   WhenShown<TGenreHTMLEditForm>(
     [&](TGenreHTMLEditForm &Form) {
       SetBody(Form, QStringLiteral("Played with ONeil and friends"));
+      ShootWindow(Form, "genre-editor.png");
       // A cancelled chooser changes nothing.
       SelectWord(Form, QStringLiteral("friends"));
       Form.FindEditAction(QStringLiteral("actGenreLink"))->trigger();
@@ -236,6 +230,7 @@ TEST_F(HTMLEditFormsTest, TheStyleIsRenamedBeforeItsDefinitionIsStoredTheCategor
       EXPECT_EQ(Form.CategoryNameEdit()->text().toStdString(), "House");
       Form.CategoryNameEdit()->setText(QStringLiteral("Deep House"));
       SetBody(Form, QStringLiteral("<p>Four to the floor</p>"));
+      ShootWindow(Form, "genre-style-editor.png");
     },
     true);
   ASSERT_TRUE(TGenreHTMLEditForm::EditGenreStyleDefinition(*Mib, style));
@@ -317,6 +312,7 @@ TEST_F(HTMLEditFormsTest, ThePublisherDialogStoresProfileCountryAndPageOnOkWhile
       EXPECT_FALSE(Form.PublisherImage()->pixmap().isNull());
       Form.CountryComboBox()->setCurrentText(QStringLiteral("iceland"));
       SetBody(Form, QStringLiteral("<p>Warm records</p>"));
+      ShootWindow(Form, "publisher-editor.png");
     },
     true);
   ASSERT_TRUE(TLabelHTMLEditForm::EditLabelProfile(*Mib, QStringLiteral("Polar")));
