@@ -7,9 +7,6 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
-#include "core/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
@@ -58,21 +55,9 @@ protected:
   {
     InfoBrowserFixture::SetUp();
     TNativeTexts::Install();
-    if (!L2Global())
-      CreateL2Global({});
-    L2Global()->Settings().SetUseCapitalizer(true);
-    // Typed names pass the autocorrection: here each word gets a capital.
-    InstallAutoCorrector([](const QString &Text, bool) {
-      QString out = Text;
-      for (qsizetype i = 0; i < out.size(); ++i)
-        if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
-          out[i] = out.at(i).toUpper();
-      return out;
-    });
   }
   void TearDown() override
   {
-    InstallAutoCorrector({});
     TAbstractHTMLEditForm::SetLinkChooser({});
     InfoBrowserFixture::TearDown();
   }
@@ -310,7 +295,7 @@ TEST_F(HTMLEditFormsTest, ThePublisherDialogStoresProfileCountryAndPageOnOkWhile
       EXPECT_TRUE(Form.PasteButton()->isEnabled());
       Form.PasteLogo();
       EXPECT_FALSE(Form.PublisherImage()->pixmap().isNull());
-      Form.CountryComboBox()->setCurrentText(QStringLiteral("iceland"));
+      Form.CountryComboBox()->setCurrentText(QStringLiteral("Iceland"));
       SetBody(Form, QStringLiteral("<p>Warm records</p>"));
       ShootWindow(Form, "publisher-editor.png");
     },
