@@ -20,6 +20,9 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
+#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/ArtistManagementFormUnit.h"
+#include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
@@ -178,6 +181,30 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.Management = &data->Management();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
+  };
+  TToolLauncherActions::SetToolWindows(tools);
+  InstallInformationEditorWindows();
+}
+
+void InstallInformationEditorWindows()
+{
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  const auto mib = []() -> TMIBDataModule * { return L2Global() ? L2Global()->GetMIBDataModule() : nullptr; };
+  tools.EditGenreDefinition = [mib](const QString &Genre) {
+    return mib() && TGenreHTMLEditForm::EditGenreDefinition(*mib(), Genre, QApplication::activeWindow());
+  };
+  tools.EditLabelProfile = [mib](const QString &Label) {
+    return mib() && TLabelHTMLEditForm::EditLabelProfile(*mib(), Label, QApplication::activeWindow());
+  };
+  tools.EditDiscography = [mib](int Artist) {
+    return mib() && TDiscographyForm::EditDiscography(*mib(), Artist, QApplication::activeWindow());
+  };
+  tools.ManageInformation = [mib](int Mode) {
+    if (mib())
+      TArtistManagementForm::Manage(*mib(), Mode, QApplication::activeWindow());
+  };
+  tools.EditAlbumReview = [mib](int Album) {
+    return mib() && TAlbumReviewHTMLEditForm::EditAlbumReview(*mib(), Album, QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
 }

@@ -28,6 +28,9 @@ class TStandardDatabaseDataModule;
 // sorting, the desktop (keyring, screens, opener of documents), the tag library's settings, the
 // selection and job owners, the tag jobs' hooks. Arguments are the program's command line.
 void InstallProgramSeams(const QStringList &Arguments);
+// The information browser's editors (descriptions, discography, management) as the launchers'
+// windows, on the program's information data; part of InstallProgramSeams.
+void InstallInformationEditorWindows();
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

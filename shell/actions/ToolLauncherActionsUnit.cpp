@@ -160,6 +160,7 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement), [this] { DatabaseManagementAction(); });
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
+  connectInformationEditors();
   offer(QStringLiteral("actAddAudioCD"), bool(tools.AddAudioCD), [this] {
     if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
       fireBrowserEvent(evRefresh);
@@ -282,6 +283,43 @@ void TToolLauncherActions::DatabaseManagementAction()
 }
 
 // ============================================================================ information browser
+
+void TToolLauncherActions::connectInformationEditors()
+{
+  const TToolWindows &tools = windows();
+  const auto edited = [](bool Saved) {
+    if (Saved)
+      fireBrowserEvent(evInformationPageChanged);
+  };
+  if (tools.EditGenreDefinition)
+    FModule.SetHandler(QStringLiteral("MIBEditGenreDefinitionAction"), [this, edited] {
+      if (FModule.CheckPartyModeAccess() && !session().ActionGenreName().isEmpty())
+        edited(windows().EditGenreDefinition(session().ActionGenreName()));
+    });
+  if (tools.EditLabelProfile)
+    FModule.SetHandler(QStringLiteral("MIBEditLabelProfileAction"), [this, edited] {
+      if (FModule.CheckPartyModeAccess() && !session().ActionLabelName().isEmpty())
+        edited(windows().EditLabelProfile(session().ActionLabelName()));
+    });
+  if (tools.EditAlbumReview)
+    FModule.SetHandler(QStringLiteral("MIBEditAlbumReviewAction"), [this, edited] {
+      bool ok = false;
+      const int album = session().ActionAlbumID().toInt(&ok);
+      if (FModule.CheckPartyModeAccess() && ok && album >= 0)
+        edited(windows().EditAlbumReview(album));
+    });
+  if (!tools.ManageInformation)
+    return;
+  const std::pair<const char *, int> managers[] = {
+    {"MIBManageArtistsAction", 1}, {"MIBManagePublishersAction", 2}, {"MIBManageCountriesAction", 3}};
+  for (const auto &[name, mode] : managers)
+    FModule.SetHandler(QLatin1String(name), [this, mode = mode] {
+      if (!FModule.CheckPartyModeAccess())
+        return;
+      windows().ManageInformation(mode);
+      fireBrowserEvent(evInformationPageChanged);
+    });
+}
 
 int TToolLauncherActions::ActionArtistId(QString &Name) const
 {

@@ -19,6 +19,12 @@ struct TToolWindows
   // "Edit Artist/Group Information" and "Discography"; true when they saved.
   std::function<bool(int ArtistId, const QString &ArtistName, int PageIndex)> EditArtistInfo;
   std::function<bool(int ArtistId)> EditDiscography;
+  // The description editors of a genre, a publisher and an album; true when they saved.
+  std::function<bool(const QString &GenreName)> EditGenreDefinition;
+  std::function<bool(const QString &LabelName)> EditLabelProfile;
+  std::function<bool(int AlbumId)> EditAlbumReview;
+  // The management of artists (1), publishers (2) and countries (3) that no track names.
+  std::function<void(int Mode)> ManageInformation;
   // "Add Audio-CD Wizard"; true when it finished.
   std::function<bool()> AddAudioCD;
   // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
@@ -45,6 +51,8 @@ public:
   // "Edit Artist Info..." and "Edit Discography..." for the session's action artist.
   void EditBiographyAction();
   void EditDiscographyAction();
+  // The description editors and the management dialogs for the session's action values.
+  void connectInformationEditors();
   // The artist id the edit actions work on, the row made when missing; the resolved name.
   int ActionArtistId(QString &Name) const;
 
