@@ -6,6 +6,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/LumoraHtmlViewUnit.h"
@@ -26,7 +27,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -84,41 +84,16 @@ std::function<QString(QWidget *)> &loadFileChooser()
   return chooser;
 }
 
-// The built-in chooser: the values in a list, the selected text preselected regardless of case;
-// albums are offered as "album artist - album" of the albums that have tracks, and give their id.
+// The built-in chooser: the "Select Link" list of the values, or "Select Album" of the albums that
+// have tracks, which gives the album's id.
 QString builtInLinkChooser(TMIBDataModule &Data, int Kind, const QStringList &Values, const QString &Selected,
                            QWidget *Parent)
 {
-  QStringList items = Values;
-  QList<int> ids;
-  if (Kind == TAbstractHTMLEditForm::lkAlbum) {
-    items.clear();
-    TAdoDataSet data(Data.MainConnection());
-    data.Open(QStringLiteral("SELECT Album_ID, AlbumArtist, albumName FROM tblAlbums WHERE TotalItems > 0 "
-                             "ORDER BY albumName, AlbumArtist"));
-    for (; !data.Eof(); data.Next()) {
-      ids << data.Field(0).toInt();
-      items << data.Field(1).toString() + QStringLiteral(" - ") + data.Field(2).toString();
-    }
-  }
-  if (items.isEmpty())
-    return {};
-  const QString wanted = Selected.trimmed();
-  int current = 0;
-  for (int i = 0; i < items.size(); ++i) {
-    const QString &item = Kind == TAbstractHTMLEditForm::lkAlbum ? items.at(i).section(QStringLiteral(" - "), 1) : items.at(i);
-    if (item.compare(wanted, Qt::CaseInsensitive) == 0) {
-      current = i;
-      break;
-    }
-  }
-  bool ok = false;
-  const QString chosen =
-    QInputDialog::getItem(Parent, QStringLiteral("Select Link"), QStringLiteral("Link to:"), items, current, false, &ok);
-  if (!ok || chosen.isEmpty())
-    return {};
+  QString chosen;
   if (Kind == TAbstractHTMLEditForm::lkAlbum)
-    return QString::number(ids.value(items.indexOf(chosen), -1));
+    TLinkAlbumSelectForm::SelectAlbum(Data.MainConnection(), QString(), Selected.trimmed(), chosen, Parent);
+  else if (!Values.isEmpty())
+    TLinkSelectForm::SelectLink(Values.join(QLatin1Char('\n')), Selected.trimmed(), chosen, Parent);
   return chosen;
 }
 

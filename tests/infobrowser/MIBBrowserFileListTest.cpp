@@ -35,6 +35,7 @@ public slots:
     Calls << "ShowAlbumLink " + Id;
     NotifyLumoraEvent<TLumoraBrowserEventManager>(165, Id, nullptr);
   }
+  void ShowGenre(const QString &Name) { Calls << "ShowGenre " + Name; }
   void SetCollapsedState(const QString &Name, int State) { Calls << "SetCollapsedState " + Name + " " + QString::number(State); }
   void PlayFile(const QString &File) { Calls << "PlayFile " + File; }
 };
@@ -245,14 +246,13 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   // The stored link went through the same checked call as the skin's links do.
   EXPECT_EQ(Automation.Calls, QStringList({"ShowArtist Nova Blue"}));
   Automation.Calls.clear();
-  // The page's bridge comes up a moment after the page itself.
-  spinUntil([this] { return View->WebView()->RunScript("typeof (window.external || {}).ShowArtist").toString() == "function"; }, 10000);
-  View->WebView()->RunScript("document.querySelector('[data-call=\"ShowArtist\"]').click()");
+  // A link of the skin: the page's bridge comes up a moment after the page itself.
+  spinUntil([this] { return View->WebView()->RunScript("typeof (window.external || {}).ShowGenre").toString() == "function"; }, 10000);
+  View->WebView()->RunScript("document.querySelector('[data-call=\"ShowGenre\"]').click()");
   spinUntil([this] { return Automation.Calls.size() >= 1; }, 10000);
   View->WebView()->RunScript("1");
   QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
-  ASSERT_EQ(Automation.Calls.size(), 1) << Automation.Calls.join(" | ").toStdString();
-  EXPECT_TRUE(Automation.Calls.first().startsWith("ShowArtist "));
+  EXPECT_EQ(Automation.Calls, QStringList({"ShowGenre House"}));
   waitShown();
 
   // Addresses elsewhere do nothing; the bridge checks what a script hands it.
