@@ -14,8 +14,9 @@ constexpr const char *kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 // Looks at the player without its announcements, and with them.
 constexpr int kDeafPollMs = 100;
 constexpr int kFallbackPollMs = 1000;
-// How long an opened file may take to become the player's current one.
-constexpr int kOpenWaitMs = 1000;
+// How long an opened file may take to become the player's current one (a loaded machine makes mpv
+// slow to read it).
+constexpr int kOpenWaitMs = 5000;
 
 } // namespace WinAmpCtr_cpp
 

@@ -569,11 +569,10 @@ TEST(PlayerStripEndToEnd, TheStripSteersAnOutsideMprisPlayer)
       Form.ActionDataModule()->FindAction("PlayFileListAction")->trigger();
       ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == morning; }))
         << mpv.Playerctl({"metadata", "xesam:url"}).toStdString();
-      EXPECT_EQ(mpv.Playerctl({"status"}), "Playing");
+      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; })) << mpv.Playerctl({"status"}).toStdString();
       EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), 2);
-      ASSERT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().contains("Morning"); }))
+      EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text() == "1/2. Aster Vale - Morning (2006) from First Light"; }))
         << strip->TitleLabel()->text().toStdString();
-      EXPECT_EQ(strip->TitleLabel()->text(), "1/2. Aster Vale - Morning (2006) from First Light");
       EXPECT_TRUE(WaitUntil([&] { return !strip->PlayButton()->Toggled(); })) << "the play button shows its pause face";
       // The strip's clock follows mpv's.
       ASSERT_TRUE(WaitUntil([&] { return strip->PositionSlider()->Position() > 0; }));
