@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -67,8 +68,12 @@ struct TVirtualDisplay
     qputenv("DISPLAY", Name.toLocal8Bit());
     const TRemoteRun run = RunServing("xdotool", {"key", Chord});
     qputenv("DISPLAY", previous);
-    // The program drops a second press within 250 ms.
-    QThread::msleep(260);
+    // The program drops a second press within 250 ms of the one it handled: the press is handled
+    // while events are processed here, and the next one comes well after it, also on a busy machine.
+    QElapsedTimer handled;
+    handled.start();
+    while (handled.elapsed() < 450)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return run.ExitCode;
   }
   QProcess Server;
