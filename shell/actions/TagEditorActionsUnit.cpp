@@ -261,14 +261,20 @@ bool TTagEditorActions::selectedFilesToEdit(TToolFileList &Files)
   return Files.GetCount() > 0;
 }
 
-void TTagEditorActions::TagEditorAction()
+bool TTagEditorActions::handledByThumbnails(const char *Action)
 {
   // The thumbnail view hands over the files of its selected albums.
-  if (FModule.IsThumbnailViewActive() && !FModule.IsFileBrowserActive()) {
-    if (mayEditTags())
-      FModule.DispatchToActiveView(nullptr, nullptr, "InternalTagEditorAction");
+  if (!FModule.IsThumbnailViewActive() || FModule.IsFileBrowserActive())
+    return false;
+  if (mayEditTags())
+    FModule.DispatchToActiveView(nullptr, nullptr, Action);
+  return true;
+}
+
+void TTagEditorActions::TagEditorAction()
+{
+  if (handledByThumbnails("InternalTagEditorAction"))
     return;
-  }
   TToolFileList files;
   if (selectedFilesToEdit(files))
     editInTagEditor(files);
@@ -276,11 +282,8 @@ void TTagEditorActions::TagEditorAction()
 
 void TTagEditorActions::SpreadsheetTagEditorAction()
 {
-  if (FModule.IsThumbnailViewActive() && !FModule.IsFileBrowserActive()) {
-    if (mayEditTags())
-      FModule.DispatchToActiveView(nullptr, nullptr, "InternalTagEditorSmAction");
+  if (handledByThumbnails("InternalTagEditorSmAction"))
     return;
-  }
   TToolFileList files;
   if (selectedFilesToEdit(files))
     editInSpreadsheet(files);

@@ -71,6 +71,8 @@ public:
 
 private:
   bool mayEditTags();
+  // True when the thumbnail view took the command (Action) for its selected albums.
+  bool handledByThumbnails(const char *Action);
   // The selected tracks, when tags may be edited now.
   bool selectedFilesToEdit(TToolFileList &Files);
   void editInTagEditor(TToolFileList &Files);
