@@ -170,6 +170,9 @@ void TTagWriteBackActions::DeleteTagEditorTempFiles()
 
 void TTagWriteBackActions::WaitForRunningWriter()
 {
+  // Nothing at work: no window flashes up.
+  if (!session().ApplyingTags() && !FWriter)
+    return;
   TUpdateWaitForm form(QApplication::activeWindow());
   TWaitForTagThread waiter([this, &form] {
     const int count = FWriter ? FWriter->TotalCount() : 0;
