@@ -474,6 +474,27 @@ TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Epsilon'"), "0");
 }
 
+namespace {
+// Hands every widget the application shows to a callback, for as long as it lives.
+class TShowWatch : public QObject
+{
+public:
+  explicit TShowWatch(std::function<void(QWidget *)> OnShow) : FOnShow(std::move(OnShow)) { qApp->installEventFilter(this); }
+  ~TShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override
+  {
+    if (Event->type() == QEvent::Show && Watched->isWidgetType())
+      FOnShow(static_cast<QWidget *>(Watched));
+    return false;
+  }
+
+private:
+  std::function<void(QWidget *)> FOnShow;
+};
+} // namespace
+
 TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFilesSilently)
 {
   TScriptedMessageBoxService answers;
@@ -492,19 +513,17 @@ TEST_F(JobActionsTest, SynchronizingFromTheMenuRemovesVanishedTracksAndAddsNewFi
       root->setCheckState(0, Qt::Checked);
       form->accept();
     });
+    // Seen as it is shown: a quick job can end before any timer of the test runs.
     bool windowSeen = false, jobListed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (TSyncProgressForm *form = actions.AddSync().SyncProgressForm(); form && form->isVisible() && !windowSeen) {
+    TShowWatch watch([&](QWidget *Shown) {
+      if (auto *form = qobject_cast<TSyncProgressForm *>(Shown); form && !windowSeen) {
         windowSeen = true;
         jobListed = GetJobList().HasSyncJob();
         form->grab().save(BinaryDir() + "/synchronize-progress.png");
       }
     });
-    poll.start(1);
     actions.FindAction("SynchronizeWizardAction")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().SyncJobRunning() && !actions.AddSync().AddJobRunning(); }));
-    poll.stop();
     EXPECT_TRUE(windowSeen);
     EXPECT_TRUE(jobListed);
     EXPECT_FALSE(GetJobList().HasSyncJob());
