@@ -697,6 +697,8 @@ void TAlbumReviewHTMLEditForm::DownloadAlbumInformation()
   FData.GetAlbumArtistAndName(FAlbumID, artist, album);
   if (!lookup(FAlbumID, artist, album, review) || review.isEmpty())
     return;
+  // Line breaks show as breaks (the answer's XML has made its CR LF pairs single line feeds).
   // Downloaded text is shown like stored text: through the sanitiser.
-  SetStoredText(review.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>")));
+  review.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>")).replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
+  SetStoredText(review);
 }
