@@ -400,6 +400,10 @@ TEST_F(EditArtistInfoFormTest, TheSortNameListOffersTheCachedSortNamesAndADownlo
   EXPECT_EQ(items, QStringList({QStringLiteral("Beatles, The"), QStringLiteral("Xenon, The")}));
   EXPECT_EQ(form.SortOrderBox()->currentText().toStdString(), "Xenon, The");
   ASSERT_TRUE(form.DownloadAction()->isEnabled());
+  form.PageControl()->setCurrentIndex(1);
+  form.show();
+  ShootWindow(form, "artist-editor-relations.png", 300);
+  form.PageControl()->setCurrentIndex(0);
 
   // No answer: the dialog keeps what was typed.
   form.IsGroupButton()->setChecked(true);
