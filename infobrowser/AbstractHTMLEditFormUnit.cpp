@@ -84,6 +84,12 @@ std::function<QString(QWidget *)> &loadFileChooser()
   return chooser;
 }
 
+TAlbumReviewHTMLEditForm::TAlbumLookup &albumLookup()
+{
+  static TAlbumReviewHTMLEditForm::TAlbumLookup lookup;
+  return lookup;
+}
+
 // The built-in chooser: the "Select Link" list of the values, or "Select Album" of the albums that
 // have tracks, which gives the album's id.
 QString builtInLinkChooser(TMIBDataModule &Data, int Kind, const QStringList &Values, const QString &Selected,
@@ -191,9 +197,6 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(TMIBDataModule &Data, QWidget *Pare
   : TDialogBaseForm(Parent, Name), FData(Data)
 {
   resize(560, 480);
-  FEditFile = L2Global() ? L2Global()->GetMIBEditTempFile()
-                         : settingsTempFolder(Data) + QStringLiteral("mibedit_") + TVXAClassHelper::NewGUIDString() +
-                             QStringLiteral(".html");
   auto *layout = new QVBoxLayout;
   layout->setContentsMargins(8, 70, 8, 8);
   FFieldsPanel = new QWidget(this);
@@ -203,14 +206,10 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(TMIBDataModule &Data, QWidget *Pare
   FBrowserEmbedPanel->setObjectName(QStringLiteral("BrowserEmbedPanel"));
   auto *embed = new QVBoxLayout(FBrowserEmbedPanel);
   embed->setContentsMargins(1, 1, 1, 1);
-  FEditor = new TLumoraHtmlView(FBrowserEmbedPanel);
-  FEditor->setObjectName(QStringLiteral("EmbeddedWB"));
-  FEditor->SetPageFolder(QFileInfo(FEditFile).absolutePath());
-  embed->addWidget(FEditor);
+  FEditFrame = new THTMLEditFrame(Data, FBrowserEmbedPanel);
+  embed->addWidget(FEditFrame);
   layout->addWidget(FBrowserEmbedPanel, 1);
-  FToolBar = new QToolBar(this);
-  FToolBar->setObjectName(QStringLiteral("BottomToolBar"));
-  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolBar = FEditFrame->ToolBar();
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FToolBar, 1);
   FOKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -224,6 +223,44 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(TMIBDataModule &Data, QWidget *Pare
   setLayout(layout);
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  TLumoraTranslationEngine::GetInstance().TranslateFrame(this, QStringLiteral("AbstractHTMLEditForm"));
+}
+
+TAbstractHTMLEditForm::~TAbstractHTMLEditForm() = default;
+
+void TAbstractHTMLEditForm::SetStoredText(const QString &Html) { FEditFrame->SetStoredText(Html); }
+void TAbstractHTMLEditForm::ShowLines(const QStringList &Lines) { FEditFrame->ShowLines(Lines); }
+void TAbstractHTMLEditForm::EnterDesignMode() { FEditFrame->EnterDesignMode(); }
+void TAbstractHTMLEditForm::GetBodyHTML(QString &Text) { FEditFrame->GetBodyHTML(Text); }
+QString TAbstractHTMLEditForm::BodyHTML() { return FEditFrame->BodyHTML(); }
+void TAbstractHTMLEditForm::InsertLink(const QString &Value, const QString &ScriptFormat) { FEditFrame->InsertLink(Value, ScriptFormat); }
+void TAbstractHTMLEditForm::GetSelectedText(QString &Text) const { FEditFrame->GetSelectedText(Text); }
+void TAbstractHTMLEditForm::ExecCommand(const QString &Command, const QString &Value) { FEditFrame->ExecCommand(Command, Value); }
+void TAbstractHTMLEditForm::CreateLinkOfKind(int Kind) { FEditFrame->CreateLinkOfKind(Kind); }
+void TAbstractHTMLEditForm::PasteAsText() { FEditFrame->PasteAsText(); }
+void TAbstractHTMLEditForm::LoadFromFile() { FEditFrame->LoadFromFile(); }
+TLumoraHtmlView *TAbstractHTMLEditForm::Editor() const { return FEditFrame->Editor(); }
+QString TAbstractHTMLEditForm::EditFile() const { return FEditFrame->EditFile(); }
+QAction *TAbstractHTMLEditForm::FindEditAction(const QString &Name) const { return FEditFrame->FindEditAction(Name); }
+QMenu *TAbstractHTMLEditForm::EditorMenu() const { return FEditFrame->EditorMenu(); }
+
+// ============================================================================ the editing part
+
+THTMLEditFrame::THTMLEditFrame(TMIBDataModule &Data, QWidget *Parent) : QWidget(Parent), FData(Data)
+{
+  setObjectName(QStringLiteral("HTMLEditFrame"));
+  FEditFile = L2Global() ? L2Global()->GetMIBEditTempFile()
+                         : settingsTempFolder(Data) + QStringLiteral("mibedit_") + TVXAClassHelper::NewGUIDString() +
+                             QStringLiteral(".html");
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FEditor = new TLumoraHtmlView(this);
+  FEditor->setObjectName(QStringLiteral("EmbeddedWB"));
+  FEditor->SetPageFolder(QFileInfo(FEditFile).absolutePath());
+  layout->addWidget(FEditor);
+  FToolBar = new QToolBar(this);
+  FToolBar->setObjectName(QStringLiteral("BottomToolBar"));
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   buildActions();
   installPlainTextCopyScript();
   FEditor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -232,9 +269,9 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(TMIBDataModule &Data, QWidget *Pare
   TLumoraTranslationEngine::GetInstance().TranslateFrame(this, QStringLiteral("AbstractHTMLEditForm"));
 }
 
-TAbstractHTMLEditForm::~TAbstractHTMLEditForm() { QFile::remove(FEditFile); }
+THTMLEditFrame::~THTMLEditFrame() { QFile::remove(FEditFile); }
 
-void TAbstractHTMLEditForm::buildActions()
+void THTMLEditFrame::buildActions()
 {
   const auto make = [this](const char *Name, const QString &Caption, std::function<void()> Run) {
     auto *action = new QAction(Caption, this);
@@ -248,11 +285,11 @@ void TAbstractHTMLEditForm::buildActions()
   QAction *italic = make("actItalic", QStringLiteral("Italic"), [this] { ExecCommand(QStringLiteral("Italic")); });
   italic->setToolTip(QStringLiteral("Change selected text to Italics"));
   QAction *plain = make("actRemoveFormatting", QStringLiteral("Remove Formatting"), [this] { ExecCommand(QStringLiteral("RemoveFormat")); });
-  QAction *artist = make("actArtistLink", QStringLiteral("Create Artist link..."), [this] { CreateLinkOfKind(lkArtist); });
-  QAction *album = make("actAlbumLink", QStringLiteral("Create Album link..."), [this] { CreateLinkOfKind(lkAlbum); });
-  QAction *genre = make("actGenreLink", QStringLiteral("Create Genre link..."), [this] { CreateLinkOfKind(lkGenre); });
-  QAction *year = make("actYearLink", QStringLiteral("Create Year link..."), [this] { CreateLinkOfKind(lkYear); });
-  QAction *label = make("actLabelLink", QStringLiteral("Create Publisher link..."), [this] { CreateLinkOfKind(lkPublisher); });
+  QAction *artist = make("actArtistLink", QStringLiteral("Create Artist link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkArtist); });
+  QAction *album = make("actAlbumLink", QStringLiteral("Create Album link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkAlbum); });
+  QAction *genre = make("actGenreLink", QStringLiteral("Create Genre link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkGenre); });
+  QAction *year = make("actYearLink", QStringLiteral("Create Year link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkYear); });
+  QAction *label = make("actLabelLink", QStringLiteral("Create Publisher link..."), [this] { CreateLinkOfKind(TAbstractHTMLEditForm::lkPublisher); });
   QAction *unlink = make("actUnlink", QStringLiteral("Remove Link"), [this] { ExecCommand(QStringLiteral("Unlink")); });
   // The page's own commands act on the focused frame.
   const auto page = [this](QWebEnginePage::WebAction Action) {
@@ -296,7 +333,7 @@ void TAbstractHTMLEditForm::buildActions()
   FEditorMenu->addAction(selectAll);
 }
 
-void TAbstractHTMLEditForm::installPlainTextCopyScript()
+void THTMLEditFrame::installPlainTextCopyScript()
 {
   QWebEngineScript script;
   script.setName(QStringLiteral("lumora-plain-copy"));
@@ -307,7 +344,7 @@ void TAbstractHTMLEditForm::installPlainTextCopyScript()
   FEditor->page()->scripts().insert(script);
 }
 
-QAction *TAbstractHTMLEditForm::FindEditAction(const QString &Name) const
+QAction *THTMLEditFrame::FindEditAction(const QString &Name) const
 {
   for (QAction *action : FActions)
     if (action->objectName() == Name)
@@ -315,12 +352,12 @@ QAction *TAbstractHTMLEditForm::FindEditAction(const QString &Name) const
   return nullptr;
 }
 
-void TAbstractHTMLEditForm::SetStoredText(const QString &Html)
+void THTMLEditFrame::SetStoredText(const QString &Html)
 {
   ShowLines(Html.isEmpty() ? QStringList() : QStringList{TMIBHtmlSanitizer::Sanitize(Html).trimmed()});
 }
 
-void TAbstractHTMLEditForm::ShowLines(const QStringList &Lines)
+void THTMLEditFrame::ShowLines(const QStringList &Lines)
 {
   QStringList list = Lines;
   TVXAClassHelper::SaveListAsHTML(list, FEditFile);
@@ -328,13 +365,13 @@ void TAbstractHTMLEditForm::ShowLines(const QStringList &Lines)
   EnterDesignMode();
 }
 
-void TAbstractHTMLEditForm::EnterDesignMode()
+void THTMLEditFrame::EnterDesignMode()
 {
   FEditor->WaitForLoad();
   FEditor->RunScript(QStringLiteral("document.designMode = 'on';"));
 }
 
-void TAbstractHTMLEditForm::GetBodyHTML(QString &Text)
+void THTMLEditFrame::GetBodyHTML(QString &Text)
 {
   Text.clear();
   const QVariant html =
@@ -342,39 +379,39 @@ void TAbstractHTMLEditForm::GetBodyHTML(QString &Text)
   Text = MIBEditHtml::CleanBodyHTML(MIBEditHtml::RestoreStoredLinks(html.toString()));
 }
 
-void TAbstractHTMLEditForm::GetSelectedText(QString &Text) const
+void THTMLEditFrame::GetSelectedText(QString &Text) const
 {
   // Asked of the page: the view's own copy of the selection follows it only later.
   Text = FEditor->RunScript(QStringLiteral("String(window.getSelection())")).toString();
 }
 
-void TAbstractHTMLEditForm::ExecCommand(const QString &Command, const QString &Value)
+void THTMLEditFrame::ExecCommand(const QString &Command, const QString &Value)
 {
   FEditor->RunScript(QStringLiteral("document.execCommand(%1, false, %2);")
                        .arg(TVXAClassHelper::QuoteJavaScriptString(Command),
                             Value.isNull() ? QStringLiteral("null") : TVXAClassHelper::QuoteJavaScriptString(Value)));
 }
 
-void TAbstractHTMLEditForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+void THTMLEditFrame::InsertLink(const QString &Value, const QString &ScriptFormat)
 {
   if (Value.isEmpty())
     return;
   ExecCommand(QStringLiteral("CreateLink"), MIBEditHtml::MakeStoredLink(ScriptFormat, Value));
 }
 
-void TAbstractHTMLEditForm::CreateLinkOfKind(int Kind)
+void THTMLEditFrame::CreateLinkOfKind(int Kind)
 {
-  if (Kind < lkArtist || Kind > lkYear)
+  if (Kind < TAbstractHTMLEditForm::lkArtist || Kind > TAbstractHTMLEditForm::lkYear)
     return;
-  const QStringList values = Kind == lkAlbum ? QStringList() : MIBEditHtml::ValueLines(FData, Kind);
+  const QStringList values = Kind == TAbstractHTMLEditForm::lkAlbum ? QStringList() : MIBEditHtml::ValueLines(FData, Kind);
   QString selected;
   GetSelectedText(selected);
-  const TLinkChooser &chooser = linkChooser();
+  const TAbstractHTMLEditForm::TLinkChooser &chooser = linkChooser();
   const QString value = chooser ? chooser(FData, Kind, values, selected, this) : builtInLinkChooser(FData, Kind, values, selected, this);
   InsertLink(value, QLatin1String(kLinkFormats[Kind]));
 }
 
-void TAbstractHTMLEditForm::PasteAsText()
+void THTMLEditFrame::PasteAsText()
 {
   const QMimeData *data = QApplication::clipboard()->mimeData();
   if (!data || !data->hasText())
@@ -382,7 +419,7 @@ void TAbstractHTMLEditForm::PasteAsText()
   ShowLines(data->text().split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
 }
 
-void TAbstractHTMLEditForm::LoadFromFile()
+void THTMLEditFrame::LoadFromFile()
 {
   const QString file = loadFileChooser()
                          ? loadFileChooser()(this)
@@ -628,11 +665,11 @@ TAlbumReviewHTMLEditForm::TAlbumReviewHTMLEditForm(TMIBDataModule &Data, int Alb
   : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("AlbumReviewHTMLEditForm")), FAlbumID(AlbumID)
 {
   FFieldsPanel->hide();
-  // Reviews are downloaded through the plug-in host, which this build does not have.
-  auto *download = new QAction(QStringLiteral("Download Album Information"), this);
-  download->setObjectName(QStringLiteral("DownloadAlbumInfoAction"));
-  download->setEnabled(false);
-  FToolBar->addAction(download);
+  FDownload = new QAction(QStringLiteral("Download Album Information"), this);
+  FDownload->setObjectName(QStringLiteral("DownloadAlbumInfoAction"));
+  FDownload->setEnabled(bool(albumLookup()));
+  connect(FDownload, &QAction::triggered, this, &TAlbumReviewHTMLEditForm::DownloadAlbumInformation);
+  FToolBar->addAction(FDownload);
   DialogCreated();
   setWindowTitle(QStringLiteral("Edit Album Review"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Edit Album Review"));
@@ -647,4 +684,21 @@ bool TAlbumReviewHTMLEditForm::EditAlbumReview(TMIBDataModule &Data, int AlbumID
     return false;
   Data.SetAlbumReview(AlbumID, form.BodyHTML(), true);
   return true;
+}
+
+void TAlbumReviewHTMLEditForm::SetAlbumInformationLookup(TAlbumLookup Lookup) { albumLookup() = std::move(Lookup); }
+
+void TAlbumReviewHTMLEditForm::DownloadAlbumInformation()
+{
+  const TAlbumLookup &lookup = albumLookup();
+  if (!lookup)
+    return;
+  QString artist, album, review;
+  FData.GetAlbumArtistAndName(FAlbumID, artist, album);
+  if (!lookup(FAlbumID, artist, album, review) || review.isEmpty())
+    return;
+  // Line breaks show as breaks (the answer's XML has made its CR LF pairs single line feeds).
+  // Downloaded text is shown like stored text: through the sanitiser.
+  review.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>")).replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
+  SetStoredText(review);
 }

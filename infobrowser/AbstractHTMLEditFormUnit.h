@@ -38,6 +38,8 @@ QString MakeStoredLink(const QString &Format, const QString &Value);
 QStringList ValueLines(TMIBDataModule &Data, int Kind);
 } // namespace MIBEditHtml
 
+class THTMLEditFrame;
+
 class TAbstractHTMLEditForm : public TDialogBaseForm
 {
   Q_OBJECT
@@ -49,7 +51,8 @@ public:
   // result is the album id.
   using TLinkChooser = std::function<QString(TMIBDataModule &Data, int Kind, const QStringList &Values,
                                              const QString &Selected, QWidget *Parent)>;
-  // The chooser of every editor made after the call; an empty function restores the built-in one.
+  // The chooser of every editor (the artist editor's biography too); an empty function restores the
+  // built-in one.
   static void SetLinkChooser(TLinkChooser Chooser);
   // The text file "Load..." reads; an empty result cancels. Unset: a file dialog.
   static void SetLoadFileChooser(std::function<QString(QWidget *Parent)> Chooser);
@@ -58,12 +61,55 @@ public:
                                  const QString &Name = QStringLiteral("AbstractHTMLEditForm"));
   ~TAbstractHTMLEditForm() override;
 
+  // The editing part, shared with the artist editor's biography.
+  THTMLEditFrame *EditFrame() const { return FEditFrame; }
   // Shows stored HTML (sanitised first) as the whole document and enters design mode.
   void SetStoredText(const QString &Html);
   // Shows the lines taken as HTML as the whole document and enters design mode.
   void ShowLines(const QStringList &Lines);
   void EnterDesignMode();
   // The edited HTML; never raises: on a failure the text read so far (or empty).
+  void GetBodyHTML(QString &Text);
+  QString BodyHTML();
+  void InsertLink(const QString &Value, const QString &ScriptFormat);
+  void GetSelectedText(QString &Text) const;
+  // Runs one of the document's editing commands.
+  void ExecCommand(const QString &Command, const QString &Value = QString());
+  void CreateLinkOfKind(int Kind);
+  void PasteAsText();
+  void LoadFromFile();
+
+  TLumoraHtmlView *Editor() const;
+  QString EditFile() const;
+  QAction *FindEditAction(const QString &Name) const;
+  QMenu *EditorMenu() const;
+
+protected:
+  TMIBDataModule &FData;
+  // The place of the descendants' own fields, above the editor.
+  QWidget *FFieldsPanel;
+  THTMLEditFrame *FEditFrame;
+  QWidget *FBrowserEmbedPanel;
+  QToolBar *FToolBar;
+  QPushButton *FOKButton;
+  QPushButton *FCancelButton;
+};
+
+// The formatted-text editor itself: a design-mode view of a "mibedit_" file of the private
+// temporary folder, with the formatting, link, clipboard and "Load..." commands, a toolbar (which
+// the owner places) and the editor's context menu. Stored HTML passes the sanitiser before it is
+// shown; the body comes back with its page links in the stored link form.
+class THTMLEditFrame : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit THTMLEditFrame(TMIBDataModule &Data, QWidget *Parent = nullptr);
+  ~THTMLEditFrame() override;
+
+  void SetStoredText(const QString &Html);
+  void ShowLines(const QStringList &Lines);
+  void EnterDesignMode();
   void GetBodyHTML(QString &Text);
   QString BodyHTML()
   {
@@ -73,7 +119,6 @@ public:
   }
   void InsertLink(const QString &Value, const QString &ScriptFormat);
   void GetSelectedText(QString &Text) const;
-  // Runs one of the document's editing commands.
   void ExecCommand(const QString &Command, const QString &Value = QString());
   void CreateLinkOfKind(int Kind);
   void PasteAsText();
@@ -83,21 +128,16 @@ public:
   QString EditFile() const { return FEditFile; }
   QAction *FindEditAction(const QString &Name) const;
   QMenu *EditorMenu() const { return FEditorMenu; }
-
-protected:
-  TMIBDataModule &FData;
-  // The place of the descendants' own fields, above the editor.
-  QWidget *FFieldsPanel;
-  QWidget *FBrowserEmbedPanel;
-  QToolBar *FToolBar;
-  QPushButton *FOKButton;
-  QPushButton *FCancelButton;
+  // Bold, italic, remove formatting, "Load..." and the "Links" drop-down.
+  QToolBar *ToolBar() const { return FToolBar; }
 
 private:
   void buildActions();
   void installPlainTextCopyScript();
 
+  TMIBDataModule &FData;
   TLumoraHtmlView *FEditor;
+  QToolBar *FToolBar;
   QMenu *FEditorMenu;
   QString FEditFile;
   QList<QAction *> FActions;
@@ -180,6 +220,15 @@ public:
 
   static bool EditAlbumReview(TMIBDataModule &Data, int AlbumID, QWidget *Parent = nullptr);
 
+  // "Download Album Information": asks the information plug-ins about the album (its album artist
+  // and name) and gives the review they found; true when they were asked. Unset: the action is off.
+  using TAlbumLookup = std::function<bool(int AlbumID, const QString &AlbumArtist, const QString &AlbumName, QString &Review)>;
+  static void SetAlbumInformationLookup(TAlbumLookup Lookup);
+  // A downloaded review (its line breaks as "<BR>") replaces the document; nothing is stored until OK.
+  void DownloadAlbumInformation();
+  QAction *DownloadAction() const { return FDownload; }
+
 private:
   int FAlbumID;
+  QAction *FDownload;
 };

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -60,6 +61,12 @@ protected:
     return a.toLongLong() < b.toLongLong();
   }
 };
+
+TDiscographyForm::TArtistLookup &discographyLookup()
+{
+  static TDiscographyForm::TArtistLookup lookup;
+  return lookup;
+}
 
 } // namespace DiscographyFormUnit_cpp
 
@@ -284,10 +291,9 @@ TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *
   auto *spacer = new QWidget(toolbar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolbar->addWidget(spacer);
-  // Discographies are downloaded through the plug-in host, which this build does not have.
-  QAction *download = toolbar->addAction(QStringLiteral("&Download Information"));
-  download->setObjectName(QStringLiteral("DownloadAction"));
-  download->setEnabled(false);
+  FDownload = toolbar->addAction(QStringLiteral("&Download Information"), this, &TDiscographyForm::DownloadInformation);
+  FDownload->setObjectName(QStringLiteral("DownloadAction"));
+  FDownload->setEnabled(bool(discographyLookup()));
   layout->addWidget(toolbar);
   FModel = new QStandardItemModel(0, 5, this);
   FModel->setHorizontalHeaderLabels({QStringLiteral("Year"), QStringLiteral("Name"), QStringLiteral("Label"), QStringLiteral("Type"),
@@ -336,6 +342,38 @@ bool TDiscographyForm::EditDiscography(TMIBDataModule &Data, int ArtistID, QWidg
     return false;
   form.SaveDiscography();
   return true;
+}
+
+void TDiscographyForm::SetArtistInformationLookup(TArtistLookup Lookup) { discographyLookup() = std::move(Lookup); }
+
+void TDiscographyForm::DownloadInformation()
+{
+  const TArtistLookup &lookup = discographyLookup();
+  if (!lookup || !lookup(FArtistName))
+    return;
+  // The stored rows come again, once each; what the user added, edited or removed here stays so.
+  QList<std::shared_ptr<TDiscographyEntry>> added;
+  QHash<int, std::shared_ptr<TDiscographyEntry>> edited;
+  for (const auto &entry : std::as_const(FEntries)) {
+    if (entry->AlbumId == 0)
+      added << entry;
+    else if (entry->Changed)
+      edited.insert(entry->AlbumId, entry);
+  }
+  LoadAlbums();
+  for (int row = int(FEntries.size()) - 1; row >= 0; --row) {
+    const int id = FEntries.at(row)->AlbumId;
+    if (FRemoved.contains(id)) {
+      FEntries.removeAt(row);
+      FModel->removeRow(row);
+    } else if (const auto kept = edited.value(id); kept && FEntries.at(row)->Tracks == 0) {
+      FEntries[row] = kept;
+      updateRow(row);
+    }
+  }
+  for (const auto &entry : std::as_const(added))
+    addRow(entry);
+  updateActions();
 }
 
 void TDiscographyForm::LoadAlbums()

@@ -95,6 +95,13 @@ public:
 
   // Shows the dialog for the artist; on OK saves it. True on OK.
   static bool EditDiscography(TMIBDataModule &Data, int ArtistID, QWidget *Parent = nullptr);
+  // "&Download Information": asks the information plug-ins about the artist, which store the
+  // albums they found; true when they were asked. Unset: the action is off.
+  using TArtistLookup = std::function<bool(const QString &ArtistName)>;
+  static void SetArtistInformationLookup(TArtistLookup Lookup);
+  // Reads the stored rows again after a download, keeping what this dialog added, edited or removed.
+  void DownloadInformation();
+  QAction *DownloadAction() const { return FDownload; }
 
   void LoadAlbums();
   // Writes the added and edited rows, then deletes the removed ones. A row that fails is reported
@@ -133,4 +140,5 @@ private:
   QAction *FAdd;
   QAction *FEdit;
   QAction *FDelete;
+  QAction *FDownload;
 };

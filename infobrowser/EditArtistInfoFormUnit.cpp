@@ -3,6 +3,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
@@ -30,7 +31,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTextCursor>
+#include <QToolButton>
+#include <QToolBar>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -52,22 +54,6 @@ const TRelationPage kRelationPages[5] = {
   {"FollowersMemo", "Followers", rtFollowers, rtInfluencedBy, &TMIBDataModule::GetFollowers},
   {"SeeAlsoMemo", "See Also", rtSeeAlso, rtSeeAlso, &TMIBDataModule::GetSeeAlso},
   {"PerformedSongsByMemo", "Performed Songs By", rtPerformedSongsBy, -1, &TMIBDataModule::GetPerformedSongsBy},
-};
-
-struct TLinkKind
-{
-  const char *Name;
-  const char *Caption;
-  int ValueList; // of TMIBDataModule::GetValueList; -1 the album dialog
-  const char *Script;
-};
-
-const TLinkKind kLinkKinds[] = {
-  {"actArtistLink", "Create Artist link...", 0, "JavaScript: window.external.ShowArtist(%s);"},
-  {"actGenreLink", "Create Genre link...", 2, "JavaScript: window.external.ShowGenre(%s);"},
-  {"actYearLink", "Create Year link...", 4, "JavaScript: window.external.ShowYear(%s);"},
-  {"actLabelLink", "Create Publisher link...", 3, "JavaScript: window.external.ShowLabel(%s);"},
-  {"actAlbumLink", "Create Album link...", -1, "JavaScript: window.external.ShowAlbumLink(%s);"},
 };
 
 TVXASpinEditXP *makeYearBox(QWidget *Parent, const char *Name)
@@ -247,38 +233,20 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
   picture->addStretch();
   grid->addLayout(picture, 0, 1);
 
-  // The biography as HTML text. The formatted (design-mode) editor of the HTML description editors
-  // takes this field's place: it reads and writes the same text through Get/SetBiographyHTML.
+  // The biography in the formatted editor the description editors use; its toolbar above it.
   auto *biographyRow = new QHBoxLayout;
   biographyRow->addWidget(new QLabel(QStringLiteral("Biography:"), info));
-  biographyRow->addStretch();
-  auto *links = makeSmallButton(info, "LinksButton", QStringLiteral("Create Link"));
-  auto *linkMenu = new QMenu(links);
-  links->setMenu(linkMenu);
-  biographyRow->addWidget(links);
+  FBiography = new THTMLEditFrame(FData, info);
+  biographyRow->addWidget(FBiography->ToolBar(), 1);
   grid->addLayout(biographyRow, 1, 0, 1, 2);
-  FBiography = new QPlainTextEdit(info);
-  FBiography->setObjectName(QStringLiteral("BiographyEdit"));
   grid->addWidget(FBiography, 2, 0, 1, 2);
   grid->setRowStretch(2, 1);
   FPages->addTab(info, QStringLiteral("Artist/Group Information"));
 
-  for (const TLinkKind &kind : kLinkKinds) {
-    QAction *action = linkMenu->addAction(QString::fromLatin1(kind.Caption));
-    action->setObjectName(QString::fromLatin1(kind.Name));
-    const TLinkKind *link = &kind;
-    connect(action, &QAction::triggered, this, [this, link] {
-      QString chosen;
-      if (link->ValueList < 0) {
-        TLinkAlbumSelectForm::SelectAlbum(FData.MainConnection(), QString(), GetSelectedText(), chosen, this);
-      } else {
-        QString items;
-        FData.GetValueList(link->ValueList, items);
-        TLinkSelectForm::SelectLink(items, GetSelectedText(), chosen, this);
-      }
-      InsertLink(chosen, QString::fromLatin1(link->Script));
-    });
-  }
+  FDownload = new QAction(QStringLiteral("Download Information"), this);
+  FDownload->setObjectName(QStringLiteral("DownloadArtistInfoAction"));
+  FDownload->setEnabled(bool(FHooks.DownloadArtistInformation));
+  connect(FDownload, &QAction::triggered, this, &TEditArtistInfoForm::DownloadInformation);
 
   for (int i = 0; i < 5; ++i) {
     auto *page = new QWidget(FPages);
@@ -289,6 +257,10 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
     auto *row = new QHBoxLayout;
     auto *get = makeSmallButton(page, "GetArtistButton", QStringLiteral("Get Artist..."));
     row->addWidget(get);
+    auto *download = new QToolButton(page);
+    download->setObjectName(QStringLiteral("DownloadInformationButton"));
+    download->setDefaultAction(FDownload);
+    row->addWidget(download);
     row->addStretch();
     pageLayout->addLayout(row);
     QPlainTextEdit *memo = FMemos[i];
@@ -373,6 +345,9 @@ TEditArtistInfoForm::TEditArtistInfoForm(TMIBDataModule &Data, int ArtistID, con
   for (QLineEdit *edit : {FBorn, FSortOrder->lineEdit(), FCountry->lineEdit()})
     connect(edit, &QLineEdit::editingFinished, this, [edit, autoCorrect] { autoCorrect(edit); });
 
+  if (FHooks.SortOrderValues)
+    FSortOrder->addItems(FHooks.SortOrderValues());
+  installFieldMenu();
   QString countries;
   FData.GetValueList(5, countries);
   for (const QString &country : countries.split(QRegularExpression(QStringLiteral("\r?\n"))))
@@ -440,9 +415,9 @@ void TEditArtistInfoForm::LoadArtist()
   SetBiographyHTML(info.Biography);
 }
 
-QString TEditArtistInfoForm::GetBiographyHTML() const { return FBiography->toPlainText(); }
+QString TEditArtistInfoForm::GetBiographyHTML() { return FBiography->BodyHTML(); }
 
-void TEditArtistInfoForm::SetBiographyHTML(const QString &Html) { FBiography->setPlainText(Html); }
+void TEditArtistInfoForm::SetBiographyHTML(const QString &Html) { FBiography->SetStoredText(Html); }
 
 void TEditArtistInfoForm::SaveArtist()
 {
@@ -504,21 +479,68 @@ void TEditArtistInfoForm::accept()
   QDialog::accept();
 }
 
-QAction *TEditArtistInfoForm::LinkAction(const QString &Name) const { return findChild<QAction *>(Name); }
+QAction *TEditArtistInfoForm::LinkAction(const QString &Name) const { return FBiography->FindEditAction(Name); }
 
-QString TEditArtistInfoForm::GetSelectedText() const { return FBiography->textCursor().selectedText().trimmed(); }
-
-void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat)
+QString TEditArtistInfoForm::GetSelectedText()
 {
-  if (Value.isEmpty())
+  QString text;
+  FBiography->GetSelectedText(text);
+  return text.trimmed();
+}
+
+void TEditArtistInfoForm::InsertLink(const QString &Value, const QString &ScriptFormat) { FBiography->InsertLink(Value, ScriptFormat); }
+
+void TEditArtistInfoForm::DownloadInformation()
+{
+  if (!FHooks.DownloadArtistInformation)
     return;
-  // The value is quoted as a script string, so that no name from a tag can end it.
-  QString target = ScriptFormat;
-  target.replace(QStringLiteral("%s"), TVXAClassHelper::QuoteJavaScriptString(Value));
-  QTextCursor cursor = FBiography->textCursor();
-  const QString text = cursor.hasSelection() ? cursor.selectedText() : Value.toHtmlEscaped();
-  cursor.insertText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text));
-  FBiography->setTextCursor(cursor);
+  const bool wasGroup = FIsGroup->isChecked();
+  if (!FHooks.DownloadArtistInformation(FArtistName))
+    return;
+  LoadArtist();
+  if (wasGroup)
+    FIsGroup->setChecked(true);
+}
+
+void TEditArtistInfoForm::installFieldMenu()
+{
+  FFieldMenu = new QMenu(this);
+  FFieldMenu->setObjectName(QStringLiteral("FieldPopupMenu"));
+  const auto edit = [this]() -> QLineEdit * { return qobject_cast<QLineEdit *>(FFieldMenuTarget.data()); };
+  QAction *cut = FFieldMenu->addAction(QStringLiteral("Cut"), this, [edit] {
+    if (QLineEdit *field = edit(); field && !field->isReadOnly()) {
+      QApplication::clipboard()->setText(field->text());
+      field->clear();
+    }
+  });
+  cut->setObjectName(QStringLiteral("CtxCutAction"));
+  QAction *copy = FFieldMenu->addAction(QStringLiteral("Copy"), this, [edit] {
+    if (QLineEdit *field = edit())
+      QApplication::clipboard()->setText(field->text());
+  });
+  copy->setObjectName(QStringLiteral("CtxCopyAction"));
+  QAction *paste = FFieldMenu->addAction(QStringLiteral("Paste"), this, [edit] {
+    if (QLineEdit *field = edit(); field && !field->isReadOnly())
+      field->setText(QApplication::clipboard()->text());
+  });
+  paste->setObjectName(QStringLiteral("CtxPasteAction"));
+  // The whole text of an edit or a combo box; the memos and the biography keep their own menus.
+  for (QLineEdit *field : {FAka, FBorn, FUrl, FMembers, FMemberOf, FCountry->lineEdit(), FSortOrder->lineEdit()}) {
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint &Point) { PopupFieldMenu(field, Point); });
+  }
+}
+
+void TEditArtistInfoForm::PopupFieldMenu(QWidget *Field, const QPoint &Point)
+{
+  FFieldMenuTarget = Field;
+  const auto *edit = qobject_cast<QLineEdit *>(Field);
+  const bool writable = edit && !edit->isReadOnly();
+  const QList<QAction *> actions = FFieldMenu->actions();
+  actions[0]->setEnabled(writable && !edit->text().isEmpty());
+  actions[1]->setEnabled(edit && !edit->text().isEmpty());
+  actions[2]->setEnabled(writable && QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
+  FFieldMenu->popup(Field->mapToGlobal(Point));
 }
 
 void TEditArtistInfoForm::ApplyToFiles()

@@ -3,16 +3,20 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class THTMLEditFrame;
 class TVXASpinEditXP;
 
 // What the editor needs of the rest of the program; each may be left empty.
@@ -30,6 +34,11 @@ struct TEditArtistInfoHooks
   // Answers the questions of "Apply..." (the message boxes when empty).
   std::function<bool(const QString &Text)> ConfirmApply;
   std::function<void(const QString &Text)> InformApply;
+  // The sort names offered in the sort-name drop-down (the cached values of "cn_artistsortorder").
+  std::function<QStringList()> SortOrderValues;
+  // "Download Information": asks the information plug-ins about the artist and stores their answer;
+  // true when they were asked (the dialog then shows the database again). Unset: the action is off.
+  std::function<bool(const QString &ArtistName)> DownloadArtistInformation;
 };
 
 // "Edit Artist/Group Information": everything the information browser knows of one artist or group:
@@ -54,7 +63,7 @@ public:
   // One transaction: a failure leaves the artist as it was. Raises EMIBDataError when its row is gone.
   void SaveArtist();
   // The biography as it will be stored.
-  QString GetBiographyHTML() const;
+  QString GetBiographyHTML();
   void SetBiographyHTML(const QString &Html);
 
   QTabWidget *PageControl() const { return FPages; }
@@ -81,8 +90,15 @@ public:
   QPushButton *ApplyButton() const { return FApply; }
   // Pages 1 to 5: similar artists, influenced by, followers, see also, performed songs by.
   QPlainTextEdit *RelationMemo(int Page) const;
-  // The biography: plain HTML text until the formatted editor takes its place.
-  QPlainTextEdit *BiographyEdit() const { return FBiography; }
+  // The biography's formatted editor.
+  THTMLEditFrame *BiographyEditor() const { return FBiography; }
+  QAction *DownloadAction() const { return FDownload; }
+  // The context menu of the edits and combo boxes ("Cut", "Copy", "Paste" of the whole text).
+  QMenu *FieldMenu() const { return FFieldMenu; }
+  // Opens the field menu for Field (the edit or the combo box's edit) at Point, relative to it.
+  void PopupFieldMenu(QWidget *Field, const QPoint &Point);
+  // "Download Information": the plug-ins' answer replaces what the dialog shows.
+  void DownloadInformation();
   QString InfoLine() const;
 
   void accept() override;
@@ -91,7 +107,7 @@ public:
   // page: ScriptFormat holds "%s" for the quoted Value. Nothing when Value is empty.
   void InsertLink(const QString &Value, const QString &ScriptFormat);
   // The plain text of the biography's selection, trimmed.
-  QString GetSelectedText() const;
+  QString GetSelectedText();
   // "actArtistLink", "actGenreLink", "actYearLink", "actLabelLink", "actAlbumLink".
   QAction *LinkAction(const QString &Name) const;
   // "Apply...": the shown, unsaved values into the tags of the artist's files.
@@ -104,6 +120,7 @@ private:
   void storePictureImage(const QImage &Image);
   void dragEnterEvent(QDragEnterEvent *Event) override;
   void dropEvent(QDropEvent *Event) override;
+  void installFieldMenu();
 
   TMIBDataModule &FData;
   int FArtistID;
@@ -132,6 +149,9 @@ private:
   QLabel *FImage;
   QPushButton *FPastePicture;
   QPushButton *FApply;
-  QPlainTextEdit *FBiography;
+  THTMLEditFrame *FBiography;
+  QAction *FDownload;
+  QMenu *FFieldMenu;
+  QPointer<QWidget> FFieldMenuTarget;
   QPlainTextEdit *FMemos[5] = {};
 };

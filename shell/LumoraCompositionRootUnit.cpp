@@ -197,6 +197,7 @@ void InstallInformationEditorWindows()
     return mib() && TLabelHTMLEditForm::EditLabelProfile(*mib(), Label, QApplication::activeWindow());
   };
   tools.EditDiscography = [mib](int Artist) {
+    InstallInformationEditorDownloads();
     return mib() && TDiscographyForm::EditDiscography(*mib(), Artist, QApplication::activeWindow());
   };
   tools.ManageInformation = [mib](int Mode) {
@@ -204,9 +205,43 @@ void InstallInformationEditorWindows()
       TArtistManagementForm::Manage(*mib(), Mode, QApplication::activeWindow());
   };
   tools.EditAlbumReview = [mib](int Album) {
+    InstallInformationEditorDownloads();
     return mib() && TAlbumReviewHTMLEditForm::EditAlbumReview(*mib(), Album, QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
+}
+
+void InstallInformationEditorDownloads()
+{
+  // The download actions ask the information plug-ins; without any plug-in they stay off.
+  TLumoraDataModules *data = TLumoraDataModules::Get();
+  if (!data || data->Plugins().GetPluginCount() == 0) {
+    TAlbumReviewHTMLEditForm::SetAlbumInformationLookup({});
+    TDiscographyForm::SetArtistInformationLookup({});
+    return;
+  }
+  const auto plugins = []() -> TPluginController * {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    return data ? &data->Plugins() : nullptr;
+  };
+  TAlbumReviewHTMLEditForm::SetAlbumInformationLookup(
+    [plugins](int AlbumID, const QString &Artist, const QString &Album, QString &Review) {
+      TPluginController *host = plugins();
+      if (!host)
+        return false;
+      TAlbumInformationResult result;
+      host->QueryAlbumInformation(Artist, Album, AlbumID, result);
+      Review = result.Review;
+      return true;
+    });
+  TDiscographyForm::SetArtistInformationLookup([plugins](const QString &Artist) {
+    TPluginController *host = plugins();
+    if (!host)
+      return false;
+    TArtistInformationResult result;
+    host->QueryArtistInformation(Artist, Artist, result);
+    return true;
+  });
 }
 
 // The settings and session views the database layer reads.

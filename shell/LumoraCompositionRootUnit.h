@@ -31,6 +31,9 @@ void InstallProgramSeams(const QStringList &Arguments);
 // The information browser's editors (descriptions, discography, management) as the launchers'
 // windows, on the program's information data; part of InstallProgramSeams.
 void InstallInformationEditorWindows();
+// The download actions of the album review and discography editors, through the information
+// plug-ins of the running program when it has any (off otherwise); run as those editors open.
+void InstallInformationEditorDownloads();
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

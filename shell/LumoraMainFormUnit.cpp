@@ -66,6 +66,7 @@
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
@@ -964,6 +965,15 @@ bool TLumoraMainForm::editArtistInfo(int ArtistID, const QString &ArtistName, in
     if (!error.isEmpty())
       LogMessage(error, llWarning);
   };
+  hooks.SortOrderValues = [] {
+    QStringList values;
+    GetContentCache().GetContent(QStringLiteral("cn_artistsortorder"), values);
+    return values;
+  };
+  if (FDataModules->Plugins().GetPluginCount() > 0)
+    hooks.DownloadArtistInformation = [this](const QString &Artist) {
+      return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
+    };
   return TEditArtistInfoForm::Execute(*information, ArtistID, ArtistName, Page, std::move(hooks), this);
 }
 

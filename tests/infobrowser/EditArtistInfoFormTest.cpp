@@ -1,13 +1,16 @@
 // The artist editor's dialog on a real collection database: what it shows, what OK writes and what
 // Cancel leaves.
 
+#include "HtmlEditorSteps.h"
 #include "InfoBrowserFixture.h"
+#include "ModalDialogs.h"
 
 #include "NativeTexts.h"
 
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
 
+#include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/RelationEditFormUnit.h"
@@ -15,7 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTextCursor>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTreeView>
 #include <QClipboard>
 #include <QImage>
@@ -44,14 +49,13 @@ protected:
   // Runs Edit on the open dialog, then presses OK (Accept) or Cancel.
   bool RunDialog(int ArtistID, const std::function<void(TEditArtistInfoForm &)> &Edit, bool Accept, QList<int> &Refreshed)
   {
-    QTimer::singleShot(0, [&] {
-      auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      Edit(*form);
+    // The editor loads its biography before it is shown.
+    OnModal<TEditArtistInfoForm>([=](TEditArtistInfoForm &Form) {
+      Edit(Form);
       if (Accept)
-        form->accept();
+        Form.accept();
       else
-        form->reject();
+        Form.reject();
     });
     return TEditArtistInfoForm::Execute(*Mib, ArtistID, QStringLiteral("Xenon"), 0, [&](int ID) { Refreshed << ID; });
   }
@@ -239,12 +243,9 @@ TEST_F(EditArtistInfoFormTest, AnArtistWhoseRowWentIsReportedAndTheDialogStaysOp
   Main->Execute(QStringLiteral("DELETE FROM tblArtists WHERE Artist_ID=?"), {x});
   form.show();
   QString reported;
-  QTimer::singleShot(0, [&] {
-    if (QWidget *box = QApplication::activeModalWidget()) {
-      reported = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) ? box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text()
-                                                                             : QString();
-      box->close();
-    }
+  OnModal<QMessageBox>([&](QMessageBox &Box) {
+    reported = Box.text();
+    Box.close();
   });
   form.accept();
   EXPECT_TRUE(reported.contains(QString::number(x))) << reported.toStdString();
@@ -252,51 +253,170 @@ TEST_F(EditArtistInfoFormTest, AnArtistWhoseRowWentIsReportedAndTheDialogStaysOp
   EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(EditArtistInfoFormTest, LinksOverASelectionAreStoredQuotedAndComeBackAsPageRequestsForExactlyTheName)
+TEST_F(EditArtistInfoFormTest, ABiographyTypedInTheEditorIsStoredWithItsBoldTextAndQuotedLinksThatComeBackAsPageRequestsForExactlyTheName)
 {
+  if (IsSkipped())
+    GTEST_SKIP();
   Seed();
   const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
   TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
   form.LoadArtist();
-  const auto select = [&form](const QString &Text) {
-    const QString all = form.BiographyEdit()->toPlainText();
-    QTextCursor cursor = form.BiographyEdit()->textCursor();
-    cursor.setPosition(int(all.indexOf(Text)));
-    cursor.setPosition(int(all.indexOf(Text) + Text.size()), QTextCursor::KeepAnchor);
-    form.BiographyEdit()->setTextCursor(cursor);
-  };
-  form.SetBiographyHTML(QStringLiteral("<b>Bold</b> friends:  O'Neil  and kano."));
-  select(QStringLiteral(" O'Neil "));
+  form.show();
+  TLumoraHtmlView &view = *form.BiographyEditor()->Editor();
+  TypeIntoEditor(view, QStringLiteral("Bold friends: O'Neil and kano."));
+  SelectInEditor(view, QStringLiteral("Bold"));
+  form.BiographyEditor()->FindEditAction(QStringLiteral("actBold"))->trigger();
+  SelectInEditor(view, QStringLiteral("O'Neil"));
   EXPECT_EQ(form.GetSelectedText().toStdString(), "O'Neil");
   form.InsertLink(QStringLiteral("O'Neil"), QStringLiteral("JavaScript: window.external.ShowArtist(%s);"));
   form.InsertLink(QString(), QStringLiteral("JavaScript: window.external.ShowArtist(%s);")); // nothing
-  // Through the dialog: the selection "kano" preselects the artist "Kano".
-  select(QStringLiteral("kano"));
+  // Through the link dialog: the selection "kano" preselects the artist "Kano".
+  SelectInEditor(view, QStringLiteral("kano"));
   QString preselected;
-  QTimer::singleShot(0, [&] {
-    auto *dialog = qobject_cast<TLinkSelectForm *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    preselected = dialog->FocusedText();
-    dialog->grab().save(lumora::test::BinaryDir() + QStringLiteral("/artist-link-select.png"));
-    dialog->accept();
+  OnModal<TLinkSelectForm>([&](TLinkSelectForm &Dialog) {
+    preselected = Dialog.FocusedText();
+    Dialog.grab().save(lumora::test::BinaryDir() + QStringLiteral("/artist-link-select.png"));
+    Dialog.accept();
   });
   form.LinkAction(QStringLiteral("actArtistLink"))->trigger();
   EXPECT_EQ(preselected.toStdString(), "Kano");
+  ShootWindow(form, "artist-biography-editor.png");
   form.SaveArtist();
-  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID=%1").arg(x)).toStdString(),
-            "<b>Bold</b> friends: <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil');\"> O'Neil </a> and "
-            "<a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a>.");
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT Biography, HasBiography FROM tblArtists WHERE Artist_ID=%1").arg(x)).toStdString(),
+            "<b>Bold</b> friends: <a href=\"JavaScript: window.external.ShowArtist('O\\'Neil');\">O'Neil</a> and "
+            "<a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a>.|1");
+
+  // Opened again: the stored links are shown and stored again in the same form.
+  {
+    TEditArtistInfoForm again(*Mib, x, QStringLiteral("Xenon"));
+    again.LoadArtist();
+    const QString stored = Sqlite3(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID=%1").arg(x));
+    EXPECT_EQ(again.GetBiographyHTML().toStdString(), stored.toStdString());
+  }
 
   // A name that holds a backslash, quotes and a tag stays one argument: the page view asks for it.
   const QString name = QStringLiteral("Back\\slash \"Quote' <i>x</i>');alert(1);//");
   form.SetBiographyHTML(QStringLiteral("see"));
-  select(QStringLiteral("see"));
+  SelectInEditor(view, QStringLiteral("see"));
   form.InsertLink(name, QStringLiteral("JavaScript: window.external.ShowArtist(%s);"));
   const QString shown = TMIBHtmlSanitizer::Sanitize(form.GetBiographyHTML());
   EXPECT_TRUE(shown.contains(QStringLiteral("href=\"") + TMIBHtmlSanitizer::MakePageLink(QStringLiteral("ShowArtist"), name).toHtmlEscaped() +
                              QLatin1Char('"')))
     << shown.toStdString();
   EXPECT_FALSE(shown.contains(QLatin1String("alert(1)"))) << shown.toStdString();
+}
+
+TEST_F(EditArtistInfoFormTest, LoadAndPasteAsTextReplaceTheBiographyAndTheFieldMenuCutsCopiesAndPastesWholeTexts)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
+  TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
+  form.LoadArtist();
+  form.SetBiographyHTML(QStringLiteral("<b>old</b> text"));
+  const QString file = Folder + QStringLiteral("/bio.txt");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("First line<br>\nSecond <i>line</i>\n");
+  }
+  TAbstractHTMLEditForm::SetLoadFileChooser([&](QWidget *) { return file; });
+  form.BiographyEditor()->FindEditAction(QStringLiteral("LoadFromFileAction"))->trigger();
+  TAbstractHTMLEditForm::SetLoadFileChooser({});
+  EXPECT_EQ(form.GetBiographyHTML().toStdString(), "First line<br>\nSecond <i>line</i>");
+  QApplication::clipboard()->setText(QStringLiteral("Pasted\nas text"));
+  form.BiographyEditor()->FindEditAction(QStringLiteral("PasteAsTextAction"))->trigger();
+  EXPECT_EQ(form.GetBiographyHTML().toStdString(), "Pasted\nas text");
+
+  // The edits' menu: the whole text, whatever part of it is selected.
+  const auto run = [&form](QWidget *Field, const char *Action) {
+    form.PopupFieldMenu(Field, QPoint(2, 2));
+    QAction *action = form.FieldMenu()->findChild<QAction *>(QString::fromLatin1(Action));
+    if (!action)
+      for (QAction *candidate : form.FieldMenu()->actions())
+        if (candidate->objectName() == QLatin1String(Action))
+          action = candidate;
+    EXPECT_NE(action, nullptr) << Action;
+    const bool enabled = action && action->isEnabled();
+    if (enabled)
+      action->trigger();
+    form.FieldMenu()->hide();
+    return enabled;
+  };
+  form.BornEdit()->setText(QStringLiteral("Xavier Enon"));
+  form.BornEdit()->setSelection(0, 3);
+  EXPECT_TRUE(run(form.BornEdit(), "CtxCopyAction"));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Xavier Enon");
+  form.SortOrderBox()->setCurrentText(QStringLiteral("Enon, Xavier"));
+  EXPECT_TRUE(run(form.SortOrderBox()->lineEdit(), "CtxCutAction"));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Enon, Xavier");
+  EXPECT_EQ(form.SortOrderBox()->currentText().toStdString(), "");
+  QApplication::clipboard()->setText(QStringLiteral("Sweden"));
+  form.CountryBox()->setCurrentText(QStringLiteral("Nor"));
+  form.CountryBox()->lineEdit()->setSelection(0, 1);
+  EXPECT_TRUE(run(form.CountryBox()->lineEdit(), "CtxPasteAction"));
+  EXPECT_EQ(form.CountryBox()->currentText().toStdString(), "Sweden");
+  // A display field is only copied.
+  form.AkaEdit()->setText(QStringLiteral("X-Man"));
+  EXPECT_FALSE(run(form.AkaEdit(), "CtxCutAction"));
+  EXPECT_FALSE(run(form.AkaEdit(), "CtxPasteAction"));
+  EXPECT_EQ(form.AkaEdit()->text().toStdString(), "X-Man");
+}
+
+TEST_F(EditArtistInfoFormTest, TheSortNameListOffersTheCachedSortNamesAndADownloadShowsTheStoredAnswerKeepingIsGroup)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  const int x = Mib->GetArtistID(QStringLiteral("Xenon"), true);
+  TArtistInfoType info;
+  info.SortOrder = QStringLiteral("Xenon, The");
+  info.IsArtist = true;
+  Mib->SetArtistInfo(x, info);
+  {
+    TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"));
+    EXPECT_FALSE(form.DownloadAction()->isEnabled());
+  }
+  QStringList asked;
+  bool answer = false;
+  TEditArtistInfoHooks hooks;
+  hooks.SortOrderValues = [] { return QStringList{QStringLiteral("Beatles, The"), QStringLiteral("Xenon, The")}; };
+  hooks.DownloadArtistInformation = [&](const QString &Artist) {
+    asked << Artist;
+    if (!answer)
+      return false;
+    // What the plug-in host stores of an answer.
+    TArtistInfoType downloaded;
+    Mib->GetArtistInfo(x, downloaded);
+    downloaded.Biography = QStringLiteral("Downloaded <b>story</b>");
+    downloaded.BornName = QStringLiteral("Xeno Xenon");
+    Mib->SetArtistInfo(x, downloaded);
+    return true;
+  };
+  TEditArtistInfoForm form(*Mib, x, QStringLiteral("Xenon"), nullptr, hooks);
+  form.LoadArtist();
+  QStringList items;
+  for (int i = 0; i < form.SortOrderBox()->count(); ++i)
+    items << form.SortOrderBox()->itemText(i);
+  EXPECT_EQ(items, QStringList({QStringLiteral("Beatles, The"), QStringLiteral("Xenon, The")}));
+  EXPECT_EQ(form.SortOrderBox()->currentText().toStdString(), "Xenon, The");
+  ASSERT_TRUE(form.DownloadAction()->isEnabled());
+  form.PageControl()->setCurrentIndex(1);
+  form.show();
+  ShootWindow(form, "artist-editor-relations.png", 300);
+  form.PageControl()->setCurrentIndex(0);
+
+  // No answer: the dialog keeps what was typed.
+  form.IsGroupButton()->setChecked(true);
+  form.BornEdit()->setText(QStringLiteral("Typed"));
+  form.DownloadAction()->trigger();
+  EXPECT_EQ(form.BornEdit()->text().toStdString(), "Typed");
+  // An answer: the stored artist is shown again, "Is Group" as it was checked.
+  answer = true;
+  form.DownloadAction()->trigger();
+  EXPECT_EQ(asked, QStringList({QStringLiteral("Xenon"), QStringLiteral("Xenon")}));
+  EXPECT_EQ(form.BornEdit()->text().toStdString(), "Xeno Xenon");
+  EXPECT_EQ(form.GetBiographyHTML().toStdString(), "Downloaded <b>story</b>");
+  EXPECT_TRUE(form.IsGroupButton()->isChecked());
 }
 
 TEST_F(EditArtistInfoFormTest, LeavingTheBornNameSortNameOrCountryAutocorrectsItsText)

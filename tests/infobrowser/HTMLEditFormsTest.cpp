@@ -3,6 +3,7 @@
 // category, publisher and review dialogs' loading and storing, and what a copy puts on the
 // clipboard.
 
+#include "HtmlEditorSteps.h"
 #include "InfoBrowserFixture.h"
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
@@ -28,25 +29,9 @@
 
 namespace HTMLEditFormsTest_cpp {
 
-// Selects the first occurrence of Word in the editor's body.
-void SelectWord(TAbstractHTMLEditForm &Form, const QString &Word)
-{
-  const QVariant found = Form.Editor()->RunScript(
-    QStringLiteral("(function (w) { var b = document.getElementById('bodyElement');"
-                   "var it = document.createTreeWalker(b, NodeFilter.SHOW_TEXT); var n;"
-                   "while ((n = it.nextNode())) { var i = n.data.indexOf(w); if (i >= 0) {"
-                   "var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + w.length);"
-                   "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); return true; } }"
-                   "return false; })(%1)")
-      .arg(TVXAClassHelper::QuoteJavaScriptString(Word)));
-  ASSERT_TRUE(found.toBool()) << Word.toStdString();
-}
+void SelectWord(TAbstractHTMLEditForm &Form, const QString &Word) { SelectInEditor(*Form.Editor(), Word); }
 
-void SetBody(TAbstractHTMLEditForm &Form, const QString &Html)
-{
-  Form.Editor()->RunScript(QStringLiteral("document.getElementById('bodyElement').innerHTML = %1;")
-                             .arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
-}
+void SetBody(TAbstractHTMLEditForm &Form, const QString &Html) { SetEditorBody(*Form.Editor(), Html); }
 
 class HTMLEditFormsTest : public InfoBrowserFixture
 {

@@ -3,6 +3,7 @@
 // release-type groups and albums, and the focused artist or album fills the track list.
 
 #include "CollectionTestSupport.h"
+#include "ModalDialogs.h"
 #include "PlayQueueTestSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
@@ -169,14 +170,13 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     ASSERT_TRUE(edit->isEnabled());
     EXPECT_EQ(edit->shortcut(), QKeySequence(Qt::Key_F2));
     bool edited = false;
-    QTimer::singleShot(0, [&] {
-      auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
-      ASSERT_TRUE(form);
-      form->CountryBox()->setCurrentText("New Zealand");
-      form->FormedBox()->SetSpinEditText(QStringLiteral("1987"));
-      form->grab().save(BinaryDir() + "/artist-editor.png");
+    // The editor loads its biography before it is shown.
+    OnModal<TEditArtistInfoForm>([&](TEditArtistInfoForm &Editor) {
+      Editor.CountryBox()->setCurrentText("New Zealand");
+      Editor.FormedBox()->SetSpinEditText(QStringLiteral("1987"));
+      Editor.grab().save(BinaryDir() + "/artist-editor.png");
       edited = true;
-      form->accept();
+      Editor.accept();
     });
     edit->trigger();
     EXPECT_TRUE(edited);

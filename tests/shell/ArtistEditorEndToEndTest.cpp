@@ -1,16 +1,22 @@
 // The artist editor in the running program: from an artist's page in the information browser, its
 // "Edit Artist Information..." opens the editor; a biography with a link to another artist, a web
 // page and a similar artist are saved, the page shows them, the link leads to the other artist's
-// page, and "Apply..." writes the information into the artist's files.
+// page, and "Apply..." writes the information into the artist's files. The biography is typed into
+// the formatted editor, a word made bold and the link made through the "Select Link" window.
 
+#include "HtmlEditorSteps.h"
 #include "JobActionsTestSupport.h"
+#include "ModalDialogs.h"
 #include "PlayerTestSupport.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/EditArtistInfoFormUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
+#include "tageditor/ComboContentManagerUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +43,7 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
   AddToCollection(collection, scratch + "/music", scratch, 3);
 
   Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 860);
     Form.BrowserFrame()->ViewAction(5)->trigger();
     QApplication::processEvents();
     auto *pages = Form.findChild<TMIBBrowserFileList *>();
@@ -60,24 +67,39 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
 
     bool edited = false;
     QStringList asked;
-    QTimer::singleShot(0, [&] {
-      auto *form = qobject_cast<TEditArtistInfoForm *>(QApplication::activeModalWidget());
-      ASSERT_TRUE(form);
-      form->SetBiographyHTML("Aster Vale plays <b>ambient</b> music with "
-                             "<a href=\"JavaScript: window.external.ShowArtist('Birch Owl');\">Birch Owl</a>.");
-      form->ArtistURLEdit()->setText("aster.example.org");
-      form->RelationMemo(1)->setPlainText("Birch Owl");
-      form->grab().save(BinaryDir() + "/artist-editor-e2e.png");
-      // "Apply...": the question names the two files; Yes writes them.
-      QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        asked << box->text();
-        box->button(QMessageBox::Yes)->click();
+    OnModal<TEditArtistInfoForm>([&](TEditArtistInfoForm &Editor) {
+      // The biography typed into the formatted editor, a word made bold, a link to the other
+      // artist over its name through the "Select Link" window.
+      TLumoraHtmlView &view = *Editor.BiographyEditor()->Editor();
+      TypeIntoEditor(view, "Aster Vale plays ambient music with Birch Owl.");
+      SelectInEditor(view, "ambient");
+      Editor.BiographyEditor()->FindEditAction("actBold")->trigger();
+      SelectInEditor(view, "Birch Owl");
+      QString preselected;
+      OnModal<TLinkSelectForm>([&](TLinkSelectForm &Links) {
+        preselected = Links.FocusedText();
+        Links.accept();
       });
-      form->ApplyButton()->click();
+      Editor.LinkAction("actArtistLink")->trigger();
+      EXPECT_EQ(preselected.toStdString(), "Birch Owl");
+      Editor.ArtistURLEdit()->setText("aster.example.org");
+      Editor.RelationMemo(1)->setPlainText("Birch Owl");
+      // The sort names offered are the cached ones; plug-ins beside the program enable the download.
+      QStringList cached, offered;
+      GetContentCache().GetContent("cn_artistsortorder", cached);
+      for (int i = 0; i < Editor.SortOrderBox()->count(); ++i)
+        offered << Editor.SortOrderBox()->itemText(i);
+      EXPECT_EQ(offered, cached);
+      EXPECT_TRUE(Editor.DownloadAction()->isEnabled());
+      ShootWindow(Editor, "artist-editor-e2e.png");
+      // "Apply...": the question names the two files; Yes writes them.
+      OnModal<QMessageBox>([&](QMessageBox &Box) {
+        asked << Box.text();
+        Box.button(QMessageBox::Yes)->click();
+      });
+      Editor.ApplyButton()->click();
       edited = true;
-      form->accept();
+      Editor.accept();
     });
     edit->trigger();
     ASSERT_TRUE(edited);
@@ -87,7 +109,7 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
     // The page is made again and shows the biography; its link leads to the other artist.
     ASSERT_TRUE(waitForPage("Aster Vale", "plays ambient music"))
       << pages->WebView()->RunScript("document.body.innerText").toString().left(800).toStdString();
-    Form.grab().save(BinaryDir() + "/artist-editor-e2e-page.png");
+    ShootWindow(Form, "artist-editor-e2e-page.png", 800);
     EXPECT_EQ(Sqlite(collection, "SELECT HasBiography, ArtistURL FROM tblArtists WHERE ArtistName = 'Aster Vale'"),
               "1|http://aster.example.org");
     const QString stored = Sqlite(collection, "SELECT Biography FROM tblArtists WHERE ArtistName = 'Aster Vale'");

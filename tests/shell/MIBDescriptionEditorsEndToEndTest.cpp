@@ -99,6 +99,8 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
         return;
       poll->stop();
       editor->resize(620, 480);
+      // The plug-ins beside the program enable the download.
+      EXPECT_TRUE(editor->DownloadAction()->isEnabled());
       editor->Editor()->RunScript("document.getElementById('bodyElement').innerHTML = "
                                   "'<p>Recorded with Cleo Vance in one night.</p>';"
                                   "var t = document.getElementById('bodyElement').firstChild.firstChild;"
