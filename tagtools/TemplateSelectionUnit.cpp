@@ -133,7 +133,7 @@ TTemplateSelectionForm::TTemplateSelectionForm(QWidget *Parent)
   connect(FOk, &QPushButton::clicked, this, &TTemplateSelectionForm::OkBtnClick);
   connect(FAbort, &QPushButton::clicked, this, &TTemplateSelectionForm::AbortBtnClick);
   connect(FSave, &QPushButton::clicked, this, &TTemplateSelectionForm::actSaveTemplateExecute);
-  connect(FUserDefined, &QLineEdit::textEdited, this, &TTemplateSelectionForm::UserDefinedEditChange);
+  connect(FUserDefined, &QLineEdit::textChanged, this, &TTemplateSelectionForm::UserDefinedEditChange);
   connect(FList, &QTreeWidget::itemSelectionChanged, this, &TTemplateSelectionForm::TemplatesListViewSelectItem);
   connect(FList, &QTreeWidget::itemDoubleClicked, this, &TTemplateSelectionForm::TemplatesListViewDblClick);
   DialogCreated();
@@ -182,6 +182,7 @@ void TTemplateSelectionForm::TemplatesListViewSelectItem()
   const QList<QTreeWidgetItem *> selected = FList->selectedItems();
   if (!selected.isEmpty()) {
     if (!FUserDefined->text().isEmpty()) {
+      const QSignalBlocker blocker(FUserDefined);
       FUserDefined->clear();
       FGreen->hide();
       FRed->hide();
