@@ -163,6 +163,12 @@ void TFilenameToTagSubClass::buildTemplateLists()
   AllTemplates = UserTemplates + BuiltInTemplates;
 }
 
+void TFilenameToTagSubClass::SetUserTemplates(const QStringList &Templates)
+{
+  UserTemplates = Templates;
+  AllTemplates = UserTemplates + BuiltInTemplates;
+}
+
 bool TFilenameToTagSubClass::SaveLists()
 {
   QList<TXMLOptionType> options;

@@ -116,6 +116,9 @@ public:
   // SaveLists when the matcher is freed.
   bool SaveOnDestroy = false;
 
+  // Replaces the user templates; they are tried first from now on.
+  void SetUserTemplates(const QStringList &Templates);
+
   // The lists: callers may replace the user templates and the word lists and then SaveLists.
   QStringList AllTemplates;
   // The built-in templates, or with full paths their combinations with the folder templates.

@@ -2,6 +2,7 @@
 
 #include "core/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagSubUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -71,16 +72,7 @@ TTemplateSelectionForm::TTemplateSelectionForm(QWidget *Parent)
   FUserDefined = new QLineEdit(this);
   FUserDefined->setObjectName(QStringLiteral("UserDefinedEdit"));
   userRow->addWidget(FUserDefined, 1);
-  FGreen = new QLabel(this);
-  FGreen->setObjectName(QStringLiteral("GreenImage"));
-  FGreen->setPixmap(FN2TFitPixmap(true));
-  FGreen->setToolTip(QStringLiteral("The template fits the file name"));
-  FRed = new QLabel(this);
-  FRed->setObjectName(QStringLiteral("RedImage"));
-  FRed->setPixmap(FN2TFitPixmap(false));
-  FRed->setToolTip(QStringLiteral("The template does not fit the file name"));
-  FGreen->hide();
-  FRed->hide();
+  CreateFN2TFitImages(this, FGreen, FRed);
   userRow->addWidget(FGreen);
   userRow->addWidget(FRed);
   FSave = new QPushButton(QStringLiteral("Save"), this);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "shell/dialogs/options/FilenameToTagPageUnit.h"
+
+#include <memory>
+
+// The filename-to-tag lists of the program's settings file, as the Options dialog edits them.
+std::shared_ptr<IFilenameToTagSettings> CreateFilenameToTagSettings();
