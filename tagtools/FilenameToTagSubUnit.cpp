@@ -95,6 +95,13 @@ void TFilenameToTagSubClass::LoadLists()
     list->clear();
   BuiltInTemplates.clear();
   AllTemplates.clear();
+  QList<TXMLOptionType> options;
+  QString error;
+  if (FSettingsFolder.isEmpty()) {
+    ReadFN2TSettings(FN2TDefaultSettings(), options, error);
+    takeOptions(options);
+    return;
+  }
   const QString file = SettingsFile();
   if (!QFile::exists(file)) {
     QFile out(file);
@@ -102,8 +109,6 @@ void TFilenameToTagSubClass::LoadLists()
       LogMessage(QStringLiteral("The default filename-to-tag settings could not be written to %1: %2").arg(file, out.errorString()),
                  llError);
   }
-  QList<TXMLOptionType> options;
-  QString error;
   const TFN2TReadResult result = ReadFN2TSettingsFile(file, options, error);
   if (result != TFN2TReadResult::Ok && QFile::exists(file)) {
     // Kept before any save writes the (then empty) lists over it.
@@ -118,7 +123,12 @@ void TFilenameToTagSubClass::LoadLists()
     return;
   if (result == TFN2TReadResult::WrongId)
     MessageDlg(QStringLiteral("Error in Filename To Tag Load Lists!"), mtInformation, mbOK);
-  for (const TXMLOptionType &option : options) {
+  takeOptions(options);
+}
+
+void TFilenameToTagSubClass::takeOptions(const QList<TXMLOptionType> &Options)
+{
+  for (const TXMLOptionType &option : Options) {
     if (option.Name == kReplaceOriginal)
       ReplaceWords << (option.Text == kSpace ? QStringLiteral(" ") : option.Text);
     else if (option.Name == kReplaceReplacement)
@@ -133,7 +143,7 @@ void TFilenameToTagSubClass::LoadLists()
   if (ReplaceWords.size() != ReplaceWith.size())
     LogMessage(QStringLiteral("The filename-to-tag settings file %1 holds %2 words to replace and %3 replacements; the "
                               "words without a partner are not used")
-                 .arg(file)
+                 .arg(SettingsFile())
                  .arg(ReplaceWords.size())
                  .arg(ReplaceWith.size()),
                llWarning);
@@ -171,6 +181,8 @@ void TFilenameToTagSubClass::SetUserTemplates(const QStringList &Templates)
 
 bool TFilenameToTagSubClass::SaveLists()
 {
+  if (FSettingsFolder.isEmpty())
+    return false;
   QList<TXMLOptionType> options;
   const auto add = [&options](const QString &Name, const QStringList &List, bool Spaces) {
     for (const QString &text : List)

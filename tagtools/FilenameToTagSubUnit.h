@@ -6,6 +6,8 @@
 
 #include <array>
 
+struct TXMLOptionType;
+
 // Reading tag values out of file names by templates such as "%ctr - %art - %tit": every field
 // code ("%" and three letters) stands for a tag field, the rest is literal text. A matcher cleans
 // the name with the user's word lists, turns a template into a regular expression, runs it and
@@ -69,7 +71,8 @@ private:
 class TFilenameToTagSubClass
 {
 public:
-  // The settings file is read at once (LoadLists). SettingsFolder empty: the working folder.
+  // The settings file is read at once (LoadLists). Without a SettingsFolder no file is read or
+  // written: the matcher works with the default lists.
   TFilenameToTagSubClass(bool UseFullPath, const QString &SettingsFolder);
   virtual ~TFilenameToTagSubClass();
   TFilenameToTagSubClass(const TFilenameToTagSubClass &) = delete;
@@ -78,7 +81,8 @@ public:
   // Reads the settings file (writing the default one first when there is none) and builds the
   // template lists. A file that cannot be used is kept beside itself as "fn2tsettings.xml.bak".
   void LoadLists();
-  // Writes the five lists; false when the file could not be written (the user is told why).
+  // Writes the five lists; false when the file could not be written (the user is told why) or
+  // the matcher has no settings folder.
   bool SaveLists();
 
   // 0: caseless and ungreedy; 1: the same, anchored at the first character. "Greedy Mode" leaves
@@ -143,6 +147,8 @@ protected:
 
 private:
   void buildTemplateLists();
+  // Sorts the entries of the settings file into the lists and builds the template lists.
+  void takeOptions(const QList<TXMLOptionType> &Options);
   void storeValue(int CodeIndex, const QString &Captured);
 
   QString FFileName, FCleanedName, FSubject;

@@ -95,7 +95,13 @@ TFN2TReadResult ReadFN2TSettingsFile(const QString &FileName, QList<TXMLOptionTy
     Error = file.errorString();
     return TFN2TReadResult::Unreadable;
   }
-  QXmlStreamReader xml(&file);
+  return ReadFN2TSettings(file.readAll(), Options, Error);
+}
+
+TFN2TReadResult ReadFN2TSettings(const QByteArray &Text, QList<TXMLOptionType> &Options, QString &Error)
+{
+  Options.clear();
+  QXmlStreamReader xml(Text);
   QList<TXMLOptionType> found;
   bool rootSeen = false, wrongId = false;
   int depth = 0;

@@ -21,6 +21,7 @@ enum class TFN2TReadResult { Ok, WrongId, Unreadable };
 // The options in file order, their names and texts decoded. Nothing is returned unless Ok; Error
 // then says what is wrong (with the line for a file that is not well-formed).
 TFN2TReadResult ReadFN2TSettingsFile(const QString &FileName, QList<TXMLOptionType> &Options, QString &Error);
+TFN2TReadResult ReadFN2TSettings(const QByteArray &Text, QList<TXMLOptionType> &Options, QString &Error);
 
 // The whole file text: no XML declaration, two blanks per level.
 QString FN2TSettingsText(const QList<TXMLOptionType> &Options);

@@ -10,7 +10,7 @@ namespace FilenameToTagSettingsUnit_cpp {
 class TFilenameToTagSettings : public IFilenameToTagSettings
 {
 public:
-  TFilenameToTagSettings() : FMatcher(false, L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString()) {}
+  TFilenameToTagSettings() : FMatcher(false, L2Global()->GetFilenameToTagTemplateFolder()) {}
 
   TFilenameToTagLists Lists() const override
   {
@@ -35,5 +35,8 @@ private:
 
 std::shared_ptr<IFilenameToTagSettings> CreateFilenameToTagSettings()
 {
+  // Without the program's folders there is no settings file to edit.
+  if (!L2Global())
+    return nullptr;
   return std::make_shared<FilenameToTagSettingsUnit_cpp::TFilenameToTagSettings>();
 }
