@@ -6,6 +6,8 @@
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
 #include "ui/FeCapPnl.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/VXAStyleManagerClassUnit.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -217,6 +219,8 @@ TFN2TFrame::TFN2TFrame(ITagEditor &Editor, QWidget *Parent) : QWidget(Parent), F
   connect(FSettings, &QAction::triggered, this, &TFN2TFrame::SettingsActionExecute);
   connect(FCaption, &TFECaptionPanel::BtnClick, this, &TFN2TFrame::FN2TFECaptionPanelBtnClick);
   connect(FCaption, &TFECaptionPanel::CollapseBtnClick, this, &TFN2TFrame::FN2TFECaptionPanelCollapseBtnClick);
+  GetVXAStyleManager().ApplyStyle(this, 0);
+  TLumoraTranslationEngine::GetInstance().TranslateForm(this);
   Reload(false);
 }
 
