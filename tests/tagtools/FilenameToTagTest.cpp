@@ -68,7 +68,7 @@ TEST_F(FilenameToTag, SavedListsReadBackUnchangedFromAnAsciiFileWithoutDeclarati
   {
     TFilenameToTagSubClass matcher(false, Folder);
     matcher.UserTemplates = {QStringLiteral("a&b"), QString::fromUtf8("é %tit"), QStringLiteral("%art @ <%tit> \"x\" 'y'"),
-                             QStringLiteral("&#233; literal")};
+                             QStringLiteral("&#233; literal"), QString::fromUtf8("%art – %tit")};
     matcher.RemoveWords = {QStringLiteral("[www]")};
     matcher.ReplaceWords = {QStringLiteral("_"), QStringLiteral("+")};
     matcher.ReplaceWith = {QStringLiteral(" "), QStringLiteral(" and ")};
@@ -86,11 +86,12 @@ TEST_F(FilenameToTag, SavedListsReadBackUnchangedFromAnAsciiFileWithoutDeclarati
 
   TFilenameToTagSubClass reader(false, Folder);
   EXPECT_EQ(reader.UserTemplates, QStringList({QStringLiteral("a&b"), QString::fromUtf8("é %tit"),
-                                               QStringLiteral("%art @ <%tit> \"x\" 'y'"), QStringLiteral("&#233; literal")}));
+                                               QStringLiteral("%art @ <%tit> \"x\" 'y'"), QStringLiteral("&#233; literal"),
+                                               QString::fromUtf8("%art – %tit")}));
   EXPECT_EQ(reader.ReplaceWith, QStringList({QStringLiteral(" "), QStringLiteral(" and ")}));
   EXPECT_EQ(reader.RemoveWords, QStringList{QStringLiteral("[www]")});
   EXPECT_EQ(reader.RemoveLastWords.size(), 54);
-  EXPECT_EQ(reader.AllTemplates.mid(0, 4), reader.UserTemplates);
+  EXPECT_EQ(reader.AllTemplates.mid(0, 5), reader.UserTemplates);
   EXPECT_EQ(reader.CleanFileName(QStringLiteral("[www]A_b+c")), QStringLiteral("A b and c"));
 }
 
