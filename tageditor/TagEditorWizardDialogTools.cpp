@@ -24,8 +24,10 @@
 #include "tageditor/VXAPictureListUnit.h"
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXATrack.h"
+#include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
+#include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
@@ -355,9 +357,9 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   settings->setEnabled(false);
   auto *fn2t = Bar->addAction(QStringLiteral("FN2T"));
   fn2t->setObjectName(QStringLiteral("ToggleFN2TAction"));
-  fn2t->setToolTip(QStringLiteral("Enable Filename To Tag (not part of this program yet)"));
+  fn2t->setToolTip(QStringLiteral("Enable Filename To Tag"));
   fn2t->setCheckable(true);
-  fn2t->setEnabled(false);
+  connect(fn2t, &QAction::triggered, this, &TTagEditorWizardDialog::ToggleFN2TActionExecute);
 
   auto *ranges = new QActionGroup(this);
   ranges->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -472,16 +474,83 @@ void TTagEditorWizardDialog::SetOptionsWindow(std::function<bool(int Page)> Show
 
 void TTagEditorWizardDialog::ShowSettings()
 {
+  // The tag editor's page of the options.
+  showOptionsPage(21);
+}
+
+void TTagEditorWizardDialog::ShowFN2TSettings()
+{
+  // The filename-to-tag page of the options.
+  showOptionsPage(10);
+}
+
+void TTagEditorWizardDialog::showOptionsPage(int NodeId)
+{
   if (!FShowOptions)
     return;
   SaveSettings();
-  // The tag editor's page of the options.
-  if (!FShowOptions(21))
+  if (!FShowOptions(NodeId))
     return;
   LoadSettings();
   SetAutoSortOrder(FToggles[tgAutoSortOrder]->isChecked());
   RefreshFieldStates();
+  // The options dialog wrote the filename-to-tag lists itself.
+  FFN2T->SetEnabledFlag(ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked());
+  FFN2T->Reload(true);
 }
+
+void TTagEditorWizardDialog::createFN2TFrame()
+{
+  FFN2T = new TFN2TFrame(*this, this);
+  FFN2T->EmbedInto(FFN2TPanel);
+  TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
+  const bool visible = settings && settings->GetFN2TVisible();
+  const bool collapsed = settings && settings->GetFN2TCollapsed();
+  ToolbarAction(QStringLiteral("ToggleFN2TAction"))->setChecked(visible);
+  FFN2TPanel->setVisible(visible);
+  FFN2T->CaptionPanel()->setVisible(visible);
+  FFN2T->SetEnabledFlag(visible);
+  FFN2T->CaptionPanel()->SetCollapsed(collapsed);
+  SetFN2TCollapsed(collapsed);
+}
+
+void TTagEditorWizardDialog::applyFN2T()
+{
+  if (!FFN2T)
+    return;
+  const bool enabled = ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked();
+  FFN2T->SetEnabledFlag(enabled);
+  auto *track = dynamic_cast<TTrackContainer *>(FFields.Find(QStringLiteral("TRCK")));
+  const int current = track ? track->GetCurrent() : -1, total = track ? track->GetTotal() : -1;
+  if (FLoadFromFN2T)
+    FFN2T->Apply();
+  else
+    FFN2T->NextFile();
+  // The automatic numbering wins over the number in the file name.
+  if (enabled && track && FToggles[tgAutoIncTrack]->isChecked()) {
+    track->Track()->SetCurrentTrack(current);
+    track->Track()->SetTotalTrack(total);
+  }
+}
+
+void TTagEditorWizardDialog::ToggleFN2TActionExecute()
+{
+  const bool enabled = ToolbarAction(QStringLiteral("ToggleFN2TAction"))->isChecked();
+  FFN2TPanel->setVisible(enabled);
+  FFN2T->CaptionPanel()->setVisible(enabled);
+  FFN2T->SetEnabledFlag(enabled);
+  FFN2T->Reload(false);
+}
+
+void TTagEditorWizardDialog::HideFN2T()
+{
+  ToolbarAction(QStringLiteral("ToggleFN2TAction"))->setChecked(false);
+  FFN2T->CaptionPanel()->hide();
+  FFN2TPanel->hide();
+  FFN2T->SetEnabledFlag(false);
+}
+
+void TTagEditorWizardDialog::SetFN2TCollapsed(bool Collapsed) { FFN2TPanel->setFixedHeight(Collapsed ? 23 : 89); }
 
 void TTagEditorWizardDialog::SetInformationLookups(TInformationLookups Lookups)
 {

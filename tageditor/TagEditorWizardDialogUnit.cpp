@@ -12,6 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
+#include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
@@ -835,6 +836,9 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   FTabs->setObjectName(QStringLiteral("TemplateTabs"));
   layout->addWidget(FTabs, 1);
   connect(FTabBar, &QTabBar::currentChanged, FTabs, &QStackedWidget::setCurrentIndex);
+  FFN2TPanel = new QWidget(this);
+  FFN2TPanel->setObjectName(QStringLiteral("FN2TPanel"));
+  layout->addWidget(FFN2TPanel);
 
   auto *buttons = new QHBoxLayout;
   FBackButton = new QPushButton(QStringLiteral("< &Back"), this);
@@ -864,6 +868,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(TToolFileList &Files, TManagement
   connect(FRevertButton, &QPushButton::clicked, this, &TTagEditorWizardDialog::RevertToStored);
 
   createActions();
+  createFN2TFrame();
   applyStoredBounds();
   // With "Auto play files" the file playing now is played again once the dialog closed.
   if (FToggles[tgAutoPlay]->isChecked() && L2Global())
@@ -1586,6 +1591,8 @@ void TTagEditorWizardDialog::SaveSettings() const
   settings.SetDynamicHeight(height());
   settings.SetDynamicLeft(x());
   settings.SetDynamicTop(y());
+  if (FFN2T)
+    FFN2T->SaveSettings();
 }
 
 void TTagEditorWizardDialog::applyStoredBounds()
@@ -1705,13 +1712,14 @@ QString TTagEditorWizardDialog::GetCurrentFileName() const
 
 void TTagEditorWizardDialog::LoadCurrentFile(bool Revert, bool FromFN2T)
 {
-  Q_UNUSED(FromFN2T);
   if (FFiles.GetCount() == 0 || FFinished)
     return;
+  FLoadFromFN2T = FromFN2T;
   if (Revert)
     RevertToStored();
   else
     loadPage(FPageIndex);
+  FLoadFromFN2T = false;
 }
 
 TInfoCacheItem *TTagEditorWizardDialog::GetInfoCacheItem(int Index)
@@ -1929,6 +1937,7 @@ void TTagEditorWizardDialog::loadPage(int Index)
     }
   }
   FLoading = false;
+  applyFN2T();
   updateButtons();
   afterLoad(Index);
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class TFN2TFrame;
 class QAction;
 class QLabel;
 class TVXATrack;
@@ -269,8 +270,13 @@ public:
   // "Auto Track Numbering": asks the first number and whether the total is written.
   void AutoTrackNumbering();
 
-  // ITagEditor. The filename-to-tag panel is not part of this window: its four operations do
-  // nothing, and the "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
+  // The filename-to-tag frame below the edit page, in its host panel.
+  TFN2TFrame *FN2TFrame() const { return FFN2T; }
+  QWidget *FN2TPanel() const { return FFN2TPanel; }
+  // "Enable Filename To Tag": the panel shown or hidden, the frame rebuilt after keeping its list.
+  void ToggleFN2TActionExecute();
+
+  // ITagEditor. The "Save ID3v1 tag" and "Save Lyrics3v2 tag" toggles read their settings.
   TToolFileList &GetFileList() override { return FFiles; }
   bool GetUseCapitalizer() const override;
   bool GetSaveID3v1() const override;
@@ -280,8 +286,8 @@ public:
   int GetCurrentIndex() const override { return GetPageIndex(); }
   QString GetCurrentFileName() const override;
   bool IsEditPageActive() const override { return !FFinished && FFiles.GetCount() > 0; }
-  void SetFN2TCollapsed(bool) override {}
-  void HideFN2T() override {}
+  void SetFN2TCollapsed(bool Collapsed) override;
+  void HideFN2T() override;
   void LoadCurrentFile(bool Revert, bool FromFN2T) override;
   void SetComboFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
   void SetComboButtonFieldValue(const QString &Value, const QString &Code, bool Overwrite, const QString &Token) override;
@@ -289,7 +295,8 @@ public:
   void SetYearFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
   void SetMaskFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
   void SetSpinFieldValue(const QString &Value, const QString &Code, const QString &Token) override;
-  void ShowFN2TSettings() override {}
+  // The options window on the filename-to-tag page; after OK the frame is rebuilt from it.
+  void ShowFN2TSettings() override;
   TInfoCacheItem *GetInfoCacheItem(int Index) override;
 
   // Cancel: after changes asks before the pending tag files are dropped.
@@ -343,6 +350,11 @@ private:
   // back cover, else one of type "other", else the first.
   void updateAlbumPicture(int Index);
   void createActions();
+  void createFN2TFrame();
+  // The options window on the page of that navigation node; after OK the settings are read again.
+  void showOptionsPage(int NodeId);
+  // Hands the file name's values to the fields of the file just loaded.
+  void applyFN2T();
   void createToolbar(QLayout *Layout);
   // Builds the page from the layout in use again (the current page saved before): the locked
   // fields of the new layout keep their locks and values.
@@ -419,5 +431,9 @@ private:
   TBPMCounter FBPMCounter;
   std::function<bool(int Page)> FShowOptions;
   TInformationLookups FLookups;
+  QWidget *FFN2TPanel = nullptr;
+  TFN2TFrame *FFN2T = nullptr;
+  // The load under way was asked for by the filename-to-tag frame.
+  bool FLoadFromFN2T = false;
   QString FPreviousTrack;
 };

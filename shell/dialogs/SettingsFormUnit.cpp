@@ -13,6 +13,7 @@
 #include "shell/dialogs/options/ArtistBrowserPageUnit.h"
 #include "shell/dialogs/options/ExplorersGeneralPageUnit.h"
 #include "shell/dialogs/options/FileBrowserPageUnit.h"
+#include "shell/dialogs/options/FilenameToTagSettingsUnit.h"
 #include "shell/dialogs/options/GeneralPageUnit.h"
 #include "shell/dialogs/options/InternetPageUnit.h"
 #include "shell/dialogs/options/MusicInformationBrowserPageUnit.h"
@@ -142,6 +143,7 @@ TSettingsForm::TSettingsForm(QWidget *Parent, TStandardDatabaseDataModule *Syste
   TopHeaderPanel()->SetResName(QStringLiteral("settings"));
   setProperty("HelpContext", 18);
   FState.System = System;
+  FState.FilenameToTag = CreateFilenameToTagSettings();
   FState.GotoPage = [this](int NodeId) { GotoPage(NodeId); };
   TRegLumora &settings = OptionsSettings();
   FPlayerType = settings.GetPlayerType();

@@ -16,9 +16,12 @@
 #include "shell/dialogs/AppLinkDialogUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "shell/dialogs/options/FileBrowserPageUnit.h"
+#include "shell/dialogs/options/FilenameToTagPageUnit.h"
 #include "shell/dialogs/options/GeneralPageUnit.h"
 #include "shell/dialogs/options/MusicLibraryPageUnit.h"
+#include "shell/dialogs/options/OptionsListUnit.h"
 #include "shell/dialogs/options/PathsPageUnit.h"
+#include "tagtools/FilenameToTagSubUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHTMLColorEditExUnit.h"
@@ -893,6 +896,33 @@ TEST_F(SettingsFormTest, CancelLeavesTheSettingsAndTheSystemDatabaseAsTheyWere)
                  }),
             kCancelled);
   EXPECT_EQ(LumoraRegistry::ExportRegistryBranch(HKEY_CURRENT_USER, REG_ROOT), settingsBefore);
+}
+
+// The filename-to-tag page edits the lists of the program's settings file.
+TEST_F(SettingsFormTest, TheFilenameToTagPageShowsAndWritesTheSettingsFile)
+{
+  const QString folder = L2Global()->GetFilenameToTagTemplateFolder();
+  QFile::remove(folder + QStringLiteral("fn2tsettings.xml"));
+  {
+    TFilenameToTagSubClass seed(false, folder);
+    seed.SetUserTemplates({QStringLiteral("%art & co - %tit")});
+    ASSERT_TRUE(seed.SaveLists());
+  }
+  auto form = Dialog();
+  ASSERT_TRUE(form->State().FilenameToTag);
+  auto *page = dynamic_cast<TFilenameToTagPage *>(form->Page(7));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Control<QComboBox>(*form, "FN2TChangeCombo")->isEnabled());
+  EXPECT_EQ(page->List(1).Rows().size(), 54);
+  EXPECT_EQ(page->List(3).Rows(), QList<QStringList>{{QStringLiteral("%art & co - %tit")}});
+
+  page->List(3).SetRows({{QStringLiteral("%art & co - %tit")}, {QStringLiteral("%ctr. %tit")}});
+  page->List(0).SetRows({{QStringLiteral("[www.example.com]")}});
+  form->SaveSettings();
+  TFilenameToTagSubClass reader(false, folder);
+  EXPECT_EQ(reader.UserTemplates, QStringList({QStringLiteral("%art & co - %tit"), QStringLiteral("%ctr. %tit")}));
+  EXPECT_EQ(reader.RemoveWords, QStringList{QStringLiteral("[www.example.com]")});
+  EXPECT_EQ(reader.RemoveLastWords.size(), 54);
 }
 
 } // namespace SettingsFormTest_cpp
