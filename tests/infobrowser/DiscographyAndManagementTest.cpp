@@ -109,6 +109,9 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
     // An entry added, then removed with the collection's album and a stored one.
     OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
       EXPECT_EQ(Entry.windowTitle().toStdString(), "Add Discography");
+      // The drop-downs offer the collection's album and publisher names.
+      EXPECT_GE(Entry.AlbumComboBox()->findText(QStringLiteral("Bootleg")), 0);
+      EXPECT_GE(Entry.LabelComboBox()->findText(QStringLiteral("Label Demo")), 0);
       Entry.AlbumComboBox()->setCurrentText(QStringLiteral("Never Stored"));
       Entry.YearEdit()->SetValue(2010);
       ShootWindow(Entry, "discography-entry-dialog.png");
