@@ -134,12 +134,34 @@ TEST_F(RelationEditFormTest, SelectLinkPreselectsIgnoringCaseAndBlanksAndAnEmpty
   bool okEnabled = true;
   OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Form) {
     okEnabled = Form.OKButton()->isEnabled();
+    EXPECT_EQ(Form.windowTitle().toStdString(), "Select Link");
+    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Link");
+    // The list lies below the header, not over it.
+    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
     Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/link-select.png"));
   }, false);
   QString selected = QStringLiteral("stale");
   EXPECT_FALSE(TLinkSelectForm::SelectLink(QString(), QStringLiteral("x"), selected));
   EXPECT_FALSE(okEnabled);
   EXPECT_TRUE(selected.isEmpty());
+}
+
+TEST_F(RelationEditFormTest, TypingInTheLinkListFindsTheFirstNameThatAgreesOverTheShorterLengthIgnoringCase)
+{
+  struct TCase
+  {
+    const char *Typed;
+    const char *Expected; // focused text; "" none
+  };
+  // The empty line never matches; "Al" agrees with "alx" over its own two letters.
+  const TCase cases[] = {{"AL", "Alpha"}, {"alphabet", "Alpha"}, {"alx", "Al"}, {"b", "Beta"}, {"x", ""}};
+  for (const TCase &c : cases) {
+    TLinkSelectForm form;
+    form.LoadItems(QStringLiteral("\nAbba\nAlpha\nAl\nBeta"), QString());
+    form.VST()->keyboardSearch(QString::fromUtf8(c.Typed));
+    EXPECT_EQ(form.FocusedText().toStdString(), c.Expected) << c.Typed;
+    EXPECT_EQ(form.OKButton()->isEnabled(), *c.Expected != 0) << c.Typed;
+  }
 }
 
 TEST_F(RelationEditFormTest, TheAlbumDialogOffersAlbumsWithTracksAndPreselectsTheFirstAlbumArtist)
@@ -154,6 +176,8 @@ TEST_F(RelationEditFormTest, TheAlbumDialogOffersAlbumsWithTracksAndPreselectsTh
   OnDialog<TLinkAlbumSelectForm>([&](TLinkAlbumSelectForm &Form) {
     for (int row = 0; row < Form.VST()->model()->rowCount(); ++row)
       offered << Form.VST()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Album");
+    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
     Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/album-link-select.png"));
   }, true);
   QString id;
