@@ -7,6 +7,9 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
+#include "core/CoreSeams.h"
+#include "core/L2GlobalUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
@@ -309,6 +312,46 @@ TEST_F(HTMLEditFormsTest, ThePublisherDialogStoresProfileCountryAndPageOnOkWhile
   ASSERT_TRUE(stored.loadFromData(QByteArray::fromHex(
     Sqlite3(QStringLiteral("SELECT hex(LabelPicture) FROM tblLabels WHERE Label_ID=%1").arg(label)).trimmed().toLatin1())));
   EXPECT_EQ(stored.width(), 128);
+}
+
+TEST_F(HTMLEditFormsTest, ThePublishersCountryPassesTheAutocorrectionWhenLeftAndOnOkWhileTheSettingAllowsIt)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  // The application object holds the setting; the process is left as it was found.
+  const bool created = !L2Global();
+  if (created)
+    CreateL2Global({});
+  // Typed names pass the autocorrection: here each word gets a capital.
+  InstallAutoCorrector([](const QString &Text, bool) {
+    QString out = Text;
+    for (qsizetype i = 0; i < out.size(); ++i)
+      if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
+        out[i] = out.at(i).toUpper();
+    return out;
+  });
+  Mib->GetLabelID(QStringLiteral("Polar"));
+  const bool wasCapitalizing = L2Global()->Settings().GetUseCapitalizer();
+  for (const bool capitalize : {true, false}) {
+    L2Global()->Settings().SetUseCapitalizer(capitalize);
+    WhenShown<TLabelHTMLEditForm>(
+      [&](TLabelHTMLEditForm &Form) {
+        Form.CountryComboBox()->setFocus();
+        Form.CountryComboBox()->setCurrentText(QStringLiteral("new zealand"));
+        emit Form.CountryComboBox()->lineEdit()->editingFinished();
+        EXPECT_EQ(Form.CountryComboBox()->currentText().toStdString(), capitalize ? "New Zealand" : "new zealand");
+        // Typed and confirmed without leaving the box.
+        Form.CountryComboBox()->setCurrentText(capitalize ? QStringLiteral("faroe islands") : QStringLiteral("faroe"));
+      },
+      true);
+    ASSERT_TRUE(TLabelHTMLEditForm::EditLabelProfile(*Mib, QStringLiteral("Polar")));
+    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblLabels JOIN tblCountries USING (Country_ID) WHERE LabelName='Polar'")),
+              capitalize ? "Faroe Islands" : "faroe");
+  }
+  L2Global()->Settings().SetUseCapitalizer(wasCapitalizing);
+  InstallAutoCorrector({});
+  if (created)
+    FreeL2Global();
 }
 
 TEST_F(HTMLEditFormsTest, TheReviewIsStoredOverTheOldOneAndACopyLeavesOnlyPlainText)
