@@ -470,6 +470,8 @@ TLabelHTMLEditForm::TLabelHTMLEditForm(TMIBDataModule &Data, const QString &Labe
   : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("LabelHTMLEditForm")), FLabelName(LabelName),
     FLabelID(Data.GetLabelID(LabelName))
 {
+  // Wide enough for a whole web address beside the logo.
+  resize(680, 520);
   auto *fields = new QHBoxLayout(FFieldsPanel);
   fields->setContentsMargins(0, 0, 0, 0);
   auto *form = new QFormLayout;

@@ -104,6 +104,8 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList 
   FYear->setObjectName(QStringLiteral("YearVXASpinEditXP"));
   FYear->SetMinValue(0);
   FYear->SetMaxValue(9999);
+  // The field lays out its edit and arrows itself: the form gets its whole size.
+  FYear->setFixedSize(80, 22);
   FReleaseType = new QComboBox(properties);
   FReleaseType->setObjectName(QStringLiteral("ReleaseTypeComboBoxEx"));
   FReleaseType->setMaxVisibleItems(10);
