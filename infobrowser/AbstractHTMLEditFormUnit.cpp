@@ -84,15 +84,15 @@ std::function<QString(QWidget *)> &loadFileChooser()
   return chooser;
 }
 
-// The built-in chooser: the "Select Link" list of the values, or "Select Album" of the albums that
-// have tracks, which gives the album's id.
+// The built-in chooser: the "Select Link" list of the values (an empty list shows as one, OK off),
+// or "Select Album" of the albums that have tracks, which gives the album's id.
 QString builtInLinkChooser(TMIBDataModule &Data, int Kind, const QStringList &Values, const QString &Selected,
                            QWidget *Parent)
 {
   QString chosen;
   if (Kind == TAbstractHTMLEditForm::lkAlbum)
     TLinkAlbumSelectForm::SelectAlbum(Data.MainConnection(), QString(), Selected.trimmed(), chosen, Parent);
-  else if (!Values.isEmpty())
+  else
     TLinkSelectForm::SelectLink(Values.join(QLatin1Char('\n')), Selected.trimmed(), chosen, Parent);
   return chosen;
 }

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -155,6 +157,62 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
   });
   EXPECT_FALSE(TDiscographyForm::EditDiscography(*Mib, artist));
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=%1").arg(kept)), "1");
+}
+
+TEST_F(DiscographyAndManagementTest, AChosenPictureIsStoredFittedWithItsFileARemovedOneGoesAndTypedNamesAreAutocorrected)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  const TAutoCorrectScope corrector(
+    [](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("The")); });
+  const int artist = Mib->GetArtistID(QStringLiteral("Mira"), true);
+  QImage wide(300, 150, QImage::Format_RGB32);
+  wide.fill(Qt::darkGreen);
+  const QString file = Pictures + QStringLiteral("/cover.png");
+  ASSERT_TRUE(wide.save(file));
+  TEditDiscographyItemForm::SetPictureChooser([&](QWidget *) { return file; });
+  const QString stored = QStringLiteral("SELECT AlbumName, AlbumLabel, length(AlbumPicture) > 0, IFNULL(AlbumPicturePath, '') FROM tblAlbums "
+                                        "WHERE AlbumArtist='Mira'");
+
+  // Added with a picture: names typed and left pass the autocorrection.
+  OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
+    OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
+      for (QComboBox *box : {Entry.AlbumComboBox(), Entry.LabelComboBox()}) {
+        box->setCurrentText(QStringLiteral("teh Tapes"));
+        emit box->lineEdit()->editingFinished();
+        EXPECT_EQ(box->currentText().toStdString(), "The Tapes") << box->objectName().toStdString();
+      }
+      Entry.AddUpdatePicture();
+      EXPECT_FALSE(Entry.AlbumImage()->pixmap().isNull());
+      Entry.accept();
+    });
+    Form.AddEntry();
+    Form.accept();
+  });
+  ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
+  EXPECT_EQ(Sqlite3(stored).toStdString(), "The Tapes|The Tapes|1|" + file.toStdString());
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(
+    QByteArray::fromHex(Sqlite3(QStringLiteral("SELECT hex(AlbumPicture) FROM tblAlbums WHERE AlbumArtist='Mira'")).trimmed().toLatin1()),
+    "JPEG"));
+  EXPECT_EQ(picture.size(), QSize(128, 64));
+
+  // Edited: the picture removed, its file forgotten.
+  OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
+    Form.SelectRows({0});
+    OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
+      EXPECT_FALSE(Entry.AlbumImage()->pixmap().isNull());
+      Entry.RemovePicture();
+      Entry.accept();
+    });
+    Form.EditEntry();
+    Form.accept();
+  });
+  ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT AlbumPicture IS NULL, IFNULL(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumArtist='Mira'"))
+              .toStdString(),
+            "1|");
+  TEditDiscographyItemForm::SetPictureChooser({});
 }
 
 TEST_F(DiscographyAndManagementTest, ArtistsAreRenamedUnlessAnotherHasTheNameAndOnlyThoseWithoutRelationsDeleted)

@@ -7,11 +7,10 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
-#include "core/CoreSeams.h"
-#include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -24,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -200,6 +200,38 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
   EXPECT_EQ(Mib->GetGenreDefinition(genre).toStdString(), stored.toStdString());
 }
 
+TEST_F(HTMLEditFormsTest, TheLinkActionsChooseInTheSelectLinkAndSelectAlbumWindowsPreselectingTheSelectedText)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  Seed();
+  QStringList shown;
+  WhenShown<TGenreHTMLEditForm>(
+    [&](TGenreHTMLEditForm &Form) {
+      SetBody(Form, QStringLiteral("Like kano on holiday"));
+      // The artist list preselects the selected text regardless of case.
+      SelectWord(Form, QStringLiteral("kano"));
+      OnModal<TLinkSelectForm>([&](TLinkSelectForm &Choose) {
+        shown << Choose.windowTitle() + QLatin1Char(':') + Choose.FocusedText();
+        Choose.accept();
+      });
+      Form.FindEditAction(QStringLiteral("actArtistLink"))->trigger();
+      // The album list gives the album's id.
+      SelectWord(Form, QStringLiteral("holiday"));
+      OnModal<TLinkAlbumSelectForm>([&](TLinkAlbumSelectForm &Choose) {
+        shown << Choose.windowTitle() + QLatin1Char(':') + Choose.FocusedText() + QLatin1Char('/') + Choose.FocusedText(2);
+        Choose.accept();
+      });
+      Form.FindEditAction(QStringLiteral("actAlbumLink"))->trigger();
+    },
+    true);
+  ASSERT_TRUE(TGenreHTMLEditForm::EditGenreDefinition(*Mib, QStringLiteral("Disco")));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("Select Link:Kano"), QStringLiteral("Select Album:Holiday/2")}));
+  EXPECT_EQ(Mib->GetGenreDefinition(Mib->GetGenreID(QStringLiteral("Disco"))).toStdString(),
+            "Like <a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a> on "
+            "<a href=\"JavaScript: window.external.ShowAlbumLink('2');\">holiday</a>");
+}
+
 TEST_F(HTMLEditFormsTest, TheStyleIsRenamedBeforeItsDefinitionIsStoredTheCategoryAfter)
 {
   if (IsSkipped())
@@ -318,12 +350,8 @@ TEST_F(HTMLEditFormsTest, ThePublishersCountryPassesTheAutocorrectionWhenLeftAnd
 {
   if (IsSkipped())
     GTEST_SKIP();
-  // The application object holds the setting; the process is left as it was found.
-  const bool created = !L2Global();
-  if (created)
-    CreateL2Global({});
   // Typed names pass the autocorrection: here each word gets a capital.
-  InstallAutoCorrector([](const QString &Text, bool) {
+  const TAutoCorrectScope corrector([](const QString &Text, bool) {
     QString out = Text;
     for (qsizetype i = 0; i < out.size(); ++i)
       if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
@@ -349,9 +377,6 @@ TEST_F(HTMLEditFormsTest, ThePublishersCountryPassesTheAutocorrectionWhenLeftAnd
               capitalize ? "Faroe Islands" : "faroe");
   }
   L2Global()->Settings().SetUseCapitalizer(wasCapitalizing);
-  InstallAutoCorrector({});
-  if (created)
-    FreeL2Global();
 }
 
 TEST_F(HTMLEditFormsTest, TheReviewIsStoredOverTheOldOneAndACopyLeavesOnlyPlainText)
