@@ -321,14 +321,27 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     EXPECT_EQ(refusal.toStdString(), "Countryname already exist");
     EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblCountries WHERE Country_ID=%1").arg(country)), "Atlantis");
   }
+  // A publisher that a track names and no album is listed, but in use: its profile stays.
+  const int trackOnly = Mib->GetLabelID(QStringLiteral("Track Only Records"));
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET publisher='Track Only Records' WHERE Detail_ID=5"));
   TArtistManagementForm form(*Mib, TArtistManagementForm::mmPublishers);
   EXPECT_EQ(form.windowTitle(), GetMiscString(203));
   EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(204));
-  int row = -1;
-  for (int i = 0; i < form.Rows().size(); ++i)
+  int row = -1, trackRow = -1;
+  for (int i = 0; i < form.Rows().size(); ++i) {
     if (form.Rows().at(i).Id == label)
       row = i;
+    if (form.Rows().at(i).Id == trackOnly)
+      trackRow = i;
+  }
   ASSERT_GE(row, 0);
+  ASSERT_GE(trackRow, 0);
+  EXPECT_FALSE(form.Rows().at(row).InUse);
+  EXPECT_TRUE(form.Rows().at(trackRow).InUse);
+  form.FocusRow(trackRow);
+  EXPECT_FALSE(form.DeleteButton()->isEnabled());
+  form.DeleteActionExecute();
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(trackOnly)), "1");
   form.FocusRow(row);
   EXPECT_TRUE(form.DeleteButton()->isEnabled());
   form.DeleteActionExecute();
