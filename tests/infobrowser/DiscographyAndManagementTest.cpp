@@ -56,6 +56,14 @@ protected:
                                   "FROM tblAlbums WHERE Album_ID=%1")
                      .arg(AlbumID));
   }
+  // The first row of the management list that Match accepts; -1 when none.
+  static int RowOf(const TArtistManagementForm &Form, const std::function<bool(const TArtistManagementForm::TRow &)> &Match)
+  {
+    for (int i = 0; i < Form.Rows().size(); ++i)
+      if (Match(Form.Rows().at(i)))
+        return i;
+    return -1;
+  }
   static QStringList Names(const TDiscographyForm &Form)
   {
     QStringList names;
@@ -295,13 +303,8 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     TArtistManagementForm form(*Mib, TArtistManagementForm::mmCountries);
     EXPECT_EQ(form.windowTitle(), GetMiscString(205));
     EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(206));
-    int atlantis = -1, nowhere = -1;
-    for (int i = 0; i < form.Rows().size(); ++i) {
-      if (form.Rows().at(i).Name == QLatin1String("Atlantis"))
-        atlantis = i;
-      if (form.Rows().at(i).Name == QLatin1String("Nowhere"))
-        nowhere = i;
-    }
+    const int atlantis = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Atlantis"); });
+    const int nowhere = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Nowhere"); });
     ASSERT_GE(atlantis, 0);
     ASSERT_GE(nowhere, 0);
     EXPECT_TRUE(form.Rows().at(atlantis).InUse);
@@ -327,13 +330,8 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
   TArtistManagementForm form(*Mib, TArtistManagementForm::mmPublishers);
   EXPECT_EQ(form.windowTitle(), GetMiscString(203));
   EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(204));
-  int row = -1, trackRow = -1;
-  for (int i = 0; i < form.Rows().size(); ++i) {
-    if (form.Rows().at(i).Id == label)
-      row = i;
-    if (form.Rows().at(i).Id == trackOnly)
-      trackRow = i;
-  }
+  const int row = RowOf(form, [&](const TArtistManagementForm::TRow &Row) { return Row.Id == label; });
+  const int trackRow = RowOf(form, [&](const TArtistManagementForm::TRow &Row) { return Row.Id == trackOnly; });
   ASSERT_GE(row, 0);
   ASSERT_GE(trackRow, 0);
   EXPECT_FALSE(form.Rows().at(row).InUse);
