@@ -121,7 +121,8 @@ TRelationEditForm::TRelationEditForm(TMIBDataModule &Data, int ArtistID, int Mod
   : TDialogBaseForm(Parent, QStringLiteral("RelationEditForm")), FData(Data), FArtistID(ArtistID), FMode(Mode)
 {
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(TopHeaderPanel());
+  // Below the header panel, which spans the dialog's top.
+  layout->setContentsMargins(8, 72, 8, 8);
   FMemo = new QPlainTextEdit(this);
   FMemo->setObjectName(QStringLiteral("EditMemo"));
   layout->addWidget(FMemo);
@@ -204,7 +205,8 @@ TLinkSelectForm::TLinkSelectForm(QWidget *Parent, const QString &Name) : TDialog
   TopHeaderPanel()->SetTitle(windowTitle());
   TopHeaderPanel()->SetInfoCaption(QStringLiteral("Choose the entry the link points to."));
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(TopHeaderPanel());
+  // Below the header panel, which spans the dialog's top.
+  layout->setContentsMargins(8, 72, 8, 8);
   FModel = new QStandardItemModel(this);
   FTree = new TLinkSearchTree(this);
   FTree->setObjectName(QStringLiteral("VST"));
