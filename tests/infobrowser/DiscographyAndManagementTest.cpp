@@ -341,6 +341,16 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
   form.DeleteActionExecute();
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(trackOnly)), "1");
   form.FocusRow(row);
+  // The name of another publisher is refused, as a country's is.
+  TArtistManagementForm::SetNameInput([](const QString &, const QString &, const QString &, QWidget *) { return QStringLiteral("Kaleido"); });
+  QString refusal;
+  OnModal<QMessageBox>([&](QMessageBox &Box) {
+    refusal = Box.windowTitle();
+    Box.accept();
+  });
+  form.RenameActionExecute();
+  EXPECT_EQ(refusal.toStdString(), "Publishername already exist");
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT LabelName FROM tblLabels WHERE Label_ID=%1").arg(label)), "Album Only Records");
   EXPECT_TRUE(form.DeleteButton()->isEnabled());
   form.DeleteActionExecute();
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(label)), "0");
