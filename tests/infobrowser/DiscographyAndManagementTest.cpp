@@ -56,6 +56,18 @@ protected:
                                   "FROM tblAlbums WHERE Album_ID=%1")
                      .arg(AlbumID));
   }
+  // Renames the focused row to Name; the title of the refusal shown, empty when none.
+  static QString RefusalOfRename(TArtistManagementForm &Form, const QString &Name)
+  {
+    TArtistManagementForm::SetNameInput([Name](const QString &, const QString &, const QString &, QWidget *) { return Name; });
+    QString refusal;
+    OnModal<QMessageBox>([&](QMessageBox &Box) {
+      refusal = Box.windowTitle();
+      Box.accept();
+    });
+    Form.RenameActionExecute();
+    return refusal;
+  }
   // The first row of the management list that Match accepts; -1 when none.
   static int RowOf(const TArtistManagementForm &Form, const std::function<bool(const TArtistManagementForm::TRow &)> &Match)
   {
@@ -314,14 +326,7 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     form.DeleteActionExecute();
     EXPECT_EQ(Mib->GetLabelCountry(label).toStdString(), "Atlantis");
     // A country's new name that another country has is refused like an artist's.
-    TArtistManagementForm::SetNameInput([](const QString &, const QString &, const QString &, QWidget *) { return QStringLiteral("Nowhere"); });
-    QString refusal;
-    OnModal<QMessageBox>([&](QMessageBox &Box) {
-      refusal = Box.windowTitle();
-      Box.accept();
-    });
-    form.RenameActionExecute();
-    EXPECT_EQ(refusal.toStdString(), "Countryname already exist");
+    EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Nowhere")).toStdString(), "Countryname already exist");
     EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblCountries WHERE Country_ID=%1").arg(country)), "Atlantis");
   }
   // A publisher that a track names and no album is listed, but in use: its profile stays.
@@ -342,14 +347,7 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(trackOnly)), "1");
   form.FocusRow(row);
   // The name of another publisher is refused, as a country's is.
-  TArtistManagementForm::SetNameInput([](const QString &, const QString &, const QString &, QWidget *) { return QStringLiteral("Kaleido"); });
-  QString refusal;
-  OnModal<QMessageBox>([&](QMessageBox &Box) {
-    refusal = Box.windowTitle();
-    Box.accept();
-  });
-  form.RenameActionExecute();
-  EXPECT_EQ(refusal.toStdString(), "Publishername already exist");
+  EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Kaleido")).toStdString(), "Publishername already exist");
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT LabelName FROM tblLabels WHERE Label_ID=%1").arg(label)), "Album Only Records");
   EXPECT_TRUE(form.DeleteButton()->isEnabled());
   form.DeleteActionExecute();
