@@ -89,6 +89,31 @@ TEST_F(RelationEditFormTest, ANewMemberBecomesAnArtistAndBothDirectionsAreStored
   EXPECT_EQ(Relations(), "New Member>Other Band:7 Other Band>New Member:6");
 }
 
+TEST_F(RelationEditFormTest, GetArtistOffersTheTracksArtistsWithoutPreselectionAndAddsTheChosenOneAsALine)
+{
+  Seed();
+  const int group = Mib->GetArtistID(QStringLiteral("The Band"), true);
+  const QString stored = Relations();
+  TRelationEditForm form(*Mib, group, TRelationEditForm::rmMembers);
+  form.EditMemo()->setPlainText(QStringLiteral("Abba"));
+  QStringList offered;
+  QString focused = QStringLiteral("stale");
+  OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Choose) {
+    focused = Choose.FocusedText();
+    for (int row = 0; row < Choose.VST()->model()->rowCount(); ++row)
+      offered << Choose.VST()->model()->index(row, 0).data().toString();
+    Choose.VST()->setCurrentIndex(Choose.VST()->model()->index(int(offered.indexOf(QStringLiteral("Kano"))), 0));
+  }, true);
+  form.LinkButton()->click();
+  QString artists;
+  Mib->GetValueList(0, artists);
+  EXPECT_EQ(offered.join(QLatin1Char('\n')) + QLatin1Char('\n'), artists);
+  EXPECT_TRUE(focused.isEmpty());
+  EXPECT_EQ(form.EditMemo()->toPlainText().toStdString(), "Abba\nKano");
+  // Nothing is stored before OK.
+  EXPECT_EQ(Relations(), stored);
+}
+
 TEST_F(RelationEditFormTest, CaptionsAndHeaderLinesFollowTheMode)
 {
   const int a = Mib->GetArtistID(QStringLiteral("Alpha"), true);
