@@ -90,15 +90,15 @@ TAlbumReviewHTMLEditForm::TAlbumLookup &albumLookup()
   return lookup;
 }
 
-// The built-in chooser: the "Select Link" list of the values, or "Select Album" of the albums that
-// have tracks, which gives the album's id.
+// The built-in chooser: the "Select Link" list of the values (an empty list shows as one, OK off),
+// or "Select Album" of the albums that have tracks, which gives the album's id.
 QString builtInLinkChooser(TMIBDataModule &Data, int Kind, const QStringList &Values, const QString &Selected,
                            QWidget *Parent)
 {
   QString chosen;
   if (Kind == TAbstractHTMLEditForm::lkAlbum)
     TLinkAlbumSelectForm::SelectAlbum(Data.MainConnection(), QString(), Selected.trimmed(), chosen, Parent);
-  else if (!Values.isEmpty())
+  else
     TLinkSelectForm::SelectLink(Values.join(QLatin1Char('\n')), Selected.trimmed(), chosen, Parent);
   return chosen;
 }
@@ -507,6 +507,8 @@ TLabelHTMLEditForm::TLabelHTMLEditForm(TMIBDataModule &Data, const QString &Labe
   : TAbstractHTMLEditForm(Data, Parent, QStringLiteral("LabelHTMLEditForm")), FLabelName(LabelName),
     FLabelID(Data.GetLabelID(LabelName))
 {
+  // Wide enough for a whole web address beside the logo.
+  resize(680, 520);
   auto *fields = new QHBoxLayout(FFieldsPanel);
   fields->setContentsMargins(0, 0, 0, 0);
   auto *form = new QFormLayout;

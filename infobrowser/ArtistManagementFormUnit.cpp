@@ -30,14 +30,17 @@ TArtistManagementForm::TNameInput &nameInput()
 }
 
 // One statement per kind: each entry once, in use as the kind says. Artists: those no track names,
-// in use while a relation names them; publishers: those that no track or no album names; countries:
-// all, in use while an artist or a publisher names them.
+// in use while a relation names them; publishers: those that no track or no album names, in use
+// while a track names them (deleting would lose the profile and logo of a publisher of the
+// collection); countries: all, in use while an artist or a publisher names them. Each sub-query looks up one indexed column
+// (an OR over the relation's two columns makes MariaDB read every relation for every artist).
 constexpr const char *kListQueries[] = {
-  "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = a.Artist_ID "
-  "OR r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM tblArtists a "
+  "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = a.Artist_ID) "
+  "OR EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM tblArtists a "
   "WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.artist = a.ArtistName)",
-  "SELECT l.Label_ID, l.LabelName, 0 FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
-  "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)",
+  ("SELECT l.Label_ID, l.LabelName, CASE WHEN EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) THEN 1 ELSE 0 END "
+   "FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
+   "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)"),
   "SELECT c.Country_ID, c.CountryName, CASE WHEN EXISTS (SELECT 1 FROM tblArtists a WHERE a.Country_ID = c.Country_ID) "
   "OR EXISTS (SELECT 1 FROM tblLabels l WHERE l.Country_ID = c.Country_ID) THEN 1 ELSE 0 END FROM tblCountries c",
 };

@@ -2,8 +2,9 @@
 
 // The artists, publishers or countries that no track of the collection names any more (entered in
 // the information editors or downloaded), renamed or deleted one at a time. Entries still used by
-// relations (artists) or by artists and publishers (countries) are listed in gray and cannot be
-// deleted. A new name that another entry of the kind has is refused.
+// relations (artists), by tracks (publishers that no album names) or by artists and publishers
+// (countries) are listed in gray and cannot be deleted. A new name that another entry of the kind
+// has is refused.
 
 #include "ui/DialogBaseFormUnit.h"
 

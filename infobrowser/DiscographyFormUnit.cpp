@@ -111,6 +111,8 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(bool Edit, const QStringList 
   FYear->setObjectName(QStringLiteral("YearVXASpinEditXP"));
   FYear->SetMinValue(0);
   FYear->SetMaxValue(9999);
+  // The field lays out its edit and arrows itself: the form gets its whole size.
+  FYear->setFixedSize(80, 22);
   FReleaseType = new QComboBox(properties);
   FReleaseType->setObjectName(QStringLiteral("ReleaseTypeComboBoxEx"));
   FReleaseType->setMaxVisibleItems(10);
@@ -276,8 +278,6 @@ TDiscographyForm::TDiscographyForm(TMIBDataModule &Data, int ArtistID, QWidget *
 {
   resize(720, 460);
   FArtistName = Data.GetArtistName(ArtistID);
-  FAlbumNames = MIBEditHtml::ValueLines(Data, 1);
-  FPublisherNames = MIBEditHtml::ValueLines(Data, 3);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 72, 8, 8);
   auto *toolbar = new QToolBar(this);
@@ -456,9 +456,20 @@ void TDiscographyForm::updateActions()
   FDelete->setEnabled(editable);
 }
 
+void TDiscographyForm::loadNameLists()
+{
+  // Every album and publisher name of the collection: read when an entry dialog first needs them.
+  if (FNameListsLoaded)
+    return;
+  FAlbumNames = MIBEditHtml::ValueLines(FData, 1);
+  FPublisherNames = MIBEditHtml::ValueLines(FData, 3);
+  FNameListsLoaded = true;
+}
+
 void TDiscographyForm::AddEntry()
 {
   TDiscographyEntry entry;
+  loadNameLists();
   if (TEditDiscographyItemForm::AddItem(entry, FAlbumNames, FPublisherNames, this) != QDialog::Accepted)
     return;
   entry.AlbumId = 0;
@@ -473,6 +484,7 @@ void TDiscographyForm::EditEntry()
   if (source < 0 || FEntries.at(source)->Tracks > 0)
     return;
   TDiscographyEntry entry = *FEntries.at(source);
+  loadNameLists();
   if (TEditDiscographyItemForm::EditItem(entry, FAlbumNames, FPublisherNames, this) != QDialog::Accepted)
     return;
   *FEntries[source] = entry;

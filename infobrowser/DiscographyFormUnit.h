@@ -126,12 +126,14 @@ private:
   void updateRow(int SourceRow);
   void updateActions();
   int sourceRow(const QModelIndex &Index) const;
+  void loadNameLists();
 
   TMIBDataModule &FData;
   int FArtistID;
   QString FArtistName;
   QStringList FAlbumNames;
   QStringList FPublisherNames;
+  bool FNameListsLoaded = false;
   QList<int> FRemoved;
   QList<std::shared_ptr<TDiscographyEntry>> FEntries;
   QStandardItemModel *FModel;

@@ -5,8 +5,10 @@
 #include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -15,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace RelationEditFormUnit_cpp {
 
@@ -52,6 +56,47 @@ QDialogButtonBox *addOkCancel(QDialog *Dialog, QVBoxLayout *Layout, QPushButton 
   return buttons;
 }
 
+// The link list's incremental search: the typed text (keys within the application's key interval
+// add up) matches the first row whose text agrees with it over the shorter of the two lengths,
+// ignoring case; a row with empty text never matches.
+class TLinkSearchTree : public QTreeView
+{
+public:
+  using QTreeView::QTreeView;
+  bool SearchEnabled = true;
+
+  void keyboardSearch(const QString &Search) override
+  {
+    if (!SearchEnabled || Search.isEmpty() || !model())
+      return;
+    if (!FTyped.isValid() || FTyped.elapsed() > QApplication::keyboardInputInterval())
+      FSearch.clear();
+    FTyped.start();
+    FSearch += Search;
+    const int row = MatchingRow(*model(), FSearch);
+    if (row >= 0) {
+      const QModelIndex index = model()->index(row, 0);
+      setCurrentIndex(index);
+      scrollTo(index);
+    }
+  }
+
+  static int MatchingRow(const QAbstractItemModel &Model, const QString &Typed)
+  {
+    for (int row = 0; row < Model.rowCount(); ++row) {
+      const QString text = Model.index(row, 0).data().toString();
+      const qsizetype length = std::min(text.size(), Typed.size());
+      if (!text.isEmpty() && QStringView(text).left(length).compare(QStringView(Typed).left(length), Qt::CaseInsensitive) == 0)
+        return row;
+    }
+    return -1;
+  }
+
+private:
+  QString FSearch;
+  QElapsedTimer FTyped;
+};
+
 } // namespace RelationEditFormUnit_cpp
 
 using namespace RelationEditFormUnit_cpp;
@@ -76,7 +121,8 @@ TRelationEditForm::TRelationEditForm(TMIBDataModule &Data, int ArtistID, int Mod
   : TDialogBaseForm(Parent, QStringLiteral("RelationEditForm")), FData(Data), FArtistID(ArtistID), FMode(Mode)
 {
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(TopHeaderPanel());
+  // Below the header panel, which spans the dialog's top.
+  layout->setContentsMargins(8, 72, 8, 8);
   FMemo = new QPlainTextEdit(this);
   FMemo->setObjectName(QStringLiteral("EditMemo"));
   layout->addWidget(FMemo);
@@ -156,9 +202,13 @@ void TRelationEditForm::getArtist()
 TLinkSelectForm::TLinkSelectForm(QWidget *Parent, const QString &Name) : TDialogBaseForm(Parent, Name)
 {
   setWindowTitle(QStringLiteral("Select Link"));
+  TopHeaderPanel()->SetTitle(windowTitle());
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Choose the entry the link points to."));
   auto *layout = new QVBoxLayout(this);
+  // Below the header panel, which spans the dialog's top.
+  layout->setContentsMargins(8, 72, 8, 8);
   FModel = new QStandardItemModel(this);
-  FTree = new QTreeView(this);
+  FTree = new TLinkSearchTree(this);
   FTree->setObjectName(QStringLiteral("VST"));
   FTree->setModel(FModel);
   FTree->setRootIsDecorated(false);
@@ -230,6 +280,9 @@ TLinkAlbumSelectForm::TLinkAlbumSelectForm(TAdoConnection &Connection, QWidget *
   : TLinkSelectForm(Parent, QStringLiteral("LinkAlbumSelectForm")), FConnection(Connection)
 {
   setWindowTitle(QStringLiteral("Select Album"));
+  static_cast<TLinkSearchTree *>(FTree)->SearchEnabled = false;
+  TopHeaderPanel()->SetTitle(windowTitle());
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Choose the album of your collection the link points to."));
   FTree->setHeaderHidden(false);
   resize(520, 420);
 }

@@ -5,12 +5,17 @@
 // /dev/null, with the slowest statement of each collection page and the query plans of the artist
 // page that scan tblDetail.
 //
+// The lists of the information editors (lists mode): the artist, publisher and country lists of the
+// management dialog, the discography of the artist with most albums and the artist and publisher
+// lists of the link dialogs, each from creating its window to the first paint of the shown list, on
+// the same collection with 20,000 artists, 3,000 labels and 200 countries.
+//
 // The shown pages: the start, artist and statistics pages from the page view's RequestPage (and
 // from the worker's start) to the HTML view's load-finished, offscreen, and the statistics pictures of the largest genre and of a style of 40
 // genres.
 //
-//   bench_infobrowser [TRACKS] [rendered|shown]   rendered: only the rendered pages (worker,
-//   transform); shown: only the shown pages and the pictures
+//   bench_infobrowser [TRACKS] [rendered|shown|lists]   rendered: only the rendered pages (worker,
+//   transform); shown: only the shown pages and the pictures; lists: only the editors' lists
 //   LUMORA_BENCH_KEEP=FILE keeps a copy of the SQLite collection of the rendered pages in FILE, and
 //   the MariaDB database.
 
@@ -18,8 +23,11 @@
 #include "bench/BenchScratchServer.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
+#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/ArtistManagementFormUnit.h"
 #include "infobrowser/ArtistRenderClassUnit.h"
 #include "infobrowser/ChartProducerFormUnit.h"
+#include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "infobrowser/GenreOverviewRenderUnit.h"
@@ -27,6 +35,7 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBRenderWorkerThreadUnit.h"
 #include "infobrowser/PublisherRenderClassUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "infobrowser/SearchRenderClassUnit.h"
 #include "infobrowser/StartRenderClassUnit.h"
 #include "infobrowser/StatisticsRenderUnit.h"
@@ -36,14 +45,17 @@
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -294,6 +306,20 @@ void MeasureCollectionPages(const char *Engine, TAdoConnection &C, const QString
   }
 }
 
+// The information data module on a benchmark's connection, its temporary folder that of the pictures.
+struct TBenchMIB
+{
+  TBenchMIB(TAdoConnection &C, const QString &Pictures)
+  {
+    Session.SetConnectionInfo(C.Info());
+    Hooks.TempFolder = Pictures + QLatin1Char('/');
+    Module = std::make_unique<TMIBDataModule>(C, Session, Hooks);
+  }
+  TMemoryDatabaseSession Session;
+  TMIBDataModuleHooks Hooks;
+  std::unique_ptr<TMIBDataModule> Module;
+};
+
 // The rendered pages: the page XML, our transformation with the default skin and xsltproc's on the
 // same XML, and the whole path of the worker (XML, transformation, file). Plays are spread over
 // the last 400 days first, so that the charts have something to count.
@@ -309,14 +335,11 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
     QFile::remove(keep);
     C.Execute(QStringLiteral("VACUUM INTO ?"), {keep});
   }
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(C.Info());
-  TMIBDataModuleHooks hooks;
-  hooks.TempFolder = Pictures + QLatin1Char('/');
-  TMIBDataModule module(C, session, hooks);
+  TBenchMIB mib(C, Pictures);
+  TMIBDataModule &module = *mib.Module;
   TMIBRenderSettings settings;
   settings.SkinFolder = LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
-  settings.TempFolder = hooks.TempFolder;
+  settings.TempFolder = mib.Hooks.TempFolder;
   const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   struct TRendered
   {
@@ -377,14 +400,11 @@ void MeasureRenderedPages(const char *Engine, TAdoConnection &C, const QString &
 // XML, transformation, file) and the view loading the file through the program's scheme.
 void MeasureShownPages(const char *Engine, TAdoConnection &C, const QString &Pictures)
 {
-  TMemoryDatabaseSession session;
-  session.SetConnectionInfo(C.Info());
-  TMIBDataModuleHooks hooks;
-  hooks.TempFolder = Pictures + QLatin1Char('/');
-  TMIBDataModule module(C, session, hooks);
+  TBenchMIB mib(C, Pictures);
+  TMIBDataModule &module = *mib.Module;
   TMIBRenderSettings settings;
   settings.SkinFolder = LumoraPaths::InstalledDataFolder() + QStringLiteral("templates/MiB Skins/Default/");
-  settings.TempFolder = hooks.TempFolder;
+  settings.TempFolder = mib.Hooks.TempFolder;
   TLumoraHtmlView view;
   view.resize(1000, 800);
   view.SetPageFolder(settings.TempFolder);
@@ -476,6 +496,101 @@ void MeasureCharts(const char *Engine, TAdoConnection &C, const QString &Picture
               styleMs < 100 ? "met" : "MISSED", int(producer.Content().Entries.size()));
 }
 
+// What the editors' lists need beyond the pages' collection: 12,000 artists that no track names
+// (every third in a relation), 2,500 labels that no track names (of them 100 on albums without
+// tracks of the artist with most albums) and 200 countries spread over artists and labels.
+void FillListExtras(TAdoConnection &C)
+{
+  QRandomGenerator random(13);
+  InsertRows(C, QStringLiteral("INSERT INTO tblCountries (CountryName)"), 199, [](int i) { return QStringLiteral("'Country %1'").arg(i); });
+  const int firstCountry = C.ExecuteScalar(QStringLiteral("SELECT MIN(Country_ID) FROM tblCountries")).toInt();
+  InsertRows(C, QStringLiteral("INSERT INTO tblArtists (Artist_ID, Country_ID, ArtistName, ArtistSortorder, IsArtist)"), 12000, [&](int i) {
+    return QStringLiteral("%1, %2, 'Kept Artist %3', 'Kept Artist %3', 1").arg(8001 + i).arg(firstCountry + random.bounded(180)).arg(i);
+  });
+  InsertRows(C, QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType)"), 4000,
+             [&](int i) { return QStringLiteral("%1, %2, 99").arg(8001 + 3 * i).arg(1 + random.bounded(8000)); });
+  InsertRows(C, QStringLiteral("INSERT INTO tblLabels (Label_ID, Country_ID, LabelName, Profile)"), 2500, [&](int i) {
+    return QStringLiteral("%1, %2, 'Kept Label %3', ''").arg(501 + i).arg(firstCountry + random.bounded(190)).arg(i);
+  });
+  const int firstAlbum = C.ExecuteScalar(QStringLiteral("SELECT MAX(Album_ID) FROM tblAlbums")).toInt() + 1;
+  InsertRows(C, QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, Releasetype, TotalItems, AlbumPicture)"),
+             100, [&](int i) {
+               return QStringLiteral("%1, 'Kept Album %2', 'Artist 0', 'Kept Label %2', %3, 2, 0, %4")
+                 .arg(firstAlbum + i)
+                 .arg(i)
+                 .arg(1950 + i % 70)
+                 .arg(i % 4 == 0 ? QStringLiteral("X'FFD8FFE000104A464946'") : QStringLiteral("NULL"));
+             });
+  C.Execute(QStringLiteral("UPDATE tblArtists SET Country_ID = %1 + (Artist_ID % 150) WHERE Artist_ID <= 8000").arg(firstCountry));
+}
+
+// Runs until the window has painted what it shows.
+void ShowAndPaint(QWidget &Window)
+{
+  Window.show();
+  QCoreApplication::processEvents();
+  Window.repaint();
+}
+
+// Each list from creating its window (which loads it) to its first paint, best of five, beside its aim.
+void MeasureLists(const char *Engine, TAdoConnection &C, const QString &Pictures)
+{
+  TBenchMIB mib(C, Pictures);
+  TMIBDataModule &module = *mib.Module;
+  const int mostAlbums =
+    C.ExecuteScalar(QStringLiteral("SELECT a.Artist_ID FROM tblArtists a INNER JOIN tblAlbums b ON b.AlbumArtist = a.ArtistName "
+                                   "GROUP BY a.Artist_ID ORDER BY COUNT(*) DESC LIMIT 1"))
+      .toInt();
+  struct TList
+  {
+    const char *Label;
+    double AimMs;
+    std::function<int()> Show; // the rows shown
+  };
+  const auto management = [&](TArtistManagementForm::TMode Mode) {
+    return [&module, Mode] {
+      TArtistManagementForm form(module, Mode);
+      ShowAndPaint(form);
+      return int(form.List()->model()->rowCount());
+    };
+  };
+  const auto links = [&](int Kind) {
+    return [&module, Kind] {
+      QString items;
+      module.GetValueList(Kind, items);
+      TLinkSelectForm form;
+      form.LoadItems(items, QString());
+      ShowAndPaint(form);
+      return int(form.VST()->model()->rowCount());
+    };
+  };
+  const TList lists[] = {
+    {"management, artists", 1000, management(TArtistManagementForm::mmArtists)},
+    {"management, publishers", 1000, management(TArtistManagementForm::mmPublishers)},
+    {"management, countries", 1000, management(TArtistManagementForm::mmCountries)},
+    {"discography, most albums", 100,
+     [&] {
+       TDiscographyForm form(module, mostAlbums);
+       ShowAndPaint(form);
+       return int(form.List()->model()->rowCount());
+     }},
+    {"discography entry, name lists", 1000,
+     [&] {
+       TEditDiscographyItemForm form(false, MIBEditHtml::ValueLines(module, 1), MIBEditHtml::ValueLines(module, 3));
+       ShowAndPaint(form);
+       return int(form.AlbumComboBox()->count());
+     }},
+    {"link dialog, artists (list 0)", 1000, links(0)},
+    {"link dialog, publishers (list 3)", 1000, links(3)},
+  };
+  for (const TList &list : lists) {
+    int rows = 0;
+    const double ms = BestOfFive([&] { rows = list.Show(); });
+    std::printf("%-8s %-34s %7.1f ms (aim %4.0f ms, %s)   %6d rows\n", Engine, list.Label, ms, list.AimMs,
+                ms < list.AimMs ? "met" : "MISSED", rows);
+  }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -489,6 +604,7 @@ int main(int argc, char *argv[])
   const int tracks = argc > 1 ? std::max(10000, QString::fromLatin1(argv[1]).toInt()) : 200000;
   const bool renderedOnly = argc > 2 && qstrcmp(argv[2], "rendered") == 0;
   const bool shownOnly = argc > 2 && qstrcmp(argv[2], "shown") == 0;
+  const bool listsOnly = argc > 2 && qstrcmp(argv[2], "lists") == 0;
   QTemporaryDir dir;
   const QString pictures = dir.filePath(QStringLiteral("pictures"));
   QDir().mkpath(pictures);
@@ -502,13 +618,17 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("SQLite   %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    if (!renderedOnly && !shownOnly) {
+    if (listsOnly) {
+      FillListExtras(c);
+      MeasureLists("SQLite", c, pictures);
+    }
+    if (!listsOnly && !renderedOnly && !shownOnly) {
       Measure("SQLite", c, info.FileName, pictures);
       MeasureCollectionPages("SQLite", c, info.FileName, pictures);
     }
-    if (!shownOnly)
+    if (!listsOnly && !shownOnly)
       MeasureRenderedPages("SQLite", c, pictures);
-    if (!renderedOnly) {
+    if (!listsOnly && !renderedOnly) {
       MeasureShownPages("SQLite", c, pictures);
       MeasureCharts("SQLite", c, pictures);
     }
@@ -521,13 +641,17 @@ int main(int argc, char *argv[])
     timer.start();
     Fill(c, tracks);
     std::printf("MariaDB  %d tracks generated in %.1f s\n", tracks, timer.elapsed() / 1000.0);
-    if (!renderedOnly && !shownOnly) {
+    if (listsOnly) {
+      FillListExtras(c);
+      MeasureLists("MariaDB", c, pictures);
+    }
+    if (!listsOnly && !renderedOnly && !shownOnly) {
       Measure("MariaDB", c, QString(), pictures);
       MeasureCollectionPages("MariaDB", c, QString(), pictures);
     }
-    if (!shownOnly)
+    if (!listsOnly && !shownOnly)
       MeasureRenderedPages("MariaDB", c, pictures);
-    if (!renderedOnly) {
+    if (!listsOnly && !renderedOnly) {
       MeasureShownPages("MariaDB", c, pictures);
       MeasureCharts("MariaDB", c, pictures);
     }

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -53,6 +55,26 @@ protected:
                                   "quote(Hidden), quote(TotalItems), quote(AlbumPicture), quote(AlbumPicturePath), quote(Downloaded) "
                                   "FROM tblAlbums WHERE Album_ID=%1")
                      .arg(AlbumID));
+  }
+  // Renames the focused row to Name; the title of the refusal shown, empty when none.
+  static QString RefusalOfRename(TArtistManagementForm &Form, const QString &Name)
+  {
+    TArtistManagementForm::SetNameInput([Name](const QString &, const QString &, const QString &, QWidget *) { return Name; });
+    QString refusal;
+    OnModal<QMessageBox>([&](QMessageBox &Box) {
+      refusal = Box.windowTitle();
+      Box.accept();
+    });
+    Form.RenameActionExecute();
+    return refusal;
+  }
+  // The first row of the management list that Match accepts; -1 when none.
+  static int RowOf(const TArtistManagementForm &Form, const std::function<bool(const TArtistManagementForm::TRow &)> &Match)
+  {
+    for (int i = 0; i < Form.Rows().size(); ++i)
+      if (Match(Form.Rows().at(i)))
+        return i;
+    return -1;
   }
   static QStringList Names(const TDiscographyForm &Form)
   {
@@ -109,6 +131,9 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
     // An entry added, then removed with the collection's album and a stored one.
     OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
       EXPECT_EQ(Entry.windowTitle().toStdString(), "Add Discography");
+      // The drop-downs offer the collection's album and publisher names.
+      EXPECT_GE(Entry.AlbumComboBox()->findText(QStringLiteral("Bootleg")), 0);
+      EXPECT_GE(Entry.LabelComboBox()->findText(QStringLiteral("Label Demo")), 0);
       Entry.AlbumComboBox()->setCurrentText(QStringLiteral("Never Stored"));
       Entry.YearEdit()->SetValue(2010);
       ShootWindow(Entry, "discography-entry-dialog.png");
@@ -152,6 +177,62 @@ TEST_F(DiscographyAndManagementTest, OkWritesOnlyWhatWasAddedEditedOrRemovedAndL
   });
   EXPECT_FALSE(TDiscographyForm::EditDiscography(*Mib, artist));
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=%1").arg(kept)), "1");
+}
+
+TEST_F(DiscographyAndManagementTest, AChosenPictureIsStoredFittedWithItsFileARemovedOneGoesAndTypedNamesAreAutocorrected)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  const TAutoCorrectScope corrector(
+    [](const QString &Text, bool) { return QString(Text).replace(QStringLiteral("teh"), QStringLiteral("The")); });
+  const int artist = Mib->GetArtistID(QStringLiteral("Mira"), true);
+  QImage wide(300, 150, QImage::Format_RGB32);
+  wide.fill(Qt::darkGreen);
+  const QString file = Pictures + QStringLiteral("/cover.png");
+  ASSERT_TRUE(wide.save(file));
+  TEditDiscographyItemForm::SetPictureChooser([&](QWidget *) { return file; });
+  const QString stored = QStringLiteral("SELECT AlbumName, AlbumLabel, length(AlbumPicture) > 0, IFNULL(AlbumPicturePath, '') FROM tblAlbums "
+                                        "WHERE AlbumArtist='Mira'");
+
+  // Added with a picture: names typed and left pass the autocorrection.
+  OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
+    OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
+      for (QComboBox *box : {Entry.AlbumComboBox(), Entry.LabelComboBox()}) {
+        box->setCurrentText(QStringLiteral("teh Tapes"));
+        emit box->lineEdit()->editingFinished();
+        EXPECT_EQ(box->currentText().toStdString(), "The Tapes") << box->objectName().toStdString();
+      }
+      Entry.AddUpdatePicture();
+      EXPECT_FALSE(Entry.AlbumImage()->pixmap().isNull());
+      Entry.accept();
+    });
+    Form.AddEntry();
+    Form.accept();
+  });
+  ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
+  EXPECT_EQ(Sqlite3(stored).toStdString(), "The Tapes|The Tapes|1|" + file.toStdString());
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(
+    QByteArray::fromHex(Sqlite3(QStringLiteral("SELECT hex(AlbumPicture) FROM tblAlbums WHERE AlbumArtist='Mira'")).trimmed().toLatin1()),
+    "JPEG"));
+  EXPECT_EQ(picture.size(), QSize(128, 64));
+
+  // Edited: the picture removed, its file forgotten.
+  OnModal<TDiscographyForm>([&](TDiscographyForm &Form) {
+    Form.SelectRows({0});
+    OnModal<TEditDiscographyItemForm>([](TEditDiscographyItemForm &Entry) {
+      EXPECT_FALSE(Entry.AlbumImage()->pixmap().isNull());
+      Entry.RemovePicture();
+      Entry.accept();
+    });
+    Form.EditEntry();
+    Form.accept();
+  });
+  ASSERT_TRUE(TDiscographyForm::EditDiscography(*Mib, artist));
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT AlbumPicture IS NULL, IFNULL(AlbumPicturePath, '') FROM tblAlbums WHERE AlbumArtist='Mira'"))
+              .toStdString(),
+            "1|");
+  TEditDiscographyItemForm::SetPictureChooser({});
 }
 
 TEST_F(DiscographyAndManagementTest, ArtistsAreRenamedUnlessAnotherHasTheNameAndOnlyThoseWithoutRelationsDeleted)
@@ -234,13 +315,8 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     TArtistManagementForm form(*Mib, TArtistManagementForm::mmCountries);
     EXPECT_EQ(form.windowTitle(), GetMiscString(205));
     EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(206));
-    int atlantis = -1, nowhere = -1;
-    for (int i = 0; i < form.Rows().size(); ++i) {
-      if (form.Rows().at(i).Name == QLatin1String("Atlantis"))
-        atlantis = i;
-      if (form.Rows().at(i).Name == QLatin1String("Nowhere"))
-        nowhere = i;
-    }
+    const int atlantis = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Atlantis"); });
+    const int nowhere = RowOf(form, [](const TArtistManagementForm::TRow &Row) { return Row.Name == QLatin1String("Nowhere"); });
     ASSERT_GE(atlantis, 0);
     ASSERT_GE(nowhere, 0);
     EXPECT_TRUE(form.Rows().at(atlantis).InUse);
@@ -250,25 +326,29 @@ TEST_F(DiscographyAndManagementTest, CountriesInUseByAPublisherStayAndPublishers
     form.DeleteActionExecute();
     EXPECT_EQ(Mib->GetLabelCountry(label).toStdString(), "Atlantis");
     // A country's new name that another country has is refused like an artist's.
-    TArtistManagementForm::SetNameInput([](const QString &, const QString &, const QString &, QWidget *) { return QStringLiteral("Nowhere"); });
-    QString refusal;
-    OnModal<QMessageBox>([&](QMessageBox &Box) {
-      refusal = Box.windowTitle();
-      Box.accept();
-    });
-    form.RenameActionExecute();
-    EXPECT_EQ(refusal.toStdString(), "Countryname already exist");
+    EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Nowhere")).toStdString(), "Countryname already exist");
     EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblCountries WHERE Country_ID=%1").arg(country)), "Atlantis");
   }
+  // A publisher that a track names and no album is listed, but in use: its profile stays.
+  const int trackOnly = Mib->GetLabelID(QStringLiteral("Track Only Records"));
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET publisher='Track Only Records' WHERE Detail_ID=5"));
   TArtistManagementForm form(*Mib, TArtistManagementForm::mmPublishers);
   EXPECT_EQ(form.windowTitle(), GetMiscString(203));
   EXPECT_EQ(form.TopHeaderPanel()->InfoCaption(), GetMiscString(204));
-  int row = -1;
-  for (int i = 0; i < form.Rows().size(); ++i)
-    if (form.Rows().at(i).Id == label)
-      row = i;
+  const int row = RowOf(form, [&](const TArtistManagementForm::TRow &Row) { return Row.Id == label; });
+  const int trackRow = RowOf(form, [&](const TArtistManagementForm::TRow &Row) { return Row.Id == trackOnly; });
   ASSERT_GE(row, 0);
+  ASSERT_GE(trackRow, 0);
+  EXPECT_FALSE(form.Rows().at(row).InUse);
+  EXPECT_TRUE(form.Rows().at(trackRow).InUse);
+  form.FocusRow(trackRow);
+  EXPECT_FALSE(form.DeleteButton()->isEnabled());
+  form.DeleteActionExecute();
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(trackOnly)), "1");
   form.FocusRow(row);
+  // The name of another publisher is refused, as a country's is.
+  EXPECT_EQ(RefusalOfRename(form, QStringLiteral("Kaleido")).toStdString(), "Publishername already exist");
+  EXPECT_EQ(Sqlite3(QStringLiteral("SELECT LabelName FROM tblLabels WHERE Label_ID=%1").arg(label)), "Album Only Records");
   EXPECT_TRUE(form.DeleteButton()->isEnabled());
   form.DeleteActionExecute();
   EXPECT_EQ(Sqlite3(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE Label_ID=%1").arg(label)), "0");

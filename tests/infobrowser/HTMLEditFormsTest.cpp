@@ -8,8 +8,10 @@
 #include "ModalDialogs.h"
 #include "NativeTexts.h"
 
+#include "core/RegLumoraUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/RelationEditFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -182,6 +185,38 @@ TEST_F(HTMLEditFormsTest, LinksAreInsertedOverTheSelectionInTheStoredFormAndKept
   EXPECT_EQ(Mib->GetGenreDefinition(genre).toStdString(), stored.toStdString());
 }
 
+TEST_F(HTMLEditFormsTest, TheLinkActionsChooseInTheSelectLinkAndSelectAlbumWindowsPreselectingTheSelectedText)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  Seed();
+  QStringList shown;
+  WhenShown<TGenreHTMLEditForm>(
+    [&](TGenreHTMLEditForm &Form) {
+      SetBody(Form, QStringLiteral("Like kano on holiday"));
+      // The artist list preselects the selected text regardless of case.
+      SelectWord(Form, QStringLiteral("kano"));
+      OnModal<TLinkSelectForm>([&](TLinkSelectForm &Choose) {
+        shown << Choose.windowTitle() + QLatin1Char(':') + Choose.FocusedText();
+        Choose.accept();
+      });
+      Form.FindEditAction(QStringLiteral("actArtistLink"))->trigger();
+      // The album list gives the album's id.
+      SelectWord(Form, QStringLiteral("holiday"));
+      OnModal<TLinkAlbumSelectForm>([&](TLinkAlbumSelectForm &Choose) {
+        shown << Choose.windowTitle() + QLatin1Char(':') + Choose.FocusedText() + QLatin1Char('/') + Choose.FocusedText(2);
+        Choose.accept();
+      });
+      Form.FindEditAction(QStringLiteral("actAlbumLink"))->trigger();
+    },
+    true);
+  ASSERT_TRUE(TGenreHTMLEditForm::EditGenreDefinition(*Mib, QStringLiteral("Disco")));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("Select Link:Kano"), QStringLiteral("Select Album:Holiday/2")}));
+  EXPECT_EQ(Mib->GetGenreDefinition(Mib->GetGenreID(QStringLiteral("Disco"))).toStdString(),
+            "Like <a href=\"JavaScript: window.external.ShowArtist('Kano');\">kano</a> on "
+            "<a href=\"JavaScript: window.external.ShowAlbumLink('2');\">holiday</a>");
+}
+
 TEST_F(HTMLEditFormsTest, TheStyleIsRenamedBeforeItsDefinitionIsStoredTheCategoryAfter)
 {
   if (IsSkipped())
@@ -294,6 +329,39 @@ TEST_F(HTMLEditFormsTest, ThePublisherDialogStoresProfileCountryAndPageOnOkWhile
   ASSERT_TRUE(stored.loadFromData(QByteArray::fromHex(
     Sqlite3(QStringLiteral("SELECT hex(LabelPicture) FROM tblLabels WHERE Label_ID=%1").arg(label)).trimmed().toLatin1())));
   EXPECT_EQ(stored.width(), 128);
+}
+
+TEST_F(HTMLEditFormsTest, ThePublishersCountryPassesTheAutocorrectionWhenLeftAndOnOkWhileTheSettingAllowsIt)
+{
+  if (IsSkipped())
+    GTEST_SKIP();
+  // Typed names pass the autocorrection: here each word gets a capital.
+  const TAutoCorrectScope corrector([](const QString &Text, bool) {
+    QString out = Text;
+    for (qsizetype i = 0; i < out.size(); ++i)
+      if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
+        out[i] = out.at(i).toUpper();
+    return out;
+  });
+  Mib->GetLabelID(QStringLiteral("Polar"));
+  const bool wasCapitalizing = L2Global()->Settings().GetUseCapitalizer();
+  for (const bool capitalize : {true, false}) {
+    L2Global()->Settings().SetUseCapitalizer(capitalize);
+    WhenShown<TLabelHTMLEditForm>(
+      [&](TLabelHTMLEditForm &Form) {
+        Form.CountryComboBox()->setFocus();
+        Form.CountryComboBox()->setCurrentText(QStringLiteral("new zealand"));
+        emit Form.CountryComboBox()->lineEdit()->editingFinished();
+        EXPECT_EQ(Form.CountryComboBox()->currentText().toStdString(), capitalize ? "New Zealand" : "new zealand");
+        // Typed and confirmed without leaving the box.
+        Form.CountryComboBox()->setCurrentText(capitalize ? QStringLiteral("faroe islands") : QStringLiteral("faroe"));
+      },
+      true);
+    ASSERT_TRUE(TLabelHTMLEditForm::EditLabelProfile(*Mib, QStringLiteral("Polar")));
+    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CountryName FROM tblLabels JOIN tblCountries USING (Country_ID) WHERE LabelName='Polar'")),
+              capitalize ? "Faroe Islands" : "faroe");
+  }
+  L2Global()->Settings().SetUseCapitalizer(wasCapitalizing);
 }
 
 TEST_F(HTMLEditFormsTest, TheReviewIsStoredOverTheOldOneAndACopyLeavesOnlyPlainText)

@@ -7,9 +7,13 @@
 
 #include "ManagementFixture.h"
 
+#include "core/CoreSeams.h"
+#include "core/L2GlobalUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 
 #include <QFile>
+
+#include <functional>
 
 class InfoBrowserFixture : public ManagementFixture
 {
@@ -81,4 +85,29 @@ class InfoBrowserEngineFixture : public InfoBrowserFixture, public ::testing::Wi
 {
 protected:
   TAdoEngine Engine() const override { return GetParam(); }
+};
+
+// Typed texts pass Corrector until the end of the scope. The application object that holds the
+// autocorrection's setting is made when the process has none and freed again, so that the tests
+// after it find the process as it was.
+class TAutoCorrectScope
+{
+public:
+  explicit TAutoCorrectScope(std::function<QString(const QString &Text, bool ReplaceFirst)> Corrector) : FCreated(!L2Global())
+  {
+    if (FCreated)
+      CreateL2Global({});
+    InstallAutoCorrector(std::move(Corrector));
+  }
+  ~TAutoCorrectScope()
+  {
+    InstallAutoCorrector({});
+    if (FCreated)
+      FreeL2Global();
+  }
+  TAutoCorrectScope(const TAutoCorrectScope &) = delete;
+  TAutoCorrectScope &operator=(const TAutoCorrectScope &) = delete;
+
+private:
+  bool FCreated;
 };

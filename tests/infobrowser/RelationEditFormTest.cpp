@@ -89,6 +89,31 @@ TEST_F(RelationEditFormTest, ANewMemberBecomesAnArtistAndBothDirectionsAreStored
   EXPECT_EQ(Relations(), "New Member>Other Band:7 Other Band>New Member:6");
 }
 
+TEST_F(RelationEditFormTest, GetArtistOffersTheTracksArtistsWithoutPreselectionAndAddsTheChosenOneAsALine)
+{
+  Seed();
+  const int group = Mib->GetArtistID(QStringLiteral("The Band"), true);
+  const QString stored = Relations();
+  TRelationEditForm form(*Mib, group, TRelationEditForm::rmMembers);
+  form.EditMemo()->setPlainText(QStringLiteral("Abba"));
+  QStringList offered;
+  QString focused = QStringLiteral("stale");
+  OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Choose) {
+    focused = Choose.FocusedText();
+    for (int row = 0; row < Choose.VST()->model()->rowCount(); ++row)
+      offered << Choose.VST()->model()->index(row, 0).data().toString();
+    Choose.VST()->setCurrentIndex(Choose.VST()->model()->index(int(offered.indexOf(QStringLiteral("Kano"))), 0));
+  }, true);
+  form.LinkButton()->click();
+  QString artists;
+  Mib->GetValueList(0, artists);
+  EXPECT_EQ(offered.join(QLatin1Char('\n')) + QLatin1Char('\n'), artists);
+  EXPECT_TRUE(focused.isEmpty());
+  EXPECT_EQ(form.EditMemo()->toPlainText().toStdString(), "Abba\nKano");
+  // Nothing is stored before OK.
+  EXPECT_EQ(Relations(), stored);
+}
+
 TEST_F(RelationEditFormTest, CaptionsAndHeaderLinesFollowTheMode)
 {
   const int a = Mib->GetArtistID(QStringLiteral("Alpha"), true);
@@ -134,12 +159,34 @@ TEST_F(RelationEditFormTest, SelectLinkPreselectsIgnoringCaseAndBlanksAndAnEmpty
   bool okEnabled = true;
   OnDialog<TLinkSelectForm>([&](TLinkSelectForm &Form) {
     okEnabled = Form.OKButton()->isEnabled();
+    EXPECT_EQ(Form.windowTitle().toStdString(), "Select Link");
+    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Link");
+    // The list lies below the header, not over it.
+    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
     Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/link-select.png"));
   }, false);
   QString selected = QStringLiteral("stale");
   EXPECT_FALSE(TLinkSelectForm::SelectLink(QString(), QStringLiteral("x"), selected));
   EXPECT_FALSE(okEnabled);
   EXPECT_TRUE(selected.isEmpty());
+}
+
+TEST_F(RelationEditFormTest, TypingInTheLinkListFindsTheFirstNameThatAgreesOverTheShorterLengthIgnoringCase)
+{
+  struct TCase
+  {
+    const char *Typed;
+    const char *Expected; // focused text; "" none
+  };
+  // The empty line never matches; "Al" agrees with "alx" over its own two letters.
+  const TCase cases[] = {{"AL", "Alpha"}, {"alphabet", "Alpha"}, {"alx", "Al"}, {"b", "Beta"}, {"x", ""}};
+  for (const TCase &c : cases) {
+    TLinkSelectForm form;
+    form.LoadItems(QStringLiteral("\nAbba\nAlpha\nAl\nBeta"), QString());
+    form.VST()->keyboardSearch(QString::fromUtf8(c.Typed));
+    EXPECT_EQ(form.FocusedText().toStdString(), c.Expected) << c.Typed;
+    EXPECT_EQ(form.OKButton()->isEnabled(), *c.Expected != 0) << c.Typed;
+  }
 }
 
 TEST_F(RelationEditFormTest, TheAlbumDialogOffersAlbumsWithTracksAndPreselectsTheFirstAlbumArtist)
@@ -154,6 +201,8 @@ TEST_F(RelationEditFormTest, TheAlbumDialogOffersAlbumsWithTracksAndPreselectsTh
   OnDialog<TLinkAlbumSelectForm>([&](TLinkAlbumSelectForm &Form) {
     for (int row = 0; row < Form.VST()->model()->rowCount(); ++row)
       offered << Form.VST()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(Form.TopHeaderPanel()->Title().toStdString(), "Select Album");
+    EXPECT_GE(Form.VST()->geometry().top(), Form.TopHeaderPanel()->geometry().bottom());
     Form.grab().save(lumora::test::BinaryDir() + QStringLiteral("/album-link-select.png"));
   }, true);
   QString id;

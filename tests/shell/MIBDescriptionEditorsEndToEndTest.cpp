@@ -1,7 +1,8 @@
 // The description editors of the running program: an album page of a collection filled by the
 // adding job, its review written in the editor opened from the page's Edit menu with a link to
-// another artist, saved, shown by the page drawn again, and the link followed. A picture of the
-// editor goes into the build folder.
+// another artist, saved, shown by the page drawn again, and the link followed; the discography, the
+// artist management and the genre and publisher editors opened from the program's commands and
+// stored. Pictures of the windows go into the build folder.
 
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
@@ -10,17 +11,25 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/ArtistManagementFormUnit.h"
+#include "infobrowser/DiscographyFormUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "ui/VXASpinEx.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +61,41 @@ QString descriptionRows(const QString &Database, const QString &Sql)
   QByteArray out, err;
   EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {Database, Sql}, &out, &err), 0) << err.toStdString();
   return QString::fromUtf8(out).trimmed();
+}
+
+// Runs Handle once on the next modal window of type T, then closes it with OK (Accept) or Cancel.
+template <typename T>
+void onNextModal(QObject *Owner, const std::function<void(T &)> &Handle, bool Accept = true)
+{
+  auto *poll = new QTimer(Owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, Handle, Accept] {
+    auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+    if (!window || !window->isVisible())
+      return;
+    poll->stop();
+    poll->deleteLater();
+    Handle(*window);
+    if (Accept)
+      window->accept();
+    else
+      window->reject();
+  });
+  poll->start(50);
+}
+
+// Replaces the editor's document body.
+void editorBody(TAbstractHTMLEditForm &Editor, const QString &Html)
+{
+  Editor.Editor()->RunScript(QStringLiteral("document.getElementById('bodyElement').innerHTML = %1;")
+                               .arg(TVXAClassHelper::QuoteJavaScriptString(Html)));
+}
+
+// Waits until the editor's document is painted, for its picture.
+void waitPainted()
+{
+  QElapsedTimer painted;
+  painted.start();
+  spinEditorsUntil([&] { return painted.elapsed() > 800; });
 }
 
 } // namespace MIBDescriptionEditorsEndToEndTest_cpp
@@ -141,4 +185,113 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
     EXPECT_TRUE(artist.contains("Late Set")) << artist.toStdString();
   });
   TAbstractHTMLEditForm::SetLinkChooser({});
+}
+
+TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWindowsOpenFromTheProgramAndStore)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("information-windows-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 2}});
+  AddToCollection(collection, root, scratch, 2);
+
+  InstallInformationEditorWindows();
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 860);
+    auto *pages = Form.findChild<TMIBBrowserFileList *>();
+    ASSERT_TRUE(pages);
+    Form.BrowserFrame()->ViewAction(5)->trigger();
+    waitForEditedPage(*pages, 9);
+    pages->ShowArtist("Aurora Lane");
+    waitForEditedPage(*pages, 1);
+
+    // The discography: the collection's album in gray, an album added in the entry dialog.
+    bool discography = false;
+    onNextModal<TDiscographyForm>(&Form, [&](TDiscographyForm &Discography) {
+      EXPECT_EQ(Discography.List()->model()->rowCount(), 1);
+      EXPECT_EQ(Discography.EntryAt(0)->AlbumName.toStdString(), "Northern");
+      onNextModal<TEditDiscographyItemForm>(&Discography, [](TEditDiscographyItemForm &Entry) {
+        Entry.AlbumComboBox()->setCurrentText("Lost Tapes");
+        Entry.LabelComboBox()->setCurrentText("Polar Records");
+        Entry.YearEdit()->SetValue(1999);
+        Entry.grab().save(BinaryDir() + "/discography-entry-e2e.png");
+      });
+      Discography.AddAction()->trigger();
+      EXPECT_EQ(Discography.List()->model()->rowCount(), 2);
+      Discography.grab().save(BinaryDir() + "/discography-e2e.png");
+      discography = true;
+    });
+    int loads = pages->WebView()->LoadCount();
+    ASSERT_TRUE(pages->Action("EditDiscographyAction")->isEnabled());
+    pages->Action("EditDiscographyAction")->trigger();
+    ASSERT_TRUE(discography);
+    EXPECT_EQ(descriptionRows(collection, "SELECT AlbumArtist, ReleaseYear, AlbumLabel, IFNULL(TotalItems, 0) FROM tblAlbums "
+                                          "WHERE AlbumName='Lost Tapes'")
+                .toStdString(),
+              "Aurora Lane|1999|Polar Records|0");
+    // The page is drawn again with the new album in the artist's discography.
+    const QString artistPage = waitForEditedPage(*pages, 1, loads);
+    EXPECT_TRUE(artistPage.contains("Lost Tapes")) << artistPage.toStdString();
+
+    // The artist management from the program's command: an artist no track names is renamed.
+    L2Global()->GetMIBDataModule()->GetArtistID("Ghost Choir", true);
+    bool managed = false;
+    onNextModal<TArtistManagementForm>(&Form, [&](TArtistManagementForm &Manage) {
+      int row = -1;
+      for (int i = 0; i < Manage.Rows().size(); ++i)
+        if (Manage.Rows().at(i).Name == "Ghost Choir")
+          row = i;
+      ASSERT_GE(row, 0);
+      EXPECT_FALSE(Manage.Rows().at(row).InUse);
+      Manage.FocusRow(row);
+      onNextModal<QInputDialog>(&Manage, [](QInputDialog &Input) {
+        EXPECT_EQ(Input.textValue().toStdString(), "Ghost Choir");
+        Input.setTextValue("Ghost Chorus");
+      });
+      Manage.RenameButton()->click();
+      Manage.grab().save(BinaryDir() + "/artist-management-e2e.png");
+      managed = true;
+    });
+    TActionDataModule::Get()->FindAction("MIBManageArtistsAction")->trigger();
+    ASSERT_TRUE(managed);
+    EXPECT_EQ(descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Chorus'").toStdString(), "1");
+    EXPECT_EQ(descriptionRows(collection, "SELECT COUNT(*) FROM tblArtists WHERE ArtistName='Ghost Choir'").toStdString(), "0");
+
+    // The genre editor from a genre page: the definition is stored and shown.
+    pages->ShowGenre("Ambient");
+    waitForEditedPage(*pages, 3);
+    bool genre = false;
+    onNextModal<TGenreHTMLEditForm>(&Form, [&](TGenreHTMLEditForm &Editor) {
+      editorBody(Editor, "<p>Slow <b>drifting</b> sound.</p>");
+      waitPainted();
+      Editor.grab().save(BinaryDir() + "/genre-editor-e2e.png");
+      genre = true;
+    });
+    loads = pages->WebView()->LoadCount();
+    ASSERT_TRUE(pages->Action("EditGenreDefinitionAction")->isEnabled());
+    pages->Action("EditGenreDefinitionAction")->trigger();
+    ASSERT_TRUE(genre);
+    EXPECT_EQ(descriptionRows(collection, "SELECT GenreDefinition FROM tblGenres WHERE GenreName='Ambient'").toStdString(),
+              "Slow <b>drifting</b> sound.");
+    const QString genrePage = waitForEditedPage(*pages, 3, loads);
+    EXPECT_TRUE(genrePage.contains("Slow drifting sound.")) << genrePage.toStdString();
+
+    // The publisher editor from the publisher page: profile and web page are stored.
+    pages->ShowLabel("Polar Records");
+    waitForEditedPage(*pages, 5);
+    bool publisher = false;
+    onNextModal<TLabelHTMLEditForm>(&Form, [&](TLabelHTMLEditForm &Editor) {
+      editorBody(Editor, "<p>Records from the north.</p>");
+      Editor.URLEdit()->setText("http://polar.example.org/");
+      waitPainted();
+      Editor.grab().save(BinaryDir() + "/publisher-editor-e2e.png");
+      publisher = true;
+    });
+    ASSERT_TRUE(pages->Action("EditPublisherProfileAction")->isEnabled());
+    pages->Action("EditPublisherProfileAction")->trigger();
+    ASSERT_TRUE(publisher);
+    EXPECT_EQ(descriptionRows(collection, "SELECT Profile, LabelURL FROM tblLabels WHERE LabelName='Polar Records'").toStdString(),
+              "Records from the north.|http://polar.example.org/");
+  });
 }
