@@ -230,6 +230,14 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
   DataEnterFrame->SetUsageMode(demSubtracks);
   DataEnterFrame->SetOnSelectionChange([this] { UpdateHeader(); });
   DataEnterFrame->SetCancelButton(Main.GetCancelButton());
+  // While a cell is edited, Tab moves between the cells, never to the wizard's buttons.
+  const auto buttonsTakeTab = [&Main](bool Take) {
+    for (QPushButton *button : {Main.GetNextButton(), Main.GetBackButton(), Main.GetCancelButton()})
+      if (button)
+        button->setFocusPolicy(Take ? Qt::StrongFocus : Qt::ClickFocus);
+  };
+  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorOpened, this, [buttonsTakeTab] { buttonsTakeTab(false); });
+  connect(DataEnterFrame->Delegate(), &TDataEnterDelegate::EditorClosed, this, [buttonsTakeTab] { buttonsTakeTab(true); });
 
   const TSubtrackWizardServices &tools = services();
   const auto player = [](const std::function<void()> &Run) {

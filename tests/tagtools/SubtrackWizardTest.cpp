@@ -358,6 +358,11 @@ TEST_F(SubtrackWizardTest, TheAddPageOffersWhatTheFileAllowsAndTheEditPageMarksT
   EXPECT_EQ(Player.Calls, QStringList({QStringLiteral("play mix.mp3"), QStringLiteral("at 100")}));
   edit->CalculateLastLengthAction->trigger();
   EXPECT_EQ(Number(grid, "cn_length", 2), 350);
+  // A cell being edited keeps Tab among the cells.
+  grid->Grid()->edit(grid->Model()->index(0, 0));
+  EXPECT_EQ(wizard->GetNextButton()->focusPolicy(), Qt::ClickFocus);
+  grid->EndCellEdit();
+  EXPECT_EQ(wizard->GetNextButton()->focusPolicy(), Qt::StrongFocus);
   wizard->grab().save(lumora::test::BinaryDir() + QStringLiteral("/subtrack-wizard-edit-page.png"));
 
   // Back on the add page with rows, closing asks first; No keeps the wizard open.
