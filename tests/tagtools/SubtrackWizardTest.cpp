@@ -79,6 +79,11 @@ protected:
   {
     TSubtrackWizardDialog::InstallServices({});
     GetJobList().Clear();
+    // The saved tag files wait in the temporary folder until the program ends; the next test
+    // starts without them.
+    const QDir temp(L2Global()->GetTempFolder());
+    for (const QString &name : temp.entryList({QStringLiteral("*.ID32")}, QDir::Files))
+      QFile::remove(temp.filePath(name));
     TagToolFixture::TearDown();
   }
 
