@@ -344,6 +344,10 @@ TEST_F(SubtrackWizardTest, TheAddPageOffersWhatTheFileAllowsAndTheEditPageMarksT
   EXPECT_FALSE(wizard->GetNextButton()->isEnabled());
   add->TextFileEdit->setText(Folder + QStringLiteral("/gone.txt"));
   EXPECT_FALSE(wizard->GetNextButton()->isEnabled());
+  const QString names = Folder + QStringLiteral("/names.txt");
+  lumora::test::WriteFile(names, "01. Intro.mp3\n");
+  add->TextFileEdit->setText(names);
+  EXPECT_TRUE(wizard->GetNextButton()->isEnabled());
   add->AddManuallyRadioButton->setChecked(true);
   EXPECT_TRUE(wizard->GetNextButton()->isEnabled());
   add->TracksVXASpinEditXP->setValue(3);
