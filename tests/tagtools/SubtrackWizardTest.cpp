@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -269,6 +270,28 @@ TEST_F(SubtrackWizardTest, SavedSubtracksBecomeRowsAndTheTextOfTheTagFile)
   ASSERT_EQ(jobs.GetCount(), 1);
   EXPECT_EQ(jobs.GetItem(0).Info, again.TagFileName());
   EXPECT_NE(again.TagFileName(), tagFile);
+}
+
+TEST(SubtrackText, ATempoOfNothingAndALengthOfNothingAreLeftOut)
+{
+  const QString zero = QStringLiteral("000") + QLocale().decimalPoint() + QStringLiteral("00");
+  const struct
+  {
+    QString BPM;
+    bool Written;
+  } cases[] = {{zero, false}, {QStringLiteral("0"), false}, {QString(), false}, {QStringLiteral("128"), true},
+               {QStringLiteral("128") + QLocale().decimalPoint() + QStringLiteral("50"), true}};
+  for (const auto &c : cases) {
+    TSubtrack track;
+    track.Title = QStringLiteral("A <b> & \"c\"");
+    track.BPM = c.BPM;
+    const QString text = TSubtrackWizardDialog::BuildSubtracksXML({track});
+    EXPECT_EQ(text.contains(QStringLiteral("<BPM>")), c.Written) << c.BPM.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<SongLength>")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\"")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("</Tracks>")));
+    EXPECT_EQ(TSubtrackManager::CreateFromXML(text).GetSubtrack(0).Title, track.Title);
+  }
 }
 
 TEST_F(SubtrackWizardTest, FinishingWithoutRowsClearsTheFileOnTheWorkerAndTheRows)
