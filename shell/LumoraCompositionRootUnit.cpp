@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "player/AbstractPlayerUnit.h"
+#include "tagtools/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
@@ -56,6 +57,7 @@
 #include "ui/JobListUnit.h"
 #include "ui/ProgressFormsUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -145,6 +147,29 @@ void InstallProgramSeams(const QStringList &Arguments)
       player()->Stop();
   };
   InstallLyrics3PlayerHooks(lyricsPlayer);
+  TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
+  subtracks.Play = lyricsPlayer.Play;
+  subtracks.Pause = lyricsPlayer.Pause;
+  subtracks.Stop = lyricsPlayer.Stop;
+  subtracks.Position = [player] { return player() ? player()->GetPosition() : 0; };
+  subtracks.SetPosition = [player](int Seconds) {
+    if (player())
+      player()->SetPosition(Seconds);
+  };
+  const auto runAction = [](const char *Name) {
+    return [Name] {
+      if (TActionDataModule *actions = TActionDataModule::Get())
+        if (QAction *action = actions->FindAction(QLatin1String(Name)))
+          action->trigger();
+    };
+  };
+  subtracks.Rewind = runAction("RewindAction");
+  subtracks.Forward = runAction("ForwardAction");
+  subtracks.ShowOptions = [](int Page) {
+    if (const auto &show = TToolLauncherActions::ToolWindows().ShowOptions)
+      show(Page);
+  };
+  TSubtrackWizardDialog::InstallServices(subtracks);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 
@@ -356,6 +381,11 @@ TLumoraDataModules::TLumoraDataModules()
   lists.ConnectionInfo = [this] { return FAdapters->DatabaseSession.GetConnectionInfo(); };
   lists.Management = FManagement.get();
   TVXADBEContainer::InstallServices(std::move(lists));
+  TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
+  subtracks.Collection = FCollection.get();
+  subtracks.Management = FManagement.get();
+  subtracks.ConnectionInfo = [this] { return std::optional<TAdoConnectionInfo>(FAdapters->DatabaseSession.GetConnectionInfo()); };
+  TSubtrackWizardDialog::InstallServices(std::move(subtracks));
   GModules = this;
 }
 
@@ -383,6 +413,11 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
 TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
+  TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
+  subtracks.Collection = nullptr;
+  subtracks.Management = nullptr;
+  subtracks.ConnectionInfo = nullptr;
+  TSubtrackWizardDialog::InstallServices(std::move(subtracks));
   SetPLSDataModule(nullptr);
   TVXADBEContainer::InstallServices({});
   FPlaylists.reset();

@@ -10,6 +10,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
+#include "tagtools/SubtrackImportUnit.h"
 #include "ui/VirtualButtonTree.h"
 
 #include <QFile>
@@ -49,6 +50,8 @@ QString cueFileType(const QString &AudioFile)
     return QStringLiteral("MP3");
   if (suffix == QLatin1String("wav"))
     return QStringLiteral("WAVE");
+  if (suffix == QLatin1String("aif") || suffix == QLatin1String("aiff"))
+    return QStringLiteral("AIFF");
   return QStringLiteral("BINARY");
 }
 
@@ -375,9 +378,23 @@ void TDataEnterFrame::LoadFileNameList(const QString &TextFile)
     lines.removeLast(); // the end of the last line
   FModel->ClearRows();
   FModel->AppendRows(int(lines.size()));
-  // Without a file-name pattern the whole line is the title.
-  for (int row = 0; row < lines.size(); ++row)
-    SetCellText(QStringLiteral("cn_title"), lines.at(row), false, row);
+  for (int row = 0; row < lines.size(); ++row) {
+    const QString name = SubtrackNameOfLine(lines.at(row));
+    TSubtrack fields;
+    if (!MatchSubtrackName(name, fields)) {
+      // No file-name template fits: the name is the title.
+      SetCellText(QStringLiteral("cn_title"), name, false, row);
+      continue;
+    }
+    SetCellText(QStringLiteral("cn_artist"), fields.Artist, false, row);
+    SetCellText(QStringLiteral("cn_title"), fields.Title, false, row);
+    SetCellText(QStringLiteral("cn_subtitle"), fields.Subtitle, false, row);
+    SetCellText(QStringLiteral("cn_remix"), fields.Remix, false, row);
+    SetCellInteger(QStringLiteral("cn_currentcd"), fields.CurrentCD, false, row);
+    SetCellInteger(QStringLiteral("cn_totalcds"), fields.TotalCD, false, row);
+    SetCellInteger(QStringLiteral("cn_relyear"), fields.ReleaseYear, false, row);
+    SetCellInteger(QStringLiteral("cn_bpm"), bpmOf(fields.BPM), false, row);
+  }
   FModel->AllCellsChanged();
   updateEmptyHint();
 }

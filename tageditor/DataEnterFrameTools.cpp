@@ -3,6 +3,7 @@
 
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "tagtools/SubtrackWizardDialogUnit.h"
 #include "audiofile/mp3tools/BPMDetectUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/ToolFileListUnit.h"
@@ -14,6 +15,7 @@
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -67,6 +69,12 @@ void TDataEnterFrame::createToolActions()
   connect(ExtractArtistTitleSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), false); });
   connect(ExtractTitleArtistAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), true); });
   connect(ExtractTitleArtistSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
+  // The subtracks it saves wait as a subtrack job that the next apply writes with the file's tags.
+  SubtrackEditorAction = makeAction("SubtrackEditorAction", QStringLiteral("Edit Subtracks"));
+  connect(SubtrackEditorAction, &QAction::triggered, this, [this] {
+    if (const QString file = GetFocusedFileName(); !file.isEmpty() && QFileInfo::exists(file))
+      TSubtrackWizardDialog::Execute(file, this);
+  });
 }
 
 QString TDataEnterFrame::CorrectedText(const QString &Text) const

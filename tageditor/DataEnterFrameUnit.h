@@ -370,6 +370,8 @@ public:
   QAction *ExtractArtistTitleSlashAction;
   QAction *ExtractTitleArtistAction;
   QAction *ExtractTitleArtistSlashAction;
+  // The subtrack editor on the focused row's file.
+  QAction *SubtrackEditorAction;
   QMenu *FN2TTBXSubmenuItem;
 
 public slots:

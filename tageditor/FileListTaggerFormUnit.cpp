@@ -114,6 +114,7 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   SetDownloadLookups({});
   FTools->addSeparator();
   FTools->addAction(FFrame->UndoAction);
+  FTools->addAction(FFrame->SubtrackEditorAction);
   FTools->addSeparator();
   QAction *play = FTools->addAction(QStringLiteral("Play"));
   play->setObjectName(QStringLiteral("PlayAction"));

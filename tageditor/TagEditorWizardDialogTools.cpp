@@ -26,6 +26,7 @@
 #include "tageditor/VXATrack.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
+#include "tagtools/SubtrackWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -405,7 +406,15 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
     }
     return action;
   };
-  add("actSubtrackEditor", "Edit Subtracks...", nullptr);
+  add("actSubtrackEditor", "Edit Subtracks...", [this] {
+    const QString file = GetCurrentFileName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+      return;
+    // What the wizard saves waits as a subtrack job that this editor writes with the file's tags.
+    TSubtrackWizardDialog wizard(this, false);
+    wizard.LoadFile(file, true);
+    wizard.exec();
+  });
   add("Lyrics3EditorAction", "Lyrics3 v2 Editor", nullptr);
   add("actStartMPEGA", "MP3 Analyzer", [this] {
     const QString file = GetCurrentFileName();

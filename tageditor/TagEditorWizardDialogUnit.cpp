@@ -1883,6 +1883,9 @@ void TTagEditorWizardDialog::loadPage(int Index)
   }
   FFormat = flags;
   FFormatLoaded = loaded;
+  // Subtracks live in a tag that can hold a text of the program's own.
+  if (QAction *subtracks = ToolbarAction(QStringLiteral("actSubtrackEditor")))
+    subtracks->setEnabled(loaded && !offline && (flags.ID3v2 || flags.VorbisComments || flags.APEv2 || flags.MP4));
   RefreshFieldStates();
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {

@@ -113,6 +113,10 @@ public:
                         QString &AlbumText, QString &Genre, QString &FileName);
   void GetSubtrackParentFile(int DetailId, int &TrackNumber, QString &FileName);
   int GetSubtrackDetailId(int ParentDetailId, int TrackNumber);
+  // The rows of a file's sub-tracks, in their order.
+  QList<int> GetSubtrackDetailIds(int ParentDetailId);
+  // Removes one row (its artist links go with it).
+  void DeleteDetailRow(int DetailId);
   void SetRating(int DetailId, int Rating);
   void SetObscure(int DetailId, int Value);
   void SetGenre(int DetailId, const QString &Genre);

@@ -298,6 +298,22 @@ int TLumoraDataModule::GetSubtrackDetailId(int ParentDetailId, int TrackNumber)
   return id.isValid() ? id.toInt() : -1;
 }
 
+QList<int> TLumoraDataModule::GetSubtrackDetailIds(int ParentDetailId)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id = ? ORDER BY current_track, detail_id"),
+            {ParentDetailId});
+  QList<int> ids;
+  for (; !data.Eof(); data.Next())
+    ids << data.Field(0).toInt();
+  return ids;
+}
+
+void TLumoraDataModule::DeleteDetailRow(int DetailId)
+{
+  DBEConnection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {DetailId});
+}
+
 // ---- setters
 
 void TLumoraDataModule::SetRating(int DetailId, int Rating)

@@ -22,6 +22,12 @@
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SFVCheckerFormUnit.h"
 #include "tagtools/SubtrackSplitterFormUnit.h"
+#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "core/FormatUnit.h"
+#include <QFileInfo>
+#include "shell/actions/PendingJobActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "ui/JobListUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
@@ -31,7 +37,7 @@ using namespace ActionHelpers;
 
 namespace ToolLauncherActionsUnit_cpp {
 
-enum : int { kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
+enum : int { kActionNoTracks = 34, kActionNoTrackSelected = 35, kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
              kActionRenamedCaption = 8, kActionRenamedText = 9 };
 enum : quint8 {
   evApplicationDatabaseSwitched = 8,
@@ -115,6 +121,7 @@ void TToolLauncherActions::Connect()
     TSubtrackSplitterForm::Execute(node ? TVXAContainer::GetNodeFileName(node->Parent ? node->Parent : node) : QString(),
                                    QApplication::activeWindow());
   });
+  FModule.SetHandler(QStringLiteral("actNewSTE"), [this] { EditSubtracksAction(); });
   FModule.SetHandler(QStringLiteral("AddCustomItemsAction"), [this] {
     if (!FModule.CheckPartyModeAccess() || !modules())
       return;
@@ -139,6 +146,49 @@ void TToolLauncherActions::Connect()
       import({modules()->Collection(), modules()->Management(), modules()->DatabaseSession()}, QApplication::activeWindow());
     });
   connectSimpleLaunchers();
+}
+
+void TToolLauncherActions::EditSubtracksAction()
+{
+  if (!FModule.CheckPartyModeAccess())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  if (!container || container->GetTotalCount() == 0) {
+    showInformation(texts().GetActionDMString(kActionNoTracks));
+    return;
+  }
+  if (!container->GetFirstSelectedNode() && settings().GetAutoSelectItems())
+    container->SelectFirst();
+  const TTrackNode *node = container->GetFirstSelectedNode();
+  // A subtrack row stands for the file it is part of.
+  const TTrackNode *track = node && node->Parent ? node->Parent : node;
+  const QString file = track ? TVXAContainer::GetNodeFileName(track) : QString();
+  if (file.isEmpty()) {
+    showInformation(texts().GetActionDMString(kActionNoTrackSelected));
+    return;
+  }
+  if (GetJobList().IsNameInJobs(file, true))
+    return;
+  if (L2Global() && L2Global()->IsFileInPendingJobs(file, false)) {
+    if (MessageDlg(Format(GetMiscString(236), {file}), mtConfirmation, mbYes | mbNo, mrYes) != mrYes)
+      return;
+    FModule.PendingJobs().RunPendingJobs();
+  }
+  qint32 detail = TVXAContainer::GetNodeDetailID(track);
+  if (detail == -1 && modules())
+    detail = modules()->Collection().GetDetailIdByFileName(file);
+  TSubtrackWizardDialog wizard(QApplication::activeWindow(), false);
+  wizard.LoadFile(file, false);
+  if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
+    return;
+  fireBrowserEvent(evRefresh);
+  // Cleared subtracks are in the file already; saved ones wait in their tag file for the writer.
+  if (!QFileInfo::exists(wizard.TagFileName()))
+    return;
+  TTagWriteBackActions &writeBack = FModule.TagWriteBack();
+  writeBack.TagJobList().Clear();
+  writeBack.TagJobList().AddItem(QString(), file, true, true, true, detail, wizard.GetTagBackupId());
+  writeBack.StartTagUpdate();
 }
 
 void TToolLauncherActions::connectSimpleLaunchers()

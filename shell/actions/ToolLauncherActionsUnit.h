@@ -48,6 +48,9 @@ public:
   void AnalyzeSelectedFiles(const QStringList &Files);
   void ShowFileRenameWizard(const TToolFileList &Files);
   void DatabaseManagementAction();
+  // "Edit Subtracks...": the subtrack editor on the selected track's file; what it saved goes to
+  // the file through the tag writer.
+  void EditSubtracksAction();
   // "Edit Artist Info..." and "Edit Discography..." for the session's action artist.
   void EditBiographyAction();
   void EditDiscographyAction();

@@ -3,6 +3,7 @@
 #include "core/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "tagtools/SubtrackImportUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "ui/VirtualButtonTree.h"
 
@@ -307,15 +308,35 @@ TEST_F(DataEnterFrameLoadersTest, SubtracksGoIntoRowsAndBackWithTheirArtistsAndI
 TEST_F(DataEnterFrameLoadersTest, AFileNameListGivesOneRowALine)
 {
   const QString list = Folder + QStringLiteral("/names.txt");
-  lumora::test::WriteFile(list, "01 - Intro.mp3\r\nCaf\xc3\xa9 Song.flac\r\n\r\nlast\n");
+  // Only a known audio extension is cut: "01. Intro" keeps its full stop, "v1.2" its number.
+  lumora::test::WriteFile(list, "01. Intro.mp3\r\n/Music/Mix/Caf\xc3\xa9 Song.FLAC\r\n\r\nlast v1.2\n");
   Frame->LoadFileNameList(list);
   ASSERT_EQ(Frame->RowCount(), 4);
-  EXPECT_EQ(Text("cn_title", 0), QStringLiteral("01 - Intro.mp3"));
-  EXPECT_EQ(Text("cn_title", 1), QStringLiteral("Caf\u00e9 Song.flac"));
+  EXPECT_EQ(Text("cn_title", 0), QStringLiteral("01. Intro"));
+  EXPECT_EQ(Text("cn_title", 1), QStringLiteral("Caf\u00e9 Song"));
   EXPECT_TRUE(Text("cn_title", 2).isEmpty());
-  EXPECT_EQ(Text("cn_title", 3), QStringLiteral("last"));
+  EXPECT_EQ(Text("cn_title", 3), QStringLiteral("last v1.2"));
   EXPECT_THROW(Frame->LoadFileNameList(Folder + QStringLiteral("/gone.txt")), std::runtime_error);
   EXPECT_EQ(Frame->RowCount(), 4);
+
+  // A name a file-name template reads fills the row's fields.
+  InstallSubtrackNameMatcher([](const QString &Name, TSubtrack &Fields) {
+    const int dash = int(Name.indexOf(QStringLiteral(" - ")));
+    if (dash < 0)
+      return false;
+    Fields.Artist = Name.left(dash);
+    Fields.Title = Name.mid(dash + 3);
+    Fields.BPM = QStringLiteral("128");
+    return true;
+  });
+  lumora::test::WriteFile(list, "Artist - Title.mp3\nplain\n");
+  Frame->LoadFileNameList(list);
+  InstallSubtrackNameMatcher({});
+  ASSERT_EQ(Frame->RowCount(), 2);
+  EXPECT_EQ(Text("cn_artist", 0), QStringLiteral("Artist"));
+  EXPECT_EQ(Text("cn_title", 0), QStringLiteral("Title"));
+  EXPECT_EQ(Number("cn_bpm", 0), 128);
+  EXPECT_EQ(Text("cn_title", 1), QStringLiteral("plain"));
 }
 
 } // namespace DataEnterFrameLoadersTest_cpp

@@ -24,6 +24,7 @@
 #include "tageditor/VXATrack.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
+#include "tagtools/SubtrackWizardDialogUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VXASpinEx.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTimer>
 #include <QTableWidget>
 #include <QPushButton>
 
@@ -221,6 +223,26 @@ TEST(TagEditorTools, LockAllLocksTheFieldsOfTheTabShownAndTheLockedRecordNamesTh
   EXPECT_FALSE(dialog.FindField("TBAND")->IsLocked());
   dialog.ToolbarAction(QStringLiteral("LockNoneAction"))->trigger();
   EXPECT_FALSE(dialog.HasLockedField());
+}
+
+TEST(TagEditorTools, EditSubtracksOpensTheSubtrackEditorOnTheFileShown)
+{
+  TToolFiles fx;
+  ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-subtracks", 1));
+  TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+  QAction *subtracks = dialog.ToolbarAction(QStringLiteral("actSubtrackEditor"));
+  ASSERT_NE(subtracks, nullptr);
+  EXPECT_TRUE(subtracks->isEnabled()) << "an MP3 file holds subtracks in its ID3v2 tag";
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    if (TSubtrackWizardDialog *wizard = TSubtrackWizardDialog::Active()) {
+      opened = wizard->GetFileName();
+      wizard->reject();
+    }
+  });
+  subtracks->trigger();
+  EXPECT_EQ(opened, fx.Names.first());
+  EXPECT_EQ(TSubtrackWizardDialog::Active(), nullptr);
 }
 
 TEST(TagEditorTools, AutoTrackNumbersCountOnFromTheFileShownBefore)
