@@ -1,6 +1,8 @@
 #include "tagtools/SubtrackImportUnit.h"
 
+#include "core/L2GlobalUnit.h"
 #include "platform/AnsiCodec.h"
+#include "tagtools/FilenameToTagUnit.h"
 
 #include <QFile>
 #include <QStringConverter>
@@ -9,10 +11,11 @@
 
 namespace SubtrackImportUnit_cpp {
 
-TSubtrackNameMatcher &nameMatcher()
+int subtrackNumberOf(const QString &Text)
 {
-  static TSubtrackNameMatcher matcher;
-  return matcher;
+  bool ok = false;
+  const int value = Text.trimmed().toInt(&ok);
+  return ok ? value : 0;
 }
 
 QString decodeSheet(const QByteArray &Bytes)
@@ -120,10 +123,22 @@ QString SubtrackNameOfLine(const QString &Line)
   return name;
 }
 
-void InstallSubtrackNameMatcher(TSubtrackNameMatcher Matcher) { nameMatcher() = std::move(Matcher); }
-
 bool MatchSubtrackName(const QString &Name, TSubtrack &Fields)
 {
-  const TSubtrackNameMatcher matcher = nameMatcher();
-  return matcher && matcher(Name, Fields);
+  // A fresh matcher in file-name mode that never asks the user.
+  TFilenameToTag matcher(nullptr, false, L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString());
+  // The name comes without its extension already: a full stop in it is part of the name.
+  matcher.SetCleanedName(matcher.CleanFileName(Name));
+  const QString chosen = matcher.FindTemplate(false);
+  if (chosen.isEmpty() || chosen == TFilenameToTag::kAbort || !matcher.Match(chosen))
+    return false;
+  Fields.Artist = matcher.Value(u"%art");
+  Fields.Title = matcher.Value(u"%tit");
+  Fields.Subtitle = matcher.Value(u"%sti");
+  Fields.Remix = matcher.Value(u"%rmx");
+  Fields.CurrentCD = subtrackNumberOf(matcher.Value(u"%ccd"));
+  Fields.TotalCD = subtrackNumberOf(matcher.Value(u"%tcd"));
+  Fields.ReleaseYear = subtrackNumberOf(matcher.Value(u"%rly"));
+  Fields.BPM = QString::number(subtrackNumberOf(matcher.Value(u"%bpm")));
+  return true;
 }

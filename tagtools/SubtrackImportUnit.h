@@ -27,8 +27,6 @@ QList<TCueSheetTrack> ReadCueSheetTracks(const QString &FileName);
 // The name a text-file line stands for: its last path part without a known audio extension.
 QString SubtrackNameOfLine(const QString &Line);
 
-// Fills the fields of a sub-track from a name as the file-name templates read it; false when no
-// template fits. Without one installed nothing fits and the name becomes the title.
-using TSubtrackNameMatcher = std::function<bool(const QString &Name, TSubtrack &Fields)>;
-void InstallSubtrackNameMatcher(TSubtrackNameMatcher Matcher);
+// Fills the fields of a sub-track from a name as the file-name templates read it (numbers 0 when
+// not a number); false when no template fits.
 bool MatchSubtrackName(const QString &Name, TSubtrack &Fields);

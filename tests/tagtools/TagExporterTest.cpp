@@ -1,6 +1,7 @@
 // "Export/Import Tags" on files of a collection: the pairs by position, the moves, a FLAC source's
 // pictures and values on an MP3 destination (read back by mutagen), a failed write, the rows.
 
+#include "core/CoreSeams.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/VXAClassHelperUnit.h"
