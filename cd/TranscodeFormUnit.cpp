@@ -89,8 +89,6 @@ TTranscodeForm::TTranscodeForm(QWidget *Parent) : TDialogBaseForm(Parent, QStrin
   QHBoxLayout *row = MakeOKCancelRow(this, OKButton, CancelButton);
   row->setContentsMargins(0, 0, 0, 0);
   buttons->setLayout(row);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   connect(SameFolderRadioButton, &QRadioButton::toggled, this, [this] { FolderRadioHandler(); });
   connect(UseCustomOutputFolderRadioButton, &QRadioButton::toggled, this, [this] { FolderRadioHandler(); });
