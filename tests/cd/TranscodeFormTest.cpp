@@ -8,6 +8,7 @@
 #include "cd/TranscodeFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "ui/VXAFolderDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,6 +207,15 @@ TEST_F(TranscodeForm, OutputChoicesFollowTheSettingsAndAMissingFolderKeepsTheDia
 
   form.EncodeSettingsFrame->FormatComboBox->setCurrentIndex(efWAV);
   form.UseCustomOutputFolderRadioButton->click();
+  // Browse gives the chosen folder with a final "/".
+  const QString chosen = MakeTempDir("convert browse");
+  EXPECT_TRUE(OnModal<TVXAFolderDialogForm>([&] { form.Button3->click(); },
+                                            [&](TVXAFolderDialogForm &Dialog) {
+                                              EXPECT_TRUE(Dialog.SelectFolder(chosen));
+                                              Dialog.OkButton()->click();
+                                            }));
+  EXPECT_EQ(form.CustomOutputFolderEdit->text(), QDir(chosen).absolutePath() + "/");
+  EXPECT_TRUE(form.FormCloseQuery());
   form.CustomOutputFolderEdit->setText("/no/such/folder");
   EXPECT_FALSE(form.FormCloseQuery());
   EXPECT_EQ(Answers.Asked(), QStringList{"The folder \"/no/such/folder\" does not exist."});
