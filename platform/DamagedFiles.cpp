@@ -14,6 +14,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace LumoraDamagedFiles {
 
 namespace {
@@ -80,12 +83,45 @@ TFileCheck CheckDatabaseFile(const QString &FileName)
   return result;
 }
 
+// The first bytes and the size of a file, read through SQLite's own file layer. A plain open and
+// close of the file would drop every lock this process's connections hold on it: POSIX locks
+// belong to the process, not to the descriptor, and SQLite keeps its descriptors open while it
+// holds them. False when the file cannot be read.
+bool readThroughSqlite(const QString &FileName, QByteArray &Head, qint64 &Size)
+{
+  sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+  if (!vfs)
+    return false;
+  std::vector<sqlite3_int64> storage(size_t(vfs->szOsFile) / sizeof(sqlite3_int64) + 1);
+  auto *handle = reinterpret_cast<sqlite3_file *>(storage.data());
+  const QByteArray path = QFile::encodeName(QFileInfo(FileName).absoluteFilePath());
+  sqlite3_filename name = sqlite3_create_filename(path.constData(), "", "", 0, nullptr);
+  int flags = 0;
+  const int opened = vfs->xOpen(vfs, name, handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+  bool read = false;
+  if (opened == SQLITE_OK) {
+    sqlite3_int64 size = 0;
+    const int sized = handle->pMethods->xFileSize(handle, &size);
+    Size = size;
+    const int wanted = int(std::min<sqlite3_int64>(size, Head.size()));
+    Head.resize(wanted);
+    read = sized == SQLITE_OK && (wanted == 0 || handle->pMethods->xRead(handle, Head.data(), wanted, 0) == SQLITE_OK);
+  }
+  if (handle->pMethods)
+    handle->pMethods->xClose(handle);
+  sqlite3_free_filename(name);
+  return read;
+}
+
 TFileCheck CheckDatabaseHeader(const QString &FileName)
 {
-  QFile file(FileName);
-  if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+  const QFileInfo info(FileName);
+  if (FileName.isEmpty() || !info.isFile() || info.size() == 0)
     return {};
-  const QByteArray header = file.read(100);
+  QByteArray header(100, '\0');
+  qint64 size = 0;
+  if (!readThroughSqlite(FileName, header, size))
+    return {};
   if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
     return {TFileState::Damaged, QStringLiteral("file is not a database")};
   const auto number = [&header](int Offset) {
@@ -97,7 +133,7 @@ TFileCheck CheckDatabaseHeader(const QString &FileName)
     pageSize = 65536;
   // The page count is only to be trusted when the change counter matches its "valid for" number.
   const quint32 pages = number(28);
-  if (pages > 0 && number(24) == number(92) && file.size() < qint64(pages) * pageSize)
+  if (pages > 0 && number(24) == number(92) && size < qint64(pages) * pageSize)
     return {TFileState::Damaged, QStringLiteral("the file is shorter than the %1 pages its header counts").arg(pages)};
   return {};
 }

@@ -3,8 +3,11 @@
 #include "TestEnvironment.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace lumora::test;
 using namespace LumoraDamagedFiles;
@@ -57,4 +60,23 @@ TEST(DamagedFilesTest, TheCheapCheckFindsWhatTheFullCheckFinds)
   }
   EXPECT_EQ(CheckDatabaseFile(folder + "/none").State, TFileState::Missing);
   EXPECT_EQ(CheckDatabaseHeader(folder + "/none").State, TFileState::Sound);
+}
+
+TEST(DamagedFilesTest, TheHeaderCheckKeepsTheLocksOfTheProcesssOwnConnection)
+{
+  const QString file = MakeTempDir("locks") + "/collection.sqlite";
+  ASSERT_EQ(RunProgram("sqlite3", {file, "CREATE TABLE t(x);"}), 0);
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  // An open write transaction: another program may not start one.
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_NE(RunProgram("sqlite3", {file, "BEGIN IMMEDIATE; INSERT INTO t VALUES (2); COMMIT;"}), 0);
+  EXPECT_EQ(CheckDatabaseHeader(file).State, TFileState::Sound);
+  EXPECT_NE(RunProgram("sqlite3", {file, "BEGIN IMMEDIATE; INSERT INTO t VALUES (2); COMMIT;"}), 0)
+    << "the check dropped the connection's lock";
+  EXPECT_EQ(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(db);
+  QByteArray rows;
+  RunProgram("sqlite3", {file, "SELECT group_concat(x) FROM t;"}, &rows);
+  EXPECT_EQ(rows.trimmed(), "1");
 }
