@@ -214,6 +214,8 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   } else if (!audio.LoadFromFile(file)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
   }
+  // Some sixty properties are asked of the tag, which does not change meanwhile.
+  const TID3v2TagIterator::TFrameIndex frames(audio.GetID3v2Iterator());
   // A value is read from the file only when the grid has a column for it.
   // Empty texts and numbers below 1 leave the cell empty.
   const TLoadColumns &columns = loadColumns();
