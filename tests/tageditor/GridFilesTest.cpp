@@ -5,8 +5,10 @@
 #include "SampleAudioFiles.h"
 
 #include "audiofile/VXATagWriteBackUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/ToolFileListUnit.h"
+#include "platform/PlatformSeams.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -272,6 +275,7 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUrl>
 
 namespace {
 
@@ -335,7 +339,24 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
   ASSERT_TRUE(form.LoadFiles());
   QAction *download = form.findChild<QAction *>(QStringLiteral("DownloadAction"));
   ASSERT_NE(download, nullptr);
-  EXPECT_FALSE(download->isEnabled()) << "no plug-in, no download";
+  QAction *tracks = form.findChild<QAction *>(QStringLiteral("DownloadTracksAction"));
+  QAction *getPlugins = form.findChild<QAction *>(QStringLiteral("GetPluginsAction"));
+  ASSERT_NE(tracks, nullptr);
+  ASSERT_NE(getPlugins, nullptr);
+  EXPECT_FALSE(tracks->isEnabled()) << "no plug-in, no download";
+  EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("DownloadAudioCDAction"))->isEnabled());
+  // Without a plug-in the menu still leads to where they come from: the desktop opens the page.
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_TRUE(download->menu()->actions().contains(getPlugins));
+  QList<QUrl> opened;
+  LumoraFileOps::InstallUrlOpener([&](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+  getPlugins->trigger();
+  LumoraFileOps::InstallUrlOpener({});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().toString(), TL2Global::GetDownloadURL());
 
   struct TAsked
   {
@@ -349,8 +370,7 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
                              return answer;
                            },
                            {}});
-  EXPECT_TRUE(download->isEnabled());
-  EXPECT_TRUE(form.findChild<QAction *>(QStringLiteral("DownloadTracksAction"))->isEnabled());
+  EXPECT_TRUE(tracks->isEnabled());
   EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("DownloadAudioCDAction"))->isEnabled());
   TDataEnterFrame *frame = form.Frame();
   const QList<QVariant> before = frame->Model()->Rows().first();
