@@ -427,6 +427,10 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
   // Without a plug-in the menu still leads to where they come from: the desktop opens the page.
   EXPECT_TRUE(download->isEnabled());
   EXPECT_TRUE(download->menu()->actions().contains(getPlugins));
+  form.show();
+  download->menu()->popup(form.mapToGlobal(QPoint(0, 0)));
+  download->menu()->grab().save(lumora::test::BinaryDir() + QStringLiteral("/spreadsheet-download-menu.png"));
+  download->menu()->hide();
   QList<QUrl> opened;
   LumoraFileOps::InstallUrlOpener([&](const QUrl &Url) {
     opened << Url;
