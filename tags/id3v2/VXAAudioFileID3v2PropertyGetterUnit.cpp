@@ -15,7 +15,14 @@ QString Getter::RawFrameText(const TFrameId &Id) const
   return {};
 }
 
-QString Getter::FrameText(const TFrameId &Id) const { return RawFrameText(Id).replace(QChar(0), QLatin1Char('/')); }
+QString Getter::FrameText(const TFrameId &Id) const
+{
+  QString text = RawFrameText(Id);
+  // Most frames asked for are not there.
+  if (!text.isEmpty())
+    text.replace(QChar(0), QLatin1Char('/'));
+  return text;
+}
 
 QString Getter::UserText(QLatin1StringView Description) const
 {
