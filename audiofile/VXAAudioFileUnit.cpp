@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 
@@ -351,29 +352,54 @@ bool TVXAAudioFile::HoldsNoText(int Source) const
   }
 }
 
-QString TVXAAudioFile::TextProperty(int Slot) const
+// A tag that may answer the text properties, and the getter that asks it (none for the Lyrics3v2
+// and ID3v1 tags, which are asked by field).
+struct TVXAAudioFile::TTextSource
 {
-  for (TSource source : TextOrder(FileType, PreferAPEv2)) {
-    if (HoldsNoText(source))
-      continue;
+  TSource Source;
+  TVXAAudioFileAbstractPropertyGetter *Getter;
+};
+
+QString TVXAAudioFile::TextFrom(std::span<const TTextSource> Sources, int Slot) const
+{
+  for (const TTextSource &source : Sources) {
     QString value;
-    if (source == srcLyrics3) {
+    if (source.Source == srcLyrics3) {
       const QString key = Lyrics3KeyOf(Slot);
       if (key.isNull())
         continue;
       value = Lyrics3Tag->GetFieldText(key);
-    } else if (source == srcID3v1) {
+    } else if (source.Source == srcID3v1) {
       const QString key = ID3v1KeyOf(Slot);
       if (key.isNull())
         continue;
       value = ID3v1Tag->GetFieldText(key);
     } else {
-      value = ReadText(Getter(*this, source), Slot);
+      value = ReadText(source.Getter, Slot);
     }
     if (!value.isEmpty())
       return H::TrimText(value);
   }
   return QString();
+}
+
+void TVXAAudioFile::GetTextProperties(std::span<const int> Slots, std::span<QString> Texts) const
+{
+  std::array<TTextSource, 8> asked;
+  size_t count = 0;
+  for (TSource source : TextOrder(FileType, PreferAPEv2))
+    if (!HoldsNoText(source) && count < asked.size())
+      asked[count++] = {source, Getter(*this, source)};
+  const std::span<const TTextSource> sources(asked.data(), count);
+  for (size_t i = 0; i < Slots.size() && i < Texts.size(); ++i)
+    Texts[i] = TextFrom(sources, Slots[i]);
+}
+
+QString TVXAAudioFile::TextProperty(int Slot) const
+{
+  QString text;
+  GetTextProperties(std::span(&Slot, 1), std::span(&text, 1));
+  return text;
 }
 
 QString TVXAAudioFile::CustomProperty(int Slot) const

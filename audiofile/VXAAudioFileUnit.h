@@ -22,6 +22,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <span>
+
 #include <memory>
 
 // The code of a file's format, by which the facade, the lists and the tools branch.
@@ -189,6 +191,10 @@ public:
   LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
   LUMORA_FACADE_CUSTOM_PROPERTIES(LUMORA_FACADE_DECLARE_TEXT_GETTER)
 #undef LUMORA_FACADE_DECLARE_TEXT_GETTER
+  // Many text properties at once, Texts[i] as the getter of Slots[i] returns it (a slot of
+  // TPropertySlot, "tags/KeyedPropertyGetter.h", of one of the trimmed text properties above, not
+  // a custom field): the tags to ask are found once for all of them.
+  void GetTextProperties(std::span<const int> Slots, std::span<QString> Texts) const;
 #define LUMORA_FACADE_DECLARE_INT_GETTER(Name) int Get##Name() const;
   LUMORA_FACADE_NUMBER_PROPERTIES(LUMORA_FACADE_DECLARE_INT_GETTER)
   LUMORA_FACADE_RATING_PROPERTIES(LUMORA_FACADE_DECLARE_INT_GETTER)
@@ -387,6 +393,8 @@ private:
   void ApplyID3v2Options();
   QString TextProperty(int Slot) const;
   bool HoldsNoText(int Source) const;
+  struct TTextSource;
+  QString TextFrom(std::span<const TTextSource> Sources, int Slot) const;
   QString CustomProperty(int Slot) const;
   int NumberProperty(int Slot) const;
   int RatingProperty(int Slot) const;

@@ -18,6 +18,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tageditor/TagApplyGuardsUnit.h"
+#include "tags/KeyedPropertyGetter.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/JobListUnit.h"
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <stdexcept>
@@ -149,16 +151,31 @@ namespace DataEnterFrameFiles {
 struct TTextSource
 {
   const char *Id;
-  QString (TVXAAudioFile::*Get)() const;
+  int Slot; // of the facade's text property
 };
 
 constexpr TTextSource kTextSources[] = {
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, &TVXAAudioFile::Get##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock) {Id, ps##Property},
 #include "core/TrackFieldTable.def"
-  {"cn_comment", &TVXAAudioFile::GetComment},
-  {"cn_albumsortorder", &TVXAAudioFile::GetAlbumSortOrder},
-  {"cn_titlesortorder", &TVXAAudioFile::GetTitleSortOrder},
+  {"cn_comment", psComment},
+  {"cn_albumsortorder", psAlbumSortOrder},
+  {"cn_titlesortorder", psTitleSortOrder},
 };
+
+// The facade reads these together only as trimmed texts (its custom fields follow other rules).
+constexpr bool isFacadeText(int Slot)
+{
+#define LUMORA_TEXT_SLOT(Name) ps##Name,
+  constexpr int texts[] = {LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_TEXT_SLOT)};
+#undef LUMORA_TEXT_SLOT
+  for (const int text : texts)
+    if (text == Slot)
+      return true;
+  return false;
+}
+static_assert(std::all_of(std::begin(kTextSources), std::end(kTextSources), [](const TTextSource &S) { return isFacadeText(S.Slot); }));
+// Read with the columns' texts, after them.
+constexpr int kRowTextSlots[] = {psArtist, psArtistSortOrder, psMultipleArtists};
 
 struct TNumberSource
 {
@@ -175,7 +192,11 @@ constexpr TNumberSource kNumberSources[] = {
   {"cn_totaltracks", [](const TVXAAudioFile &A) { return A.GetTrackCount(); }},
   {"cn_currentcd", [](const TVXAAudioFile &A) { return A.GetDiscNumber(); }},
   {"cn_totalcds", [](const TVXAAudioFile &A) { return A.GetDiscCount(); }},
-  {"cn_bpm", [](const TVXAAudioFile &A) { return A.GetBPM().trimmed().toInt(); }},
+  {"cn_bpm",
+   [](const TVXAAudioFile &A) {
+     const QString bpm = A.GetBPM();
+     return bpm.isEmpty() ? 0 : bpm.trimmed().toInt();
+   }},
   {"cn_rating", [](const TVXAAudioFile &A) { return int(A.GetRating()); }},
   {"cn_releasetype", [](const TVXAAudioFile &A) { return int(A.GetReleaseType()); }},
   {"cn_quality", [](const TVXAAudioFile &A) { return int(A.GetQuality()); }},
@@ -190,8 +211,12 @@ const TDataEnterFrame::TLoadColumns &TDataEnterFrame::loadColumns()
     return *FLoadColumns;
   auto columns = std::make_unique<TLoadColumns>();
   for (const TTextSource &source : kTextSources)
-    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0)
-      columns->Texts.append({column, source.Get});
+    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0) {
+      columns->Texts.append(column);
+      columns->TextSlots.append(source.Slot);
+    }
+  for (const int slot : kRowTextSlots)
+    columns->TextSlots.append(slot);
   for (const TNumberSource &source : kNumberSources)
     if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0)
       columns->Numbers.append({column, source.Get});
@@ -214,13 +239,18 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   } else if (!audio.LoadFromFile(file)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
   }
+  // Some sixty properties are asked of the tag, which does not change meanwhile.
+  const TID3v2TagIterator::TFrameIndex frames(audio.GetID3v2Iterator());
   // A value is read from the file only when the grid has a column for it.
   // Empty texts and numbers below 1 leave the cell empty.
   const TLoadColumns &columns = loadColumns();
-  for (const auto &[column, get] : columns.Texts)
-    if (const QString value = (audio.*get)(); !value.isEmpty())
-      FModel->SetCell(Row, column, value);
-  const QString artist = audio.GetArtist(), artistSortOrder = audio.GetArtistSortOrder();
+  QVarLengthArray<QString, 48> texts(columns.TextSlots.size());
+  audio.GetTextProperties(columns.TextSlots, texts);
+  const qsizetype shown = columns.Texts.size();
+  for (qsizetype i = 0; i < shown; ++i)
+    if (!texts[i].isEmpty())
+      FModel->SetCell(Row, columns.Texts.at(i), std::move(texts[i]));
+  const QString artist = texts[shown], artistSortOrder = texts[shown + 1], multipleArtists = texts[shown + 2];
   if (columns.Artist >= 0 && !artist.isEmpty())
     FModel->SetCell(Row, columns.Artist, artist);
   if (columns.ArtistSortOrder >= 0 && !artistSortOrder.isEmpty())
@@ -230,7 +260,7 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
       FModel->SetCell(Row, column, value);
 
   TMultipleArtists artists;
-  artists.LoadFromString(artist, artistSortOrder, audio.GetMultipleArtists());
+  artists.LoadFromString(artist, artistSortOrder, multipleArtists);
   FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
   if (artists.IsMultiple())
     SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);

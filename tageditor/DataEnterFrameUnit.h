@@ -444,7 +444,10 @@ private:
   // rather than by name for every file.
   struct TLoadColumns
   {
-    QList<QPair<int, QString (TVXAAudioFile::*)() const>> Texts;
+    // The columns of texts, and the facade's slots of their properties followed by those of the
+    // artist, its sort order and the stored multiple artists.
+    QList<int> Texts;
+    QList<int> TextSlots;
     QList<QPair<int, int (*)(const TVXAAudioFile &)>> Numbers;
     int Artist = -1;
     int ArtistSortOrder = -1;

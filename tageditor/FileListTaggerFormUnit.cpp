@@ -104,10 +104,14 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   FDownloadTracksAction->setObjectName(QStringLiteral("DownloadTracksAction"));
   FDownloadCDAction = downloadMenu->addAction(QStringLiteral("Audio CD Information"), this, [this] { Download(5); });
   FDownloadCDAction->setObjectName(QStringLiteral("DownloadAudioCDAction"));
+  // Where the plug-ins that answer those two come from, offered also while none is installed.
+  downloadMenu->addSeparator();
+  FGetPluginsAction = downloadMenu->addAction(QStringLiteral("Download Plugins..."), this, [] { OpenPluginDownloadPage(); });
+  FGetPluginsAction->setObjectName(QStringLiteral("GetPluginsAction"));
   FDownloadAction = new QAction(QStringLiteral("Download"), this);
   FDownloadAction->setObjectName(QStringLiteral("DownloadAction"));
   FDownloadAction->setMenu(downloadMenu);
-  FDownloadAction->setToolTip(QStringLiteral("Download track information (no information plug-in is installed)"));
+  FDownloadAction->setToolTip(QStringLiteral("Download track information (no information plug-in is installed: Download Plugins...)"));
   FTools->addAction(FDownloadAction);
   if (auto *button = qobject_cast<QToolButton *>(FTools->widgetForAction(FDownloadAction)))
     button->setPopupMode(QToolButton::InstantPopup);
@@ -199,10 +203,11 @@ void TFileListTaggerForm::SetDownloadLookups(TDownloadLookups Lookups)
   FLookups = std::move(Lookups);
   FDownloadTracksAction->setEnabled(bool(FLookups.Tracks));
   FDownloadCDAction->setEnabled(bool(FLookups.AudioCD));
-  FDownloadAction->setEnabled(FLookups.Tracks || FLookups.AudioCD);
-  if (FDownloadAction->isEnabled())
+  if (FLookups.Tracks || FLookups.AudioCD)
     FDownloadAction->setToolTip(QStringLiteral("Download track information"));
 }
+
+bool TFileListTaggerForm::OpenPluginDownloadPage() { return TL2Global::ShellOpen(TL2Global::GetDownloadURL()); }
 
 void TFileListTaggerForm::DownloadQuery(QString &Artist, QString &Album, TTrackInputInformation &Input) const
 {

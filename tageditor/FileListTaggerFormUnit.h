@@ -46,7 +46,8 @@ public:
 
   // "Download": the information plug-ins' track information for the grid's files (kind 4) and
   // for the disc in the drive (kind 5), each giving the plug-in's result document, empty when
-  // none answered. Without them "Download" is disabled.
+  // none answered. Without one its item is disabled; "Download Plugins..." of the same menu
+  // is always there.
   struct TDownloadLookups
   {
     std::function<QString(const QString &Artist, const QString &Album, const TTrackInputInformation &Input)> Tracks;
@@ -60,6 +61,9 @@ public:
   // Asks the plug-ins (kind 4 or 5) and loads a result into the rows, which keep their count.
   // False when nothing was loaded.
   bool Download(int Kind);
+  // "Download Plugins...": the plug-in download page of the program's web site, opened by the
+  // desktop. False when it could not be handed over.
+  static bool OpenPluginDownloadPage();
   // Track information is asked for fewer files than this at a time.
   static constexpr int MaxDownloadTracks = 100;
 
@@ -91,6 +95,7 @@ private:
   TDownloadLookups FLookups;
   QAction *FDownloadTracksAction;
   QAction *FDownloadCDAction;
+  QAction *FGetPluginsAction;
   bool FActivated = false;
   bool FPlaced = false;
 };

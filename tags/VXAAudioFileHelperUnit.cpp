@@ -200,6 +200,9 @@ QString TVXAAudioFileHelper::FormatTextLength(const QString &Text, int Width)
 
 int TVXAAudioFileHelper::StrToIntDef(const QString &Text, int Default)
 {
+  // Most numbers asked of a tag are not there.
+  if (Text.isEmpty())
+    return Default;
   bool Ok = false;
   const int V = Text.trimmed().toInt(&Ok);
   return Ok ? V : Default;

@@ -5,9 +5,9 @@
 using H = TVXAAudioFileHelper;
 using Getter = TVXAAudioFileID3v2PropertyGetter;
 
-QString Getter::RawFrameText(QLatin1StringView Id) const
+QString Getter::RawFrameText(const TFrameId &Id) const
 {
-  TVXAAbstractTagField *F = It()->FindField(Id);
+  TVXAAbstractTagField *F = It()->FindFrame(Id);
   if (auto *T = dynamic_cast<TVXAID3v2TextField *>(F))
     return T->Content;
   if (auto *W = dynamic_cast<TVXAID3v2WebField *>(F))
@@ -15,7 +15,14 @@ QString Getter::RawFrameText(QLatin1StringView Id) const
   return {};
 }
 
-QString Getter::FrameText(QLatin1StringView Id) const { return RawFrameText(Id).replace(QChar(0), QLatin1Char('/')); }
+QString Getter::FrameText(const TFrameId &Id) const
+{
+  QString text = RawFrameText(Id);
+  // Most frames asked for are not there.
+  if (!text.isEmpty())
+    text.replace(QChar(0), QLatin1Char('/'));
+  return text;
+}
 
 QString Getter::UserText(QLatin1StringView Description) const
 {
@@ -25,7 +32,7 @@ QString Getter::UserText(QLatin1StringView Description) const
 
 QString Getter::CommentText(QLatin1StringView Description) const
 {
-  auto *C = It()->FindComment(QString(Description));
+  auto *C = It()->FindComment(Description);
   return C ? C->Content : QString();
 }
 
@@ -144,8 +151,8 @@ QString Getter::GetMedia()
   return M.isEmpty() ? M : TID3v2TagHelper::MediaText(M);
 }
 
-QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText(QLatin1StringView("TIPL"))); }
-QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText(QLatin1StringView("TMCL"))); }
+QString Getter::GetInvolvedPeople() { return H::ZeroSeparatedToLines(RawFrameText("TIPL")); }
+QString Getter::GetMusicianCredits() { return H::ZeroSeparatedToLines(RawFrameText("TMCL")); }
 
 TTagDateTime Getter::GetOriginalReleaseYear() { return H::TextToDate(FrameText("TDOR")); }
 

@@ -16,14 +16,14 @@ public:
 
   // Multi-value frames show their values joined by "/". The getters pass literals: inline, their
   // lengths are known where they are compiled.
-  QString FrameText(const char *Id) const { return FrameText(QLatin1StringView(Id)); }
+  using TFrameId = TID3v2TagIterator::TFrameId;
   QString UserText(const char *Description) const { return UserText(QLatin1StringView(Description)); }
   QString CommentText(const char *Description) const { return CommentText(QLatin1StringView(Description)); }
-  QString FrameText(QLatin1StringView Id) const;
+  QString FrameText(const TFrameId &Id) const;
   QString UserText(QLatin1StringView Description) const;
   QString CommentText(QLatin1StringView Description) const;
 
 private:
   TID3v2TagIterator *It() const { return static_cast<TID3v2TagIterator *>(Iterator); }
-  QString RawFrameText(QLatin1StringView Id) const;
+  QString RawFrameText(const TFrameId &Id) const;
 };

@@ -33,6 +33,22 @@ void TID3v2TagIterator::RebuildFrameLists()
 
 namespace VXAAudioFileID3v2TagIterator {
 
+// A frame's id as TFrameId::Pack makes it; 0 for an id the index cannot hold (a character beyond
+// ASCII may match an ASCII one once letter case is ignored).
+quint32 PackedKey(const QString &Key)
+{
+  if (Key.size() != 4)
+    return 0;
+  char bytes[4];
+  for (qsizetype i = 0; i < 4; ++i) {
+    const char16_t c = Key.at(i).unicode();
+    if (c >= 0x80)
+      return 0;
+    bytes[i] = char(c);
+  }
+  return TID3v2TagIterator::TFrameId::Pack(bytes, 4);
+}
+
 template <typename TText> bool IsAscii(const TText &Text)
 {
   for (qsizetype i = 0; i < Text.size(); ++i)
@@ -59,6 +75,8 @@ template <typename TText> bool SameAsciiUpper(const QString &A, const TText &B)
 template <typename TText>
 TVXAID3v2TXXXWXXXField *FindUserText(const QList<TVXAID3v2TXXXWXXXField *> &Frames, const TText &Description)
 {
+  if (Frames.isEmpty())
+    return nullptr;
   const bool asciiKey = IsAscii(Description);
   QString upperKey;
   bool upperMade = false;
@@ -96,6 +114,46 @@ TVXAID3v2CommentField *TID3v2TagIterator::FindComment(const QString &Description
     if (F->Description.compare(Description, Qt::CaseInsensitive) == 0)
       return F;
   return nullptr;
+}
+
+TVXAID3v2CommentField *TID3v2TagIterator::FindComment(QLatin1StringView Description) const
+{
+  for (TVXAID3v2CommentField *F : Comments)
+    if (F->Description.compare(Description, Qt::CaseInsensitive) == 0)
+      return F;
+  return nullptr;
+}
+
+TVXAAbstractTagField *TID3v2TagIterator::FindFrame(const TFrameId &Id) const
+{
+  if (!FIndexed || !Id.Packed)
+    return FindField(Id.Text);
+  for (const TIndexedFrame &F : FFrameIndex)
+    if (F.Id == Id.Packed)
+      return F.Field;
+  return nullptr;
+}
+
+TID3v2TagIterator::TFrameIndex::TFrameIndex(TID3v2TagIterator *AIterator) : FIterator(AIterator)
+{
+  FIterator->FFrameIndex.clear();
+  FIterator->FFrameIndex.reserve(FIterator->Fields->size());
+  for (TVXAAbstractTagField *F : *FIterator->Fields) {
+    const quint32 packed = VXAAudioFileID3v2TagIterator::PackedKey(F->Key);
+    // An id the index cannot hold: every look-up walks the frames, as without an index.
+    if (!packed) {
+      FIterator->FFrameIndex.clear();
+      return;
+    }
+    FIterator->FFrameIndex.append({packed, F});
+  }
+  FIterator->FIndexed = true;
+}
+
+TID3v2TagIterator::TFrameIndex::~TFrameIndex()
+{
+  FIterator->FIndexed = false;
+  FIterator->FFrameIndex.clear();
 }
 
 int TID3v2TagIterator::GetNativeCommentCount() const

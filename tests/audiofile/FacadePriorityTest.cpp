@@ -2,6 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "tags/KeyedPropertyGetter.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 
 #include <QFile>
@@ -95,6 +96,33 @@ TEST(FacadePriority, TextPropertiesByFileType)
        [](TVXAAudioFile &F) { F.SetTitle(QStringLiteral("ID3")); },
        [](const TVXAAudioFile &F) { EXPECT_TRUE(F.GetTitle().isEmpty()); }},
   });
+}
+
+TEST(FacadePriority, TextsReadTogetherAreWhatEachGetterReturns)
+{
+  TVXAAudioFile file(false);
+  file.FileType = aftMPEG;
+  file.SetTitle(QStringLiteral("  ID3 Title "));
+  file.SetComposer(QStringLiteral("Writer"));
+  APE(file, "Album", "APE Album");
+  file.Lyrics3Tag->SetFieldText(QStringLiteral("EAR"), QStringLiteral("L3 Artist"));
+  GiveID3v1(file, [](TVXAID3v1Tag &T) {
+    T.SetFieldText(QStringLiteral("Genre"), QStringLiteral("Rock"));
+    T.SetFieldText(QStringLiteral("Comment"), QStringLiteral("V1 note"));
+  });
+  std::vector<int> wanted;
+  QStringList single;
+#define LUMORA_TEXT_GETTER(Name) \
+  wanted.push_back(ps##Name);    \
+  single << file.Get##Name();
+  LUMORA_FACADE_TEXT_PROPERTIES(LUMORA_TEXT_GETTER)
+#undef LUMORA_TEXT_GETTER
+  std::vector<QString> together(wanted.size());
+  file.GetTextProperties(wanted, together);
+  EXPECT_EQ(QStringList(together.begin(), together.end()), single);
+  EXPECT_TRUE(single.contains(QStringLiteral("ID3 Title")) && single.contains(QStringLiteral("APE Album")) &&
+              single.contains(QStringLiteral("L3 Artist")) && single.contains(QStringLiteral("Rock")))
+    << single.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(FacadePriority, NumbersRatingsAndDates)

@@ -473,11 +473,15 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
         const int bpm = grid->GetCellInteger(QStringLiteral("cn_bpm"), 0);
         EXPECT_TRUE(bpm == -1 || bpm == 0 || (bpm >= 45 && bpm <= 245)) << bpm;
         EXPECT_EQ(Window.findChild<TSmallProgressForm *>(), nullptr);
-        // "Download" offers the two lookups of the information plug-ins.
+        // "Download" offers the two lookups of the information plug-ins and the page they come from.
         QAction *download = Window.findChild<QAction *>(QStringLiteral("DownloadAction"));
         ASSERT_NE(download, nullptr);
         ASSERT_NE(download->menu(), nullptr);
-        EXPECT_EQ(download->menu()->actions().size(), 2);
+        QStringList offered;
+        for (const QAction *item : download->menu()->actions())
+          if (!item->isSeparator())
+            offered << item->text();
+        EXPECT_EQ(offered, (QStringList{"Track Information", "Audio CD Information", "Download Plugins..."}));
         Window.grab().save(BinaryDir() + "/spreadsheet-tag-editor.png");
         Window.Buttons()->button(QDialogButtonBox::Ok)->click();
       },

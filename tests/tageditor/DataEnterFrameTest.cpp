@@ -23,10 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -438,6 +440,48 @@ TEST_F(DataEnterFrameTest, TypingOpensTheEditorAndEnterMovesAsItsModifiersSay)
   EXPECT_EQ(Frame->findChild<QAction *>(QStringLiteral("CopyAction"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 }
 
+TEST_F(DataEnterFrameTest, NumberCellsOpenOnATypedDigitAndKeepLargeValuesWhole)
+{
+  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                                 ColumnLine("cn_currenttrack", "40", true) + ColumnLine("cn_frequency", "60", true) +
+                                                   ColumnLine("cn_bitrate", "60", true) + ColumnLine("cn_rating", "80", true))
+                                      .toUtf8());
+  Frame->LoadColumnTemplate(Template, gtkCustomItems);
+  AddRows(2);
+  Frame->resize(600, 300);
+  Frame->show();
+  Focus(0, "cn_currenttrack");
+  Frame->Grid()->setFocus();
+  sendKey(Frame->Grid(), Qt::Key_7, Qt::KeypadModifier, QStringLiteral("7"));
+  auto *spin = qobject_cast<QSpinBox *>(Frame->Delegate()->OpenEditor());
+  ASSERT_NE(spin, nullptr) << "a digit from the keypad opens the number editor";
+  EXPECT_EQ(spin->value(), 7);
+  sendKey(spin, Qt::Key_Return);
+  EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_currenttrack"), 0), 7);
+
+  for (const auto &[field, typed] : {std::pair{"cn_frequency", 44100}, std::pair{"cn_bitrate", 320}}) {
+    Focus(1, field);
+    Frame->Grid()->setFocus();
+    const QString digits = QString::number(typed);
+    for (const QChar digit : digits) {
+      QWidget *target = Frame->Delegate()->OpenEditor() ? Frame->Delegate()->OpenEditor() : Frame->Grid();
+      sendKey(target, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
+    }
+    ASSERT_NE(Frame->Delegate()->OpenEditor(), nullptr) << field;
+    sendKey(Frame->Delegate()->OpenEditor(), Qt::Key_Return);
+    EXPECT_EQ(Frame->GetCellInteger(QLatin1String(field), 1), typed) << field;
+  }
+
+  // A rating between two steps offers no level of its own: confirmed without a choice it is 0.
+  const int rating = Frame->IndexOfColumn(QStringLiteral("cn_rating"));
+  Frame->Model()->SetCell(1, rating, 100);
+  Focus(1, "cn_rating");
+  Frame->Grid()->edit(Frame->Grid()->currentIndex());
+  ASSERT_NE(qobject_cast<QComboBox *>(Frame->Delegate()->OpenEditor()), nullptr);
+  sendKey(Frame->Delegate()->OpenEditor(), Qt::Key_Return);
+  EXPECT_EQ(Frame->Model()->Cell(1, rating).toInt(), 0);
+}
+
 TEST_F(DataEnterFrameTest, TypedTextPassesTheCapitalizerOnlyWhenItIsOn)
 {
   CreateL2Global();
@@ -825,6 +869,29 @@ TEST_F(DataEnterFrameTest, CustomizeCarriesEveryCellByFieldIdAndCancelChangesNot
   EXPECT_EQ(Frame->Model()->Columns().first().FieldId, QStringLiteral("cn_title"));
   EXPECT_TRUE(Frame->Grid()->isColumnHidden(Frame->IndexOfColumn(QStringLiteral("cn_artist"))));
   EXPECT_EQ(cellsById(), before) << "every cell by field id";
+}
+
+TEST_F(DataEnterFrameTest, SavingWritesTheShownColumnsInDisplayOrderThenTheHiddenOnes)
+{
+  lumora::test::WriteFile(Template, TemplateText(QStringLiteral("#lumora_custom_items"),
+                                                 ColumnLine("cn_artist", "100", true) + ColumnLine("cn_title", "110", true) +
+                                                   ColumnLine("cn_album", "120", true) + ColumnLine("cn_genre", "70", true) +
+                                                   ColumnLine("cn_comment", "80", false))
+                                      .toUtf8());
+  Frame->LoadColumnTemplate(Template, gtkCustomItems);
+  // "Album" dragged to the front, "Genre" hidden.
+  QHeaderView *header = Frame->Grid()->header();
+  header->moveSection(header->visualIndex(Frame->IndexOfColumn(QStringLiteral("cn_album"))), 0);
+  Frame->Grid()->setColumnHidden(Frame->IndexOfColumn(QStringLiteral("cn_genre")), true);
+  Frame->SaveColumnTemplate();
+
+  QStringList saved;
+  for (const TGridColumn &column : TM::LoadTemplate(Template, gtkCustomItems))
+    saved << column.FieldId + (column.Shown ? QString() : QStringLiteral("(hidden)"));
+  EXPECT_EQ(saved, (QStringList{"cn_album", "cn_artist", "cn_title", "cn_genre(hidden)", "cn_comment(hidden)"}));
+  const QByteArray bytes = lumora::test::ReadFile(Template);
+  EXPECT_TRUE(bytes.contains("description=\"Default Template\"")) << bytes.toStdString();
+  EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), Template}), 0);
 }
 
 TEST_F(DataEnterFrameTest, TheChooserWritesTheLoadedColumnsIntoTheGridsOwnFile)

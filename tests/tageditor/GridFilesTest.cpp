@@ -5,8 +5,11 @@
 #include "SampleAudioFiles.h"
 
 #include "audiofile/VXATagWriteBackUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/ToolFileListUnit.h"
+#include "database/management/AlbumDetailUpdateDataModuleUnit.h"
+#include "platform/PlatformSeams.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -260,6 +264,55 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
   EXPECT_FALSE(Files.GetProcessed(0));
 }
 
+TEST_F(GridFilesTest, TheApplyRegroupsTheAlbumsOfEveryFile)
+{
+  const QString albumSheet = Folder + QStringLiteral("/album-sheet.xml");
+  lumora::test::WriteFile(albumSheet, QString(SheetTemplate()).replace(QStringLiteral("cn_rating"), QStringLiteral("cn_album")).toUtf8());
+  // Both files on one album, which the grid names anew.
+  const int old = AddAlbum(QStringLiteral("Old Album"), Folder);
+  Main->Execute(QStringLiteral("UPDATE tblDetail SET Album_ID=?, album='Old Album'"), {old});
+  TAlbumDetailUpdateDataModule regroup(*Module);
+  TDataEnterFrame sheet;
+  sheet.LoadColumnTemplate(albumSheet, gtkSpreadsheet);
+  sheet.SetUsageMode(demFiles);
+  sheet.SetCollection(Module.get(), &regroup);
+  sheet.LoadFilesIntoRows(Files);
+  for (int row = 0; row < Files.GetCount(); ++row)
+    sheet.SetCellText(QStringLiteral("cn_album"), QStringLiteral("Grid Album"), false, row);
+  ASSERT_TRUE(sheet.ApplyToFiles());
+  const int album = Value(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toInt();
+  EXPECT_EQ(Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {album}).toString(), QStringLiteral("Grid Album"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {Ids[1]}).toInt(), album)
+    << "the files stay on one album";
+}
+
+TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
+{
+  TDataEnterFrame custom;
+  custom.LoadColumnTemplate(Folder + QStringLiteral("/custom.xml"), gtkCustomItems);
+  custom.SetUsageMode(demCustomItems);
+  const QStringList titles = {QStringLiteral("Side C"), QStringLiteral("Side A"), QStringLiteral("Side B")};
+  for (int row = 0; row < titles.size(); ++row) {
+    custom.AddTrack();
+    custom.SetCellText(QStringLiteral("cn_title"), titles.at(row), false, row);
+    custom.SetCellInteger(QStringLiteral("cn_length"), 300 + row, false, row);
+  }
+  std::optional<TAddFilesResult> finished;
+  const std::optional<TAddFilesResult> atOnce =
+    custom.AddRowsToDatabase(*Module, VolumeId, [&](const TAddFilesResult &Result) { finished = Result; });
+  Module->WaitForBackgroundJobs();
+  const TAddFilesResult result = atOnce ? *atOnce : finished.value_or(TAddFilesResult{});
+  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(result.AddedFiles, 3);
+  QStringList stored;
+  for (int n = 0; n < 4; ++n) {
+    const QString at = QStringLiteral(" FROM tblDetail WHERE itemtype = 10 ORDER BY Detail_ID LIMIT 1 OFFSET %1").arg(n);
+    if (const QVariant title = Value(QStringLiteral("SELECT title") + at); title.isValid())
+      stored << QStringLiteral("%1 %2").arg(title.toString()).arg(Value(QStringLiteral("SELECT songlength") + at).toInt());
+  }
+  EXPECT_EQ(stored, (QStringList{"Side C 300", "Side A 301", "Side B 302"}));
+}
+
 } // namespace
 
 #include "tageditor/FileListTaggerFormUnit.h"
@@ -267,11 +320,16 @@ TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include "BoxAnswerer.h"
+#include "ui/DSAMsgUnit.h"
+
+#include <QCheckBox>
+#include <QTimer>
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUrl>
 
 namespace {
 
@@ -323,6 +381,31 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
   form.Buttons()->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(answers.Texts.size(), 1) << "OK never asks";
   EXPECT_EQ(form.result(), QDialog::Accepted);
+
+  // Once the user ticks "Don't show this message again", Cancel closes at once.
+  answers.Timer.stop();
+  const QString ident = QStringLiteral("Tag Editor Spreadsheet Mode Close");
+  for (const bool silenced : {false, true}) {
+    TFileListTaggerForm again;
+    again.show();
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        asked = true;
+        box->findChild<QCheckBox *>(QStringLiteral("__DSA_CheckBox"))->setChecked(true);
+        box->button(QMessageBox::Yes)->click();
+      }
+    });
+    poll.start();
+    again.Buttons()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(asked, !silenced);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_FALSE(DSAIdentsGetState(QString(), ident));
+  }
+  DSAIdentsSetState(QString(), ident, true);
 }
 
 TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTheResult)
@@ -335,7 +418,28 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
   ASSERT_TRUE(form.LoadFiles());
   QAction *download = form.findChild<QAction *>(QStringLiteral("DownloadAction"));
   ASSERT_NE(download, nullptr);
-  EXPECT_FALSE(download->isEnabled()) << "no plug-in, no download";
+  QAction *tracks = form.findChild<QAction *>(QStringLiteral("DownloadTracksAction"));
+  QAction *getPlugins = form.findChild<QAction *>(QStringLiteral("GetPluginsAction"));
+  ASSERT_NE(tracks, nullptr);
+  ASSERT_NE(getPlugins, nullptr);
+  EXPECT_FALSE(tracks->isEnabled()) << "no plug-in, no download";
+  EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("DownloadAudioCDAction"))->isEnabled());
+  // Without a plug-in the menu still leads to where they come from: the desktop opens the page.
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_TRUE(download->menu()->actions().contains(getPlugins));
+  form.show();
+  download->menu()->popup(form.mapToGlobal(QPoint(0, 0)));
+  download->menu()->grab().save(lumora::test::BinaryDir() + QStringLiteral("/spreadsheet-download-menu.png"));
+  download->menu()->hide();
+  QList<QUrl> opened;
+  LumoraFileOps::InstallUrlOpener([&](const QUrl &Url) {
+    opened << Url;
+    return true;
+  });
+  getPlugins->trigger();
+  LumoraFileOps::InstallUrlOpener({});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().toString(), TL2Global::GetDownloadURL());
 
   struct TAsked
   {
@@ -349,8 +453,7 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
                              return answer;
                            },
                            {}});
-  EXPECT_TRUE(download->isEnabled());
-  EXPECT_TRUE(form.findChild<QAction *>(QStringLiteral("DownloadTracksAction"))->isEnabled());
+  EXPECT_TRUE(tracks->isEnabled());
   EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("DownloadAudioCDAction"))->isEnabled());
   TDataEnterFrame *frame = form.Frame();
   const QList<QVariant> before = frame->Model()->Rows().first();

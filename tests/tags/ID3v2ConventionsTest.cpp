@@ -196,3 +196,57 @@ TEST(ID3v2Getter, UserTextsMatchTheirDescriptionInAnyLetterCase)
     EXPECT_EQ(F->Content, QLatin1String(c.Content)) << c.Description.toStdString();
   }
 }
+
+namespace {
+
+QString PropertyText(const QString &Text) { return Text; }
+QString PropertyText(int Value) { return QString::number(Value); }
+QString PropertyText(const TTagDateTime &D)
+{
+  return QStringLiteral("%1-%2-%3 %4:%5:%6").arg(D.Year).arg(D.Month).arg(D.Day).arg(D.Hour).arg(D.Minute).arg(D.Second);
+}
+
+// Every property the getter answers, in slot order.
+QStringList AllProperties(TVXAAudioFileAbstractPropertyGetter *G)
+{
+  QStringList texts;
+#define LUMORA_PROPERTY_TEXT(Name, Kind) texts << QStringLiteral(#Name "=") + PropertyText(G->Get##Name());
+  LUMORA_TAG_PROPERTIES(LUMORA_PROPERTY_TEXT)
+#undef LUMORA_PROPERTY_TEXT
+  return texts;
+}
+
+} // namespace
+
+TEST(ID3v2Getter, TheFrameIndexAnswersEveryPropertyAsTheWalkOverTheFramesDoes)
+{
+  const QByteArray frames =
+    Text("TIT2", "First") + Text("TIT2", "Second") + Text("TPE1", "Band") + Text("TRCK", "3/9") + Text("TPOS", "1/2") +
+    Text("TCON", "(17)") + Text("TDRC", "2001-05-17") + Text("TMOO", "Calm") + Text("TBPM", "120") + Text("TMED", "(CD/DD)") +
+    Comm("Catalog Number", "CAT-1") + Comm("Songs-DB_Preference", "Good copy") + Txxx("#Lumora Obscure", "3") +
+    Txxx("#Lumora2 ReleaseType", "4") + Popm(153) + Frame("TIPL", QByteArray("\0a\0b", 5)) + Frame("WOAR", "http://a/") +
+    Frame("USLT", QByteArray(1, 0) + "eng" + QByteArray(1, 0) + "la");
+  TVXAAudioFileID3v2TagClass Tag;
+  Load(Tag, id3test::Tag(frames, 4));
+  // A frame keyed in lower case is found in any letter case, with or without the index.
+  Tag.SetTextFrame(QStringLiteral("tcom"), QStringLiteral("Writer"));
+  const QStringList walked = AllProperties(Tag.PropertyGetter.get());
+  EXPECT_TRUE(walked.contains("Title=First")) << "the first of two frames answers";
+  EXPECT_TRUE(walked.contains("Composer=Writer"));
+  {
+    const TID3v2TagIterator::TFrameIndex index(Tag.GetID3v2Iterator());
+    EXPECT_EQ(AllProperties(Tag.PropertyGetter.get()), walked);
+  }
+  EXPECT_EQ(AllProperties(Tag.PropertyGetter.get()), walked) << "after the index is let go";
+
+  // A key the index cannot hold (beyond ASCII, or not four characters) leaves every look-up to the
+  // walk, which still finds the rest.
+  for (const QString &odd : {QString::fromUtf8("TP\xc3\x89" "1"), QStringLiteral("TT2")}) {
+    TVXAAudioFileID3v2TagClass Other;
+    Load(Other, id3test::Tag(frames, 4));
+    Other.SetTextFrame(odd, QStringLiteral("odd"));
+    const QStringList plain = AllProperties(Other.PropertyGetter.get());
+    const TID3v2TagIterator::TFrameIndex index(Other.GetID3v2Iterator());
+    EXPECT_EQ(AllProperties(Other.PropertyGetter.get()), plain) << odd.toStdString();
+  }
+}
