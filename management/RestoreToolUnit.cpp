@@ -117,14 +117,19 @@ TRestoreToolBaseForm::TRestoreToolBaseForm(TRestoreContext Context, QWidget *Par
       if (!chosen.isEmpty())
         edit->setText(QDir::toNativeSeparators(chosen));
     });
-    return edit;
+    return std::pair{edit, QList<QWidget *>{label, edit, browse}};
   };
-  FRestoreEdit = row(0, QStringLiteral("Restore File:"), "RestoreEdit", false, true);
-  FMSSQLEdit = row(1, QStringLiteral("Native MS SQL Backup folder:"), "MSSQLEdit", true, false);
+  FRestoreEdit = row(0, QStringLiteral("Restore File:"), "RestoreEdit", false, true).first;
+  const auto [native, nativeControls] = row(1, QStringLiteral("Native MS SQL Backup folder:"), "MSSQLEdit", true, false);
+  FMSSQLEdit = native;
+  // Only an SQL Server setup takes the native backup an archive may carry.
+  if (settings.GetDatabaseType() != 2)
+    for (QWidget *control : nativeControls)
+      control->hide();
   layout->addLayout(grid);
   FRestoreEdit->setText(QDir::toNativeSeparators(settings.GetRecentRestorePath()));
-  QString native = settings.GetMSSQLBackupPath();
-  FMSSQLEdit->setText(native.isEmpty() ? TVXAClassHelper::GetSQLServerBackupFolder() : native);
+  const QString nativeFolder = settings.GetMSSQLBackupPath();
+  FMSSQLEdit->setText(nativeFolder.isEmpty() ? TVXAClassHelper::GetSQLServerBackupFolder() : nativeFolder);
   FStatus = std::make_unique<TStatusPanel>(this, layout, kStepCount, kExtractShare);
   FStatusMemo = FStatus->Memo();
   FStatusMemo->setPlainText(QStringLiteral("Select the file you would like to restore the data from.\n"
