@@ -183,6 +183,7 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.System = &data->System();
       context.Collection = &data->Collection();
       context.Management = &data->Management();
+      context.Session = &data->DatabaseSession();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
   };
