@@ -257,6 +257,39 @@ TEST_F(MySqlDialogTest, CreateMakesTheDatabaseWithItsTablesAndRefusesUnsafeOrTak
   EXPECT_TRUE(filled.TableExists("tblDetail"));
 }
 
+// A login that may create databases and tables but not indexes: the schema fails halfway.
+TEST_F(MySqlDialogTest, AFailedSchemaFailsTheCreationAndOffersToDropOnlyADatabaseItMade)
+{
+  const QString login = Prefix + "_noidx";
+  Server().Execute("DROP USER IF EXISTS '" + login + "'@'localhost'");
+  Server().Execute("CREATE USER '" + login + "'@'localhost' IDENTIFIED BY 'pw'");
+  Server().Execute("GRANT CREATE, DROP, SELECT, INSERT, UPDATE, DELETE, ALTER ON *.* TO '" + login + "'@'localhost'");
+  const QString made = Prefix + "_halfmade", existing = Prefix + "_halfempty";
+  Made << made << existing;
+  Server().Execute("CREATE DATABASE `" + existing + "`");
+  const auto create = [&](const QString &Name) {
+    TServerDatabaseForm form(TAdoEngine::MySQL, TServerDatabaseForm::smCreate, {});
+    Fill(form, Name);
+    form.UserEdit()->setText(login);
+    form.PasswordEdit()->setText("pw");
+    return form.CreateDatabase();
+  };
+  // Made by this run: the creation fails, and the offer to drop it again takes it away.
+  Boxes.SetAnswers({-1, mrYes});
+  EXPECT_FALSE(create(made));
+  ASSERT_GE(Boxes.Asked().size(), 2);
+  EXPECT_TRUE(Boxes.Asked().at(0).startsWith("Error creating tables.")) << Boxes.Asked().at(0).toStdString();
+  EXPECT_TRUE(Boxes.Asked().at(1).contains("Remove the database from the server again?"));
+  EXPECT_FALSE(ServerDatabaseSql::ServerDatabaseExists(Server(), made));
+  // An empty database that was there before: the creation fails, nothing is offered or dropped.
+  Boxes.SetAnswers({});
+  const int asked = Boxes.Asked().size();
+  EXPECT_FALSE(create(existing));
+  EXPECT_EQ(Boxes.Asked().size(), asked + 1);
+  EXPECT_TRUE(ServerDatabaseSql::ServerDatabaseExists(Server(), existing));
+  Server().Execute("DROP USER '" + login + "'@'localhost'");
+}
+
 TEST_F(MySqlDialogTest, OpenListsUserDatabasesAndRefusesOnesWithoutTheSchema)
 {
   const QString plain = Prefix + "_plain", music = Prefix + "_music";
