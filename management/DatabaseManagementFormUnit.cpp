@@ -22,6 +22,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 #include "platform/MessageBoxService.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>
@@ -700,7 +701,17 @@ void TDatabaseManagementForm::OptimizeDatabase()
       MessageDlg(GetMiscString(356), mtInformation, mbOK);
       return;
     }
+    // The table of each statement, in the order they run, on the shared progress window.
+    const QStringList tables = ServerDatabaseSql::SqlServerOptimizedTables();
+    TNewProgressForm::ShowProgressForm(6, 31, false, {});
+    struct TCloseProgress
+    {
+      ~TCloseProgress() { TNewProgressForm::CloseProgressForm(); }
+    } closeProgress;
+    int position = 0;
     for (const QString &statement : ServerDatabaseSql::SqlServerOptimizeStatements(name)) {
+      TNewProgressForm::UpdateProgressForm(QStringLiteral("Optimizing ") + tables.at(position), position + 1, 6, QString());
+      ++position;
       if (OptimizeStep)
         OptimizeStep(statement);
       QCoreApplication::processEvents();
