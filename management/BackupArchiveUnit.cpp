@@ -274,6 +274,24 @@ bool SnapshotDatabase(const QString &Source, const QString &Target, QString *Err
   }
 }
 
+bool SoundDatabase(const QString &File, QString *Error)
+{
+  try {
+    TAdoConnectionInfo info;
+    info.Engine = TAdoEngine::SQLite;
+    info.FileName = File;
+    info.ReadOnly = true;
+    TAdoConnection database(info);
+    const QString check = database.ExecuteScalar(QStringLiteral("PRAGMA quick_check")).toString();
+    if (check == QLatin1String("ok"))
+      return true;
+    setError(Error, QStringLiteral("the database is damaged (%1)").arg(check));
+  } catch (const std::exception &e) {
+    setError(Error, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
 bool ClearStoredPasswords(const QString &SystemDatabase, QString *Error)
 {
   try {

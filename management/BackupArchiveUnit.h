@@ -66,6 +66,8 @@ private:
 // A consistent copy of a SQLite database, also while other connections write it (VACUUM INTO, one
 // read transaction). Target must not exist. False with the reason in Error.
 bool SnapshotDatabase(const QString &Source, const QString &Target, QString *Error);
+// True when File is a SQLite database that passes its quick check; the reason in Error otherwise.
+bool SoundDatabase(const QString &File, QString *Error);
 // Clears the stored login passwords of a copied system database (references to the keyring stay),
 // overwriting the freed space.
 bool ClearStoredPasswords(const QString &SystemDatabase, QString *Error);

@@ -293,9 +293,14 @@ void TRestoreToolBaseForm::mergeRegistryFile(const QString &FileName)
     AddStatusLine(QStringLiteral("  Failed to merge file: %1 (%2)").arg(shown, error));
 }
 
-bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Target)
+bool TRestoreToolBaseForm::restoreFile(const QString &Source, const QString &Target, bool Database)
 {
   QString error;
+  // A damaged database of the archive never takes the place of a sound one.
+  if (Database && !SoundDatabase(Source, &error)) {
+    AddStatusLine(QStringLiteral("  Failed to restore file %1 to %2: %3").arg(QuotedPath(Source), QuotedPath(Target), error));
+    return false;
+  }
   // A database file's log beside it belongs to the file being replaced.
   for (const char *suffix : {"-wal", "-shm"})
     QFile::remove(Target + QLatin1String(suffix));
@@ -328,7 +333,7 @@ void TRestoreToolBaseForm::restoreUserDatabases(const QString &Source, const QSt
     return;
   for (const QString &name : QDir(Source).entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name))
     if (name.compare(Skip, Qt::CaseInsensitive) != 0)
-      restoreFile(QDir(Source).filePath(name), QDir(Target).filePath(FreeFileName(Target, name)));
+      restoreFile(QDir(Source).filePath(name), QDir(Target).filePath(FreeFileName(Target, name)), true);
 }
 
 bool TRestoreToolBaseForm::RunRestore()
@@ -381,14 +386,14 @@ bool TRestoreToolBaseForm::RunRestore()
   const QString db = findEntry(work, QStringLiteral("DB"));
   const QString systemName = QFileInfo(TStandardDatabaseDataModule::FileNameIn(data)).fileName();
   if (const QString system = db.isEmpty() ? QString() : findEntry(db, systemName); !system.isEmpty())
-    restoreFile(system, data + systemName);
+    restoreFile(system, data + systemName, true);
   progress(kExtractShare + 4);
 
   const QString activeName = IndexFileName(IndexValue(index, QStringLiteral("DB"), QStringLiteral("ActiveDB"), QStringLiteral("DB/default.sqlite")));
   QString restoredActive;
   if (const QString source = db.isEmpty() || activeName.isEmpty() ? QString() : findEntry(db, activeName); QFileInfo(source).isFile()) {
     const QString target = data + FreeFileName(data, activeName);
-    if (restoreFile(source, target)) {
+    if (restoreFile(source, target, true)) {
       restoredActive = target;
       try {
         TSystemDatabaseOptions options;
@@ -404,7 +409,7 @@ bool TRestoreToolBaseForm::RunRestore()
   const QString autoCorrectName =
     IndexFileName(IndexValue(index, QStringLiteral("DB"), QStringLiteral("AutoCorrect"), QStringLiteral("DB/AutoCorrection.xml")));
   if (const QString source = db.isEmpty() || autoCorrectName.isEmpty() ? QString() : findEntry(db, autoCorrectName); !source.isEmpty())
-    restoreFile(source, data + autoCorrectName);
+    restoreFile(source, data + autoCorrectName, false);
   saveLog();
   progress(kExtractShare + 5);
 

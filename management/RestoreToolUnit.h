@@ -60,7 +60,7 @@ private:
   bool extractBackup(const QString &Work, int &Version);
   void restoreMSSQL(const QString &Work, const QString &Database, const QString &Server);
   void mergeRegistryFile(const QString &FileName);
-  bool restoreFile(const QString &Source, const QString &Target);
+  bool restoreFile(const QString &Source, const QString &Target, bool Database);
   void restoreTemplates(const QString &Source, const QString &Target);
   void restoreUserDatabases(const QString &Source, const QString &Target, const QString &Skip);
   void progress(int Step, qint64 Done = 0, qint64 Total = 0);

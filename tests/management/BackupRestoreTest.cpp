@@ -432,11 +432,14 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
   const QString older = folder + "/older.zip";
   WriteArchive(older, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2006\r\n[DB]\r\nAutoCorrect=DB\\AutoCorrection.xml\r\n"},
                                  QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"older\"\r\n"},
-                                 QJsonArray{"DB/AutoCorrection.xml", "<older/>"}});
+                                 QJsonArray{"DB/AutoCorrection.xml", "<older/>"}, QJsonArray{"DB/systemdb2007.dat", "not a database"}});
   Restore(older);
   EXPECT_EQ(Ended, 2);
   EXPECT_EQ(ReadSetting("DBE", "Probe"), "after");
   EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<older/>");
+  // A damaged database of the archive leaves the sound one in place.
+  EXPECT_EQ(Sql(Data + "systemdb2007.dat", "SELECT COUNT(*) FROM tblDatabases"), "0");
+  EXPECT_TRUE(Log.contains("Failed to restore file") && Log.contains("systemdb2007.dat")) << Log.toStdString();
   const QString noIndex = folder + "/noindex.zip";
   QJsonArray onlyFile;
   onlyFile.append(QJsonArray{"DB/AutoCorrection.xml", "<no index/>"});
