@@ -105,11 +105,12 @@ bool IsProgramSection(const QString &Section)
   QString inner = Section.trimmed();
   if (inner.startsWith(QLatin1Char('-')))
     inner = inner.mid(1);
-  const QStringList parts = pathParts(inner);
+  // Key paths are split as the registry splits them: at "\" only.
+  const QStringList parts = inner.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
   if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
     return false;
   for (const TBranch &branch : ProgramBranches()) {
-    const QStringList wanted = pathParts(BranchSection(branch));
+    const QStringList wanted = BranchSection(branch).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (parts.size() < wanted.size())
       continue;
     bool same = true;

@@ -330,6 +330,22 @@ TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSec
   EXPECT_TRUE(Boxes.Asked().last().endsWith("\r\n" + GetMiscString(371))) << Boxes.Asked().last().toStdString();
 }
 
+TEST_F(BackupRestoreTest, AFileThatCannotBeCopiedIsNamedInTheFinalMessage)
+{
+  const QString broken = MakeTempDir("broken") + "/broken.sqlite";
+  WriteFile(broken, "not a database");
+  OpenSystem()->RegisterActiveDatabase(broken, 1, {}, {}, {}, 0);
+  ManagementForms::Settings().SetRecentDatabase(QString());
+  auto system = OpenSystem();
+  TBackupToolBaseForm form({system.get(), nullptr, {}});
+  form.DestEdit()->setText(MakeTempDir("backups"));
+  form.OKButtonClick();
+  ASSERT_FALSE(form.ArchiveName().isEmpty());
+  EXPECT_EQ(form.FailedFiles(), QStringList({broken}));
+  EXPECT_TRUE(Boxes.Asked().last().contains(broken)) << Boxes.Asked().last().toStdString();
+  EXPECT_TRUE(form.StatusMemo()->toPlainText().contains("  Failed to copy file \"" + broken + "\""));
+}
+
 TEST_F(BackupRestoreTest, RestoreIntoAnotherHomeBringsBackSettingsDatabasesAndTemplates)
 {
   const QString archive = MakeBackup();
@@ -417,6 +433,7 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
                                    QJsonArray{"Registry/dbe.reg", header + "[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n\r\n"
                                                                            "[HKEY_CURRENT_USER\\Software\\Other Program]\r\n\"Taken\"=\"yes\"\r\n\r\n"
                                                                            "[HKEY_CURRENT_USER" + kRoot + "DBE\\..\\..\\Encoders]\r\n\"Taken\"=\"yes\"\r\n\r\n"
+                                                                           "[HKEY_CURRENT_USER" + kRoot + "DBE/Sneaky]\r\n\"Taken\"=\"yes\"\r\n\r\n"
                                                                            "[HKEY_LOCAL_MACHINE" + kRoot + "DBE]\r\n\"Taken\"=\"yes\"\r\n"}});
   Restore(archive);
   EXPECT_EQ(Ended, 1) << Log.toStdString();
@@ -424,6 +441,7 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
   TRegistry registry;
   EXPECT_FALSE(registry.KeyExists("\\Software\\Other Program"));
   EXPECT_FALSE(registry.KeyExists("\\Software\\Tessolvane Design\\Encoders"));
+  EXPECT_FALSE(registry.KeyExists(kRoot + "DBE/Sneaky"));
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(registry.OpenKey(kRoot + "DBE", false) && registry.ValueExists("Taken"));
 
