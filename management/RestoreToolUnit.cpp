@@ -338,7 +338,8 @@ void TRestoreToolBaseForm::restoreUserDatabases(const QString &Source, const QSt
 
 bool TRestoreToolBaseForm::RunRestore()
 {
-  if (MessageDlg(GetMiscString(kMiscConfirm), mtConfirmation, mbYes | mbNo) != mrYes)
+  // Nobody to answer (no screen): the restore does not run.
+  if (MessageDlg(GetMiscString(kMiscConfirm), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
     return false;
   FRunning = true;
   FStatusMemo->clear();

@@ -466,6 +466,15 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
   EXPECT_EQ(Ended, 2);
   EXPECT_EQ(Boxes.Asked().last(), GetMiscString(103));
   EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<older/>");
+
+  // Unanswered (no screen), the question counts as No.
+  Boxes.SetAnswers({});
+  TRestoreToolBaseForm form({nullptr, nullptr, {}, {}});
+  form.RestoreEdit()->setText(older);
+  WriteFile(Data + "AutoCorrection.xml", "<mine/>");
+  form.OKButtonClick();
+  EXPECT_EQ(Ended, 2);
+  EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<mine/>");
 }
 
 TEST(BackupArchiveTest, EntryNamesThatLeaveTheFolderAreUnsafe)

@@ -6,7 +6,9 @@
 
 #include "management/BackupToolUnit.h"
 #include "management/RestoreToolUnit.h"
+#include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
+#include "shell/LumoraShellServicesUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
@@ -53,6 +55,8 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
   const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   InstallProgramSeams({"lumorastudio"});
+  // The restore's question is answered in its window: without one it would be answered No.
+  InstallWidgetMessageBoxService();
   const QString destination = MakeTempDir("backups");
   WritePreference("Backed", "before the backup");
 
@@ -61,7 +65,8 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
   bool backupShown = false, restoreShown = false;
   Start([&](TLumoraMainForm &Form) {
     QTimer driver;
-    // Each window is answered again at each tick until it is gone.
+    // Each window is answered again at each tick until it is gone. The answers are queued: the
+    // work they start shows further windows, which the next ticks answer.
     QObject::connect(&driver, &QTimer::timeout, [&] {
       QWidget *modal = QApplication::activeModalWidget();
       if (auto *backup = qobject_cast<TBackupToolBaseForm *>(modal)) {
@@ -70,20 +75,23 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
         backupShown = true;
         backup->DestEdit()->setText(destination);
         EXPECT_TRUE(backup->grab().save(BinaryDir() + "/backup-window.png"));
-        backup->OKButton()->click();
+        QTimer::singleShot(0, backup->OKButton(), &QPushButton::click);
       } else if (auto *restore = qobject_cast<TRestoreToolBaseForm *>(modal)) {
         if (!restore->OKButton()->isEnabled())
           return;
         restoreShown = true;
         restore->RestoreEdit()->setText(archive);
         EXPECT_TRUE(restore->grab().save(BinaryDir() + "/restore-window.png"));
-        restore->OKButton()->click();
+        QTimer::singleShot(0, restore->OKButton(), &QPushButton::click);
       } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         shown << box->text();
-        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-          yes->click();
-        else
-          box->done(QMessageBox::Ok);
+        // Yes to the restore's question, the first button to every other message.
+        QAbstractButton *answer = box->buttons().value(0);
+        for (QAbstractButton *button : box->buttons())
+          if (button->text().remove('&') == QLatin1String("Yes"))
+            answer = button;
+        if (answer)
+          QTimer::singleShot(0, answer, &QAbstractButton::click);
       }
     });
     driver.start(50);
@@ -108,11 +116,15 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
     restore->trigger();
     driver.stop();
   });
+  InstallMessageBoxService(nullptr);
   const bool suspended = LumoraRegistry::UserSettingsWritesSuspended();
   LumoraRegistry::SuspendUserSettingsWrites(false);
   ASSERT_TRUE(backupShown);
   ASSERT_TRUE(restoreShown);
   EXPECT_TRUE(suspended);
+  // The backup's message names the archive; the restore asked first and told its end.
+  ASSERT_EQ(shown.size(), 3) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown.at(0).contains(QFileInfo(archive).fileName())) << shown.at(0).toStdString();
   EXPECT_FALSE(PreferenceExists("Window Options"));
   EXPECT_EQ(Preference("Backed"), "before the backup");
   TRegLumora store;
