@@ -477,6 +477,39 @@ TEST_F(BackupRestoreTest, CraftedArchivesAreRefusedOrOnlyTheProgramBranchesTaken
   EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<mine/>");
 }
 
+TEST_F(BackupRestoreTest, AnSqlServerBackupGoesOnlyOntoTheConfiguredDatabaseAfterAsking)
+{
+  const QString archive = MakeTempDir("mssql") + "/mssql.zip";
+  WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n[MSSQL]\r\nMSSQL_DB=theirs\r\n"
+                                                           "DB_SERVER=their-server\r\n"},
+                                   QJsonArray{"MSSQL/mssqlbackup.bak", "backup"}});
+  TRegLumora &settings = ManagementForms::Settings();
+  const QString native = MakeTempDir("native");
+  settings.SetMSSQLBackupPath(native);
+  // A file database in use: the archive's SQL Server backup is left alone, unasked.
+  Restore(archive);
+  EXPECT_EQ(Ended, 1);
+  EXPECT_TRUE(Log.contains("is left alone")) << Log.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(native + "/mssqlbackup.bak"));
+  // The configured SQL Server database: both it and the archive's are named; No leaves it.
+  settings.SetDatabaseType(2);
+  settings.SetDatabaseServerName("our-server");
+  settings.SetDatabaseName("ours");
+  Boxes.SetAnswers({mrYes, mrNo});
+  auto system = OpenSystem();
+  TRestoreToolBaseForm form({system.get(), nullptr, {}, {}});
+  form.RestoreEdit()->setText(archive);
+  form.OKButtonClick();
+  settings.SetDatabaseType(1);
+  const QStringList asked = Boxes.Asked();
+  ASSERT_GE(asked.size(), 2);
+  const QString question = asked.at(asked.size() - 2);
+  for (const char *name : {"\"theirs\"", "\"their-server\"", "\"ours\"", "\"our-server\""})
+    EXPECT_TRUE(question.contains(name)) << name << " in " << question.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(native + "/mssqlbackup.bak"));
+  EXPECT_TRUE(form.StatusMemo()->toPlainText().contains("The SQL Server database was left alone."));
+}
+
 TEST(BackupArchiveTest, EntryNamesThatLeaveTheFolderAreUnsafe)
 {
   for (const char *bad : {"../x", "/tmp/x", "\\x", "a/../../x", "a\\..\\x", "C:x", ""})
