@@ -9,6 +9,7 @@
 
 #include "core/CoreSeams.h"
 #include "core/L2TranslationUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
@@ -135,10 +136,15 @@ protected:
       Saved << qEnvironmentVariable(name);
     UseFreshHome("first");
     TRestoreToolBaseForm::SetEndProgramHook([this] { ++Ended; });
+    // A restore sets the session's database type from the restored settings.
+    if (TLumoraSession *session = TLumoraSession::GetSession())
+      SessionType = session->DatabaseType();
   }
   void TearDown() override
   {
     TRestoreToolBaseForm::SetEndProgramHook({});
+    if (TLumoraSession *session = TLumoraSession::GetSession())
+      session->SetDatabaseType(SessionType);
     LumoraRegistry::CloseThreadConnections();
     qputenv("XDG_CONFIG_HOME", Saved.at(0).toUtf8());
     qputenv("XDG_DATA_HOME", Saved.at(1).toUtf8());
@@ -256,6 +262,7 @@ protected:
   QStringList Saved;
   QString Data, Music, Destination, Log;
   int Ended = 0;
+  quint8 SessionType = 1;
 };
 
 TEST_F(BackupRestoreTest, TheArchiveHoldsSettingsDatabasesAndTemplatesWithoutSecretsOrMachineValues)
