@@ -10,17 +10,28 @@
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "core/LumoraBaseEventManagerClassUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "management/AddFilesStarterUnit.h"
+#include "management/ConvertDatabaseThreadUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/ImportMIBThreadUnit.h"
+#include "management/MIBImportDialogFormUnit.h"
+#include "management/PlayerImportersUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "management/ServerDatabaseFormsUnit.h"
 #include "platform/MessageBoxService.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -109,6 +120,7 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
   toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toolBar->addAction(tbNew);
   toolBar->addAction(tbOpen);
+  buildImportExportMenus(toolBar);
   auto *tools = new QMenu(QStringLiteral("Tools"), this);
   tools->setObjectName(QStringLiteral("ToolsMenu"));
   tools->setToolTip(QStringLiteral("Tools"));
@@ -168,8 +180,15 @@ TDatabaseManagementForm::TDatabaseManagementForm(TDatabaseManagementContext Cont
       Activate();
     });
   }
+  // The file list's own menu: New, Open, Import (iTunes), Remove, Rename.
   FLists[lAccess]->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FLists[lAccess]->addActions({newAccess, openAccess, deleteAccess, renameAccess});
+  const auto separator = [this] {
+    auto *line = new QAction(this);
+    line->setSeparator(true);
+    return line;
+  };
+  FLists[lAccess]->addActions({newAccess, separator(), openAccess, FListImportMenu->menuAction(), separator(), deleteAccess, separator(),
+                               renameAccess});
   layout->addWidget(FPages, 1);
 
   auto *buttons = new QDialogButtonBox(this);
@@ -682,7 +701,17 @@ void TDatabaseManagementForm::OptimizeDatabase()
       MessageDlg(GetMiscString(356), mtInformation, mbOK);
       return;
     }
+    // The table of each statement, in the order they run, on the shared progress window.
+    const QStringList tables = ServerDatabaseSql::SqlServerOptimizedTables();
+    TNewProgressForm::ShowProgressForm(6, 31, false, {});
+    struct TCloseProgress
+    {
+      ~TCloseProgress() { TNewProgressForm::CloseProgressForm(); }
+    } closeProgress;
+    int position = 0;
     for (const QString &statement : ServerDatabaseSql::SqlServerOptimizeStatements(name)) {
+      TNewProgressForm::UpdateProgressForm(QStringLiteral("Optimizing ") + tables.at(position), position + 1, 6, QString());
+      ++position;
       if (OptimizeStep)
         OptimizeStep(statement);
       QCoreApplication::processEvents();
@@ -690,5 +719,173 @@ void TDatabaseManagementForm::OptimizeDatabase()
     }
   } catch (const std::exception &Error) {
     MessageDlg(ErrorMessage(Error), mtError, mbOK);
+  }
+}
+
+// ============================================================================ imports and export
+
+void TDatabaseManagementForm::buildImportExportMenus(QToolBar *ToolBar)
+{
+  const auto add = [this](QMenu *Menu, const char *Name, const QString &Caption, std::function<void()> Run) {
+    auto *action = new QAction(Caption, this);
+    action->setObjectName(QLatin1String(Name));
+    connect(action, &QAction::triggered, this, std::move(Run));
+    FActions << action;
+    Menu->addAction(action);
+    return action;
+  };
+  const auto players = [this](void (*Import)(const TAddFilesContext &, QWidget *)) {
+    return [this, Import] {
+      if (FContext.Collection && FContext.Management && FContext.Session)
+        Import({*FContext.Collection, *FContext.Management, *FContext.Session}, this);
+    };
+  };
+  auto *import = new QMenu(QStringLiteral("Import"), this);
+  import->setObjectName(QStringLiteral("ImportMenu"));
+  import->setToolTip(QStringLiteral("Import data to the active Database"));
+  add(import, "ImportLumora2005Action", QStringLiteral("Import Lumora Music Manager Access database"), [this] { ImportOldDatabase(1); });
+  add(import, "ImportMSDE2005Action", QStringLiteral("Import Lumora Music Manager MSDE/MS SQL database"), [this] { ImportOldDatabase(2); });
+  add(import, "ImportMySQLAction", QStringLiteral("Import Lumora MySQL database"), [this] { ImportOldDatabase(3); });
+  add(import, "ImportMIBAction", QStringLiteral("Import Music Information Browser data..."), [this] { ImportInformationData(); });
+  import->addSeparator();
+  QAction *itunes = add(import, "ImportItunesAction", QStringLiteral("Import iTunes database"), players(&TItunesImportManager::ChooseAndImport));
+  add(import, "ImportWMPAction", QStringLiteral("Import Windows Media Player (version 9 or higher) database"), players(&TWMPImportManager::Import));
+  QAction *monkey = add(import, "ImportMMDBAction", QStringLiteral("Import MediaMonkey v2.x database"), players(&TMMImportManager::Import));
+  connect(import, &QMenu::aboutToShow, this, [this, monkey] { monkey->setEnabled(FContext.Session && TMMImportManager::IsAvailable()); });
+  auto *exportMenu = new QMenu(QStringLiteral("Export"), this);
+  exportMenu->setObjectName(QStringLiteral("ExportMenu"));
+  exportMenu->setToolTip(QStringLiteral("Export data from the active Database"));
+  add(exportMenu, "ExportMIBAction", QStringLiteral("Export Music Information Browser data..."), [this] { ExportInformationData(); });
+  // Without an open collection there is nothing to import into or export from; the other players'
+  // imports also need its session.
+  const bool open = FContext.Collection && FContext.Management;
+  for (QAction *action : import->actions() + exportMenu->actions())
+    action->setEnabled(open);
+  for (QAction *action : {itunes, monkey, Action(QStringLiteral("ImportWMPAction"))})
+    action->setEnabled(open && FContext.Session);
+  for (QMenu *menu : {import, exportMenu}) {
+    auto *button = new QToolButton(ToolBar);
+    button->setText(menu->title());
+    button->setObjectName(menu->objectName() + QStringLiteral("Button"));
+    button->setToolTip(menu->toolTip());
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    ToolBar->addWidget(button);
+  }
+  // The file list's own menu offers the iTunes import.
+  auto *listImport = new QMenu(QStringLiteral("Import"), this);
+  listImport->addAction(itunes);
+  FListImportMenu = listImport;
+}
+
+bool TDatabaseManagementForm::collectionEmptyOrAgreed()
+{
+  int tracks = 0;
+  try {
+    tracks = FContext.Collection->DBEConnection().ExecuteScalar(QStringLiteral("SELECT Count(Detail_ID) FROM tblDetail;")).toInt();
+  } catch (const std::exception &Error) {
+    MessageDlg(ErrorMessage(Error), mtError, mbOK);
+    return false;
+  }
+  return tracks == 0 || MessageDlg(QStringLiteral("Database not empty\r\n\r\n") + GetMiscString(296), mtConfirmation, mbYes | mbNo) != mrNo;
+}
+
+void TDatabaseManagementForm::importsDone()
+{
+  for (quint8 code : {80, 79, 83})
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(code, -1, nullptr);
+  FCloseWithOK = false;
+  FChosenType = 0;
+  reject();
+}
+
+void TDatabaseManagementForm::ImportOldDatabase(int SourceType)
+{
+  if (!FContext.Collection || (SourceType == 3 && !mySqlSupported()) || !collectionEmptyOrAgreed())
+    return;
+  TRegLumora &settings = ManagementForms::Settings();
+  const int current = settings.GetDatabaseType();
+  TDatabaseManagementDataModule::TSource source;
+  source.SourceType = SourceType;
+  // The picked file is never changed: the conversion reads a copy of it.
+  std::unique_ptr<QTemporaryDir> copyFolder;
+  if (SourceType == 1) {
+    const QString file = FContext.AskImportExportFile
+                           ? FContext.AskImportExportFile(QStringLiteral("Select Database"))
+                           : askFile(this, false, QStringLiteral("Select Database"),
+                                     QStringLiteral("Lumora v2005 Databases (*.mdb);;Databases (*.sqlite)"));
+    if (file.isEmpty())
+      return;
+    // The file the collection is open on, whatever the settings say.
+    const QString open = FContext.Collection->DBEConnection().Info().FileName;
+    const QString picked = QFileInfo(file).canonicalFilePath();
+    if ((current == 1 && picked == QFileInfo(settings.GetRecentDatabase()).canonicalFilePath()) ||
+        (!open.isEmpty() && picked == QFileInfo(open).canonicalFilePath())) {
+      MessageDlg(GetMiscString(295), mtError, mbOK);
+      return;
+    }
+    copyFolder = std::make_unique<QTemporaryDir>(settings.GetTemporaryPath() + QStringLiteral("import-XXXXXX"));
+    const QString copy = copyFolder->filePath(TVXAClassHelper::NewGUIDString() + QLatin1Char('.') + QFileInfo(file).suffix());
+    if (!copyFolder->isValid() || !QFile::copy(file, copy)) {
+      MessageDlg(QStringLiteral("The database %1 could not be copied for the import.").arg(QDir::toNativeSeparators(file)), mtError, mbOK);
+      return;
+    }
+    source.ServerOrFile = copy;
+  } else {
+    TServerDatabaseChoice choice;
+    const TList list = SourceType == 3 ? lMySQL : lMSDE;
+    const int result = SourceType == 3 ? TOpenMySQLDatabaseForm::Execute(knownServers(list), choice, this)
+                                       : TOpenMSDEDatabaseForm::Execute(knownServers(list), choice, this);
+    if (result != mrOk)
+      return;
+    const bool same = current == (SourceType == 3 ? 3 : 2) && choice.Server == settings.GetDatabaseServerName() &&
+                      choice.DatabaseName == settings.GetDatabaseName() && (SourceType != 3 || choice.Port == settings.GetDatabasePort());
+    if (same) {
+      MessageDlg(GetMiscString(295), mtError, mbOK);
+      return;
+    }
+    if (!CheckDBVersionProceed(SourceType, QString(), choice.DatabaseName, choice.Server, choice.User, choice.Password,
+                               SourceType == 3 ? choice.Port : 0))
+      return;
+    source.ServerOrFile = choice.Server;
+    source.DatabaseName = choice.DatabaseName;
+    source.Port = SourceType == 3 ? choice.Port : 0;
+    source.UserName = choice.User;
+    source.Password = choice.Password;
+  }
+  TConvert2005DBWorkerThread::Run(FContext.Collection->DBEConnection().Info(), FContext.Management, source, this);
+  importsDone();
+}
+
+void TDatabaseManagementForm::ImportInformationData()
+{
+  if (!FContext.Collection)
+    return;
+  QString file;
+  TMIBImportOptions options;
+  if (TMIBImportDialogForm::Execute(file, options, this) != QDialog::Accepted)
+    return;
+  TImportMIBWorkerThread::Run(FContext.Collection->DBEConnection().Info(), FContext.Management, file, options, false, this);
+  importsDone();
+}
+
+void TDatabaseManagementForm::ExportInformationData()
+{
+  if (!FContext.Collection)
+    return;
+  QString file = FContext.AskImportExportFile ? FContext.AskImportExportFile(QStringLiteral("Select location and name for the new databae"))
+                                              : QFileDialog::getSaveFileName(this, QStringLiteral("Select location and name for the new databae"),
+                                                                             TRegLumora::GetUserDataFolder(), QStringLiteral("XML Files (*.xml)"));
+  if (file.isEmpty())
+    return;
+  if (QFileInfo(file).suffix().isEmpty())
+    file += QStringLiteral(".xml");
+  try {
+    TWaitCursor wait;
+    TDatabaseManagementDataModule module(&FContext.Collection->DBEConnection(), FContext.Management);
+    module.ExportMIBData(file);
+  } catch (const std::exception &Error) {
+    MessageDlg(QStringLiteral("The information data could not be written to %1:\r\n%2").arg(QDir::toNativeSeparators(file), ErrorMessage(Error)),
+               mtError, mbOK);
   }
 }

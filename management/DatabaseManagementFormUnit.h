@@ -13,6 +13,8 @@
 #include <functional>
 
 class QAction;
+class QMenu;
+class QToolBar;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -20,6 +22,7 @@ class QTreeWidgetItem;
 class TLumoraDataModule;
 class TManagementDataModule;
 class TStandardDatabaseDataModule;
+class IDatabaseSession;
 
 struct TDatabaseManagementContext
 {
@@ -34,6 +37,10 @@ struct TDatabaseManagementContext
   std::function<QString(const QString &Folder)> AskOpenFile;
   // The rename question: false on Cancel.
   std::function<bool(const QString &Proposed, QString &Answer)> AskNewName;
+  // The database session of the open collection (the other players' imports); may be null.
+  const IDatabaseSession *Session = nullptr;
+  // The file dialogs of the imports and the export: the chosen file or empty.
+  std::function<QString(const QString &Caption)> AskImportExportFile;
 };
 
 class TDatabaseManagementForm : public TDialogBaseForm
@@ -75,6 +82,12 @@ public:
   void OptimizeDatabase();
   std::function<void(const QString &Statement)> OptimizeStep;
   void Activate();
+  // The Import and Export menus. The conversions of an old-version database (1 file, 2 SQL
+  // Server, 3 MySQL) and the information import close the dialog with Cancel afterwards, so
+  // that an import never switches the active database.
+  void ImportOldDatabase(int SourceType);
+  void ImportInformationData();
+  void ExportInformationData();
   // False when the user declines the upgrade question (or the version cannot be read).
   bool CheckDBVersionProceed(int Type, const QString &FileName, const QString &DatabaseName, const QString &Server,
                              const QString &User, const QString &Password, int Port);
@@ -93,6 +106,9 @@ private:
                       const QString &Password);
   QStringList knownServers(TList Which) const;
   bool mySqlSupported();
+  void buildImportExportMenus(QToolBar *ToolBar);
+  bool collectionEmptyOrAgreed();
+  void importsDone();
   QString rowPassword(QTreeWidgetItem *Item) const;
   void setBold(TList Which);
 
@@ -102,6 +118,7 @@ private:
   int FActiveRow[3] = {-1, -1, -1};
   QPushButton *FOK = nullptr;
   QList<QAction *> FActions;
+  QMenu *FListImportMenu = nullptr;
   bool FMSSQLCurrent = false, FMySQLCurrent = false;
   bool FCloseWithOK = false;
   int FChosenType = 0;

@@ -84,12 +84,18 @@ QString MySqlTablesSql(const QString &Name)
   return QStringLiteral("SHOW TABLES FROM ") + QuoteServerDatabaseName(TAdoEngine::MySQL, Name);
 }
 
+QStringList SqlServerOptimizedTables()
+{
+  return {QStringLiteral("tblAlbums"), QStringLiteral("tblArtist_x_Detail"), QStringLiteral("tblArtists"), QStringLiteral("tblComments"),
+          QStringLiteral("tblDetail")};
+}
+
 QStringList SqlServerOptimizeStatements(const QString &Name)
 {
   const QString quoted = QuoteServerDatabaseName(TAdoEngine::SqlServer, Name);
   QStringList statements;
-  for (const char *table : {"tblAlbums", "tblArtist_x_Detail", "tblArtists", "tblComments", "tblDetail"})
-    statements << QStringLiteral("DBCC INDEXDEFRAG (%1, '%2')").arg(quoted, QLatin1String(table));
+  for (const QString &table : SqlServerOptimizedTables())
+    statements << QStringLiteral("DBCC INDEXDEFRAG (%1, '%2')").arg(quoted, table);
   return statements;
 }
 

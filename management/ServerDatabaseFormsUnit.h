@@ -35,7 +35,8 @@ QString SqlServerHasVersionTableSql(const QString &Name);
 QString CreateDatabaseSql(TAdoEngine Engine, const QString &Name);
 QString DropDatabaseSql(TAdoEngine Engine, const QString &Name);
 QString MySqlTablesSql(const QString &Name);
-// The five index defragmentations of "Optimize Database", in their order.
+// The tables whose indexes "Optimize Database" defragments, and its five statements, in their order.
+QStringList SqlServerOptimizedTables();
 QStringList SqlServerOptimizeStatements(const QString &Name);
 bool IsSystemDatabase(TAdoEngine Engine, const QString &Name);
 

@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <atomic>
+
 namespace Hive = LumoraRegistry::Hive;
 
 namespace {
@@ -215,6 +217,13 @@ QString RootName(HKEY Root)
 
 void CloseThreadConnections() { Hive::CloseThreadConnections(); }
 
+namespace {
+std::atomic<bool> userWritesSuspended{false};
+}
+
+void SuspendUserSettingsWrites(bool Suspended) { userWritesSuspended = Suspended; }
+bool UserSettingsWritesSuspended() { return userWritesSuspended; }
+
 } // namespace LumoraRegistry
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +247,8 @@ bool TRegistry::readable() const { return (FAccess & KEY_READ & ~0x20000u) != 0;
 
 bool TRegistry::writable() const { return (FAccess & KEY_WRITE & ~0x20000u) != 0; }
 
+bool TRegistry::suspended() const { return FRootKey == HKEY_CURRENT_USER && LumoraRegistry::UserSettingsWritesSuspended(); }
+
 QString TRegistry::resolve(const QString &Key) const
 {
   const QString path = Hive::SplitKeyPath(Key).join('\\');
@@ -251,7 +262,7 @@ bool TRegistry::OpenKey(const QString &Key, bool CanCreate)
   const QString path = resolve(Key);
   bool ok = false;
   try {
-    ok = CanCreate ? Hive::CreateKey(FHiveFile, path) : Hive::KeyExists(FHiveFile, path);
+    ok = CanCreate && !suspended() ? Hive::CreateKey(FHiveFile, path) : Hive::KeyExists(FHiveFile, path);
   } catch (const ERegistryException &e) {
     logStorageFailure(e);
   }
@@ -292,6 +303,8 @@ void TRegistry::CloseKey()
 bool TRegistry::CreateKey(const QString &Key)
 {
   try {
+    if (suspended())
+      return Hive::KeyExists(FHiveFile, resolve(Key));
     return Hive::CreateKey(FHiveFile, resolve(Key));
   } catch (const ERegistryException &e) {
     logStorageFailure(e);
@@ -312,6 +325,8 @@ bool TRegistry::KeyExists(const QString &Key)
 bool TRegistry::DeleteKey(const QString &Key)
 {
   const QString path = resolve(Key);
+  if (suspended())
+    return false;
   try {
     if (!Hive::DeleteKeyTree(FHiveFile, path))
       return false;
@@ -334,7 +349,7 @@ bool TRegistry::ValueExists(const QString &Name)
 
 bool TRegistry::DeleteValue(const QString &Name)
 {
-  if (!FKeyOpen || !FKeyWritable)
+  if (!FKeyOpen || !FKeyWritable || suspended())
     return false;
   try {
     return Hive::DeleteValue(FHiveFile, FCurrentPath, Name);
@@ -393,6 +408,8 @@ bool TRegistry::ReadValue(const QString &Name, TRegValue &Value)
 
 void TRegistry::WriteValue(const QString &Name, const TRegValue &Value)
 {
+  if (FKeyOpen && FKeyWritable && suspended())
+    return;
   if (!FKeyOpen || !FKeyWritable || !Hive::WriteValue(FHiveFile, FCurrentPath, Name, Value))
     setError(Name);
 }

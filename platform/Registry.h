@@ -139,6 +139,7 @@ private:
   QString resolve(const QString &Key) const;
   bool readable() const;
   bool writable() const;
+  bool suspended() const;
   TRegValue readRequired(const QString &Name, quint32 Type);
 
   HKEY FRootKey = HKEY_CURRENT_USER;
@@ -159,5 +160,11 @@ QString RootName(HKEY Root);
 
 // Closes this thread's connections to every hive (they reopen on the next use).
 void CloseThreadConnections();
+
+// While suspended, this process writes nothing to HKEY_CURRENT_USER: values, new keys and
+// deletions are skipped without an error, and reads go on. The program's end after a restore
+// suspends them, so that what the closing work stores does not overwrite the restored settings.
+void SuspendUserSettingsWrites(bool Suspended);
+bool UserSettingsWritesSuspended();
 
 } // namespace LumoraRegistry

@@ -26,10 +26,13 @@
 #include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
+#include "management/BackupToolUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
+#include "management/RestoreToolUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
+#include "platform/Registry.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
@@ -62,6 +65,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -204,9 +208,31 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.System = &data->System();
       context.Collection = &data->Collection();
       context.Management = &data->Management();
+      context.Session = &data->DatabaseSession();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
   };
+  tools.Backup = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    TBackupToolBaseForm::Execute({data ? &data->System() : nullptr, data ? &data->Collection() : nullptr, {}}, QApplication::activeWindow());
+  };
+  tools.Restore = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    TRestoreToolBaseForm::Execute({data ? &data->System() : nullptr, data ? &data->Collection() : nullptr, {}, {}},
+                                  QApplication::activeWindow());
+  };
+  // After a restore the program ends through its closing work, which then stores no setting.
+  TRestoreToolBaseForm::SetEndProgramHook([] {
+    LumoraRegistry::SuspendUserSettingsWrites(true);
+    QTimer::singleShot(0, qApp, [] {
+      for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TLumoraMainForm *>(widget)) {
+          form->EndSession();
+          return;
+        }
+      QCoreApplication::exit(0);
+    });
+  });
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
 }

@@ -27,6 +27,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
                                  {Folder.chopped(1), Name, Active ? 1 : 0,
                                   DateTimeToDayNumber(QDateTime::currentDateTime().addSecs(-60 * Minutes))});
   }
-  TDatabaseManagementContext Context() { return {System.get(), nullptr, nullptr, {}, {}, {}, {}}; }
+  TDatabaseManagementContext Context() { return {System.get(), nullptr, nullptr, {}, {}, {}, {}, nullptr, {}}; }
 
   QString Folder;
   TScriptedMessageBoxService Boxes;
@@ -256,6 +257,39 @@ TEST_F(MySqlDialogTest, CreateMakesTheDatabaseWithItsTablesAndRefusesUnsafeOrTak
   EXPECT_TRUE(filled.TableExists("tblDetail"));
 }
 
+// A login that may create databases and tables but not indexes: the schema fails halfway.
+TEST_F(MySqlDialogTest, AFailedSchemaFailsTheCreationAndOffersToDropOnlyADatabaseItMade)
+{
+  const QString login = Prefix + "_noidx";
+  Server().Execute("DROP USER IF EXISTS '" + login + "'@'localhost'");
+  Server().Execute("CREATE USER '" + login + "'@'localhost' IDENTIFIED BY 'pw'");
+  Server().Execute("GRANT CREATE, DROP, SELECT, INSERT, UPDATE, DELETE, ALTER ON *.* TO '" + login + "'@'localhost'");
+  const QString made = Prefix + "_halfmade", existing = Prefix + "_halfempty";
+  Made << made << existing;
+  Server().Execute("CREATE DATABASE `" + existing + "`");
+  const auto create = [&](const QString &Name) {
+    TServerDatabaseForm form(TAdoEngine::MySQL, TServerDatabaseForm::smCreate, {});
+    Fill(form, Name);
+    form.UserEdit()->setText(login);
+    form.PasswordEdit()->setText("pw");
+    return form.CreateDatabase();
+  };
+  // Made by this run: the creation fails, and the offer to drop it again takes it away.
+  Boxes.SetAnswers({-1, mrYes});
+  EXPECT_FALSE(create(made));
+  ASSERT_GE(Boxes.Asked().size(), 2);
+  EXPECT_TRUE(Boxes.Asked().at(0).startsWith("Error creating tables.")) << Boxes.Asked().at(0).toStdString();
+  EXPECT_TRUE(Boxes.Asked().at(1).contains("Remove the database from the server again?"));
+  EXPECT_FALSE(ServerDatabaseSql::ServerDatabaseExists(Server(), made));
+  // An empty database that was there before: the creation fails, nothing is offered or dropped.
+  Boxes.SetAnswers({});
+  const int asked = Boxes.Asked().size();
+  EXPECT_FALSE(create(existing));
+  EXPECT_EQ(Boxes.Asked().size(), asked + 1);
+  EXPECT_TRUE(ServerDatabaseSql::ServerDatabaseExists(Server(), existing));
+  Server().Execute("DROP USER '" + login + "'@'localhost'");
+}
+
 TEST_F(MySqlDialogTest, OpenListsUserDatabasesAndRefusesOnesWithoutTheSchema)
 {
   const QString plain = Prefix + "_plain", music = Prefix + "_music";
@@ -394,7 +428,7 @@ protected:
     TAdoConnection connection(info);
     return connection.ExecuteScalar(Sql).toString();
   }
-  TDatabaseManagementContext Context() { return {nullptr, Lumora.get(), Module.get(), {}, {}, {}, {}}; }
+  TDatabaseManagementContext Context() { return {nullptr, Lumora.get(), Module.get(), {}, {}, {}, {}, nullptr, {}}; }
   TScriptedMessageBoxService Boxes;
 };
 
@@ -459,6 +493,46 @@ TEST_F(DatabaseToolsTest, HousekeepRemovesAlbumsWithoutTracksAndUnusedArtists)
   form.HousekeepDatabase();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'Empty Album'").toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = 'Nobody Plays'").toInt(), 0);
+}
+
+TEST_F(DatabaseToolsTest, TheImportAndExportMenusRunTheirModulesAndImportsCloseWithCancel)
+{
+  TDatabaseManagementContext context = Context();
+  context.Session = &Session;
+  QString asked;
+  context.AskImportExportFile = [&](const QString &) { return asked; };
+  TDatabaseManagementForm form(context);
+  const auto names = [&](const char *Menu) {
+    QStringList list;
+    for (QAction *action : form.findChild<QMenu *>(QLatin1String(Menu))->actions())
+      list << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + (action->isEnabled() ? "" : " (disabled)"));
+    return list;
+  };
+  EXPECT_EQ(names("ImportMenu"), QStringList({"ImportLumora2005Action", "ImportMSDE2005Action", "ImportMySQLAction", "ImportMIBAction", "-",
+                                              "ImportItunesAction", "ImportWMPAction", "ImportMMDBAction"}));
+  EXPECT_EQ(names("ExportMenu"), QStringList({"ExportMIBAction"}));
+
+  // The information export writes the file the user names.
+  asked = Folder + "/information";
+  form.Action("ExportMIBAction")->trigger();
+  EXPECT_TRUE(QString::fromUtf8(lumora::test::ReadFile(asked + ".xml")).contains("mibdata"));
+  EXPECT_EQ(form.result(), 0);
+
+  // The active database is no source; another file is converted in from a copy, and the dialog
+  // closes with Cancel.
+  asked = Lumora->DBEConnection().Info().FileName;
+  form.Action("ImportLumora2005Action")->trigger();
+  EXPECT_EQ(Boxes.Asked().last(), GetMiscString(295));
+  const QString old = NewCollection("old.sqlite");
+  Scalar(old, "INSERT INTO tblAlbums (AlbumName) VALUES ('Old album')");
+  Scalar(old, "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, title) SELECT (SELECT MIN(Volume_ID) FROM tblVolumes), "
+              "Album_ID, '/old', 'old.mp3', 'Old' FROM tblAlbums WHERE AlbumName = 'Old album'");
+  const QByteArray before = lumora::test::ReadFile(old);
+  asked = old;
+  form.Action("ImportLumora2005Action")->trigger();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM tblDetail WHERE filename = 'old.mp3'").toInt(), 1) << Boxes.Asked().join("|").toStdString();
+  EXPECT_EQ(lumora::test::ReadFile(old), before);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 } // namespace
