@@ -25,6 +25,7 @@ class QMenu;
 class QPushButton;
 class TAlbumDetailUpdateDataModule;
 class TCddb;
+class TFilenameToTag;
 class TSubtrackManager;
 struct TSubtrack;
 class TManagementDataModule;
@@ -422,6 +423,9 @@ private:
   // The file whose tempo "Calculate BPM" finds for a row: the attached list's in mode 3, else the
   // row's path and file name cells.
   QString bpmFileOf(int Row) const;
+  // Filename-to-tag of one name (its folder left out) into a row; false when no template fits.
+  // Without AllFields only the fields a list of file names gives.
+  bool fillFromFileName(TFilenameToTag &Parser, const QString &FileName, int Row, bool Verbose, bool AllFields);
   // In mode 3: whether the row's file format cannot hold the column's field.
   bool isFormatLocked(int Row, int Column) const;
 
