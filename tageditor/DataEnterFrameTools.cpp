@@ -312,10 +312,14 @@ bool TDataEnterFrame::fillFromFileName(TFilenameToTag &Parser, const QString &Fi
       continue;
     const QString value = Parser.Value(QString::fromLatin1(cell.Code));
     const QString field = QLatin1String(cell.FieldId);
-    if (cell.Number)
+    if (cell.Number) {
       SetCellInteger(field, value.trimmed().toInt(), false, Row);
-    else if (!value.isEmpty())
-      SetCellText(field, CorrectedText(value), false, Row);
+    } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, Row) && field == QLatin1String("cn_artist")) {
+      // The name's artist replaces the row's artists: several stored ones would win over it when
+      // the row is written.
+      FModel->SetCell(Row, kMultipleArtistsCell, false);
+      FModel->SetCell(Row, kArtistsCell, QString());
+    }
   }
   return true;
 }

@@ -112,6 +112,10 @@ TEST_F(GridFilenameToTag, EveryRowTakesWhatItsNameHoldsAndUndoTakesItBack)
             QStringLiteral("/music/01 - Folder Artist - Folder Title/take=2.m4a"),
             // A track number of 0 leaves the cell.
             QStringLiteral("/music/In/00 - Rue Lamp - Quiet.ogg")});
+  // The first row had several artists: the name's artist takes their place.
+  Frame->SetCellText(QStringLiteral("cn_artist"), QStringLiteral("Ann feat. Bo"), false, 0);
+  Frame->Model()->SetCell(0, kMultipleArtistsCell, true);
+  Frame->Model()->SetCell(0, kArtistsCell, QStringLiteral("|Ann|feat.|Bo|"));
   Frame->show();
   const QList<QList<QVariant>> before = Frame->Model()->Rows();
   ASSERT_FALSE(Frame->UndoAction->isEnabled());
@@ -128,6 +132,8 @@ TEST_F(GridFilenameToTag, EveryRowTakesWhatItsNameHoldsAndUndoTakesItBack)
   };
   for (int row = 0; row < int(expected.size()); ++row)
     EXPECT_EQ(Row(row), expected.at(row)) << row;
+  EXPECT_FALSE(Frame->Model()->Cell(0, kMultipleArtistsCell).toBool());
+  EXPECT_EQ(Frame->Model()->Cell(0, kArtistsCell).toString(), QString());
 
   ASSERT_TRUE(Frame->UndoAction->isEnabled());
   Frame->UndoAction->trigger();
