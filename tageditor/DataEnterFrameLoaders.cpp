@@ -5,13 +5,11 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cd/cddb/CddbUnit.h"
-#include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
-#include "tagtools/FilenameToTagUnit.h"
 #include "ui/VirtualButtonTree.h"
 
 #include <QFile>
@@ -377,12 +375,9 @@ void TDataEnterFrame::LoadFileNameList(const QString &TextFile)
     lines.removeLast(); // the end of the last line
   FModel->ClearRows();
   FModel->AppendRows(int(lines.size()));
-  // The values a line's name holds by the filename-to-tag templates; a line that fits none is the
-  // title as it stands.
-  TFilenameToTag parser(window(), false, L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString());
+  // Without a file-name pattern the whole line is the title.
   for (int row = 0; row < lines.size(); ++row)
-    if (!fillFromFileName(parser, lines.at(row), row, false, false))
-      SetCellText(QStringLiteral("cn_title"), CorrectedText(lines.at(row)), false, row);
+    SetCellText(QStringLiteral("cn_title"), lines.at(row), false, row);
   FModel->AllCellsChanged();
   updateEmptyHint();
 }

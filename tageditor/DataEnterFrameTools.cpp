@@ -15,11 +15,11 @@
 #include "ui/VXATreeHelperUnit.h"
 #include "ui/VirtualButtonTree.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLabel>
 #include <QThread>
 
@@ -41,21 +41,20 @@ QVariant emptyCell(quint8 Kind)
 }
 
 // Where filename-to-tag puts the value of each field code: a text, or a number (decimal, 0 when it
-// is none). A list of file names takes only some of them. The original file name has no column.
+// is none). The original file name has no column.
 struct TFN2TCell
 {
   const char *Code;
   const char *FieldId;
   bool Number;
-  bool InNameList = false;
 };
 
 constexpr TFN2TCell kFN2TCells[] = {
-  {"%art", "cn_artist", false, true},       {"%aar", "cn_albumartist", false},    {"%alb", "cn_album", false},
-  {"%ast", "cn_albumsubtitle", false}, {"%tit", "cn_title", false, true},         {"%sti", "cn_subtitle", false, true},
-  {"%rmx", "cn_remix", false, true},        {"%com", "cn_comment", false},        {"%ctr", "cn_currenttrack", true},
-  {"%ttr", "cn_totaltracks", true},   {"%ccd", "cn_currentcd", true, true},       {"%tcd", "cn_totalcds", true, true},
-  {"%rly", "cn_relyear", true, true},       {"%rcy", "cn_recyear", true},         {"%bpm", "cn_bpm", true, true},
+  {"%art", "cn_artist", false},       {"%aar", "cn_albumartist", false},    {"%alb", "cn_album", false},
+  {"%ast", "cn_albumsubtitle", false}, {"%tit", "cn_title", false},         {"%sti", "cn_subtitle", false},
+  {"%rmx", "cn_remix", false},        {"%com", "cn_comment", false},        {"%ctr", "cn_currenttrack", true},
+  {"%ttr", "cn_totaltracks", true},   {"%ccd", "cn_currentcd", true},       {"%tcd", "cn_totalcds", true},
+  {"%rly", "cn_relyear", true},       {"%rcy", "cn_recyear", true},         {"%bpm", "cn_bpm", true},
   {"%cmp", "cn_composer", false},     {"%lyr", "cn_lyricist", false},       {"%gen", "cn_genre", false},
   {"%mod", "cn_mood", false},         {"%sit", "cn_situation", false},      {"%lan", "cn_language", false},
   {"%tem", "cn_tempo", false},        {"%pre", "cn_preference", false},     {"%stu", "cn_studio", false},
@@ -73,6 +72,10 @@ using namespace DataEnterFrameTools;
 
 void TDataEnterFrame::createToolActions()
 {
+  FN2TAction = makeAction("FN2TAction", QStringLiteral("Filename to Tag (Non Verbose)"));
+  FN2TVerboseAction = makeAction("FN2TVerboseAction", QStringLiteral("Filename to Tag (Verbose)"));
+  connect(FN2TAction, &QAction::triggered, this, &TDataEnterFrame::FN2TActionExecute);
+  connect(FN2TVerboseAction, &QAction::triggered, this, &TDataEnterFrame::FN2TVerboseActionExecute);
   CopyAction = makeAction("CopyAction", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
   PasteAction = makeAction("PasteAction", QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
   CutAction = makeAction("CutAction", QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -96,10 +99,6 @@ void TDataEnterFrame::createToolActions()
   connect(ExtractArtistTitleSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), false); });
   connect(ExtractTitleArtistAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("-"), true); });
   connect(ExtractTitleArtistSlashAction, &QAction::triggered, this, [this] { ExtractArtistTitle(QStringLiteral("/"), true); });
-  FN2TAction = makeAction("FN2TAction", QStringLiteral("Filename to Tag (Non Verbose)"));
-  FN2TVerboseAction = makeAction("FN2TVerboseAction", QStringLiteral("Filename to Tag (Verbose)"));
-  connect(FN2TAction, &QAction::triggered, this, &TDataEnterFrame::FN2TActionExecute);
-  connect(FN2TVerboseAction, &QAction::triggered, this, &TDataEnterFrame::FN2TVerboseActionExecute);
 }
 
 void TDataEnterFrame::FN2TActionExecute() { FilenameToTag(false); }
@@ -295,31 +294,25 @@ void TDataEnterFrame::FilenameToTag(bool Verbose)
   if (rows.isEmpty())
     for (int row = 0; row < RowCount(); ++row)
       rows << row;
-  for (const int row : std::as_const(rows))
-    if (FFileList && row < FFileList->GetCount())
-      fillFromFileName(parser, FFileList->GetFileName(row), row, Verbose, true);
-  FGrid->viewport()->update();
-}
-
-bool TDataEnterFrame::fillFromFileName(TFilenameToTag &Parser, const QString &FileName, int Row, bool Verbose, bool AllFields)
-{
-  Parser.SetFileName(QFileInfo(FileName).fileName());
-  const QString found = Parser.FindTemplate(Verbose);
-  if (found.isEmpty() || found == TFilenameToTag::kAbort || !Parser.Match(found))
-    return false;
-  for (const TFN2TCell &cell : kFN2TCells) {
-    if (!AllFields && !cell.InNameList)
+  for (const int row : std::as_const(rows)) {
+    if (!FFileList || row >= FFileList->GetCount())
       continue;
-    const QString value = Parser.Value(QString::fromLatin1(cell.Code));
-    const QString field = QLatin1String(cell.FieldId);
-    if (cell.Number) {
-      SetCellInteger(field, value.trimmed().toInt(), false, Row);
-    } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, Row) && field == QLatin1String("cn_artist")) {
-      // The name's artist replaces the row's artists: several stored ones would win over it when
-      // the row is written.
-      FModel->SetCell(Row, kMultipleArtistsCell, false);
-      FModel->SetCell(Row, kArtistsCell, QString());
+    parser.SetFileName(QFileInfo(FFileList->GetFileName(row)).fileName());
+    const QString found = parser.FindTemplate(Verbose);
+    if (found.isEmpty() || found == TFilenameToTag::kAbort || !parser.Match(found))
+      continue;
+    for (const TFN2TCell &cell : kFN2TCells) {
+      const QString value = parser.Value(QString::fromLatin1(cell.Code));
+      const QString field = QLatin1String(cell.FieldId);
+      if (cell.Number) {
+        SetCellInteger(field, value.trimmed().toInt(), false, row);
+      } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, row) && field == QLatin1String("cn_artist")) {
+        // The name's artist replaces the row's artists: several stored ones would win over it when
+        // the row is written.
+        FModel->SetCell(row, kMultipleArtistsCell, false);
+        FModel->SetCell(row, kArtistsCell, QString());
+      }
     }
   }
-  return true;
+  FGrid->viewport()->update();
 }

@@ -25,7 +25,6 @@ class QMenu;
 class QPushButton;
 class TAlbumDetailUpdateDataModule;
 class TCddb;
-class TFilenameToTag;
 class TSubtrackManager;
 struct TSubtrack;
 class TManagementDataModule;
@@ -376,9 +375,10 @@ public:
   QAction *ExtractArtistTitleSlashAction;
   QAction *ExtractTitleArtistAction;
   QAction *ExtractTitleArtistSlashAction;
+  QMenu *FN2TTBXSubmenuItem;
+  // Its two entries.
   QAction *FN2TAction;
   QAction *FN2TVerboseAction;
-  QMenu *FN2TTBXSubmenuItem;
 
 public slots:
   void AddTrackActionExecute();
@@ -423,9 +423,6 @@ private:
   // The file whose tempo "Calculate BPM" finds for a row: the attached list's in mode 3, else the
   // row's path and file name cells.
   QString bpmFileOf(int Row) const;
-  // Filename-to-tag of one name (its folder left out) into a row; false when no template fits.
-  // Without AllFields only the fields a list of file names gives.
-  bool fillFromFileName(TFilenameToTag &Parser, const QString &FileName, int Row, bool Verbose, bool AllFields);
   // In mode 3: whether the row's file format cannot hold the column's field.
   bool isFormatLocked(int Row, int Column) const;
 
