@@ -599,7 +599,8 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
             cells << grid->Model()->DisplayText(row, grid->IndexOfColumn(QLatin1String(id)));
           rows.insert(QFileInfo(grid->FileList()->GetFileName(row)).fileName(), cells);
         }
-        // The filled grid with the submenu open below its button.
+        // The filled grid, its columns fitted to what they hold, with the submenu open below its button.
+        grid->AutoFitAction->trigger();
         grid->FN2TTBXSubmenuItem->popup(button->mapToGlobal(QPoint(0, button->height())));
         QApplication::processEvents();
         QPixmap shot = Window.grab();
