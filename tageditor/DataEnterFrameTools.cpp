@@ -1,5 +1,5 @@
-// The grid's cell tools: single cells through the clipboard, clearing, and the extract actions
-// that split a cell's text into other columns.
+// The grid's cell tools: single cells through the clipboard, clearing, the extract actions that
+// split a cell's text into other columns, and filename-to-tag.
 
 #include "tageditor/DataEnterFrameUnit.h"
 
@@ -10,6 +10,7 @@
 #include "core/L2ValueListsUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "tagtools/FilenameToTagUnit.h"
 #include "ui/FormSettingsUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VXATreeHelperUnit.h"
@@ -40,12 +41,42 @@ QVariant emptyCell(quint8 Kind)
   }
 }
 
+// Where filename-to-tag puts the value of each field code: a text, or a number (decimal, 0 when it
+// is none). The original file name has no column.
+struct TFN2TCell
+{
+  const char *Code;
+  const char *FieldId;
+  bool Number;
+};
+
+constexpr TFN2TCell kFN2TCells[] = {
+  {"%art", "cn_artist", false},       {"%aar", "cn_albumartist", false},    {"%alb", "cn_album", false},
+  {"%ast", "cn_albumsubtitle", false}, {"%tit", "cn_title", false},         {"%sti", "cn_subtitle", false},
+  {"%rmx", "cn_remix", false},        {"%com", "cn_comment", false},        {"%ctr", "cn_currenttrack", true},
+  {"%ttr", "cn_totaltracks", true},   {"%ccd", "cn_currentcd", true},       {"%tcd", "cn_totalcds", true},
+  {"%rly", "cn_relyear", true},       {"%rcy", "cn_recyear", true},         {"%bpm", "cn_bpm", true},
+  {"%cmp", "cn_composer", false},     {"%lyr", "cn_lyricist", false},       {"%gen", "cn_genre", false},
+  {"%mod", "cn_mood", false},         {"%sit", "cn_situation", false},      {"%lan", "cn_language", false},
+  {"%tem", "cn_tempo", false},        {"%pre", "cn_preference", false},     {"%stu", "cn_studio", false},
+  {"%bor", "cn_bandorch", false},     {"%con", "cn_conductor", false},      {"%pos", "cn_partofseries", false},
+  {"%med", "cn_media", false},        {"%cat", "cn_CatalogID", false},      {"%pro", "cn_produced", false},
+  {"%pub", "cn_publisher", false},    {"%cop", "cn_copyright", false},      {"%gro", "cn_Grouping", false},
+  {"%fow", "cn_file_owner", false},   {"%oar", "cn_orgartist", false},      {"%oti", "cn_orgtitle", false},
+  {"%oyr", "cn_orgyear", true},       {"%olr", "cn_orglyricist", false},    {"%enc", "cn_encodedby", false},
+  {"%sse", "cn_softwaresettings", false}, {"%isr", "cn_ISRC", false},
+};
+
 } // namespace DataEnterFrameTools
 
 using namespace DataEnterFrameTools;
 
 void TDataEnterFrame::createToolActions()
 {
+  FN2TAction = makeAction("FN2TAction", QStringLiteral("Filename to Tag (Non Verbose)"));
+  FN2TVerboseAction = makeAction("FN2TVerboseAction", QStringLiteral("Filename to Tag (Verbose)"));
+  connect(FN2TAction, &QAction::triggered, this, &TDataEnterFrame::FN2TActionExecute);
+  connect(FN2TVerboseAction, &QAction::triggered, this, &TDataEnterFrame::FN2TVerboseActionExecute);
   CopyAction = makeAction("CopyAction", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
   PasteAction = makeAction("PasteAction", QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
   CutAction = makeAction("CutAction", QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -77,12 +108,15 @@ void TDataEnterFrame::createToolActions()
   });
 }
 
+void TDataEnterFrame::FN2TActionExecute() { FilenameToTag(false); }
+void TDataEnterFrame::FN2TVerboseActionExecute() { FilenameToTag(true); }
+
 QString TDataEnterFrame::CorrectedText(const QString &Text) const
 {
   if (!UseCapitalizerAction->isChecked() || !L2Global())
     return Text;
   QString result = Text;
-  L2Global()->ApplyAutoCorrect(true, Text, result, false);
+  L2Global()->ApplyAutoCorrect(true, Text, result, FFN2TRunning);
   return result;
 }
 
@@ -246,6 +280,46 @@ void TDataEnterFrame::CalculateBPM()
     if (progress.CancelRequested())
       break;
     SetCellInteger(QStringLiteral("cn_bpm"), static_cast<int>(std::lround(tempo)), false, row);
+  }
+  FGrid->viewport()->update();
+}
+
+void TDataEnterFrame::FilenameToTag(bool Verbose)
+{
+  EndCellEdit();
+  struct TRunning
+  {
+    bool &Flag;
+    explicit TRunning(bool &F) : Flag(F) { Flag = true; }
+    ~TRunning() { Flag = false; }
+  } running(FFN2TRunning);
+  TakeSnapshot();
+  // The settings file holds the user's templates and word lists; the template choices of the
+  // selection dialog last as long as this run.
+  TFilenameToTag parser(window(), false, L2Global() ? L2Global()->GetFilenameToTagTemplateFolder() : QString());
+  QList<int> rows = selectedRows();
+  if (rows.isEmpty())
+    for (int row = 0; row < RowCount(); ++row)
+      rows << row;
+  for (const int row : std::as_const(rows)) {
+    if (!FFileList || row >= FFileList->GetCount())
+      continue;
+    parser.SetFileName(QFileInfo(FFileList->GetFileName(row)).fileName());
+    const QString found = parser.FindTemplate(Verbose);
+    if (found.isEmpty() || found == TFilenameToTag::kAbort || !parser.Match(found))
+      continue;
+    for (const TFN2TCell &cell : kFN2TCells) {
+      const QString value = parser.Value(QString::fromLatin1(cell.Code));
+      const QString field = QLatin1String(cell.FieldId);
+      if (cell.Number) {
+        SetCellInteger(field, value.trimmed().toInt(), false, row);
+      } else if (!value.isEmpty() && SetCellText(field, CorrectedText(value), false, row) && field == QLatin1String("cn_artist")) {
+        // The name's artist replaces the row's artists: several stored ones would win over it when
+        // the row is written.
+        FModel->SetCell(row, kMultipleArtistsCell, false);
+        FModel->SetCell(row, kArtistsCell, QString());
+      }
+    }
   }
   FGrid->viewport()->update();
 }

@@ -754,6 +754,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   extract->addAction(ExtractTitleArtistSlashAction);
   FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
+  FN2TTBXSubmenuItem->addAction(FN2TAction);
+  FN2TTBXSubmenuItem->addAction(FN2TVerboseAction);
   FContextMenu->addAction(GetBPMAction);
   FContextMenu->addSeparator();
   FContextMenu->addAction(AutoFitAction);
@@ -773,7 +775,11 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   FContextMenu->addAction(CutAction);
   FContextMenu->addAction(UndoAction);
   connect(FGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &Pos) { FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos)); });
+          [this](const QPoint &Pos) {
+            // Filename-to-tag reads the names of the attached files: grids of items without files have none.
+            FN2TTBXSubmenuItem->setEnabled(FFileList != nullptr);
+            FContextMenu->popup(FGrid->viewport()->mapToGlobal(Pos));
+          });
 
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { focusChanged(); });
   connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -248,6 +248,11 @@ public:
   // "Customize...": the column chooser on the grid's template; after OK the columns are rebuilt
   // and every row keeps its cells by field id.
   void CustomizeColumns();
+  // "Filename to Tag": the values the file name of every selected row (of every row when none is
+  // selected) holds go into its cells by the filename-to-tag templates; empty values and a name
+  // that fits no template leave the cells. Verbose lets the user choose among templates that fit
+  // equally well.
+  void FilenameToTag(bool Verbose);
 
   // The undo snapshot: a copy of every cell of every row, put back as it was by Undo.
   void TakeSnapshot();
@@ -373,6 +378,9 @@ public:
   // The subtrack editor on the focused row's file.
   QAction *SubtrackEditorAction;
   QMenu *FN2TTBXSubmenuItem;
+  // Its two entries.
+  QAction *FN2TAction;
+  QAction *FN2TVerboseAction;
 
 public slots:
   void AddTrackActionExecute();
@@ -384,6 +392,8 @@ public slots:
   void CopyToExcelActionExecute();
   void PasteFromClipboardActionExecute();
   void UndoActionExecute();
+  void FN2TActionExecute();
+  void FN2TVerboseActionExecute();
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -439,6 +449,8 @@ private:
   int FTotalLength = 0;
   bool FForceOverwrite = false;
   bool FKeepRows = false;
+  // While filename-to-tag fills the rows, texts pass the autocorrect with its replace-first rule.
+  bool FFN2TRunning = false;
   void setRowCountTo(int Count);
   // Which of the grid's columns the loader fills from a file, found once for a set of columns
   // rather than by name for every file.

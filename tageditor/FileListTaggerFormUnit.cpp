@@ -116,6 +116,10 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *Parent) : TDialogBaseForm(Pare
   if (auto *button = qobject_cast<QToolButton *>(FTools->widgetForAction(FDownloadAction)))
     button->setPopupMode(QToolButton::InstantPopup);
   SetDownloadLookups({});
+  // The grid's "Filename to Tag" submenu: the rows' values read out of their files' names.
+  FTools->addAction(FFrame->FN2TTBXSubmenuItem->menuAction());
+  if (auto *button = qobject_cast<QToolButton *>(FTools->widgetForAction(FFrame->FN2TTBXSubmenuItem->menuAction())))
+    button->setPopupMode(QToolButton::InstantPopup);
   FTools->addSeparator();
   FTools->addAction(FFrame->UndoAction);
   FTools->addAction(FFrame->SubtrackEditorAction);

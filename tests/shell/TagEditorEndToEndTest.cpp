@@ -4,6 +4,7 @@
 // tab's Add button; Finish updates the rows and the background writer the files.
 
 #include "JobActionsTestSupport.h"
+#include "../tageditor/GridTemplateFixture.h"
 #include "core/L2GlobalUnit.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -43,6 +44,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <type_traits>
@@ -534,6 +537,108 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
     EXPECT_TRUE(listed.contains("\nTCON=Chamber Pop\n")) << listed.toStdString();
     EXPECT_EQ(read.value(file).toObject().value("album").toString(), QStringLiteral("First Light")) << file.toStdString();
   }
+}
+
+// "Filename to Tag (Non Verbose)" from the spreadsheet window's toolbar on four tracks whose tags
+// say nothing: the three names that fit a template give artist, title and track number, the one
+// that fits none keeps its row; OK writes the rows, and the background writer the files.
+TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("spreadsheet-fn2t-e2e");
+  const QString root = scratch + "/music/Untagged";
+  MakeSources(scratch);
+  const QStringList files{root + "/01 - Ona Vale - Morning Tide.mp3", root + "/02 - Rue Lamp - Small Hours.flac",
+                          root + "/03 - Ona Vale - Dusk.ogg", root + "/take=4.mp3"};
+  QList<TTestTrack> tracks;
+  for (int i = 0; i < files.size(); ++i)
+    tracks.append({files.at(i), "Nobody", "Untagged", QStringLiteral("Track %1").arg(i + 1), "9", "2001"});
+  MakeTracks(scratch, tracks);
+  AddToCollection(collection, scratch + "/music", scratch, 4, "*.mp3;*.flac;*.ogg;");
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "4");
+
+  QHash<QString, QStringList> rows;
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    gridtest::WriteGridTemplate(FormSettings().GetActiveCustomFileTemplate(), QStringLiteral("#lumora_tesm"),
+                                {{"cn_artist", true}, {"cn_title", true}, {"cn_album", true}, {"cn_currenttrack", true}});
+    TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.album = 'Untagged'");
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->GetSelectedCount(), 4);
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QAction *sheet = actions.FindAction(QStringLiteral("FileListTaggerAction"));
+    ASSERT_NE(sheet, nullptr);
+    bool ran = false;
+    whenModal<TFileListTaggerForm>(
+      [&](TFileListTaggerForm &Window) {
+        TDataEnterFrame *grid = Window.Frame();
+        ASSERT_EQ(grid->RowCount(), 4);
+        Window.resize(760, 460);
+        // The toolbar's "Filename to Tag" opens the grid's submenu of both modes.
+        auto *bar = Window.findChild<QToolBar *>(QStringLiteral("SpreadsheetToolBar"));
+        ASSERT_NE(bar, nullptr);
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(grid->FN2TTBXSubmenuItem->menuAction()));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QStringLiteral("Filename to Tag"));
+        grid->Grid()->clearSelection();
+        // A click opens the submenu; Return on its first item runs it over every row.
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+          auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+          ASSERT_EQ(menu, grid->FN2TTBXSubmenuItem);
+          menu->setActiveAction(grid->FN2TAction);
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+          QApplication::sendEvent(menu, &press);
+          chosen = true;
+        });
+        button->click();
+        ASSERT_TRUE(WaitUntil([&] { return chosen; }));
+        QApplication::processEvents();
+        for (int row = 0; row < 4; ++row) {
+          QStringList cells;
+          for (const char *id : {"cn_artist", "cn_title", "cn_currenttrack"})
+            cells << grid->Model()->DisplayText(row, grid->IndexOfColumn(QLatin1String(id)));
+          rows.insert(QFileInfo(grid->FileList()->GetFileName(row)).fileName(), cells);
+        }
+        // The filled grid, its columns fitted to what they hold, with the submenu open below its button.
+        grid->AutoFitAction->trigger();
+        grid->FN2TTBXSubmenuItem->popup(button->mapToGlobal(QPoint(0, button->height())));
+        QApplication::processEvents();
+        QPixmap shot = Window.grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(Window.mapFromGlobal(grid->FN2TTBXSubmenuItem->mapToGlobal(QPoint(0, 0))), grid->FN2TTBXSubmenuItem->grab());
+        painter.end();
+        shot.save(BinaryDir() + "/spreadsheet-filename-to-tag.png");
+        grid->FN2TTBXSubmenuItem->close();
+        Window.Buttons()->button(QDialogButtonBox::Ok)->click();
+      },
+      ran);
+    sheet->trigger();
+    EXPECT_TRUE(ran) << "the spreadsheet window opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+  });
+
+  EXPECT_EQ(rows.value("01 - Ona Vale - Morning Tide.mp3"), (QStringList{"Ona Vale", "Morning Tide", "1"}));
+  EXPECT_EQ(rows.value("02 - Rue Lamp - Small Hours.flac"), (QStringList{"Rue Lamp", "Small Hours", "2"}));
+  EXPECT_EQ(rows.value("03 - Ona Vale - Dusk.ogg"), (QStringList{"Ona Vale", "Dusk", "3"}));
+  EXPECT_EQ(rows.value("take=4.mp3"), (QStringList{"Nobody", "Track 4", "9"}));
+  EXPECT_EQ(Sqlite(collection, "SELECT artist || '|' || title FROM tblDetail ORDER BY filename"),
+            "Ona Vale|Morning Tide\nRue Lamp|Small Hours\nOna Vale|Dusk\nNobody|Track 4");
+  // What mutagen reads from the files themselves.
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c", "import sys, mutagen\nfor f in sys.argv[1:]:\n    t = mutagen.File(f, easy=True)\n"
+                              "    print('|'.join(t.get(k, [''])[0] for k in ('artist', 'title', 'tracknumber', 'album')))",
+                        files.at(0), files.at(1), files.at(2), files.at(3)},
+                       &out, &err),
+            0)
+    << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split('\n'),
+            (QStringList{"Ona Vale|Morning Tide|1|Untagged", "Rue Lamp|Small Hours|2|Untagged", "Ona Vale|Dusk|3|Untagged",
+                         "Nobody|Track 4|9|Untagged"}));
 }
 
 // The browser's "Quick Edit" tab: the track focused in the list is loaded when the tab shows, and
