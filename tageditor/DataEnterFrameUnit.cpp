@@ -817,6 +817,8 @@ TDataEnterFrame::~TDataEnterFrame()
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("The grid's values were not added to the drop-down lists: ") + QString::fromUtf8(e.what()), llError);
   }
+  // The widget's own destructor still lays the grid out, after this frame's members are gone.
+  FModel->SetCellLockTest({});
 }
 
 void TDataEnterFrame::RememberTexts()
