@@ -86,7 +86,8 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -1570,6 +1571,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
   // A click on the main window does not hide the shared progress window of a running job.
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
+  case TMassAlbumGetterForm::kLostActivationEvent: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
     takeScrollTitle();
     playerPanelEvent(Code);

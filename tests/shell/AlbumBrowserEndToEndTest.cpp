@@ -14,7 +14,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,7 +120,7 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
       auto *form = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       downloadShown = true;
-      EXPECT_TRUE(form->KindButton(TPluginQueryExForm::qkAlbum)->isChecked());
+      EXPECT_TRUE(form->KindButton(qkAlbum)->isChecked());
       bool named = false;
       for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
         named = named || edit->text() == "Deep Blue Sea";
