@@ -350,6 +350,13 @@ bool TPluginQueryExForm::ExecuteQuery(const TPluginQueryHost &Host, const TPlugi
   return true;
 }
 
+bool TPluginQueryExForm::ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input, TPluginQueryResults &Results,
+                                    QWidget *Parent)
+{
+  return ExecuteQuery(TPluginQueryHost::Of(Plugins), TPluginAllowedKinds::Only(Kind), Input, Results,
+                      Parent ? Parent : QApplication::activeWindow());
+}
+
 bool TPluginQueryExForm::ExecuteOptions(const TPluginQueryHost &Host, const TPluginAllowedKinds &Allowed, QWidget *Parent)
 {
   TPluginQueryExForm form(Host, Allowed, {}, Parent);

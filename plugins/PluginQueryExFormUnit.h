@@ -103,6 +103,10 @@ public:
   static void RunQuery(const TPluginQueryHost &Host, const QString &Artist, const QString &SearchArtist, const TPluginQueryInput &Input,
                        int Kind, TPluginQueryResults &Results, bool Quiet);
 
+  // "Download Information" for one kind over the program's plug-in host; false when cancelled.
+  static bool ExecuteOne(TPluginController &Plugins, int Kind, const TPluginQueryInput &Input, TPluginQueryResults &Results,
+                         QWidget *Parent = nullptr);
+
   int Kind() const;
   QRadioButton *KindButton(int Kind) const;
   QLineEdit *ArtistEdit() const { return FArtistEdit; }

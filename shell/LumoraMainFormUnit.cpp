@@ -697,15 +697,19 @@ public:
   QAction *OwnAction(const QString &) const override { return nullptr; }
 };
 
-// Asks the information plug-ins about an artist; false when there is none to ask.
+// Asks the information plug-ins about an artist through "Download Information"; false when there
+// is none to ask or the user cancelled.
 bool DownloadArtistInformation(TPluginController &Plugins, const QString &Artist, QString *PictureFile)
 {
   if (Plugins.GetPluginCount() == 0)
     return false;
-  TArtistInformationResult result;
-  Plugins.QueryArtistInformation(Artist, Artist, result);
+  TPluginQueryInput input;
+  input.Artist = Artist;
+  TPluginQueryResults results;
+  if (!TPluginQueryExForm::ExecuteOne(Plugins, qkArtist, input, results))
+    return false;
   if (PictureFile)
-    *PictureFile = result.PictureFile;
+    *PictureFile = results.Artist.PictureFile;
   return true;
 }
 

@@ -39,12 +39,25 @@ protected:
     const QString folder = PluginFolder(QStringLiteral("download-plugins"));
     CopyPlugin(TestPluginFile("current"), folder, QStringLiteral("a.so"));
     CopyPlugin(TestPluginFile("current"), folder, QStringLiteral("b.so"));
+    // The settings outlive the test: what it changes is put back.
+    TRegLumora &settings = Settings();
+    Kept = {settings.GetPluginsAlbumDetails(), settings.GetPluginsArtistDetails(), settings.GetPluginsVerbose() ? "1" : "",
+            settings.GetPluginsOverwriteMode() ? "1" : ""};
+    for (int kind = qkAlbum; kind <= qkAudioCD; ++kind)
+      Kept << PluginListSetting(kind);
     Controller = std::make_unique<TPluginController>(folder, QStringList());
     Host = TPluginQueryHost::Of(*Controller);
   }
   void TearDown() override
   {
     InstallL2UiServices({});
+    TRegLumora &settings = Settings();
+    settings.SetPluginsAlbumDetails(Kept[0]);
+    settings.SetPluginsArtistDetails(Kept[1]);
+    settings.SetPluginsVerbose(!Kept[2].isEmpty());
+    settings.SetPluginsOverwriteMode(!Kept[3].isEmpty());
+    for (int kind = qkAlbum; kind <= qkAudioCD; ++kind)
+      SetPluginListSetting(kind, Kept[4 + kind - qkAlbum]);
     Host = {};
     Controller.reset();
     ::unsetenv("TESTPLUGIN_LOG");
@@ -55,6 +68,7 @@ protected:
   TRegLumora &Settings() { return L2Global()->Settings(); }
 
   QString Log;
+  QStringList Kept;
   std::unique_ptr<TPluginController> Controller;
   TPluginQueryHost Host;
 };
