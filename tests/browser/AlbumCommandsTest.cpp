@@ -722,8 +722,8 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   EXPECT_EQ(counts.Found + counts.Missing, 5);
   EXPECT_EQ(counts.Found, 3);
   ASSERT_EQ(steps.size(), 5);
-  EXPECT_EQ(steps[0], "1|Processing album 1 of 5|Found: 0 of 5|Missing: 0 of 5");
-  EXPECT_EQ(steps[4], "5|Processing album 5 of 5|Found: 2 of 5|Missing: 2 of 5") << "the bar ends at 5";
+  EXPECT_EQ(steps[0], "1|Processing album 1 of 5|0 of 5|0 of 5");
+  EXPECT_EQ(steps[4], "5|Processing album 5 of 5|2 of 5|2 of 5") << "the bar ends at 5";
   EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window is gone at the end";
   EXPECT_FALSE(AlbumView.Busy());
 
@@ -733,8 +733,9 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   cancelAt = 2;
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.accept(); });
   counts = Browser->MassGetCovers();
-  EXPECT_EQ(asked.size(), 2);
-  EXPECT_EQ(counts.Found + counts.Missing, 2);
+  EXPECT_EQ(asked.size(), 2) << "the albums after the one being asked are left unasked";
+  EXPECT_EQ(counts.Position, 2);
+  EXPECT_EQ(counts.Found + counts.Missing, 2) << "the counters stay at what was reached";
   EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr);
   asked.clear();
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });

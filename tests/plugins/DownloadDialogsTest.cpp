@@ -11,6 +11,7 @@
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/SelectAlbumPictureFormUnit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,6 +237,31 @@ TEST_F(DownloadDialogsTest, ATrackQueryOfAHundredFilesIsRefusedAndAsksNothing)
   ASSERT_EQ(Calls().size(), 1);
   EXPECT_TRUE(Calls().first().startsWith("a GetTrackInfo 180|181|")) << Calls().first().toStdString();
   EXPECT_EQ(messages.Asked().size(), 1);
+}
+
+TEST_F(DownloadDialogsTest, SelectPictureOffersTheOriginalOnlyWhenItIsThere)
+{
+  struct Case
+  {
+    bool Original, ToFolder, Accept;
+    int Answer;
+  };
+  for (const Case &c : {Case{false, false, true, 2}, Case{true, false, true, 1}, Case{true, true, false, 0}, Case{false, true, true, 2}}) {
+    SCOPED_TRACE(QStringLiteral("original %1 folder %2").arg(c.Original).arg(c.ToFolder).toStdString());
+    QString label;
+    OnModal<TSelectAlbumPictureForm>([&](TSelectAlbumPictureForm &Form) {
+      EXPECT_EQ(Form.OriginalButton()->isEnabled(), c.Original);
+      EXPECT_EQ(Form.ThumbnailButton()->isChecked(), !c.Original);
+      label = Form.ThumbnailLabel()->text();
+      if (!c.Original && !c.ToFolder)
+        ShootWindow(Form, "select-picture.png", 200);
+      c.Accept ? Form.accept() : Form.reject();
+    });
+    const int answer = c.ToFolder ? TSelectAlbumPictureForm::ExecuteSaveToFolder(c.Original)
+                                  : TSelectAlbumPictureForm::Execute(c.Original, true);
+    EXPECT_EQ(answer, c.Answer);
+    EXPECT_EQ(label.contains("saved to the folder"), c.ToFolder) << label.toStdString();
+  }
 }
 
 } // namespace DownloadDialogsTest_cpp
