@@ -4,6 +4,7 @@
 #include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>
@@ -109,11 +110,7 @@ TAdvancedPluginOptionsForm::TAdvancedPluginOptionsForm(const TPluginQueryHost &H
   connect(download, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(TL2Global::GetDownloadURL())); });
   bottom->addWidget(download);
   bottom->addStretch();
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = MakeAcceptRejectButtons(this);
   bottom->addWidget(buttons);
   layout->addLayout(bottom);
 

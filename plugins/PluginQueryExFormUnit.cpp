@@ -10,6 +10,7 @@
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
@@ -258,12 +259,8 @@ TPluginQueryExForm::TPluginQueryExForm(const TPluginQueryHost &Host, const TPlug
   });
 
   layout->addWidget(BottomBevel());
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QDialogButtonBox *buttons = MakeAcceptRejectButtons(this);
   FOk = buttons->button(QDialogButtonBox::Ok);
-  FOk->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 
   connect(FKinds, &QButtonGroup::idClicked, this, [this](int) { refreshForKind(); });

@@ -1,5 +1,6 @@
 #include "plugins/SelectAlbumPictureFormUnit.h"
 
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
@@ -42,11 +43,7 @@ TSelectAlbumPictureForm::TSelectAlbumPictureForm(bool OriginalAvailable, bool Ap
   FOriginal->setEnabled(OriginalAvailable);
   (OriginalAvailable ? FOriginal : FThumbnail)->setChecked(true);
   layout->addWidget(BottomBevel());
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = MakeAcceptRejectButtons(this);
   layout->addWidget(buttons);
   resize(440, 340);
   DialogCreated();

@@ -8,6 +8,7 @@
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ScreenPlacementUnit.h"
+#include "ui/DialogButtonsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
@@ -55,11 +56,7 @@ TTrackInfoPluginResultForm::TTrackInfoPluginResultForm(QWidget *Parent)
   FFilenameLabel->SetEllipsType(etPathEllips);
   layout->addWidget(FFilenameLabel);
   layout->addWidget(BottomBevel());
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox *buttons = MakeAcceptRejectButtons(this);
   layout->addWidget(buttons);
   FFrame->SetCancelButton(buttons->button(QDialogButtonBox::Cancel));
   FFrame->SetOnSelectionChange([this] { FFilenameLabel->setText(FFrame->GetFocusedFileName()); });
