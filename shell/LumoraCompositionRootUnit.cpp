@@ -26,6 +26,7 @@
 #include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
+#include "management/CompareDBFormUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
@@ -207,6 +208,10 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.Management = &data->Management();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
+  };
+  tools.CompareDatabases = [] {
+    if (TLumoraDataModules *data = TLumoraDataModules::Get())
+      TCompareDBForm::ShowCompareDatabases(data->Collection().DBEConnection().Info(), QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
