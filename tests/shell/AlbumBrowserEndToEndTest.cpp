@@ -14,6 +14,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "plugins/AdvancedPluginOptionsFormUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 
 #include <QApplication>
@@ -125,6 +126,19 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
       for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
         named = named || edit->text() == "Deep Blue Sea";
       EXPECT_TRUE(named);
+      QCoreApplication::processEvents();
+      form->grab().save(BinaryDir() + "/download-information-window.png");
+      // "Advanced..." lists the program's plug-ins that answer album questions; with none the
+      // list says how to get some.
+      QTimer::singleShot(0, [&] {
+        auto *advanced = qobject_cast<TAdvancedPluginOptionsForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(advanced);
+        EXPECT_EQ(advanced->windowTitle(), "Advanced Download Options");
+        QCoreApplication::processEvents();
+        advanced->grab().save(BinaryDir() + "/advanced-download-options-window.png");
+        advanced->reject();
+      });
+      form->AdvancedButton()->click();
       form->reject();
     });
     browser->FindAction("DownloadPictureAction")->trigger();
