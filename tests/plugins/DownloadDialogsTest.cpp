@@ -8,12 +8,15 @@
 #include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
+#include "core/LumoraEventManagersUnit.h"
 #include "plugins/AdvancedPluginOptionsFormUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +265,48 @@ TEST_F(DownloadDialogsTest, SelectPictureOffersTheOriginalOnlyWhenItIsThere)
     EXPECT_EQ(answer, c.Answer);
     EXPECT_EQ(label.contains("saved to the folder"), c.ToFolder) << label.toStdString();
   }
+}
+
+TEST_F(DownloadDialogsTest, SearchingForPicturesAsksToBeShownAgainWhenTheWindowBelowTakesTheFocus)
+{
+  struct TListener : ILumoraEventListener
+  {
+    QList<int> Codes;
+    QString GetListenerName() const override { return QStringLiteral("MassGetterTest"); }
+    void HandleLumoraEvent(quint8 Code, const QVariant &, TLumoraEventObject *) override { Codes << Code; }
+  } listener;
+  TLumoraApplicationEventManager::Create();
+  TLumoraApplicationEventManager::Get()->AddListener(&listener);
+  QWidget main;
+  main.resize(300, 200);
+  main.show();
+  TMassAlbumGetterForm &form = TMassAlbumGetterForm::Instance(&main);
+  form.show();
+  form.activateWindow();
+  const auto waitFor = [](const std::function<bool()> &Condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!Condition() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Condition();
+  };
+  ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+  main.activateWindow();
+  EXPECT_TRUE(waitFor([&] { return listener.Codes.contains(TMassAlbumGetterForm::kLostActivationEvent); }));
+  form.grab().save(lumora::test::BinaryDir() + "/searching-for-pictures.png");
+
+  // Once cancelled it no longer asks.
+  listener.Codes.clear();
+  form.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+  EXPECT_TRUE(form.Cancelled());
+  form.activateWindow();
+  ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+  main.activateWindow();
+  waitFor([&] { return main.isActiveWindow(); });
+  EXPECT_TRUE(listener.Codes.isEmpty());
+  TMassAlbumGetterForm::Finish();
+  EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr);
+  TLumoraApplicationEventManager::Free();
 }
 
 } // namespace DownloadDialogsTest_cpp
