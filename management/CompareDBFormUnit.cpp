@@ -1,5 +1,6 @@
 #include "management/CompareDBFormUnit.h"
 
+#include "browser/album/AlbumBrowserHelperUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -8,6 +9,7 @@
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
+#include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>
@@ -22,6 +24,8 @@
 #include <QSet>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -32,6 +36,61 @@ const QString kNoValidDatabase = QStringLiteral("No valid database selected");
 
 // The key albums are matched by: name and artist, ignoring letter case.
 QString matchKey(const TCompareAlbumItem &Album) { return Album.AlbumName.toCaseFolded() + QChar(0x1F) + Album.AlbumArtist.toCaseFolded(); }
+
+// One album a cell: the picture at the left, from 100 pixels on its name and artist in bold and
+// four lines of details, the release type at the bottom right and a mark per disc along the top.
+class TCompareAlbumDelegate : public QStyledItemDelegate
+{
+public:
+  TCompareAlbumDelegate(const TCompareAlbumModel &Model, QObject *Parent)
+    : QStyledItemDelegate(Parent), FModel(Model), FPictures(TAlbumTilePictures::Load(96))
+  {
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {400, 100}; }
+
+  void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+  {
+    const TCompareAlbumItem *album = FModel.Album(Index.row());
+    if (!album)
+      return;
+    const QRect cell = Option.rect;
+    const bool selected = Option.state & QStyle::State_Selected;
+    const bool matched = Index.data(Qt::UserRole).toBool();
+    Painter->save();
+    Painter->fillRect(cell, selected  ? Option.palette.highlight()
+                            : matched ? Option.palette.base()
+                                      : QBrush(QColor(0xFF, 0xEF, 0xEF)));
+    Painter->drawImage(QPoint(cell.left() + 2, cell.top() + 2), FPictures.EmptyAlbum);
+    Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
+    const int left = cell.left() + 100;
+    const int width = std::max(0, cell.right() - 40 - left);
+    QFont bold = Option.font;
+    bold.setBold(true);
+    const QStringList lines = {QStringLiteral("%1 - %2").arg(album->AlbumName, album->AlbumArtist),
+                               QStringLiteral("Release Year: %1").arg(album->ReleaseYear),
+                               QStringLiteral("Publisher: %1").arg(album->Publisher),
+                               QStringLiteral("Total Tracks: %1").arg(album->TotalItems),
+                               QStringLiteral("Length: %1").arg(album->LengthText)};
+    for (int i = 0; i < lines.size(); ++i) {
+      Painter->setFont(i == 0 ? bold : Option.font);
+      const QFontMetrics metrics(Painter->font());
+      Painter->drawText(QRect(left, cell.top() + 4 + 18 * i, width, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                        metrics.elidedText(lines[i], Qt::ElideRight, width));
+    }
+    if (album->ReleaseType < FPictures.ReleaseTypes.size())
+      Painter->drawPixmap(cell.right() - 20, cell.bottom() - 20, FPictures.ReleaseTypes[album->ReleaseType]);
+    if (FPictures.SmallRatings.size() > 2)
+      for (int disc = 0; disc < std::min(album->TotalCDs, 20); ++disc)
+        Painter->drawPixmap(cell.right() - 38 - 9 * disc, cell.top(), FPictures.SmallRatings[2]);
+    Painter->restore();
+  }
+
+private:
+  const TCompareAlbumModel &FModel;
+  TAlbumTilePictures FPictures;
+};
+
 } // namespace CompareDBFormUnit_cpp
 
 using namespace CompareDBFormUnit_cpp;
@@ -93,9 +152,17 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
   FFileRadio = new QRadioButton(QStringLiteral("Database File"), this);
   FMSSQLRadio = new QRadioButton(QStringLiteral("MS SQL Database"), this);
   FMySQLRadio = new QRadioButton(QStringLiteral("MySQL Database"), this);
-  FFileLabel = new QLabel(QStringLiteral("<No database selected>"), this);
-  FMSSQLLabel = new QLabel(QStringLiteral("<No Database selected>"), this);
-  FMySQLLabel = new QLabel(QStringLiteral("<No Database selected>"), this);
+  const auto pathLabel = [this](const char *Text) {
+    auto *label = new TEllipsLabel(this);
+    label->SetEllipsType(etPathEllips);
+    label->setMinimumWidth(120);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setText(QLatin1String(Text));
+    return label;
+  };
+  FFileLabel = pathLabel("<No database selected>");
+  FMSSQLLabel = pathLabel("<No Database selected>");
+  FMySQLLabel = pathLabel("<No Database selected>");
   int row = 0;
   for (auto [radio, label, choose] :
        {std::tuple{FFileRadio, FFileLabel, std::function<void()>([this] { chooseFile(); })},
@@ -150,6 +217,7 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
   FView = new QListView(this);
   FView->setObjectName(QStringLiteral("VDT"));
   FView->setModel(FModel);
+  FView->setItemDelegate(new TCompareAlbumDelegate(*FModel, FView));
   FView->setUniformItemSizes(true);
   FView->setAlternatingRowColors(false);
   FView->setSpacing(2);
