@@ -1,6 +1,7 @@
 #include "tageditor/TrackInfoPluginResultFormUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
@@ -12,7 +13,9 @@
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -94,6 +97,21 @@ std::optional<QRect> TTrackInfoPluginResultForm::StoredPlace(const QString &Sett
     height = kDefaultHeight;
   const QRect place(part(0, 0), part(1, 0), width, height);
   return Screens.isEmpty() ? place : ClampRectToScreens(place, Screens);
+}
+
+bool TTrackInfoPluginResultForm::event(QEvent *Event)
+{
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab) {
+    if (TLumoraSession *session = TLumoraSession::GetSession())
+      if (QObject *editor = session->ActiveEditControl()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &tab);
+      }
+    FFrame->setFocus(Qt::TabFocusReason);
+    Event->accept();
+    return true;
+  }
+  return TDialogBaseForm::event(Event);
 }
 
 void TTrackInfoPluginResultForm::showEvent(QShowEvent *Event)

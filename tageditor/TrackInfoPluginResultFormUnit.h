@@ -38,6 +38,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *Event) override;
+  // Tab goes first to the grid's open cell editor, then the grid takes the focus.
+  bool event(QEvent *Event) override;
 
 private:
   TDataEnterFrame *FFrame;

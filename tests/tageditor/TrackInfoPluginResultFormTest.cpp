@@ -2,6 +2,7 @@
 // the window's stored place.
 
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -128,6 +131,28 @@ TEST_F(TrackInfoPluginResultFormTest, TheStoredPlaceKeepsZeroCoordinatesAndComes
   }
   EXPECT_TRUE(L2Global()->Settings().GetTrackInfoResultWindow().endsWith("|620|460|"))
     << L2Global()->Settings().GetTrackInfoResultWindow().toStdString();
+}
+
+TEST_F(TrackInfoPluginResultFormTest, TabGoesToTheOpenCellEditorAndThenToTheGrid)
+{
+  struct TRecordingEdit : QLineEdit
+  {
+    int Tabs = 0;
+    bool event(QEvent *Event) override
+    {
+      if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab)
+        ++Tabs;
+      return QLineEdit::event(Event);
+    }
+  } editor;
+  TLumoraSession::GetSession()->SetActiveEditControl(&editor);
+  TTrackInfoPluginResultForm form;
+  form.show();
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &tab);
+  TLumoraSession::GetSession()->SetActiveEditControl(nullptr);
+  EXPECT_EQ(editor.Tabs, 1);
+  EXPECT_TRUE(tab.isAccepted());
 }
 
 } // namespace TrackInfoPluginResultFormTest_cpp
