@@ -27,6 +27,7 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "management/BackupToolUnit.h"
+#include "management/CompareDBFormUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
 #include "management/RestoreToolUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
@@ -36,6 +37,7 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
 #include "shell/LumoraMainFormUnit.h"
@@ -233,6 +235,10 @@ void InstallProgramSeams(const QStringList &Arguments)
       QCoreApplication::exit(0);
     });
   });
+  tools.CompareDatabases = [] {
+    if (TLumoraDataModules *data = TLumoraDataModules::Get())
+      TCompareDBForm::ShowCompareDatabases(data->Collection().DBEConnection().Info(), QApplication::activeWindow());
+  };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
 }
@@ -280,18 +286,24 @@ void InstallInformationEditorDownloads()
       TPluginController *host = plugins();
       if (!host)
         return false;
-      TAlbumInformationResult result;
-      host->QueryAlbumInformation(Artist, Album, AlbumID, result);
-      Review = result.Review;
+      TPluginQueryInput input;
+      input.Artist = Artist;
+      input.Album = Album;
+      input.AlbumID = AlbumID;
+      TPluginQueryResults results;
+      if (!TPluginQueryExForm::ExecuteOne(*host, qkAlbum, input, results))
+        return false;
+      Review = results.Album.Review;
       return true;
     });
   TDiscographyForm::SetArtistInformationLookup([plugins](const QString &Artist) {
     TPluginController *host = plugins();
     if (!host)
       return false;
-    TArtistInformationResult result;
-    host->QueryArtistInformation(Artist, Artist, result);
-    return true;
+    TPluginQueryInput input;
+    input.Artist = Artist;
+    TPluginQueryResults results;
+    return TPluginQueryExForm::ExecuteOne(*host, qkArtist, input, results);
   });
 }
 

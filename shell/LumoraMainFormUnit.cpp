@@ -86,7 +86,8 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -696,15 +697,19 @@ public:
   QAction *OwnAction(const QString &) const override { return nullptr; }
 };
 
-// Asks the information plug-ins about an artist; false when there is none to ask.
+// Asks the information plug-ins about an artist through "Download Information"; false when there
+// is none to ask or the user cancelled.
 bool DownloadArtistInformation(TPluginController &Plugins, const QString &Artist, QString *PictureFile)
 {
   if (Plugins.GetPluginCount() == 0)
     return false;
-  TArtistInformationResult result;
-  Plugins.QueryArtistInformation(Artist, Artist, result);
+  TPluginQueryInput input;
+  input.Artist = Artist;
+  TPluginQueryResults results;
+  if (!TPluginQueryExForm::ExecuteOne(Plugins, qkArtist, input, results))
+    return false;
   if (PictureFile)
-    *PictureFile = result.PictureFile;
+    *PictureFile = results.Artist.PictureFile;
   return true;
 }
 
@@ -1570,6 +1575,7 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
   case evLongOperationProgress: SetPanel(1, 0, Value.toString(), -1); break;
   // A click on the main window does not hide the shared progress window of a running job.
   case evProgressFormDeactivated: TNewProgressForm::ReshowProgressForm(); break;
+  case TMassAlbumGetterForm::kLostActivationEvent: TMassAlbumGetterForm::ShowInstance(); break;
   case evTrackChange:
     takeScrollTitle();
     playerPanelEvent(Code);

@@ -1,6 +1,7 @@
 #include "ui/DialogButtonsUnit.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -18,4 +19,14 @@ QHBoxLayout *MakeOKCancelRow(QDialog *Dialog, QPushButton *&OKButton, QPushButto
   row->addWidget(OKButton);
   row->addWidget(CancelButton);
   return row;
+}
+
+QDialogButtonBox *MakeAcceptRejectButtons(QDialog *Dialog)
+{
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+  return buttons;
 }

@@ -668,8 +668,8 @@ TAlbumOperations::TCoverCounts TAlbumOperations::MassGetCovers(const QList<TAlbu
   const auto show = [&] {
     if (window.Show)
       window.Show(QStringLiteral("Processing album %1 of %2").arg(counts.Position).arg(counts.Maximum),
-                  QStringLiteral("Found: %1 of %2").arg(counts.Found).arg(counts.Maximum),
-                  QStringLiteral("Missing: %1 of %2").arg(counts.Missing).arg(counts.Maximum), counts.Position);
+                  QStringLiteral("%1 of %2").arg(counts.Found).arg(counts.Maximum),
+                  QStringLiteral("%1 of %2").arg(counts.Missing).arg(counts.Maximum), counts.Position);
   };
   const auto finish = [&] {
     if (module)

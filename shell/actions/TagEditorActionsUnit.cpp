@@ -17,6 +17,7 @@
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "plugins/PluginControllerUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FileListTaggerFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
@@ -303,15 +304,19 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
     form.SetOptionsWindow(options);
   // "Download" asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0)
-    form.SetDownloadLookups({[&plugins](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
-                               TTrackInformationResult result;
-                               plugins.QueryTrackInformation(Artist, Album, Input, result);
-                               return result.Text;
+    form.SetDownloadLookups({[&plugins, &form](const QString &Artist, const QString &Album, const TTrackInputInformation &Input) {
+                               TPluginQueryInput input;
+                               input.Artist = Artist;
+                               input.Album = Album;
+                               input.TrackInput = Input;
+                               TPluginQueryResults results;
+                               TPluginQueryExForm::ExecuteOne(plugins, qkTracks, input, results, &form);
+                               return results.Track.Text;
                              },
-                             [&plugins] {
-                               TAudioCDResult result;
-                               plugins.QueryAudioCD(result);
-                               return result.Text;
+                             [&plugins, &form] {
+                               TPluginQueryResults results;
+                               TPluginQueryExForm::ExecuteOne(plugins, qkAudioCD, {}, results, &form);
+                               return results.AudioCD.Text;
                              }});
   if (!form.LoadFiles())
     return;
@@ -378,23 +383,33 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
   // "Download..." asks the information plug-ins when there are any.
   if (TPluginController &plugins = modules()->Plugins(); plugins.GetPluginCount() > 0) {
     TTagEditorWizardDialog::TInformationLookups lookups;
-    lookups.Album = [&plugins](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
-      TAlbumInformationResult result;
-      plugins.QueryAlbumInformation(Artist, Album, AlbumID, result);
-      PictureFile = result.PictureFile;
+    lookups.Album = [&plugins, &dialog](const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile) {
+      TPluginQueryInput input;
+      input.Artist = Artist;
+      input.Album = Album;
+      input.AlbumID = AlbumID;
+      TPluginQueryResults results;
+      TPluginQueryExForm::ExecuteOne(plugins, qkAlbum, input, results, &dialog);
+      PictureFile = results.Album.PictureFile;
       return !PictureFile.isEmpty();
     };
-    lookups.Artist = [&plugins](const QString &Artist, QString &PictureFile, QString &Biography) {
-      TArtistInformationResult result;
-      plugins.QueryArtistInformation(Artist, Artist, result);
-      PictureFile = result.PictureFile;
-      Biography = result.Biography;
+    lookups.Artist = [&plugins, &dialog](const QString &Artist, QString &PictureFile, QString &Biography) {
+      TPluginQueryInput input;
+      input.Artist = Artist;
+      TPluginQueryResults results;
+      TPluginQueryExForm::ExecuteOne(plugins, qkArtist, input, results, &dialog);
+      PictureFile = results.Artist.PictureFile;
+      Biography = results.Artist.Biography;
       return !PictureFile.isEmpty() || !Biography.isEmpty();
     };
-    lookups.Lyrics = [&plugins](const QString &Artist, const QString &Title, int DetailID, QString &Lyrics) {
-      TLyricsInformationResult result;
-      plugins.QueryLyrics(Artist, Title, DetailID, result);
-      Lyrics = result.Lyrics;
+    lookups.Lyrics = [&plugins, &dialog](const QString &Artist, const QString &Title, int DetailID, QString &Lyrics) {
+      TPluginQueryInput input;
+      input.Artist = Artist;
+      input.Title = Title;
+      input.DetailID = DetailID;
+      TPluginQueryResults results;
+      TPluginQueryExForm::ExecuteOne(plugins, qkLyrics, input, results, &dialog);
+      Lyrics = results.Lyrics.Lyrics;
       return !Lyrics.isEmpty();
     };
     dialog.SetInformationLookups(std::move(lookups));

@@ -27,6 +27,8 @@ struct TToolWindows
   std::function<void(int Mode)> ManageInformation;
   // "Add Audio-CD Wizard"; true when it finished.
   std::function<bool()> AddAudioCD;
+  // "Compare Databases", on the active collection.
+  std::function<void()> CompareDatabases;
   // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
   std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
 };

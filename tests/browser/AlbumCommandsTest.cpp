@@ -13,7 +13,9 @@
 #include "core/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
-#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
+#include "plugins/SelectAlbumPictureFormUnit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -639,6 +641,20 @@ TEST_P(AlbumCommands, RemovingAPictureUnderThePicturesFilterDropsTheAlbumAndSavi
   EXPECT_EQ(Told.first(), GetMiscString(342));
 }
 
+// A stand-in plug-in host with one album plug-in, listed for album information.
+TPluginQueryHost OneAlbumPluginHost(TRegLumora &Settings)
+{
+  TPluginQueryHost host;
+  host.Folder = QStringLiteral("/plugins/");
+  TPluginQueryHost::TEntry entry;
+  entry.Name = QStringLiteral("Album Plugin");
+  entry.FileName = QStringLiteral("/plugins/album.so");
+  entry.Properties.AlbumInfo = true;
+  host.Plugins = [entry] { return QList<TPluginQueryHost::TEntry>{entry}; };
+  Settings.SetPluginsAlbumInformation(QStringLiteral("album.so;"));
+  return host;
+}
+
 // Act runs on the next modal dialog of type T once it shows (and accepts or rejects it).
 template <class T> void WhenShown(std::function<void(T &)> Act)
 {
@@ -666,8 +682,7 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   // A plug-in host that finds a picture for every other album it is asked about.
   QStringList asked, steps;
   int cancelAt = 0;
-  TPluginQueryHost host;
-  host.PluginCount = [] { return 1; };
+  TPluginQueryHost host = OneAlbumPluginHost(Settings());
   host.QueryAlbum = [&](const QString &Artist, const QString &Album, int, TAlbumInformationResult &Result) {
     asked << Album;
     TMassAlbumGetterForm *form = TMassAlbumGetterForm::Current();
@@ -691,8 +706,10 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   WhenShown<TPluginQueryExForm>([&](TPluginQueryExForm &Form) {
     optionsShown = true;
     EXPECT_EQ(Form.windowTitle(), "Download Information");
-    EXPECT_TRUE(Form.KindButton(TPluginQueryExForm::qkAlbum)->isChecked());
-    for (int kind : {TPluginQueryExForm::qkArtist, TPluginQueryExForm::qkLyrics, TPluginQueryExForm::qkTracks, TPluginQueryExForm::qkAudioCD})
+    EXPECT_TRUE(Form.KindButton(qkAlbum)->isChecked());
+    EXPECT_FALSE(Form.ArtistEdit()->isEnabled()) << "a run over many albums asks each with its own texts";
+    EXPECT_EQ(Form.PluginsLabel()->text(), "Album Plugin");
+    for (int kind : {qkArtist, qkLyrics, qkTracks, qkAudioCD})
       EXPECT_FALSE(Form.KindButton(kind)->isEnabled()) << kind;
     Form.grab().save(lumora::test::BinaryDir() + "/album-download-information.png");
     Form.accept();
@@ -705,8 +722,8 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   EXPECT_EQ(counts.Found + counts.Missing, 5);
   EXPECT_EQ(counts.Found, 3);
   ASSERT_EQ(steps.size(), 5);
-  EXPECT_EQ(steps[0], "1|Processing album 1 of 5|Found: 0 of 5|Missing: 0 of 5");
-  EXPECT_EQ(steps[4], "5|Processing album 5 of 5|Found: 2 of 5|Missing: 2 of 5") << "the bar ends at 5";
+  EXPECT_EQ(steps[0], "1|Processing album 1 of 5|0 of 5|0 of 5");
+  EXPECT_EQ(steps[4], "5|Processing album 5 of 5|2 of 5|2 of 5") << "the bar ends at 5";
   EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window is gone at the end";
   EXPECT_FALSE(AlbumView.Busy());
 
@@ -716,8 +733,9 @@ TEST_P(AlbumCommands, MassFetchOfFiveCheckedAmongFortyShowsEachStepAndCountsEver
   cancelAt = 2;
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.accept(); });
   counts = Browser->MassGetCovers();
-  EXPECT_EQ(asked.size(), 2);
-  EXPECT_EQ(counts.Found + counts.Missing, 2);
+  EXPECT_EQ(asked.size(), 2) << "the albums after the one being asked are left unasked";
+  EXPECT_EQ(counts.Position, 2);
+  EXPECT_EQ(counts.Found + counts.Missing, 2) << "the counters stay at what was reached";
   EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr);
   asked.clear();
   WhenShown<TPluginQueryExForm>([](TPluginQueryExForm &Form) { Form.reject(); });
@@ -731,9 +749,7 @@ TEST_P(AlbumCommands, DownloadInformationForOneAlbumAsksFirstAndRunsOnlyTheAlbum
   Make();
   const int help = AlbumOf("Help");
   QStringList asked;
-  int plugins = 1;
-  TPluginQueryHost host;
-  host.PluginCount = [&] { return plugins; };
+  TPluginQueryHost host = OneAlbumPluginHost(Settings());
   host.QueryAlbum = [&](const QString &Artist, const QString &Album, int AlbumID, TAlbumInformationResult &Result) {
     asked << QStringLiteral("%1|%2|%3").arg(Artist, Album).arg(AlbumID);
     Result.Review = QStringLiteral("A review");
@@ -750,16 +766,19 @@ TEST_P(AlbumCommands, DownloadInformationForOneAlbumAsksFirstAndRunsOnlyTheAlbum
   Browser->DownloadPictureActionExecute();
   EXPECT_EQ(asked, QStringList({QStringLiteral("%1|Help|%2").arg(artist).arg(help)}));
 
-  // Without plug-ins the dialog says so and cannot be confirmed.
+  // Without a listed plug-in the dialog says so and OK is refused.
   asked.clear();
-  plugins = 0;
-  bool okEnabled = true;
+  Settings().SetPluginsAlbumInformation(QString());
+  bool emptyShown = false, stayed = false;
   WhenShown<TPluginQueryExForm>([&](TPluginQueryExForm &Form) {
-    okEnabled = Form.OkButton()->isEnabled();
+    emptyShown = Form.EmptyLabel()->isVisible();
+    Form.OkButton()->click();
+    stayed = Form.isVisible();
     Form.reject();
   });
   Browser->DownloadPictureActionExecute();
-  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(emptyShown);
+  EXPECT_TRUE(stayed);
   EXPECT_TRUE(asked.isEmpty());
 }
 
@@ -827,7 +846,7 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
     Form.reject();
   });
   Browser->SavePicturesToFolderActionExecute();
-  EXPECT_TRUE(question.contains("album folder")) << question.toStdString();
+  EXPECT_TRUE(question.contains("saved to the folder")) << question.toStdString();
 }
 
 TEST_P(AlbumCommands, ValuesChangedElsewhereShowOnTheTilesAtARefreshOrWhenTheViewIsNextShown)

@@ -14,7 +14,8 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/AdvancedPluginOptionsFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,11 +121,24 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
       auto *form = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget());
       ASSERT_TRUE(form);
       downloadShown = true;
-      EXPECT_TRUE(form->KindButton(TPluginQueryExForm::qkAlbum)->isChecked());
+      EXPECT_TRUE(form->KindButton(qkAlbum)->isChecked());
       bool named = false;
       for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
         named = named || edit->text() == "Deep Blue Sea";
       EXPECT_TRUE(named);
+      QCoreApplication::processEvents();
+      form->grab().save(BinaryDir() + "/download-information-window.png");
+      // "Advanced..." lists the program's plug-ins that answer album questions; with none the
+      // list says how to get some.
+      QTimer::singleShot(0, [&] {
+        auto *advanced = qobject_cast<TAdvancedPluginOptionsForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(advanced);
+        EXPECT_EQ(advanced->windowTitle(), "Advanced Download Options");
+        QCoreApplication::processEvents();
+        advanced->grab().save(BinaryDir() + "/advanced-download-options-window.png");
+        advanced->reject();
+      });
+      form->AdvancedButton()->click();
       form->reject();
     });
     browser->FindAction("DownloadPictureAction")->trigger();

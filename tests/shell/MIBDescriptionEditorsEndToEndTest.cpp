@@ -17,6 +17,7 @@
 #include "infobrowser/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -28,6 +29,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeView>
 
@@ -143,8 +146,26 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
         return;
       poll->stop();
       editor->resize(620, 480);
-      // The plug-ins beside the program enable the download.
+      // The plug-ins beside the program enable the download, which asks through "Download
+      // Information" for album information only; Cancel asks nothing.
       EXPECT_TRUE(editor->DownloadAction()->isEnabled());
+      bool asked = false;
+      auto *query = new QTimer(&Form);
+      QObject::connect(query, &QTimer::timeout, query, [&, query] {
+        auto *form = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget());
+        if (!form)
+          return;
+        query->stop();
+        query->deleteLater();
+        asked = true;
+        EXPECT_TRUE(form->KindButton(qkAlbum)->isChecked());
+        EXPECT_FALSE(form->KindButton(qkArtist)->isEnabled());
+        EXPECT_EQ(form->AlbumEdit()->text(), "Northern");
+        form->reject();
+      });
+      query->start(20);
+      editor->DownloadAction()->trigger();
+      EXPECT_TRUE(asked);
       editor->Editor()->RunScript("document.getElementById('bodyElement').innerHTML = "
                                   "'<p>Recorded with Cleo Vance in one night.</p>';"
                                   "var t = document.getElementById('bodyElement').firstChild.firstChild;"

@@ -1,0 +1,212 @@
+// "Compare Databases" and "View Album Contents" over the active collection and a second SQLite
+// collection file.
+
+#include "DataModuleFixture.h"
+
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
+#include "database/schema/DBCreatorSQL.h"
+#include "management/CompareDBFormUnit.h"
+#include "browser/album/ViewAlbumContentsFormUnit.h"
+#include "platform/MessageBoxService.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QTreeWidget>
+
+namespace CompareDatabasesTest_cpp {
+
+class CompareDatabasesTest : public DataModuleFixture
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleFixture::SetUp();
+    CreateL2Global({QStringLiteral("lumorastudio")});
+    OtherInfo.Engine = TAdoEngine::SQLite;
+    OtherInfo.FileName = QDir(Folder).filePath(QStringLiteral("other.sqlite"));
+    CopySchemaFile(OtherInfo.FileName);
+    Other = std::make_unique<TAdoConnection>(OtherInfo);
+  }
+  void TearDown() override
+  {
+    Other.reset();
+    FreeL2Global();
+    DataModuleFixture::TearDown();
+  }
+  int Album(TAdoConnection &Connection, const QString &Name, const QString &Artist, int Year = 1999)
+  {
+    return int(Connection.InsertAndGetKey(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, ReleaseYear, TotalItems, "
+                                                         "TotalLength) VALUES (?, ?, ?, 2, 600)"),
+                                          {Name, Artist, Year}, QStringLiteral("tblAlbums")));
+  }
+  int Select(TCompareDBForm &Form, const QString &Name)
+  {
+    for (int row = 0; row < Form.Model()->rowCount(); ++row)
+      if (Form.Model()->Album(row)->AlbumName == Name) {
+        Form.View()->setCurrentIndex(Form.Model()->index(row, 0));
+        return row;
+      }
+    return -1;
+  }
+
+  TAdoConnectionInfo OtherInfo;
+  std::unique_ptr<TAdoConnection> Other;
+};
+
+TEST_F(CompareDatabasesTest, AlbumsMatchByNameAndArtistIgnoringCaseOnEitherSide)
+{
+  TScriptedMessageBoxService messages;
+  Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  Album(*Main, QStringLiteral("Arrival"), QStringLiteral("Abba"));
+  Album(*Main, QStringLiteral("Gold"), QStringLiteral("Other"));
+  Album(*Other, QStringLiteral("GOLD"), QStringLiteral("abba"));
+  Album(*Other, QStringLiteral("Nope"), QStringLiteral("Y"));
+
+  TCompareDBForm form(Main->Info());
+  EXPECT_TRUE(TLumoraSession::GetSession()->CompareDBFormOpen());
+  ASSERT_TRUE(form.SetOtherDatabase(OtherInfo));
+  EXPECT_FALSE(TLumoraSession::GetSession()->CompareDBFormOpen()) << "the thumbnails come from the active database";
+  EXPECT_EQ(form.MatchedCount(), 1);
+  EXPECT_EQ(form.UnmatchedCount(), 2);
+  ASSERT_EQ(form.Model()->rowCount(), 3);
+  form.resize(760, 560);
+  form.show();
+  form.grab().save(lumora::test::BinaryDir() + "/compare-databases.png");
+  // "Gold" by "Other" is no match for "GOLD" by "abba": both name and artist count.
+  for (int row = 0; row < 3; ++row) {
+    const TCompareAlbumItem *album = form.Model()->Album(row);
+    EXPECT_EQ(form.Model()->index(row, 0).data(Qt::UserRole).toBool(), album->AlbumArtist == "Abba" && album->AlbumName == "Gold")
+      << album->AlbumName.toStdString();
+  }
+
+  // Both show actions off: nothing listed, the counters still count.
+  form.ShowMatchedAction()->trigger();
+  form.ShowUnmatchedAction()->trigger();
+  EXPECT_EQ(form.Model()->rowCount(), 0);
+  EXPECT_EQ(form.MatchedCount(), 1);
+  EXPECT_EQ(form.UnmatchedCount(), 2);
+
+  // The other way round: the other database's albums against the active one's.
+  form.ShowUnmatchedAction()->trigger();
+  form.CompareSourceVsTargetAction()->trigger();
+  EXPECT_TRUE(TLumoraSession::GetSession()->CompareDBFormOpen()) << "the thumbnails come from the other database";
+  EXPECT_EQ(form.MatchedCount(), 1);
+  EXPECT_EQ(form.UnmatchedCount(), 1);
+  ASSERT_EQ(form.Model()->rowCount(), 1);
+  EXPECT_EQ(form.Model()->Album(0)->AlbumName, "Nope");
+
+  // The active database against itself: every album is matched.
+  form.CompareSourceVsTargetAction()->trigger();
+  ASSERT_TRUE(form.SetOtherDatabase(Main->Info()));
+  EXPECT_EQ(form.MatchedCount(), 3);
+  EXPECT_EQ(form.UnmatchedCount(), 0);
+  EXPECT_TRUE(messages.Asked().isEmpty());
+
+  // A file that is no database is refused.
+  TAdoConnectionInfo missing = OtherInfo;
+  missing.FileName = Folder + QStringLiteral("/none.sqlite");
+  EXPECT_FALSE(form.SetOtherDatabase(missing));
+  EXPECT_EQ(messages.Asked(), QStringList({QStringLiteral("No valid database selected")}));
+}
+
+TEST_F(CompareDatabasesTest, AMariaDBDatabaseIsComparedAsAFileIs)
+{
+  TAdoConnectionInfo server;
+  server.Engine = TAdoEngine::MySQL;
+  server.HostName = qEnvironmentVariable("LUMORA_TEST_MYSQL_SOCKET");
+  if (server.HostName.isEmpty())
+    GTEST_SKIP() << "LUMORA_TEST_MYSQL_SOCKET is not set: scripts/test starts the scratch MariaDB server these tests use";
+  server.UserName = qEnvironmentVariable("LUMORA_TEST_MYSQL_USER", QStringLiteral("root"));
+  const QString name = QStringLiteral("lumora_compare_%1").arg(QCoreApplication::applicationPid());
+  const QString quoted = QuoteIdentifier(TAdoEngine::MySQL, name);
+  TAdoConnection(server).Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(quoted));
+  struct TDrop
+  {
+    TAdoConnectionInfo Server;
+    QString Quoted;
+    ~TDrop() { TAdoConnection(Server).Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Quoted)); }
+  } drop{server, quoted};
+  TAdoConnectionInfo info = server;
+  info.DatabaseName = name;
+  {
+    TAdoConnection other(info);
+    TDBCreatorSQL::CreateTables(3, other);
+    Album(other, QStringLiteral("gold"), QStringLiteral("ABBA"));
+    Album(other, QStringLiteral("Elsewhere"), QStringLiteral("Z"));
+  }
+  Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  Album(*Main, QStringLiteral("Arrival"), QStringLiteral("Abba"));
+
+  TCompareDBForm form(Main->Info());
+  ASSERT_TRUE(form.SetOtherDatabase(info));
+  EXPECT_EQ(form.MatchedCount(), 1);
+  EXPECT_EQ(form.UnmatchedCount(), 1);
+  form.CompareSourceVsTargetAction()->trigger();
+  ASSERT_EQ(form.Model()->rowCount(), 2);
+  EXPECT_EQ(form.UnmatchedCount(), 1);
+  ASSERT_GE(Select(form, QStringLiteral("Elsewhere")), 0);
+  EXPECT_FALSE(form.CopyAlbumFilesTo(Folder)) << "read on the server's side: the album has no tracks";
+}
+
+TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
+{
+  const QString music = lumora::test::MakeTempDir(QStringLiteral("compare-music"));
+  const QString target = lumora::test::MakeTempDir(QStringLiteral("compare-target"));
+  const int gold = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  const int gone = Album(*Main, QStringLiteral("Gone"), QStringLiteral("Abba"));
+  for (const char *name : {"01.mp3", "02.mp3"})
+    lumora::test::WriteFile(music + QLatin1Char('/') + QLatin1String(name), QByteArray("audio ") + name);
+  AddTrack(music, QStringLiteral("01.mp3"), gold);
+  AddTrack(music + QLatin1Char('/'), QStringLiteral("02.mp3"), gold);
+  AddTrack(music, QStringLiteral("03.mp3"), gold); // not on disc
+  AddTrack(music, QStringLiteral("missing.mp3"), gone);
+  lumora::test::WriteFile(target + QStringLiteral("/01.mp3"), "mine");
+
+  TCompareDBForm form(Main->Info());
+  ASSERT_TRUE(form.SetOtherDatabase(OtherInfo));
+  ASSERT_GE(Select(form, QStringLiteral("Gold")), 0);
+  ASSERT_TRUE(form.CopyAlbumFilesTo(target));
+  EXPECT_EQ(lumora::test::ReadFile(target + QStringLiteral("/01.mp3")), "mine") << "a taken name is never overwritten";
+  EXPECT_EQ(lumora::test::ReadFile(target + QStringLiteral("/Copy of 01.mp3")), "audio 01.mp3");
+  EXPECT_EQ(lumora::test::ReadFile(target + QStringLiteral("/02.mp3")), "audio 02.mp3");
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral("/03.mp3")));
+  ASSERT_TRUE(form.CopyAlbumFilesTo(target));
+  EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Copy (2) of 01.mp3")));
+
+  ASSERT_GE(Select(form, QStringLiteral("Gone")), 0);
+  EXPECT_FALSE(form.CopyAlbumFilesTo(target)) << "an album without existing files";
+}
+
+TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPicture)
+{
+  const int album = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"), -1);
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "JPEG");
+  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {jpeg, album});
+  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("b.mp3"), album, {{QStringLiteral("current_track"), 2}, {QStringLiteral("title"), QStringLiteral("Two")}});
+  AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("a.mp3"), album, {{QStringLiteral("current_track"), -1}, {QStringLiteral("artist"), QStringLiteral("Abba")}});
+
+  TViewAlbumContentsForm form(*Main, album);
+  EXPECT_EQ(form.AlbumLabel()->text(), "Gold");
+  EXPECT_EQ(form.YearLabel()->text(), "") << "a year of -1";
+  ASSERT_EQ(form.VST()->topLevelItemCount(), 2);
+  EXPECT_EQ(form.VST()->topLevelItem(0)->text(0), "/music/Abba/a.mp3");
+  EXPECT_EQ(form.VST()->topLevelItem(0)->text(1), "") << "a track number of -1";
+  EXPECT_EQ(form.VST()->topLevelItem(1)->text(1), "2");
+  EXPECT_EQ(form.VST()->topLevelItem(1)->text(3), "Two");
+  EXPECT_FALSE(form.Picture()->pixmap().isNull()) << "the stored picture";
+  form.show();
+  form.grab().save(lumora::test::BinaryDir() + "/view-album-contents.png");
+}
+
+} // namespace CompareDatabasesTest_cpp
