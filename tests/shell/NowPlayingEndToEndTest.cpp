@@ -29,6 +29,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QDBusConnection>
+#include <QDockWidget>
 
 using namespace lumora::test;
 using namespace player_test;
