@@ -96,13 +96,17 @@ bool everyTrackInALibrary(TAdoConnection &Connection)
 // adding job keeps it; one pass over the volume index tells), the path index alone answers.
 TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter)
 {
-  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 && everyTrackInALibrary(Connection))
-    return QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE ") + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
-  const QString match = QStringLiteral("tblDetail.path = mlFolders.path");
+  // Folder names differ by letter case on Linux: the file database's columns, which ignore it,
+  // are read distinct by their exact text.
+  const bool fileDatabase = TCustomBrowserViewHelper::DatabaseType() == 1;
+  const QString exact = fileDatabase ? QStringLiteral(" COLLATE BINARY") : QString();
+  if (Filter.IsEmpty() && fileDatabase && everyTrackInALibrary(Connection))
+    return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
+  const QString match = QStringLiteral("tblDetail.path = mlFolders.path") + exact;
   TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
   if (!Filter.IsEmpty())
     exists += QStringLiteral(" AND ") + Filter.Parenthesized();
-  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path AS path FROM tblDetail WHERE ") + PathCondition +
+  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ").arg(exact) + PathCondition +
          QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
 }
 
