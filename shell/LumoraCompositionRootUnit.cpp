@@ -27,6 +27,7 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
+#include "management/PlayDataFormUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
@@ -38,6 +39,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
@@ -206,6 +208,17 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.Management = &data->Management();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
+  };
+  tools.ExportImportPlayData = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TExportImportPlayDataForm::THooks hooks;
+    hooks.ApplyPreparedTags = [](const TToolFileList &Files) {
+      if (TActionDataModule *actions = TActionDataModule::Get())
+        actions->TagWriteBack().StartTagUpdateForList(Files);
+    };
+    TExportImportPlayDataForm::Execute(data->Collection(), std::move(hooks), QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
