@@ -248,6 +248,11 @@ TCompareItem FindMatchingTrack(const TCompareItem &Item, const std::vector<TComp
       match = Candidates.front();
     return match;
   }
+  // A track stored under the item's own full name is the item: album folders commonly hold
+  // files named alike ("01.mp3"), and the name alone would take the first of them.
+  for (const TCompareItem &candidate : Candidates)
+    if (candidate.FileName == Item.FileName && within(candidate.FileSize, Item.FileSize, kSizeSlack))
+      return candidate;
   const QString itemName = FileNamePart(Item.FileName);
   for (const TCompareItem &candidate : Candidates) {
     if (sameText(FileNamePart(candidate.FileName), itemName)) {

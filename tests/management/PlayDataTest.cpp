@@ -176,6 +176,8 @@ TEST(PlayDataMatching, SoundexAndTheCandidateRules)
      {item("/m/a.mp3", "The Cramps", "Blue Sky", 100000, 1), item("/m/b.mp3", "X", "Y", 0, 2), item("/m/c.mp3", "The Cramps", "Blue Sky", 100500, 3)},
      3},
     {"no candidate", {}, -1},
+    {"the item's own full name before a name alike in another folder",
+     {item("/m/a/blue.mp3", "X", "Y", 100000, 1), item("C:\\Music\\blue.mp3", "Z", "W", 100000, 2)}, 2},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(PD::FindMatchingTrack(wanted, c.Candidates).DetailId, c.Expected) << c.Name;
