@@ -8,11 +8,11 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "platform/xml/XmlDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <stdexcept>
@@ -336,23 +336,43 @@ double ReadDayNumber(const QString &Text, bool *Ok)
 
 std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection, const TProgress &Progress)
 {
+  // Read as a stream: a file of a large collection is larger than the DOM reader takes. The
+  // whole file is read before any item is matched, so that a damaged file gives no rows.
+  struct TRawItem
+  {
+    QList<std::pair<QString, QString>> Fields;
+    QStringList History;
+  };
   std::vector<TPlayDataImportNode> rows;
-  LumoraXml::TXmlDocument document;
-  if (!document.LoadFromFile(FileName) || document.IsEmpty())
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
     return rows;
-  const LumoraXml::TXmlElement root = document.Root();
-  if (root.IsNull() || !root.HasAttribute(QStringLiteral("id")) || root.Attribute(QStringLiteral("id")) != QLatin1String("lmm-syncdata"))
+  QXmlStreamReader reader(&file);
+  if (!reader.readNextStartElement() || reader.attributes().value(QLatin1String("id")) != QLatin1String("lmm-syncdata"))
     return rows;
-  const QList<LumoraXml::TXmlElement> items = root.ChildElements();
+  std::vector<TRawItem> items;
+  while (reader.readNextStartElement()) {
+    TRawItem &item = items.emplace_back();
+    while (reader.readNextStartElement()) {
+      const QString name = reader.name().toString();
+      if (name == QLatin1String("history")) {
+        item.History.clear();
+        while (reader.readNextStartElement())
+          item.History << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+      } else {
+        item.Fields.append({name, reader.readElementText(QXmlStreamReader::IncludeChildElements)});
+      }
+    }
+  }
+  if (reader.hasError())
+    return rows;
   const int total = int(items.size());
+  rows.reserve(items.size());
   for (int index = 0; index < total; ++index) {
     if (Progress && index % 32 == 0)
       Progress(index, total);
     TCompareItem item;
-    QString history;
-    for (const LumoraXml::TXmlElement &field : items.at(index).ChildElements()) {
-      const QString name = field.Name();
-      const QString text = field.Text();
+    for (const auto &[name, text] : items[size_t(index)].Fields) {
       if (name == QLatin1String("rating"))
         item.Rating = text.trimmed().toInt();
       else if (name == QLatin1String("songlength"))
@@ -381,12 +401,11 @@ std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoCon
         if (!ok)
           throw std::runtime_error(
             QStringLiteral("\"%1\", item %2: the last play \"%3\" is not a number.").arg(FileName).arg(index + 1).arg(text).toStdString());
-      } else if (name == QLatin1String("history")) {
-        history.clear();
-        for (const LumoraXml::TXmlElement &day : field.ChildElements())
-          history += day.Text() + QLatin1Char('|');
       }
     }
+    QString history;
+    for (const QString &day : items[size_t(index)].History)
+      history += day + QLatin1Char('|');
     rows.push_back(MakeImportNode(item, history, FindMatchingTrack(item, ReadCandidates(Connection, item))));
   }
   return rows;
