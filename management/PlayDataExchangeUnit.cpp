@@ -15,6 +15,8 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <stdexcept>
 
 namespace PlayDataExchange {
@@ -272,18 +274,6 @@ TCompareItem FindMatchingTrack(const TCompareItem &Item, const std::vector<TComp
   return match;
 }
 
-std::vector<TCompareItem> ReadCandidates(TAdoConnection &Connection, const TCompareItem &Item)
-{
-  std::vector<TCompareItem> candidates;
-  TAdoDataSet rows(Connection);
-  rows.Open(kTrackColumns + QStringLiteral("WHERE (songlength = ?) AND (vbr_cbr = ?) AND (bitrate = ?) AND (frequency = ?) AND "
-                                           "(parent_detail_id is null)"),
-            {Item.SongLength, Item.Vbr, Item.Bitrate, Item.Frequency});
-  for (; !rows.Eof(); rows.Next())
-    candidates.push_back(readTrack(rows));
-  return candidates;
-}
-
 TPlayDataImportNode MakeImportNode(const TCompareItem &Item, const QString &History, const TCompareItem &Match)
 {
   TPlayDataImportNode node;
@@ -366,6 +356,19 @@ std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoCon
   }
   if (reader.hasError())
     return rows;
+  // The candidates of every item at once, grouped by what a candidate must share with its item
+  // (in the order of the table, as one query per item would give them): one pass over the
+  // tracks instead of one search per item.
+  std::map<std::tuple<int, int, int, int>, std::vector<TCompareItem>> candidates;
+  if (!items.empty()) {
+    TAdoDataSet tracks(Connection);
+    tracks.Open(kTrackColumns + QStringLiteral("WHERE (parent_detail_id is null)"));
+    for (; !tracks.Eof(); tracks.Next()) {
+      TCompareItem track = readTrack(tracks);
+      candidates[{track.SongLength, track.Vbr, track.Bitrate, track.Frequency}].push_back(std::move(track));
+    }
+  }
+  static const std::vector<TCompareItem> kNone;
   const int total = int(items.size());
   rows.reserve(items.size());
   for (int index = 0; index < total; ++index) {
@@ -406,7 +409,8 @@ std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoCon
     QString history;
     for (const QString &day : items[size_t(index)].History)
       history += day + QLatin1Char('|');
-    rows.push_back(MakeImportNode(item, history, FindMatchingTrack(item, ReadCandidates(Connection, item))));
+    const auto found = candidates.find({item.SongLength, item.Vbr, item.Bitrate, item.Frequency});
+    rows.push_back(MakeImportNode(item, history, FindMatchingTrack(item, found == candidates.end() ? kNone : found->second)));
   }
   return rows;
 }

@@ -79,12 +79,11 @@ void ExportPlayData(TAdoConnection &Connection, const QString &Filter, const QVa
 // The candidate that matches Item, by the rules on sizes, file names, artists and titles; an item
 // with DetailId -1 when none does.
 TCompareItem FindMatchingTrack(const TCompareItem &Item, const std::vector<TCompareItem> &Candidates);
-// The candidates of the collection: same length, vbr, bitrate and frequency, no sub-tracks.
-std::vector<TCompareItem> ReadCandidates(TAdoConnection &Connection, const TCompareItem &Item);
 // A row for Item with its match (DetailId -1: none), Update and Identical decided.
 TPlayDataImportNode MakeImportNode(const TCompareItem &Item, const QString &History, const TCompareItem &Match);
 
-// The file's items matched against the collection; nothing when the file cannot be read or its
+// The file's items matched against the collection's tracks of the same length, vbr, bitrate and
+// frequency (sub-tracks left out); nothing when the file cannot be read or its
 // root has no id "lmm-syncdata". Progress is told every 32 items.
 using TProgress = std::function<void(int Index, int Total)>;
 std::vector<TPlayDataImportNode> LoadImportFile(const QString &FileName, TAdoConnection &Connection, const TProgress &Progress = {});
