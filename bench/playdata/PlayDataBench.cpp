@@ -5,6 +5,7 @@
 // Measure with a Release build.
 
 #include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -19,8 +20,6 @@
 #include "platform/drives/Drives.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -29,21 +28,11 @@
 
 namespace {
 
-void Report(const char *What, double Value, const char *Unit, const char *Aim)
-{
-  std::printf("%-52s %10.2f %-9s (aim: %s)\n", What, Value, Unit, Aim);
-  std::fflush(stdout);
-}
+using benchtiming::Report;
+using benchtiming::TimeMs;
 
-double TimeMs(const std::function<void()> &Run)
-{
-  QElapsedTimer timer;
-  timer.start();
-  Run();
-  return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Best(int Rounds, const std::function<double()> &Run)
+// The best of a few rounds of a measurement that times only a part of each round.
+double BestMeasured(int Rounds, const std::function<double()> &Run)
 {
   double best = -1;
   for (int i = 0; i < Rounds; ++i)
@@ -120,31 +109,22 @@ int main(int argc, char **argv)
 
   // The export of every file, beside sqlite3 writing the same columns and history as CSV.
   const QString exported = folder.filePath(QStringLiteral("all.xml"));
-  const double exportMs = Best(2, [&] {
-    QVariantList values;
-    const QString filter = PlayDataExchange::BuildExportFilter(PlayDataExchange::etAllFiles, 1, 46000, 0, {}, values);
-    return TimeMs([&] { PlayDataExchange::ExportPlayData(connection, filter, values, exported); });
-  });
+  QVariantList values;
+  const QString filter = PlayDataExchange::BuildExportFilter(PlayDataExchange::etAllFiles, 1, 46000, 0, {}, values);
+  const double exportMs = benchtiming::Best(2, [&] { PlayDataExchange::ExportPlayData(connection, filter, values, exported); });
   Report("export of \"All files\"", exportMs / 1000, "s", "under 5 s");
-  const double peerMs = Best(2, [&] {
-    return TimeMs([&] {
-      QProcess peer;
-      peer.setStandardOutputFile(folder.filePath(QStringLiteral("all.csv")));
-      peer.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-csv"), info.FileName,
-                  QStringLiteral("SELECT d.rating, d.path, d.filename, d.artist, d.title, d.album, d.songlength, d.filesize, d.vbr_cbr, "
-                                 "d.bitrate, d.frequency, d.playcounter, d.lastplayed, h.PlayedDate FROM tblDetail d LEFT JOIN "
-                                 "tblHistory h ON h.detail_id = d.detail_id WHERE d.filename <> ''")});
-      peer.waitForFinished(-1);
-    });
-  });
+  const double peerMs = benchtiming::Sqlite3Ms(
+    2, info.FileName,
+    QStringLiteral("SELECT d.rating, d.path, d.filename, d.artist, d.title, d.album, d.songlength, d.filesize, d.vbr_cbr, d.bitrate, "
+                   "d.frequency, d.playcounter, d.lastplayed, h.PlayedDate FROM tblDetail d LEFT JOIN tblHistory h ON h.detail_id = "
+                   "d.detail_id WHERE d.filename <> ''"));
   Report("  sqlite3 writing the same as CSV", peerMs / 1000, "s", "peer");
 
   // The import of a 50,000-item file until its list is filled.
   const QString file = folder.filePath(QStringLiteral("part.xml"));
   const int items = std::min(50000, count);
   PlayDataExchange::ExportPlayData(connection, QStringLiteral("WHERE detail_id <= ? AND filename <> ''"), {items}, file);
-  const double importMs = Best(2, [&] {
+  const double importMs = BestMeasured(2, [&] {
     TExportImportPlayDataForm form(collection, {});
     form.ImportRadio()->setChecked(true);
     form.show();
@@ -160,7 +140,7 @@ int main(int argc, char **argv)
 
   // The track chooser: the first level of each root, and one initial's artists.
   for (int root : {69, 70, 71, 72}) {
-    const double ms = Best(3, [&] {
+    const double ms = BestMeasured(3, [&] {
       TSelectDBTrackForm form(collection);
       TSelectDBTrackForm::TItem *node = nullptr;
       for (const auto &item : form.Model()->Roots())
@@ -170,7 +150,7 @@ int main(int argc, char **argv)
     });
     Report(QStringLiteral("chooser: first level of root %1").arg(root).toLatin1().constData(), ms, "ms", "under 200 ms");
   }
-  const double letterMs = Best(3, [&] {
+  const double letterMs = BestMeasured(3, [&] {
     TSelectDBTrackForm form(collection);
     TSelectDBTrackForm::TItem *artists = form.Model()->Roots()[1].get();
     form.Model()->Fill(*artists);
