@@ -1,141 +1,154 @@
 #include "management/SelectDBTrackFormUnit.h"
 
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/IntegerListUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
+#include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
 
-#include <algorithm>
+namespace selectdbtrack {
 
-TSelectDBTrackModel::TSelectDBTrackModel(TAdoConnection &Connection, QObject *Parent)
-  : QAbstractTableModel(Parent), FConnection(Connection)
-{
-  SetFilter(QString());
-}
+// The four roots the chooser offers: kind, "Custom View" caption, image.
+constexpr int kRoots[][3] = {{69, 100, 244}, {70, 1, 131}, {71, 2, 184}, {72, 52, 128}};
 
-void TSelectDBTrackModel::SetFilter(const QString &Text)
-{
-  beginResetModel();
-  FFilter = Text.trimmed();
-  FRows.clear();
-  FAtEnd = false;
-  endResetModel();
-  fetchMore(QModelIndex());
-}
+} // namespace selectdbtrack
 
-bool TSelectDBTrackModel::canFetchMore(const QModelIndex &Parent) const { return !Parent.isValid() && !FAtEnd; }
-
-void TSelectDBTrackModel::fetchMore(const QModelIndex &Parent)
-{
-  if (Parent.isValid() || FAtEnd)
-    return;
-  // The search text is a bound value: its "%" and "_" match themselves.
-  QString sql = QStringLiteral("SELECT detail_id, artist, title, album FROM tblDetail");
-  QVariantList values;
-  if (!FFilter.isEmpty()) {
-    QString pattern = FFilter;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
-    sql += QStringLiteral(" WHERE artist LIKE ? ESCAPE '\\' OR title LIKE ? ESCAPE '\\' OR album LIKE ? ESCAPE '\\'");
-    values << pattern << pattern << pattern;
-  }
-  sql += QStringLiteral(" ORDER BY artist, title, detail_id LIMIT %1 OFFSET %2").arg(kPageSize).arg(FRows.size());
-  std::vector<TRow> page;
-  TAdoDataSet data(FConnection);
-  data.Open(sql, values);
-  for (; !data.Eof(); data.Next())
-    page.push_back({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toString(), data.Field(3).toString()});
-  FAtEnd = int(page.size()) < kPageSize;
-  if (page.empty())
-    return;
-  beginInsertRows(QModelIndex(), int(FRows.size()), int(FRows.size() + page.size()) - 1);
-  FRows.insert(FRows.end(), page.begin(), page.end());
-  endInsertRows();
-}
-
-int TSelectDBTrackModel::rowCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : int(FRows.size()); }
-
-int TSelectDBTrackModel::columnCount(const QModelIndex &Parent) const { return Parent.isValid() ? 0 : 3; }
-
-QVariant TSelectDBTrackModel::data(const QModelIndex &Index, int Role) const
-{
-  if (!Index.isValid() || Role != Qt::DisplayRole)
-    return {};
-  const TRow &row = FRows[size_t(Index.row())];
-  switch (Index.column()) {
-  case 0:
-    return row.Artist;
-  case 1:
-    return row.Title;
-  default:
-    return row.Album;
-  }
-}
-
-QVariant TSelectDBTrackModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
-{
-  if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
-    return {};
-  static const char *const kCaptions[] = {"Artist", "Title", "Album"};
-  return Section >= 0 && Section < 3 ? QString::fromLatin1(kCaptions[Section]) : QVariant();
-}
-
-TSelectDBTrackForm::TSelectDBTrackForm(TAdoConnection &Connection, QWidget *Parent)
-  : TDialogBaseForm(Parent, QStringLiteral("SelectDBTrackForm"))
+TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *Parent)
+  : TDialogBaseForm(Parent, QStringLiteral("SelectDBTrackForm")), FCollection(Collection)
 {
   setWindowTitle(QStringLiteral("Select Track"));
   TopHeaderPanel()->SetTitle(QStringLiteral("Select Track"));
-  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Choose the tracks of the collection to enqueue."));
-  setFixedSize(560, 480);
-  FSearch = new QLineEdit(this);
-  FSearch->setObjectName(QStringLiteral("SearchEdit"));
-  FSearch->setPlaceholderText(QStringLiteral("Search artist, title or album"));
-  FSearch->setClearButtonEnabled(true);
-  FSearch->setGeometry(12, 72, width() - 24, 26);
-  FModel = new TSelectDBTrackModel(Connection, this);
-  FList = new QTableView(this);
-  FList->setObjectName(QStringLiteral("TrackList"));
-  FList->setModel(FModel);
-  FList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FList->verticalHeader()->hide();
-  FList->horizontalHeader()->setStretchLastSection(true);
-  FList->setColumnWidth(0, 160);
-  FList->setColumnWidth(1, 200);
-  FList->setGeometry(12, 106, width() - 24, 320);
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Select the desired track from the tracklist"));
+  resize(860, 540);
+
+  // The library view's tree builder, without its window: its tree is the one shown here, and a
+  // selected node loads the list below instead of the browser's.
+  TCustomBrowserViewFrame::TServices services;
+  services.Collection = &Collection;
+  services.NodeChanged = [this](TItem *Node) { nodeChanged(Node); };
+  FLibrary = std::make_unique<TCustomBrowserViewFrame>(std::move(services));
+  FLibrary->hide();
+  TMusicLibraryTreeModel *model = FLibrary->Model();
+  model->Clear();
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  for (const auto &root : selectdbtrack::kRoots)
+    FLibrary->AddNode(texts.GetCustomViewString(root[1]), root[2], true, -1, nullptr, quint8(root[0]), root[2]);
+
+  FSplitter = new QSplitter(Qt::Horizontal, this);
+  FSplitter->setObjectName(QStringLiteral("Splitter"));
+  FTree = FLibrary->Tree();
+  FTree->setParent(FSplitter);
+  FTree->setDragEnabled(false);
+  FTree->setAcceptDrops(false);
+  FSplitter->addWidget(FTree);
+  FTrackList = new QTreeView(FSplitter);
+  FTrackList->setObjectName(QStringLiteral("VSTDBE"));
+  FSplitter->addWidget(FTrackList);
+  FSplitter->setStretchFactor(1, 1);
+  FSplitter->setSizes({240, 600});
+  FContainer = std::make_unique<TVXADBEContainer>(FTrackList);
+  TRegLumora settings;
+  FContainer->CreateWithParamsFile(settings.GetAutofitColumns(), settings.GetItalicize(), settings.GetMusicLibraryColumnsFile());
+  FTrackList->setIndentation(18);
+  FTrackList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTrackList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("Buttons"));
-  buttons->setGeometry(12, 438, width() - 24, 30);
-  QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setEnabled(false);
-  connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, ok,
-          [this, ok] { ok->setEnabled(FList->selectionModel()->hasSelection()); });
-  connect(FSearch, &QLineEdit::textChanged, FModel, &TSelectDBTrackModel::SetFilter);
-  connect(FList, &QTableView::doubleClicked, this, &QDialog::accept);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(FTrackList, &QTreeView::doubleClicked, this, [this] {
+    if (FirstSelectedId() >= 0)
+      accept();
+    else
+      reject();
+  });
+  // Below the header panel; the buttons below the bevel.
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 70, 8, 6);
+  layout->setSpacing(14);
+  layout->addWidget(FSplitter, 1);
+  layout->addWidget(buttons);
   DialogCreated();
 }
 
-void TSelectDBTrackForm::GetSelectedIds(TIntegerList &DetailIds) const
+TSelectDBTrackForm::~TSelectDBTrackForm()
 {
-  QModelIndexList rows = FList->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex &A, const QModelIndex &B) { return A.row() < B.row(); });
-  for (const QModelIndex &row : rows)
-    DetailIds.Add(FModel->DetailId(row.row()));
+  // The tree belongs to the splitter now; the builder must not outlive it with a dangling view.
+  if (FContainer)
+    FContainer->CancelFill();
+  FContainer.reset();
+  FLibrary.reset();
 }
 
-bool TSelectDBTrackForm::Execute(TAdoConnection &Connection, TIntegerList &DetailIds, QWidget *Parent)
+TMusicLibraryTreeModel *TSelectDBTrackForm::Model() const { return FLibrary->Model(); }
+
+void TSelectDBTrackForm::nodeChanged(TItem *Node)
+{
+  // A root shows no tracks.
+  if (!Node || Node->Level() == 0)
+    return;
+  TSqlCondition filter;
+  TQueryLimiter options;
+  bool complete = false;
+  FLibrary->BuildNodeFilter(Node, filter, options, true, complete, {});
+  FSelectionItem.Text = filter;
+  FSelectionItem.Code = Node->Data.Code;
+  FSelectionItem.Id = Node->Data.Id;
+  TSqlCondition where = filter;
+  const QString browserFilter = FCollection.BrowserFilter().trimmed();
+  if (!browserFilter.isEmpty())
+    where = filter.IsEmpty() ? TSqlCondition(QStringLiteral(" (") + browserFilter + QStringLiteral(") "))
+                             : where + (QStringLiteral(" AND (") + browserFilter + QStringLiteral(") "));
+  if (where.IsEmpty())
+    return;
+  FLastStatement = TVXADBEContainer::TrackSelect(where);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  FContainer->FillFromQuery(FLastStatement, true);
+  QApplication::restoreOverrideCursor();
+}
+
+void TSelectDBTrackForm::LocateText(int RootKind, const QString &SearchText)
+{
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FLibrary->LocateText(RootKind, SearchText);
+  QApplication::restoreOverrideCursor();
+}
+
+void TSelectDBTrackForm::GetSelectedIds(TIntegerList &DetailIds) const { FContainer->GetSelectedDetailIDs(DetailIds); }
+
+int TSelectDBTrackForm::FirstSelectedId() const
+{
+  const qint32 id = FContainer->GetFirstSelectedDetailID();
+  return id > 0 ? id : -1;
+}
+
+int TSelectDBTrackForm::SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind, QWidget *Parent)
+{
+  TSelectDBTrackForm form(Collection, Parent);
+  if (!SearchText.isEmpty())
+    form.LocateText(RootKind, SearchText);
+  if (form.exec() != QDialog::Accepted)
+    return -1;
+  return form.FirstSelectedId();
+}
+
+bool TSelectDBTrackForm::SelectTracks(TLumoraDataModule &Collection, TIntegerList &DetailIds, QWidget *Parent)
 {
   DetailIds.Clear();
-  TSelectDBTrackForm form(Connection, Parent);
+  TSelectDBTrackForm form(Collection, Parent);
   if (form.exec() != QDialog::Accepted)
     return false;
   form.GetSelectedIds(DetailIds);

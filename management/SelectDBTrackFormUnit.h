@@ -1,69 +1,60 @@
 #pragma once
 
-// "Select Track": the collection's tracks with a search box; the user picks one or more and OK
-// hands back their track ids.
+// "Select Track": the collection as a music-library tree of folders, artists, albums and titles
+// on the left, each branch read from the database when it is opened, and the tracks of the
+// selected branch on the right; OK hands back the chosen tracks' ids.
 
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
-#include <QAbstractTableModel>
+#include <memory>
 
-#include <vector>
-
-class QLineEdit;
-class QTableView;
-class TAdoConnection;
+class QPushButton;
+class QSplitter;
+class QTreeView;
 class TIntegerList;
-
-// The tracks whose artist, title or album hold the search text, read a page at a time as the
-// list is scrolled.
-class TSelectDBTrackModel : public QAbstractTableModel
-{
-  Q_OBJECT
-
-public:
-  explicit TSelectDBTrackModel(TAdoConnection &Connection, QObject *Parent = nullptr);
-  static constexpr int kPageSize = 200;
-
-  void SetFilter(const QString &Text);
-  int DetailId(int Row) const { return FRows[size_t(Row)].Id; }
-
-  int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex &Parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex &Index, int Role) const override;
-  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
-  bool canFetchMore(const QModelIndex &Parent) const override;
-  void fetchMore(const QModelIndex &Parent) override;
-
-private:
-  struct TRow
-  {
-    int Id = -1;
-    QString Artist, Title, Album;
-  };
-  TAdoConnection &FConnection;
-  QString FFilter;
-  std::vector<TRow> FRows;
-  bool FAtEnd = false;
-};
+class TLumoraDataModule;
+class TVXADBEContainer;
 
 class TSelectDBTrackForm : public TDialogBaseForm
 {
   Q_OBJECT
 
 public:
-  explicit TSelectDBTrackForm(TAdoConnection &Connection, QWidget *Parent = nullptr);
+  using TItem = TCustomBrowserViewFrame::TItem;
 
-  // Empties DetailIds and, on OK, fills it with the chosen tracks' ids; true on OK.
-  static bool Execute(TAdoConnection &Connection, TIntegerList &DetailIds, QWidget *Parent = nullptr);
+  explicit TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *Parent = nullptr);
+  ~TSelectDBTrackForm() override;
 
-  QLineEdit *SearchEdit() const { return FSearch; }
-  QTableView *TrackList() const { return FList; }
-  TSelectDBTrackModel *Tracks() const { return FModel; }
-  // The selected rows' track ids in list order.
+  // Locates SearchText below the root of RootKind first (when not empty); the id of the first
+  // selected track after OK, -1 after Cancel or with no track selected.
+  static int SelectTrack(TLumoraDataModule &Collection, const QString &SearchText, int RootKind, QWidget *Parent = nullptr);
+  // Empties DetailIds and, after OK, fills it with every selected track's id; true on OK.
+  static bool SelectTracks(TLumoraDataModule &Collection, TIntegerList &DetailIds, QWidget *Parent = nullptr);
+
+  // Opens the root's branches down to SearchText (the initial first when the root starts with
+  // the letter level) and selects it, which loads its tracks.
+  void LocateText(int RootKind, const QString &SearchText);
+
+  QTreeView *Tree() const { return FTree; }
+  TMusicLibraryTreeModel *Model() const;
+  TCustomBrowserViewFrame *Library() const { return FLibrary.get(); }
+  TVXADBEContainer *Tracks() const { return FContainer.get(); }
+  QTreeView *TrackList() const { return FTrackList; }
+  // The statement of the last track load.
+  const TSqlCondition &LastStatement() const { return FLastStatement; }
   void GetSelectedIds(TIntegerList &DetailIds) const;
+  int FirstSelectedId() const;
 
 private:
-  QLineEdit *FSearch;
-  QTableView *FList;
-  TSelectDBTrackModel *FModel;
+  void nodeChanged(TItem *Node);
+
+  TLumoraDataModule &FCollection;
+  std::unique_ptr<TCustomBrowserViewFrame> FLibrary;
+  QSplitter *FSplitter;
+  QTreeView *FTree;
+  QTreeView *FTrackList;
+  std::unique_ptr<TVXADBEContainer> FContainer;
+  TMusicLibraryItem FSelectionItem;
+  TSqlCondition FLastStatement;
 };

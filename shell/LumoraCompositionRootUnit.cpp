@@ -29,6 +29,7 @@
 #include "management/BackupToolUnit.h"
 #include "management/CompareDBFormUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
+#include "management/PlayDataFormUnit.h"
 #include "management/RestoreToolUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
@@ -43,6 +44,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
@@ -238,6 +240,17 @@ void InstallProgramSeams(const QStringList &Arguments)
   tools.CompareDatabases = [] {
     if (TLumoraDataModules *data = TLumoraDataModules::Get())
       TCompareDBForm::ShowCompareDatabases(data->Collection().DBEConnection().Info(), QApplication::activeWindow());
+  };
+  tools.ExportImportPlayData = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TExportImportPlayDataForm::THooks hooks;
+    hooks.ApplyPreparedTags = [](const TToolFileList &Files) {
+      if (TActionDataModule *actions = TActionDataModule::Get())
+        actions->TagWriteBack().StartTagUpdateForList(Files);
+    };
+    TExportImportPlayDataForm::Execute(data->Collection(), std::move(hooks), QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();

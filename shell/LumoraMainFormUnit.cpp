@@ -1154,7 +1154,7 @@ void TLumoraMainForm::createQueueView()
   hooks.PlayAllowed = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.WriteAllowed = hooks.PlayAllowed;
   hooks.SelectTracks = [this](TIntegerList &Ids) {
-    return TSelectDBTrackForm::Execute(FDataModules->Collection().DBEConnection(), Ids, this);
+    return TSelectDBTrackForm::SelectTracks(FDataModules->Collection(), Ids, this);
   };
   hooks.UpdateAlbumSummaries = [this](const QStringList &Files) {
     TIntegerList albums;

@@ -380,7 +380,22 @@ TSqlCondition TCustomBrowserViewHelper::BuildEmptyFieldFilter(int NodeCode, cons
 TSqlCondition TCustomBrowserViewHelper::BuildFolderFilter(const QString &Path, const TSqlCondition &Extra)
 {
   // The folder matches itself and whatever lies below it at a "/" boundary, "%" and "_" in its
-  // name taken literally.
+  // name taken literally. The file database's text columns ignore case, but folder names on
+  // Linux do not: there the letters are compared exactly too ("/music/rock" is not
+  // "/music/Rock"), by the byte range of the names that begin with the folder and "/".
+  if (DatabaseType() == 1) {
+    QVariantList values = FolderSql::BelowFolderValues(Path);
+    const QString folder = FolderSql::StoredFolder(Path);
+    const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+    QString end = prefix;
+    end.back() = QChar(prefix.back().unicode() + 1);
+    values << prefix << end;
+    return joinExtra(TSqlCondition(QStringLiteral("(tblDetail.path = ? COLLATE BINARY OR (tblDetail.path LIKE ?%1 AND tblDetail.path >= ? "
+                                                  "COLLATE BINARY AND tblDetail.path < ? COLLATE BINARY))")
+                                     .arg(QLatin1String(kLikeEscapeClause)),
+                                   values),
+                     Extra);
+  }
   return joinExtra(TSqlCondition(QStringLiteral("(tblDetail.path = ? OR tblDetail.path LIKE ?%1)").arg(QLatin1String(kLikeEscapeClause)),
                                  FolderSql::BelowFolderValues(Path)),
                    Extra);

@@ -94,15 +94,20 @@ bool everyTrackInALibrary(TAdoConnection &Connection)
 //
 // On the file database with no filter, when every track lies in a volume of a library (as the
 // adding job keeps it; one pass over the volume index tells), the path index alone answers.
-TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter)
+TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition &PathCondition, const TSqlCondition &Filter, bool Exact)
 {
-  if (Filter.IsEmpty() && TCustomBrowserViewHelper::DatabaseType() == 1 && everyTrackInALibrary(Connection))
-    return QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblDetail WHERE ") + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
-  const QString match = QStringLiteral("tblDetail.path = mlFolders.path");
+  // Folder names differ by letter case on Linux: with Exact the file database's columns, which
+  // ignore it, are read distinct by their exact text (the path index, which ignores case too,
+  // then only finds the rows).
+  const bool fileDatabase = TCustomBrowserViewHelper::DatabaseType() == 1;
+  const QString exact = fileDatabase && Exact ? QStringLiteral(" COLLATE BINARY") : QString();
+  if (Filter.IsEmpty() && fileDatabase && everyTrackInALibrary(Connection))
+    return QStringLiteral("SELECT DISTINCT tblDetail.path%1 FROM tblDetail WHERE ").arg(exact) + PathCondition + QStringLiteral(" ORDER BY tblDetail.path");
+  const QString match = QStringLiteral("tblDetail.path = mlFolders.path") + exact;
   TSqlCondition exists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
   if (!Filter.IsEmpty())
     exists += QStringLiteral(" AND ") + Filter.Parenthesized();
-  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path AS path FROM tblDetail WHERE ") + PathCondition +
+  return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ").arg(exact) + PathCondition +
          QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
 }
 
@@ -428,7 +433,9 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
 
 void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
 {
-  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter);
+  // The mount points only: folders that differ by letter case lie on the same one.
+  const TSqlCondition sql =
+    distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
   TAdoDataSet rows(connectionOf(FServices.Collection));
   rows.Open(sql.Text(), sql.Values());
   // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
@@ -474,7 +481,7 @@ void TCustomBrowserViewFrame::fillSubfolders(TItem &Node)
   const QString folder = GetFolderPath(&Node);
   if (folder.isEmpty())
     return;
-  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter);
+  const TSqlCondition sql = distinctFoldersSql(connectionOf(FServices.Collection), TCustomBrowserViewHelper::BuildFolderFilter(folder), FFilter, true);
   // A folder below another drive of the branch belongs to that drive.
   QStringList otherMounts;
   if (const TItem *root = Node.Root())

@@ -818,6 +818,10 @@ TSqlCondition TCustomBrowserViewFrame::BuildTrackListSql(const TSqlCondition &Fi
 
 void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
 {
+  if (FServices.NodeChanged) {
+    FServices.NodeChanged(Node);
+    return;
+  }
   if (FPopupPending) {
     UpdateNodeActions();
     return;

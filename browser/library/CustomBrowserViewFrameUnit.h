@@ -77,6 +77,9 @@ public:
     // The volume synchronisation of the action list.
     std::function<void(int VolumeId)> SynchronizeVolume;
     std::function<void(const QString &Folder)> SynchronizeFolder;
+    // When set, a selected node goes here instead of to the browser's track list (a chooser
+    // that shows the tree in a window of its own).
+    std::function<void(TItem *Node)> NodeChanged;
   };
 
   explicit TCustomBrowserViewFrame(TServices Services);

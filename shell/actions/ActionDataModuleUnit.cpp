@@ -108,8 +108,7 @@ TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
   for (const TActionIcon &icon : kIcons)
     if (QAction *action = FindAction(QLatin1String(icon.Name)))
       action->setIcon(ThemeIcon(QLatin1String(icon.Icon)));
-  // Their handlers stay; the commands are not offered.
-  FindAction(QStringLiteral("ExportImportPlayerDataAction"))->setVisible(false);
+  // Its handler stays; the command is not offered.
   FindAction(QStringLiteral("ReportsAction"))->setVisible(false);
   if (TLumoraSession *current = TLumoraSession::GetSession())
     current->SetActionAlbumItem(nullptr);

@@ -230,7 +230,7 @@ inline constexpr TActionEntry kActionTable[] = {
   {"ImportMMDBAction", "DBE Tools", "Import MediaMonkey 2.x database", "", hoHelpAndTools, false},
   {"TrayVolumeUpAction", "Internal Player", "TrayVolumeUpAction", "", hoPlayer, false},
   {"TrayVolumeDownAction", "Internal Player", "TrayVolumeDownAction", "", hoPlayer, false},
-  {"ExportImportPlayerDataAction", "", "Export/Import Player Data", "", hoLaunchers, false},
+  {"ExportImportPlayerDataAction", "DBE Tools", "Export/Import Player Data", "", hoLaunchers, false},
   {"HelpOnlineAction", "", "English Help Online...", "", hoHelpAndTools, false},
   {"ReportsAction", "", "Print Report...", "", hoLaunchers, true},
 };

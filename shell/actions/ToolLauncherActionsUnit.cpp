@@ -231,6 +231,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
     if (FModule.RunGuards(TActionDataModule::gdPartyMode))
       windows().CompareDatabases();
   });
+  offer(QStringLiteral("ExportImportPlayerDataAction"), bool(tools.ExportImportPlayData), [this] {
+    if (FModule.RunGuards(G::gdPartyMode))
+      windows().ExportImportPlayData();
+  });
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
   connectInformationEditors();

@@ -31,6 +31,8 @@ struct TToolWindows
   std::function<void()> CompareDatabases;
   // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
   std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
+  // "Export/Import Playdata".
+  std::function<void()> ExportImportPlayData;
 };
 
 // The commands that open a tool, wizard or dialog on the selection: how each prepares its input,

@@ -223,7 +223,7 @@ ImportWMPDBAction|DBE Tools|Import Windows Media Player (version 9 or higher) da
 ImportMMDBAction|DBE Tools|Import MediaMonkey 2.x database|
 TrayVolumeUpAction|Internal Player|TrayVolumeUpAction|
 TrayVolumeDownAction|Internal Player|TrayVolumeDownAction|
-ExportImportPlayerDataAction||Export/Import Player Data|
+ExportImportPlayerDataAction|DBE Tools|Export/Import Player Data|
 HelpOnlineAction||English Help Online...|
 ReportsAction||Print Report...|
 )";
@@ -363,7 +363,7 @@ TEST_F(ActionDataModule, HoldsEveryCommandInListOrderWithItsCategoryCaptionAndSh
 
 TEST_F(ActionDataModule, HidesAndDisablesWhatTheProgramDoesNotOffer)
 {
-  for (const char *name : {"ExportImportPlayerDataAction", "ReportsAction", "CDRipAction", "TranscodeAction",
+  for (const char *name : {"ReportsAction", "CDRipAction", "TranscodeAction",
                            "CompareDBAction", "ChangeDriveLetterAction"})
     EXPECT_FALSE(Module->FindAction(QLatin1String(name))->isVisible()) << name;
   for (const char *name : {"actAddToDefaultPlaylist", "SendToDatabaseAction", "ReportsAction"})

@@ -10,6 +10,7 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -386,17 +387,16 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       QApplication::processEvents();
       EXPECT_FALSE(frame->RightSidebar()->isAncestorOf(view));
 
-      // "Select Track" finds the collection's tracks by a part of their texts.
-      TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection().DBEConnection(), &Form);
-      EXPECT_EQ(select.Tracks()->rowCount(), 3);
-      select.SearchEdit()->setText("sou");
-      ASSERT_EQ(select.Tracks()->rowCount(), 1);
-      select.TrackList()->selectRow(0);
+      // "Select Track" finds a title through the titles branch of its library tree.
+      TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection(), &Form);
+      select.LocateText(72, "South");
+      select.Tracks()->WaitForFill();
+      ASSERT_EQ(select.Tracks()->GetTotalCount(), 1);
+      select.TrackList()->selectAll();
       TIntegerList chosen;
       select.GetSelectedIds(chosen);
       ASSERT_EQ(chosen.GetCount(), 1);
       EXPECT_EQ(QString::number(chosen.Get(0)), id);
-      select.SearchEdit()->setText("");
       select.show();
       select.grab().save(BinaryDir() + "/queue-view-select-track.png");
       EXPECT_TRUE(Form.close());

@@ -1,0 +1,226 @@
+// "Select Track" over a real collection: the four roots, folders by mount point and exact name,
+// the track list of a node with the browser's filter, the search by title and the results.
+
+#include "../browser/MusicLibraryFixture.h"
+
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "management/SelectDBTrackFormUnit.h"
+#include "ui/DSAMsgUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+class SelectDBTrack : public MusicLibraryFixture
+{
+protected:
+  using TItem = TCustomBrowserViewFrame::TItem;
+  void SetUp() override
+  {
+    MusicLibraryFixture::SetUp();
+    if (IsSkipped())
+      return;
+    TDBEContainerServices services;
+    services.ConnectionInfo = [this] { return Session.GetConnectionInfo(); };
+    TVXADBEContainer::InstallServices(services);
+    LumoraDrives::OverrideDrive("/music", LumoraDrives::TDriveKind::Fixed, true);
+    // Two folders that differ only in letter case, and folder names holding LIKE's wildcards.
+    AddFixtureTrack({"/music/rock", "lower.mp3", "Cramps", "Songs", "Blue Sky", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
+    AddFixtureTrack({"/music/a[b]/inner", "one.mp3", "Cramps", "Songs", "Bracket", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
+    AddFixtureTrack({"/music/a%b/pct", "two.mp3", "Cramps", "Songs", "Percent", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
+    AddFixtureTrack({"/music/axxb/other", "three.mp3", "Cramps", "Songs", "Other", "Rock", 0, 1, 1, 1990, QDateTime(QDate(2001, 1, 1), QTime(0, 0))}, VolumeId);
+    Form = std::make_unique<TSelectDBTrackForm>(*Lumora);
+  }
+  void TearDown() override
+  {
+    Form.reset();
+    LumoraDrives::ClearDriveOverrides();
+    TVXADBEContainer::InstallServices({});
+    MusicLibraryFixture::TearDown();
+  }
+  TItem *Root(int Kind)
+  {
+    for (const auto &root : Form->Model()->Roots())
+      if (root->Data.Code == Kind)
+        return root.get();
+    return nullptr;
+  }
+  TItem *Child(TItem *Parent, const QString &Caption)
+  {
+    if (!Parent)
+      return nullptr;
+    Form->Model()->Fill(*Parent);
+    for (const auto &child : Parent->Children)
+      if (child->Data.Caption == Caption)
+        return child.get();
+    return nullptr;
+  }
+  // The captions of the children, in code-point order.
+  QStringList Children(TItem *Parent)
+  {
+    Form->Model()->Fill(*Parent);
+    QStringList captions = Captions(Parent);
+    captions.sort(Qt::CaseSensitive);
+    return captions;
+  }
+  // Selects Node as the user would and waits for its tracks.
+  void Select(TItem *Node)
+  {
+    Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Node));
+    Form->Tracks()->WaitForFill();
+  }
+  QList<int> ListedIds()
+  {
+    Form->TrackList()->selectAll();
+    TIntegerList ids;
+    Form->GetSelectedIds(ids);
+    Form->TrackList()->clearSelection();
+    QList<int> result;
+    for (int i = 0; i < ids.GetCount(); ++i)
+      result << ids.Get(i);
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+  void SetLevels(int Root, const QList<int> &Levels)
+  {
+    TIntegerList list;
+    for (int level : Levels)
+      list.Add(level);
+    L2Global()->Settings().SetMusicLibraryRootLevels(quint8(Root), list);
+  }
+  int IdOf(const QString &Title) { return Value("SELECT detail_id FROM tblDetail WHERE title = ?", {Title}).toInt(); }
+  std::unique_ptr<TSelectDBTrackForm> Form;
+};
+
+TEST_P(SelectDBTrack, TheFourRootsAndTheFoldersByMountPointAndExactName)
+{
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  const auto &roots = Form->Model()->Roots();
+  ASSERT_EQ(roots.size(), 4u);
+  const int expected[][3] = {{69, 100, 244}, {70, 1, 131}, {71, 2, 184}, {72, 52, 128}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(roots[i]->Data.Code, expected[i][0]);
+    EXPECT_EQ(roots[i]->Data.Caption, texts.GetCustomViewString(expected[i][1]));
+    EXPECT_FALSE(roots[i]->Data.Caption.isEmpty());
+    EXPECT_EQ(roots[i]->Data.ImageIndex, expected[i][2]);
+    EXPECT_FALSE(roots[i]->Data.Loaded) << "branches are read when opened";
+  }
+  TItem *folders = Root(69);
+  const QStringList mounts = Children(folders);
+  ASSERT_EQ(mounts.size(), 1);
+  EXPECT_TRUE(mounts.first().endsWith("(/music)")) << mounts.first().toStdString();
+  TItem *music = folders->Children.front().get();
+  EXPECT_EQ(Children(music), (QStringList{"100%_sure", "100a_sure", "Rock", "Rock2", "a%b", "a[b]", "axxb", "rock"}));
+  // Wildcards in a folder name match themselves only.
+  EXPECT_EQ(Children(Child(music, "a[b]")), QStringList{"inner"});
+  EXPECT_EQ(Children(Child(music, "a%b")), QStringList{"pct"});
+  EXPECT_EQ(Children(Child(music, "100%_sure")), QStringList{});
+
+  // A folder lists its tracks with those of its subfolders; "rock" is not "Rock".
+  Select(Child(music, "rock"));
+  EXPECT_EQ(ListedIds(), QList<int>{IdOf("Blue Sky")});
+  Select(Child(music, "Rock"));
+  EXPECT_EQ(ListedIds(), (QList<int>{Ids[0], Ids[1]}));
+  EXPECT_EQ(Form->Tracks()->GetTotalCount(), 2);
+
+  // The browser's active filter narrows every list.
+  Lumora->SetBrowserFilter("tblDetail.title = 'Waterloo'");
+  Select(Child(music, "Rock2"));
+  Select(Child(music, "Rock"));
+  EXPECT_EQ(ListedIds(), QList<int>{Ids[1]});
+  EXPECT_TRUE(Form->LastStatement().Text().endsWith(" AND (tblDetail.title = 'Waterloo') ")) << Form->LastStatement().Text().toStdString();
+  EXPECT_TRUE(Form->LastStatement().Text().contains(TVXADBEContainer::TrackColumns()));
+  Lumora->SetBrowserFilter(QString());
+  Select(Child(music, "Rock2"));
+  Select(Child(music, "Rock"));
+
+  Form->show();
+  Form->Tree()->expand(Form->Model()->IndexOf(folders));
+  Form->Tree()->expand(Form->Model()->IndexOf(music));
+  QApplication::processEvents();
+  Form->grab().save(lumora::test::BinaryDir() + "/select-track.png");
+}
+
+TEST_P(SelectDBTrack, TheTitleSearchAndWhatOkAndCancelReturn)
+{
+  SetLevels(72, {61, 5});
+  // The search opens the initial and selects the title; OK returns the selected track.
+  const auto finish = [](bool Ok, bool SelectFirst) {
+    QTimer::singleShot(0, [Ok, SelectFirst] {
+      auto *form = qobject_cast<TSelectDBTrackForm *>(QApplication::activeModalWidget());
+      if (!form)
+        return;
+      form->Tracks()->WaitForFill();
+      if (SelectFirst && form->Tracks()->GetTotalCount() > 0)
+        form->TrackList()->setCurrentIndex(form->TrackList()->model()->index(0, 0));
+      form->findChild<QPushButton *>(Ok ? "OKButton" : "CancelButton")->click();
+    });
+  };
+  finish(true, true);
+  EXPECT_EQ(TSelectDBTrackForm::SelectTrack(*Lumora, "Blue Sky", 72), IdOf("Blue Sky"));
+  finish(false, true);
+  EXPECT_EQ(TSelectDBTrackForm::SelectTrack(*Lumora, "Blue Sky", 72), -1);
+  finish(true, false);
+  EXPECT_EQ(TSelectDBTrackForm::SelectTrack(*Lumora, "Blue Sky", 72), -1) << "OK with nothing selected";
+
+  Form->LocateText(72, "blue sky");
+  TItem *focused = Form->Model()->ItemOf(Form->Tree()->currentIndex());
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->Data.Caption, "Blue Sky");
+  EXPECT_EQ(focused->Parent->Data.Caption, "B");
+  Form->Tracks()->WaitForFill();
+  EXPECT_EQ(ListedIds(), QList<int>{IdOf("Blue Sky")});
+
+  // Several tracks at once.
+  QTimer::singleShot(0, [] {
+    auto *form = qobject_cast<TSelectDBTrackForm *>(QApplication::activeModalWidget());
+    if (!form)
+      return;
+    form->LocateText(72, "Help");
+    form->Tracks()->WaitForFill();
+    form->TrackList()->selectAll();
+    form->findChild<QPushButton *>("OKButton")->click();
+  });
+  TIntegerList chosen;
+  chosen.Add(99);
+  ASSERT_TRUE(TSelectDBTrackForm::SelectTracks(*Lumora, chosen));
+  ASSERT_EQ(chosen.GetCount(), 2);
+  QList<int> ids{chosen.Get(0), chosen.Get(1)};
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (QList<int>{Ids[2], Ids[4]}));
+
+  // A title root that starts with another field cannot find a title: the message comes until its
+  // box is ticked.
+  SetLevels(72, {13, 5});
+  DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Title", true);
+  QStringList shown;
+  const auto answer = [&shown](bool Tick) {
+    QTimer::singleShot(0, [&shown, Tick] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      shown << box->text();
+      box->findChild<QCheckBox *>("__DSA_CheckBox")->setChecked(Tick);
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  answer(false);
+  Form->LocateText(72, "Blue Sky");
+  answer(true);
+  Form->LocateText(72, "Blue Sky");
+  answer(true);
+  Form->LocateText(72, "Blue Sky");
+  QApplication::processEvents();
+  const QString message = TLumoraTranslationEngine::GetInstance().GetCustomViewString(86);
+  EXPECT_EQ(shown, (QStringList{message, message}));
+  DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Title", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, SelectDBTrack, ::testing::Values(TAdoEngine::SQLite));
+
+} // namespace
