@@ -12,6 +12,7 @@
 #include "core/VersionInfoUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "platform/PlatformSeams.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
