@@ -154,7 +154,7 @@ void TDatabaseBrowserFileListView::buildMenus()
                  "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
                  "actSetQuality", "SetObscureAction", "ActionScriptMenuAction"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
-  addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard"});
+  addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
   QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
   addList(browse, {"FindPathInMLAction", "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction",

@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -120,6 +121,12 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
   if (masks.Empty() || Folder.isEmpty())
     return;
   QString root = QDir::cleanPath(Folder);
+  // A list of files to add names the files themselves: a file the masks take is its own result.
+  if (const QFileInfo single(root); single.isFile()) {
+    if (single.size() > 0 && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) && IsRepresentableName(root))
+      Files << root;
+    return;
+  }
   TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, {}};
   walk.Folder(root);
 }

@@ -1706,7 +1706,7 @@ void TLumoraMainForm::FormActivate()
       FPlayerPanel->UpdateSettings();
       FPlayerPanel->VolumeChanged();
     }
-    for (const char *name : {"CDRipAction", "CompareDBAction"})
+    for (const char *name : {"CDRipAction", "CompareDBAction", "TranscodeAction"})
       if (QAction *action = FActionModule->FindAction(QLatin1String(name)))
         action->setVisible(true);
     restorePlacement();

@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <iterator>
 
@@ -117,6 +119,7 @@ TEncodeParams &TEncodeParams::operator=(const TEncodeParams &Other)
   VerboseFLACGain = Other.VerboseFLACGain;
   ApplyTagFiles = Other.ApplyTagFiles;
   TempTrackFiles = Other.TempTrackFiles;
+  ReplaceExisting = Other.ReplaceExisting;
   return *this;
 }
 
@@ -243,6 +246,12 @@ QStringList TEncodeThread::GetOutputFiles() const
   return Result;
 }
 
+QStringList TEncodeThread::GetItemOutputs() const
+{
+  std::lock_guard Guard(FLock);
+  return QStringList(FOutputs.begin(), FOutputs.end());
+}
+
 TEncodeProgress TEncodeThread::GetProgress() const
 {
   std::lock_guard Guard(FLock);
@@ -312,9 +321,18 @@ QString TEncodeThread::MakeOutputName(int Index, QString *Error) const
     return QString();
   }
   const QFileInfo Existing(Output);
-  if (Existing.exists() || Existing.isSymLink())
+  if ((Existing.exists() || Existing.isSymLink()) && (!FParams.ReplaceExisting || IsOutputOfThisBatch(Output)))
     Output = TVXAClassHelper::MakeUniqueFileName(Folder, Source.completeBaseName(), QString(), Extension);
   return Output;
+}
+
+bool TEncodeThread::IsOutputOfThisBatch(const QString &Name) const
+{
+  std::lock_guard Guard(FLock);
+  for (const QString &Output : FOutputs)
+    if (!Output.isEmpty() && IsSameFile(Output, Name))
+      return true;
+  return false;
 }
 
 bool TEncodeThread::MakeEncoderCommand(const QString &OutputName, QString &Program, QStringList &Arguments,
@@ -487,6 +505,10 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
     if (FParams.TempTrackFiles) {
       QFile::remove(Final);
       Ok = QFile::rename(TempName, Final);
+    } else if (FParams.ReplaceExisting && QFileInfo(Final).isFile() && !IsOutputOfThisBatch(Final)) {
+      // The user agreed to replace it: one rename, so that the name holds either the old or the
+      // complete new file at every moment.
+      Ok = ::rename(QFile::encodeName(TempName).constData(), QFile::encodeName(Final).constData()) == 0;
     } else {
       Ok = LumoraFileOps::MoveNoReplace(TempName, Final);
       if (!Ok && QFileInfo::exists(Final)) {
@@ -546,6 +568,7 @@ void TEncodeThread::BeginItem(quint8 Stage, int Index)
     FProgress.Percent = 0;
     FProgress.TotalTime.clear();
     FProgress.PositionTime.clear();
+    FProgress.StatusText.clear();
   }
   Report(true);
 }
@@ -643,7 +666,10 @@ void TEncodeThread::RunReplayGain()
   }
   QByteArray Text;
   while (!Gain.waitForFinished(100) && Gain.state() != QProcess::NotRunning) {
-    Text += Gain.readAll();
+    const QByteArray Chunk = Gain.readAll();
+    Text += Chunk;
+    if (Verbose && !Chunk.isEmpty())
+      ShowToolLine(Text, false);
     if (FAbort) {
       Gain.kill();
       Gain.waitForFinished(5000);
@@ -651,12 +677,33 @@ void TEncodeThread::RunReplayGain()
     }
   }
   Text += Gain.readAll();
+  if (Verbose)
+    ShowToolLine(Text, true);
   const bool Failed = Gain.exitStatus() != QProcess::NormalExit || Gain.exitCode() != 0;
   if (Verbose || Failed)
     LogMessage(QStringLiteral("%1: %2").arg(QFileInfo(Program).fileName(), QString::fromLocal8Bit(Text).trimmed()),
                Failed ? llWarning : llInfo);
   if (Failed)
     AddError(QStringLiteral("The ReplayGain program %1 ended with code %2").arg(Program).arg(Gain.exitCode()));
+}
+
+void TEncodeThread::ShowToolLine(const QByteArray &Output, bool Force)
+{
+  // The tools redraw their progress with carriage returns: the last line that holds text.
+  const QStringList Lines = QString::fromLocal8Bit(Output).split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
+  for (auto It = Lines.crbegin(); It != Lines.crend(); ++It) {
+    const QString Line = It->trimmed();
+    if (Line.isEmpty())
+      continue;
+    {
+      std::lock_guard Guard(FLock);
+      if (FProgress.StatusText == Line && !Force)
+        return;
+      FProgress.StatusText = Line;
+    }
+    Report(Force);
+    return;
+  }
 }
 
 // ============================================================================ wait thread
@@ -673,6 +720,7 @@ TEncodeWaitThread::TEncodeWaitThread(const TEncodeParams &Params, QObject *Paren
   connect(&FWorker, &QThread::finished, this, [this] {
     Errors = FWorker.GetErrors();
     OutputFiles = FWorker.GetOutputFiles();
+    ItemOutputs = FWorker.GetItemOutputs();
     if (FDoneEvent)
       FDoneEvent();
   }, Qt::QueuedConnection);

@@ -56,6 +56,9 @@ struct TEncodeParams
   bool ApplyTagFiles = false;
   // Every output becomes "track%.3d.wav" (the item's database id) in the temporary folder, untagged.
   bool TempTrackFiles = false;
+  // An output name that an existing file holds replaces that file (the user agreed) instead of
+  // taking a "Copy of" name. Never the source itself, nor an output of the same batch.
+  bool ReplaceExisting = false;
 
   TEncodeParams() = default;
   TEncodeParams(const TEncodeParams &Other);
@@ -77,6 +80,8 @@ struct TEncodeProgress
   int Percent = 0;     // of the current file
   QString TotalTime;
   QString PositionTime;
+  // The last line a gain tool printed, while its output is shown (the "verbose" switches).
+  QString StatusText;
 };
 
 class TTagTranscoder
@@ -111,6 +116,8 @@ public:
   QStringList GetErrors() const;
   // The outputs that were written, in item order.
   QStringList GetOutputFiles() const;
+  // One entry per item: its output, empty where none was written.
+  QStringList GetItemOutputs() const;
   TEncodeProgress GetProgress() const;
 
   // The output name of item Index by the name rules; empty (with the error line in Error) when
@@ -131,6 +138,8 @@ private:
   void ApplyTagFiles();
   void RunReplayGain();
   void BeginItem(quint8 Stage, int Index);
+  bool IsOutputOfThisBatch(const QString &Name) const;
+  void ShowToolLine(const QByteArray &Output, bool Force);
   void AddError(const QString &Text);
   void Report(bool Force);
 
@@ -162,6 +171,9 @@ public:
 
   QStringList Errors;
   QStringList OutputFiles;
+  // One entry per item, empty where no output was written.
+  QStringList ItemOutputs;
+  bool Aborted() const { return FWorker.IsAborting(); }
 
 private:
   TEncodeThread FWorker;

@@ -3,6 +3,7 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "cd/TranscodeFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraEventManagersUnit.h"
@@ -17,6 +18,7 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/dialogs/ErrorLogDialogFormUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
@@ -102,6 +104,23 @@ void TToolLauncherActions::Connect()
     form.exec();
     if (form.HasChanges())
       NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr);
+  });
+  FModule.SetHandler(QStringLiteral("TranscodeAction"), [this] {
+    if (!L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
+      return;
+    QStringList files;
+    if (FModule.IsFileBrowserActive()) {
+      if (IActionSubView *browser = FModule.GetFileBrowserFrame())
+        files = browser->SelectedAudioFiles();
+    } else {
+      files = FModule.GetSelectedFiles(false);
+    }
+    if (files.isEmpty())
+      return;
+    TTranscodeForm::Execute(files, QApplication::activeWindow(), [this](const TToolFileList &NewFiles) {
+      FModule.AddSync().AddFoldersToDatabase(NewFiles, QString(), true, -1);
+    });
+    fireBrowserEvent(evRefresh);
   });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
     if (FModule.CheckPartyModeAccess())

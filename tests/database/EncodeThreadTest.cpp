@@ -378,3 +378,28 @@ TEST(EncodeThreadTest, TrackFilesForBurningAreUntaggedWavsThatReplaceAnEarlierPr
     EXPECT_FALSE(Wav.readAll().contains("Song"));
   }
 }
+
+// With the user's agreement an existing output is replaced in one rename; an output the same batch
+// wrote a moment ago is never replaced by a later source of the same name.
+TEST(EncodeThreadTest, ReplacingAgreedOutputsKeepsTheBatchsOwnOutputs)
+{
+  if (!HaveTools({"sox", "soxi"}))
+    GTEST_SKIP() << "sox is not installed";
+  const QString Folder = MakeTempDir(QStringLiteral("replace"));
+  const QString Out = MakeTempDir(QStringLiteral("replace-out"));
+  const QStringList Sources{Tone(Folder + QStringLiteral("/a.flac"), 1), Tone(Folder + QStringLiteral("/a.aiff"), 2)};
+  QFile Old(Out + QStringLiteral("/a.wav"));
+  ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+  Old.write("older");
+  Old.close();
+  TEncodeParams Params = ParamsFor(efWAV, Sources);
+  Params.OutputFolder = Out;
+  Params.ReplaceExisting = true;
+  TEncodeThread Thread(Params);
+  Thread.Execute();
+  EXPECT_TRUE(Thread.GetErrors().isEmpty()) << Thread.GetErrors().join('\n').toStdString();
+  EXPECT_EQ(Thread.GetItemOutputs(), (QStringList{Out + QStringLiteral("/a.wav"), Out + QStringLiteral("/Copy of a.wav")}));
+  EXPECT_DOUBLE_EQ(Seconds(Out + QStringLiteral("/a.wav")), 1.0);
+  EXPECT_DOUBLE_EQ(Seconds(Out + QStringLiteral("/Copy of a.wav")), 2.0);
+  EXPECT_EQ(Leftovers(Out).size(), 2);
+}
