@@ -3,6 +3,7 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
+#include "cd/CDRipFormUnit.h"
 #include "cd/TranscodeFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -11,6 +12,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
+#include "plugins/PluginControllerUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
@@ -120,6 +122,29 @@ void TToolLauncherActions::Connect()
     TTranscodeForm::Execute(files, QApplication::activeWindow(), [this](const TToolFileList &NewFiles) {
       FModule.AddSync().AddFoldersToDatabase(NewFiles, QString(), true, -1);
     });
+    fireBrowserEvent(evRefresh);
+  });
+  FModule.SetHandler(QStringLiteral("CDRipAction"), [this] {
+    if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding) || !modules())
+      return;
+    TCDRipForm::THost host;
+    host.Module = &modules()->Collection();
+    host.LookupAudioCD = [](const QString &Drive) {
+      TAudioCDResult result;
+      modules()->Plugins().QueryAudioCDFromAll(Drive, result);
+      return result.Text;
+    };
+    host.AddToDatabase = [this](const TToolFileList &Files, const QString &Folder, int VolumeId) {
+      FModule.AddSync().AddFoldersToDatabase(Files, Folder, true, VolumeId);
+    };
+    host.TakePendingRipPath = [] {
+      TLumoraSession *session = TLumoraSession::GetSession();
+      const QString path = session ? session->RipAudioCDPath() : QString();
+      if (session)
+        session->SetRipAudioCDPath(QString());
+      return path;
+    };
+    TCDRipForm::Execute(QApplication::activeWindow(), host);
     fireBrowserEvent(evRefresh);
   });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
