@@ -6,6 +6,7 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "cd/AddAudioCDWizardUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -31,6 +32,7 @@
 #include "platform/PlatformSeams.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "plugins/AbstractPluginUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
@@ -181,6 +183,29 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.Management = &data->Management();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
+  };
+  tools.AddAudioCD = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return false;
+    TAddAudioCDHost host;
+    host.Collection = &data->Collection();
+    host.Management = &data->Management();
+    TPluginController &plugins = data->Plugins();
+    for (int i = 0; i < plugins.GetPluginCount(); ++i)
+      if (plugins.GetPlugin(i)->Properties().AudioCD)
+        host.AudioCDPlugins << plugins.GetPlugin(i)->Properties().Name;
+    host.QueryAudioCD = [&plugins](const QString &Name) {
+      const int index = plugins.IndexOfName(Name);
+      QString text;
+      if (index >= 0)
+        plugins.GetPlugin(index)->QueryAudioCD(QString(), true, text);
+      return text;
+    };
+    host.SetAlbumPicture = [data](const QString &Picture, int Album) {
+      return data->AlbumView().SetAlbumPictureFromFile(data->Collection().DBEConnection(), Picture, Album, true);
+    };
+    return TAddAudioCDWizardDialog::Execute(QApplication::activeWindow(), host);
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
