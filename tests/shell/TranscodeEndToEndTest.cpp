@@ -42,8 +42,12 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
     TActionDataModule &actions = *Form.ActionDataModule();
+    // The track list of the database, as the view an earlier start left may be another one.
+    actions.FindAction("ViewDetailsAction")->trigger();
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
+    // What the list taking the focus tells the session (offscreen windows get no focus events).
+    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
     QAction *convert = actions.FindAction("TranscodeAction");
     ASSERT_TRUE(convert);
     EXPECT_TRUE(convert->isVisible());
