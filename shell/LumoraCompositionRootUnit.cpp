@@ -7,6 +7,7 @@
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/AddAudioCDWizardUnit.h"
+#include "cd/CDRipFormUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -39,6 +40,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
@@ -184,6 +186,14 @@ void InstallProgramSeams(const QStringList &Arguments)
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
   };
+  TToolLauncherActions::SetToolWindows(tools);
+  InstallInformationEditorWindows();
+  InstallAudioCDWindows();
+}
+
+void InstallAudioCDWindows()
+{
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
   tools.AddAudioCD = [] {
     TLumoraDataModules *data = TLumoraDataModules::Get();
     if (!data)
@@ -207,8 +217,31 @@ void InstallProgramSeams(const QStringList &Arguments)
     };
     return TAddAudioCDWizardDialog::Execute(QApplication::activeWindow(), host);
   };
+  tools.RipAudioCD = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TCDRipForm::THost host;
+    host.Module = &data->Collection();
+    host.LookupAudioCD = [data](const QString &Drive) {
+      TAudioCDResult result;
+      data->Plugins().QueryAudioCDFromAll(Drive, result);
+      return result.Text;
+    };
+    host.AddToDatabase = [](const TToolFileList &Files, const QString &Folder, int VolumeId) {
+      if (TActionDataModule *actions = TActionDataModule::Get())
+        actions->AddSync().AddFoldersToDatabase(Files, Folder, true, VolumeId);
+    };
+    host.TakePendingRipPath = [] {
+      TLumoraSession *session = TLumoraSession::GetSession();
+      const QString path = session ? session->RipAudioCDPath() : QString();
+      if (session)
+        session->SetRipAudioCDPath(QString());
+      return path;
+    };
+    TCDRipForm::Execute(QApplication::activeWindow(), host);
+  };
   TToolLauncherActions::SetToolWindows(tools);
-  InstallInformationEditorWindows();
 }
 
 void InstallInformationEditorWindows()

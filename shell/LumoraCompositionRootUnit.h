@@ -31,6 +31,9 @@ void InstallProgramSeams(const QStringList &Arguments);
 // The information browser's editors (descriptions, discography, management) as the launchers'
 // windows, on the program's information data; part of InstallProgramSeams.
 void InstallInformationEditorWindows();
+// "CD Ripper" and "Add Audio-CD Wizard" as the launchers' windows, on the program's data modules;
+// part of InstallProgramSeams.
+void InstallAudioCDWindows();
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

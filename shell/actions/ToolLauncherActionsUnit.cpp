@@ -3,7 +3,6 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
-#include "cd/CDRipFormUnit.h"
 #include "cd/TranscodeFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -12,7 +11,6 @@
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "plugins/PluginControllerUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
@@ -124,29 +122,6 @@ void TToolLauncherActions::Connect()
     });
     fireBrowserEvent(evRefresh);
   });
-  FModule.SetHandler(QStringLiteral("CDRipAction"), [this] {
-    if (!FModule.RunGuards(TActionDataModule::gdPartyMode | TActionDataModule::gdAdding) || !modules())
-      return;
-    TCDRipForm::THost host;
-    host.Module = &modules()->Collection();
-    host.LookupAudioCD = [](const QString &Drive) {
-      TAudioCDResult result;
-      modules()->Plugins().QueryAudioCDFromAll(Drive, result);
-      return result.Text;
-    };
-    host.AddToDatabase = [this](const TToolFileList &Files, const QString &Folder, int VolumeId) {
-      FModule.AddSync().AddFoldersToDatabase(Files, Folder, true, VolumeId);
-    };
-    host.TakePendingRipPath = [] {
-      TLumoraSession *session = TLumoraSession::GetSession();
-      const QString path = session ? session->RipAudioCDPath() : QString();
-      if (session)
-        session->SetRipAudioCDPath(QString());
-      return path;
-    };
-    TCDRipForm::Execute(QApplication::activeWindow(), host);
-    fireBrowserEvent(evRefresh);
-  });
   FModule.SetHandler(QStringLiteral("SFVManagerAction"), [this] {
     if (FModule.CheckPartyModeAccess())
       TSFVCheckerForm::Execute(QApplication::activeWindow());
@@ -208,6 +183,12 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("actAddAudioCD"), bool(tools.AddAudioCD), [this] {
     if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
       fireBrowserEvent(evRefresh);
+  });
+  offer(QStringLiteral("CDRipAction"), bool(tools.RipAudioCD), [this] {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding)) {
+      windows().RipAudioCD();
+      fireBrowserEvent(evRefresh);
+    }
   });
   offer(QStringLiteral("AddAlbumPicturesWizardAction"), bool(tools.CoverManager), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))

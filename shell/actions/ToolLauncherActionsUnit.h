@@ -27,6 +27,8 @@ struct TToolWindows
   std::function<void(int Mode)> ManageInformation;
   // "Add Audio-CD Wizard"; true when it finished.
   std::function<bool()> AddAudioCD;
+  // "CD Ripper", for the drive of a pending AutoPlay request when there is one.
+  std::function<void()> RipAudioCD;
   // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
   std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
 };

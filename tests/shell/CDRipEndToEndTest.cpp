@@ -10,7 +10,9 @@
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/Registry.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 
 #include <QAction>
@@ -44,6 +46,9 @@ TEST(CDRipEndToEnd, RipAudioCDFromTheActionListWritesNamedOggFilesThatJoinTheRip
     registry.WriteInteger("Timeout", 5);
   }
   int volume = -1;
+  // The ripper is the program's own; the launchers' windows are as they were after the test.
+  const TToolWindows windows = TToolLauncherActions::ToolWindows();
+  InstallAudioCDWindows();
 
   Start([&](TLumoraMainForm &Form) {
     TRegLumora &settings = L2Global()->Settings();
@@ -89,6 +94,7 @@ TEST(CDRipEndToEnd, RipAudioCDFromTheActionListWritesNamedOggFilesThatJoinTheRip
     timer.stop();
   });
   qunsetenv("LUMORA_CD_DEVICES");
+  TToolLauncherActions::SetToolWindows(windows);
 
   const QString album = out + "/Nordlys/Polar Night/";
   const QStringList files{album + "01. Nordlys - Aurora.ogg", album + "02. Nordlys - Drift Ice.ogg"};
