@@ -7,6 +7,8 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "cd/AddAudioCDWizardUnit.h"
+#include "cd/CDRipFormUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -37,6 +39,7 @@
 #include "platform/Registry.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "plugins/AbstractPluginUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
@@ -44,6 +47,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
@@ -254,6 +258,60 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
+  InstallAudioCDWindows();
+}
+
+void InstallAudioCDWindows()
+{
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  tools.AddAudioCD = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return false;
+    TAddAudioCDHost host;
+    host.Collection = &data->Collection();
+    host.Management = &data->Management();
+    TPluginController &plugins = data->Plugins();
+    for (int i = 0; i < plugins.GetPluginCount(); ++i)
+      if (plugins.GetPlugin(i)->Properties().AudioCD)
+        host.AudioCDPlugins << plugins.GetPlugin(i)->Properties().Name;
+    host.QueryAudioCD = [&plugins](const QString &Name) {
+      const int index = plugins.IndexOfName(Name);
+      QString text;
+      if (index >= 0)
+        plugins.GetPlugin(index)->QueryAudioCD(QString(), true, text);
+      return text;
+    };
+    host.SetAlbumPicture = [data](const QString &Picture, int Album) {
+      return data->AlbumView().SetAlbumPictureFromFile(data->Collection().DBEConnection(), Picture, Album, true);
+    };
+    return TAddAudioCDWizardDialog::Execute(QApplication::activeWindow(), host);
+  };
+  tools.RipAudioCD = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TCDRipForm::THost host;
+    host.Module = &data->Collection();
+    host.LookupAudioCD = [data](const QString &Drive) {
+      TAudioCDResult result;
+      data->Plugins().QueryAudioCDFromAll(Drive, result);
+      return result.Text;
+    };
+    host.AddToDatabase = [](const TToolFileList &Files, const QString &Folder, int VolumeId) {
+      if (TActionDataModule *actions = TActionDataModule::Get())
+        actions->AddSync().AddFoldersToDatabase(Files, Folder, true, VolumeId);
+    };
+    host.TakePendingRipPath = [] {
+      TLumoraSession *session = TLumoraSession::GetSession();
+      const QString path = session ? session->RipAudioCDPath() : QString();
+      if (session)
+        session->SetRipAudioCDPath(QString());
+      return path;
+    };
+    TCDRipForm::Execute(QApplication::activeWindow(), host);
+  };
+  TToolLauncherActions::SetToolWindows(tools);
 }
 
 void InstallInformationEditorWindows()

@@ -34,6 +34,9 @@ void InstallInformationEditorWindows();
 // The download actions of the album review and discography editors, through the information
 // plug-ins of the running program when it has any (off otherwise); run as those editors open.
 void InstallInformationEditorDownloads();
+// "CD Ripper" and "Add Audio-CD Wizard" as the launchers' windows, on the program's data modules;
+// part of InstallProgramSeams.
+void InstallAudioCDWindows();
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

@@ -341,6 +341,8 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
       if (QFileInfo::exists(tagFile)) {
         if (!audio.LoadFromFile(tagFile))
           throw std::runtime_error(QStringLiteral("%1 could not be read").arg(tagFile).toStdString());
+      } else if (FMode == demCDRip) {
+        // A CD track holds no tags: the row's values are all there is.
       } else if (QFileInfo::exists(file)) {
         if (!audio.LoadFromFile(file))
           throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());

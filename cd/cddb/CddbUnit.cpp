@@ -148,11 +148,19 @@ bool TCddb::SelectDrive(int Index)
   }
   if (Index < 0 || Index >= DriveList.Count)
     return false;
-  const bool failed = CDDriveAccess::ReadTOC(DriveList, Index, FCDInfo.TOC, CDInterface);
-  if (failed)
-    status(QStringLiteral("No CD in CD/DVD drive!"));
-  FCDInfo.DiscId = QStringLiteral("%1").arg(CddbDiscId(FCDInfo.TOC), 8, 16, QLatin1Char('0'));
   DriveList.SelectedIndex = Index;
+  const bool read = RereadTOC();
+  if (!read)
+    status(QStringLiteral("No CD in CD/DVD drive!"));
+  return read;
+}
+
+bool TCddb::RereadTOC()
+{
+  if (!InternalTOCRetrieve || DriveList.SelectedIndex < 0 || DriveList.SelectedIndex >= DriveList.Count)
+    return false;
+  const bool failed = CDDriveAccess::ReadTOC(DriveList, DriveList.SelectedIndex, FCDInfo.TOC, CDInterface);
+  FCDInfo.DiscId = QStringLiteral("%1").arg(CddbDiscId(FCDInfo.TOC), 8, 16, QLatin1Char('0'));
   return !failed;
 }
 

@@ -76,6 +76,8 @@ public:
 
   bool SelectDrive(int Index);
   bool RefreshTOC() { return SelectDrive(DriveList.SelectedIndex); }
+  // Reads the current drive's table of contents again without enumerating the drives.
+  bool RereadTOC();
   int CurrentDriveIndex() const { return DriveList.SelectedIndex; }
   // The current drive's device; empty (with the status "No CD-ROM interface detected!") without
   // drive access.

@@ -6,6 +6,7 @@
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
+#include "platform/cdio/CDAudioReader.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 
@@ -84,6 +85,37 @@ bool IsSameFile(const QString &A, const QString &B)
   if (First.exists() && Second.exists())
     return First.canonicalFilePath() == Second.canonicalFilePath();
   return QDir::cleanPath(First.absoluteFilePath()) == QDir::cleanPath(Second.absoluteFilePath());
+}
+
+// A CD track through the paranoia reader, reported as the decoder reports a file. KnownFrames
+// receives the track's length before the first block.
+template <typename TOnPcm>
+TGstDecodeResult EncodeReadCDTrack(const QString &Device, int Track, std::int64_t &KnownFrames, TOnPcm &OnPcm,
+                                   const std::atomic<bool> *Abort)
+{
+  TGstDecodeResult Result;
+  Result.Format.SampleRate = CDDriveAccess::kCDSampleRate;
+  Result.Format.Channels = CDDriveAccess::kCDChannels;
+  QByteArray Block;
+  const CDDriveAccess::TCDTrackReadResult Read = CDDriveAccess::ReadAudioTrack(
+      Device, Track,
+      [&](std::int64_t TotalFrames) {
+        KnownFrames = TotalFrames;
+        Result.Format.DurationNs = TotalFrames * 1000000000LL / CDDriveAccess::kCDSampleRate;
+      },
+      [&](const char *Pcm, std::int64_t Frames) {
+        Block = QByteArray::fromRawData(Pcm, static_cast<qsizetype>(Frames * CDDriveAccess::kCDChannels * 2));
+        return OnPcm(Result.Format, Block, Frames);
+      },
+      Abort);
+  Result.FramesDecoded = Read.Frames;
+  if (Read.Aborted)
+    Result.Code = TGstDecodeError::Aborted;
+  else if (!Read.Ok) {
+    Result.Code = TGstDecodeError::OpenFailed;
+    Result.Text = Read.Error;
+  }
+  return Result;
 }
 
 } // namespace
@@ -402,8 +434,9 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
   bool Started = false;
   bool EncoderFailed = false;
   std::int64_t FramesDone = 0;
-  QByteArray Pcm;
-  auto OnBlock = [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
+  // A CD track's length is known from the table of contents before its first sample.
+  std::int64_t KnownFrames = -1;
+  auto OnPcm = [&](const TGstAudioFormat &Format, const QByteArray &Pcm, std::int64_t Frames) {
     if (!Started) {
       Started = true;
       if (ToProgram) {
@@ -417,12 +450,14 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
         }
         // The stream's length is not known in advance: "until the end" (flac: 0 with
         // --ignore-chunk-sizes, the others read to the end of the stream).
-        Encoder.write(WavHeader(Format.SampleRate, Format.Channels, FParams.Format == efFLAC ? 0u : 0xFFFFFFFFu));
+        const quint32 Size = KnownFrames >= 0 && KnownFrames * Format.Channels * 2 <= 0xFFFFFFFFLL - 36
+                               ? static_cast<quint32>(KnownFrames * Format.Channels * 2)
+                               : (FParams.Format == efFLAC ? 0u : 0xFFFFFFFFu);
+        Encoder.write(WavHeader(Format.SampleRate, Format.Channels, Size));
       } else {
         WavFile.write(WavHeader(Format.SampleRate, Format.Channels, 0));
       }
     }
-    FloatToPcm16(Samples, Frames * Format.Channels, Pcm);
     if (ToProgram) {
       Encoder.write(Pcm);
       // Holds the decoder back while the encoder is behind.
@@ -453,7 +488,16 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
     return true;
   };
 
-  const TGstDecodeResult Decoded = TGstDecoder::DecodeFile(Source, OnBlock, &FAbort);
+  QByteArray Converted;
+  auto OnBlock = [&](const TGstAudioFormat &Format, const float *Samples, std::int64_t Frames) {
+    FloatToPcm16(Samples, Frames * Format.Channels, Converted);
+    return OnPcm(Format, Converted, Frames);
+  };
+  QString CDDevice;
+  int CDTrack = 0;
+  const TGstDecodeResult Decoded = CDDriveAccess::ParseTrackLocator(Source, &CDDevice, &CDTrack)
+                                     ? EncodeReadCDTrack(CDDevice, CDTrack, KnownFrames, OnPcm, &FAbort)
+                                     : TGstDecoder::DecodeFile(Source, OnBlock, &FAbort);
   bool Ok = Decoded.Ok() && Started && !EncoderFailed && !FAbort;
   if (!Decoded.Ok() && !EncoderFailed && Decoded.Code != TGstDecodeError::Aborted) {
     LogMessage(QStringLiteral("Decoder: %1 (%2)").arg(Decoded.Text, Source), llWarning);

@@ -242,6 +242,12 @@ void TToolLauncherActions::connectSimpleLaunchers()
     if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
       fireBrowserEvent(evRefresh);
   });
+  offer(QStringLiteral("CDRipAction"), bool(tools.RipAudioCD), [this] {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding)) {
+      windows().RipAudioCD();
+      fireBrowserEvent(evRefresh);
+    }
+  });
   offer(QStringLiteral("AddAlbumPicturesWizardAction"), bool(tools.CoverManager), [this] {
     if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
       return;

@@ -29,6 +29,8 @@ struct TToolWindows
   std::function<bool()> AddAudioCD;
   // "Compare Databases", on the active collection.
   std::function<void()> CompareDatabases;
+  // "CD Ripper", for the drive of a pending AutoPlay request when there is one.
+  std::function<void()> RipAudioCD;
   // The modal windows that report nothing back ("Auto Enqueue" stores its own settings on OK).
   std::function<void()> DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue;
   // "Export/Import Playdata".

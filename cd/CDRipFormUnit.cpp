@@ -1,0 +1,544 @@
+#include "cd/CDRipFormUnit.h"
+
+#include "cd/CDRipSettingsFormUnit.h"
+#include "cd/EncodeSettingsFrameUnit.h"
+#include "cd/TranscodeProgressFormUnit.h"
+#include "cd/cddb/CDInfoUnit.h"
+#include "cd/cddb/CddbUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "core/VXAClassHelperUnit.h"
+#include "database/collection/DataModuleLumora.h"
+#include "database/tagjobs/EncodeThreadUnit.h"
+#include "platform/FileOps.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
+#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "ui/DialogButtonsUnit.h"
+#include "ui/EllipsLabelUnit.h"
+#include "ui/VXAHeaderPanelUnit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace CDRipFormUnit_cpp {
+
+constexpr int kDiscChangeInterval = 250;
+
+TRegLumora *ripperSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
+
+QString formatExtension(int Format)
+{
+  static const char *const kExtensions[] = {".wav", ".mp3", ".flac", ".ogg"};
+  return QLatin1String(kExtensions[Format >= efMP3 && Format <= efOgg ? Format : efWAV]);
+}
+
+// One path component made of a tag value: no character Windows forbids, no trailing dots or blanks
+// (so "." and ".." cannot remain), never empty.
+QString nameComponent(const QString &Text, const QString &Fallback)
+{
+  QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(Text.isEmpty() ? Fallback : Text, QStringLiteral("_"));
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))))
+    name.chop(1);
+  return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+QString rootFolder()
+{
+  TRegLumora *settings = ripperSettings();
+  const QString folder = settings ? settings->GetCDRipOutputFolder().trimmed() : QString();
+  return folder.isEmpty() ? QString() : LumoraPaths::WithSlash(QDir::cleanPath(QDir(folder).absolutePath()));
+}
+
+} // namespace CDRipFormUnit_cpp
+
+using namespace CDRipFormUnit_cpp;
+
+TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
+  : TDialogBaseForm(Parent, QStringLiteral("CDRipForm")), FHost(Host)
+{
+  setWindowTitle(QStringLiteral("CD Ripper"));
+  TopHeaderPanel()->SetTitle(QStringLiteral("CD Ripper"));
+  TopHeaderPanel()->SetInfoCaption(
+      QStringLiteral("Select the tracks you would like to rip by checkmarking them in the leftmost column"));
+  resize(760, 520);
+
+  FCddb = FHost.Cddb;
+  if (!FCddb) {
+    FOwnCddb = std::make_unique<TCddb>();
+    FOwnCddb->InternalTOCRetrieve = true;
+    FCddb = FOwnCddb.get();
+  }
+
+  auto *body = new QVBoxLayout(this);
+  body->setContentsMargins(8, 72, 8, 8);
+  auto *driveRow = new QHBoxLayout;
+  driveRow->addWidget(new QLabel(QStringLiteral("Audio-CD Drive:"), this));
+  AudioCDComboBox = new QComboBox(this);
+  AudioCDComboBox->setObjectName(QStringLiteral("AudioCDComboBox"));
+  driveRow->addWidget(AudioCDComboBox, 1);
+  body->addLayout(driveRow);
+
+  DataEnterFrame = new TDataEnterFrame(this);
+  DataEnterFrame->setObjectName(QStringLiteral("DataEnterFrame"));
+  DataEnterFrame->SetCddb(FCddb);
+  if (TRegLumora *settings = ripperSettings())
+    DataEnterFrame->LoadColumnTemplate(settings->GetActiveCDRipTemplate(), 16);
+  // The lengths come from the disc: the grid shows them even when the column template has no
+  // length column.
+  if (DataEnterFrame->IndexOfColumn(QStringLiteral("cn_length")) < 0) {
+    QList<TGridColumn> columns = DataEnterFrame->Model()->Columns();
+    columns.insert(qMin(2, int(columns.size())), TGridColumn{QStringLiteral("cn_length"), 70, true});
+    DataEnterFrame->Model()->SetColumns(columns);
+  }
+  DataEnterFrame->SetUsageMode(5);
+  body->addWidget(DataEnterFrame, 1);
+
+  BottomToolBar = new QToolBar(this);
+  BottomToolBar->setObjectName(QStringLiteral("BottomToolBar"));
+  BottomToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  AddGridSplitButton(BottomToolBar, DataEnterFrame->ApplyAction, {DataEnterFrame->ApplyDownAction});
+  AddGridSplitButton(BottomToolBar, DataEnterFrame->AutoTrackAction, {DataEnterFrame->AutoTrackDownAction});
+  BottomToolBar->addActions({DataEnterFrame->CopyAction, DataEnterFrame->PasteAction, DataEnterFrame->CutAction,
+                             DataEnterFrame->UndoAction});
+  BottomToolBar->addSeparator();
+  OptionsAction = BottomToolBar->addAction(QStringLiteral("Options"));
+  OptionsAction->setObjectName(QStringLiteral("OptionsAction"));
+  DownloadAction = BottomToolBar->addAction(QStringLiteral("Download"));
+  DownloadAction->setObjectName(QStringLiteral("DownloadAction"));
+  RefreshAction = BottomToolBar->addAction(QStringLiteral("Refresh"));
+  RefreshAction->setObjectName(QStringLiteral("RefreshAction"));
+  RefreshAction->setToolTip(QStringLiteral("Refresh"));
+  BottomToolBar->addSeparator();
+  BottomToolBar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), BottomToolBar));
+  BottomToolBar->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action,
+                             DataEnterFrame->AutoSortOrderAction, DataEnterFrame->UseCapitalizerAction});
+  body->addWidget(BottomToolBar);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  RipButton = new QPushButton(QStringLiteral("Rip"), this);
+  RipButton->setObjectName(QStringLiteral("RipButton"));
+  RipButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  buttons->addWidget(RipButton);
+  buttons->addWidget(CancelButton);
+  body->addLayout(buttons);
+  DataEnterFrame->SetCancelButton(CancelButton);
+
+  connect(RipButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(OptionsAction, &QAction::triggered, this, [this] { OptionsActionExecute(); });
+  connect(DownloadAction, &QAction::triggered, this, [this] { DownloadActionExecute(); });
+  connect(RefreshAction, &QAction::triggered, this, [this] { RefreshActionExecute(); });
+  connect(AudioCDComboBox, &QComboBox::activated, this, [this] { AudioCDComboBoxChange(); });
+  connect(DataEnterFrame->Model(), &QAbstractItemModel::dataChanged, this, [this] { UpdateSelectionCaption(); });
+  connect(DataEnterFrame->Model(), &QAbstractItemModel::modelReset, this, [this] { UpdateSelectionCaption(); });
+  connect(DataEnterFrame->Model(), &QAbstractItemModel::rowsInserted, this, [this] { UpdateSelectionCaption(); });
+  connect(DataEnterFrame->Model(), &QAbstractItemModel::rowsRemoved, this, [this] { UpdateSelectionCaption(); });
+
+  FDiscChangeTimer = new QTimer(this);
+  FDiscChangeTimer->setInterval(kDiscChangeInterval);
+  connect(FDiscChangeTimer, &QTimer::timeout, this, [this] { DiscChangeTimerTimer(); });
+
+  TCDRipSettingsForm::CheckStoredVolume(FHost.Module);
+  // The drives as they are now; later ticks read only the disc of the chosen drive.
+  FCddb->RefreshTOC();
+  const QString pending = FHost.TakePendingRipPath ? FHost.TakePendingRipPath() : QString();
+  if (!pending.isEmpty())
+    FDriveIndex = FindDriveIndex(pending);
+  else if (TRegLumora *settings = ripperSettings())
+    FDriveIndex = settings->GetCDRipStoredCDIndex();
+  DialogCreated();
+  RefreshActionExecute();
+}
+
+TCDRipForm::~TCDRipForm()
+{
+  FDiscChangeTimer->stop();
+  FMediaWatch.Release();
+  if (TRegLumora *settings = ripperSettings())
+    settings->SetCDRipStoredCDIndex(FDriveIndex);
+}
+
+void TCDRipForm::Execute(QWidget *Parent, const THost &Host)
+{
+  TCDRipForm form(Parent, Host);
+  if (form.exec() == QDialog::Accepted)
+    form.RipCDActionExecute();
+}
+
+int TCDRipForm::FindDriveIndex(const QString &Path) const
+{
+  for (int i = 0; i < FCddb->DriveList.Drives.size(); ++i) {
+    const QString device = FCddb->DriveList.Drives.at(i).Device;
+    const QString last = QFileInfo(device).fileName();
+    if ((!device.isEmpty() && Path.contains(device, Qt::CaseInsensitive)) ||
+        (!last.isEmpty() && Path.contains(last, Qt::CaseInsensitive)))
+      return i;
+  }
+  return 0;
+}
+
+void TCDRipForm::RefreshActionExecute()
+{
+  FDiscChangeTimer->stop();
+  AudioCDComboBox->clear();
+  for (const TCDDrive &drive : std::as_const(FCddb->DriveList.Drives))
+    AudioCDComboBox->addItem(CDDriveCaption(drive));
+  if (FDriveIndex < 0 || FDriveIndex >= AudioCDComboBox->count())
+    FDriveIndex = 0;
+  AudioCDComboBox->setCurrentIndex(AudioCDComboBox->count() > 0 ? FDriveIndex : -1);
+  AudioCDComboBoxChange();
+  FDiscChangeTimer->start();
+}
+
+void TCDRipForm::AudioCDComboBoxChange()
+{
+  const int index = AudioCDComboBox->currentIndex();
+  if (index < 0) {
+    FMediaWatch.Release();
+    DataEnterFrame->Model()->ClearRows();
+    UpdateSelectionCaption();
+    return;
+  }
+  FCddb->SelectDrive(index);
+  FMediaWatch.Watch(FCddb->CurrentDriveDevice());
+}
+
+void TCDRipForm::DiscChangeTimerTimer()
+{
+  if (AudioCDComboBox->currentIndex() < 0)
+    return;
+  // The table of contents is read again only when the drive reports another disc.
+  if (FMediaWatch.MediaChanged())
+    FCddb->RereadTOC();
+  const QString id = FCddb->GetCDInfo().DiscId;
+  if (id != FLastDiscId) {
+    FLastDiscId = id;
+    OnDiscChanged();
+  }
+}
+
+void TCDRipForm::OnDiscChanged()
+{
+  const int index = AudioCDComboBox->currentIndex();
+  const QString device = FCddb->CurrentDriveDevice();
+  if (index >= 0 && !device.isEmpty() && CDDriveAccess::IsAudioTrackOne(device)) {
+    DataEnterFrame->LoadAudioCDTracks(index, true);
+    FDriveIndex = index;
+    DownloadActionExecute();
+  } else {
+    DataEnterFrame->Model()->ClearRows();
+    if (index >= 0)
+      FDriveIndex = index;
+  }
+  UpdateSelectionCaption();
+}
+
+void TCDRipForm::DownloadActionExecute()
+{
+  if (!FHost.LookupAudioCD || DataEnterFrame->RowCount() == 0)
+    return;
+  const QString answer = FHost.LookupAudioCD(AudioCDComboBox->currentText());
+  if (answer.isEmpty())
+    return;
+  setCursor(Qt::WaitCursor);
+  DataEnterFrame->SetPluginLoadSwitches(false, true);
+  DataEnterFrame->LoadPluginResult(answer, nullptr, true);
+  unsetCursor();
+  UpdateSelectionCaption();
+}
+
+void TCDRipForm::UpdateSelectionCaption()
+{
+  int checked = 0;
+  const int rows = DataEnterFrame->RowCount();
+  for (int row = 0; row < rows; ++row)
+    checked += DataEnterFrame->Model()->IsChecked(row) ? 1 : 0;
+  TopHeaderPanel()->SetExtraCaption(checked == 0 ? QStringLiteral("No tracks selected for ripping")
+                                                 : QStringLiteral("%1 of %2 tracks selected for ripping").arg(checked).arg(rows));
+}
+
+void TCDRipForm::OptionsActionExecute() { TCDRipSettingsForm::Execute(this, FHost.Module); }
+
+bool TCDRipForm::checkVolumeAndFolder(bool ShowMessages) const
+{
+  TRegLumora *settings = ripperSettings();
+  if (!settings)
+    return false;
+  if (settings->GetCDRipAddToDB() && !(FHost.Module && FHost.Module->VolumeExists(settings->GetCDRipAddToVol()))) {
+    if (ShowMessages)
+      MessageDlg(QStringLiteral("Please select a valid Volume to add your files to."), mtInformation, mbOK);
+    return false;
+  }
+  const QString folder = settings->GetCDRipOutputFolder().trimmed();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (ShowMessages)
+      MessageDlg(QStringLiteral("Please select a valid output folder."), mtInformation, mbOK);
+    return false;
+  }
+  return true;
+}
+
+bool TCDRipForm::FormCloseQuery()
+{
+  bool mayClose = checkVolumeAndFolder(true) && TCDRipSettingsForm::CheckTools(true, FHost.Module);
+  if (!mayClose) {
+    OptionsActionExecute();
+    mayClose = checkVolumeAndFolder(false) && TCDRipSettingsForm::CheckTools(false, FHost.Module);
+  }
+  if (!mayClose)
+    return false;
+  if (!TargetsAreFree() &&
+      MessageDlg(QStringLiteral("One or more of the selected tracks already exists. \r\nWould you like to replace them?"),
+                 mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
+    return false;
+  return true;
+}
+
+void TCDRipForm::done(int Result)
+{
+  if (Result == QDialog::Accepted && !FormCloseQuery())
+    return;
+  TDialogBaseForm::done(Result);
+}
+
+QString TCDRipForm::GetAlbumFolder(int Row, const QString &Root, bool VariousArtists) const
+{
+  QString artist;
+  if (VariousArtists)
+    artist = QStringLiteral("Various Artists");
+  else {
+    artist = DataEnterFrame->GetCellText(QStringLiteral("cn_albumartist"), Row).trimmed();
+    if (artist.isEmpty())
+      artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
+  }
+  const QString album = DataEnterFrame->GetCellText(QStringLiteral("cn_album"), Row).trimmed();
+  return QStringLiteral("%1%2/%3/").arg(Root, nameComponent(artist, QStringLiteral("Unknown Artist")),
+                                        nameComponent(album, QStringLiteral("Unknown Album")));
+}
+
+QString TCDRipForm::TargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const
+{
+  if (Root.isEmpty())
+    return QString();
+  const QString artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
+  const QString title = DataEnterFrame->GetCellText(QStringLiteral("cn_title"), Row).trimmed();
+  int number = DataEnterFrame->GetCellInteger(QStringLiteral("cn_currenttrack"), Row);
+  if (number < 1)
+    number = Row + 1;
+  const QString file = nameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
+                                         QStringLiteral(" - ") + (title.isEmpty() ? QStringLiteral("Unknown Title") : title),
+                                     QString()) +
+                       Extension;
+  const QString target = QDir::cleanPath(GetAlbumFolder(Row, Root, VariousArtists) + file);
+  // The name is made of tag values: it must stay below the output folder whatever they hold.
+  return target.startsWith(Root) && target.size() > Root.size() ? target : QString();
+}
+
+bool TCDRipForm::TargetsAreFree()
+{
+  TRegLumora *settings = ripperSettings();
+  const QString root = rootFolder();
+  const QString extension = formatExtension(settings ? settings->GetCDRipLastFormat() : efWAV);
+  const bool various = DataEnterFrame->HasDifferentArtists();
+  for (int row = 0; row < DataEnterFrame->RowCount(); ++row) {
+    if (!DataEnterFrame->Model()->IsChecked(row))
+      continue;
+    const QString target = TargetName(row, root, extension, various);
+    if (!target.isEmpty() && QFileInfo::exists(target))
+      return false;
+  }
+  return true;
+}
+
+void TCDRipForm::buildFileList()
+{
+  FFileList.Clear();
+  FRows.clear();
+  const QString device = FCddb->CurrentDriveDevice();
+  for (int row = 0; row < DataEnterFrame->RowCount(); ++row) {
+    if (!DataEnterFrame->Model()->IsChecked(row))
+      continue;
+    FFileList.AddFile(CDDriveAccess::TrackLocator(device, row + 1), -1, true);
+    FRows.append(row);
+  }
+}
+
+void TCDRipForm::RipCDActionExecute()
+{
+  FDiscChangeTimer->stop();
+  FOutcomeText.clear();
+  FRippedFiles.clear();
+  buildFileList();
+  if (FFileList.GetCount() == 0)
+    return;
+  const bool various = DataEnterFrame->HasDifferentArtists();
+  FErrors = false;
+  FErrorText.clear();
+  DataEnterFrame->SaveToTagBackupFiles(TLockedFields{}, &FFileList);
+
+  TEncodeParams params;
+  {
+    const TCDRipSettingsForm settingsForm(nullptr, FHost.Module);
+    params = settingsForm.EncodeSettingsFrame->MakeParams();
+  }
+  params.OutputFolder = rootFolder();
+  params.FileList.Assign(FFileList, false);
+  params.ApplyTagFiles = true;
+  params.TempTrackFiles = false;
+  params.ReplaceExisting = false;
+
+  FAborted = false;
+  FLastStage = 0;
+  FFileCount = FFileList.GetCount();
+  TTranscodeProgressForm progress(parentWidget() ? parentWidget() : this);
+  progress.SetRippingCaption();
+  progress.ProgressBar1->setRange(0, FFileCount);
+  progress.ProgressBar2->setRange(0, 101);
+  FProgressForm = &progress;
+  FWaitThread = std::make_unique<TEncodeWaitThread>(params);
+  FWaitThread->SetProgressEvent([this](const TEncodeProgress &Progress) { handleProgress(Progress); });
+  FWaitThread->SetDoneEvent([this] { handleJobDone(); });
+  connect(progress.CancelButton, &QPushButton::clicked, this, [this] { AbortRipActionExecute(); });
+  LogMessage(QStringLiteral("Ripping %1 tracks").arg(FFileCount), llBegin);
+  FWaitThread->Start();
+  progress.exec();
+  FWaitThread.reset();
+  FProgressForm = nullptr;
+  LogMessage(FAborted ? QStringLiteral("Ripping aborted") : QStringLiteral("Ripping done"), llEnd);
+
+  if (!FAborted && !FErrors) {
+    renameByDefaultScheme(various);
+    if (TRegLumora *settings = ripperSettings(); settings && settings->GetCDRipAddToDB())
+      addToLibrary();
+  }
+  if (FAborted)
+    showOutcome(QStringLiteral("CD Ripping aborted."), false);
+  else if (FErrors)
+    showOutcome(QStringLiteral("%1 files ripped with errors: \r\r%2").arg(FFileCount).arg(FErrorText), true);
+  else
+    showOutcome(QStringLiteral("%1 files ripped successfully.").arg(FFileCount), false);
+}
+
+void TCDRipForm::showOutcome(const QString &Text, bool Error)
+{
+  FOutcomeText = Text;
+  MessageDlg(Text, Error ? mtError : mtInformation, mbOK);
+}
+
+void TCDRipForm::AbortRipActionExecute()
+{
+  if (!FWaitThread)
+    return;
+  if (MessageDlg(QStringLiteral("Abort CD-ripping?"), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
+    return;
+  FAborted = true;
+  if (FWaitThread)
+    FWaitThread->Abort();
+}
+
+void TCDRipForm::handleProgress(const TEncodeProgress &Progress)
+{
+  TTranscodeProgressForm *form = FProgressForm;
+  if (!form)
+    return;
+  if (Progress.Stage != FLastStage) {
+    FLastStage = Progress.Stage;
+    if (Progress.Stage == esReplayGain) {
+      for (QWidget *widget : std::initializer_list<QWidget *>{form->ProgressBar2, form->CurrentFileLabel, form->Label4, form->Label5})
+        widget->hide();
+      form->Label2->setText(QStringLiteral("Normalizing files"));
+    } else if (Progress.Stage == esApplyingTagFiles) {
+      form->Label2->setText(QStringLiteral("Converting tags"));
+      form->ProgressBar2->setRange(0, FFileCount);
+      form->Label4->hide();
+    }
+  }
+  const QString track = Progress.CurrentItem >= 1 && Progress.CurrentItem <= FFileList.GetCount()
+                          ? FFileList.GetFileName(Progress.CurrentItem - 1)
+                          : QString();
+  if (Progress.Stage == esEncoding) {
+    form->ProgressBar1->setValue(Progress.CurrentItem);
+    form->Label2->setText(QStringLiteral("Ripping file %1 of %2").arg(Progress.CurrentItem).arg(FFileCount));
+    form->ProgressBar2->setValue(Progress.Percent);
+    form->Label5->setText(track);
+    form->Label4->setText(QStringLiteral("%1 of %2, %3% done").arg(Progress.PositionTime, Progress.TotalTime).arg(Progress.Percent));
+  } else if (Progress.Stage == esApplyingTagFiles) {
+    form->ProgressBar2->setValue(Progress.CurrentItem);
+    form->Label5->setText(track);
+  }
+  emit ProgressShown();
+}
+
+void TCDRipForm::handleJobDone()
+{
+  if (FWaitThread) {
+    if (!FWaitThread->Errors.isEmpty()) {
+      FErrors = true;
+      FErrorText = FWaitThread->Errors.join(QLatin1Char('\n'));
+    }
+    const QStringList outputs = FWaitThread->ItemOutputs;
+    for (int i = 0; i < outputs.size() && i < FFileList.GetCount(); ++i)
+      if (!outputs.at(i).isEmpty())
+        FFileList.SetFileNames(i, FFileList.GetFileName(i), outputs.at(i));
+  }
+  if (FProgressForm)
+    FProgressForm->accept();
+}
+
+void TCDRipForm::renameByDefaultScheme(bool VariousArtists)
+{
+  const QString root = rootFolder();
+  for (int i = 0; i < FFileList.GetCount() && i < FRows.size(); ++i) {
+    const QString ripped = FFileList.GetFileName(i);
+    const QString target = TargetName(FRows.at(i), root, QLatin1Char('.') + QFileInfo(ripped).suffix(), VariousArtists);
+    QString final = ripped;
+    if (!target.isEmpty() && QDir().mkpath(QFileInfo(target).absolutePath())) {
+      // The user agreed to replacing an existing file when the window closed: one rename, so that
+      // the name holds the old or the new file at every moment.
+      const bool moved = QFileInfo::exists(target)
+                           ? ::rename(QFile::encodeName(ripped).constData(), QFile::encodeName(target).constData()) == 0
+                           : LumoraFileOps::MoveNoReplace(ripped, target);
+      if (moved)
+        final = target;
+      else
+        LogMessage(QStringLiteral("Ripping: %1 could not be moved to %2").arg(ripped, target), llError);
+    }
+    FFileList.SetFileNames(i, FFileList.GetOldFileName(i), final);
+    FRippedFiles.append(final);
+  }
+}
+
+void TCDRipForm::addToLibrary()
+{
+  TRegLumora *settings = ripperSettings();
+  if (!settings || !FHost.Module || FRippedFiles.isEmpty())
+    return;
+  const int volume = settings->GetCDRipAddToVol();
+  const QString root = rootFolder();
+  // The output folder becomes a root path of the volume the files are added to, unless a volume
+  // covers it already.
+  bool unmatched = false;
+  FHost.Module->GetVolumeIdForFile(root + QStringLiteral("x"), unmatched);
+  if (unmatched)
+    FHost.Module->SetVolumePaths(root, volume);
+  if (FHost.AddToDatabase)
+    FHost.AddToDatabase(FFileList, QFileInfo(FRippedFiles.constFirst()).absolutePath(), volume);
+}
