@@ -1,5 +1,6 @@
 #include "platform/gst/GstDecoderUnit.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gst/app/gstappsink.h>
@@ -224,6 +225,15 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
 
   bool HaveFormat = false;
   unsigned BlockCount = 0;
+  // Now and then the pull-mode start of a parser (seen with AIFF) stalls for good before the first
+  // block: nothing arrives, no end and no error. Nothing has been handed on yet, so the pipeline is
+  // started once more. A stall after the first block is reported as an error.
+  QElapsedTimer SinceProgress;
+  SinceProgress.start();
+  int Restarts = 0;
+  constexpr qint64 kFirstBlockWaitMs = 5000;
+  constexpr qint64 kStallMs = 60000;
+  constexpr int kMaxRestarts = 3;
   for (;;) {
     if (Abort && Abort->load()) {
       Fail(TGstDecodeError::Aborted, QString());
@@ -252,8 +262,20 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
     if (!Sample) {
       if (gst_app_sink_is_eos(GST_APP_SINK(Sink)))
         break;
+      if (!HaveFormat && SinceProgress.elapsed() > kFirstBlockWaitMs && Restarts < kMaxRestarts) {
+        ++Restarts;
+        gst_element_set_state(Pipeline.get(), GST_STATE_NULL);
+        Link.AudioLinked = false;
+        Link.NoMorePads = false;
+        gst_element_set_state(Pipeline.get(), GST_STATE_PLAYING);
+        SinceProgress.restart();
+      } else if (SinceProgress.elapsed() > (HaveFormat ? kStallMs : kFirstBlockWaitMs)) {
+        Fail(TGstDecodeError::Other, QStringLiteral("The decoder stopped delivering audio."));
+        break;
+      }
       continue;
     }
+    SinceProgress.restart();
     if (!HaveFormat) {
       GstAudioInfo Info;
       if (!gst_audio_info_from_caps(&Info, gst_sample_get_caps(Sample)) || Info.channels <= 0 ||
