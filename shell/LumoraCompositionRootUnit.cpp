@@ -32,6 +32,9 @@
 #include "platform/PlatformSeams.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
+#include "browser/album/AlbumOperationsUnit.h"
+#include "plugins/AlbumPictureFormsUnit.h"
+#include "plugins/CoverManagerFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
 #include "plugins/PluginResultsUnit.h"
@@ -206,6 +209,25 @@ void InstallProgramSeams(const QStringList &Arguments)
       context.Management = &data->Management();
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
+  };
+  tools.CoverManager = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TAlbumCommandServices services;
+    services.Collection = &data->Collection();
+    services.AlbumView = &data->AlbumView();
+    services.Management = &data->Management();
+    services.DialogParent = QApplication::activeWindow();
+    UsePluginWindowsForAlbumCommands(services, TPluginQueryHost::Of(data->Plugins()));
+    TCoverManagerContext context;
+    context.Services = &services;
+    context.PictureExcludeWords = [data] {
+      QStringList words;
+      data->System().GetPictureExcludeWords(words);
+      return words;
+    };
+    TCoverManagerForm::Execute(context, QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
