@@ -219,7 +219,11 @@ TCoverManagerForm::TCoverManagerForm(const TCoverManagerContext &Context, QWidge
 {
   if (!FContext.AskFolder)
     FContext.AskFolder = [this](const QString &Start) {
-      return QFileDialog::getExistingDirectory(this, QStringLiteral("Match Covers"), Start);
+      QFileDialog dialog(this, QStringLiteral("Match Covers"), Start);
+      dialog.setObjectName(QStringLiteral("MatchCoversFolderDialog"));
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
     };
   if (!FContext.AskPictureFile)
     FContext.AskPictureFile = [this](const QString &Start) {
