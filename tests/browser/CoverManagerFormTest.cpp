@@ -316,3 +316,33 @@ TEST_P(CoverManager, ShowsTheThumbnailsOfAnArtist)
 INSTANTIATE_TEST_SUITE_P(Engines, CoverManager, ::testing::Values(TAdoEngine::SQLite));
 
 } // namespace CoverManagerFormTest_cpp
+
+// ---- the destination folder of extracted pictures
+
+#include "plugins/PictureDestDirFormUnit.h"
+
+#include <QPushButton>
+
+namespace CoverManagerFormTest_cpp {
+
+TEST(PictureDestDirForm, OkOnlyForAnExistingFolderAndTheFolderEndsInASlash)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("dest-dir"));
+  TPictureDestDirForm form;
+  EXPECT_FALSE(form.OkButton()->isEnabled());
+  form.DestinationEdit()->setText(folder + "/missing");
+  EXPECT_FALSE(form.OkButton()->isEnabled());
+  form.DestinationEdit()->setText(folder);
+  EXPECT_TRUE(form.OkButton()->isEnabled());
+  EXPECT_EQ(form.Folder(), folder + "/");
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(lumora::test::BinaryDir() + "/Select Destination Folder.png"));
+  QTimer::singleShot(0, [] {
+    if (auto *shown = qobject_cast<TPictureDestDirForm *>(QApplication::activeModalWidget()))
+      shown->reject();
+  });
+  EXPECT_EQ(TPictureDestDirForm::Execute(), QString());
+}
+
+} // namespace CoverManagerFormTest_cpp
