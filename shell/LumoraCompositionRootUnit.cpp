@@ -40,6 +40,8 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/AbstractPluginUnit.h"
+#include "browser/album/AlbumOperationsUnit.h"
+#include "plugins/CoverManagerFormUnit.h"
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/PluginLibraryDataUnit.h"
@@ -255,6 +257,25 @@ void InstallProgramSeams(const QStringList &Arguments)
         actions->TagWriteBack().StartTagUpdateForList(Files);
     };
     TExportImportPlayDataForm::Execute(data->Collection(), std::move(hooks), QApplication::activeWindow());
+  };
+  tools.CoverManager = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    if (!data)
+      return;
+    TAlbumCommandServices services;
+    services.Collection = &data->Collection();
+    services.AlbumView = &data->AlbumView();
+    services.Management = &data->Management();
+    services.DialogParent = QApplication::activeWindow();
+    UsePluginWindowsForAlbumCommands(services, TPluginQueryHost::Of(data->Plugins()));
+    TCoverManagerContext context;
+    context.Services = &services;
+    context.PictureExcludeWords = [data] {
+      QStringList words;
+      data->System().GetPictureExcludeWords(words);
+      return words;
+    };
+    TCoverManagerForm::Execute(context, QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();

@@ -168,9 +168,14 @@ QString DragFileName(const QMimeData *Drop, int Index)
 
 void GetDataObjectFileNames(const QMimeData *DataObject, const QString &DefaultFolder, QStringList &List)
 {
+  // The list is replaced by the drop's files; a drop without a file list leaves it as it was.
   TEnumFormats formats(DataObject);
+  if (!formats.HasFormat(CF_HDROP))
+    return;
+  QStringList files;
   for (const QString &file : formats.GetFiles())
-    List << (QDir::isAbsolutePath(file) ? file : QDir(DefaultFolder).filePath(file));
+    files << (QDir::isAbsolutePath(file) ? file : QDir(DefaultFolder).filePath(file));
+  List = files;
 }
 
 QMimeData *MakeFileDropData(const QStringList &Files)

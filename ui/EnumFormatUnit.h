@@ -64,7 +64,8 @@ int DragFileCount(const QMimeData *Drop);
 // The full local path of the file at Index (no length limit), empty when there is none.
 QString DragFileName(const QMimeData *Drop, int Index);
 
-// The dropped files of a data object; relative entries are taken below DefaultFolder.
+// The dropped files of a data object in drop order, replacing List; relative entries are taken
+// below DefaultFolder. A data object without a file list leaves List unchanged.
 void GetDataObjectFileNames(const QMimeData *DataObject, const QString &DefaultFolder, QStringList &List);
 
 // A data object carrying files as a URI list.

@@ -1,28 +1,24 @@
 #include "browser/album/AlbumThumbnailCacheUnit.h"
 
+#include "core/DesktopGeometryUnit.h"
 #include "core/LoggerUnit.h"
 #include "coregui/VXAClassHelperGuiUnit.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 
 void TLumoraImageCacheController::SetCapacity(int Count)
 {
-  FCapacity = qMax(Count, 1);
+  FCapacity = qMax(Count, 0);
   Clear();
 }
 
-void TLumoraImageCacheController::SetDesktopCapacity(int Count)
+int TLumoraImageCacheController::DesktopTiles()
 {
-  int tiles = 0;
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-    const QRect desktop = screen->availableGeometry();
-    tiles = (desktop.width() / 170) * (desktop.height() / 144);
-  }
-  SetCapacity(std::max(Count, tiles));
+  const QRect desktop = GetDesktopGeometry().VirtualDesktop;
+  return (desktop.width() / 170) * (desktop.height() / 144);
 }
+
+void TLumoraImageCacheController::SetDesktopCapacity(int Count) { SetCapacity(std::max(Count, DesktopTiles())); }
 
 void TLumoraImageCacheController::SetTileSize(int Size)
 {
@@ -48,17 +44,20 @@ const TLumoraImageCacheController::TItem *TLumoraImageCacheController::Add(int A
     item.Failed = true;
   } else if (decoded.width() > FTileSize || decoded.height() > FTileSize) {
     TVXAClassHelperGui::StretchGraphicToBitmap(decoded, item.Picture, false, FTileSize, FTileSize, true, false);
+    item.Picture = item.Picture.convertToFormat(QImage::Format_RGB888);
   } else {
-    item.Picture = decoded.convertToFormat(QImage::Format_RGB32);
+    item.Picture = decoded.convertToFormat(QImage::Format_RGB888);
   }
-  if (int(FItems.size()) >= FCapacity) {
+  if (item.Failed)
+    item.Picture = QImage();
+  if (IsFull()) {
     // The oldest good item goes; failed items are small and keep their albums from being fetched.
-    auto victim = std::find_if(FItems.begin(), FItems.end(), [](const TItem &Item) { return !Item.Failed; });
-    if (victim == FItems.end())
-      victim = FItems.begin();
-    FIndex.remove(victim->AlbumID);
-    FItems.erase(victim);
+    const auto victim = std::find_if(FItems.begin(), FItems.end(), [](const TItem &Item) { return !Item.Failed; });
+    if (victim != FItems.end())
+      Remove(victim->AlbumID);
   }
+  if (!item.Failed)
+    ++FLoaded;
   FItems.push_back(std::move(item));
   auto last = std::prev(FItems.end());
   FIndex.insert(AlbumID, last);
@@ -70,6 +69,8 @@ void TLumoraImageCacheController::Remove(int AlbumID)
   const auto found = FIndex.find(AlbumID);
   if (found == FIndex.end())
     return;
+  if (!found.value()->Failed)
+    --FLoaded;
   FItems.erase(found.value());
   FIndex.erase(found);
 }
@@ -78,6 +79,7 @@ void TLumoraImageCacheController::Clear()
 {
   FItems.clear();
   FIndex.clear();
+  FLoaded = 0;
 }
 
 void TLumoraGetSingleThumbnailThread::run()
@@ -85,11 +87,14 @@ void TLumoraGetSingleThumbnailThread::run()
   try {
     TAdoConnection connection(FInfo);
     connection.Open();
-    if (!FCancelled)
-      FStream = connection.ExecuteScalar(FStatement, {FAlbumID})
-                  .toByteArray();
+    if (!FCancelled) {
+      const QVariant picture = connection.ExecuteScalar(FStatement, {FAlbumID});
+      FRowFound = picture.isValid();
+      FStream = picture.toByteArray();
+    }
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Thumbnail %1: %2").arg(FAlbumID).arg(QString::fromLocal8Bit(Error.what())), llWarning);
     FStream.clear();
+    FRowFound = false;
   }
 }

@@ -23,29 +23,36 @@ public:
     bool Failed = false;
   };
 
-  // Capacity 100 until set; setting it empties the cache.
+  // The most good (not failed) items; 100 until set; setting it empties the cache. A capacity of
+  // 0 still keeps the item added last.
   void SetCapacity(int Count);
   int Capacity() const { return FCapacity; }
-  // The larger of Count and the 170 x 144 tiles the desktop holds; empties the cache.
+  // The larger of Count and the 170 x 144 tiles the whole virtual desktop holds; empties the cache.
   void SetDesktopCapacity(int Count);
+  static int DesktopTiles();
   // Another size empties the cache: its pictures are of the old size.
   void SetTileSize(int Size);
   int TileSize() const { return FTileSize; }
   // nullptr when the album is not cached.
   const TItem *Find(int AlbumID) const;
-  // Decodes the stored JPEG into a picture of at most the tile size; an empty or undecodable
-  // stream gives a failed item, so that the album is not fetched again. The oldest good item goes
-  // when the cache is full.
+  // Decodes the stored JPEG: a picture larger than the tile size is fitted onto a tile-sized
+  // canvas of the window colour, a smaller one kept at its size; an empty or undecodable stream
+  // gives a failed item, so that the album is not fetched again. When the good items fill the
+  // cache the oldest good one goes first; failed items are never evicted and take no room.
   const TItem *Add(int AlbumID, const QByteArray &Stream);
   void Remove(int AlbumID);
   void Clear();
+  // Every item, failed ones included.
   int Count() const { return int(FItems.size()); }
+  int LoadedCount() const { return FLoaded; }
+  bool IsFull() const { return FLoaded >= FCapacity; }
 
 private:
   std::list<TItem> FItems; // oldest first
   QHash<int, std::list<TItem>::iterator> FIndex;
   int FCapacity = 100;
   int FTileSize = 96;
+  int FLoaded = 0;
 };
 
 // Reads one stored picture on a connection of its own: an album's, or the row of the Statement
@@ -63,6 +70,8 @@ public:
   int AlbumID() const { return FAlbumID; }
   // Valid after the thread has finished.
   const QByteArray &Stream() const { return FStream; }
+  // False when the album has no row (or the read failed).
+  bool RowFound() const { return FRowFound; }
   void Cancel() { FCancelled = true; }
   bool Cancelled() const { return FCancelled; }
 
@@ -74,5 +83,6 @@ private:
   int FAlbumID;
   QString FStatement;
   QByteArray FStream;
+  bool FRowFound = false;
   std::atomic<bool> FCancelled{false};
 };

@@ -43,10 +43,10 @@ const TCoverManagerDataModule::TItem *TCoverManagerDataModule::FindThumbnail(int
 {
   if (const TItem *cached = FCache.Find(AlbumID))
     return cached;
-  TAdoConnection *main = connection();
-  if (!LoadIfMissing || FLoader || !main)
+  const std::optional<TAdoConnectionInfo> info = loadConnection();
+  if (!LoadIfMissing || FLoader || !info)
     return nullptr;
-  FLoader = new TLumoraGetSingleThumbnailThread(main->Info(), AlbumID, QLatin1String(kPictureOfAlbum));
+  FLoader = new TLumoraGetSingleThumbnailThread(*info, AlbumID, QLatin1String(kPictureOfAlbum));
   connect(FLoader, &QThread::finished, this, &TCoverManagerDataModule::loadDone, Qt::QueuedConnection);
   ++FLoadsStarted;
   FLoader->start();
@@ -62,7 +62,9 @@ void TCoverManagerDataModule::loadDone()
   loader->wait();
   if (loader->Cancelled())
     return;
-  FCache.Add(loader->AlbumID(), loader->Stream());
+  // An album without a row adds nothing; the views are told all the same.
+  if (loader->RowFound())
+    FCache.Add(loader->AlbumID(), loader->Stream());
   if (FOnLoaded)
     FOnLoaded();
 }
@@ -75,20 +77,61 @@ void TCoverManagerDataModule::WaitForThumbnailLoad()
   loadDone();
 }
 
+std::optional<TAdoConnectionInfo> TCoverManagerDataModule::loadConnection() const
+{
+  if (FSecondDatabase)
+    return FSecondInfo;
+  if (TAdoConnection *main = connection())
+    return main->Info();
+  return std::nullopt;
+}
+
+void TCoverManagerDataModule::RemoveThumbnail(int AlbumID)
+{
+  if (FCache.Count() == 1)
+    FCache.Clear();
+  else
+    FCache.Remove(AlbumID);
+}
+
 void TCoverManagerDataModule::ReloadThumbnail(int AlbumID)
 {
   if (FLoader && FLoader->AlbumID() == AlbumID)
     FLoader->Cancel();
   WaitForThumbnailLoad();
-  FCache.Remove(AlbumID);
-  TAdoConnection *main = connection();
-  if (!main)
-    return;
+  RemoveThumbnail(AlbumID);
+  QVariant picture;
   try {
-    FCache.Add(AlbumID, main->ExecuteScalar(QLatin1String(kPictureOfAlbum), {AlbumID}).toByteArray());
+    if (FSecondDatabase) {
+      TAdoConnection other(FSecondInfo);
+      other.Open();
+      picture = other.ExecuteScalar(QLatin1String(kPictureOfAlbum), {AlbumID});
+    } else if (TAdoConnection *main = connection()) {
+      picture = main->ExecuteScalar(QLatin1String(kPictureOfAlbum), {AlbumID});
+    }
   } catch (const std::exception &Error) {
+    // The views keep their placeholder; the next request reads it again.
     LogMessage(QStringLiteral("Thumbnail %1: %2").arg(AlbumID).arg(QString::fromLocal8Bit(Error.what())), llWarning);
   }
+  if (picture.isValid())
+    FCache.Add(AlbumID, picture.toByteArray());
+}
+
+void TCoverManagerDataModule::StopThumbnailLoad()
+{
+  if (!FLoader)
+    return;
+  FLoader->Cancel();
+  WaitForThumbnailLoad();
+}
+
+void TCoverManagerDataModule::UseSecondDatabase(const TAdoConnectionInfo &Info)
+{
+  StopThumbnailLoad();
+  FSecondDatabase = true;
+  FSecondInfo = Info;
+  FSecondInfo.ReadOnly = true;
+  FCache.Clear();
 }
 
 void TCoverManagerDataModule::SetCacheCapacity(int Count) { FCache.SetDesktopCapacity(Count); }

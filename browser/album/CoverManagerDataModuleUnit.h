@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class TAdoConnection;
 class TLumoraDataModule;
@@ -33,8 +34,16 @@ public:
   const TItem *FindThumbnail(int AlbumID, bool LoadIfMissing);
   const TItem *GetThumbnail(int AlbumID) { return FindThumbnail(AlbumID, true); }
   void InvalidateThumbnail(int AlbumID) { FCache.Remove(AlbumID); }
-  // Reads the album's picture again at once on the main connection; the loaded event is not fired.
+  // Drops the album's thumbnail; a cache that holds a single item is emptied whatever it holds.
+  void RemoveThumbnail(int AlbumID);
+  // Reads the album's picture again at once (on the other database in second-database mode);
+  // the loaded event is not fired. A failed read is journalled and leaves no item.
   void ReloadThumbnail(int AlbumID);
+  // Ends a running load and waits for it; its picture is dropped and no event fires.
+  void StopThumbnailLoad();
+  // Thumbnails come from another database (the compare dialog's), at the picture size.
+  void UseSecondDatabase(const TAdoConnectionInfo &Info);
+  bool SecondDatabase() const { return FSecondDatabase; }
   // The larger of Count and the 170 x 144 tiles the desktop holds; empties the cache.
   void SetCacheCapacity(int Count);
   int CacheCapacity() const { return FCache.Capacity(); }
@@ -51,10 +60,13 @@ public:
 private:
   void loadDone();
   TAdoConnection *connection() const;
+  std::optional<TAdoConnectionInfo> loadConnection() const;
 
   TLumoraDataModule *FCollection = nullptr;
   TLumoraImageCacheController FCache;
   TLumoraGetSingleThumbnailThread *FLoader = nullptr;
   std::function<void()> FOnLoaded;
   int FLoadsStarted = 0;
+  bool FSecondDatabase = false;
+  TAdoConnectionInfo FSecondInfo;
 };

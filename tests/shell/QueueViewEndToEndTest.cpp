@@ -29,6 +29,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "ui/VXADragTree.h"
 #include "ui/VXADragVirtualStringTree.h"
+#include "ui/VXASpinEx.h"
 
 #include <algorithm>
 

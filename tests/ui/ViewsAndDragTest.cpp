@@ -155,6 +155,22 @@ TEST(DataObjectFormats, FilesUrlsAndBitmapsRoundTrip)
   EXPECT_EQ(QColor(read.pixel(2, 1)), QColor(10, 200, 30));
 }
 
+TEST(DataObjectFormats, DroppedFileListsReplaceTheListInDropOrder)
+{
+  const QStringList dropped{"/pics/c.jpg", "/pics/a.jpg", "/pics/b side.png"};
+  std::unique_ptr<QMimeData> data(MakeFileDropData(dropped));
+  QStringList list{"old line"};
+  GetDataObjectFileNames(data.get(), QStringLiteral("/"), list);
+  EXPECT_EQ(list, dropped);
+  // Plain text carries no file list: the list stays as it was.
+  QMimeData text;
+  text.setText(QStringLiteral("/pics/c.jpg"));
+  GetDataObjectFileNames(&text, QStringLiteral("/"), list);
+  EXPECT_EQ(list, dropped);
+  GetDataObjectFileNames(nullptr, QStringLiteral("/"), list);
+  EXPECT_EQ(list, dropped);
+}
+
 TEST(DragTree, PlayLinksReadTheirNumber)
 {
   const struct
