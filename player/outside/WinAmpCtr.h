@@ -51,7 +51,8 @@ public:
   void WinampPlay() const;
   void WinampUnpause() const;
   void WinampPause() const;
-  // Adds the file and plays it; without a TrackList the player opens it in place of its current one.
+  // Adds the file and plays it; without a TrackList the player opens it in place of its current one,
+  // and returns at once: the watch follows the player until it plays the file (see SetOnOpened).
   void WinampPlayFile(const QString &FileName) const;
   // The file of entry Number (1-based); false when there is none.
   bool WinampGetPlaylistFile(int Number, QString &FileName) const;
