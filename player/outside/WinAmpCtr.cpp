@@ -1,7 +1,6 @@
 #include "player/outside/WinAmpCtr.h"
 
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -14,9 +13,12 @@ constexpr const char *kNoTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
 // Looks at the player without its announcements, and with them.
 constexpr int kDeafPollMs = 100;
 constexpr int kFallbackPollMs = 1000;
-// How long an opened file may take to become the player's current one (a loaded machine makes mpv
-// slow to read it).
-constexpr int kOpenWaitMs = 5000;
+// How often an opened file that the player reports as stopped is paused and resumed before the
+// report is believed.
+constexpr int kOpenNudges = 3;
+// A handed file the player has not taken up in this time (a file it cannot read) is no longer
+// waited for.
+constexpr int kOpenGiveUpMs = 30000;
 
 } // namespace WinAmpCtr_cpp
 
@@ -50,6 +52,7 @@ TWinAmpCtr::~TWinAmpCtr()
   FOnPlayChange = nullptr;
   FOnTrackChange = nullptr;
   FOnListChange = nullptr;
+  FOnOpened = nullptr;
   if (GetOutsidePlayerList() == this)
     InstallOutsidePlayerList(nullptr);
 }
@@ -129,23 +132,16 @@ void TWinAmpCtr::WinampPlayFile(const QString &FileName) const
   if (!QFileInfo(FileName).isFile())
     return;
   if (!FRemote.HasTrackList()) {
+    auto *self = const_cast<TWinAmpCtr *>(this);
     FRemote.CallPlayer(QStringLiteral("OpenUri"), {TMprisRemote::UrlOfFile(FileName)});
-    // A player that was idle may play the opened file while it still reports "Stopped" (mpv's
-    // MPRIS script does): once the file is loaded (its length is known), pausing and resuming
-    // makes it report the truth, and starts a player that only loaded the file.
-    const auto loaded = [&] {
-      const QVariantMap metadata = FRemote.Metadata();
-      return TMprisRemote::FileOfUrl(metadata.value(QStringLiteral("xesam:url")).toString()) == FileName &&
-             metadata.contains(QStringLiteral("mpris:length"));
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (!loaded() && waited.elapsed() < kOpenWaitMs)
-      QThread::msleep(10);
-    if (GetCurrentFile() == FileName && FRemote.PlaybackStatus() != QLatin1String("Playing")) {
-      FRemote.CallPlayer(QStringLiteral("Pause"));
-      FRemote.CallPlayer(QStringLiteral("Play"));
-    }
+    // The program opened this file itself: the watch does not report it as the player's change.
+    self->FLastTrackFile = FileName;
+    self->FLastTrackNumber = WinampGetTrackNumber();
+    self->FOpening = FileName;
+    self->FOpenStep = TOpenStep::Loading;
+    self->FOpenNudges = 0;
+    self->FOpenedAt.start();
+    self->advanceOpening();
     return;
   }
   const_cast<TWinAmpCtr *>(this)->EnqueueFile(FileName);
@@ -237,17 +233,59 @@ void TWinAmpCtr::SetEntryChangeHooks(TNotify Begin, std::function<void(const QSt
   FEndEntry = std::move(End);
 }
 
+// A player that was idle may play the file it was handed while it still reports "Stopped" (mpv's
+// MPRIS script does). Once the file is loaded (its length is known), pausing it and, when the player
+// has said "Paused", resuming it makes the player report the truth and starts a player that only
+// loaded the file. Each step follows the player's own report, however slow the player is: a pause
+// and a resume sent together may reach the script as no change at all. The file is told as opened
+// once the player reports it playing (or has been nudged often enough).
+void TWinAmpCtr::advanceOpening()
+{
+  if (FOpening.isEmpty())
+    return;
+  const QVariantMap metadata = FRemote.Metadata();
+  if (TMprisRemote::FileOfUrl(metadata.value(QStringLiteral("xesam:url")).toString()) != FOpening ||
+      !metadata.contains(QStringLiteral("mpris:length"))) {
+    if (FOpenedAt.elapsed() > kOpenGiveUpMs)
+      FOpening.clear();
+    return;
+  }
+  const QString status = FRemote.PlaybackStatus();
+  bool done = status == QLatin1String("Playing");
+  if (!done) {
+    const bool stopped = status == QLatin1String("Stopped");
+    if (FOpenStep == TOpenStep::Loading || (FOpenStep == TOpenStep::Resuming && stopped)) {
+      if (FOpenNudges++ == kOpenNudges) {
+        done = true;
+      } else {
+        FOpenStep = TOpenStep::Pausing;
+        FRemote.CallPlayer(QStringLiteral("Pause"));
+      }
+    } else if (FOpenStep == TOpenStep::Pausing && status == QLatin1String("Paused")) {
+      FOpenStep = TOpenStep::Resuming;
+      FRemote.CallPlayer(QStringLiteral("Play"));
+    }
+  }
+  if (done) {
+    FOpening.clear();
+    if (FOnOpened)
+      FOnOpened();
+  }
+}
+
 void TWinAmpCtr::Poll()
 {
   if (!FRemote.IsRunning())
     return;
+  advanceOpening();
   const int length = GetPlaylistLength();
   if (length != FLastListLength) {
     FLastListLength = length;
     if (FOnListChange)
       FOnListChange();
   }
-  const TPlayState state = PlayState();
+  // The pause and resume of a file being opened are no changes of state; what the open ends in is.
+  const TPlayState state = FOpening.isEmpty() ? PlayState() : FLastPlayState;
   if (state != FLastPlayState) {
     if (FOnPlayChange)
       FOnPlayChange();

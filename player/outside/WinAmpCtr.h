@@ -3,6 +3,7 @@
 #include "player/outside/MprisRemoteUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -50,7 +51,8 @@ public:
   void WinampPlay() const;
   void WinampUnpause() const;
   void WinampPause() const;
-  // Adds the file and plays it; without a TrackList the player opens it in place of its current one.
+  // Adds the file and plays it; without a TrackList the player opens it in place of its current one,
+  // and returns at once: the watch follows the player until it plays the file (see SetOnOpened).
   void WinampPlayFile(const QString &FileName) const;
   // The file of entry Number (1-based); false when there is none.
   bool WinampGetPlaylistFile(int Number, QString &FileName) const;
@@ -77,6 +79,11 @@ public:
   void SetOnPlayChange(TNotify Handler) { FOnPlayChange = std::move(Handler); }
   void SetOnTrackChange(TNotify Handler) { FOnTrackChange = std::move(Handler); }
   void SetOnListChange(TNotify Handler) { FOnListChange = std::move(Handler); }
+  // A player without a track list that was handed a file: told once the player has loaded it and
+  // reports it playing.
+  void SetOnOpened(TNotify Handler) { FOnOpened = std::move(Handler); }
+  // A file handed to a player without a track list is not yet loaded, or not yet reported playing.
+  bool IsOpening() const { return !FOpening.isEmpty(); }
   // What PlayPlaylistEntry tells the Winamp player: before, the entry's file, after.
   void SetEntryChangeHooks(TNotify Begin, std::function<void(const QString &)> EntryFile, TNotify End);
 
@@ -85,6 +92,8 @@ private Q_SLOTS:
 
 private:
   QStringList tracks() const { return FRemote.Tracks(); }
+  // The next step of a file handed to a player without a track list, as the player reports it.
+  void advanceOpening();
 
   TMprisRemote FRemote;
   QTimer FPollTimer;
@@ -95,7 +104,13 @@ private:
   TPlayState FLastPlayState = psStop;
   int FLastTrackNumber = 0;
   QString FLastTrackFile;
-  TNotify FOnPlayChange, FOnTrackChange, FOnListChange;
+  // The file handed to a player without a track list, until the player reports it playing.
+  enum class TOpenStep : quint8 { Loading, Pausing, Resuming };
+  QString FOpening;
+  TOpenStep FOpenStep = TOpenStep::Loading;
+  int FOpenNudges = 0;
+  QElapsedTimer FOpenedAt;
+  TNotify FOnPlayChange, FOnTrackChange, FOnListChange, FOnOpened;
   TNotify FBeginEntry, FEndEntry;
   std::function<void(const QString &)> FEntryFile;
 };

@@ -47,6 +47,7 @@ TWinampPlayer::TWinampPlayer(TMprisRemote Remote, TPlayerClock *Clock)
 {
   FCtr->SetOnTrackChange([this] { onTrackChange(); });
   FCtr->SetOnPlayChange([this] { onPlayChange(); });
+  FCtr->SetOnOpened([this] { onOpened(); });
   FCtr->SetEntryChangeHooks([this] { BeginEntryChange(); }, [this](const QString &File) { SetEntryFile(File); },
                             [this] { EndEntryChange(); });
   FLastVolume = GetWaveOutVolume();
@@ -62,6 +63,7 @@ TWinampPlayer::~TWinampPlayer()
 {
   FCtr->SetOnTrackChange(nullptr);
   FCtr->SetOnPlayChange(nullptr);
+  FCtr->SetOnOpened(nullptr);
   FCtr->SetEntryChangeHooks(nullptr, nullptr, nullptr);
 }
 
@@ -114,16 +116,28 @@ void TWinampPlayer::Play(const QString &FileName)
   // file started (mpv then reads as stopped while it plays).
   if (FCtr->WinampHasTrackList())
     FCtr->WinampStop();
-  FCtr->WinampPlayFile(FileName);
   // The file now playing is known: the tick does not report it again, and the stop before it is
   // no end of a track.
   FCurrentFile = FileName;
   FPosition = FPreviousPosition = 0;
-  FLength = FCtr->WinampGetTrackLength();
-  if (FConnected) {
+  FLength = 0;
+  FOpenedTold = false;
+  FCtr->WinampPlayFile(FileName);
+  // A player without a track list takes its time to load the file: the change is told once it
+  // plays it (onOpened), so that what follows the change finds the file in the player.
+  if (FConnected && !FCtr->IsOpening() && !FOpenedTold) {
     GetLength();
     DoTrackChange();
   }
+}
+
+void TWinampPlayer::onOpened()
+{
+  FOpenedTold = true;
+  if (FMonitorSuspended || !FConnected)
+    return;
+  GetLength();
+  DoTrackChange();
 }
 
 void TWinampPlayer::PlaySingleFile(const QString &FileName)
@@ -151,6 +165,10 @@ void TWinampPlayer::TogglePause()
 
 TPlayerState TWinampPlayer::GetState() const
 {
+  // A file the player was handed and is still taking up plays, as far as the program is
+  // concerned: the queue and the strip treat it as started, and the player's own report follows.
+  if (FCtr->IsOpening())
+    return psPlaying;
   switch (FCtr->PlayState()) {
   case TWinAmpCtr::psStop: return psStopped;
   case TWinAmpCtr::psPlay: return psPlaying;
@@ -249,6 +267,12 @@ void TWinampPlayer::TimerTick()
   const int previousVolume = FLastVolume;
   if (GetVolume() != previousVolume)
     FireExternalChange();
+  // While the player takes up a file it was handed, it still shows the one before and may read as
+  // stopped: neither is a change of track nor the end of one.
+  if (FCtr->IsOpening()) {
+    TAbstractPlayer::TimerTick();
+    return;
+  }
   FPreviousPosition = FPosition;
   FPosition = GetPosition();
   if (GetState() == psStopped)

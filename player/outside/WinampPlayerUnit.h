@@ -51,6 +51,7 @@ public:
 private:
   void onPlayChange();
   void onTrackChange();
+  void onOpened();
   void checkEnd();
   // Installs the outside list as the play queue when the player has one; says once when it has not.
   void adoptTrackList();
@@ -63,6 +64,8 @@ private:
   int FLength = 0;
   mutable int FLastVolume = 0;
   bool FNoTrackListLogged = false;
+  // The player told that the file Play handed it is opened.
+  bool FOpenedTold = false;
 };
 
 // The MPRIS client of the configured outside player of a role, on the session bus.

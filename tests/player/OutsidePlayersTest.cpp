@@ -114,6 +114,15 @@ protected:
     EXPECT_TRUE(waitUntil([&] { return owned(name); }));
     return name;
   }
+  // An idle mpv that plays File, handed over by a role of its own, and says so.
+  QString startMpvPlaying(const QString &File)
+  {
+    const QString name = startMpv({});
+    TWinampPlayer opener(remote(name));
+    opener.Play(File);
+    EXPECT_TRUE(waitUntil([&] { return playerctl({"status"}) == "Playing"; })) << playerctl({"status"}).toStdString();
+    return name;
+  }
   QString playerctl(const QStringList &Args) const
   {
     QProcess process;
@@ -196,13 +205,12 @@ TEST_F(OutsidePlayersTest, WinampRoleDrivesTheTrackList)
   EXPECT_EQ(ctr.GetPlaylistLength(), 0) << "a missing file is not handed over";
 }
 
-// mpv's MPRIS script reads a file opened while mpv idles as stopped, so mpv gets its file on its
-// command line here, and opening files is checked against the fake player.
+// A role that finds mpv playing follows it; opening files is checked against the fake player.
 TEST_F(OutsidePlayersTest, WinampRoleAgainstMpv)
 {
   const QString b = player_test::ToneFile("outside-b", 660, 0.2, 30, "mp3");
-  const QString name = startMpv({b});
-  ASSERT_TRUE(waitUntil([&] { return playerctl({"status"}) == "Playing"; }));
+  const QString name = startMpvPlaying(b);
+  ASSERT_EQ(playerctl({"status"}), "Playing");
   TWinampPlayer player(remote(name));
   EXPECT_EQ(GetOutsidePlayerList(), nullptr) << "mpv keeps no track list: the queue stays the program's own";
   QStringList seen;
@@ -241,7 +249,7 @@ TEST_F(OutsidePlayersTest, WinampRoleAgainstMpv)
 TEST_F(OutsidePlayersTest, WinampRoleSeesTheLastTrackRunOut)
 {
   const QString a = player_test::ToneFile("outside-a", 440, 0.2, 5, "mp3");
-  const QString name = startMpv({a});
+  const QString name = startMpvPlaying(a);
   TWinampPlayer player(remote(name));
   int ends = 0;
   bool byUser = true;
@@ -250,8 +258,8 @@ TEST_F(OutsidePlayersTest, WinampRoleSeesTheLastTrackRunOut)
   EXPECT_FALSE(byUser);
 }
 
-// An idle mpv plays what it is handed and says so; the role hears mpv's announcements of a change
-// without waiting for its next look.
+// An idle mpv plays what it is handed and, once the role has followed its announcements, says so;
+// the role hears mpv's announcements of a change without waiting for its next look.
 TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
 {
   const QString a = player_test::ToneFile("outside-idle-a", 440, 0.2, 30, "mp3");
@@ -262,24 +270,27 @@ TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
   ASSERT_TRUE(ctr.HearsAnnouncements());
   EXPECT_EQ(ctr.PollInterval(), 1000) << "with announcements the role looks at the player only now and then";
   ctr.SetPollInterval(3600 * 1000);
-  int states = 0;
+  int pauses = 0;
   QStringList tracks;
-  player.SetOnStateChange([&](TAbstractPlayer *) { ++states; });
+  player.SetOnStateChange([&](TAbstractPlayer *p) { pauses += p->GetState() == psPaused; });
   player.SetOnTrackChange([&](TAbstractPlayer *p) { tracks << p->GetFileName(); });
 
+  // Each file the role opened is reported once mpv has it, and mpv says it plays it.
   player.Play(a);
-  EXPECT_EQ(playerctl({"status"}), "Playing");
+  EXPECT_TRUE(waitUntil([&] { return !tracks.isEmpty() && playerctl({"status"}) == "Playing"; }))
+    << playerctl({"status"}).toStdString();
   EXPECT_EQ(player.GetState(), psPlaying);
   EXPECT_EQ(playerctl({"metadata", "xesam:url"}), QUrl::fromLocalFile(a).toString());
   player.Play(b);
-  EXPECT_EQ(playerctl({"status"}), "Playing");
+  EXPECT_TRUE(waitUntil([&] { return tracks.size() > 1 && playerctl({"status"}) == "Playing"; }))
+    << tracks.join(' ').toStdString();
   EXPECT_EQ(player.GetFileName(), b);
-  EXPECT_EQ(tracks, (QStringList{a, b}));
+  EXPECT_EQ(tracks, (QStringList{a, b})) << tracks.join(' ').toStdString();
 
-  states = 0;
+  pauses = 0;
   playerctl({"pause"});
-  EXPECT_TRUE(waitUntil([&] { return states > 0; }, 5000)) << "a pause made in mpv is heard at once";
-  EXPECT_EQ(player.GetState(), psPaused);
+  EXPECT_TRUE(waitUntil([&] { return pauses > 0; }, 5000)) << "a pause made in mpv is heard at once";
+  EXPECT_EQ(player.GetState(), psPaused) << playerctl({"status"}).toStdString();
 }
 
 TEST_F(OutsidePlayersTest, WinampRoleWithoutTrackListOpensEachFile)

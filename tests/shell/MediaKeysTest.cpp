@@ -175,10 +175,12 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     Player.setState(psPlaying);
     Form.TrayIconClick(QCursor::pos());
     EXPECT_TRUE(Form.TrayClickTimer().isActive());
+    // However late a busy machine lets the wait end.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < Form.TrayClickTimer().interval() + 150)
+    while (Form.TrayClickTimer().isActive() && waited.elapsed() < 20000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(Form.TrayClickTimer().isActive());
     EXPECT_EQ(ran, QStringList{"PauseAction"});
 
     // Minimised with the tray icon only, the window leaves the taskbar; a double click brings it back.

@@ -158,9 +158,13 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       run = nowplayinge2e::playerctl({"position", "7"});
       EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
       EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 7; })) << player->GetPosition();
-      run = nowplayinge2e::playerctl({"position"});
-      // playerctl adds the time since it asked, as the track plays on.
-      EXPECT_NEAR(run.Output.trimmed().toDouble(), 7.0, 0.5) << run.Output.toStdString();
+      // The place as the desktop reads it, the property itself: playerctl adds the time since it
+      // asked, as the track plays on, however long a busy machine made it take.
+      run = RunServing("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.lumorastudio",
+                                     "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                                     "string:org.mpris.MediaPlayer2.Player", "string:Position"});
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_NEAR(run.Output.section("int64", 1).trimmed().toLongLong() / 1e6, 7.0, 0.5) << run.Output.toStdString();
       // A step forward and back is a seek from where it plays.
       run = nowplayinge2e::playerctl({"position", "3+"});
       EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();

@@ -588,7 +588,7 @@ TEST(PlayerStripEndToEnd, TheStripSteersAnOutsideMprisPlayer)
       // Next in the strip: mpv plays the queue's second track.
       Click(strip->NextButton());
       ASSERT_TRUE(WaitUntil([&] { return mpv.Playerctl({"metadata", "xesam:url"}) == evening; }));
-      EXPECT_EQ(mpv.Playerctl({"status"}), "Playing");
+      EXPECT_TRUE(WaitUntil([&] { return mpv.Playerctl({"status"}) == "Playing"; })) << mpv.Playerctl({"status"}).toStdString();
       EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
         << strip->TitleLabel()->text().toStdString();
       EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCurrentIndex(), 1);
