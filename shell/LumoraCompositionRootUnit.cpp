@@ -5,6 +5,7 @@
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
@@ -28,6 +29,8 @@
 #include "infobrowser/MIBHistoryUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/LibraryVolumeFormsUnit.h"
+#include "management/RemapPathFormUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -207,6 +210,10 @@ void InstallProgramSeams(const QStringList &Arguments)
     }
     return TDatabaseManagementForm::Execute(context, QApplication::activeWindow());
   };
+  tools.RemapPath = [] {
+    if (TLumoraDataModules *data = TLumoraDataModules::Get())
+      TRemapPathForm::Execute(data->Collection(), QApplication::activeWindow());
+  };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
 }
@@ -326,8 +333,21 @@ TLumoraDataModules::TLumoraDataModules()
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 3), mtInformation, mbOK);
   };
   FCollection->VolumeHooks.UpdateAllArtistTotals = [this] { FManagement->UpdateAllArtistTotals(); };
-  // The New Library and New Volume dialogs are not built yet: creating one from here is refused
-  // as if cancelled.
+  FCollection->VolumeHooks.NewLibraryDialog = [this] {
+    int icon = 0;
+    QString name;
+    return TNewCollectionToolBaseForm::Execute(*FCollection, icon, name, QApplication::activeWindow()) ? name : QString();
+  };
+  FCollection->VolumeHooks.NewVolumeDialog = [this](int LibraryId, int &IconIndex) {
+    QString name;
+    return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow()) ? name : QString();
+  };
+  TCustomBrowserViewFrame::ShowProperties = [this](int Code, int Id, int LibraryId) {
+    if (Code == 45)
+      TLibraryDialogBaseForm::Execute(*FCollection, Id, QApplication::activeWindow());
+    else
+      TVolumeDialogBaseForm::Execute(*FCollection, LibraryId, Id, QApplication::activeWindow());
+  };
 
   TManagementHooks management;
   management.MiscString = [](int Index) { return GetMiscString(Index); };
@@ -413,6 +433,7 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
 TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
+  TCustomBrowserViewFrame::ShowProperties = nullptr;
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = nullptr;
   subtracks.Management = nullptr;

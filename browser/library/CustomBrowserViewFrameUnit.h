@@ -85,6 +85,8 @@ public:
   // The program's Options dialog on a node of its navigation ("Music Library Options..." opens the
   // music library's); the command waits while it is unset.
   static inline std::function<void(int NodeId)> ShowOptions;
+  // The properties of a library (45) or a volume (46) node; the command waits while it is unset.
+  static inline std::function<void(int Code, int Id, int LibraryId)> ShowProperties;
 
   // ---- the sub-view
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;

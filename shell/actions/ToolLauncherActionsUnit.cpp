@@ -227,6 +227,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
   offer(QStringLiteral("ExtAppsSettingsAction"), bool(tools.ShowOptions), [this] { settingsAction(4); });
   offer(QStringLiteral("WordReplacerAction"), bool(tools.ShowOptions), [this] { settingsAction(8); });
   offer(QStringLiteral("DatabaseManagementAction"), bool(tools.DatabaseManagement), [this] { DatabaseManagementAction(); });
+  offer(QStringLiteral("RemapPathAction"), bool(tools.RemapPath), [this] {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      windows().RemapPath();
+  });
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
   connectInformationEditors();

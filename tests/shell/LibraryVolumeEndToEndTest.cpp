@@ -1,0 +1,179 @@
+// From the music library's library and volume commands of the running program to the collection
+// file: a new library and a new volume, the library's properties, and the volume's properties
+// with a split of its root folder and a move to another library, written on OK.
+
+#include "CollectionTestSupport.h"
+
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "management/LibraryVolumeFormsUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace LibraryVolumeEndToEndTest_cpp {
+
+using namespace lumora::test;
+
+namespace {
+
+TCustomBrowserViewFrame::TItem *ChildWithCode(TCustomBrowserViewFrame::TItem *Parent, int Code, const QString &Caption = {})
+{
+  if (!Parent)
+    return nullptr;
+  for (const auto &child : Parent->Children)
+    if (child->Data.Code == Code && (Caption.isEmpty() || child->Data.Caption == Caption))
+      return child.get();
+  return nullptr;
+}
+
+template <class TForm> TForm *Modal()
+{
+  return qobject_cast<TForm *>(QApplication::activeModalWidget());
+}
+
+void ClickOk(QDialog *Dialog) { Dialog->findChild<QDialogButtonBox *>("Buttons")->button(QDialogButtonBox::Ok)->click(); }
+
+} // namespace
+
+TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTheMusicLibrary)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  const QString scratch = MakeTempDir("libvol-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Alpha Lane", "First Light", 2}, {"Bravo Vox", "Open Air", 2}});
+  AddToCollection(collection, root, scratch, 4);
+  const QString volume = Sqlite(collection, "SELECT MIN(Volume_ID) FROM tblVolumes");
+  Sqlite(collection, QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = %1; INSERT INTO tblVolumePaths (volume_id, path) "
+                                    "VALUES (%1, '%2')")
+                       .arg(volume, root));
+  const QString firstLibrary = Sqlite(collection, "SELECT Library_ID FROM tblVolumes WHERE Volume_ID = " + volume);
+
+  int shown = 0;
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    TCustomBrowserViewFrame::TItem *libraries = library->FindRoot(86);
+    ASSERT_TRUE(libraries);
+    library->Tree()->expand(library->Model()->IndexOf(libraries));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *first = nullptr;
+    for (const auto &child : libraries->Children)
+      if (child->Data.Code == 45 && child->Data.Id == firstLibrary.toInt())
+        first = child.get();
+    ASSERT_TRUE(first);
+
+    // "New Library...": a listed name in other letter case keeps OK disabled.
+    library->SelectNode(first);
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TNewCollectionToolBaseForm>();
+      ASSERT_TRUE(form) << "no New Library window";
+      ++shown;
+      form->NameBox()->setEditText(first->Data.Caption.toUpper());
+      EXPECT_FALSE(form->OkButton()->isEnabled());
+      form->NameBox()->setEditText("Vinyl Shelf");
+      form->IconBox()->setCurrentIndex(8);
+      EXPECT_TRUE(form->OkButton()->isEnabled());
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/new-library.png"));
+      form->OkButton()->click();
+    });
+    library->FindAction("NewLibraryAction")->trigger();
+    TCustomBrowserViewFrame::TItem *vinyl = ChildWithCode(libraries, 45, "Vinyl Shelf");
+    ASSERT_TRUE(vinyl) << "the tree did not learn of the new library";
+
+    // "New Volume..." in the first library.
+    library->SelectNode(first);
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TNewVolumeDialogForm>();
+      ASSERT_TRUE(form) << "no New Volume window";
+      ++shown;
+      form->NameBox()->setEditText("Crate");
+      form->IconBox()->setCurrentIndex(8);
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/new-volume.png"));
+      form->OkButton()->click();
+    });
+    library->FindAction("NewVolumeAction")->trigger();
+
+    // "Properties..." of the first library: rename it.
+    library->SelectNode(first);
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TLibraryDialogBaseForm>();
+      ASSERT_TRUE(form) << "no Library Properties window";
+      ++shown;
+      EXPECT_EQ(form->TracksLabel()->text(), "4");
+      form->NameEdit()->setText("Home Music");
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/library-properties.png"));
+      ClickOk(form);
+    });
+    library->FindAction("PropertiesAction")->trigger();
+    EXPECT_EQ(first->Data.Caption, "Home Music");
+
+    // "Properties..." of the volume: split its root by artist and move it to the new library.
+    library->Tree()->expand(library->Model()->IndexOf(first));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *node = nullptr;
+    for (const auto &child : first->Children)
+      if (child->Data.Code == 46 && child->Data.Id == volume.toInt())
+        node = child.get();
+    ASSERT_TRUE(node);
+    library->SelectNode(node);
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TVolumeDialogBaseForm>();
+      ASSERT_TRUE(form) << "no Volume Properties window";
+      ++shown;
+      ASSERT_EQ(form->List()->count(), 1);
+      EXPECT_FALSE(form->RemoveAction()->isEnabled()) << "the root holds tracks";
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/volume-properties.png"));
+      QTimer::singleShot(0, [&] {
+        auto *split = Modal<TSplitRootsForm>();
+        ASSERT_TRUE(split) << "no Split Volume Root window";
+        ++shown;
+        split->Tree()->setCurrentItem(split->NodeOf("Alpha Lane"));
+        EXPECT_EQ(split->List()->count(), 2);
+        EXPECT_TRUE(split->grab().save(BinaryDir() + "/split-volume-root.png"));
+        ClickOk(split);
+      });
+      form->SplitRootAction()->trigger();
+      EXPECT_EQ(form->List()->count(), 2);
+      QTimer::singleShot(0, [&] {
+        auto *select = Modal<TSelectLibForm>();
+        ASSERT_TRUE(select) << "no Select Library window";
+        ++shown;
+        select->LibraryBox()->setCurrentIndex(select->LibraryBox()->findText("Vinyl Shelf"));
+        EXPECT_TRUE(select->grab().save(BinaryDir() + "/select-library.png"));
+        ClickOk(select);
+      });
+      form->ChangeLibraryAction()->trigger();
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/volume-properties-changed.png"));
+      ClickOk(form);
+    });
+    library->FindAction("PropertiesAction")->trigger();
+  });
+  EXPECT_EQ(shown, 6);
+
+  EXPECT_EQ(Sqlite(collection, "SELECT LibraryType || '|' || IconIndex FROM tblLibraries WHERE LibraryName = 'Vinyl Shelf'"), "0|8");
+  EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries WHERE Library_ID = " + firstLibrary), "Home Music");
+  EXPECT_EQ(Sqlite(collection, "SELECT IconIndex FROM tblVolumes WHERE VolumeName = 'Crate' AND Library_ID = " + firstLibrary), "8");
+  EXPECT_EQ(Sqlite(collection, "SELECT group_concat(path, ';') FROM (SELECT path FROM tblVolumePaths WHERE volume_id = " + volume +
+                                 " ORDER BY path)"),
+            root + "/Alpha Lane;" + root + "/Bravo Vox");
+  EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                               "tblVolumes.Library_ID WHERE Volume_ID = " + volume),
+            "Vinyl Shelf");
+}
+
+} // namespace LibraryVolumeEndToEndTest_cpp
