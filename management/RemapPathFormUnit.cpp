@@ -55,6 +55,7 @@ TRemapPathForm::TRemapPathForm(TLumoraDataModule &Module, QWidget *Parent)
   FStatus = new QLabel(QStringLiteral("Select source and destination path above."), this);
   FStatus->setObjectName(QStringLiteral("StatusLabel"));
   FStatus->setWordWrap(true);
+  FStatus->setMinimumHeight(FStatus->fontMetrics().lineSpacing() * 3);
   layout->addWidget(FStatus);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("Buttons"));
@@ -94,7 +95,7 @@ TRemapPathForm::TRemapPathForm(TLumoraDataModule &Module, QWidget *Parent)
     if (const QString folder = PickDestination ? PickDestination(FDestination->text()) : QString(); !folder.isEmpty())
       SetDestination(folder);
   });
-  resize(480, 300);
+  resize(520, 340);
   DialogCreated();
 }
 

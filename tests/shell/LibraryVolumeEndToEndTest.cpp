@@ -7,10 +7,14 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
+#include "management/RemapPathFormUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -174,6 +178,50 @@ TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTh
   EXPECT_EQ(Sqlite(collection, "SELECT LibraryName FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
                                "tblVolumes.Library_ID WHERE Volume_ID = " + volume),
             "Vinyl Shelf");
+}
+
+TEST(LibraryVolumeEndToEnd, RemapPathFromTheToolsMenuMovesTheStoredFoldersOfMovedFiles)
+{
+  const QString collection = StartedCollection();
+  const QString scratch = MakeTempDir("remap-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Alpha Lane", "First Light", 2}});
+  AddToCollection(collection, root, scratch, 2);
+  // The files move outside the program.
+  const QString moved = scratch + "/mnt/music";
+  ASSERT_TRUE(QDir().mkpath(scratch + "/mnt"));
+  ASSERT_TRUE(QDir().rename(root, moved));
+  const QString volume = Sqlite(collection, "SELECT MIN(Volume_ID) FROM tblVolumes");
+  // The windows the program's start installs (among them "Remap Path").
+  InstallProgramSeams({"lumorastudio"});
+
+  bool shown = false;
+  Start([&](TLumoraMainForm &Form) {
+    QAction *action = Form.ActionDataModule()->FindAction(QStringLiteral("RemapPathAction"));
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(action->isEnabled());
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TRemapPathForm>();
+      ASSERT_TRUE(form) << "no Remap Path window";
+      shown = true;
+      EXPECT_FALSE(form->OkButton()->isEnabled());
+      form->PickSource = [&] { return root + "/"; };
+      form->PickDestination = [&](const QString &) { return moved; };
+      form->BrowseSourceButton()->click();
+      form->BrowseDestButton()->click();
+      EXPECT_TRUE(form->OkButton()->isEnabled());
+      EXPECT_FALSE(form->StatusLabel()->text().contains("%s"));
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/remap-path.png"));
+      form->OkButton()->click();
+    });
+    action->trigger();
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = '%1/Alpha Lane/First Light' AND Volume_ID = %2")
+                                 .arg(moved, volume)),
+            "2");
+  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1/%'").arg(root)), "0");
+  EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT volume_id FROM tblVolumePaths WHERE path = '%1'").arg(moved)), volume);
 }
 
 } // namespace LibraryVolumeEndToEndTest_cpp
