@@ -40,20 +40,6 @@ namespace LibraryVolumeFormsUnit_cpp {
 
 const TLumoraTranslationEngine &Texts() { return TLumoraTranslationEngine::GetInstance(); }
 
-QDialogButtonBox *OkCancel(QDialog *Dialog, QVBoxLayout *Layout)
-{
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
-  buttons->setObjectName(QStringLiteral("Buttons"));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
-  Layout->addStretch();
-  Layout->addWidget(buttons);
-  return buttons;
-}
-
 QComboBox *EditableNameBox(QWidget *Parent, int MaxLength, const QStringList &Names)
 {
   auto *box = new QComboBox(Parent);
@@ -101,7 +87,7 @@ QPushButton *NewNameBody(TDialogBaseForm *Dialog, const TNewNameTexts &Texts, co
   form->addRow(QStringLiteral("&Name:"), Name);
   form->addRow(QStringLiteral("&Icon:"), Icon);
   layout->addLayout(form);
-  QPushButton *ok = OkCancel(Dialog, layout)->button(QDialogButtonBox::Ok);
+  QPushButton *ok = ManagementForms::OkCancelButtons(Dialog, layout)->button(QDialogButtonBox::Ok);
   ok->setEnabled(false);
   QObject::connect(Name, &QComboBox::editTextChanged, ok,
                    [ok, &Listed](const QString &Text) { ok->setEnabled(LibraryVolumeForms::IsNewName(Text, Listed)); });
@@ -243,7 +229,7 @@ TLibraryDialogBaseForm::TLibraryDialogBaseForm(TLumoraDataModule &Module, int Li
   counts->addRow(QStringLiteral("Number of Tracks:"), FTracks);
   layout->addWidget(properties);
   layout->addWidget(statistics);
-  OkCancel(this, layout);
+  ManagementForms::OkCancelButtons(this, layout);
   resize(400, 330);
   DialogCreated();
 }
@@ -297,7 +283,7 @@ TSelectLibForm::TSelectLibForm(TLumoraDataModule &Module, int ExcludedLibraryId,
   }
   FLibraries->setCurrentIndex(FLibraries->count() > 0 ? 0 : -1);
   layout->addWidget(FLibraries);
-  OkCancel(this, layout);
+  ManagementForms::OkCancelButtons(this, layout);
   resize(380, 210);
   DialogCreated();
 }
@@ -348,7 +334,7 @@ TSplitRootsForm::TSplitRootsForm(TLumoraDataModule &Module, const QString &RootP
   panel(QStringLiteral("Existing Paths"), FTree);
   panel(QStringLiteral("New Root Paths"), FList);
   layout->addLayout(panels, 1);
-  OkCancel(this, layout);
+  ManagementForms::OkCancelButtons(this, layout);
 
   // The whole tree at once, from the stored folders of the volume's tracks below the root.
   ManagementForms::TWaitCursor wait;

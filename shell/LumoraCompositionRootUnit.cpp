@@ -29,8 +29,10 @@
 #include "infobrowser/MIBHistoryUnit.h"
 #include "management/DatabaseManagementFormUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/GenreFormsUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/RemapPathFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
@@ -232,6 +234,10 @@ void InstallInformationEditorWindows()
     InstallInformationEditorDownloads();
     return mib() && TDiscographyForm::EditDiscography(*mib(), Artist, QApplication::activeWindow());
   };
+  tools.ManageGenres = [mib] {
+    if (mib())
+      TManageGenresForm::Execute(*mib(), QApplication::activeWindow());
+  };
   tools.ManageInformation = [mib](int Mode) {
     if (mib())
       TArtistManagementForm::Manage(*mib(), Mode, QApplication::activeWindow());
@@ -342,6 +348,11 @@ TLumoraDataModules::TLumoraDataModules()
     QString name;
     return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow()) ? name : QString();
   };
+  TCustomBrowserViewFrame::CategoryDialog = [](bool New, QString &Name, int &IconIndex) {
+    QWidget *parent = QApplication::activeWindow();
+    return (New ? TModifyCategoryForm::ExecuteNew(Name, IconIndex, parent) : TModifyCategoryForm::ExecuteEdit(Name, IconIndex, parent)) ==
+           QDialog::Accepted;
+  };
   TCustomBrowserViewFrame::ShowProperties = [this](int Code, int Id, int LibraryId) {
     if (Code == 45)
       TLibraryDialogBaseForm::Execute(*FCollection, Id, QApplication::activeWindow());
@@ -434,6 +445,7 @@ TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
   TCustomBrowserViewFrame::ShowProperties = nullptr;
+  TCustomBrowserViewFrame::CategoryDialog = nullptr;
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = nullptr;
   subtracks.Management = nullptr;

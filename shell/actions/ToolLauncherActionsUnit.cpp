@@ -381,6 +381,13 @@ void TToolLauncherActions::connectInformationEditors()
       if (FModule.CheckPartyModeAccess() && ok && album >= 0)
         edited(windows().EditAlbumReview(album));
     });
+  if (tools.ManageGenres)
+    FModule.SetHandler(QStringLiteral("MIBManageGenresAction"), [this] {
+      if (!FModule.CheckPartyModeAccess())
+        return;
+      windows().ManageGenres();
+      fireBrowserEvent(evInformationPageChanged);
+    });
   if (!tools.ManageInformation)
     return;
   const std::pair<const char *, int> managers[] = {

@@ -6,8 +6,10 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "management/GenreFormsUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/RemapPathFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -222,6 +224,90 @@ TEST(LibraryVolumeEndToEnd, RemapPathFromTheToolsMenuMovesTheStoredFoldersOfMove
             "2");
   EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1/%'").arg(root)), "0");
   EXPECT_EQ(Sqlite(collection, QStringLiteral("SELECT volume_id FROM tblVolumePaths WHERE path = '%1'").arg(moved)), volume);
+}
+
+TEST(LibraryVolumeEndToEnd, GenresAreFiledUnderStylesAndTracksCategoriesAreNamedFromTheProgramsCommands)
+{
+  const QString collection = StartedCollection();
+  InstallProgramSeams({"lumorastudio"});
+  Sqlite(collection, "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES ('ZZ Test Category', NULL); "
+                     "INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) SELECT 'ZZ Test Style', genre_style_id FROM "
+                     "tblGenreStyles WHERE genre_style_name = 'ZZ Test Category'; "
+                     "INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('ZZ Loose Genre', NULL)");
+  const QString style = Sqlite(collection, "SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name = 'ZZ Test Style'");
+
+  int shown = 0;
+  Start([&](TLumoraMainForm &Form) {
+    QAction *manage = Form.ActionDataModule()->FindAction(QStringLiteral("MIBManageGenresAction"));
+    ASSERT_TRUE(manage);
+    ASSERT_TRUE(manage->isEnabled());
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TManageGenresForm>();
+      ASSERT_TRUE(form) << "no Manage Genres window";
+      ++shown;
+      QTreeWidget *right = form->RightTree();
+      QTreeWidgetItem *loose = nullptr;
+      for (int i = 0; i < right->topLevelItemCount(); ++i)
+        if (right->topLevelItem(i)->text(0) == "ZZ Loose Genre")
+          loose = right->topLevelItem(i);
+      ASSERT_TRUE(loose) << "the uncategorized genres are listed first";
+      loose->setSelected(true);
+      form->FocusRight();
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/manage-genres.png"));
+      QTimer::singleShot(0, [&] {
+        auto *chooser = Modal<TSelectCategoryStyleForm>();
+        ASSERT_TRUE(chooser) << "no Select Category/Style window";
+        ++shown;
+        chooser->CategoryBox()->setCurrentIndex(chooser->CategoryBox()->findText("ZZ Test Category"));
+        EXPECT_EQ(chooser->StyleBox()->currentText(), "ZZ Test Style");
+        EXPECT_TRUE(chooser->grab().save(BinaryDir() + "/select-category-style.png"));
+        ClickOk(chooser);
+      });
+      form->Action("MoveGenreToGenreStyleAction")->trigger();
+      // The style's category through "Move Genre Style to Genre Category...": kept where it is.
+      QTreeWidgetItem *category = nullptr;
+      for (int i = 0; i < form->LeftTree()->topLevelItemCount(); ++i)
+        if (form->LeftTree()->topLevelItem(i)->text(0) == "ZZ Test Category")
+          category = form->LeftTree()->topLevelItem(i);
+      ASSERT_TRUE(category);
+      form->FocusLeft(form->StyleNode(TManageGenresForm::IdOf(category), style.toInt()));
+      QTimer::singleShot(0, [&] {
+        auto *chooser = Modal<TSelectCategoryForm>();
+        ASSERT_TRUE(chooser) << "no Select Category window";
+        ++shown;
+        chooser->CategoryBox()->setCurrentIndex(chooser->CategoryBox()->findText("ZZ Test Category"));
+        EXPECT_TRUE(chooser->grab().save(BinaryDir() + "/select-category.png"));
+        ClickOk(chooser);
+      });
+      form->Action("ChangeCategoryAction")->trigger();
+      ClickOk(form);
+    });
+    manage->trigger();
+
+    // "New Category..." on the categories of the music library.
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library);
+    TCustomBrowserViewFrame::TItem *categories = library->FindRoot(85);
+    ASSERT_TRUE(categories);
+    library->SelectNode(categories);
+    QTimer::singleShot(0, [&] {
+      auto *form = Modal<TModifyCategoryForm>();
+      ASSERT_TRUE(form) << "no category window";
+      ++shown;
+      EXPECT_FALSE(form->OkButton()->isEnabled());
+      form->NameEdit()->setText("Party");
+      form->IconBox()->setCurrentIndex(2);
+      EXPECT_TRUE(form->grab().save(BinaryDir() + "/track-category.png"));
+      form->OkButton()->click();
+    });
+    library->FindAction("NewCategoryAction")->trigger();
+  });
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(Sqlite(collection, "SELECT genre_style_id FROM tblGenres WHERE GenreName = 'ZZ Loose Genre'"), style);
+  EXPECT_EQ(Sqlite(collection, "SELECT category_parent_id || '|' || category_icon FROM tblCategories WHERE category_name = 'Party'"),
+            "-1|2");
 }
 
 } // namespace LibraryVolumeEndToEndTest_cpp
