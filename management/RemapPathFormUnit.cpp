@@ -7,6 +7,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
@@ -148,7 +149,12 @@ void TRemapPathForm::Apply()
   if (target == -1)
     return;
   FModule.SetVolumePaths(FDestination->text(), target);
-  FModule.ReplaceFolderInPaths(FSource->text(), FDestination->text(), target);
+  {
+    // All rows or none: a failure half-way leaves no track of the folder behind.
+    TAdoTransaction transaction(FModule.DBEConnection());
+    FModule.ReplaceFolderInPaths(FSource->text(), FDestination->text(), target);
+    transaction.Commit();
+  }
   NotifyLumoraEvent<TLumoraBrowserEventManager>(83, -1, nullptr);
 }
 

@@ -150,15 +150,12 @@ void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QSt
         moves.append({data.Field(0).toInt(), to + path.mid(from.size())});
     }
   }
-  // All rows or none: a failure half-way leaves no track stored under both folders.
-  TAdoTransaction transaction(DBEConnection());
   TAdoCommand update(DBEConnection());
   for (const auto &[id, path] : moves)
     if (VolumeId == -1)
       update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
     else
       update.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"), {path, VolumeId, id});
-  transaction.Commit();
 }
 
 void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)
