@@ -29,11 +29,12 @@ TDateClass::TDateClass(const QLocale &Locale) : FSeparator(LumoraLocale::DateSep
     if ((ch == 'D' || ch == 'M') && !DayMonthOrder.contains(ch) && DayMonthOrder.size() < 2)
       DayMonthOrder += ch;
   }
+  // Dates are kept as digits: a month or day written as a name ("MMM") is shown by its digits.
   if (year.size() < 4)
     year = QStringLiteral("YYYY");
-  if (month.size() < 2)
+  if (month.size() != 2)
     month = QStringLiteral("MM");
-  if (day.size() < 2)
+  if (day.size() != 2)
     day = QStringLiteral("DD");
 
   QString dayMonth;

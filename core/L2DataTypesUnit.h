@@ -76,16 +76,18 @@ public:
   QVariant Kind;
 };
 
-// Browser events 81 and 89.
+// Browser events 81, 89 and 91 (91 with the old name).
 class TNewLibraryItem : public TLumoraEventObject
 {
 public:
   TNewLibraryItem(const QString &LibraryName, int LibraryID) : LibraryName(LibraryName), LibraryID(LibraryID) {}
   QString LibraryName;
   int LibraryID;
+  QString OldName;
+  int IconIndex = 0;
 };
 
-// Browser events 82 and 92.
+// Browser events 82, 90 and 92 (92 with the old name).
 class TNewVolumeItem : public TLumoraEventObject
 {
 public:
@@ -96,6 +98,7 @@ public:
   int VolumeID;
   int IconIndex;
   int LibraryID;
+  QString OldName;
 };
 
 // Browser event 97: four integers of the play-queue record being played.

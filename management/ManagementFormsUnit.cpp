@@ -6,7 +6,10 @@
 
 #include "platform/AdoConnection.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ManagementForms {
@@ -28,6 +31,20 @@ QVBoxLayout *BodyLayout(QWidget *Dialog)
   auto *layout = new QVBoxLayout(Dialog);
   layout->setContentsMargins(8, 72, 8, 8);
   return layout;
+}
+
+QDialogButtonBox *OkCancelButtons(QDialog *Dialog, QVBoxLayout *Layout)
+{
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
+  buttons->setObjectName(QStringLiteral("Buttons"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+  Layout->addStretch();
+  Layout->addWidget(buttons);
+  return buttons;
 }
 
 QString VolumeCaption(TLumoraDataModule &Module, int VolumeId)

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+class QDialog;
+class QDialogButtonBox;
 class QString;
 class QVBoxLayout;
 class QWidget;
@@ -16,6 +18,8 @@ namespace ManagementForms {
 TRegLumora &Settings();
 // A vertical layout for Dialog that keeps clear of the header panel at the top.
 QVBoxLayout *BodyLayout(QWidget *Dialog);
+// OK (default, "OKButton") and Cancel ("CancelButton") at the bottom of Layout, closing Dialog.
+QDialogButtonBox *OkCancelButtons(QDialog *Dialog, QVBoxLayout *Layout);
 // "Library, Volume" of a volume as the windows show it, unnamed parts in the language's words;
 // empty for no volume (-1).
 QString VolumeCaption(TLumoraDataModule &Module, int VolumeId);

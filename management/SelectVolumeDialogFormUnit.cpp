@@ -150,11 +150,10 @@ void TSelectLibraryVolumePageFrame::selectionChanged()
 
 void TSelectLibraryVolumePageFrame::newLibrary()
 {
+  // The New Library dialog announces the library itself.
   const int id = FModule.NewLibrary();
   if (!FModule.TakeLibrariesChanged())
     return;
-  TNewLibraryItem carrier(FModule.GetLibraryName(id), id);
-  NotifyLumoraEvent<TLumoraApplicationEventManager>(89, -1, &carrier);
   FillTree();
   Select(id, -1);
 }

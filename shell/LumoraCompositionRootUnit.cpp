@@ -5,6 +5,7 @@
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/AddAudioCDWizardUnit.h"
@@ -34,6 +35,10 @@
 #include "management/PlayDataFormUnit.h"
 #include "management/RestoreToolUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
+#include "management/GenreFormsUnit.h"
+#include "management/LibraryVolumeFormsUnit.h"
+#include "management/RemapPathFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
@@ -277,6 +282,10 @@ void InstallProgramSeams(const QStringList &Arguments)
     };
     TCoverManagerForm::Execute(context, QApplication::activeWindow());
   };
+  tools.RemapPath = [] {
+    if (TLumoraDataModules *data = TLumoraDataModules::Get())
+      TRemapPathForm::Execute(data->Collection(), QApplication::activeWindow());
+  };
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
   InstallAudioCDWindows();
@@ -348,6 +357,10 @@ void InstallInformationEditorWindows()
   tools.EditDiscography = [mib](int Artist) {
     InstallInformationEditorDownloads();
     return mib() && TDiscographyForm::EditDiscography(*mib(), Artist, QApplication::activeWindow());
+  };
+  tools.ManageGenres = [mib] {
+    if (mib())
+      TManageGenresForm::Execute(*mib(), QApplication::activeWindow());
   };
   tools.ManageInformation = [mib](int Mode) {
     if (mib())
@@ -456,8 +469,26 @@ TLumoraDataModules::TLumoraDataModules()
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 3), mtInformation, mbOK);
   };
   FCollection->VolumeHooks.UpdateAllArtistTotals = [this] { FManagement->UpdateAllArtistTotals(); };
-  // The New Library and New Volume dialogs are not built yet: creating one from here is refused
-  // as if cancelled.
+  FCollection->VolumeHooks.NewLibraryDialog = [this] {
+    int icon = 0;
+    QString name;
+    return TNewCollectionToolBaseForm::Execute(*FCollection, icon, name, QApplication::activeWindow()) ? name : QString();
+  };
+  FCollection->VolumeHooks.NewVolumeDialog = [this](int LibraryId, int &IconIndex) {
+    QString name;
+    return TNewVolumeDialogForm::Execute(*FCollection, LibraryId, IconIndex, name, QApplication::activeWindow()) ? name : QString();
+  };
+  TCustomBrowserViewFrame::CategoryDialog = [](bool New, QString &Name, int &IconIndex) {
+    QWidget *parent = QApplication::activeWindow();
+    return (New ? TModifyCategoryForm::ExecuteNew(Name, IconIndex, parent) : TModifyCategoryForm::ExecuteEdit(Name, IconIndex, parent)) ==
+           QDialog::Accepted;
+  };
+  TCustomBrowserViewFrame::ShowProperties = [this](int Code, int Id, int LibraryId) {
+    if (Code == 45)
+      TLibraryDialogBaseForm::Execute(*FCollection, Id, QApplication::activeWindow());
+    else
+      TVolumeDialogBaseForm::Execute(*FCollection, LibraryId, Id, QApplication::activeWindow());
+  };
 
   TManagementHooks management;
   management.MiscString = [](int Index) { return GetMiscString(Index); };
@@ -543,6 +574,8 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
 TLumoraDataModules::~TLumoraDataModules()
 {
   GModules = nullptr;
+  TCustomBrowserViewFrame::ShowProperties = nullptr;
+  TCustomBrowserViewFrame::CategoryDialog = nullptr;
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Collection = nullptr;
   subtracks.Management = nullptr;

@@ -400,9 +400,13 @@ void TCustomBrowserViewFrame::newCategory()
   if (!node || (node->Data.Code != 58 && node->Data.Code != 85) || !FServices.Collection)
     return;
   QString name;
-  if (!askText(cmdTexts().GetCustomViewString(57), cmdTexts().GetCustomViewString(58), name) || name.trimmed().isEmpty())
+  int icon = 0;
+  if (CategoryDialog ? !CategoryDialog(true, name, icon)
+                     : !askText(cmdTexts().GetCustomViewString(57), cmdTexts().GetCustomViewString(58), name))
     return;
-  FServices.Collection->AddCategory(name.trimmed(), node->Data.Code == 85 ? -1 : node->Data.Id, 0);
+  if (name.trimmed().isEmpty())
+    return;
+  FServices.Collection->AddCategory(name.trimmed(), node->Data.Code == 85 ? -1 : node->Data.Id, icon);
   RefreshAction();
 }
 
@@ -412,9 +416,13 @@ void TCustomBrowserViewFrame::editCategory()
   if (!node || node->Data.Code != 58 || !FServices.Collection)
     return;
   QString name = node->Data.Caption;
-  if (!askText(cmdTexts().GetCustomViewString(59), cmdTexts().GetCustomViewString(60), name) || name.trimmed().isEmpty())
+  int icon = std::max(0, node->Data.SelectedImageIndex);
+  if (CategoryDialog ? !CategoryDialog(false, name, icon)
+                     : !askText(cmdTexts().GetCustomViewString(59), cmdTexts().GetCustomViewString(60), name))
     return;
-  FServices.Collection->UpdateCategory(node->Data.Id, name.trimmed(), std::max(0, node->Data.SelectedImageIndex));
+  if (name.trimmed().isEmpty())
+    return;
+  FServices.Collection->UpdateCategory(node->Data.Id, name.trimmed(), icon);
   RefreshAction();
 }
 

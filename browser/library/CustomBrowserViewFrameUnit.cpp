@@ -305,6 +305,10 @@ void TCustomBrowserViewFrame::buildActions()
     if (FServices.Collection)
       FServices.Collection->NewLibrary();
   });
+  guarded("PropertiesAction", [this] {
+    if (const TItem *node = ContextNode(); node && (node->Data.Code == 45 || node->Data.Code == 46) && ShowProperties)
+      ShowProperties(node->Data.Code, node->Data.Id, node->Data.Code == 45 ? node->Data.Id : contextLibraryId());
+  });
   guarded("NewVolumeAction", [this] {
     int icon = 0;
     if (FServices.Collection && contextLibraryId() != -1)

@@ -88,6 +88,11 @@ public:
   // The program's Options dialog on a node of its navigation ("Music Library Options..." opens the
   // music library's); the command waits while it is unset.
   static inline std::function<void(int NodeId)> ShowOptions;
+  // The properties of a library (45) or a volume (46) node; the command waits while it is unset.
+  static inline std::function<void(int Code, int Id, int LibraryId)> ShowProperties;
+  // The name-and-icon dialog of a new (New true) or edited track category; false when cancelled.
+  // Unset: a text box asks for the name.
+  static inline std::function<bool(bool New, QString &Name, int &IconIndex)> CategoryDialog;
 
   // ---- the sub-view
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;

@@ -93,8 +93,9 @@ public:
   void DeleteTracks(const QString &IdList);
   // The stored files in Folder (and below it), one per line: names only or full file names.
   void GetFolderFiles(const QString &Folder, bool IncludeSubfolders, bool NamesOnly, QString &Files);
-  // Every stored folder at or below OldFolder moves below NewFolder.
-  void ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder);
+  // Every stored folder at or below OldFolder moves below NewFolder (its tracks into VolumeId
+  // unless that is -1). Callers that need all rows or none run it in their transaction.
+  void ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder, int VolumeId = -1);
   // The mount point of the listed tracks changed from OldMount to NewMount.
   void ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList);
   // Runs the caller's query and collects the first column.

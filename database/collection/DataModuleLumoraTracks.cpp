@@ -135,7 +135,7 @@ void TLumoraDataModule::GetFolderFiles(const QString &Folder, bool IncludeSubfol
   Files = lines.join(QLatin1Char('\n'));
 }
 
-void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder)
+void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QString &NewFolder, int VolumeId)
 {
   const QString from = WithoutTrailingSlash(OldFolder);
   const QString to = WithoutTrailingSlash(NewFolder);
@@ -152,7 +152,10 @@ void TLumoraDataModule::ReplaceFolderInPaths(const QString &OldFolder, const QSt
   }
   TAdoCommand update(DBEConnection());
   for (const auto &[id, path] : moves)
-    update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
+    if (VolumeId == -1)
+      update.Execute(QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), {path, id});
+    else
+      update.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"), {path, VolumeId, id});
 }
 
 void TLumoraDataModule::ChangeDriveLetter(const QString &OldMount, const QString &NewMount, const QString &IdList)

@@ -235,6 +235,10 @@ void TToolLauncherActions::connectSimpleLaunchers()
     if (FModule.RunGuards(G::gdPartyMode))
       windows().ExportImportPlayData();
   });
+  offer(QStringLiteral("RemapPathAction"), bool(tools.RemapPath), [this] {
+    if (FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      windows().RemapPath();
+  });
   offer(QStringLiteral("MIBEditBiographyAction"), bool(tools.EditArtistInfo), [this] { EditBiographyAction(); });
   offer(QStringLiteral("MIBEditDiscographyAction"), bool(tools.EditDiscography), [this] { EditDiscographyAction(); });
   connectInformationEditors();
@@ -390,6 +394,13 @@ void TToolLauncherActions::connectInformationEditors()
       const int album = session().ActionAlbumID().toInt(&ok);
       if (FModule.CheckPartyModeAccess() && ok && album >= 0)
         edited(windows().EditAlbumReview(album));
+    });
+  if (tools.ManageGenres)
+    FModule.SetHandler(QStringLiteral("MIBManageGenresAction"), [this] {
+      if (!FModule.CheckPartyModeAccess())
+        return;
+      windows().ManageGenres();
+      fireBrowserEvent(evInformationPageChanged);
     });
   if (!tools.ManageInformation)
     return;

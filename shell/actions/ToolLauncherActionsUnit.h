@@ -16,6 +16,10 @@ struct TToolWindows
   std::function<bool(int Page)> ShowOptions;
   // "Database Management"; its modal result (2: cancelled).
   std::function<int()> DatabaseManagement;
+  // "Remap Path".
+  std::function<void()> RemapPath;
+  // "Manage Genres".
+  std::function<void()> ManageGenres;
   // "Edit Artist/Group Information" and "Discography"; true when they saved.
   std::function<bool(int ArtistId, const QString &ArtistName, int PageIndex)> EditArtistInfo;
   std::function<bool(int ArtistId)> EditDiscography;

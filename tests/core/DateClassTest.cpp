@@ -21,6 +21,12 @@ TEST(DateClass, PatternsFollowTheLocale)
   EXPECT_EQ(de.FormatDateNumber(20011231), "31.12.2001");
   EXPECT_EQ(de.FormatDateText("20070704"), "04.07.2007");
 
+  // A short format with the month's name ("d MMM yyyy") still shows a date kept as digits.
+  const TDateClass named{QLocale::c()};
+  EXPECT_EQ(named.Order, "DMY");
+  EXPECT_FALSE(named.FormatDateNumber(20011231).contains('M')) << named.FormatDateNumber(20011231).toStdString();
+  EXPECT_TRUE(named.FormatDateNumber(20011231).startsWith("31")) << named.FormatDateNumber(20011231).toStdString();
+
   const TDateClass iso{QLocale("sv_SE")};
   EXPECT_EQ(iso.Order, "YMD");
   EXPECT_EQ(iso.DayMonthPattern, "MM-DD");

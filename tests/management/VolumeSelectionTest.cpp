@@ -141,7 +141,8 @@ TEST_F(VolumeSelectionTest, RemovingAsksThenDeletesFiresItsEventAndSelectsANeigh
   EXPECT_EQ(answers.Asked().size(), 3);
 }
 
-TEST_F(VolumeSelectionTest, NewLibraryFiresItsEventAndIsSelected)
+// The New Library dialog announces the library; the page only shows and selects it.
+TEST_F(VolumeSelectionTest, NewLibraryIsSelectedWithoutASecondAnnouncement)
 {
   Lumora->VolumeHooks.NewLibraryDialog = [this] {
     Lumora->DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Vinyl')"));
@@ -151,9 +152,7 @@ TEST_F(VolumeSelectionTest, NewLibraryFiresItsEventAndIsSelected)
   dialog.Page()->NewLibraryAction()->trigger();
   const int vinyl = Lumora->GetLibraryIdByName(QStringLiteral("Vinyl"));
   ASSERT_NE(vinyl, -1);
-  ASSERT_EQ(Listener.Events.size(), 1);
-  EXPECT_EQ(Listener.Events[0].Code, 89);
-  EXPECT_EQ(Listener.Events[0].Id, vinyl);
+  EXPECT_TRUE(Listener.Events.isEmpty());
   EXPECT_EQ(dialog.Page()->LibraryId(), vinyl);
   EXPECT_FALSE(OkEnabled(dialog));
 }

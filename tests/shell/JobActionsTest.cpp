@@ -13,7 +13,7 @@
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
-#include "management/AddToCategoryFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "management/FolderTreeBinding.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "platform/MessageBoxService.h"
@@ -696,7 +696,7 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
   TScriptedMessageBoxService answers;
   QStringList loaded, ran;
   TTagEditorActions::SetRunnerFactory([&] { return std::make_unique<TRecordingRunner>(loaded, ran); });
-  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, 0, 'Favourites')");
+  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (5, -1, 'Favourites')");
   Start([&](TLumoraMainForm &Form) {
     TActionDataModule &actions = module(Form);
     TBrowserEvents events;
@@ -726,7 +726,7 @@ TEST_F(JobActionsTest, ABuiltInScriptRunsOnTheSelectionAndCategoriesTakeTheSelec
     QTimer::singleShot(0, [&] {
       auto *form = qobject_cast<TAddToCategoryForm *>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
-      form->CategoryList()->setCurrentRow(0);
+      form->CategoryTree()->setCurrentItem(form->CategoryTree()->topLevelItem(0));
       form->grab().save(BinaryDir() + "/add-to-category.png");
       form->accept();
     });

@@ -52,7 +52,8 @@ QList<TSeam> SeamsOfTheRunningProgram()
     TLumoraDataModule &collection = modules->Collection();
     seams.append({"collection hooks", collection.IsOffline && collection.StartupLogging && collection.VolumeHooks.IsJobRunning &&
                                         collection.VolumeHooks.SetBusy && collection.VolumeHooks.ActiveAddVolumeID &&
-                                        collection.VolumeHooks.ShowJobRunningMessage && collection.VolumeHooks.UpdateAllArtistTotals});
+                                        collection.VolumeHooks.ShowJobRunningMessage && collection.VolumeHooks.UpdateAllArtistTotals &&
+                                        collection.VolumeHooks.NewLibraryDialog && collection.VolumeHooks.NewVolumeDialog});
     seams.append({"system database", GetStandardDataModule() == &modules->System()});
   }
   return seams;
