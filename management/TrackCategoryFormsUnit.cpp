@@ -18,7 +18,7 @@
 
 namespace TrackCategoryFormsUnit_cpp {
 
-enum { IdRole = Qt::UserRole, LoadedRole = Qt::UserRole + 1 };
+enum { kCategoryIdRole = Qt::UserRole, kCategoryLoadedRole = Qt::UserRole + 1 };
 
 QIcon CategoryIcon(int Index)
 {
@@ -38,7 +38,7 @@ void AddCategories(TAdoConnection &Connection, QTreeWidget *Tree, QTreeWidgetIte
   for (; !data.Eof(); data.Next()) {
     auto *item = Parent ? new QTreeWidgetItem(Parent, {data.Field(0).toString()}) : new QTreeWidgetItem(Tree, {data.Field(0).toString()});
     item->setIcon(0, CategoryIcon(data.Field(1).toInt()));
-    item->setData(0, IdRole, data.Field(2).toInt());
+    item->setData(0, kCategoryIdRole, data.Field(2).toInt());
     if (!Parent)
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
@@ -122,10 +122,10 @@ TAddToCategoryForm::TAddToCategoryForm(TAdoConnection &Connection, QWidget *Pare
   AddCategories(FConnection, FTree, nullptr, -1);
   // Sub-categories are read once, at the first expansion.
   connect(FTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *Item) {
-    if (Item->parent() || Item->data(0, LoadedRole).toBool())
+    if (Item->parent() || Item->data(0, kCategoryLoadedRole).toBool())
       return;
-    Item->setData(0, LoadedRole, true);
-    AddCategories(FConnection, FTree, Item, Item->data(0, IdRole).toInt());
+    Item->setData(0, kCategoryLoadedRole, true);
+    AddCategories(FConnection, FTree, Item, Item->data(0, kCategoryIdRole).toInt());
     if (Item->childCount() == 0)
       Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
   });
@@ -141,7 +141,7 @@ TAddToCategoryForm::TAddToCategoryForm(TAdoConnection &Connection, QWidget *Pare
 int TAddToCategoryForm::FocusedCategoryId() const
 {
   const QTreeWidgetItem *item = FTree->currentItem();
-  return item ? item->data(0, IdRole).toInt() : -1;
+  return item ? item->data(0, kCategoryIdRole).toInt() : -1;
 }
 
 int TAddToCategoryForm::Execute(TAdoConnection &Connection, int &CategoryId, QWidget *Parent)
