@@ -1,6 +1,7 @@
 #include "management/CompareDBFormUnit.h"
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -42,8 +43,8 @@ QString matchKey(const TCompareAlbumItem &Album) { return Album.AlbumName.toCase
 class TCompareAlbumDelegate : public QStyledItemDelegate
 {
 public:
-  TCompareAlbumDelegate(const TCompareAlbumModel &Model, QObject *Parent)
-    : QStyledItemDelegate(Parent), FModel(Model), FPictures(TAlbumTilePictures::Load(96))
+  TCompareAlbumDelegate(const TCompareAlbumModel &Model, TCoverManagerDataModule &Thumbnails, QObject *Parent)
+    : QStyledItemDelegate(Parent), FModel(Model), FThumbnails(Thumbnails), FPictures(TAlbumTilePictures::Load(96))
   {
   }
 
@@ -61,7 +62,10 @@ public:
     Painter->fillRect(cell, selected  ? Option.palette.highlight()
                             : matched ? Option.palette.base()
                                       : QBrush(QColor(0xFF, 0xEF, 0xEF)));
-    Painter->drawImage(QPoint(cell.left() + 2, cell.top() + 2), FPictures.EmptyAlbum);
+    // The album's own picture once the loader has read it; the empty album until then or without one.
+    const TCoverManagerDataModule::TItem *thumbnail = FThumbnails.GetThumbnail(album->AlbumId);
+    const bool pictured = thumbnail && !thumbnail->Failed && !thumbnail->Picture.isNull();
+    Painter->drawImage(QPoint(cell.left() + 2, cell.top() + 2), pictured ? thumbnail->Picture : FPictures.EmptyAlbum);
     Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
     const int left = cell.left() + 100;
     const int width = std::max(0, cell.right() - 40 - left);
@@ -88,6 +92,7 @@ public:
 
 private:
   const TCompareAlbumModel &FModel;
+  TCoverManagerDataModule &FThumbnails;
   TAlbumTilePictures FPictures;
 };
 
@@ -217,7 +222,10 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
   FView = new QListView(this);
   FView->setObjectName(QStringLiteral("VDT"));
   FView->setModel(FModel);
-  FView->setItemDelegate(new TCompareAlbumDelegate(*FModel, FView));
+  FThumbnails = std::make_unique<TCoverManagerDataModule>();
+  FThumbnails->SetTileSize(96);
+  FThumbnails->SetOnThumbnailLoaded([this] { FView->viewport()->update(); });
+  FView->setItemDelegate(new TCompareAlbumDelegate(*FModel, *FThumbnails, FView));
   FView->setUniformItemSizes(true);
   FView->setAlternatingRowColors(false);
   FView->setSpacing(2);
@@ -241,6 +249,8 @@ TCompareDBForm::TCompareDBForm(const TAdoConnectionInfo &Active, QWidget *Parent
 
 TCompareDBForm::~TCompareDBForm()
 {
+  FThumbnails->StopThumbnailLoad();
+  FThumbnails->SetOnThumbnailLoaded({});
   FModel->Reset(nullptr, {});
   if (TLumoraSession *session = TLumoraSession::GetSession()) {
     session->SetCompareDBFormOpen(false);
@@ -360,6 +370,8 @@ void TCompareDBForm::RadioHandler()
   const bool sourceListed = FSourceVsTarget->isChecked();
   if (TLumoraSession *session = TLumoraSession::GetSession())
     session->SetCompareDBFormOpen(!sourceListed);
+  // The thumbnails are the listed side's: the cache is emptied and reads that side's database.
+  FThumbnails->UseSecondDatabase(sourceListed ? FActiveInfo : FOtherInfo);
   const std::vector<TCompareAlbumItem> &listed = sourceListed ? FSource : FTarget;
   const std::vector<TCompareAlbumItem> &other = sourceListed ? FTarget : FSource;
   QSet<QString> keys;

@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QRadioButton;
+class TCoverManagerDataModule;
 
 struct TCompareAlbumItem
 {
@@ -79,6 +80,8 @@ public:
   QAction *CompareSourceVsTargetAction() const { return FSourceVsTarget; }
   QAction *CopyFilesAction() const { return FCopy; }
   QAction *ViewAlbumAction() const { return FViewAlbum; }
+  // The listed side's album thumbnails, read in the background from that side's database.
+  TCoverManagerDataModule *Thumbnails() const { return FThumbnails.get(); }
   int MatchedCount() const { return FMatched; }
   int UnmatchedCount() const { return FUnmatched; }
 
@@ -95,6 +98,7 @@ private:
   TAdoConnectionInfo FOtherInfo;
   bool FValid = false;
   std::unique_ptr<TAdoConnection> FConnection1, FConnection2;
+  std::unique_ptr<TCoverManagerDataModule> FThumbnails;
   std::vector<TCompareAlbumItem> FSource, FTarget;
   int FMatched = 0, FUnmatched = 0;
   int FSavedPicSize = 0;

@@ -6,12 +6,15 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
 #include "management/CompareDBFormUnit.h"
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "platform/MessageBoxService.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -55,9 +58,72 @@ protected:
     return -1;
   }
 
+  static void SetPicture(TAdoConnection &Connection, int AlbumId, QColor Colour)
+  {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    Connection.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {jpeg, AlbumId});
+  }
+  // Paints the list until the first row's thumbnail is loaded, then the colour at its picture.
+  static QColor FirstPictureColour(TCompareDBForm &Form)
+  {
+    const QModelIndex first = Form.Model()->index(0, 0);
+    const int album = Form.Model()->Album(0)->AlbumId;
+    // The list lays out its rows later; until then a paint asks for no thumbnail.
+    const QDeadlineTimer bound(30000);
+    while (!Form.Thumbnails()->Cache().Find(album) && !bound.hasExpired()) {
+      QCoreApplication::processEvents();
+      Form.View()->viewport()->grab(); // a miss starts the background load
+      Form.Thumbnails()->WaitForThumbnailLoad();
+    }
+    const QImage shown = Form.View()->viewport()->grab().toImage();
+    const QRect cell = Form.View()->visualRect(first);
+    return shown.pixelColor(cell.left() + 12, cell.top() + 12);
+  }
+
   TAdoConnectionInfo OtherInfo;
   std::unique_ptr<TAdoConnection> Other;
 };
+
+// Each side's albums show the pictures of their own database, even where the two share an id.
+TEST_F(CompareDatabasesTest, TheListedSideShowsItsOwnAlbumPictures)
+{
+  const int active = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  const int other = Album(*Other, QStringLiteral("Gold"), QStringLiteral("Abba"));
+  ASSERT_EQ(active, other);
+  SetPicture(*Main, active, Qt::red);
+  SetPicture(*Other, other, Qt::blue);
+
+  TCompareDBForm form(Main->Info());
+  ASSERT_TRUE(form.SetOtherDatabase(OtherInfo));
+  form.show();
+  ASSERT_EQ(form.Model()->rowCount(), 1);
+  const QColor source = FirstPictureColour(form);
+  EXPECT_GT(source.red(), 200);
+  EXPECT_LT(source.blue(), 60);
+
+  form.CompareSourceVsTargetAction()->trigger();
+  ASSERT_EQ(form.Model()->rowCount(), 1);
+  EXPECT_FALSE(form.Thumbnails()->Cache().Find(other)) << "the other side's thumbnails are read anew";
+  const QColor target = FirstPictureColour(form);
+  EXPECT_GT(target.blue(), 200);
+  EXPECT_LT(target.red(), 60);
+  form.grab().save(lumora::test::BinaryDir() + "/compare-databases-thumbnails.png");
+
+  // An album without a picture keeps the empty-album picture and is not read again.
+  Other->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL"));
+  ASSERT_TRUE(form.SetOtherDatabase(OtherInfo));
+  EXPECT_EQ(FirstPictureColour(form), FirstPictureColour(form));
+  ASSERT_TRUE(form.Thumbnails()->Cache().Find(other));
+  const int loads = form.Thumbnails()->ThumbnailLoadsStarted();
+  form.View()->viewport()->grab();
+  EXPECT_EQ(form.Thumbnails()->ThumbnailLoadsStarted(), loads);
+  EXPECT_TRUE(form.Thumbnails()->Cache().Find(other)->Failed);
+}
 
 TEST_F(CompareDatabasesTest, AlbumsMatchByNameAndArtistIgnoringCaseOnEitherSide)
 {
@@ -186,13 +252,7 @@ TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
 TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPicture)
 {
   const int album = Album(*Main, QStringLiteral("Gold"), QStringLiteral("Abba"), -1);
-  QImage picture(40, 30, QImage::Format_RGB32);
-  picture.fill(Qt::darkGreen);
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "JPEG");
-  Main->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {jpeg, album});
+  SetPicture(*Main, album, Qt::darkGreen);
   AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("b.mp3"), album, {{QStringLiteral("current_track"), 2}, {QStringLiteral("title"), QStringLiteral("Two")}});
   AddTrack(QStringLiteral("/music/Abba"), QStringLiteral("a.mp3"), album, {{QStringLiteral("current_track"), -1}, {QStringLiteral("artist"), QStringLiteral("Abba")}});
 
