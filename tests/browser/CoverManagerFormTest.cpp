@@ -346,3 +346,43 @@ TEST(PictureDestDirForm, OkOnlyForAnExistingFolderAndTheFolderEndsInASlash)
 }
 
 } // namespace CoverManagerFormTest_cpp
+
+// ---- the enlarged picture of the player panel
+
+#include "plugins/ThumbnailHintImageUnit.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace CoverManagerFormTest_cpp {
+
+TEST(ThumbnailHintImage, OpensOnlyAnExistingFileAndClosesWhenTheMouseLeaves)
+{
+  TLumoraTranslationEngine::GetInstance().LoadTranslation(lumora::test::SourceDir() + "/resources/languages/native.xml", QString());
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("hint-image"));
+  const QString file = folder + "/cover.png";
+  QImage picture(128, 128, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(file));
+
+  QPointer<TThumbnailHintImage> hint = new TThumbnailHintImage;
+  EXPECT_EQ(hint->Image1()->toolTip(), MiscText(372));
+  EXPECT_FALSE(hint->Image1()->toolTip().startsWith('<')) << "a text of the language file";
+  hint->SetPictureFile(folder + "/missing.png");
+  EXPECT_FALSE(hint->OpensOnDoubleClick());
+  EXPECT_FALSE(hint->Image1()->testAttribute(Qt::WA_SetCursor)) << "the default cursor";
+  hint->SetPictureFile(file);
+  EXPECT_TRUE(hint->OpensOnDoubleClick());
+  EXPECT_EQ(hint->Image1()->cursor().shape(), Qt::PointingHandCursor);
+  hint->Image1()->setPixmap(QPixmap::fromImage(picture));
+  hint->show();
+  EXPECT_TRUE(hint->grab().save(lumora::test::BinaryDir() + "/Thumbnail Hint Image.png"));
+
+  // Leaving the picture closes the window, which frees itself.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(hint->Image1(), &leave);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(hint.isNull());
+}
+
+} // namespace CoverManagerFormTest_cpp
