@@ -1,13 +1,26 @@
-// Times the cover matching and measures the thumbnail cache. Prints one line per measurement with
-// its aim. Measure with a Release build.
+// Times the album cover manager's album list, the cover matching and measures the thumbnail cache.
+// Prints one line per measurement with its aim. Measure with a Release build.
 
+#include "bench/BenchCollection.h"
+#include "bench/BenchHome.h"
 #include "bench/BenchTiming.h"
+#include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/AlbumThumbnailCacheUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "database/PlannerStatistics.h"
+#include "database/collection/DataModuleLumora.h"
+#include "plugins/CoverManagerFormUnit.h"
 #include "plugins/CoverPictureMatchingUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QListView>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -42,6 +55,87 @@ TScene MakeScene()
   return scene;
 }
 
+// A one-colour picture as a stored cover.
+QByteArray CoverJpeg(QSize Size, QColor Colour, int Quality)
+{
+  QImage picture(Size, QImage::Format_RGB32);
+  picture.fill(Colour);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "JPEG", Quality);
+  return jpeg;
+}
+
+// 20,000 albums of 2,500 artists with ten tracks each; every other album has a picture.
+void GenerateCoverCollection(TAdoConnection &Connection, int Albums)
+{
+  const int volume = Connection.ExecuteScalar(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes")).toInt();
+  const QByteArray jpeg = CoverJpeg(QSize(128, 128), QColor(90, 120, 200), 40);
+  TAdoTransaction transaction(Connection);
+  for (int b = 0; b < Albums; ++b) {
+    const QString name = QStringLiteral("Album %1").arg(b);
+    const QString artist = QStringLiteral("Artist %1").arg(b / 8);
+    Connection.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortorder, AlbumArtist, ArtistSortOrder, TotalItems, "
+                                      "TotalLength, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, ?, ?, 10, 2400, ?, ?)"),
+                       {b + 1, name, name, artist, artist, 1960 + b % 60, b % 2 ? QVariant(jpeg) : QVariant()});
+    for (int t = 0; t < 10; ++t) {
+      const int id = b * 10 + t + 1;
+      Connection.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, Album_ID, path, filename, artist, title, album, "
+                                        "releasetype, ItemType, songlength) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 240)"),
+                         {id, volume, b + 1, QStringLiteral("/bench/%1").arg(b), QStringLiteral("%1.mp3").arg(t), artist,
+                          QStringLiteral("Title %1").arg(id), name});
+    }
+  }
+  transaction.Commit();
+  KeepPlannerStatistics(Connection);
+}
+
+// "All Artists" in the cover manager: the album query, the list and the first screen of tiles,
+// painted with their placeholders (the cache emptied before each round).
+void TimeCoverManagerList(const QString &Folder)
+{
+  benchcollection::TBenchCollection bench(Folder);
+  {
+    TAdoConnection generate(bench.Info);
+    generate.Open();
+    GenerateCoverCollection(generate, 20000);
+  }
+  TMemoryDatabaseSettings settings;
+  benchcollection::PointSettingsAt(settings, bench.Info);
+  TLumoraDataModule collection(settings, bench.Session);
+  if (!collection.ConnectDBE(QString())) {
+    std::printf("the collection could not be opened\n");
+    return;
+  }
+  TAlbumViewDataModule albumView;
+  albumView.SetCollection(&collection);
+  TAlbumCommandServices services;
+  services.Collection = &collection;
+  services.AlbumView = &albumView;
+  TCoverManagerContext context;
+  context.Services = &services;
+  TCoverManagerForm form(context);
+  form.resize(1000, 760);
+  form.show();
+  QApplication::processEvents();
+  form.Action(QStringLiteral("FilterArtistsSpTBXItem"))->setChecked(false);
+  form.LoadArtists();
+  if (!form.SelectArtist(QStringLiteral("All Artists"))) {
+    std::printf("no All Artists node\n");
+    return;
+  }
+  const double list = Best(5, [&] {
+    form.Covers().StopThumbnailLoad();
+    form.Covers().ClearThumbnailCache();
+    form.LoadAlbums();
+    form.AlbumList()->viewport()->repaint();
+  });
+  form.Covers().StopThumbnailLoad();
+  Report(QStringLiteral("All Artists: LoadAlbums of %1 albums + the first screen of tiles").arg(form.Albums().size()).toUtf8().constData(),
+         list, "ms", "under 500 ms");
+}
+
 // Both passes, every candidate compared with every album's folder.
 void PlainTwoPass(const TScene &Scene, QList<TCoverMatchAlbum> &Albums)
 {
@@ -73,7 +167,13 @@ void PlainTwoPass(const TScene &Scene, QList<TCoverMatchAlbum> &Albums)
 
 int main(int argc, char **argv)
 {
+  QTemporaryDir folder;
+  benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  TLumoraBrowserEventManager::Create();
+  TimeCoverManagerList(folder.path());
+
   const TScene scene = MakeScene();
   const auto lookup = [&](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> { return scene.Folders.value(AlbumID); };
   int matched = 0;
@@ -92,12 +192,7 @@ int main(int argc, char **argv)
 
   // The cache filled to its capacity with 128 pictures.
   const int capacity = 200, side = 128;
-  QImage picture(400, 300, QImage::Format_RGB32);
-  picture.fill(QColor(40, 90, 160));
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "JPEG", 80);
+  const QByteArray jpeg = CoverJpeg(QSize(400, 300), QColor(40, 90, 160), 80);
   TLumoraImageCacheController cache;
   cache.SetTileSize(side);
   cache.SetCapacity(capacity);
