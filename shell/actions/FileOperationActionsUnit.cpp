@@ -14,6 +14,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "plugins/PictureDestDirFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
@@ -377,9 +378,8 @@ void TFileOperationActions::ExtractAttachedPicturesAction()
     showInformation(GetMiscString(kMiscNoPictures));
     return;
   }
-  TVXAFolderDialog dialog;
-  dialog.SetLabelCaptions({QStringLiteral("Default=Select Destination Folder")});
-  if (!dialog.Execute(QApplication::activeWindow()) || dialog.Folder().isEmpty())
+  const QString destination = TPictureDestDirForm::Execute(QApplication::activeWindow());
+  if (destination.isEmpty())
     return;
   QStringList files;
   container->GetSelectedFiles(files, true, true);
@@ -390,7 +390,7 @@ void TFileOperationActions::ExtractAttachedPicturesAction()
         !TVXAClassHelper::IsM4AFile(file))
       continue;
     try {
-      SaveAttachedPictures(file, dialog.Folder());
+      SaveAttachedPictures(file, destination);
     } catch (const std::exception &Error) {
       LogMessage(QStringLiteral("Extracting the pictures of %1: %2").arg(file, QString::fromUtf8(Error.what())), llWarning);
       failed << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), QString::fromUtf8(Error.what()));

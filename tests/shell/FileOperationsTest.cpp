@@ -11,6 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "plugins/PictureDestDirFormUnit.h"
 #include "shell/LumoraControllerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -344,7 +345,14 @@ TEST_F(FileOperationsTest, ExtractedPicturesAreTheBytesOfTheTagsAndNoneAsksForNo
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Asked()[0], miscText(56));
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.pics > 0"));
-    chooseFolder(target);
+    QTimer::singleShot(0, [target] {
+      auto *form = qobject_cast<TPictureDestDirForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr) << "Select Destination Folder";
+      form->DestinationEdit()->setText(target);
+      ASSERT_TRUE(form->OkButton()->isEnabled());
+      form->grab().save(BinaryDir() + "/Select Destination Folder window.png");
+      form->OkButton()->click();
+    });
     actions.FindAction("actExtractAttachedPictures")->trigger();
 
     // The album of the first file with a picture takes it, and the views hear of it.
