@@ -891,8 +891,19 @@ QVariantMap TNowPlayingMetaDataManager::MprisMetadata() const
 
 void TNowPlayingMetaDataManager::PublishNowPlaying(bool Clear)
 {
-  if (FPublisher)
-    FPublisher(Clear ? QVariantMap() : MprisMetadata());
+  if (!FPublisher)
+    return;
+  const QVariantMap metadata = Clear ? QVariantMap() : MprisMetadata();
+  FPublishedLength = metadata.isEmpty() ? -1 : metadata.value(QStringLiteral("mpris:length")).toLongLong();
+  FPublisher(metadata);
+}
+
+void TNowPlayingMetaDataManager::PublishLengthChange()
+{
+  if (!FPublisher || FPublishedLength < 0)
+    return;
+  if (qlonglong(GetLength()) * 1000000 != FPublishedLength)
+    PublishNowPlaying(false);
 }
 
 void TNowPlayingMetaDataManager::SetPublisher(std::function<void(const QVariantMap &Metadata)> Publisher)

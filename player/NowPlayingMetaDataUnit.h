@@ -191,6 +191,9 @@ public:
   QVariantMap MprisMetadata() const;
   // Hands the playing track to the desktop (MPRIS 2); Clear empties what the desktop shows.
   void PublishNowPlaying(bool Clear);
+  // Tells the desktop the track again once its length, unknown when it was first told (a file whose
+  // length the decoder learns while it plays), is known or has changed.
+  void PublishLengthChange();
   // Where PublishNowPlaying goes; the main window installs its MPRIS service.
   void SetPublisher(std::function<void(const QVariantMap &Metadata)> Publisher);
 
@@ -228,6 +231,7 @@ private:
   QPointer<TNowPlayingInfoWorkerThread> FWorker;
   QList<QPointer<QThread>> FCacheThreads;
   QString FPictureFile; // the playing track's album picture
+  qint64 FPublishedLength = -1; // what the desktop was last told, microseconds; -1: nothing told
 };
 
 // The single manager, made on first use and freed when the program ends.

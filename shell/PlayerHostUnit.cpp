@@ -223,6 +223,7 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant & /*Value*/, TLu
       session->SetTrackChangeDeferred(false);
       GetNowPlayingMetaDataManager().UpdateNowPlayingMetaData();
     }
+    GetNowPlayingMetaDataManager().PublishLengthChange();
     break;
   case TPlayerManager::aeStateChange:
     stateChanged();

@@ -107,8 +107,13 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       EXPECT_EQ(run.Output.trimmed(), "Morning");
       run = nowplayinge2e::playerctl({"metadata", "xesam:artist"});
       EXPECT_EQ(run.Output.trimmed(), "Aster Vale");
-      run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
-      EXPECT_EQ(run.Output.trimmed(), "20000000");
+      // The length as soon as the player knows it: an MP3 without a frame count learns it while it
+      // plays, and the desktop is told again then.
+      EXPECT_TRUE(WaitUntil([&] {
+        run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
+        return run.Output.trimmed() == "20000000";
+      }))
+        << run.Output.toStdString();
       run = nowplayinge2e::playerctl({"status"});
       EXPECT_EQ(run.Output.trimmed(), "Playing");
 
