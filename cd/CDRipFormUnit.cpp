@@ -16,6 +16,8 @@
 #include "platform/Paths.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "audiofile/VXAAudioFileUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
 #include "ui/DialogButtonsUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -65,6 +67,13 @@ QString rootFolder()
 }
 
 } // namespace CDRipFormUnit_cpp
+
+// The rename template the files of one check or one rip are named by.
+struct TCDRipTemplateNaming
+{
+  TFRW_TemplateHandling Template;
+  TParseObject Parse;
+};
 
 using namespace CDRipFormUnit_cpp;
 
@@ -334,20 +343,76 @@ QString TCDRipForm::GetAlbumFolder(int Row, const QString &Root, bool VariousArt
                                         nameComponent(album, QStringLiteral("Unknown Album")));
 }
 
+void TCDRipForm::PrepareNaming()
+{
+  FNaming.reset();
+  TRegLumora *settings = ripperSettings();
+  if (!settings || !settings->GetCDRipUseFRW())
+    return;
+  const QString file = settings->GetActiveCDRipFRWTemplate();
+  if (file.isEmpty() || !QFileInfo::exists(file))
+    return;
+  auto naming = std::make_unique<TCDRipTemplateNaming>();
+  try {
+    naming->Template.LoadFromFile(file);
+  } catch (const EFRWTemplate &Error) {
+    LogMessage(QStringLiteral("Ripping: the rename template %1 cannot be used (%2); the default names apply")
+                 .arg(file, QString::fromUtf8(Error.what())),
+               llWarning);
+    return;
+  }
+  naming->Template.Template.DestinationDir = rootFolder();
+  naming->Parse.LoadCharacterReplacements();
+  naming->Parse.PrepareFor(naming->Template.Template);
+  FNaming = std::move(naming);
+}
+
+QString TCDRipForm::templateTargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const
+{
+  // The values are the row's, which are the tags the ripped file gets; the running number counts
+  // the checked rows, as the file list does. The row is
+  // held as an ID3v2 tag, the form the ripped file's tags come from.
+  TVXAAudioFile audio;
+  audio.ForceMPEGFileType();
+  TAddCustomDBItemHelper record;
+  DataEnterFrame->WriteRowToAudioFile(Row, audio, false, TLockedFields{}, record);
+  int number = 1;
+  for (int row = 0; row < Row; ++row)
+    if (DataEnterFrame->Model()->IsChecked(row))
+      ++number;
+  const QString ripped = Root + QString::asprintf("Track%.2d", Row + 1) + Extension;
+  TParseObject &parse = FNaming->Parse;
+  parse.SetFieldValues(audio, ripped, number);
+  const QString name = parse.BuildFileName(FNaming->Template.Template);
+  if (name.isEmpty())
+    return QString();
+  const QString folder =
+    FNaming->Template.HasDirFields() ? Root + parse.BuildFolderPath(FNaming->Template.Template) : GetAlbumFolder(Row, Root, VariousArtists);
+  return folder + name + Extension;
+}
+
 QString TCDRipForm::TargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const
 {
   if (Root.isEmpty())
     return QString();
-  const QString artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
-  const QString title = DataEnterFrame->GetCellText(QStringLiteral("cn_title"), Row).trimmed();
-  int number = DataEnterFrame->GetCellInteger(QStringLiteral("cn_currenttrack"), Row);
-  if (number < 1)
-    number = Row + 1;
-  const QString file = nameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
+  QString target;
+  if (FNaming)
+    target = templateTargetName(Row, Root, Extension, VariousArtists);
+  else {
+    const QString artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
+    const QString title = DataEnterFrame->GetCellText(QStringLiteral("cn_title"), Row).trimmed();
+    int number = DataEnterFrame->GetCellInteger(QStringLiteral("cn_currenttrack"), Row);
+    if (number < 1)
+      number = Row + 1;
+    const QString file = nameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
                                          QStringLiteral(" - ") + (title.isEmpty() ? QStringLiteral("Unknown Title") : title),
-                                     QString()) +
-                       Extension;
-  const QString target = QDir::cleanPath(GetAlbumFolder(Row, Root, VariousArtists) + file);
+                                       QString()) +
+                         Extension;
+    target = GetAlbumFolder(Row, Root, VariousArtists) + file;
+  }
+  if (target.isEmpty())
+    return QString();
+  target = QDir::cleanPath(target);
   // The name is made of tag values: it must stay below the output folder whatever they hold.
   return target.startsWith(Root) && target.size() > Root.size() ? target : QString();
 }
@@ -358,6 +423,7 @@ bool TCDRipForm::TargetsAreFree()
   const QString root = rootFolder();
   const QString extension = formatExtension(settings ? settings->GetCDRipLastFormat() : efWAV);
   const bool various = DataEnterFrame->HasDifferentArtists();
+  PrepareNaming();
   for (int row = 0; row < DataEnterFrame->RowCount(); ++row) {
     if (!DataEnterFrame->Model()->IsChecked(row))
       continue;
@@ -425,7 +491,7 @@ void TCDRipForm::RipCDActionExecute()
   LogMessage(FAborted ? QStringLiteral("Ripping aborted") : QStringLiteral("Ripping done"), llEnd);
 
   if (!FAborted && !FErrors) {
-    renameByDefaultScheme(various);
+    renameRippedFiles(various);
     if (TRegLumora *settings = ripperSettings(); settings && settings->GetCDRipAddToDB())
       addToLibrary();
   }
@@ -503,9 +569,10 @@ void TCDRipForm::handleJobDone()
     FProgressForm->accept();
 }
 
-void TCDRipForm::renameByDefaultScheme(bool VariousArtists)
+void TCDRipForm::renameRippedFiles(bool VariousArtists)
 {
   const QString root = rootFolder();
+  PrepareNaming();
   for (int i = 0; i < FFileList.GetCount() && i < FRows.size(); ++i) {
     const QString ripped = FFileList.GetFileName(i);
     const QString target = TargetName(FRows.at(i), root, QLatin1Char('.') + QFileInfo(ripped).suffix(), VariousArtists);

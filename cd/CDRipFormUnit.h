@@ -19,6 +19,7 @@ class TDataEnterFrame;
 class TEncodeWaitThread;
 class TLumoraDataModule;
 class TTranscodeProgressForm;
+struct TCDRipTemplateNaming;
 struct TEncodeParams;
 struct TEncodeProgress;
 
@@ -67,9 +68,14 @@ public:
   void RipCDActionExecute();
   void AbortRipActionExecute();
 
-  // The final name of checked row Row below Root by the naming scheme; empty when it would lie
-  // outside the output folder.
+  // The final name of checked row Row below Root by the rename template when one is on (see
+  // PrepareNaming), else by the default scheme; empty when it would lie outside the output folder
+  // or the template gives the row no name.
   QString TargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const;
+  // Loads the rename template while "CDRip_UseFRW" is on and its file exists, for the names that
+  // follow; without one (or with a broken one) TargetName uses the default scheme.
+  void PrepareNaming();
+  bool NamesByTemplate() const { return FNaming != nullptr; }
   // The folder the files of the disc go to ("<root><artist>/<album>/").
   QString GetAlbumFolder(int Row, const QString &Root, bool VariousArtists) const;
 
@@ -103,7 +109,8 @@ private:
   void buildFileList();
   void handleProgress(const TEncodeProgress &Progress);
   void handleJobDone();
-  void renameByDefaultScheme(bool VariousArtists);
+  void renameRippedFiles(bool VariousArtists);
+  QString templateTargetName(int Row, const QString &Root, const QString &Extension, bool VariousArtists) const;
   void addToLibrary();
   void showOutcome(const QString &Text, bool Error);
 
@@ -116,6 +123,7 @@ private:
   QString FLastDiscId;
   TToolFileList FFileList;
   QList<int> FRows; // the grid row of each file-list item
+  std::unique_ptr<TCDRipTemplateNaming> FNaming;
   std::unique_ptr<TEncodeWaitThread> FWaitThread;
   TTranscodeProgressForm *FProgressForm = nullptr;
   int FLastStage = 0;

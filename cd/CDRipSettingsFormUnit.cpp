@@ -7,6 +7,7 @@
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
@@ -61,6 +62,22 @@ TCDRipSettingsForm::TCDRipSettingsForm(QWidget *Parent, TLumoraDataModule *Modul
   folderRow->addWidget(BrowseOutputFolderButton);
   outputLayout->addWidget(folderGroup);
 
+  auto *namesGroup = new QGroupBox(QStringLiteral("Output filenames"), outputPage);
+  namesGroup->setObjectName(QStringLiteral("OutputFilenamesGroupBox"));
+  auto *namesLayout = new QGridLayout(namesGroup);
+  UseFRWCheckBox = new QCheckBox(QStringLiteral("Rename ripped files using a File Rename Wizard template"), namesGroup);
+  UseFRWCheckBox->setObjectName(QStringLiteral("UseFRWCheckBox"));
+  ActiveFRWTemplateLabel = new QLabel(namesGroup);
+  ActiveFRWTemplateLabel->setObjectName(QStringLiteral("ActiveFRWTemplateLabel"));
+  BrowseFRWTemplateButton = new QPushButton(QStringLiteral("Browse..."), namesGroup);
+  BrowseFRWTemplateButton->setObjectName(QStringLiteral("BrowseFRWTemplateButton"));
+  BrowseFRWTemplateButton->setToolTip(QStringLiteral("Select a File Rename Wizard template"));
+  namesLayout->addWidget(UseFRWCheckBox, 0, 0, 1, 2);
+  namesLayout->addWidget(ActiveFRWTemplateLabel, 1, 0);
+  namesLayout->addWidget(BrowseFRWTemplateButton, 1, 1);
+  namesLayout->setColumnStretch(0, 1);
+  outputLayout->addWidget(namesGroup);
+
   auto *dbGroup = new QGroupBox(QStringLiteral("Database"), outputPage);
   dbGroup->setObjectName(QStringLiteral("DatabaseGroupBox"));
   auto *dbLayout = new QGridLayout(dbGroup);
@@ -93,6 +110,7 @@ TCDRipSettingsForm::TCDRipSettingsForm(QWidget *Parent, TLumoraDataModule *Modul
 
   connect(BrowseOutputFolderButton, &QPushButton::clicked, this, [this] { BrowseOutputFolderActionExecute(); });
   connect(SelectLibVolButton, &QPushButton::clicked, this, [this] { SelectLibVolActionExecute(); });
+  connect(BrowseFRWTemplateButton, &QPushButton::clicked, this, [this] { BrowseFRWTemplateActionExecute(); });
 
   LoadSettings();
   DialogCreated();
@@ -118,6 +136,9 @@ void TCDRipSettingsForm::LoadSettings()
   choices.OggTrackGain = settings->GetCDRipUseOggTrackGain();
   EncodeSettingsFrame->SetChoices(choices);
   OutputFolderEdit->setText(settings->GetCDRipOutputFolder());
+  UseFRWCheckBox->setChecked(settings->GetCDRipUseFRW());
+  FFRWTemplateFile = settings->GetActiveCDRipFRWTemplate();
+  showFRWTemplate();
   AddToDBCheckBox->setChecked(settings->GetCDRipAddToDB());
   FVolumeId = settings->GetCDRipAddToVol();
   ValidateVolume();
@@ -143,6 +164,8 @@ void TCDRipSettingsForm::SaveSettings()
   settings->SetCDRipUseOggGain(choices.UseOggGain);
   settings->SetCDRipUseOggTrackGain(choices.OggTrackGain);
   settings->SetCDRipOutputFolder(OutputFolderEdit->text().trimmed());
+  settings->SetCDRipUseFRW(UseFRWCheckBox->isChecked());
+  settings->SetActiveCDRipFRWTemplate(FFRWTemplateFile);
   settings->SetCDRipAddToDB(AddToDBCheckBox->isChecked());
   settings->SetCDRipAddToVol(FVolumeId);
 }
@@ -184,6 +207,25 @@ void TCDRipSettingsForm::SelectLibVolActionExecute()
     return;
   FVolumeId = volume;
   ValidateVolume();
+}
+
+void TCDRipSettingsForm::showFRWTemplate()
+{
+  const QString description =
+    FFRWTemplateFile.isEmpty() ? QString() : TSaveWizardTemplateDialogForm::GetTemplateDescription(FFRWTemplateFile);
+  ActiveFRWTemplateLabel->setText(description.isEmpty() ? QStringLiteral("<No template selected>") : description);
+}
+
+void TCDRipSettingsForm::BrowseFRWTemplateActionExecute()
+{
+  QString file;
+  QString description;
+  if (TSaveWizardTemplateDialogForm::ExecuteLoad(wtkFileRename, file, QString(), description) == 1 && !file.isEmpty()) {
+    FFRWTemplateFile = file;
+    showFRWTemplate();
+    UseFRWCheckBox->setChecked(true);
+  } else
+    UseFRWCheckBox->setChecked(false);
 }
 
 bool TCDRipSettingsForm::FormCloseQuery()

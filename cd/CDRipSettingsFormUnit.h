@@ -38,10 +38,16 @@ public:
   bool FormCloseQuery();
   void BrowseOutputFolderActionExecute();
   void SelectLibVolActionExecute();
+  // The rename template chooser: OK keeps the template and ticks the switch, Cancel unticks it.
+  void BrowseFRWTemplateActionExecute();
+  const QString &FRWTemplateFile() const { return FFRWTemplateFile; }
 
   QTabWidget *PageControl;
   QLineEdit *OutputFolderEdit;
   QPushButton *BrowseOutputFolderButton;
+  QCheckBox *UseFRWCheckBox;
+  QLabel *ActiveFRWTemplateLabel;
+  QPushButton *BrowseFRWTemplateButton;
   QCheckBox *AddToDBCheckBox;
   QLabel *SelectedLibVolLabel;
   QPushButton *SelectLibVolButton;
@@ -54,5 +60,8 @@ protected:
 
 private:
   TLumoraDataModule *FModule;
+  void showFRWTemplate();
+
   int FVolumeId = -1;
+  QString FFRWTemplateFile;
 };

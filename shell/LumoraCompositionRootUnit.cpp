@@ -88,6 +88,20 @@ TLumoraDataModules *GModules = nullptr;
 
 TRegLumora *Store() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 
+// A file played by itself through the current player, outside the play queue, as the windows that
+// let the user listen to one file do.
+void PlayOneFile(const QString &FileName)
+{
+  if (TPlayerGuardView *player = GetCurrentPlayer())
+    player->PlaySingleFile(FileName);
+}
+
+void StopCurrentPlayer()
+{
+  if (TPlayerGuardView *player = GetCurrentPlayer())
+    player->Stop();
+}
+
 } // namespace
 
 void InstallProgramSeams(const QStringList &Arguments)
@@ -153,18 +167,12 @@ void InstallProgramSeams(const QStringList &Arguments)
   TLyrics3PlayerHooks lyricsPlayer;
   const auto player = [] { return dynamic_cast<TAbstractPlayer *>(GetCurrentPlayer()); };
   lyricsPlayer.PositionTimeStamp = [player] { return player() ? player()->GetPositionTimeStamp() : QStringLiteral("[00:00]"); };
-  lyricsPlayer.Play = [player](const QString &FileName) {
-    if (player())
-      player()->PlaySingleFile(FileName);
-  };
+  lyricsPlayer.Play = PlayOneFile;
   lyricsPlayer.Pause = [player] {
     if (player())
       player()->TogglePause();
   };
-  lyricsPlayer.Stop = [player] {
-    if (player())
-      player()->Stop();
-  };
+  lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Play = lyricsPlayer.Play;
@@ -315,6 +323,8 @@ void InstallAudioCDWindows()
     host.SetAlbumPicture = [data](const QString &Picture, int Album) {
       return data->AlbumView().SetAlbumPictureFromFile(data->Collection().DBEConnection(), Picture, Album, true);
     };
+    host.Play = PlayOneFile;
+    host.Stop = StopCurrentPlayer;
     return TAddAudioCDWizardDialog::Execute(QApplication::activeWindow(), host);
   };
   tools.RipAudioCD = [] {

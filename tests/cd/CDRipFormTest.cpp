@@ -17,14 +17,19 @@
 #include "platform/Registry.h"
 #include "plugins/PluginControllerUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
+#include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include "database/tagjobs/EncodeThreadUnit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace lumora::test;
 using namespace lumora::test::encode;
@@ -45,6 +50,28 @@ QString Tag(const QString &File, const char *Key)
                                                           "print((f.get('%1') or [''])[0])")
                                                .arg(QLatin1String(Key)),
                                      File});
+}
+
+// A rename template in the template folder: the given file fields, one folder level per entry of
+// Levels; its full path.
+QString SaveRenameTemplate(const char *Name, const QStringList &FileFields, const QStringList &Levels)
+{
+  const TFRWParserObject parser;
+  const auto field = [&](const QString &Placeholder, const QString &Suffix = {}) {
+    TFRW_Field f;
+    f.Name = parser.GetDisplayName(Placeholder);
+    f.Suffix = Suffix;
+    return f;
+  };
+  TFRW_TemplateHandling handling;
+  handling.Template.Name = QLatin1String(Name);
+  for (int i = 0; i < FileFields.size(); ++i)
+    handling.Template.FileFields << field(FileFields.at(i), i + 1 < FileFields.size() ? QStringLiteral(" - ") : QString());
+  for (const QString &level : Levels)
+    handling.Template.DirFields << TFRW_NodeInfo{field(level)};
+  handling.Template.DestinationDir = QStringLiteral("/elsewhere/");
+  EXPECT_TRUE(handling.SaveToFile(QLatin1String(Name), -1));
+  return L2Global()->GetFileRenameTemplateFolder() + QLatin1String(Name) + QStringLiteral(".xml");
 }
 
 // The samples of an encoded file as raw little-endian CD audio.
@@ -257,6 +284,87 @@ TEST_F(CDRipper, AnExistingTargetIsReplacedOnlyAfterYes)
   ASSERT_TRUE(Rip(*form));
   EXPECT_EQ(form->OutcomeText(), "2 files ripped successfully.");
   EXPECT_EQ(Decoded(target), Image.Samples[1]);
+}
+
+TEST_F(CDRipper, ARenameTemplateNamesTheFilesAndItsNamesAreChecked)
+{
+  TRegLumora &settings = L2Global()->Settings();
+  const QString withFolders =
+    SaveRenameTemplate("rip by album", {"FIELD_TITLE_MAIN", "FIELD_ARTIST_MAIN"}, {"FIELD_ALBUM_MAIN", "FIELD_ARTIST_MAIN"});
+  const QString plain = SaveRenameTemplate("rip plain", {"FIELD_ITERATOR", "FIELD_TITLE_MAIN"}, {});
+
+  // The options: the chooser's OK takes the template and switches template naming on, its Cancel
+  // switches it off; OK of the options stores both.
+  {
+    TCDRipSettingsForm options(nullptr, Lumora.get());
+    EXPECT_FALSE(options.UseFRWCheckBox->isChecked());
+    EXPECT_EQ(options.ActiveFRWTemplateLabel->text(), "<No template selected>");
+    for (const bool ok : {true, false, true}) {
+      const bool shown = OnModal<TSaveWizardTemplateDialogForm>([&] { options.BrowseFRWTemplateActionExecute(); },
+                                                                [&](TSaveWizardTemplateDialogForm &Chooser) {
+                                                                  QTreeWidget *list = Chooser.TemplatesListView();
+                                                                  for (int i = 0; i < list->topLevelItemCount(); ++i)
+                                                                    if (Chooser.GetTemplateFileName(i) == withFolders)
+                                                                      list->setCurrentItem(list->topLevelItem(i));
+                                                                  ok ? Chooser.OKButton()->click() : Chooser.reject();
+                                                                });
+      EXPECT_TRUE(shown);
+      EXPECT_EQ(options.UseFRWCheckBox->isChecked(), ok);
+    }
+    EXPECT_EQ(options.FRWTemplateFile(), withFolders);
+    EXPECT_EQ(options.ActiveFRWTemplateLabel->text(), "rip by album");
+    options.show();
+    options.grab().save(BinaryDir() + "/cd-ripper-options-template.png");
+    options.SaveSettings();
+  }
+  EXPECT_TRUE(settings.GetCDRipUseFRW());
+  EXPECT_EQ(settings.GetActiveCDRipFRWTemplate(), withFolders);
+
+  auto form = OpenRipper();
+  ASSERT_EQ(Cell(*form, "cn_title", 1), "Second Song");
+  const QString root = LumoraPaths::WithSlash(QDir(Out).absolutePath());
+
+  // Without folder levels the files go to the default album folder; a template whose file is
+  // missing leaves the default scheme; a level of dots drops out, so tag values stay inside the
+  // output folder.
+  const struct
+  {
+    QString Template;
+    const char *Artist;
+    QString Expected;
+  } cases[] = {
+    {plain, "Test Artist", root + "Test Artist/Test Album/2 - Second Song.flac"},
+    {Out + "/missing.xml", "Test Artist", root + "Test Artist/Test Album/02. Test Artist - Second Song.flac"},
+    {withFolders, "..", root + "Test Album/Second Song - ...flac"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Expected.toStdString());
+    settings.SetActiveCDRipFRWTemplate(c.Template);
+    form->DataEnterFrame->SetCellText("cn_artist", c.Artist, false, 1);
+    form->PrepareNaming();
+    EXPECT_EQ(form->NamesByTemplate(), c.Template != Out + "/missing.xml");
+    EXPECT_EQ(form->TargetName(1, root, ".flac", false).toStdString(), c.Expected.toStdString());
+  }
+  form->DataEnterFrame->SetCellText("cn_artist", "Test Artist", false, 1);
+
+  // The check asks about the template's names, not the default ones, and the rip uses them.
+  settings.SetActiveCDRipFRWTemplate(withFolders);
+  const QString existing = Out + "/Test Album/Test Artist/Second Song - Test Artist.flac";
+  QDir().mkpath(QFileInfo(existing).absolutePath());
+  WriteFile(existing, "old");
+  Answers.SetAnswers({mrNo});
+  form->RipButton->click();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Answers.Asked(), QStringList{"One or more of the selected tracks already exists. \r\nWould you like to replace them?"});
+  EXPECT_EQ(ReadFile(existing), "old");
+
+  Answers.SetAnswers({mrYes, mrOk});
+  ASSERT_TRUE(Rip(*form));
+  EXPECT_EQ(form->OutcomeText(), "2 files ripped successfully.");
+  EXPECT_EQ(form->RippedFiles().join("|").toStdString(), (Out + "/Test Album/Test Artist/First Song - Test Artist.flac|" + existing).toStdString());
+  EXPECT_EQ(Decoded(existing), Image.Samples[1]);
+  EXPECT_EQ(Tag(existing, "title"), "Second Song");
+  EXPECT_FALSE(QFileInfo::exists(Out + "/Test Artist"));
 }
 
 TEST_F(CDRipper, ErrorsLeaveTheTrackFilesAndAddNothing)
