@@ -197,11 +197,13 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
               "Recorded with <a href=\"JavaScript: window.external.ShowArtist('Cleo Vance');\"><b>Cleo Vance</b></a> in one night.");
     // The stored link reaches the page in the page view's own link form, never as script.
     EXPECT_EQ(pages->WebView()->RunScript("document.querySelectorAll('a[href^=\"javascript\" i]').length").toInt(), 0);
+    // The artist's page is a load after the click's: the album page may have taken more than one.
+    const int beforeClick = pages->WebView()->LoadCount();
     const QVariant link = pages->WebView()->RunScript(
       "(function () { var a = Array.from(document.querySelectorAll('a')).find(function (a) { return a.textContent == 'Cleo Vance'; });"
       "if (!a) return ''; var href = a.getAttribute('href'); a.click(); return href; })()");
     EXPECT_EQ(link.toString().toStdString(), "lumora-mib:ShowArtist/Cleo%20Vance");
-    const QString artist = waitForEditedPage(*pages, 1, loads + 1);
+    const QString artist = waitForEditedPage(*pages, 1, beforeClick);
     EXPECT_EQ(pages->ActivePage().Value().toStdString(), "Cleo Vance");
     EXPECT_TRUE(artist.contains("Late Set")) << artist.toStdString();
   });
