@@ -108,8 +108,9 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       run = nowplayinge2e::playerctl({"metadata", "xesam:artist"});
       EXPECT_EQ(run.Output.trimmed(), "Aster Vale");
       // The length as soon as the player knows it: an MP3 without a frame count learns it while it
-      // plays, and the desktop is told again then.
+      // plays (the test's clock moves only when told), and the desktop is told again then.
       EXPECT_TRUE(WaitUntil([&] {
+        clock.Advance(100);
         run = nowplayinge2e::playerctl({"metadata", "mpris:length"});
         return run.Output.trimmed() == "20000000";
       }))
