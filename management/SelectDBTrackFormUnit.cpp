@@ -1,5 +1,6 @@
 #include "management/SelectDBTrackFormUnit.h"
 
+#include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -177,7 +178,10 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
                              : where + (QStringLiteral(" AND (") + browserFilter + QStringLiteral(") "));
   if (where.IsEmpty())
     return;
-  FLastStatement = TVXADBEContainer::TrackSelect(where);
+  // The joins the conditions name (an artist node's tblArtists, a filter's tables).
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(where.Text(), true, from);
+  FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') + from + QStringLiteral(" WHERE ")) + where;
   QApplication::setOverrideCursor(Qt::BusyCursor);
   FContainer->FillFromQuery(FLastStatement, true);
   QApplication::restoreOverrideCursor();

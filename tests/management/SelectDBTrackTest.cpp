@@ -144,6 +144,12 @@ TEST_P(SelectDBTrack, TheFourRootsAndTheFoldersByMountPointAndExactName)
   Select(Child(music, "Rock2"));
   Select(Child(music, "Rock"));
 
+  // An artist node's condition names the artists' table, and the statement joins it.
+  Select(Child(Child(Root(70), "C"), "Cramps"));
+  QList<int> cramps{IdOf("Blue Sky"), IdOf("Bracket"), IdOf("Percent"), IdOf("Other")};
+  std::sort(cramps.begin(), cramps.end());
+  EXPECT_EQ(ListedIds(), cramps);
+
   Form->show();
   Form->Tree()->expand(Form->Model()->IndexOf(folders));
   Form->Tree()->expand(Form->Model()->IndexOf(music));
