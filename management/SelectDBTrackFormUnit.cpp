@@ -4,6 +4,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -69,6 +70,10 @@ TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *P
   TRegLumora settings;
   FContainer->CreateWithParamsFile(settings.GetAutofitColumns(), settings.GetItalicize(), settings.GetMusicLibraryColumnsFile());
   FTrackList->setIndentation(18);
+  connect(FContainer.get(), &TVXADBEContainer::FillEnded, this, [this] {
+    if (FPendingList)
+      loadList();
+  }, Qt::QueuedConnection);
   FTrackList->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTrackList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
@@ -182,7 +187,23 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
   QString from;
   TDatabaseFromHelper::BuildFromClause(where.Text(), true, from);
   FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') + from + QStringLiteral(" WHERE ")) + where;
+  loadList();
+}
+
+void TSelectDBTrackForm::loadList()
+{
+  // The list reads one statement at a time: a node chosen meanwhile stops that reading and is
+  // read once it has ended, so that the list always shows the focused node.
+  if (FContainer->IsFilling()) {
+    FPendingList = true;
+    FContainer->CancelFill();
+    return;
+  }
+  FPendingList = false;
   QApplication::setOverrideCursor(Qt::BusyCursor);
+  // Busy until the list is filled: the container clears it when its reading ends.
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetBusy(true);
   FContainer->FillFromQuery(FLastStatement, true);
   QApplication::restoreOverrideCursor();
 }

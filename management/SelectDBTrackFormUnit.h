@@ -51,12 +51,15 @@ public:
   // list follows once the typing pauses this long.
   static constexpr int kIncrementalSearchTimeout = 1000;
   bool InIncrementalSearch() const { return !FSearchText.isEmpty(); }
+  // A node chosen while the list was still being read: its tracks follow once that ends.
+  bool ListPending() const { return FPendingList; }
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
   void nodeChanged(TItem *Node);
+  void loadList();
   void incrementalSearch(const QString &Typed);
   void endIncrementalSearch();
 
@@ -68,6 +71,7 @@ private:
   std::unique_ptr<TVXADBEContainer> FContainer;
   TMusicLibraryItem FSelectionItem;
   TSqlCondition FLastStatement;
+  bool FPendingList = false;
   QString FSearchText;
   TItem *FSearchStart = nullptr;
   QTimer *FSearchEnd;

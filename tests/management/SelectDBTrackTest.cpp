@@ -77,7 +77,17 @@ protected:
   void Select(TItem *Node)
   {
     Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Node));
-    Form->Tracks()->WaitForFill();
+    WaitForList();
+  }
+  // Until the list is read, also for a node chosen while an earlier one was being read.
+  void WaitForList()
+  {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      Form->Tracks()->WaitForFill();
+      QApplication::processEvents();
+    } while ((Form->ListPending() || Form->Tracks()->IsFilling()) && clock.elapsed() < 10000);
   }
   QList<int> ListedIds()
   {
@@ -143,6 +153,13 @@ TEST_P(SelectDBTrack, TheFourRootsAndTheFoldersByMountPointAndExactName)
   Lumora->SetBrowserFilter(QString());
   Select(Child(music, "Rock2"));
   Select(Child(music, "Rock"));
+
+  // A node chosen while the list is still being read for another one: the list shows the last.
+  Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Child(music, "Rock2")));
+  Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Child(music, "rock")));
+  EXPECT_TRUE(Form->ListPending());
+  WaitForList();
+  EXPECT_EQ(ListedIds(), QList<int>{IdOf("Blue Sky")});
 
   // An artist node's condition names the artists' table, and the statement joins it.
   Select(Child(Child(Root(70), "C"), "Cramps"));
