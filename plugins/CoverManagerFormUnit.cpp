@@ -841,6 +841,8 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
   progress.SetProgress(0, count, QStringLiteral("Matching Pictures"));
   FMatching = true;
   TCoverPictureMatchingThread worker(FContext.Services->Collection->DBEConnection().Info(), Candidates, albums);
+  if (FContext.MatchingFolderLookup)
+    worker.SetFolderLookup(FContext.MatchingFolderLookup);
   connect(&worker, &TCoverPictureMatchingThread::Progress, &progress,
           [&progress, count](int Position) { progress.SetProgress(Position, count, QStringLiteral("Matching album picture %1 of %2").arg(Position).arg(count)); },
           Qt::QueuedConnection);
@@ -858,6 +860,17 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
                                 .ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID=?"), {album.AlbumID})
                                 .toString();
   afterPictureChanges();
+  if (!worker.ErrorText().isEmpty()) {
+    // The matches made before the error are stored above; the user learns why the rest got none.
+    QString album;
+    for (const TCoverMatchAlbum &matched : worker.Albums())
+      if (matched.AlbumID == worker.FailedAlbumID())
+        album = matched.AlbumName;
+    FOperations->ShowError(album.isEmpty()
+                             ? QStringLiteral("Matching the pictures could not start: %1").arg(worker.ErrorText())
+                             : QStringLiteral("Matching the pictures stopped at the album \"%1\": %2\n\nThe pictures matched before it were stored.")
+                                 .arg(album, worker.ErrorText()));
+  }
 }
 
 QMimeData *TCoverManagerForm::StartCoverDrag()

@@ -46,6 +46,8 @@ struct TCoverManagerContext
   std::function<bool()> ConfirmMatch;
   // A picture file for an album; empty when cancelled.
   std::function<QString(const QString &Start)> AskPictureFile;
+  // Replaces the matching's reading of the albums' folders (tests); it runs on the worker thread.
+  TCoverPictureMatching::TFolderLookup MatchingFolderLookup;
 };
 
 class TCoverManagerForm : public TDialogBaseForm

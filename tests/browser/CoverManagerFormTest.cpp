@@ -288,6 +288,31 @@ TEST_P(CoverManager, MatchCoversStoresTheMatchedPicturesAndClosingStopsTheLoader
   TLumoraSession::GetSession()->SetBusy(false);
 }
 
+TEST_P(CoverManager, AFailedMatchingSaysWhereItStoppedAndKeepsTheMatchesBeforeIt)
+{
+  const QString music = Folder + "/music";
+  QDir().mkpath(music + "/ABBA/Arrival");
+  const QString front = Picture("music/ABBA/Arrival/front.jpg");
+  Context.ConfirmMatch = [] { return true; };
+  // Arrival comes first in the list; reading Live's folder fails.
+  const int arrival = AlbumOf("Arrival");
+  Context.MatchingFolderLookup = [arrival, music](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
+    if (AlbumID != arrival)
+      throw EAdoError(QStringLiteral("disk I/O error"));
+    return TCoverPictureMatching::TAlbumFolder{music + "/ABBA/Arrival/", QStringLiteral("abba - arrival")};
+  };
+  TCoverManagerForm form(Context);
+  ASSERT_TRUE(form.SelectArtist("ABBA"));
+  Answers << music;
+  form.MatchCovers();
+  EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {arrival}).toString(), front);
+  EXPECT_TRUE(StoredPicture(AlbumOf("Live")).isEmpty());
+  ASSERT_EQ(Messages.Asked().size(), 1);
+  EXPECT_TRUE(Messages.Asked().first().contains("\"Live\"")) << Messages.Asked().first().toStdString();
+  EXPECT_TRUE(Messages.Asked().first().contains("disk I/O error")) << Messages.Asked().first().toStdString();
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+}
+
 TEST_P(CoverManager, ShowsTheThumbnailsOfAnArtist)
 {
   for (const char *name : {"Arrival", "Live"})
