@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -265,8 +266,29 @@ TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPi
   EXPECT_EQ(form.VST()->topLevelItem(1)->text(1), "2");
   EXPECT_EQ(form.VST()->topLevelItem(1)->text(3), "Two");
   EXPECT_FALSE(form.Picture()->pixmap().isNull()) << "the stored picture";
+  EXPECT_EQ(form.Picture()->pixmap().toImage().pixelColor(20, 15).green(), QColor(Qt::darkGreen).green());
+  // It went through a file of the private temporary folder, which goes with the window.
+  const QString shown = form.ShownPictureFile();
+  EXPECT_EQ(QFileInfo(shown).path() + "/", L2Global()->GetTempFolder());
+  EXPECT_TRUE(QFileInfo(shown).isFile());
   form.show();
   form.grab().save(lumora::test::BinaryDir() + "/view-album-contents.png");
+
+  // An album without a picture shows the empty album; a picture file given is shown as it is.
+  const int bare = Album(*Main, QStringLiteral("Bare"), QStringLiteral("Abba"));
+  {
+    TViewAlbumContentsForm empty(*Main, bare);
+    EXPECT_TRUE(empty.ShownPictureFile().isEmpty());
+    EXPECT_FALSE(empty.Picture()->pixmap().isNull());
+    QImage blue(90, 60, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = QDir(Folder).filePath(QStringLiteral("given.png"));
+    ASSERT_TRUE(blue.save(file));
+    TViewAlbumContentsForm given(*Main, album, nullptr, file);
+    EXPECT_EQ(given.ShownPictureFile(), file);
+    EXPECT_EQ(given.Picture()->pixmap().size(), QSize(90, 60));
+  }
+  form.close();
 }
 
 } // namespace CompareDatabasesTest_cpp
