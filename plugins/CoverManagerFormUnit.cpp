@@ -675,7 +675,9 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
     FValueLabels[2]->setText(TVXAClassHelper::FormatDuration(false, row.Field(2).toLongLong()));
     FValueLabels[3]->setText(shown(row.Field(3)));
     FValueLabels[4]->setText(shown(row.Field(4)));
-    FValueLabels[5]->setText(row.Field(5).toString() == QLatin1String("-1") ? QString() : shown(row.Field(5)));
+    // -1 and 0 stand for no year.
+    const QString year = row.Field(5).toString();
+    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : shown(row.Field(5)));
     FValueLabels[6]->setText(shown(row.Field(6)));
   }
   FTracks->clear();
@@ -690,7 +692,8 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
     item->setText(1, tracks.Field(3).toString());
     item->setText(2, tracks.Field(4).toString());
     item->setText(3, track == QLatin1String("-1") ? QString() : track);
-    item->setText(4, tracks.Field(5).toString());
+    const QString disc = tracks.Field(5).toString();
+    item->setText(4, disc == QLatin1String("-1") ? QString() : disc);
   }
 }
 

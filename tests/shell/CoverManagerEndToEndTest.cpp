@@ -5,10 +5,13 @@
 
 #include "CollectionTestSupport.h"
 #include "JobActionsTestSupport.h"
+#include "PluginTestSupport.h"
 
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/PluginResultFileUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -17,11 +20,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListView>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace CoverManagerEndToEndTest_cpp {
 
@@ -110,6 +118,77 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'"), root + "/Coral Reef/artist.jpg");
   EXPECT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Shallows'"), "1");
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Album 2'"), "1");
+}
+
+TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection));
+  const QString scratch = MakeTempDir("cover-download-e2e");
+  const QString root = scratch + "/music";
+  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Shallows", 1}});
+  AddToCollection(collection, root, scratch, 1);
+  // A scripted album plug-in of the program's plug-ins that answers with a picture it downloaded.
+  const QString plugins = plugintest::PluginFolder("cover-download-plugins");
+  plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "covers.so");
+  const QString downloads = MakeTempDir("cover-downloads") + "/";
+  const QString cover = downloads + "shallows.jpg";
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(30, 160, 90));
+  ASSERT_TRUE(image.save(cover, "JPEG"));
+  ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
+  ::setenv("TESTPLUGIN_covers_ANSWER",
+           QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Shallows\"><albuminfo>"
+                          "<field name=\"album-picture-file\" content=\"%1\"/></albuminfo></album></albums></artist></xmldata>")
+             .arg(cover.toHtmlEscaped())
+             .toUtf8()
+             .constData(),
+           1);
+  TRegLumora settings;
+  settings.SetPluginsAlbumInformation("covers.so;");
+  settings.SetPluginsAlbumDetails("1;2;");
+  settings.SetDownloadedPicturesPaths(downloads);
+  InstallProgramSeams({"lumorastudio"});
+
+  bool asked = false, stored = false;
+  Start(
+    [&](TLumoraMainForm &Main) {
+      Main.resize(1280, 800);
+      Main.BrowserFrame()->ViewAction(1)->trigger();
+      QCoreApplication::processEvents();
+      QAction *action = TActionDataModule::Get()->FindAction(QStringLiteral("AddAlbumPicturesWizardAction"));
+      ASSERT_TRUE(action);
+      WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
+        ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
+        ASSERT_EQ(Form.Albums().size(), 1);
+        Form.SelectAlbums({0});
+        ASSERT_TRUE(Form.Action(QStringLiteral("DownloadPictureAction"))->isEnabled());
+        // "Download Information" for the album, with its plug-in listed.
+        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+          asked = true;
+          EXPECT_EQ(Query.AlbumEdit()->text(), "Shallows");
+          EXPECT_EQ(Query.ArtistEdit()->text(), "Coral Reef");
+          EXPECT_EQ(Query.PluginsLabel()->text(), "Scripted Plugin");
+          EXPECT_TRUE(Query.grab().save(BinaryDir() + "/cover-manager-download-information.png"));
+          Query.OkButton()->click();
+        });
+        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+        const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[0].AlbumID, false);
+        stored = item && !item->Failed;
+        Form.AlbumList()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Form.grab().save(BinaryDir() + "/cover-manager-downloaded.png"));
+        Form.reject();
+      });
+      action->trigger();
+    },
+    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+  ::unsetenv("TESTPLUGIN_RESULT");
+  ::unsetenv("TESTPLUGIN_covers_ANSWER");
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stored) << "the list shows the downloaded picture at once";
+  EXPECT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Shallows'"), "1");
+  EXPECT_FALSE(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'").isEmpty());
 }
 
 } // namespace CoverManagerEndToEndTest_cpp
