@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -84,6 +85,44 @@ QString MiscText(int Index) { return TLumoraTranslationEngine::GetInstance().Get
 using namespace CoverManagerFormUnit_cpp;
 
 namespace CoverManagerFormUnit_h {
+
+// Typing in the artist tree goes to the first node that agrees with the typed text, ignoring case,
+// over the shorter of the two; what is typed within half a second adds to the text.
+class TCoverArtistTree : public QTreeView
+{
+public:
+  using QTreeView::QTreeView;
+  void keyboardSearch(const QString &Search) override
+  {
+    if (Search.isEmpty())
+      return;
+    if (!FTyping.isValid() || FTyping.elapsed() > 500)
+      FTyped.clear();
+    FTyped += Search;
+    FTyping.start();
+    const auto matches = [this](const QModelIndex &Index) {
+      const QString text = Index.data().toString();
+      const qsizetype length = std::min(text.size(), FTyped.size());
+      return !text.isEmpty() && QStringView(text).left(length).compare(QStringView(FTyped).left(length), Qt::CaseInsensitive) == 0;
+    };
+    for (int top = 0; model() && top < model()->rowCount(); ++top) {
+      const QModelIndex root = model()->index(top, 0);
+      if (matches(root)) {
+        setCurrentIndex(root);
+        return;
+      }
+      for (int row = 0; row < model()->rowCount(root); ++row)
+        if (const QModelIndex child = model()->index(row, 0, root); matches(child)) {
+          setCurrentIndex(child);
+          return;
+        }
+    }
+  }
+
+private:
+  QString FTyped;
+  QElapsedTimer FTyping;
+};
 
 class TCoverAlbumModel : public QAbstractListModel
 {
@@ -318,7 +357,7 @@ void TCoverManagerForm::buildLayout()
   FVolumes->setObjectName(QStringLiteral("VXATreeCombo"));
   FVolumes->HideAllVolumesEntry();
   leftLayout->addWidget(FVolumes);
-  FArtists = new QTreeView(left);
+  FArtists = new TCoverArtistTree(left);
   FArtists->setObjectName(QStringLiteral("VST"));
   FArtists->setHeaderHidden(true);
   FArtists->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -700,7 +739,8 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
 void TCoverManagerForm::clearAlbumInfo(int Selected)
 {
   FAlbumLabel->show();
-  FAlbumLabel->setText(MiscText(Selected > 1 ? 216 : 217));
+  // The language file's text for no album speaks of the album browser's check boxes.
+  FAlbumLabel->setText(Selected > 1 ? MiscText(216) : QStringLiteral("No album is selected."));
   for (int i = 1; i < FStaticLabels.size(); ++i)
     FStaticLabels[i]->hide();
   for (QLabel *value : FValueLabels)

@@ -150,6 +150,14 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_EQ(Captions(form), QStringList({"Bridge"}));
   EXPECT_TRUE(form.StatusText()->text().contains("Simon & Garfunkel")) << form.StatusText()->text().toStdString() ;
 
+  // Typing finds the first artist that agrees over the shorter of the two texts, ignoring case.
+  form.ArtistTree()->keyboardSearch("a");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "All Artists");
+  form.ArtistTree()->keyboardSearch("b_");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "typed together";
+  form.ArtistTree()->keyboardSearch("x and more");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "a longer text agrees over the name's length";
+
   // The unknown artist is the empty album artist, also when the sort order holds a name.
   TLumoraSession::GetSession()->SetUseSortOrder(true);
   form.LoadArtists();
@@ -168,6 +176,8 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_TRUE(form.Action("RemovePictureAction")->isEnabled());
   EXPECT_EQ(form.AlbumLabel()->text(), MiscText(216));
   EXPECT_EQ(form.TrackList()->topLevelItemCount(), 0);
+  form.SelectAlbums({});
+  EXPECT_EQ(form.AlbumLabel()->text(), "No album is selected.");
 }
 
 TEST_P(CoverManager, AddsRemovesAndTakesDroppedPictures)
