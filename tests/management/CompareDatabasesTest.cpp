@@ -4,6 +4,7 @@
 #include "DataModuleFixture.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
@@ -246,8 +247,20 @@ TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
   ASSERT_TRUE(form.CopyAlbumFilesTo(target));
   EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Copy (2) of 01.mp3")));
 
+  // A folder that went away meanwhile: the user learns which files were not copied.
+  TScriptedMessageBoxService messages;
+  CreateJournal(false);
+  EXPECT_TRUE(form.CopyAlbumFilesTo(target + QStringLiteral("/gone")));
+  const QString journal = QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
+  FreeJournal();
+  ASSERT_EQ(messages.Asked().size(), 1);
+  EXPECT_TRUE(messages.Asked().first().startsWith("2 of the album's 2 files could not be copied")) << messages.Asked().first().toStdString();
+  EXPECT_TRUE(messages.Asked().first().contains(music + QStringLiteral("/02.mp3")));
+  EXPECT_TRUE(journal.contains(QStringLiteral("CopyError: ") + music + QStringLiteral("/01.mp3"))) << journal.toStdString();
+
   ASSERT_GE(Select(form, QStringLiteral("Gone")), 0);
   EXPECT_FALSE(form.CopyAlbumFilesTo(target)) << "an album without existing files";
+  EXPECT_EQ(messages.Asked().size(), 1);
 }
 
 TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPicture)
