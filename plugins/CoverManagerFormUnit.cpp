@@ -477,9 +477,7 @@ void TCoverManagerForm::buildLayout()
   info->setColumnStretch(2, 0);
   info->setColumnStretch(3, 1);
   FAlbumLabel = FStaticLabels.first();
-  // The first caption also says how many albums are selected; its text may be long.
-  FAlbumLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FAlbumLabel->setMinimumWidth(110);
+  FInfoGrid = info;
   rightLayout->addWidget(FAlbumInfoPanel);
   FTracks = new QTreeWidget(right);
   FTracks->setObjectName(QStringLiteral("FilesVST"));
@@ -699,6 +697,7 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
 {
   for (QLabel *label : FStaticLabels)
     label->show();
+  placeAlbumLabel(false);
   FAlbumLabel->setText(QStringLiteral("Album:"));
   TAdoConnection &connection = FContext.Services->Collection->DBEConnection();
   TAdoDataSet row(connection);
@@ -736,8 +735,17 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
   }
 }
 
+void TCoverManagerForm::placeAlbumLabel(bool Message)
+{
+  // The first caption also says how many albums are selected: then it takes the whole row.
+  FInfoGrid->removeWidget(FAlbumLabel);
+  FInfoGrid->addWidget(FAlbumLabel, 0, 0, 1, Message ? 4 : 1);
+  FValueLabels.first()->setVisible(!Message);
+}
+
 void TCoverManagerForm::clearAlbumInfo(int Selected)
 {
+  placeAlbumLabel(true);
   FAlbumLabel->show();
   // The language file's text for no album speaks of the album browser's check boxes.
   FAlbumLabel->setText(Selected > 1 ? MiscText(216) : QStringLiteral("No album is selected."));

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -123,6 +124,7 @@ private:
   void selectionChanged();
   void showAlbumInfo(const TAlbum &Album);
   void clearAlbumInfo(int Selected);
+  void placeAlbumLabel(bool Message);
   QList<int> selectedRows() const;
   bool onlyWithoutPictures() const;
   bool useSortOrder() const;
@@ -153,6 +155,7 @@ private:
   QWidget *FHintPanel = nullptr;
   QWidget *FAlbumInfoPanel = nullptr;
   QLabel *FAlbumLabel = nullptr;
+  QGridLayout *FInfoGrid = nullptr;
   QList<QLabel *> FStaticLabels;
   QList<QLabel *> FValueLabels;
   QTreeWidget *FTracks = nullptr;

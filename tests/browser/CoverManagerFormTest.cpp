@@ -345,7 +345,7 @@ TEST_P(CoverManager, ShowsTheThumbnailsOfAnArtist)
   form.AlbumList()->viewport()->repaint();
   ASSERT_NE(form.Covers().FindThumbnail(AlbumOf("Arrival"), false), nullptr);
   const QImage shot = form.grab().toImage();
-  EXPECT_TRUE(shot.save(lumora::test::BinaryDir() + "/Album Cover Manager.png"));
+  EXPECT_TRUE(shot.save(lumora::test::BinaryDir() + "/cover-manager-thumbnails.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CoverManager, ::testing::Values(TAdoEngine::SQLite));

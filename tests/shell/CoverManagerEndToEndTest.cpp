@@ -11,6 +11,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/PluginResultFileUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,14 +122,14 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Album 2'"), "1");
 }
 
-TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
+TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAlbumOrSeveral)
 {
   const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection));
   const QString scratch = MakeTempDir("cover-download-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Shallows", 1}});
-  AddToCollection(collection, root, scratch, 1);
+  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}});
+  AddToCollection(collection, root, scratch, 3);
   // A scripted album plug-in of the program's plug-ins that answers with a picture it downloaded.
   const QString plugins = plugintest::PluginFolder("cover-download-plugins");
   plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "covers.so");
@@ -148,9 +150,12 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
   settings.SetPluginsAlbumInformation("covers.so;");
   settings.SetPluginsAlbumDetails("1;2;");
   settings.SetDownloadedPicturesPaths(downloads);
+  // The downloaded picture stays where it is, so that every album asked can take it.
+  settings.SetAVCopyToFolders(false);
   InstallProgramSeams({"lumorastudio"});
 
-  bool asked = false, stored = false;
+  bool asked = false, stored = false, confirmed = false, searching = false;
+  int shownPictures = 0;
   Start(
     [&](TLumoraMainForm &Main) {
       Main.resize(1280, 800);
@@ -160,8 +165,9 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
       ASSERT_TRUE(action);
       WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
         ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
-        ASSERT_EQ(Form.Albums().size(), 1);
-        Form.SelectAlbums({0});
+        ASSERT_EQ(Form.Albums().size(), 3);
+        ASSERT_EQ(Form.Albums()[1].AlbumName, "Shallows");
+        Form.SelectAlbums({1});
         ASSERT_TRUE(Form.Action(QStringLiteral("DownloadPictureAction"))->isEnabled());
         // "Download Information" for the album, with its plug-in listed.
         WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
@@ -173,10 +179,39 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
           Query.OkButton()->click();
         });
         Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
-        const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[0].AlbumID, false);
+        const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[1].AlbumID, false);
         stored = item && !item->Failed;
-        Form.AlbumList()->viewport()->repaint();
-        QCoreApplication::processEvents();
+
+        // All three: the options first, then "Searching For Pictures" while each album is asked.
+        Form.SelectAlbums({0, 1, 2});
+        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+          confirmed = true;
+          EXPECT_FALSE(Query.ArtistEdit()->isEnabled()) << "each album is asked with its own texts";
+          Query.OkButton()->click();
+        });
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          TMassAlbumGetterForm *getter = TMassAlbumGetterForm::Current();
+          if (searching || !getter || !getter->isVisible() || !getter->StatusLabel1->text().startsWith("Processing album 2"))
+            return;
+          searching = true;
+          EXPECT_TRUE(getter->grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+        });
+        watch.start();
+        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+        watch.stop();
+        EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window goes at the end";
+        // The next paints read the new pictures.
+        EXPECT_TRUE(WaitUntil([&] {
+          Form.AlbumList()->viewport()->repaint();
+          QCoreApplication::processEvents();
+          shownPictures = 0;
+          for (const TCoverManagerForm::TAlbum &album : Form.Albums())
+            if (const TCoverManagerDataModule::TItem *thumbnail = Form.Covers().FindThumbnail(album.AlbumID, false); thumbnail && !thumbnail->Failed)
+              ++shownPictures;
+          return shownPictures == 3;
+        }));
         EXPECT_TRUE(Form.grab().save(BinaryDir() + "/cover-manager-downloaded.png"));
         Form.reject();
       });
@@ -187,8 +222,12 @@ TEST(CoverManagerEndToEnd, DownloadStoresThePictureAnAlbumPluginReturns)
   ::unsetenv("TESTPLUGIN_covers_ANSWER");
   EXPECT_TRUE(asked);
   EXPECT_TRUE(stored) << "the list shows the downloaded picture at once";
-  EXPECT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Shallows'"), "1");
-  EXPECT_FALSE(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'").isEmpty());
+  EXPECT_TRUE(confirmed);
+  EXPECT_TRUE(searching) << "Searching For Pictures showed the second album being asked";
+  EXPECT_EQ(shownPictures, 3);
+  EXPECT_EQ(Sqlite(collection, "SELECT AlbumName FROM tblAlbums WHERE length(AlbumPicture) > 0 AND AlbumPicturePath = '" + cover +
+                                 "' ORDER BY AlbumName"),
+            "Reef Deep\nShallows\nTide Pool");
 }
 
 } // namespace CoverManagerEndToEndTest_cpp
