@@ -17,6 +17,7 @@
 #include "platform/AdoDataSet.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAbstractListModel>
@@ -31,6 +32,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -568,6 +570,9 @@ void TCoverManagerForm::LoadArtists()
   all->setData(true, kAllArtistsRole);
   FArtistModel->appendRow(all);
   const TClause clause = BuildWhereClause(false, QString(), false);
+  const TResourceDataModule *resources = ResourceDataModule();
+  const QIcon artistIcon = resources ? QIcon(resources->SmallPngImageList.value(siGroup)) : QIcon();
+  all->setIcon(artistIcon);
   TAdoDataSet rows(FContext.Services->Collection->DBEConnection());
   rows.Open(QStringLiteral("SELECT DISTINCT   %1 %2").arg(useSortOrder() ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
                                                         QLatin1String(kJoins) + clause.Text),
@@ -580,7 +585,7 @@ void TCoverManagerForm::LoadArtists()
         continue;
       unknown = true;
     }
-    all->appendRow(new QStandardItem(name.isEmpty() ? FUnknownArtist : name));
+    all->appendRow(new QStandardItem(artistIcon, name.isEmpty() ? FUnknownArtist : name));
   }
   FArtists->expand(all->index());
   FLoading = false;

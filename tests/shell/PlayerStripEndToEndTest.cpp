@@ -496,7 +496,7 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
     strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
     EXPECT_EQ(stored(), "");
     ASSERT_EQ(messages.Asked().size(), 2);
-    EXPECT_EQ(messages.Asked().first(), "Remove the picture of the playing album?");
+    EXPECT_EQ(messages.Asked().first(), "Remove the album picture from the collection? The picture file itself is kept.");
   });
 }
 
