@@ -49,14 +49,23 @@ void WhenModal(const std::function<void(TWindow &)> &Answer, int Tries = 400)
   });
 }
 
+// The program's collection after one start, filled by the adding job with the albums' Tracks MP3
+// files below Root.
+void Collection(const char *Scratch, std::initializer_list<TTestAlbum> Albums, int Tracks, QString &File, QString &Root)
+{
+  File = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(File));
+  const QString scratch = MakeTempDir(Scratch);
+  Root = scratch + "/music";
+  MakeAlbumFiles(Root, scratch, Albums);
+  AddToCollection(File, Root, scratch, Tracks);
+}
+
 TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
 {
-  const QString collection = StartedCollection();
-  ASSERT_TRUE(QFileInfo::exists(collection));
-  const QString scratch = MakeTempDir("cover-manager-e2e");
-  const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}});
-  AddToCollection(collection, root, scratch, 4);
+  QString collection, root;
+  ASSERT_NO_FATAL_FAILURE(Collection("cover-manager-e2e", {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}},
+                                     4, collection, root));
   const auto save = [](const QString &File, QColor Colour) {
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(Colour);
@@ -124,12 +133,9 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
 
 TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAlbumOrSeveral)
 {
-  const QString collection = StartedCollection();
-  ASSERT_TRUE(QFileInfo::exists(collection));
-  const QString scratch = MakeTempDir("cover-download-e2e");
-  const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}});
-  AddToCollection(collection, root, scratch, 3);
+  QString collection, root;
+  ASSERT_NO_FATAL_FAILURE(Collection("cover-download-e2e", {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}},
+                                     3, collection, root));
   // A scripted album plug-in of the program's plug-ins that answers with a picture it downloaded.
   const QString plugins = plugintest::PluginFolder("cover-download-plugins");
   plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "covers.so");
