@@ -273,7 +273,7 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       emit smart->aboutToShow();
       // The program's player and enqueue commands end the menu, with their own keys.
       for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction",
-                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
         // (the queue's own "Play" plays the selected entry; the program's resumes the player)
         const QList<QAction *> tree = view->Tree()->actions();
         const auto command = std::find_if(tree.begin(), tree.end(), [&](QAction *item) {
