@@ -5,6 +5,7 @@
 // Tests replace the answers for chosen mount points through OverrideDrive.
 
 #include <QString>
+#include <QStringList>
 
 namespace LumoraDrives {
 
@@ -44,5 +45,7 @@ bool IsRootAvailable(const QString &Root);
 // IsRootAvailable answers Mounted for them. The innermost override wins.
 void OverrideDrive(const QString &MountPoint, TDriveKind Kind, bool Mounted);
 void ClearDriveOverrides();
+// The mount points of the overrides of that kind that answer mounted, in the order they were made.
+QStringList OverriddenMountPoints(TDriveKind Kind);
 
 } // namespace LumoraDrives
