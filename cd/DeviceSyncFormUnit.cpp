@@ -20,6 +20,7 @@
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
 #include "ui/VXAFolderDialog.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -98,12 +99,15 @@ QString syncNodeText(quint8 Type, const QString &FileName, const QString &Descri
   return Type == ditSmartPlaylist ? Description : FileName;
 }
 
+// The pictures of the small image list.
+enum : int { kPlaylistImage = 24, kSmartPlaylistImage = 194, kFolderImage = 88 };
+
 QIcon syncNodeIcon(quint8 Type)
 {
   switch (Type) {
-  case ditPlaylist: return ThemeIcon(QStringLiteral("audio-x-generic"));
-  case ditSmartPlaylist: return ThemeIcon(QStringLiteral("view-filter"));
-  default: return ThemeIcon(QStringLiteral("folder"));
+  case ditPlaylist: return SmallImageIcon(kPlaylistImage);
+  case ditSmartPlaylist: return SmallImageIcon(kSmartPlaylistImage);
+  default: return SmallImageIcon(kFolderImage);
   }
 }
 
@@ -433,17 +437,17 @@ TDeviceSyncForm::TDeviceSyncForm(QWidget *Parent, THost Host)
   TopHeaderPanel()->SetTitle(QStringLiteral("Device Synchronization"));
   TopHeaderPanel()->SetInfoCaption(
     QStringLiteral("Select the Playlists, Smart Playlists and Folders that you would like to synchronize with your device"));
-  resize(560, 520);
+  resize(680, 520);
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
 
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName(QStringLiteral("ToolBar"));
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  AddPlaylistAction = ToolBar->addAction(ThemeIcon(QStringLiteral("audio-x-generic")), QStringLiteral("Add Playlist"));
+  AddPlaylistAction = ToolBar->addAction(syncNodeIcon(ditPlaylist), QStringLiteral("Add Playlist"));
   AddPlaylistAction->setObjectName(QStringLiteral("AddPlaylistAction"));
-  AddSmartPlaylistAction = ToolBar->addAction(ThemeIcon(QStringLiteral("view-filter")), QStringLiteral("Add Smart Playlist"));
+  AddSmartPlaylistAction = ToolBar->addAction(syncNodeIcon(ditSmartPlaylist), QStringLiteral("Add Smart Playlist"));
   AddSmartPlaylistAction->setObjectName(QStringLiteral("AddSmartPlaylistAction"));
-  AddFolderAction = ToolBar->addAction(ThemeIcon(QStringLiteral("folder")), QStringLiteral("Add Folder"));
+  AddFolderAction = ToolBar->addAction(syncNodeIcon(ditFolder), QStringLiteral("Add Folder"));
   AddFolderAction->setObjectName(QStringLiteral("AddFolderAction"));
   auto *spacer = new QWidget(ToolBar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

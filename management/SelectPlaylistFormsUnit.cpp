@@ -8,7 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "ui/ThemeIconsUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAFolderDialog.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
@@ -36,15 +36,8 @@ enum : int {
   kExportSmartInfo = 171,
 };
 
-QIcon pickerFolderIcon()
-{
-  // An open folder while it is selected.
-  QIcon icon = ThemeIcon(QStringLiteral("folder"));
-  const QIcon open = ThemeIcon(QStringLiteral("folder-open"));
-  for (const QSize &size : open.availableSizes())
-    icon.addPixmap(open.pixmap(size), QIcon::Selected);
-  return icon;
-}
+// The pictures of the small image list: a folder (open while it is selected), a playlist, a smart playlist.
+enum : int { kFolderImage = 88, kSelectedFolderImage = 152, kPlaylistImage = 24, kSmartPlaylistImage = 194 };
 
 // The smart playlist's name as shown: its template's file name without ".xml".
 QString smartPlaylistShownName(const QString &FileName) { return FileName.left(FileName.size() - 4); }
@@ -63,12 +56,14 @@ using namespace SelectPlaylistFormsUnit_cpp;
 
 TSelectPlaylistBaseForm::TSelectPlaylistBaseForm(QWidget *Parent, const QString &Name) : TDialogBaseForm(Parent, Name)
 {
-  resize(460, 480);
+  resize(560, 480);
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);
   VST = new QTreeWidget(this);
   VST->setObjectName(QStringLiteral("VST"));
   VST->setHeaderHidden(true);
   VST->setColumnCount(2);
+  // The name takes what it needs, check box and picture included; the comment stands after it.
+  VST->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   VST->header()->setStretchLastSection(true);
   layout->addWidget(VST, 1);
 
@@ -129,13 +124,15 @@ QTreeWidgetItem *TSelectPlaylistBaseForm::AddNode(QTreeWidgetItem *Parent, TNode
   auto *node = Parent ? new QTreeWidgetItem(Parent, {Text}) : new QTreeWidgetItem(VST, {Text});
   node->setData(0, KindRole, int(Kind));
   if (Kind == nkFolder) {
-    node->setIcon(0, pickerFolderIcon());
+    node->setIcon(0, SmallImageIcon(kFolderImage, kSelectedFolderImage));
     node->setData(0, LoadedRole, false);
     node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     node->setFlags(node->flags() & ~Qt::ItemIsUserCheckable);
   } else if (FExportMode) {
     node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
     node->setCheckState(0, Qt::Unchecked);
+  } else {
+    node->setFlags(node->flags() & ~Qt::ItemIsUserCheckable);
   }
   return node;
 }
@@ -144,7 +141,6 @@ void TSelectPlaylistBaseForm::Populate()
 {
   const QSignalBlocker block(VST);
   LoadChildren(nullptr);
-  VST->resizeColumnToContents(0);
 }
 
 void TSelectPlaylistBaseForm::expanded(QTreeWidgetItem *Node)
@@ -158,7 +154,6 @@ void TSelectPlaylistBaseForm::expanded(QTreeWidgetItem *Node)
     if (Node->childCount() == 0)
       Node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
   }
-  VST->resizeColumnToContents(0);
 }
 
 void TSelectPlaylistBaseForm::SetExportMode(const QString &Caption, const QString &Info, const QString &Extra)
@@ -274,7 +269,7 @@ void TSelectPlaylistForm::LoadChildren(QTreeWidgetItem *Folder)
   for (; !data.Eof(); data.Next()) {
     const QString name = data.AsString(QStringLiteral("Name"));
     QTreeWidgetItem *node = AddNode(Folder, nkPlaylist, name);
-    node->setIcon(0, ThemeIcon(QStringLiteral("audio-x-generic")));
+    node->setIcon(0, SmallImageIcon(kPlaylistImage));
     node->setData(0, IdRole, data.AsInteger(QStringLiteral("Playlist_ID")));
     node->setData(0, NameRole, name);
     const QString comment = data.AsString(QStringLiteral("Comment"));
@@ -364,7 +359,7 @@ void TSelectSMPForm::LoadChildren(QTreeWidgetItem *Folder)
   for (const QString &file : templates) {
     const QString name = QFileInfo(file).fileName();
     QTreeWidgetItem *node = AddNode(Folder, nkPlaylist, smartPlaylistShownName(name));
-    node->setIcon(0, ThemeIcon(QStringLiteral("view-filter")));
+    node->setIcon(0, SmallImageIcon(kSmartPlaylistImage));
     node->setData(0, NameRole, name);
   }
 }

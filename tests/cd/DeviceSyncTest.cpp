@@ -18,6 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 
 using namespace lumora::test;
 using namespace lumora::test::encode;
@@ -317,3 +320,53 @@ TEST(RemovableMounts, UDisksAnswersAndTheMountTableGiveTheRemovableFileSystems)
 }
 
 #include "DeviceSyncTest.moc"
+
+TEST_F(DeviceSync, TheDialogChecksTheDeviceBeforeSavingOrSynchronizingAndLoadsATemplateIntoItsTree)
+{
+  const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
+  VolumeRoots = {Library};
+  TDeviceSyncForm form(nullptr, {Sources, nullptr});
+  form.show();
+  const struct
+  {
+    const char *Name, *DeviceName;
+    QString Folder;
+    int Text;
+  } saves[] = {
+    {"no name", "  ", Device, 1},
+    {"no folder", "Stick", Scratch + "/unplugged", 2},
+  };
+  for (const auto &c : saves) {
+    SCOPED_TRACE(c.Name);
+    form.DeviceNameEdit->setText(QLatin1String(c.DeviceName));
+    form.DevicePathEdit->setText(c.Folder);
+    Answers.SetAnswers({});
+    const int before = int(Answers.Asked().size());
+    form.SaveButton->click();
+    ASSERT_EQ(Answers.Asked().size(), before + 1);
+    EXPECT_EQ(Answers.Asked().last(), texts.GetDeviceSyncString(c.Text));
+  }
+  // "Synchronize" needs the folder, and refuses one inside the collection; the dialog stays.
+  form.SynchronizeButton->click();
+  EXPECT_EQ(Answers.Asked().last(), texts.GetDeviceSyncString(2));
+  form.SetDeviceFolder(Library + "/a");
+  form.SynchronizeButton->click();
+  EXPECT_EQ(Answers.Asked().last(), TDeviceSynchronizer::RefusalText(Library + "/a", Library));
+  EXPECT_TRUE(form.isVisible());
+
+  const QString file = Scratch + "/Stick.xml";
+  WriteFile(file, "<?xml version=\"1.0\"?>\r\n<template id=\"#lumora_device_sync\" description=\"S\" version=\"2\">\r\n"
+                  "<device name=\"Stick\" path=\"" + Device.toUtf8() + "/\" sync-mode=\"0\"/>\r\n<sync-items>\r\n"
+                  "<sync-item type=\"3\" id=\"0\" filename=\"" + Library.toUtf8() + "/a\" description=\"\"/>\r\n"
+                  "<sync-item type=\"2\" id=\"0\" filename=\"/t/Rock.xml\" description=\"Rock\"/>\r\n</sync-items>\r\n</template>\r\n");
+  form.LoadTemplate(file);
+  EXPECT_EQ(form.DeviceNameEdit->text(), "Stick");
+  EXPECT_EQ(form.DevicePathEdit->text(), Device + "/");
+  ASSERT_EQ(form.VST->topLevelItemCount(), 2);
+  EXPECT_EQ(form.VST->topLevelItem(0)->text(0), Library + "/a");
+  EXPECT_EQ(form.VST->topLevelItem(1)->text(0), "Rock");
+  EXPECT_EQ(L2Global()->Settings().GetDeviceSyncTemplate(), file);
+  EXPECT_TRUE(form.Template().Saved);
+  form.SynchronizeButton->click();
+  EXPECT_FALSE(form.isVisible()) << "a saved set asks nothing";
+}
