@@ -180,11 +180,13 @@ TEST_F(DeviceSync, FilesGoToArtistAndAlbumFoldersAndTheDeviceMirrorsTheSet)
 
 TEST_F(DeviceSync, FilesOfTheSameNameInOneAlbumFolderAreCopiedFromTheLaterSourceInEveryRun)
 {
-  Make({{Library + "/x/01 Night.mp3", "Ash", "Ash/Oak", "Night Run"}});
+  // Names that differ only in letter case are two files of the library.
+  Make({{Library + "/x/01 Night.mp3", "Ash", "Ash/Oak", "Night Run"}, {Library + "/x/01 night.mp3", "Ash", "", "Dusk"}});
   const QList<TDeviceItem> items{{ditFolder, 0, Library + "/a", "a"}, {ditFolder, 0, Library + "/x", "x"}};
-  EXPECT_EQ(Run(items).Copied, 2);
-  ASSERT_EQ(Planned.size(), 2);
+  EXPECT_EQ(Run(items).Copied, 3);
+  ASSERT_EQ(Planned.size(), 3);
   EXPECT_EQ(Planned.at(0).SourceFile, Library + "/x/01 Night.mp3");
+  EXPECT_TRUE(OnDevice("Ash/Dusk/01 night.mp3"));
   EXPECT_EQ(Run(items).Copied, 0);
 }
 

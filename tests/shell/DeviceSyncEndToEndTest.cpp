@@ -17,6 +17,7 @@
 #include "ui/VXAFolderDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -122,10 +123,10 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
                        {root + "/Fen Moor/01.mp3", "Fen Moor", "Reeds", "East", "1", "2001"},
                        {root + "/Fen Moor/02.flac", "Fen Moor", "Reeds", "West", "2", "2001"}});
   AddToCollection(collection, root, scratch, 4, "*.mp3;*.flac;");
-  // Two playlists named "Mix": North then South, and the Reeds album.
+  // Two playlists named "Mix": South then North (against the order of the rows), and the Reeds album.
   Sqlite(collection, "INSERT INTO tblPlaylists (Name, Comment, system) VALUES ('Mix', 'road', 0), ('Mix', '', 0)");
   Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MIN(Playlist_ID) FROM tblPlaylists "
-                     "WHERE Name = 'Mix'), Detail_ID, CASE title WHEN 'North' THEN 1 ELSE 2 END FROM tblDetail WHERE album = 'Tides'");
+                     "WHERE Name = 'Mix'), Detail_ID, CASE title WHEN 'South' THEN 1 ELSE 2 END FROM tblDetail WHERE album = 'Tides'");
   Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT (SELECT MAX(Playlist_ID) FROM tblPlaylists "
                      "WHERE Name = 'Mix'), Detail_ID, Detail_ID FROM tblDetail WHERE album = 'Reeds'");
   const QString exports = MakeTempDir("playlist-exports");
@@ -149,8 +150,16 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
       Dialog.grab().save(BinaryDir() + "/select-playlist-export.png");
       Dialog.OKButton->click();
     }));
-    EXPECT_EQ(linesOf(exports + "/Mix.m3u"), (QStringList{root + "/Lark Hill/01.mp3", root + "/Lark Hill/02.mp3"}));
+    EXPECT_EQ(linesOf(exports + "/Mix.m3u"), (QStringList{root + "/Lark Hill/02.mp3", root + "/Lark Hill/01.mp3"}));
     EXPECT_EQ(linesOf(exports + "/Copy of Mix.m3u"), (QStringList{root + "/Fen Moor/01.mp3", root + "/Fen Moor/02.flac"}));
+    EXPECT_TRUE(runCommand<TSelectPlaylistForm>(Form, "ExportPlaylistsAction", [&](TSelectPlaylistForm &Dialog) {
+      topNamed(Dialog.VST, "Mix")->setCheckState(0, Qt::Checked);
+      Dialog.TypeComboBox->setCurrentIndex(1);
+      Dialog.SetDestination(exports);
+      Dialog.OKButton->click();
+    }));
+    EXPECT_EQ(linesOf(exports + "/Mix.pls").filter(QRegularExpression("^File\\d=")),
+              (QStringList{"File1=" + root + "/Lark Hill/02.mp3", "File2=" + root + "/Lark Hill/01.mp3"}));
 
     EXPECT_TRUE(runCommand<TSelectSMPForm>(Form, "ExportSMPsAction", [&](TSelectSMPForm &Dialog) {
       EXPECT_EQ(Dialog.windowTitle(), "Export Smart Playlists");
