@@ -38,11 +38,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +76,9 @@ const QString kSyncLogFile = QStringLiteral("dev-synclog.txt");
 constexpr int kProgressIntervalMs = 40;
 // The final message names this many problems; the log holds all of them.
 constexpr int kShownProblems = 15;
+// At most this many threads read the tags of the set, and this many copy.
+constexpr int kTagReaders = 8;
+constexpr int kCopiers = 4;
 
 QString syncText(int Index) { return TLumoraTranslationEngine::GetInstance().GetDeviceSyncString(Index); }
 
@@ -90,6 +99,29 @@ bool holdsAnyFile(const QString &Folder)
 {
   QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
   return it.hasNext();
+}
+
+// Runs Work for the indices 0 .. Count - 1 on up to Threads threads of its own (Work must not
+// raise), and Progress with the number done on this thread meanwhile, last with Count.
+void runShared(int Count, int Threads, const std::function<void(int Index)> &Work, const std::function<void(int Done)> &Progress)
+{
+  std::atomic<int> next{0}, finished{0};
+  const auto worker = [&] {
+    for (int i = next++; i < Count; i = next++) {
+      Work(i);
+      ++finished;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 0; i < std::min(Count, Threads); ++i)
+    pool.emplace_back(worker);
+  while (finished < Count) {
+    Progress(finished);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kProgressIntervalMs / 2));
+  }
+  for (std::thread &thread : pool)
+    thread.join();
+  Progress(Count);
 }
 
 TRegLumora *syncSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
@@ -299,31 +331,46 @@ void TDeviceSynchronizer::PlanTargets(const QString &Device, TDeviceSyncResult &
   reset(count);
   const QString deviceRoot = cleanDeviceFolder(Device);
   const QString counterText = syncText(kNamingCounter);
+
+  // Reading the tags is most of the time of a run that copies little: a few threads read them,
+  // each with its own audio file, while this one shows how far they got.
+  struct TTags
+  {
+    bool Read = false;
+    QString Artist, Album;
+  };
+  std::vector<TTags> tags(static_cast<size_t>(count));
+  runShared(
+    count, std::clamp(QThread::idealThreadCount(), 1, kTagReaders),
+    [&](int Index) {
+      thread_local TVXAAudioFile audio;
+      TTags &t = tags[size_t(Index)];
+      try {
+        t.Read = audio.LoadFromFile(FSourceFiles.at(Index));
+      } catch (const std::exception &) {
+        t.Read = false;
+      }
+      if (t.Read) {
+        t.Album = audio.GetAlbum();
+        t.Artist = audio.GetAlbumArtist();
+        if (t.Artist.isEmpty())
+          t.Artist = audio.GetArtist();
+      }
+    },
+    [&](int Done) { update(FSourceFiles.value(std::max(0, Done - 1)), Done, count, Format(counterText, {Done, count})); });
+
   QHash<QString, qsizetype> byTarget;
-  TVXAAudioFile audio;
   for (int i = 0; i < count; ++i) {
     const QString &source = FSourceFiles.at(i);
-    update(source, i + 1, count, Format(counterText, {i + 1, count}));
-    bool read = false;
-    try {
-      read = audio.LoadFromFile(source);
-    } catch (const std::exception &) {
-      read = false;
-    }
-    if (!read) {
+    const TTags &t = tags[size_t(i)];
+    if (!t.Read) {
       AddLog(QStringLiteral("Error reading file: ") + source);
       Result.Problems << QStringLiteral("Error reading file: ") + source;
       FUnreadableNames.insert(foldedName(QFileInfo(source).fileName()));
       continue;
     }
-    QString album = audio.GetAlbum();
-    if (album.trimmed().isEmpty())
-      album = QStringLiteral("Unknown Album");
-    QString artist = audio.GetAlbumArtist();
-    if (artist.isEmpty())
-      artist = audio.GetArtist();
-    if (artist.trimmed().isEmpty())
-      artist = QStringLiteral("Unknown Artist");
+    const QString album = t.Album.trimmed().isEmpty() ? QStringLiteral("Unknown Album") : t.Album;
+    const QString artist = t.Artist.trimmed().isEmpty() ? QStringLiteral("Unknown Artist") : t.Artist;
     QString target = Device + TVXAClassHelper::MakeFileNameComponent(artist, QString()) + QLatin1Char('/') +
                      TVXAClassHelper::MakeFileNameComponent(album, QString()) + QLatin1Char('/') + QFileInfo(source).fileName();
     if (!LumoraDrives::IsPathAtOrBelow(QDir::cleanPath(target), deviceRoot) || QDir::cleanPath(target) == deviceRoot) {
@@ -356,34 +403,66 @@ int TDeviceSynchronizer::CopyFiles(TDeviceSyncResult &Result)
   const int count = int(FSyncItems.size());
   reset(count);
   const QString counterText = syncText(kCopyingCounter);
-  int failed = 0;
-  for (int i = 0; i < count; ++i) {
-    const TSyncFilenameItem &item = FSyncItems.at(i);
-    update(item.SourceFile, i + 1, count, Format(counterText, {i + 1, count}));
-    if (!item.IsNew && dosFileDate(item.TargetFile) >= dosFileDate(item.SourceFile))
-      continue;
-    AddLog(QStringLiteral("Copy item: ") + item.SourceFile);
-    // The copy gets its name only when it is complete: a full device leaves no cut file behind
-    // under the real name, and an older copy stays until the new one is there.
-    const QString part = item.TargetFile + QStringLiteral(".part");
-    QString error;
-    if (!QDir().mkpath(QFileInfo(item.TargetFile).path())) {
-      error = QStringLiteral("the folder %1 cannot be created").arg(QFileInfo(item.TargetFile).path());
-    } else {
-      QFile::remove(part);
-      if (!LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &error)) {
-        // the reason is in error
-      } else if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(item.TargetFile).constData()) != 0) {
-        error = QStringLiteral("the copy cannot take its name: ") + QString::fromLocal8Bit(std::strerror(errno));
+  // A few copies at once: most of the time of a copy is the file system's work on each file. The
+  // targets are all different, also without regard to case.
+  struct TCopy
+  {
+    bool Attempted = false;
+    QString Error;
+  };
+  std::vector<TCopy> copies(static_cast<size_t>(count));
+  std::mutex folderLock;
+  QSet<QString> folders;
+  runShared(
+    count, kCopiers,
+    [&](int Index) {
+      const TSyncFilenameItem &item = FSyncItems.at(Index);
+      if (!item.IsNew && dosFileDate(item.TargetFile) >= dosFileDate(item.SourceFile))
+        return;
+      TCopy &copy = copies[size_t(Index)];
+      copy.Attempted = true;
+      const QString folder = QFileInfo(item.TargetFile).path();
+      {
+        const std::lock_guard<std::mutex> guard(folderLock);
+        if (!folders.contains(folder)) {
+          if (!QDir().mkpath(folder)) {
+            copy.Error = QStringLiteral("the folder %1 cannot be created").arg(folder);
+            return;
+          }
+          folders.insert(folder);
+        }
+      }
+      // The copy gets its name only when it is complete: a full device leaves no cut file behind
+      // under the real name, and an older copy stays until the new one is there.
+      const QString part = item.TargetFile + QStringLiteral(".part");
+      bool copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
+      // What an interrupted run left under that name goes.
+      if (!copied && QFileInfo(part).isFile() && QFile::remove(part)) {
+        copy.Error.clear();
+        copied = LumoraFileOps::CopyNoReplace(item.SourceFile, part, false, &copy.Error);
+      }
+      if (copied && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(item.TargetFile).constData()) != 0) {
+        copy.Error = QStringLiteral("the copy cannot take its name: ") + QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(part);
       }
-    }
-    if (error.isEmpty()) {
+    },
+    [&](int Done) {
+      update(Done > 0 ? FSyncItems.at(Done - 1).SourceFile : QString(), Done, count, Format(counterText, {Done, count}));
+    });
+
+  int failed = 0;
+  for (int i = 0; i < count; ++i) {
+    const TCopy &copy = copies[size_t(i)];
+    if (!copy.Attempted)
+      continue;
+    const TSyncFilenameItem &item = FSyncItems.at(i);
+    AddLog(QStringLiteral("Copy item: ") + item.SourceFile);
+    if (copy.Error.isEmpty()) {
       ++Result.Copied;
       continue;
     }
     ++failed;
-    const QString line = QStringLiteral("Copy failed: %1 to %2: %3").arg(item.SourceFile, item.TargetFile, error);
+    const QString line = QStringLiteral("Copy failed: %1 to %2: %3").arg(item.SourceFile, item.TargetFile, copy.Error);
     AddLog(line);
     Result.Problems << line;
   }

@@ -6,7 +6,7 @@
 // best of ROUNDS rounds each and the ratio of the first run to cp -r.
 //
 //   bench_devicesync [FOLDER] [ROUNDS]
-//     FOLDER defaults to $TMPDIR/lumora-bench-devicesync; ROUNDS to 2.
+//     FOLDER defaults to $TMPDIR/lumora-bench-devicesync; ROUNDS to 4.
 // Needs sox and lame. Measure with a Release build.
 
 #include "bench/BenchTiming.h"
@@ -26,15 +26,6 @@ namespace {
 constexpr int kArtists = 200;
 constexpr int kAlbums = 10;
 constexpr int kTracks = 10;
-
-bool run(const QString &Program, const QStringList &Arguments)
-{
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.start(Program, Arguments);
-  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 QByteArray textFrame(const char *Id, const QByteArray &Text)
 {
@@ -68,10 +59,10 @@ bool makeLibrary(const QString &Folder, const QString &Library)
   QDir().mkpath(Folder);
   const QString wav = Folder + QStringLiteral("/tone.wav");
   const QString mp3 = Folder + QStringLiteral("/tone.mp3");
-  if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                   QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
-                                   QStringLiteral("440")}) ||
-      !run(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3})) {
+  if (!benchtiming::RunQuietly(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                                       QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                                       QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")}) ||
+      !benchtiming::RunQuietly(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3})) {
     std::printf("cannot make the audio (sox and lame are needed)\n");
     return false;
   }
@@ -96,12 +87,6 @@ bool makeLibrary(const QString &Folder, const QString &Library)
   return complete.open(QIODevice::WriteOnly);
 }
 
-void clearFolder(const QString &Folder)
-{
-  QDir(Folder).removeRecursively();
-  QDir().mkpath(Folder);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,7 +95,7 @@ int main(int argc, char **argv)
   CreateL2Global({QStringLiteral("bench_devicesync")});
   const QStringList args = app.arguments();
   const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-devicesync"));
-  const int rounds = args.value(2, QStringLiteral("2")).toInt();
+  const int rounds = args.value(2, QStringLiteral("4")).toInt();
   const QString library = folder + QStringLiteral("/library");
   if (!makeLibrary(folder, library))
     return 1;
@@ -123,23 +108,36 @@ int main(int argc, char **argv)
   bool failed = false;
   double syncMs = -1, copyMs = -1;
   for (int round = 0; round < rounds; ++round) {
-    // cp first, so that both read the library from the page cache.
-    clearFolder(copy);
-    const double cp = benchtiming::TimeMs([&] {
-      for (const QString &artist : QDir(library).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        failed = !run(QStringLiteral("cp"), {QStringLiteral("-r"), library + QLatin1Char('/') + artist, copy + QLatin1Char('/')}) || failed;
-    });
+    // Both start from empty folders with the deletions of the round before on the disk, and take
+    // turns at going first, so that neither meets the other's fresh files or leftover work.
     QDir(copy).removeRecursively();
-    clearFolder(device);
-    TDeviceSyncResult result;
-    const double sync = benchtiming::TimeMs([&] {
-      TDeviceSynchronizer synchronizer({});
-      result = synchronizer.Synchronize(items, device, log);
-    });
-    failed = failed || result.Copied != files || !result.Problems.isEmpty();
+    benchtiming::ClearFolder(device);
+    benchtiming::RunQuietly(QStringLiteral("sync"), {});
+    const auto copyRun = [&] {
+      return benchtiming::TimeMs(
+        [&] { failed = !benchtiming::RunQuietly(QStringLiteral("cp"), {QStringLiteral("-r"), library, copy}) || failed; });
+    };
+    const auto syncRun = [&] {
+      TDeviceSyncResult result;
+      const double ms = benchtiming::TimeMs([&] {
+        TDeviceSynchronizer synchronizer({});
+        result = synchronizer.Synchronize(items, device, log);
+      });
+      failed = failed || result.Copied != files || !result.Problems.isEmpty();
+      return ms;
+    };
+    double cp = 0, sync = 0;
+    if (round % 2 == 0) {
+      cp = copyRun();
+      sync = syncRun();
+    } else {
+      sync = syncRun();
+      cp = copyRun();
+    }
     copyMs = copyMs < 0 ? cp : std::min(copyMs, cp);
     syncMs = syncMs < 0 ? sync : std::min(syncMs, sync);
   }
+  QDir(copy).removeRecursively();
   TDeviceSyncResult second;
   const double secondMs = benchtiming::Best(rounds, [&] {
     TDeviceSynchronizer synchronizer({});
