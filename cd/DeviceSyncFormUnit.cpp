@@ -188,13 +188,21 @@ void TDeviceSynchronizer::AddLog(const QString &Text)
 
 QString TDeviceSynchronizer::OverlappingFolder(const QString &DeviceFolder, const QStringList &Folders)
 {
-  const QString device = cleanDeviceFolder(DeviceFolder);
+  // As written and as the file system resolves them: a link must not hide that they overlap.
+  const auto forms = [](const QString &Folder) {
+    QStringList paths{cleanDeviceFolder(Folder)};
+    if (const QString real = QFileInfo(Folder).canonicalFilePath(); !real.isEmpty() && real != paths.first())
+      paths << real;
+    return paths;
+  };
+  const QStringList device = forms(DeviceFolder);
   for (const QString &folder : Folders) {
     if (folder.trimmed().isEmpty())
       continue;
-    const QString clean = cleanDeviceFolder(folder);
-    if (LumoraDrives::IsPathAtOrBelow(device, clean) || LumoraDrives::IsPathAtOrBelow(clean, device))
-      return clean;
+    for (const QString &a : device)
+      for (const QString &b : forms(folder))
+        if (LumoraDrives::IsPathAtOrBelow(a, b) || LumoraDrives::IsPathAtOrBelow(b, a))
+          return cleanDeviceFolder(folder);
   }
   return QString();
 }
@@ -214,6 +222,7 @@ TDeviceSyncResult TDeviceSynchronizer::Synchronize(const QList<TDeviceItem> &Ite
   FLog.clear();
   FDeviceFiles.clear();
   FDeviceByFolded.clear();
+  FFolderInside.clear();
   FSourceFiles.clear();
   FSyncItems.clear();
   FKeptTargets.clear();
@@ -228,6 +237,7 @@ TDeviceSyncResult TDeviceSynchronizer::Synchronize(const QList<TDeviceItem> &Ite
       LogMessage(QStringLiteral("The device synchronization log %1 cannot be written").arg(LogFile), 6, false);
   }
   const QString device = LumoraPaths::WithSlash(cleanDeviceFolder(DeviceFolder));
+  FDeviceRoot = QFileInfo(device).canonicalFilePath();
 
   // A device folder that overlaps the collection would lose the collection's files.
   QStringList guarded = FSources.VolumeRoots ? FSources.VolumeRoots() : QStringList();
@@ -267,11 +277,31 @@ TDeviceSyncResult TDeviceSynchronizer::Synchronize(const QList<TDeviceItem> &Ite
   return result;
 }
 
+bool TDeviceSynchronizer::insideDevice(const QString &Folder)
+{
+  const auto known = FFolderInside.constFind(Folder);
+  if (known != FFolderInside.cend())
+    return known.value();
+  // A folder yet to be made is judged by the nearest one that is there.
+  QString existing = Folder;
+  while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+    existing = QFileInfo(existing).path();
+  const QString real = QFileInfo(existing).canonicalFilePath();
+  const bool inside = !FDeviceRoot.isEmpty() && !real.isEmpty() && LumoraDrives::IsPathAtOrBelow(real, FDeviceRoot);
+  FFolderInside.insert(Folder, inside);
+  return inside;
+}
+
 void TDeviceSynchronizer::ScanDeviceFiles(const QString &Device)
 {
   TRecursiveScan scan;
   scan.ScanFolder(Device, FMask);
-  FDeviceFiles = scan.Files;
+  // A folder of the device that links elsewhere (into the collection, say) is not the device's:
+  // nothing there is deleted or taken for a copy.
+  FDeviceFiles.clear();
+  for (const QString &file : scan.Files)
+    if (insideDevice(QFileInfo(file).path()))
+      FDeviceFiles << file;
   std::sort(FDeviceFiles.begin(), FDeviceFiles.end(), lessIgnoringCase);
   FDeviceByFolded.reserve(FDeviceFiles.size());
   for (const QString &file : FDeviceFiles)
@@ -425,6 +455,10 @@ int TDeviceSynchronizer::CopyFiles(TDeviceSyncResult &Result)
       {
         const std::lock_guard<std::mutex> guard(folderLock);
         if (!folders.contains(folder)) {
+          if (!insideDevice(folder)) {
+            copy.Error = QStringLiteral("the folder %1 links out of the device folder").arg(folder);
+            return;
+          }
           if (!QDir().mkpath(folder)) {
             copy.Error = QStringLiteral("the folder %1 cannot be created").arg(folder);
             return;

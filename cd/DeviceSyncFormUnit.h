@@ -87,6 +87,8 @@ private:
   int CopyFiles(TDeviceSyncResult &Result);
   void DeleteFiles(TDeviceSyncResult &Result);
   void RemoveEmptyFolders(const QString &Device, TDeviceSyncResult &Result);
+  // Whether Folder, links resolved, lies in the device folder; asked once per folder.
+  bool insideDevice(const QString &Folder);
   void step(const QString &Text);
   void reset(int Max);
   void update(const QString &Text, int Position, int Max, const QString &Counter);
@@ -99,6 +101,8 @@ private:
   // The device's audio files, sorted without regard to case; by their case-folded names.
   QStringList FDeviceFiles;
   QHash<QString, QString> FDeviceByFolded;
+  QString FDeviceRoot;
+  QHash<QString, bool> FFolderInside;
   // The files of the set, each once (names that differ in case are different files).
   QStringList FSourceFiles;
   QList<TSyncFilenameItem> FSyncItems;

@@ -372,3 +372,26 @@ TEST_F(DeviceSync, TheDialogChecksTheDeviceBeforeSavingOrSynchronizingAndLoadsAT
   form.SynchronizeButton->click();
   EXPECT_FALSE(form.isVisible()) << "a saved set asks nothing";
 }
+
+TEST_F(DeviceSync, FoldersOfTheDeviceThatLinkIntoTheCollectionAreLeftAlone)
+{
+  // One device folder links to an album of the library, one artist folder to a folder outside.
+  ASSERT_TRUE(QFile::link(Library + "/a", Device + "/Linked"));
+  const QString outside = Scratch + "/outside";
+  QDir().mkpath(outside);
+  ASSERT_TRUE(QFile::link(outside, Device + "/Ash_Oak"));
+  const TDeviceSyncResult result = Run({{ditFolder, 0, Library + "/a", "a"}});
+  EXPECT_TRUE(QFileInfo::exists(Library + "/a/01 Night.mp3"));
+  EXPECT_TRUE(QFileInfo::exists(Library + "/a/02 Day.mp3"));
+  EXPECT_EQ(result.Deleted, 0);
+  EXPECT_TRUE(QDir(outside).isEmpty());
+  EXPECT_EQ(result.Problems.filter("links out of the device folder").size(), 1) << result.Problems.join('\n').toStdString();
+  EXPECT_TRUE(OnDevice("Ash/Night Run/02 Day.mp3"));
+
+  // A device folder that is a link into the collection is refused like the collection's folder.
+  VolumeRoots = {Library};
+  QDir(Device).removeRecursively();
+  ASSERT_TRUE(QFile::link(Library + "/c", Device));
+  EXPECT_TRUE(Run({{ditFolder, 0, Library + "/b", "b"}}).Refused);
+  EXPECT_TRUE(QFileInfo::exists(Library + "/c/dots.mp3"));
+}
