@@ -3,6 +3,7 @@
 // The figures of a benchmark: one printed line per measurement with its aim, the best of a few
 // rounds, and the time sqlite3 takes for the same statement (its start included).
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -45,6 +46,23 @@ inline double Sqlite3Ms(int Rounds, const QString &DatabaseFile, const QString &
     sqlite.start(QStringLiteral("sqlite3"), {DatabaseFile, Statement});
     sqlite.waitForFinished(-1);
   });
+}
+
+// Runs a program with its output thrown away; true when it ended normally with exit code 0.
+inline bool RunQuietly(const QString &Program, const QStringList &Arguments)
+{
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(Program, Arguments);
+  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// An empty folder of that name.
+inline void ClearFolder(const QString &Folder)
+{
+  QDir(Folder).removeRecursively();
+  QDir().mkpath(Folder);
 }
 
 } // namespace benchtiming

@@ -48,17 +48,6 @@ QString formatExtension(int Format)
   return QLatin1String(kExtensions[Format >= efMP3 && Format <= efOgg ? Format : efWAV]);
 }
 
-// One path component made of a tag value: no character Windows forbids, no trailing dots or blanks
-// (so "." and ".." cannot remain), never empty.
-QString nameComponent(const QString &Text, const QString &Fallback)
-{
-  QString name = TVXAClassHelper::ReplaceInvalidFileNameChars(Text.isEmpty() ? Fallback : Text, QStringLiteral("_"));
-  name.replace(QLatin1Char('/'), QLatin1Char('_'));
-  while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))))
-    name.chop(1);
-  return name.isEmpty() ? QStringLiteral("_") : name;
-}
-
 QString rootFolder()
 {
   TRegLumora *settings = ripperSettings();
@@ -339,8 +328,8 @@ QString TCDRipForm::GetAlbumFolder(int Row, const QString &Root, bool VariousArt
       artist = DataEnterFrame->GetCellText(QStringLiteral("cn_artist"), Row).trimmed();
   }
   const QString album = DataEnterFrame->GetCellText(QStringLiteral("cn_album"), Row).trimmed();
-  return QStringLiteral("%1%2/%3/").arg(Root, nameComponent(artist, QStringLiteral("Unknown Artist")),
-                                        nameComponent(album, QStringLiteral("Unknown Album")));
+  return QStringLiteral("%1%2/%3/").arg(Root, TVXAClassHelper::MakeFileNameComponent(artist, QStringLiteral("Unknown Artist")),
+                                        TVXAClassHelper::MakeFileNameComponent(album, QStringLiteral("Unknown Album")));
 }
 
 void TCDRipForm::PrepareNaming()
@@ -404,7 +393,7 @@ QString TCDRipForm::TargetName(int Row, const QString &Root, const QString &Exte
     int number = DataEnterFrame->GetCellInteger(QStringLiteral("cn_currenttrack"), Row);
     if (number < 1)
       number = Row + 1;
-    const QString file = nameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
+    const QString file = TVXAClassHelper::MakeFileNameComponent(QString::asprintf("%.2d. ", number) + (artist.isEmpty() ? QStringLiteral("Unknown Artist") : artist) +
                                          QStringLiteral(" - ") + (title.isEmpty() ? QStringLiteral("Unknown Title") : title),
                                        QString()) +
                          Extension;

@@ -320,6 +320,17 @@ QString TVXAClassHelper::ReplaceInvalidFileNameChars(const QString &Text, const 
   return result;
 }
 
+QString TVXAClassHelper::MakeFileNameComponent(const QString &Text, const QString &Fallback)
+{
+  QString name = ReplaceInvalidFileNameChars(Text.isEmpty() ? Fallback : Text, QStringLiteral("_"));
+  for (QChar &c : name)
+    if (c.unicode() < 32)
+      c = QLatin1Char('_');
+  while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))))
+    name.chop(1);
+  return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
 QString TVXAClassHelper::MakeUniqueFileName(const QString &Folder, const QString &Name,
                                             const QString &Prefix, const QString &Extension)
 {

@@ -61,6 +61,10 @@ public:
 
   // ---- Names of new and renamed files
   static QString ReplaceInvalidFileNameChars(const QString &Text, const QString &Replacement);
+  // One path component made of a tag value, fit for FAT devices: the characters Windows forbids
+  // and control characters become "_", trailing dots and blanks go (so "." and ".." cannot remain); never empty (an
+  // empty Text takes Fallback, an empty result is "_").
+  static QString MakeFileNameComponent(const QString &Text, const QString &Fallback);
   static QString MakeUniqueFileName(const QString &Folder, const QString &Name,
                                     const QString &Prefix, const QString &Extension);
   // The names a copy takes when its own is taken: Retry 0 the name itself, 1 "Copy of <name>",

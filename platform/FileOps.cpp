@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace LumoraFileOps {
 
 namespace {
@@ -54,39 +56,65 @@ bool writeAll(int fd, const char *data, qsizetype size)
   return true;
 }
 
-bool copyFileExclusive(const QByteArray &src, const QByteArray &dst)
+// The bytes of one open file into another: inside the kernel where the file systems allow it (as
+// cp does), else through a buffer, from the current offsets on.
+bool copyContents(int in, int out)
 {
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+    if (n > 0)
+      continue;
+    if (n == 0)
+      return true;
+    if (errno == EINTR)
+      continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF && errno != EPERM)
+      return false;
+    break;
+  }
+  std::vector<char> buffer(size_t(1) << 20);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      return true;
+    if (!writeAll(out, buffer.data(), n))
+      return false;
+  }
+}
+
+bool copyFileExclusive(const QByteArray &src, const QByteArray &dst, bool Flush = true, QString *Error = nullptr)
+{
+  const auto fail = [Error](const char *What) {
+    if (Error)
+      *Error = QString::fromLatin1(What) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  };
   const FdCloser in{::open(src.constData(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0)
-    return false;
+    return fail("cannot be read");
   struct stat st {};
-  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
+  if (::fstat(in.fd, &st) != 0)
+    return fail("cannot be read");
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return fail("is no regular file");
+  }
   const FdCloser out{::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                             st.st_mode & 07777)};
   if (out.fd < 0)
-    return false;
-  char buffer[64 * 1024];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0)
-      break;
-    if (!writeAll(out.fd, buffer, n)) {
-      ok = false;
-      break;
-    }
-  }
+    return fail("the copy cannot be created");
+  bool ok = copyContents(in.fd, out.fd);
+  if (!ok)
+    fail("the copy cannot be written");
   if (ok) {
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.fd, times);
-    ok = ::fsync(out.fd) == 0;
+    if (Flush && ::fsync(out.fd) != 0)
+      ok = fail("the copy cannot be written");
   }
   if (!ok)
     ::unlink(dst.constData());
@@ -195,6 +223,11 @@ bool MoveNoReplace(const QString &Source, const QString &Target)
 bool CopyNoReplace(const QString &Source, const QString &Target)
 {
   return copyFileExclusive(native(Source), native(Target));
+}
+
+bool CopyNoReplace(const QString &Source, const QString &Target, bool Flush, QString *Error)
+{
+  return copyFileExclusive(native(Source), native(Target), Flush, Error);
 }
 
 bool CopyTreeNoReplace(const QString &Source, const QString &Target)

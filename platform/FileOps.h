@@ -28,6 +28,9 @@ bool MoveNoReplace(const QString &Source, const QString &Target);
 // Copies one file to a target that must not exist yet (created exclusively); keeps the permission
 // bits and the modification time. A partly written target is removed again on failure.
 bool CopyNoReplace(const QString &Source, const QString &Target);
+// The same, with the reason of a failure in Error ("cannot be read: ..."). Without Flush it does
+// not wait until the copy is on the disk, for callers that copy many files in a row.
+bool CopyNoReplace(const QString &Source, const QString &Target, bool Flush, QString *Error);
 
 // Copies a file or a whole folder tree to a target that must not exist yet; on failure removes
 // only what it created.

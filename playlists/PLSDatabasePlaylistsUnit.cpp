@@ -309,7 +309,7 @@ TSqlCondition TLumoraPLSDataModule::GetPlaylistExportSQL(int PlaylistId)
     QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.artist, tblDetail.title, tblDetail.subtitle, "
                    "tblDetail.album, tblDetail.remix, tblDetail.current_track, tblDetail.total_tracks, "
                    "tblDetail.bitrate, tblDetail.songlength FROM tblDetail INNER JOIN tblEntries ON "
-                   "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ?"),
+                   "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
     {PlaylistId});
 }
 

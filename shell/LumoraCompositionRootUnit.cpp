@@ -11,6 +11,7 @@
 #include "cd/AddAudioCDWizardUnit.h"
 #include "cd/AudioCDWizardUnit.h"
 #include "cd/CDRipFormUnit.h"
+#include "cd/DeviceSyncFormUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
 #include "core/L2GlobalUnit.h"
@@ -298,6 +299,34 @@ void InstallProgramSeams(const QStringList &Arguments)
   TToolLauncherActions::SetToolWindows(tools);
   InstallInformationEditorWindows();
   InstallAudioCDWindows();
+  InstallDeviceSyncWindow();
+}
+
+void InstallDeviceSyncWindow()
+{
+  TToolWindows tools = TToolLauncherActions::ToolWindows();
+  tools.DeviceSync = [] {
+    TLumoraDataModules *data = TLumoraDataModules::Get();
+    auto *playlists = data ? dynamic_cast<TLumoraPLSDataModule *>(data->Playlists()) : nullptr;
+    if (!playlists)
+      return;
+    TDeviceSyncForm::THost host;
+    host.Connection = &data->Collection().DBEConnection();
+    host.Sources.PlaylistFiles = [playlists](int PlaylistId) { return playlists->GetPlaylistFiles(PlaylistId); };
+    host.Sources.SmartPlaylistFiles = [playlists](const QString &TemplateFile) {
+      QStringList files;
+      playlists->GetSmartPlaylistFiles(TemplateFile, files);
+      return files;
+    };
+    host.Sources.VolumeRoots = [data] {
+      QStringList roots;
+      for (const auto &[path, volume] : data->Collection().GetRootPathsWithVolumes())
+        roots << path;
+      return roots;
+    };
+    TDeviceSyncForm::Execute(QApplication::activeWindow(), std::move(host));
+  };
+  TToolLauncherActions::SetToolWindows(tools);
 }
 
 void InstallAudioCDWindows()

@@ -37,6 +37,9 @@ void InstallInformationEditorDownloads();
 // "CD Ripper" and "Add Audio-CD Wizard" as the launchers' windows, on the program's data modules;
 // part of InstallProgramSeams.
 void InstallAudioCDWindows();
+// "Device Synchronization" as the launchers' window, on the program's playlists and collection;
+// part of InstallProgramSeams.
+void InstallDeviceSyncWindow();
 
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the

@@ -345,11 +345,23 @@ void TFRW_TemplateHandling::ReadDirFields(const TFRWXmlElement &Node, int Paddin
 {
   TFRW_Template read;
   readLevels(read, Node, nullptr, Padding, true);
-  for (qsizetype i = 0; i < read.DirFields.size(); ++i) {
+  mergeDirFields(read);
+}
+
+void TFRW_TemplateHandling::ReadDirFieldsWithPadding(const TFRWXmlElement &Node)
+{
+  TFRW_Template read;
+  readLevels(read, Node, "paddinglength", 0, false);
+  mergeDirFields(read);
+}
+
+void TFRW_TemplateHandling::mergeDirFields(const TFRW_Template &Read)
+{
+  for (qsizetype i = 0; i < Read.DirFields.size(); ++i) {
     if (i < Template.DirFields.size())
-      Template.DirFields[i] = read.DirFields.at(i);
+      Template.DirFields[i] = Read.DirFields.at(i);
     else
-      Template.DirFields.append(read.DirFields.at(i));
+      Template.DirFields.append(Read.DirFields.at(i));
   }
 }
 

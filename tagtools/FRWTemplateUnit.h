@@ -86,6 +86,9 @@ public:
   // Fills the folder levels from an element shaped like "dirfields", from level 0, without
   // clearing first; each field gets PaddingLength = Padding and Pad = (Padding == 1).
   void ReadDirFields(const TFRWXmlElement &Node, int Padding);
+  // The same with each field's own "paddinglength", as GetDirFieldsXML writes it, so that a
+  // block read and written again is unchanged.
+  void ReadDirFieldsWithPadding(const TFRWXmlElement &Node);
   // The "dirfields" element as SaveToFile writes it, CR LF after every line.
   void GetDirFieldsXML(int SkipLevel, QString &Text) const;
 
@@ -94,6 +97,8 @@ public:
 
 private:
   QStringList dirFieldLines(int SkipLevel) const;
+  // Read levels take the places of the levels from 0 on; further ones are appended.
+  void mergeDirFields(const TFRW_Template &Read);
 };
 
 // One placeholder the parser knows.

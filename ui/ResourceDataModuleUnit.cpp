@@ -221,3 +221,14 @@ void TResourceDataModule::LoadShellIcons(const QStringList &Arguments, const QLi
 
 TResourceDataModule *ResourceDataModule() { return GModule; }
 void SetResourceDataModule(TResourceDataModule *Module) { GModule = Module; }
+
+QIcon SmallImageIcon(int Index, int SelectedIndex)
+{
+  const TResourceDataModule *resources = ResourceDataModule();
+  if (!resources || Index < 0 || Index >= resources->SmallPngImageList.size())
+    return {};
+  QIcon icon(resources->SmallPngImageList.at(Index));
+  if (SelectedIndex >= 0 && SelectedIndex < resources->SmallPngImageList.size())
+    icon.addPixmap(resources->SmallPngImageList.at(SelectedIndex), QIcon::Selected);
+  return icon;
+}

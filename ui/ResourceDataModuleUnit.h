@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 
@@ -70,3 +71,6 @@ public:
 // The program-wide instance the main window creates.
 TResourceDataModule *ResourceDataModule();
 void SetResourceDataModule(TResourceDataModule *Module);
+// Picture Index of the small list as an icon, with picture SelectedIndex for a selected row when
+// it is given; the null icon while there is no list or no such picture.
+QIcon SmallImageIcon(int Index, int SelectedIndex = -1);

@@ -26,15 +26,6 @@ namespace {
 constexpr int kTracks = 10;
 constexpr int kTrackSeconds = 240;
 
-bool run(const QString &Program, const QStringList &Arguments)
-{
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.start(Program, Arguments);
-  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // The cue sheet of the image; made once.
 QString makeImage(const QString &Folder)
 {
@@ -47,12 +38,13 @@ QString makeImage(const QString &Folder)
   QString sheet = QStringLiteral("FILE \"disc.bin\" BINARY\n");
   for (int t = 0; t < kTracks; ++t) {
     const QString part = Folder + QStringLiteral("/part.raw");
-    if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                     QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"),
-                                     QStringLiteral("signed"), QStringLiteral("-L"), QStringLiteral("-t"), QStringLiteral("raw"),
-                                     part, QStringLiteral("synth"), QString::number(kTrackSeconds), QStringLiteral("pinknoise"),
-                                     QStringLiteral("sine"), QString::number(220 + 30 * t), QStringLiteral("vol"),
-                                     QStringLiteral("0.4")})) {
+    if (!benchtiming::RunQuietly(
+          QStringLiteral("sox"),
+          {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
+           QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-L"),
+           QStringLiteral("-t"), QStringLiteral("raw"), part, QStringLiteral("synth"), QString::number(kTrackSeconds),
+           QStringLiteral("pinknoise"), QStringLiteral("sine"), QString::number(220 + 30 * t), QStringLiteral("vol"),
+           QStringLiteral("0.4")})) {
       std::printf("cannot make the image (sox is needed)\n");
       return {};
     }
@@ -73,12 +65,6 @@ QString makeImage(const QString &Folder)
   return cue;
 }
 
-void clearFolder(const QString &Folder)
-{
-  QDir(Folder).removeRecursively();
-  QDir().mkpath(Folder);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,7 +82,7 @@ int main(int argc, char **argv)
 
   bool failed = false;
   const double jobMs = benchtiming::Best(rounds, [&] {
-    clearFolder(out);
+    benchtiming::ClearFolder(out);
     TEncodeParams params;
     params.Format = efFLAC;
     params.FLACCompression = 5;
@@ -108,12 +94,14 @@ int main(int argc, char **argv)
     failed = failed || !job.GetErrors().isEmpty() || job.GetOutputFiles().size() != kTracks;
   });
   const double peerMs = benchtiming::Best(rounds, [&] {
-    clearFolder(out);
+    benchtiming::ClearFolder(out);
     for (int t = 1; t <= kTracks; ++t) {
       const QString wav = out + QStringLiteral("/track%1.wav").arg(t, 2, 10, QLatin1Char('0'));
-      failed = !run(QStringLiteral("cd-paranoia"), {QStringLiteral("-q"), QStringLiteral("-d"), cue, QStringLiteral("-w"),
-                                                    QString::number(t), wav}) ||
-               !run(QStringLiteral("flac"), {QStringLiteral("-5"), QStringLiteral("-s"), QStringLiteral("-f"), wav}) || failed;
+      failed = !benchtiming::RunQuietly(QStringLiteral("cd-paranoia"), {QStringLiteral("-q"), QStringLiteral("-d"), cue,
+                                                                        QStringLiteral("-w"), QString::number(t), wav}) ||
+               !benchtiming::RunQuietly(QStringLiteral("flac"),
+                                        {QStringLiteral("-5"), QStringLiteral("-s"), QStringLiteral("-f"), wav}) ||
+               failed;
     }
   });
   QDir(out).removeRecursively();

@@ -188,4 +188,14 @@ void ClearDriveOverrides()
   gOverrides.clear();
 }
 
+QStringList OverriddenMountPoints(TDriveKind Kind)
+{
+  std::lock_guard<std::mutex> guard(gOverrideLock);
+  QStringList points;
+  for (const TOverride &o : gOverrides)
+    if (o.Kind == Kind && o.Mounted)
+      points << o.MountPoint;
+  return points;
+}
+
 } // namespace LumoraDrives

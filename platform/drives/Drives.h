@@ -48,5 +48,7 @@ bool IsRootAvailable(const QString &Root);
 // IsRootAvailable answers Mounted for them. The innermost override wins.
 void OverrideDrive(const QString &MountPoint, TDriveKind Kind, bool Mounted);
 void ClearDriveOverrides();
+// The mount points of the overrides of that kind that answer mounted, in the order they were made.
+QStringList OverriddenMountPoints(TDriveKind Kind);
 
 } // namespace LumoraDrives

@@ -11,6 +11,7 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
+#include "management/SelectPlaylistFormsUnit.h"
 #include "playlists/ExportPlaylistExFormUnit.h"
 #include "playlists/EnqueueSimiliarFormUnit.h"
 #include "playlists/ImportPlaylistsFormUnit.h"
@@ -109,6 +110,8 @@ void TPlaylistMenuActions::Connect()
                                           QApplication::activeWindow()))
       enqueueRandomRows(*modules()->Playlists(), TSqlCondition(condition), count, false);
   });
+  FModule.SetHandler(QStringLiteral("ExportPlaylistsAction"), [this] { ExportPlaylistsAction(); });
+  FModule.SetHandler(QStringLiteral("ExportSMPsAction"), [this] { ExportSmartPlaylistsAction(); });
   FModule.SetHandler(QStringLiteral("ImportPlaylistsAction"), [] {
     if (modules() && modules()->Playlists())
       TImportPlaylistsForm::Execute(*modules()->Playlists(), QApplication::activeWindow());
@@ -347,20 +350,9 @@ void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
   store.SetPlaylistExportExtended(choice.Extended);
   store.SetPlaylistExportLastPath(QFileInfo(choice.FileName).absolutePath());
   store.SetPlaylistExportFormat(choice.Format);
-  std::unique_ptr<TPlaylistIOClass> writer;
-  if (choice.Format == 1) {
-    auto m3u = std::make_unique<TM3UClass>();
-    m3u->ExtendedInfo = choice.Extended;
-    m3u->RelativePaths = choice.Relative;
-    writer = std::move(m3u);
-  } else if (choice.Format == 2) {
-    auto pls = std::make_unique<TPLSClass>();
-    pls->ExtendedInfo = choice.Extended;
-    pls->RelativePaths = choice.Relative;
-    writer = std::move(pls);
-  } else {
+  std::unique_ptr<TPlaylistIOClass> writer = makeWriter(choice.Format, choice.Extended, choice.Relative);
+  if (!writer)
     return;
-  }
   Fill(*writer, store.GetExtendedFormat());
   try {
     writer->SaveToFile(choice.FileName);
@@ -368,4 +360,68 @@ void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
     showInformation(QStringLiteral("The playlist %1 could not be written: %2")
                       .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
   }
+}
+
+std::unique_ptr<TPlaylistIOClass> TPlaylistMenuActions::makeWriter(int Format, bool Extended, bool Relative)
+{
+  if (Format == 1) {
+    auto m3u = std::make_unique<TM3UClass>();
+    m3u->ExtendedInfo = Extended;
+    m3u->RelativePaths = Relative;
+    return m3u;
+  }
+  if (Format == 2) {
+    auto pls = std::make_unique<TPLSClass>();
+    pls->ExtendedInfo = Extended;
+    pls->RelativePaths = Relative;
+    return pls;
+  }
+  return nullptr;
+}
+
+void TPlaylistMenuActions::ExportQueryToPlaylistFile(const TSqlCondition &Query, const QString &FileName, bool Extended,
+                                                     bool Relative, int Format)
+{
+  std::unique_ptr<TPlaylistIOClass> writer = makeWriter(Format, Extended, Relative);
+  if (FileName.isEmpty() || !writer || !modules())
+    return;
+  modules()->Collection().FillPlaylistFromQuery(
+    [&writer](const QString &File, const QString &Title, int Length) { writer->AddEntry(File, Title, Length); },
+    settings().GetExtendedFormat(), Query.Text(), Query.Values());
+  writer->SaveToFile(FileName);
+}
+
+void TPlaylistMenuActions::ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
+                                                     bool Relative, int Format, const QString &FileName)
+{
+  std::unique_ptr<TPlaylistIOClass> writer = makeWriter(Format, Extended, Relative);
+  auto *playlists = modules() ? dynamic_cast<TLumoraPLSDataModule *>(modules()->Playlists()) : nullptr;
+  if (FileName.isEmpty() || !writer || !playlists)
+    return;
+  playlists->ExportQueryResult(Condition, Limiter, settings().GetExtendedFormat(), *writer);
+  writer->SaveToFile(FileName);
+}
+
+void TPlaylistMenuActions::ExportPlaylistsAction()
+{
+  // One password for the whole export, not one per file.
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TPlaylistExportWriters writers;
+  writers.ExportQueryToPlaylistFile = [this](const TSqlCondition &Query, const QString &File, bool Extended, bool Relative, int Kind) {
+    ExportQueryToPlaylistFile(Query, File, Extended, Relative, Kind);
+  };
+  TSelectPlaylistForm::ExportPlaylists(modules()->Collection().DBEConnection(), writers, QApplication::activeWindow());
+}
+
+void TPlaylistMenuActions::ExportSmartPlaylistsAction()
+{
+  if (!FModule.CheckPartyModeAccess() || !modules())
+    return;
+  TPlaylistExportWriters writers;
+  writers.ExportSmartPlaylistToFile = [this](const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
+                                             bool Relative, int Kind, const QString &File) {
+    ExportSmartPlaylistToFile(Condition, Limiter, Extended, Relative, Kind, File);
+  };
+  TSelectSMPForm::ExportSmartPlaylists(writers, QApplication::activeWindow());
 }

@@ -3,12 +3,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
 class TActionDataModule;
 class TPlaylistIOClass;
 class TSqlCondition;
+struct TQueryLimiter;
 
 // The playlist submenus the views build at run time: add to a playlist, play a playlist, play a
 // smart playlist; and the export of the selected tracks as a playlist file.
@@ -43,12 +45,23 @@ public:
   void ExportPlaylistAction();
   // "Export Playlist" of the tracks a query gives, in its order.
   void ExportPlaylist(const TSqlCondition &Tracks);
+  // One playlist file of the tracks a query gives (Format 1 M3U, 2 PLS), without a dialog and
+  // without touching the stored export options; raises std::exception when it cannot be written.
+  void ExportQueryToPlaylistFile(const TSqlCondition &Query, const QString &FileName, bool Extended, bool Relative, int Format);
+  // The same for a smart playlist's condition through its limiter.
+  void ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended, bool Relative,
+                                 int Format, const QString &FileName);
+  // "Export Playlists..." and "Export Smart Playlists...": the pickers in export mode.
+  void ExportPlaylistsAction();
+  void ExportSmartPlaylistsAction();
 
 private:
   enum TMode { pmAdd, pmPlay };
   void addFolderItems(int FolderId, QMenu *Target, TMode Mode, bool FromBrowserFrame, bool FromPlayer);
   void addSmartPlaylistFolder(const QString &Folder, QMenu *Target);
   void addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer);
+  // The writer of a format (1 M3U, 2 PLS) with its options; nullptr for another format.
+  static std::unique_ptr<TPlaylistIOClass> makeWriter(int Format, bool Extended, bool Relative);
   // The export dialog, then the writer of the chosen type filled by Fill and saved.
   void exportTo(const QString &FocusedFile, const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill);
 

@@ -33,6 +33,8 @@
 #include <QMimeData>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
