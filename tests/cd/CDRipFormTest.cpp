@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "plugins/PluginControllerUnit.h"
+#include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
@@ -26,6 +27,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -476,4 +479,54 @@ TEST_F(CDRipper, AMissingEncoderOpensTheOptionsAndKeepsTheRipperOpen)
                                                  });
   EXPECT_TRUE(shown && optionsShown);
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CDRipper, TabKeepsTheEditInTheGridAndTheWindowsCopyAndPasteKeysReachTheGrid)
+{
+  auto form = OpenRipper();
+  TDataEnterFrame &grid = *form->DataEnterFrame;
+  const auto activate = [&] {
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    return WaitFor([&] { return QApplication::activeWindow() == form.get(); });
+  };
+  ASSERT_TRUE(activate());
+  const auto send = [](QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(Target, &press);
+    QApplication::processEvents();
+  };
+  const int title = grid.IndexOfColumn("cn_title");
+  // Tab while a cell is edited: the typed text reaches the cell and the focus stays in the grid.
+  grid.Grid()->setFocus();
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  grid.Grid()->edit(grid.Grid()->currentIndex());
+  QWidget *editor = grid.Delegate()->OpenEditor();
+  ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr);
+  // (The editor's creation takes the offscreen window's activation away.)
+  ASSERT_TRUE(activate());
+  editor->setFocus();
+  qobject_cast<QComboBox *>(editor)->setEditText("Typed Title");
+  send(editor, Qt::Key_Tab);
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Typed Title");
+  QWidget *focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus && grid.isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "no focus");
+  grid.EndCellEdit();
+
+  // The window's paste and copy keys, pressed on the drive list, paste into the grid at its
+  // current cell and copy the grid as a table.
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  form->AudioCDComboBox->setFocus();
+  QApplication::clipboard()->setText("Pasted One\nPasted Two\n");
+  send(form->AudioCDComboBox, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Pasted One");
+  EXPECT_EQ(Cell(*form, "cn_title", 1), "Pasted Two");
+  QApplication::clipboard()->clear();
+  EXPECT_TRUE(OnModal<TCopySelectForm>([&] { send(form->AudioCDComboBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
+                                       [](TCopySelectForm &Choice) {
+                                         Choice.AllButton()->setChecked(true);
+                                         Choice.accept();
+                                       }));
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.contains("Pasted One") && copied.contains("Pasted Two") && copied.contains("Test Album")) << copied.toStdString();
 }
