@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -384,6 +385,26 @@ TEST_F(CDRipper, ErrorsLeaveTheTrackFilesAndAddNothing)
   EXPECT_TRUE(QFileInfo::exists(Out + "/Track01.flac"));
   EXPECT_TRUE(QFileInfo::exists(Out + "/Track02.flac"));
   EXPECT_FALSE(QFileInfo::exists(Out + "/Test Artist"));
+  EXPECT_TRUE(Added.isEmpty());
+}
+
+TEST_F(CDRipper, AFailingEncoderIsReportedWithItsTrackAndNothingIsAdded)
+{
+  // The encoder reads the second track to its end and fails; the first track encodes.
+  const QString encoder = Out + "/../failing-flac";
+  WriteFile(encoder, QStringLiteral("#!/bin/sh\nn=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > \"$0.count\"\n"
+                                    "if [ $n -eq 2 ]; then cat > /dev/null; echo broken >&2; exit 2; fi\nexec %1 \"$@\"\n")
+                       .arg(QStandardPaths::findExecutable("flac"))
+                       .toUtf8());
+  QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  L2Global()->Settings().SetEncoderFLACPath(QFileInfo(encoder).absoluteFilePath());
+  auto form = OpenRipper();
+  ASSERT_TRUE(Rip(*form));
+  EXPECT_EQ(form->OutcomeText(), "2 files ripped with errors: \r\rThe encoder is not running. File: " + Image.Cue + "/Track02.cda");
+  EXPECT_EQ(Answers.Asked().value(Answers.Asked().size() - 1), form->OutcomeText());
+  // Neither named nor added: the encoded track keeps its track name, the failed one leaves no file.
+  EXPECT_EQ(QDir(Out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Track01.flac"});
+  EXPECT_EQ(Decoded(Out + "/Track01.flac"), Image.Samples[0]);
   EXPECT_TRUE(Added.isEmpty());
 }
 
