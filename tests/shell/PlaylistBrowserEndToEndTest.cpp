@@ -23,6 +23,8 @@
 #include "core/RegLumoraUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "ui/VXASpinEx.h"
+#include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
