@@ -81,6 +81,9 @@ public:
   static QString GetDesktopFolder();
   static QString GetResourceFolder();
   QString GetPluginFolder() const { return FPluginFolder; }
+  // The plug-ins come from the "plugins" folder beside the program; a test gives a folder of its
+  // own before the main window loads them.
+  void SetPluginFolder(const QString &Folder) { FPluginFolder = Folder; }
   QString GetTemplateRoot() const;
   QString GetActiveMIBSkinFolder() const;
 #define LUMORA_DECLARE_TEMPLATE_FOLDER(Getter, Name) QString Getter() const;

@@ -439,11 +439,21 @@ bool TCompareDBForm::CopyAlbumFilesTo(const QString &Folder)
   if (files.isEmpty())
     return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  QStringList failed;
   for (const QString &file : files) {
     const QString target = QDir(Folder).filePath(FreeCopyName(Folder, QFileInfo(file).fileName()));
-    if (!QFile::copy(file, target))
+    if (!QFile::copy(file, target)) {
       LogMessage(QStringLiteral("CopyError: %1 -> %2").arg(file, target), llError);
+      failed << file;
+    }
   }
   QApplication::restoreOverrideCursor();
+  // No desktop copy tells the user of a failure here: the dialog does.
+  if (!failed.isEmpty())
+    MessageDlg(QStringLiteral("%1 of the album's %2 files could not be copied to %3:\n%4")
+                 .arg(failed.size())
+                 .arg(files.size())
+                 .arg(Folder, failed.join(QLatin1Char('\n'))),
+               mtError, mbOK);
   return true;
 }

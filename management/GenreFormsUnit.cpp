@@ -2,6 +2,7 @@
 
 #include "management/ManagementFormsUnit.h"
 
+#include "core/L2GlobalUnit.h"
 #include "infobrowser/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
@@ -24,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace GenreFormsUnit_cpp {
 
@@ -54,6 +57,20 @@ QTreeWidgetItem *NewNode(const QString &Name, int Kind, int Id)
   item->setData(0, IdRole, Id);
   return item;
 }
+
+// The nodes of a query in the order of the program's lists (natural order when the user chose it).
+QList<QTreeWidgetItem *> SortedNodes(TAdoDataSet &Rows, int Kind)
+{
+  QList<QTreeWidgetItem *> nodes;
+  for (; !Rows.Eof(); Rows.Next())
+    nodes << NewNode(Rows.Field(1).toString(), Kind, Rows.Field(0).toInt());
+  const TL2Global *global = L2Global();
+  std::stable_sort(nodes.begin(), nodes.end(), [global](const QTreeWidgetItem *A, const QTreeWidgetItem *B) {
+    return (global ? global->CompareTextForLists(A->text(0), B->text(0)) : QString::localeAwareCompare(A->text(0), B->text(0))) < 0;
+  });
+  return nodes;
+}
+
 
 } // namespace GenreFormsUnit_cpp
 using namespace GenreFormsUnit_cpp;
@@ -248,8 +265,7 @@ void TManageGenresForm::Reload()
   FLeft->addTopLevelItem(NewNode(QStringLiteral("[Uncategorized]"), gkUncategorized, -1));
   TAdoDataSet data(FConnection);
   data.Open(QString::fromLatin1(kCategoriesSql));
-  for (; !data.Eof(); data.Next()) {
-    QTreeWidgetItem *category = NewNode(data.Field(1).toString(), gkCategory, data.Field(0).toInt());
+  for (QTreeWidgetItem *category : SortedNodes(data, gkCategory)) {
     category->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     FLeft->addTopLevelItem(category);
   }
@@ -264,8 +280,7 @@ void TManageGenresForm::loadStyles(QTreeWidgetItem *Category)
   qDeleteAll(Category->takeChildren());
   TAdoDataSet data(FConnection);
   data.Open(QString::fromLatin1(kStylesSql), {IdOf(Category)});
-  for (; !data.Eof(); data.Next())
-    Category->addChild(NewNode(data.Field(1).toString(), gkStyle, data.Field(0).toInt()));
+  Category->addChildren(SortedNodes(data, gkStyle));
 }
 
 QTreeWidgetItem *TManageGenresForm::CategoryNode(int CategoryId) const

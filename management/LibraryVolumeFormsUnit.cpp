@@ -14,6 +14,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAFolderDialog.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -110,6 +111,9 @@ void LibraryVolumeForms::FillIconBox(QComboBox *Box)
     else
       Box->addItem(caption);
   }
+  // The captions as the language file words them (one list for every library and volume dialog).
+  if (QWidget *owner = Box->parentWidget())
+    Texts().TranslateFrame(owner, QStringLiteral("LibraryVolumeIcons"));
 }
 
 bool LibraryVolumeForms::IsNewName(const QString &Name, const QStringList &Listed)
@@ -336,8 +340,14 @@ TSplitRootsForm::TSplitRootsForm(TLumoraDataModule &Module, const QString &RootP
   layout->addLayout(panels, 1);
   ManagementForms::OkCancelButtons(this, layout);
 
-  // The whole tree at once, from the stored folders of the volume's tracks below the root.
+  // The whole tree at once, from the stored folders of the volume's tracks below the root, with
+  // the shared progress window over a large volume.
   ManagementForms::TWaitCursor wait;
+  struct TProgress
+  {
+    TProgress() { TNewProgressForm::ShowProgressForm(0, 5, false, {}); }
+    ~TProgress() { TNewProgressForm::CloseProgressForm(); }
+  } progress;
   const TResourceDataModule *resources = ResourceDataModule();
   const QIcon folderIcon = [resources] {
     QIcon icon;
@@ -360,7 +370,11 @@ TSplitRootsForm::TSplitRootsForm(TLumoraDataModule &Module, const QString &RootP
   for (; !data.Eof(); data.Next())
     if (const QString path = RootText(data.Field(0).toString()); FolderSql::IsAtOrBelow(path, FRoot) && path != FRoot)
       paths << path.mid(FRoot.endsWith(QLatin1Char('/')) ? FRoot.size() : FRoot.size() + 1);
-  for (const QString &relative : paths) {
+  TNewProgressForm::SetProgressFormMax(int(paths.size()));
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QString &relative = paths.at(i);
+    if (i % 256 == 0)
+      TNewProgressForm::UpdateProgressForm(relative, int(i), -1, QString());
     QTreeWidgetItem *parent = top;
     QString key;
     for (const QString &name : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {

@@ -1,7 +1,10 @@
 #include "management/SelectDBTrackFormUnit.h"
 
+#include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/IntegerListUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -11,8 +14,10 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -50,6 +55,11 @@ TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *P
   FTree->setParent(FSplitter);
   FTree->setDragEnabled(false);
   FTree->setAcceptDrops(false);
+  FTree->installEventFilter(this);
+  FSearchEnd = new QTimer(this);
+  FSearchEnd->setSingleShot(true);
+  FSearchEnd->setInterval(kIncrementalSearchTimeout);
+  connect(FSearchEnd, &QTimer::timeout, this, &TSelectDBTrackForm::endIncrementalSearch);
   FSplitter->addWidget(FTree);
   FTrackList = new QTreeView(FSplitter);
   FTrackList->setObjectName(QStringLiteral("VSTDBE"));
@@ -60,6 +70,10 @@ TSelectDBTrackForm::TSelectDBTrackForm(TLumoraDataModule &Collection, QWidget *P
   TRegLumora settings;
   FContainer->CreateWithParamsFile(settings.GetAutofitColumns(), settings.GetItalicize(), settings.GetMusicLibraryColumnsFile());
   FTrackList->setIndentation(18);
+  connect(FContainer.get(), &TVXADBEContainer::FillEnded, this, [this] {
+    if (FPendingList)
+      loadList();
+  }, Qt::QueuedConnection);
   FTrackList->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTrackList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
@@ -95,15 +109,70 @@ TSelectDBTrackForm::~TSelectDBTrackForm()
 
 TMusicLibraryTreeModel *TSelectDBTrackForm::Model() const { return FLibrary->Model(); }
 
+bool TSelectDBTrackForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  if (Watched == FTree && Event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<const QKeyEvent *>(Event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // A blank begins no search (it is the tree's own key) but may be part of the typed text.
+    if (typed && (InIncrementalSearch() || !text.at(0).isSpace())) {
+      incrementalSearch(text);
+      return true;
+    }
+  }
+  return TDialogBaseForm::eventFilter(Watched, Event);
+}
+
+void TSelectDBTrackForm::incrementalSearch(const QString &Typed)
+{
+  if (!InIncrementalSearch())
+    FSearchStart = FLibrary->FocusedNode();
+  FSearchText += Typed;
+  FSearchEnd->start();
+  // From the focused node on, through the shown nodes, and round from the top.
+  TMusicLibraryTreeModel *model = FLibrary->Model();
+  const QModelIndex first = model->index(0, 0);
+  const QModelIndex start = FTree->currentIndex().isValid() ? FTree->currentIndex() : first;
+  QModelIndex row = start;
+  while (row.isValid()) {
+    const TItem *item = model->ItemOf(row);
+    if (item && !item->Data.Caption.isEmpty() && item->Data.Caption.startsWith(FSearchText, Qt::CaseInsensitive)) {
+      if (row != FTree->currentIndex())
+        FTree->setCurrentIndex(row);
+      FTree->scrollTo(row);
+      return;
+    }
+    row = FTree->indexBelow(row);
+    if (!row.isValid())
+      row = first;
+    if (row == start)
+      break;
+  }
+}
+
+void TSelectDBTrackForm::endIncrementalSearch()
+{
+  FSearchEnd->stop();
+  if (!InIncrementalSearch())
+    return;
+  FSearchText.clear();
+  if (TItem *focused = FLibrary->FocusedNode(); focused != FSearchStart)
+    nodeChanged(focused);
+}
+
 void TSelectDBTrackForm::nodeChanged(TItem *Node)
 {
-  // A root shows no tracks.
-  if (!Node || Node->Level() == 0)
+  // A root shows no tracks; while the user types, the list waits for the node the typing ends on.
+  if (!Node || Node->Level() == 0 || InIncrementalSearch())
     return;
+  // The tree is the music library's, narrowed by its filter panel; so are its lists when the
+  // panel applies to track lists.
+  const TSqlCondition panel = L2Global()->Settings().GetUseFilterOnFilelists() ? FLibrary->GetFilterSql() : TSqlCondition();
   TSqlCondition filter;
   TQueryLimiter options;
   bool complete = false;
-  FLibrary->BuildNodeFilter(Node, filter, options, true, complete, {});
+  FLibrary->BuildNodeFilter(Node, filter, options, true, complete, panel);
   FSelectionItem.Text = filter;
   FSelectionItem.Code = Node->Data.Code;
   FSelectionItem.Id = Node->Data.Id;
@@ -114,8 +183,27 @@ void TSelectDBTrackForm::nodeChanged(TItem *Node)
                              : where + (QStringLiteral(" AND (") + browserFilter + QStringLiteral(") "));
   if (where.IsEmpty())
     return;
-  FLastStatement = TVXADBEContainer::TrackSelect(where);
+  // The joins the conditions name (an artist node's tblArtists, a filter's tables).
+  QString from;
+  TDatabaseFromHelper::BuildFromClause(where.Text(), true, from);
+  FLastStatement = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QLatin1Char(' ') + from + QStringLiteral(" WHERE ")) + where;
+  loadList();
+}
+
+void TSelectDBTrackForm::loadList()
+{
+  // The list reads one statement at a time: a node chosen meanwhile stops that reading and is
+  // read once it has ended, so that the list always shows the focused node.
+  if (FContainer->IsFilling()) {
+    FPendingList = true;
+    FContainer->CancelFill();
+    return;
+  }
+  FPendingList = false;
   QApplication::setOverrideCursor(Qt::BusyCursor);
+  // Busy until the list is filled: the container clears it when its reading ends.
+  if (TLumoraSession *session = TLumoraSession::GetSession())
+    session->SetBusy(true);
   FContainer->FillFromQuery(FLastStatement, true);
   QApplication::restoreOverrideCursor();
 }

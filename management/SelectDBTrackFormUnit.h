@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QTreeView;
 class TIntegerList;
 class TLumoraDataModule;
@@ -46,8 +47,21 @@ public:
   void GetSelectedIds(TIntegerList &DetailIds) const;
   int FirstSelectedId() const;
 
+  // Typing in the tree moves to the next shown node whose caption begins with the typed text; the
+  // list follows once the typing pauses this long.
+  static constexpr int kIncrementalSearchTimeout = 1000;
+  bool InIncrementalSearch() const { return !FSearchText.isEmpty(); }
+  // A node chosen while the list was still being read: its tracks follow once that ends.
+  bool ListPending() const { return FPendingList; }
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
   void nodeChanged(TItem *Node);
+  void loadList();
+  void incrementalSearch(const QString &Typed);
+  void endIncrementalSearch();
 
   TLumoraDataModule &FCollection;
   std::unique_ptr<TCustomBrowserViewFrame> FLibrary;
@@ -57,4 +71,8 @@ private:
   std::unique_ptr<TVXADBEContainer> FContainer;
   TMusicLibraryItem FSelectionItem;
   TSqlCondition FLastStatement;
+  bool FPendingList = false;
+  QString FSearchText;
+  TItem *FSearchStart = nullptr;
+  QTimer *FSearchEnd;
 };

@@ -194,7 +194,7 @@ void TSelectLibraryVolumePageFrame::remove()
     if (!FModule.DeleteLibrary(id))
       return;
     TNewLibraryItem carrier(name, id);
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(81, -1, &carrier);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(81, -1, &carrier);
     FillTree();
     Select(nextLibrary, -1);
   } else {
@@ -209,7 +209,7 @@ void TSelectLibraryVolumePageFrame::remove()
     if (!FModule.DeleteVolume(id, true))
       return;
     TNewVolumeItem carrier(name, library->text(0), id, 0, libraryId);
-    NotifyLumoraEvent<TLumoraApplicationEventManager>(82, -1, &carrier);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(82, -1, &carrier);
     FillTree();
     Select(libraryId, nextVolume);
   }

@@ -67,6 +67,7 @@ TModifyCategoryForm::TModifyCategoryForm(bool NewCategory, const QString &Name, 
   static const char *const captions[] = {"Library", "Hard Disc", "Compact Disc", "Removable Media"};
   for (int i = 0; i < 20; ++i)
     FIcon->addItem(CategoryIcon(i), i < 4 ? QString::fromLatin1(captions[i]) : QStringLiteral("Custom Item"));
+  texts.TranslateFrame(this, QStringLiteral("TrackCategoryIcons"));
   FIcon->setCurrentIndex(IconIndex >= 0 && IconIndex < FIcon->count() ? IconIndex : 0);
   form->addRow(QStringLiteral("&Name:"), FName);
   form->addRow(QStringLiteral("&Icon:"), FIcon);

@@ -12,6 +12,7 @@
 #include "player/BassPlayerUnit.h"
 #include "player/LyricsBridgeUnit.h"
 #include "player/NowPlayingTextsUnit.h"
+#include "plugins/ThumbnailHintImageUnit.h"
 #include "ui/BlendBitmapHelperUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -234,6 +235,10 @@ void TInternalPlayerFrame::buildControls()
   FMiniImage->setObjectName(QStringLiteral("MiniImage"));
   FMiniImage->setScaledContents(true);
   FMiniImage->installEventFilter(this);
+  FHintTimer = new QTimer(this);
+  FHintTimer->setObjectName(QStringLiteral("HintTimer"));
+  FHintTimer->setInterval(1500);
+  connect(FHintTimer, &QTimer::timeout, this, [this] { ShowEnlargedPicture(); });
   // The small picture's menu: the playing album's picture.
   FMiniImageMenu = new QMenu(this);
   FMiniImageMenu->setObjectName(QStringLiteral("MiniImageTBXPopupMenu"));
@@ -765,6 +770,26 @@ void TInternalPlayerFrame::SetAlbumPicture(const QPixmap &Picture, const QString
   FPictureFile = PictureFile;
 }
 
+TThumbnailHintImage *TInternalPlayerFrame::EnlargedPicture() const { return FEnlarged; }
+
+void TInternalPlayerFrame::ShowEnlargedPicture()
+{
+  FPosSlider->update();
+  FHintTimer->stop();
+  const QPixmap picture = FMiniImage->pixmap();
+  if (!FPictureLoaded || picture.isNull())
+    return;
+  if (FEnlarged)
+    FEnlarged->close();
+  FEnlarged = new TThumbnailHintImage(this);
+  FEnlarged->SetPictureFile(FPictureFile);
+  FEnlarged->Image1()->setPixmap(picture.width() > 128 || picture.height() > 128
+                                   ? picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                   : picture);
+  FEnlarged->move(FMiniImage->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
+  FEnlarged->show();
+}
+
 // ============================================================================ window modes
 
 void TInternalPlayerFrame::TogglePlayerMode()
@@ -836,6 +861,10 @@ bool TInternalPlayerFrame::eventFilter(QObject *Watched, QEvent *Event)
       ViewOriginalPicture();
       return true;
     }
+    if (Event->type() == QEvent::Enter && FPictureLoaded && !FHintTimer->isActive())
+      FHintTimer->start();
+    else if (Event->type() == QEvent::Leave)
+      FHintTimer->stop();
   }
   auto *control = qobject_cast<QWidget *>(Watched);
   const bool picture = Watched == FMainImage || Watched == FLeftImage || Watched == FRightImage;

@@ -4,6 +4,7 @@
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QPixmap>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ class QMenu;
 class QTimer;
 class TAbstractPlayer;
 class TEllipsLabel;
+class TThumbnailHintImage;
 class TVXABitmapButton;
 class TVXAGraphicPanel;
 class TVXAGraphicSlider;
@@ -113,6 +115,11 @@ public:
   // "Add/Update Picture...": a picture file for the playing album.
   void AddUpdatePicture();
   void SetAlbumPicture(const QPixmap &Picture, const QString &PictureFile);
+  // Resting the mouse on the small picture shows it enlarged above it after a pause (the timer
+  // runs while the mouse is on a loaded picture); the enlarged window closes when the mouse leaves.
+  QTimer *HintTimer() const { return FHintTimer; }
+  void ShowEnlargedPicture();
+  TThumbnailHintImage *EnlargedPicture() const;
 
   // ---- Skin, colour themes and window modes
   void SetColorTheme(int Theme);
@@ -265,4 +272,6 @@ private:
   QColor FTextColor;
   Qt::KeyboardModifiers FClickModifiers;
   QTimer *FLastFmHintTimer = nullptr;
+  QTimer *FHintTimer = nullptr;
+  QPointer<TThumbnailHintImage> FEnlarged;
 };

@@ -189,6 +189,10 @@ void TNowPlayingFrame::createCommands()
                                  PropertiesActionExecute();
                              });
   FTree->addAction(tools->menuAction());
+  // On no menu: the program's "Burn Audio CD..." runs it while the queue is the active list.
+  auto *burn = new QAction(QStringLiteral("Burn Audio CD..."), this);
+  burn->setObjectName(QStringLiteral("InternalCDBAction"));
+  connect(burn, &QAction::triggered, this, [this] { RunToolOnSelection(QStringLiteral("InternalCDBAction")); });
   FTree->addAction(commandMenu(this, QStringLiteral("Search for..."), QStringLiteral("SearchForMenu"),
                                {{"SearchForArtistAction", "Search for Artist", 1},
                                 {"SearchForAlbumAction", "Search for Album", 2},
@@ -234,7 +238,7 @@ void TNowPlayingFrame::addProgramCommands()
   separator->setSeparator(true);
   FTree->addAction(separator);
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction", "|",
-                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+                           "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
     if (name[0] == '|') {
       auto *line = new QAction(this);
       line->setSeparator(true);

@@ -136,7 +136,8 @@ public:
     // What an auto-enqueue run reads besides the settings: the collection's connection and the
     // playing track's artist, genre and year; false without a collection.
     std::function<bool(struct TAutoEnqueueRequest &Request)> PrepareAutoEnqueue;
-    // A tool of the action list ("EditTagsAction", "TEsmAction", "RenameFilesAction") on files.
+    // A tool of the action list ("EditTagsAction", "TEsmAction", "RenameFilesAction",
+    // "AnalyzeFilesAction", "InternalCDBAction") on files.
     std::function<void(const QString &Tool, class TToolFileList &Files)> RunTool;
     // The tag examiner and the file properties on an existing file; the defaults open the windows.
     std::function<void(const QString &FileName)> ExamineTags;

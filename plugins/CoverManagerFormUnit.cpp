@@ -17,6 +17,7 @@
 #include "platform/AdoDataSet.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/ProgressFormsUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAbstractListModel>
@@ -24,12 +25,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -84,6 +87,44 @@ QString MiscText(int Index) { return TLumoraTranslationEngine::GetInstance().Get
 using namespace CoverManagerFormUnit_cpp;
 
 namespace CoverManagerFormUnit_h {
+
+// Typing in the artist tree goes to the first node that agrees with the typed text, ignoring case,
+// over the shorter of the two; what is typed within half a second adds to the text.
+class TCoverArtistTree : public QTreeView
+{
+public:
+  using QTreeView::QTreeView;
+  void keyboardSearch(const QString &Search) override
+  {
+    if (Search.isEmpty())
+      return;
+    if (!FTyping.isValid() || FTyping.elapsed() > 500)
+      FTyped.clear();
+    FTyped += Search;
+    FTyping.start();
+    const auto matches = [this](const QModelIndex &Index) {
+      const QString text = Index.data().toString();
+      const qsizetype length = std::min(text.size(), FTyped.size());
+      return !text.isEmpty() && QStringView(text).left(length).compare(QStringView(FTyped).left(length), Qt::CaseInsensitive) == 0;
+    };
+    for (int top = 0; model() && top < model()->rowCount(); ++top) {
+      const QModelIndex root = model()->index(top, 0);
+      if (matches(root)) {
+        setCurrentIndex(root);
+        return;
+      }
+      for (int row = 0; row < model()->rowCount(root); ++row)
+        if (const QModelIndex child = model()->index(row, 0, root); matches(child)) {
+          setCurrentIndex(child);
+          return;
+        }
+    }
+  }
+
+private:
+  QString FTyped;
+  QElapsedTimer FTyping;
+};
 
 class TCoverAlbumModel : public QAbstractListModel
 {
@@ -318,7 +359,7 @@ void TCoverManagerForm::buildLayout()
   FVolumes->setObjectName(QStringLiteral("VXATreeCombo"));
   FVolumes->HideAllVolumesEntry();
   leftLayout->addWidget(FVolumes);
-  FArtists = new QTreeView(left);
+  FArtists = new TCoverArtistTree(left);
   FArtists->setObjectName(QStringLiteral("VST"));
   FArtists->setHeaderHidden(true);
   FArtists->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -438,9 +479,7 @@ void TCoverManagerForm::buildLayout()
   info->setColumnStretch(2, 0);
   info->setColumnStretch(3, 1);
   FAlbumLabel = FStaticLabels.first();
-  // The first caption also says how many albums are selected; its text may be long.
-  FAlbumLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FAlbumLabel->setMinimumWidth(110);
+  FInfoGrid = info;
   rightLayout->addWidget(FAlbumInfoPanel);
   FTracks = new QTreeWidget(right);
   FTracks->setObjectName(QStringLiteral("FilesVST"));
@@ -531,6 +570,9 @@ void TCoverManagerForm::LoadArtists()
   all->setData(true, kAllArtistsRole);
   FArtistModel->appendRow(all);
   const TClause clause = BuildWhereClause(false, QString(), false);
+  const TResourceDataModule *resources = ResourceDataModule();
+  const QIcon artistIcon = resources ? QIcon(resources->SmallPngImageList.value(siGroup)) : QIcon();
+  all->setIcon(artistIcon);
   TAdoDataSet rows(FContext.Services->Collection->DBEConnection());
   rows.Open(QStringLiteral("SELECT DISTINCT   %1 %2").arg(useSortOrder() ? QStringLiteral("tblAlbums.ArtistSortOrder") : QStringLiteral("tblAlbums.AlbumArtist"),
                                                         QLatin1String(kJoins) + clause.Text),
@@ -543,7 +585,7 @@ void TCoverManagerForm::LoadArtists()
         continue;
       unknown = true;
     }
-    all->appendRow(new QStandardItem(name.isEmpty() ? FUnknownArtist : name));
+    all->appendRow(new QStandardItem(artistIcon, name.isEmpty() ? FUnknownArtist : name));
   }
   FArtists->expand(all->index());
   FLoading = false;
@@ -660,6 +702,7 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
 {
   for (QLabel *label : FStaticLabels)
     label->show();
+  placeAlbumLabel(false);
   FAlbumLabel->setText(QStringLiteral("Album:"));
   TAdoConnection &connection = FContext.Services->Collection->DBEConnection();
   TAdoDataSet row(connection);
@@ -675,7 +718,9 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
     FValueLabels[2]->setText(TVXAClassHelper::FormatDuration(false, row.Field(2).toLongLong()));
     FValueLabels[3]->setText(shown(row.Field(3)));
     FValueLabels[4]->setText(shown(row.Field(4)));
-    FValueLabels[5]->setText(row.Field(5).toString() == QLatin1String("-1") ? QString() : shown(row.Field(5)));
+    // -1 and 0 stand for no year.
+    const QString year = row.Field(5).toString();
+    FValueLabels[5]->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : shown(row.Field(5)));
     FValueLabels[6]->setText(shown(row.Field(6)));
   }
   FTracks->clear();
@@ -690,14 +735,25 @@ void TCoverManagerForm::showAlbumInfo(const TAlbum &Album)
     item->setText(1, tracks.Field(3).toString());
     item->setText(2, tracks.Field(4).toString());
     item->setText(3, track == QLatin1String("-1") ? QString() : track);
-    item->setText(4, tracks.Field(5).toString());
+    const QString disc = tracks.Field(5).toString();
+    item->setText(4, disc == QLatin1String("-1") ? QString() : disc);
   }
+}
+
+void TCoverManagerForm::placeAlbumLabel(bool Message)
+{
+  // The first caption also says how many albums are selected: then it takes the whole row.
+  FInfoGrid->removeWidget(FAlbumLabel);
+  FInfoGrid->addWidget(FAlbumLabel, 0, 0, 1, Message ? 4 : 1);
+  FValueLabels.first()->setVisible(!Message);
 }
 
 void TCoverManagerForm::clearAlbumInfo(int Selected)
 {
+  placeAlbumLabel(true);
   FAlbumLabel->show();
-  FAlbumLabel->setText(MiscText(Selected > 1 ? 216 : 217));
+  // The language file's text for no album speaks of the album browser's check boxes.
+  FAlbumLabel->setText(Selected > 1 ? MiscText(216) : QStringLiteral("No album is selected."));
   for (int i = 1; i < FStaticLabels.size(); ++i)
     FStaticLabels[i]->hide();
   for (QLabel *value : FValueLabels)
@@ -841,6 +897,8 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
   progress.SetProgress(0, count, QStringLiteral("Matching Pictures"));
   FMatching = true;
   TCoverPictureMatchingThread worker(FContext.Services->Collection->DBEConnection().Info(), Candidates, albums);
+  if (FContext.MatchingFolderLookup)
+    worker.SetFolderLookup(FContext.MatchingFolderLookup);
   connect(&worker, &TCoverPictureMatchingThread::Progress, &progress,
           [&progress, count](int Position) { progress.SetProgress(Position, count, QStringLiteral("Matching album picture %1 of %2").arg(Position).arg(count)); },
           Qt::QueuedConnection);
@@ -858,6 +916,17 @@ void TCoverManagerForm::MatchPictures(const QStringList &Candidates)
                                 .ExecuteScalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID=?"), {album.AlbumID})
                                 .toString();
   afterPictureChanges();
+  if (!worker.ErrorText().isEmpty()) {
+    // The matches made before the error are stored above; the user learns why the rest got none.
+    QString album;
+    for (const TCoverMatchAlbum &matched : worker.Albums())
+      if (matched.AlbumID == worker.FailedAlbumID())
+        album = matched.AlbumName;
+    FOperations->ShowError(album.isEmpty()
+                             ? QStringLiteral("Matching the pictures could not start: %1").arg(worker.ErrorText())
+                             : QStringLiteral("Matching the pictures stopped at the album \"%1\": %2\n\nThe pictures matched before it were stored.")
+                                 .arg(album, worker.ErrorText()));
+  }
 }
 
 QMimeData *TCoverManagerForm::StartCoverDrag()

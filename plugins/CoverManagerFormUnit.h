@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -46,6 +47,8 @@ struct TCoverManagerContext
   std::function<bool()> ConfirmMatch;
   // A picture file for an album; empty when cancelled.
   std::function<QString(const QString &Start)> AskPictureFile;
+  // Replaces the matching's reading of the albums' folders (tests); it runs on the worker thread.
+  TCoverPictureMatching::TFolderLookup MatchingFolderLookup;
 };
 
 class TCoverManagerForm : public TDialogBaseForm
@@ -121,6 +124,7 @@ private:
   void selectionChanged();
   void showAlbumInfo(const TAlbum &Album);
   void clearAlbumInfo(int Selected);
+  void placeAlbumLabel(bool Message);
   QList<int> selectedRows() const;
   bool onlyWithoutPictures() const;
   bool useSortOrder() const;
@@ -151,6 +155,7 @@ private:
   QWidget *FHintPanel = nullptr;
   QWidget *FAlbumInfoPanel = nullptr;
   QLabel *FAlbumLabel = nullptr;
+  QGridLayout *FInfoGrid = nullptr;
   QList<QLabel *> FStaticLabels;
   QList<QLabel *> FValueLabels;
   QTreeWidget *FTracks = nullptr;

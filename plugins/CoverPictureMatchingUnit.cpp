@@ -173,12 +173,18 @@ void TCoverPictureMatchingThread::run()
           folder, QStringLiteral("%1 - %2").arg(rows.Field(2).toString(), rows.Field(1).toString()).toLower()};
       };
     }
-    FMatching.MatchAll(FAlbums, lookup, [this](int Position) { emit Progress(Position); });
+    const auto tracked = [&](int AlbumID) {
+      FFailedAlbumID = AlbumID;
+      return lookup(AlbumID);
+    };
+    FMatching.MatchAll(FAlbums, tracked, [this](int Position) { emit Progress(Position); });
+    FFailedAlbumID = -1;
   } catch (const EAdoError &Error) {
+    FErrorText = Error.Message();
     LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(Error.Message(), QStringLiteral("EAdoError")), llError);
   } catch (const std::exception &Error) {
-    LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(QString::fromLocal8Bit(Error.what()), QString::fromLatin1(typeid(Error).name())),
-               llError);
+    FErrorText = QString::fromLocal8Bit(Error.what());
+    LogMessage(QStringLiteral("MatchByPath: %1. %2").arg(FErrorText, QString::fromLatin1(typeid(Error).name())), llError);
   }
 }
 

@@ -81,6 +81,10 @@ public:
   // Replaces the database lookup (tests).
   void SetFolderLookup(TCoverPictureMatching::TFolderLookup Lookup) { FLookup = std::move(Lookup); }
   const QList<TCoverMatchAlbum> &Albums() const { return FAlbums; }
+  // After the thread ended: what stopped the run (empty when it went through) and the album it
+  // was at (-1 when none).
+  const QString &ErrorText() const { return FErrorText; }
+  int FailedAlbumID() const { return FFailedAlbumID; }
 
 signals:
   // From the worker; connect with a queued connection.
@@ -94,6 +98,8 @@ private:
   TCoverPictureMatching FMatching;
   QList<TCoverMatchAlbum> FAlbums;
   TCoverPictureMatching::TFolderLookup FLookup;
+  QString FErrorText;
+  int FFailedAlbumID = -1;
 };
 
 // Stores every matched picture as its album's picture ("Copy Covers" puts a copy into the picture

@@ -9,6 +9,7 @@
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "cd/AddAudioCDWizardUnit.h"
+#include "cd/AudioCDWizardUnit.h"
 #include "cd/CDRipFormUnit.h"
 #include "core/AutoCorrectManagerUnit.h"
 #include "core/CoreSeams.h"
@@ -350,6 +351,12 @@ void InstallAudioCDWindows()
       return path;
     };
     TCDRipForm::Execute(QApplication::activeWindow(), host);
+  };
+  tools.BurnAudioCD = [](const TToolFileList &Files) {
+    TAudioCDWizardHost host;
+    if (TLumoraDataModules *data = TLumoraDataModules::Get())
+      host.Collection = data->Collection().DBEConnection().Info();
+    return TAudioCDWizardForm::Execute(Files, std::move(host), QApplication::activeWindow());
   };
   TToolLauncherActions::SetToolWindows(tools);
 }

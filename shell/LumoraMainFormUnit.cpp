@@ -166,6 +166,7 @@ enum : quint8 {
   evInformationBrowserShown = 31,
   evNavigationViewShown = 32,
   evSettingsChanged = 24,
+  evInfoPopup = 25, // an information balloon: the desktop alert with its caption and text
   evLongOperationStarts = 33,
   evLongOperationEnds = 34,
   evLongOperationProgress = 35,
@@ -788,6 +789,8 @@ void TLumoraMainForm::runFileTool(const QString &Tool, TToolFileList &Files)
     FActionModule->ToolLaunchers().AnalyzeSelectedFiles(names);
   else if (Tool == QLatin1String("TagExaminer") && !names.isEmpty())
     FActionModule->TagEditors().ExamineFile(names.first());
+  else if (Tool == QLatin1String("CDBurnWizard"))
+    FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
 }
 
 void TLumoraMainForm::createThumbnailBrowser()
@@ -1173,6 +1176,8 @@ void TLumoraMainForm::createQueueView()
       FActionModule->TagEditors().EditFilesInSpreadsheet(Files);
     else if (Tool == QLatin1String("RenameFilesAction"))
       FActionModule->ToolLaunchers().ShowFileRenameWizard(Files);
+    else if (Tool == QLatin1String("InternalCDBAction"))
+      FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
     else if (Tool == QLatin1String("AnalyzeFilesAction")) {
       QStringList names;
       for (int i = 0; i < Files.GetCount(); ++i)
@@ -1529,6 +1534,10 @@ void TLumoraMainForm::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLum
       FPlayerPanel->SetCompactMode(false);
     break;
   case evShowNowPlayingAlert: ShowNowPlayingDesktopAlert(false); break;
+  case evInfoPopup:
+    if (auto *popup = dynamic_cast<TInfoPopupHelper *>(Sender))
+      ShowDesktopAlert(new TNowPlayingToasterForm(popup->Caption, popup->Message));
+    break;
   case evRateQueueSelection:
     if (FQueueView)
       FQueueView->SetRatingByIndex(Value.toInt());

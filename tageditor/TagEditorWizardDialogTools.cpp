@@ -12,6 +12,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "tageditor/TrackInfoPluginResultFormUnit.h"
 #include "tageditor/VXAButtonEditUnit.h"
 #include "platform/Paths.h"
 #include "tageditor/VXACombo.h"
@@ -458,10 +459,7 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
   addLookup("DownloadAlbumAction", "Album Information", &TTagEditorWizardDialog::DownloadAlbumInformation);
   addLookup("DownloadArtistAction", "Artist Information", &TTagEditorWizardDialog::DownloadArtistInformation);
   addLookup("DownloadLyricsAction", "Lyrics", &TTagEditorWizardDialog::DownloadLyrics);
-  QAction *tracks = FDownloadMenu->addAction(QStringLiteral("Track Information"));
-  tracks->setObjectName(QStringLiteral("DownloadTracksAction"));
-  tracks->setToolTip(QStringLiteral("The window that shows the tracks found is not part of this program yet"));
-  tracks->setEnabled(false);
+  addLookup("DownloadTracksAction", "Track Information", &TTagEditorWizardDialog::DownloadTrackInformation);
   Bar->addWidget(downloadButton);
 }
 
@@ -565,11 +563,12 @@ void TTagEditorWizardDialog::SetInformationLookups(TInformationLookups Lookups)
 {
   FLookups = std::move(Lookups);
   QAction *download = ToolbarAction(QStringLiteral("DownloadAction"));
-  download->setEnabled(FLookups.Album || FLookups.Artist || FLookups.Lyrics);
+  download->setEnabled(FLookups.Album || FLookups.Artist || FLookups.Lyrics || FLookups.Tracks);
   download->setToolTip(QStringLiteral("Download information"));
   ToolbarAction(QStringLiteral("DownloadAlbumAction"))->setEnabled(bool(FLookups.Album));
   ToolbarAction(QStringLiteral("DownloadArtistAction"))->setEnabled(bool(FLookups.Artist));
   ToolbarAction(QStringLiteral("DownloadLyricsAction"))->setEnabled(bool(FLookups.Lyrics));
+  ToolbarAction(QStringLiteral("DownloadTracksAction"))->setEnabled(bool(FLookups.Tracks));
 }
 
 void TTagEditorWizardDialog::DownloadAlbumInformation()
@@ -609,6 +608,45 @@ void TTagEditorWizardDialog::DownloadLyrics()
     return;
   if (!lyrics.trimmed().isEmpty() && FFields.Find(QStringLiteral("TLYRI")))
     SetLyricsText(lyrics);
+}
+
+TTrackInputInformation TTagEditorWizardDialog::TrackInput() const
+{
+  QStringList lengths, names;
+  for (int i = 0; i < FFiles.GetCount(); ++i) {
+    const QString file = FFiles.GetFileName(i);
+    names << file;
+    QString length;
+    if (const TInfoCacheItem &info = FInfoCache[size_t(i)]; info.Filled && info.Duration > 0) {
+      length = QString::number(info.Duration);
+    } else if (QFileInfo::exists(file)) {
+      TVXAAudioFile audio;
+      length = QString::number(audio.LoadFromFile(file) ? audio.GetStreamInfo().SongLength : 0);
+    } else {
+      length = FCollection && FFiles.GetDatabaseID(i) != -1 ? FCollection->GetSongLength(FFiles.GetDatabaseID(i)) : QStringLiteral("0");
+    }
+    lengths << length;
+  }
+  return {lengths.join(QLatin1Char('|')), names.join(QLatin1Char('|'))};
+}
+
+void TTagEditorWizardDialog::DownloadTrackInformation()
+{
+  if (!FLookups.Tracks || FFinished || FFiles.GetCount() == 0)
+    return;
+  QString result;
+  if (!FLookups.Tracks(GetFieldText(QStringLiteral("TMART")), GetFieldText(QStringLiteral("TALB")), TrackInput(), result) || !SaveCurrentPage())
+    return;
+  SaveSettings();
+  const TLockedFields locked = GetLockedFields();
+  const ::TLockedFields kept{locked.Comments, locked.TrackNumber, locked.RecordingDate, locked.Title,   locked.TitleSortOrder,
+                             locked.Language, locked.Genre,       locked.BPM,           locked.Lyrics,  locked.Remixer,
+                             locked.Subtitle, locked.Artist,      locked.Album,         locked.Publisher};
+  if (!TTrackInfoPluginResultForm::Execute(result, &FFiles, kept, this))
+    return;
+  adoptPendingTagFiles();
+  LoadSettings();
+  LoadCurrentFile(false, false);
 }
 
 QString TTagEditorWizardDialog::GetFieldText(const QString &Code) const

@@ -2070,6 +2070,40 @@ bool TTagEditorWizardDialog::writePendingTags(int Index, const QMap<QString, QSt
   return true;
 }
 
+void TTagEditorWizardDialog::adoptPendingTagFiles()
+{
+  for (int index = 0; index < FFiles.GetCount(); ++index) {
+    const QString tagFile = FFiles.GetID3v2BackupFile(index);
+    if (!QFileInfo::exists(tagFile))
+      continue;
+    const QString file = FFiles.GetFileName(index);
+    try {
+      TVXAAudioFile pending, stored;
+      if (!pending.LoadFromFile(tagFile))
+        throw std::runtime_error("its pending tag could not be read");
+      if (isOffline(index)) {
+        if (FManagement && FFiles.GetDatabaseID(index) != -1)
+          QFile::remove(FManagement->LoadDatabaseTagsIntoFile(stored, FFiles.GetDatabaseID(index), true));
+      } else if (!stored.LoadFromFile(file)) {
+        throw std::runtime_error("the file could not be read");
+      }
+      QMap<QString, QString> &values = FPending[size_t(index)];
+      for (int i = 0; i < FFields.Count(); ++i) {
+        const TAbstractContainer *field = FFields.At(i);
+        if (dynamic_cast<const TPictureContainer *>(field) || dynamic_cast<const TStaticContainer *>(field))
+          continue;
+        const QString value = storedValue(pending, field->Code);
+        if (value != storedValue(stored, field->Code))
+          values.insert(field->Code, value);
+      }
+      // The pending tag file holds the accepted values; the file is written at Finish.
+      FFiles.SetProcessed(index, true);
+    } catch (const std::exception &Error) {
+      LogMessage(QStringLiteral("Tag editor: the retrieved tracks of %1: %2").arg(file, QString::fromUtf8(Error.what())), llError);
+    }
+  }
+}
+
 void TTagEditorWizardDialog::NumberTracks(int StartNumber, bool WithTotal)
 {
   if (!FFields.Find(QStringLiteral("TRCK")))

@@ -2,6 +2,7 @@
 
 #include "core/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
+#include "plugins/PluginTypesHelperUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
 #include "tageditor/TagEditorInterfaceUnit.h"
@@ -245,6 +246,8 @@ public:
     std::function<bool(const QString &Artist, const QString &Album, int AlbumID, QString &PictureFile)> Album;
     std::function<bool(const QString &Artist, QString &PictureFile, QString &Biography)> Artist;
     std::function<bool(const QString &Artist, const QString &Title, int DetailID, QString &Lyrics)> Lyrics;
+    // The tracks of the files (or of an audio CD): false when nothing was asked.
+    std::function<bool(const QString &Artist, const QString &Album, const TTrackInputInformation &Input, QString &ResultXml)> Tracks;
   };
   void SetInformationLookups(TInformationLookups Lookups);
   QMenu *DownloadMenu() const { return FDownloadMenu; }
@@ -253,6 +256,12 @@ public:
   void DownloadAlbumInformation();
   void DownloadArtistInformation();
   void DownloadLyrics();
+  // The tracks found for all files of the list are shown in "Retrieved Tracks"; what the user
+  // accepts becomes the files' pending values (locked fields keep theirs).
+  void DownloadTrackInformation();
+  // The lengths in whole seconds ("|"-joined, from the files or else the collection) and the
+  // names of every file of the list, as a track lookup asks them.
+  TTrackInputInformation TrackInput() const;
   // Answers of the plug-ins for the page: a cover (type 3) and an artist picture (type 7) into the
   // picture field when it is there and enabled, the biography and the lyrics (a text that is not
   // blank) into their fields.
@@ -342,6 +351,9 @@ private:
   // The file was missing when it was added, is an audio CD track, or the session is offline: it
   // is edited from its collection row.
   bool isOffline(int Index) const;
+  // The pending tag files another window wrote for the files become their pending values: what
+  // differs from the file shows as changed on the page and is written at Finish.
+  void adoptPendingTagFiles();
   // Writes the item's pending tag files from its file and Values and marks it processed; on a
   // failure (named in a message) the item is left unprocessed without pending files.
   bool writePendingTags(int Index, const QMap<QString, QString> &Values);

@@ -146,7 +146,10 @@ int main(int argc, char **argv)
       for (const auto &item : form.Model()->Roots())
         if (item->Data.Code == root)
           node = item.get();
-      return TimeMs([&] { form.Model()->Fill(*node); });
+      const double ms = TimeMs([&] { form.Model()->Fill(*node); });
+      if (root == 69 && node->Children.size() != 2)
+        std::printf("  the folders root lists %d mount points, not 2\n", int(node->Children.size()));
+      return ms;
     });
     Report(QStringLiteral("chooser: first level of root %1").arg(root).toLatin1().constData(), ms, "ms", "under 200 ms");
   }

@@ -1,6 +1,8 @@
 #include "browser/album/CoverManagerDataModuleUnit.h"
 
+#include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 
@@ -11,7 +13,10 @@ const char kPictureOfAlbum[] = "SELECT tblAlbums.AlbumPicture FROM tblAlbums WHE
 }
 using namespace CoverManagerDataModuleUnit_cpp;
 
-TCoverManagerDataModule::TCoverManagerDataModule(TLumoraDataModule *Collection) : FCollection(Collection) {}
+TCoverManagerDataModule::TCoverManagerDataModule(TLumoraDataModule *Collection) : FCollection(Collection)
+{
+  SetCacheCapacity(L2Global() ? L2Global()->Settings().GetThumbnailCacheMax() : 50);
+}
 
 TCoverManagerDataModule::~TCoverManagerDataModule()
 {

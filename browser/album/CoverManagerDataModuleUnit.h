@@ -21,6 +21,7 @@ class TCoverManagerDataModule : public QObject
 public:
   using TItem = TLumoraImageCacheController::TItem;
 
+  // The cache holds "ThumbnailCacheMax" thumbnails, or the desktop's tiles when they are more.
   explicit TCoverManagerDataModule(TLumoraDataModule *Collection = nullptr);
   ~TCoverManagerDataModule() override;
 

@@ -134,7 +134,7 @@ void TSelectAlbumBaseForm::ViewContents()
 {
   const QTreeWidgetItem *row = FList->currentItem();
   if (row && row->isSelected())
-    TViewAlbumContentsForm::ShowAlbumContentsOf(row->data(0, Qt::UserRole).toInt(), FConnection, this);
+    TViewAlbumContentsForm::ShowAlbumContents(QString(), row->data(0, Qt::UserRole).toInt(), FConnection, this);
 }
 
 int TSelectAlbumBaseForm::SelectedAlbumId() const

@@ -1,17 +1,21 @@
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 
+#include "browser/album/AlbumBrowserHelperUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,7 +25,7 @@ QString OrNotAvailable(const QString &Text) { return Text.trimmed().isEmpty() ? 
 
 } // namespace ViewAlbumContentsForm
 
-TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent)
+TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int AlbumId, QWidget *Parent, const QString &PictureFile)
   : TDialogBaseForm(Parent, QStringLiteral("ViewAlbumContentsForm"))
 {
   setWindowTitle(QStringLiteral("View Album Contents"));
@@ -65,11 +69,39 @@ TViewAlbumContentsForm::TViewAlbumContentsForm(TAdoConnection &Connection, int A
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  load(Connection, AlbumId);
+  load(Connection, AlbumId, PictureFile);
   DialogCreated();
 }
 
-void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId)
+TViewAlbumContentsForm::~TViewAlbumContentsForm()
+{
+  if (!FTemporaryFile.isEmpty())
+    QFile::remove(FTemporaryFile);
+}
+
+void TViewAlbumContentsForm::showPicture(const QByteArray &Stored, bool StoredIsNull, const QString &PictureFile)
+{
+  QString file = PictureFile;
+  if (file.isEmpty() && !StoredIsNull && L2Global()) {
+    // The stored thumbnail goes through a file of the program's private temporary folder.
+    QSaveFile out(L2Global()->GetTempFolder() + QStringLiteral("~act.jpg"));
+    if (out.open(QIODevice::WriteOnly) && out.write(Stored) == Stored.size() && out.commit()) {
+      file = out.fileName();
+      FTemporaryFile = file;
+    }
+  }
+  QPixmap picture;
+  if (!file.isEmpty() && picture.load(file)) {
+    FShownFile = file;
+    FPicture->setPixmap(picture.width() > FPicture->width() || picture.height() > FPicture->height()
+                          ? picture.scaled(FPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                          : picture);
+  } else {
+    FPicture->setPixmap(QPixmap::fromImage(TAlbumTilePictures::Load(128).EmptyAlbumLarge));
+  }
+}
+
+void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId, const QString &PictureFile)
 {
   using namespace ViewAlbumContentsForm;
   {
@@ -87,12 +119,7 @@ void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId)
       // -1 and 0 stand for no year.
       FYear->setText(year == QLatin1String("-1") || year == QLatin1String("0") ? QString() : OrNotAvailable(year));
       FDiscs->setText(OrNotAvailable(album.Field(7).toString()));
-      QPixmap picture;
-      const QByteArray data = album.Field(3).toByteArray();
-      if (!data.isEmpty() && picture.loadFromData(data))
-        FPicture->setPixmap(picture.scaled(FPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-      else
-        FPicture->setText(QStringLiteral("No picture"));
+      showPicture(album.Field(3).toByteArray(), album.Field(3).isNull(), PictureFile);
     }
   }
   TAdoDataSet tracks(Connection);
@@ -109,6 +136,12 @@ void TViewAlbumContentsForm::load(TAdoConnection &Connection, int AlbumId)
     rows << row;
   }
   FTracks->addTopLevelItems(rows);
+}
+
+void TViewAlbumContentsForm::ShowAlbumContents(const QString &PictureFile, int AlbumId, TAdoConnection &Main, QWidget *Parent)
+{
+  TViewAlbumContentsForm form(Main, AlbumId, Parent, PictureFile);
+  form.exec();
 }
 
 void TViewAlbumContentsForm::ShowAlbumContentsOf(int AlbumId, TAdoConnection &Connection, QWidget *Parent)

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <QLocale>
 #include <QSet>
@@ -110,6 +111,104 @@ TSqlCondition distinctFoldersSql(TAdoConnection &Connection, const TSqlCondition
   return QStringLiteral("SELECT mlFolders.path FROM (SELECT DISTINCT tblDetail.path%1 AS path FROM tblDetail WHERE ").arg(exact) + PathCondition +
          QStringLiteral(") mlFolders WHERE ") + exists + QStringLiteral(") ORDER BY mlFolders.path");
 }
+
+// The order of the path index: the file database folds the letters A to Z and compares the rest
+// by code point, as the server's case-insensitive collation does for the characters of folders.
+QByteArray indexOrderKey(const QString &Path) { return Path.toUtf8().toLower(); }
+
+bool inIndexOrder(const QString &A, const QString &B) { return indexOrderKey(A) < indexOrderKey(B); }
+
+// Folders at or below Folder fill two stretches of the path index: Folder itself, and
+// [Folder + "/", Folder + "0"), "0" following "/". In between lie its siblings ("Folder-2").
+QString belowStart(const QString &Folder) { return Folder == QLatin1String("/") ? Folder : Folder + QLatin1Char('/'); }
+QString belowEnd(const QString &Folder) { return Folder == QLatin1String("/") ? QStringLiteral("0") : Folder + QLatin1Char('0'); }
+
+// Finds the stored folders' mount points by index seeks. Each mount point of the machine is asked
+// for one folder on it: a folder at or below it and on none of the mount points inside it, looked
+// for in the stretches of the path index between those inner mount points. So the folders branch
+// costs a few look-ups per mount point, however many folders and tracks the collection holds.
+class TMountPointSeeker
+{
+public:
+  TMountPointSeeker(TAdoConnection &Connection, const TSqlCondition &Filter) : FConnection(Connection)
+  {
+    // A track counts when it lies in a volume of a library and passes the filter, as in the
+    // tree's other statements.
+    const QString match = QStringLiteral("tblDetail.Detail_ID = mlTrack.Detail_ID");
+    FExists = QStringLiteral("EXISTS (SELECT 1 %1 WHERE %2").arg(fromClause(Filter.Text() + QLatin1Char(' ') + match), match);
+    if (!Filter.IsEmpty())
+      FExists += QStringLiteral(" AND ") + Filter.Parenthesized();
+    FExists += QStringLiteral(")");
+    FMySql = TCustomBrowserViewHelper::DatabaseType() == 3;
+  }
+
+  QStringList Find()
+  {
+    QStringList mounts = LumoraDrives::MountPoints();
+    std::sort(mounts.begin(), mounts.end(), inIndexOrder);
+    QStringList found;
+    for (const QString &mount : mounts)
+      if (holdsFolder(mount, innerMounts(mount, mounts)))
+        found << mount;
+    return found;
+  }
+
+private:
+  // The outermost mount points inside Mount, in index order.
+  static QStringList innerMounts(const QString &Mount, const QStringList &All)
+  {
+    QStringList inner;
+    for (const QString &other : All)
+      if (other != Mount && LumoraDrives::IsPathAtOrBelow(other, Mount) &&
+          std::none_of(inner.begin(), inner.end(), [&](const QString &Outer) { return LumoraDrives::IsPathAtOrBelow(other, Outer); }))
+        inner << other;
+    return inner;
+  }
+
+  bool holdsFolder(const QString &Mount, const QStringList &Inner)
+  {
+    const bool root = Mount == QLatin1String("/");
+    // Letter case counts: "/Media/x" is no folder of the mount point "/media".
+    const QString exact = root ? QString() : Mount + QLatin1Char('/');
+    if (!root && seek(Mount, true, QString(), Mount))
+      return true;
+    QString from = belowStart(Mount);
+    bool inclusive = true;
+    for (const QString &inner : Inner) {
+      if (seek(from, inclusive, inner, exact) || seek(inner, false, belowStart(inner), exact))
+        return true;
+      from = belowEnd(inner);
+      inclusive = true;
+    }
+    return seek(from, inclusive, belowEnd(Mount), exact);
+  }
+
+  // Whether the stretch from From (inclusive or not) to To (exclusive; empty: From alone) holds a
+  // folder beginning with Exact (letter case included) with a track in view.
+  bool seek(const QString &From, bool Inclusive, const QString &To, const QString &Exact)
+  {
+    TSqlCondition sql(QStringLiteral("SELECT mlTrack.path FROM tblDetail mlTrack WHERE "));
+    if (To.isEmpty())
+      sql += TSqlCondition(QStringLiteral("mlTrack.path = ?"), {From});
+    else
+      sql += TSqlCondition(QStringLiteral("mlTrack.path %1 ? AND mlTrack.path < ?").arg(Inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
+                           {From, To});
+    const QString prefix = To.isEmpty() ? From : Exact;
+    if (!prefix.isEmpty()) {
+      const qsizetype length = prefix.toUcs4().size();
+      sql += FMySql ? TSqlCondition(QStringLiteral(" AND CAST(LEFT(mlTrack.path, ?) AS BINARY) = CAST(? AS BINARY)"), {length, prefix})
+                    : TSqlCondition(QStringLiteral(" AND substr(mlTrack.path, 1, ?) = ? COLLATE BINARY"), {length, prefix});
+    }
+    sql += QStringLiteral(" AND ") + FExists + QStringLiteral(" ORDER BY mlTrack.path LIMIT 1");
+    TAdoDataSet row(FConnection);
+    row.Open(sql.Text(), sql.Values());
+    return !row.Eof();
+  }
+
+  TAdoConnection &FConnection;
+  TSqlCondition FExists;
+  bool FMySql = false;
+};
 
 bool lessForLists(const QString &A, const QString &B) { return L2Global()->CompareTextForLists(A, B) < 0; }
 
@@ -433,22 +532,27 @@ void TCustomBrowserViewFrame::fillFieldLevel(TItem &Node)
 
 void TCustomBrowserViewFrame::fillDrives(TItem &Node, quint8 Code)
 {
-  // The mount points only: folders that differ by letter case lie on the same one.
-  const TSqlCondition sql =
-    distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
-  TAdoDataSet rows(connectionOf(FServices.Collection));
-  rows.Open(sql.Text(), sql.Values());
-  // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
   QStringList mounts;
-  QString lastFolder;
-  for (; !rows.Eof(); rows.Next()) {
-    const QString path = rows.Field(0).toString();
-    if (path.isEmpty() || (!lastFolder.isEmpty() && LumoraDrives::IsPathAtOrBelow(path, lastFolder)))
-      continue;
-    const QString mount = LumoraDrives::MountPointOf(path);
-    lastFolder = path;
-    if (!mount.isEmpty() && !mounts.contains(mount))
-      mounts << mount;
+  if (TCustomBrowserViewHelper::DatabaseType() == 2) {
+    // The server's word-sort collations order "Folder-2" among the folders below "Folder", so the
+    // stretches of its path index are no guide: its folders are read whole.
+    const TSqlCondition sql =
+      distinctFoldersSql(connectionOf(FServices.Collection), TSqlCondition(QStringLiteral("tblDetail.path <> ''")), FFilter, false);
+    TAdoDataSet rows(connectionOf(FServices.Collection));
+    rows.Open(sql.Text(), sql.Values());
+    // Paths of one mount point need not be neighbours in path order ("/home", "/mnt/usb", "/srv").
+    QString lastFolder;
+    for (; !rows.Eof(); rows.Next()) {
+      const QString path = rows.Field(0).toString();
+      if (path.isEmpty() || (!lastFolder.isEmpty() && LumoraDrives::IsPathAtOrBelow(path, lastFolder)))
+        continue;
+      const QString mount = LumoraDrives::MountPointOf(path);
+      lastFolder = path;
+      if (!mount.isEmpty() && !mounts.contains(mount))
+        mounts << mount;
+    }
+  } else {
+    mounts = TMountPointSeeker(connectionOf(FServices.Collection), FFilter).Find();
   }
   for (const QString &mount : mounts) {
     const int icon = TCustomBrowserViewHelper::GetDriveImageIndex(mount);

@@ -495,9 +495,14 @@ bool TEncodeThread::EncodeFile(int Index, const QString &Source, const QString &
   };
   QString CDDevice;
   int CDTrack = 0;
+  // Tracks prepared for a disc are what a CD holds: 44.1 kHz, 16-bit stereo.
+  TGstAudioFormat CDFormat;
+  CDFormat.SampleRate = 44100;
+  CDFormat.Channels = 2;
   const TGstDecodeResult Decoded = CDDriveAccess::ParseTrackLocator(Source, &CDDevice, &CDTrack)
                                      ? EncodeReadCDTrack(CDDevice, CDTrack, KnownFrames, OnPcm, &FAbort)
-                                     : TGstDecoder::DecodeFile(Source, OnBlock, &FAbort);
+                                     : TGstDecoder::DecodeFile(Source, OnBlock, &FAbort,
+                                                               FParams.TempTrackFiles ? &CDFormat : nullptr);
   bool Ok = Decoded.Ok() && Started && !EncoderFailed && !FAbort;
   if (!Decoded.Ok() && !EncoderFailed && Decoded.Code != TGstDecodeError::Aborted) {
     LogMessage(QStringLiteral("Decoder: %1 (%2)").arg(Decoded.Text, Source), llWarning);

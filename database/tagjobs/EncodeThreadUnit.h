@@ -54,7 +54,8 @@ struct TEncodeParams
   bool VerboseFLACGain = false;
   // Write each item's prepared tag change set into its output instead of copying the source's tags.
   bool ApplyTagFiles = false;
-  // Every output becomes "track%.3d.wav" (the item's database id) in the temporary folder, untagged.
+  // Every output becomes "track%.3d.wav" (the item's database id) in the temporary folder, untagged,
+  // as 44.1 kHz 16-bit stereo whatever the source.
   bool TempTrackFiles = false;
   // An output name that an existing file holds replaces that file (the user agreed) instead of
   // taking a "Copy of" name. Never the source itself, nor an output of the same batch.

@@ -96,6 +96,43 @@ QString MountPointOfStoredFolder(const QString &Folder)
   return missing;
 }
 
+QStringList MountPoints()
+{
+  QStringList mounts{QStringLiteral("/")};
+  // The table as the kernel keeps it: reading it asks no file system anything, so a network
+  // mount that stopped answering cannot hold the caller up.
+  QFile table(QStringLiteral("/proc/self/mounts"));
+  if (table.open(QIODevice::ReadOnly)) {
+    for (const QByteArray &line : table.readAll().split('\n')) {
+      const QList<QByteArray> fields = line.split(' ');
+      if (fields.size() < 2 || !fields.at(1).startsWith('/'))
+        continue;
+      // Blanks, tabs, new lines and backslashes of a mount point are written as octal escapes.
+      QByteArray point;
+      const QByteArray &raw = fields.at(1);
+      for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) == '\\' && i + 3 < raw.size() && raw.mid(i + 1, 3).toInt(nullptr, 8) > 0) {
+          point += char(raw.mid(i + 1, 3).toInt(nullptr, 8));
+          i += 3;
+        } else {
+          point += raw.at(i);
+        }
+      }
+      mounts << QDir::cleanPath(QString::fromLocal8Bit(point));
+    }
+  } else {
+    for (const QStorageInfo &storage : QStorageInfo::mountedVolumes())
+      mounts << Cleaned(storage.rootPath());
+  }
+  {
+    std::lock_guard<std::mutex> guard(gOverrideLock);
+    for (const TOverride &o : gOverrides)
+      mounts << o.MountPoint;
+  }
+  mounts.removeDuplicates();
+  return mounts;
+}
+
 bool IsMountPoint(const QString &Folder)
 {
   const QString clean = Cleaned(Folder);

@@ -5,6 +5,7 @@
 // Tests replace the answers for chosen mount points through OverrideDrive.
 
 #include <QString>
+#include <QStringList>
 
 namespace LumoraDrives {
 
@@ -29,6 +30,9 @@ QString MountPointOf(const QString &Path);
 // unplugged drive leaves its mount point behind as an empty folder, or takes it along, so the
 // answer is that empty folder, else the outermost missing folder. Empty when nothing exists.
 QString MountPointOfStoredFolder(const QString &Folder);
+// The mount points of the machine (the kernel's mount table, "/" always among them) and those of
+// the test overrides, cleaned, each once.
+QStringList MountPoints();
 // Whether Folder is itself a mount point (or a test override's).
 bool IsMountPoint(const QString &Folder);
 

@@ -161,7 +161,7 @@ QString TGstDecoder::ErrorText(TGstDecodeError Code)
 }
 
 TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBlockCallback &OnBlock,
-                                         const std::atomic<bool> *Abort)
+                                         const std::atomic<bool> *Abort, const TGstAudioFormat *Target)
 {
   TGstDecodeResult Result;
   auto Fail = [&Result](TGstDecodeError Code, const QString &Text) {
@@ -190,9 +190,11 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
   GstElement *Source = gst_element_factory_make("uridecodebin", nullptr);
   GstElement *Convert = gst_element_factory_make("audioconvert", nullptr);
   GstElement *Sink = gst_element_factory_make("appsink", nullptr);
-  if (!Pipeline || !Source || !Convert || !Sink) {
+  const bool Reshape = Target && Target->SampleRate > 0 && Target->Channels > 0;
+  GstElement *Resample = Reshape ? gst_element_factory_make("audioresample", nullptr) : nullptr;
+  if (!Pipeline || !Source || !Convert || !Sink || (Reshape && !Resample)) {
     g_free(Uri);
-    for (GstElement *Element : {Source, Convert, Sink})
+    for (GstElement *Element : {Source, Convert, Sink, Resample})
       if (Element)
         gst_object_unref(Element);
     const bool NoPlugin = Pipeline != nullptr;
@@ -206,13 +208,17 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
 
   GstCaps *Caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32),
                                       "layout", G_TYPE_STRING, "interleaved", nullptr);
+  if (Reshape)
+    gst_caps_set_simple(Caps, "rate", G_TYPE_INT, Target->SampleRate, "channels", G_TYPE_INT, Target->Channels, nullptr);
   // A bounded queue: a slow consumer (an encoder behind a pipe) holds the decoder back instead
   // of letting the whole file pile up in memory.
   g_object_set(Sink, "caps", Caps, "sync", FALSE, "max-buffers", 16u, "drop", FALSE, nullptr);
   gst_caps_unref(Caps);
 
   gst_bin_add_many(GST_BIN(Pipeline.get()), Source, Convert, Sink, nullptr);
-  if (!gst_element_link(Convert, Sink))
+  if (Reshape)
+    gst_bin_add(GST_BIN(Pipeline.get()), Resample);
+  if (Reshape ? !gst_element_link_many(Convert, Resample, Sink, nullptr) : !gst_element_link(Convert, Sink))
     return Fail(TGstDecodeError::SampleFormat, QString());
 
   TLinkState Link;

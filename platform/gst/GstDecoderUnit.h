@@ -56,9 +56,10 @@ public:
   static bool Initialise(QString *Error = nullptr);
 
   // Decodes FileName (a local path) from start to end. Abort, when given, is polled between
-  // blocks and at least every 100 ms while waiting for data.
+  // blocks and at least every 100 ms while waiting for data. A Target with a sample rate and a
+  // channel count resamples and remixes the stream to them (a CD's 44.1 kHz stereo, say).
   static TGstDecodeResult DecodeFile(const QString &FileName, const TGstBlockCallback &OnBlock,
-                                     const std::atomic<bool> *Abort = nullptr);
+                                     const std::atomic<bool> *Abort = nullptr, const TGstAudioFormat *Target = nullptr);
 
   // A short English text for an error code, for callers that show no GStreamer detail.
   static QString ErrorText(TGstDecodeError Code);

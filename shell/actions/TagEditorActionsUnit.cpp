@@ -412,6 +412,21 @@ void TTagEditorActions::editInTagEditor(TToolFileList &Files)
       Lyrics = results.Lyrics.Lyrics;
       return !Lyrics.isEmpty();
     };
+    // The files' tracks, or the tracks of the audio CD the files are on.
+    lookups.Tracks = [&plugins, &dialog](const QString &Artist, const QString &Album, const TTrackInputInformation &Input,
+                                         QString &ResultXml) {
+      TPluginQueryInput input;
+      input.Artist = Artist;
+      input.Album = Album;
+      input.TrackInput = Input;
+      TPluginAllowedKinds allowed;
+      allowed.TrackInformation = allowed.AudioCD = true;
+      TPluginQueryResults results;
+      if (!TPluginQueryExForm::ExecuteQuery(TPluginQueryHost::Of(plugins), allowed, input, results, &dialog))
+        return false;
+      ResultXml = results.ChosenKind == qkAudioCD ? results.AudioCD.Text : results.Track.Text;
+      return true;
+    };
     dialog.SetInformationLookups(std::move(lookups));
   }
   // A writer started meanwhile waits between two files while Finish rewrites the rows.

@@ -40,7 +40,7 @@ using namespace ActionHelpers;
 namespace ToolLauncherActionsUnit_cpp {
 
 enum : int { kActionNoTracks = 34, kActionNoTrackSelected = 35, kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
-             kActionRenamedCaption = 8, kActionRenamedText = 9 };
+             kActionRenamedCaption = 8, kActionRenamedText = 9, kActionBurnedCaption = 10, kActionBurnedText = 11 };
 enum : quint8 {
   evApplicationDatabaseSwitched = 8,
   evApplicationSettingsChanged = 24,
@@ -246,6 +246,17 @@ void TToolLauncherActions::connectSimpleLaunchers()
     if (FModule.RunGuards(G::gdPartyMode | G::gdAdding) && windows().AddAudioCD())
       fireBrowserEvent(evRefresh);
   });
+  offer(QStringLiteral("actCDBWizard"), bool(tools.BurnAudioCD), [this] {
+    if (!FModule.RunGuards(G::gdPartyMode | G::gdAdding))
+      return;
+    if (FModule.DispatchToActiveView("InternalCDBAction", nullptr, "InternalCDBurnWizardAction") != G::dtBrowserContainer)
+      return;
+    TToolFileList files;
+    if (L2Global() && L2Global()->EnsureFilesSelected(false, true, true, true))
+      if (TVXAContainer *container = FModule.GetBrowserContainer())
+        container->GetSelectedToolFiles(files, true);
+    ShowBurnCDWizard(files);
+  });
   offer(QStringLiteral("CDRipAction"), bool(tools.RipAudioCD), [this] {
     if (FModule.RunGuards(G::gdPartyMode | G::gdAdding)) {
       windows().RipAudioCD();
@@ -341,6 +352,14 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
   } catch (const std::exception &Error) {
     showInformation(QString::fromUtf8(Error.what()));
   }
+}
+
+void TToolLauncherActions::ShowBurnCDWizard(const TToolFileList &Files)
+{
+  if (!FModule.CheckPartyModeAccess() || !windows().BurnAudioCD)
+    return;
+  if (windows().BurnAudioCD(Files))
+    TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionBurnedCaption), texts().GetActionDMString(kActionBurnedText));
 }
 
 void TToolLauncherActions::DatabaseManagementAction()

@@ -31,6 +31,8 @@ struct TToolWindows
   std::function<void(int Mode)> ManageInformation;
   // "Add Audio-CD Wizard"; true when it finished.
   std::function<bool()> AddAudioCD;
+  // "Burn Audio CD Wizard" on the files; true when it wrote the disc and finished.
+  std::function<bool(const TToolFileList &Files)> BurnAudioCD;
   // "Compare Databases", on the active collection.
   std::function<void()> CompareDatabases;
   // "CD Ripper", for the drive of a pending AutoPlay request when there is one.
@@ -57,6 +59,8 @@ public:
   // The MP3 analyzer on the listed files; misc text 309 when none is an MPEG file.
   void AnalyzeSelectedFiles(const QStringList &Files);
   void ShowFileRenameWizard(const TToolFileList &Files);
+  // The burn wizard on the files (none is fine: the user adds them there); the balloon when it wrote the disc.
+  void ShowBurnCDWizard(const TToolFileList &Files);
   void DatabaseManagementAction();
   // "Edit Subtracks...": the subtrack editor on the selected track's file; what it saved goes to
   // the file through the tag writer.

@@ -150,6 +150,14 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_EQ(Captions(form), QStringList({"Bridge"}));
   EXPECT_TRUE(form.StatusText()->text().contains("Simon & Garfunkel")) << form.StatusText()->text().toStdString() ;
 
+  // Typing finds the first artist that agrees over the shorter of the two texts, ignoring case.
+  form.ArtistTree()->keyboardSearch("a");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "All Artists");
+  form.ArtistTree()->keyboardSearch("b_");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "typed together";
+  form.ArtistTree()->keyboardSearch("x and more");
+  EXPECT_EQ(form.ArtistTree()->currentIndex().data().toString(), "Ab_x") << "a longer text agrees over the name's length";
+
   // The unknown artist is the empty album artist, also when the sort order holds a name.
   TLumoraSession::GetSession()->SetUseSortOrder(true);
   form.LoadArtists();
@@ -168,6 +176,8 @@ TEST_P(CoverManager, ListsArtistsAndAlbumsByTheFiltersWithBoundPatterns)
   EXPECT_TRUE(form.Action("RemovePictureAction")->isEnabled());
   EXPECT_EQ(form.AlbumLabel()->text(), MiscText(216));
   EXPECT_EQ(form.TrackList()->topLevelItemCount(), 0);
+  form.SelectAlbums({});
+  EXPECT_EQ(form.AlbumLabel()->text(), "No album is selected.");
 }
 
 TEST_P(CoverManager, AddsRemovesAndTakesDroppedPictures)
@@ -288,6 +298,31 @@ TEST_P(CoverManager, MatchCoversStoresTheMatchedPicturesAndClosingStopsTheLoader
   TLumoraSession::GetSession()->SetBusy(false);
 }
 
+TEST_P(CoverManager, AFailedMatchingSaysWhereItStoppedAndKeepsTheMatchesBeforeIt)
+{
+  const QString music = Folder + "/music";
+  QDir().mkpath(music + "/ABBA/Arrival");
+  const QString front = Picture("music/ABBA/Arrival/front.jpg");
+  Context.ConfirmMatch = [] { return true; };
+  // Arrival comes first in the list; reading Live's folder fails.
+  const int arrival = AlbumOf("Arrival");
+  Context.MatchingFolderLookup = [arrival, music](int AlbumID) -> std::optional<TCoverPictureMatching::TAlbumFolder> {
+    if (AlbumID != arrival)
+      throw EAdoError(QStringLiteral("disk I/O error"));
+    return TCoverPictureMatching::TAlbumFolder{music + "/ABBA/Arrival/", QStringLiteral("abba - arrival")};
+  };
+  TCoverManagerForm form(Context);
+  ASSERT_TRUE(form.SelectArtist("ABBA"));
+  Answers << music;
+  form.MatchCovers();
+  EXPECT_EQ(Value("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?", {arrival}).toString(), front);
+  EXPECT_TRUE(StoredPicture(AlbumOf("Live")).isEmpty());
+  ASSERT_EQ(Messages.Asked().size(), 1);
+  EXPECT_TRUE(Messages.Asked().first().contains("\"Live\"")) << Messages.Asked().first().toStdString();
+  EXPECT_TRUE(Messages.Asked().first().contains("disk I/O error")) << Messages.Asked().first().toStdString();
+  EXPECT_FALSE(TLumoraSession::GetSession()->Busy());
+}
+
 TEST_P(CoverManager, ShowsTheThumbnailsOfAnArtist)
 {
   for (const char *name : {"Arrival", "Live"})
@@ -310,7 +345,7 @@ TEST_P(CoverManager, ShowsTheThumbnailsOfAnArtist)
   form.AlbumList()->viewport()->repaint();
   ASSERT_NE(form.Covers().FindThumbnail(AlbumOf("Arrival"), false), nullptr);
   const QImage shot = form.grab().toImage();
-  EXPECT_TRUE(shot.save(lumora::test::BinaryDir() + "/Album Cover Manager.png"));
+  EXPECT_TRUE(shot.save(lumora::test::BinaryDir() + "/cover-manager-thumbnails.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CoverManager, ::testing::Values(TAdoEngine::SQLite));

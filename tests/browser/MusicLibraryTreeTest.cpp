@@ -95,6 +95,34 @@ TEST_P(MusicLibraryTree, TheFilterPanelNarrowsEveryLevel)
   EXPECT_EQ(Captions(Opened(80)), QStringList{"2000"});
 }
 
+TEST_P(MusicLibraryTree, TheFoldersBranchShowsEveryMountPointThatHoldsAFolderInView)
+{
+  // "/dock/usb" is mounted inside "/dock"; "/stick" holds nothing.
+  for (const char *mount : {"/dock", "/dock/usb", "/stick"})
+    LumoraDrives::OverrideDrive(mount, LumoraDrives::TDriveKind::Removable, true);
+  const QString tracks[][2] = {
+    {"/dock/usb/Live", "a.mp3"},  // the inner mount point
+    {"/dock/usb-2", "b.mp3"},     // a sibling of the inner one, on "/dock"
+    {"/music-old/Jazz", "c.mp3"}, // a sibling of "/music", on "/"
+  };
+  for (const auto &track : tracks)
+    AddTrack(track[0], track[1]);
+  const auto mounts = [this] {
+    View->RefreshAction();
+    QStringList mounts;
+    for (const QString &caption : Captions(Opened(69)))
+      mounts << TCustomBrowserViewHelper::ExtractParenthesisText(caption);
+    return mounts;
+  };
+  EXPECT_EQ(mounts(), (QStringList{"/", "/dock", "/dock/usb", "/music"}));
+  EXPECT_EQ(Captions(Opened(69, {Node(69)->Children[1]->Data.Caption})), QStringList{"usb-2"});
+  EXPECT_EQ(Captions(Opened(69, {Node(69)->Children[0]->Data.Caption})), QStringList{"music-old"});
+
+  // Only mount points with a track that passes the filter.
+  View->SetFilterCondition(TSqlCondition("tblDetail.filename NOT IN (?, ?)", {"a.mp3", "c.mp3"}));
+  EXPECT_EQ(mounts(), (QStringList{"/dock", "/music"}));
+}
+
 TEST_P(MusicLibraryTree, ATrackOutsideEveryLibraryGivesTheFoldersNoDriveAndTheDatesNoYear)
 {
   View->ExpandNode(Node(69));

@@ -372,7 +372,10 @@ TEST(EncodeThreadTest, TrackFilesForBurningAreUntaggedWavsThatReplaceAnEarlierPr
     const QString Track = Thread.GetOutputFiles().first();
     EXPECT_TRUE(Track.endsWith(QStringLiteral("/track003.wav"))) << Track.toStdString();
     EXPECT_DOUBLE_EQ(Seconds(Track), 1.0);
-    EXPECT_EQ(Output(QStringLiteral("soxi"), {QStringLiteral("-r"), Track}), QStringLiteral("48000"));
+    // A disc takes 44.1 kHz 16-bit stereo only.
+    EXPECT_EQ(Output(QStringLiteral("soxi"), {QStringLiteral("-r"), Track}), QStringLiteral("44100"));
+    EXPECT_EQ(Output(QStringLiteral("soxi"), {QStringLiteral("-c"), Track}), QStringLiteral("2"));
+    EXPECT_EQ(Output(QStringLiteral("soxi"), {QStringLiteral("-b"), Track}), QStringLiteral("16"));
     QFile Wav(Track);
     ASSERT_TRUE(Wav.open(QIODevice::ReadOnly));
     EXPECT_FALSE(Wav.readAll().contains("Song"));

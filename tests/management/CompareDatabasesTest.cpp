@@ -4,6 +4,7 @@
 #include "DataModuleFixture.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
@@ -17,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -245,8 +247,20 @@ TEST_F(CompareDatabasesTest, CopyTakesTheExistingFilesAndNeverOverwrites)
   ASSERT_TRUE(form.CopyAlbumFilesTo(target));
   EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Copy (2) of 01.mp3")));
 
+  // A folder that went away meanwhile: the user learns which files were not copied.
+  TScriptedMessageBoxService messages;
+  CreateJournal(false);
+  EXPECT_TRUE(form.CopyAlbumFilesTo(target + QStringLiteral("/gone")));
+  const QString journal = QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
+  FreeJournal();
+  ASSERT_EQ(messages.Asked().size(), 1);
+  EXPECT_TRUE(messages.Asked().first().startsWith("2 of the album's 2 files could not be copied")) << messages.Asked().first().toStdString();
+  EXPECT_TRUE(messages.Asked().first().contains(music + QStringLiteral("/02.mp3")));
+  EXPECT_TRUE(journal.contains(QStringLiteral("CopyError: ") + music + QStringLiteral("/01.mp3"))) << journal.toStdString();
+
   ASSERT_GE(Select(form, QStringLiteral("Gone")), 0);
   EXPECT_FALSE(form.CopyAlbumFilesTo(target)) << "an album without existing files";
+  EXPECT_EQ(messages.Asked().size(), 1);
 }
 
 TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPicture)
@@ -265,8 +279,29 @@ TEST_F(CompareDatabasesTest, ViewAlbumShowsTheListedSidesAlbumWithItsTracksAndPi
   EXPECT_EQ(form.VST()->topLevelItem(1)->text(1), "2");
   EXPECT_EQ(form.VST()->topLevelItem(1)->text(3), "Two");
   EXPECT_FALSE(form.Picture()->pixmap().isNull()) << "the stored picture";
+  EXPECT_EQ(form.Picture()->pixmap().toImage().pixelColor(20, 15).green(), QColor(Qt::darkGreen).green());
+  // It went through a file of the private temporary folder, which goes with the window.
+  const QString shown = form.ShownPictureFile();
+  EXPECT_EQ(QFileInfo(shown).path() + "/", L2Global()->GetTempFolder());
+  EXPECT_TRUE(QFileInfo(shown).isFile());
   form.show();
   form.grab().save(lumora::test::BinaryDir() + "/view-album-contents.png");
+
+  // An album without a picture shows the empty album; a picture file given is shown as it is.
+  const int bare = Album(*Main, QStringLiteral("Bare"), QStringLiteral("Abba"));
+  {
+    TViewAlbumContentsForm empty(*Main, bare);
+    EXPECT_TRUE(empty.ShownPictureFile().isEmpty());
+    EXPECT_FALSE(empty.Picture()->pixmap().isNull());
+    QImage blue(90, 60, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = QDir(Folder).filePath(QStringLiteral("given.png"));
+    ASSERT_TRUE(blue.save(file));
+    TViewAlbumContentsForm given(*Main, album, nullptr, file);
+    EXPECT_EQ(given.ShownPictureFile(), file);
+    EXPECT_EQ(given.Picture()->pixmap().size(), QSize(90, 60));
+  }
+  form.close();
 }
 
 } // namespace CompareDatabasesTest_cpp

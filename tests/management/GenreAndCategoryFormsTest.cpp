@@ -1,9 +1,14 @@
 #include "ManagementUiFixture.h"
 
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/GenreFormsUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
+#include "core/CoreSeams.h"
+#include "core/L2TranslationUnit.h"
+#include "ui/XPSortingUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +100,38 @@ TEST_F(GenreAndCategoryFormsTest, FocusListsTheGenresOfTheNodeAndDeletingACatego
   EXPECT_EQ(StyleOf("Oi").toInt(), Punk);
   EXPECT_EQ(Texts(form.LeftTree()), (QStringList{"[Uncategorized]", "Rock"}));
   EXPECT_EQ(Texts(form.RightTree()), (QStringList{"Hard Bop", "Loose", "West Coast"}));
+}
+
+TEST_F(GenreAndCategoryFormsTest, CategoriesAndStylesSortLikeTheProgramsLists)
+{
+  const int second = Mib->AddGenreCategory(QStringLiteral("Jazz 2"));
+  Mib->AddGenreCategory(QStringLiteral("Jazz 10"));
+  Mib->AddGenreStyle(second, QStringLiteral("Era 10"));
+  Mib->AddGenreStyle(second, QStringLiteral("Era 9"));
+  // The program's natural order ("Jazz 2" before "Jazz 10") when the user chose it.
+  struct TSorter : IL2NaturalSorter
+  {
+    int Compare(const QString &A, const QString &B) const override { return TXPSorter().Compare(A, B); }
+  };
+  TL2UiServices services;
+  services.CreateNaturalSorter = []() -> std::unique_ptr<IL2NaturalSorter> { return std::make_unique<TSorter>(); };
+  InstallL2UiServices(services);
+  CreateL2Global({QStringLiteral("lumorastudio")});
+  for (const bool natural : {true, false}) {
+    TLumoraSession::GetSession()->SetUseXPSorting(natural);
+    TManageGenresForm form(*Mib);
+    const QStringList expected = natural ? QStringList{"[Uncategorized]", "Jazz", "Jazz 2", "Jazz 10", "Rock"}
+                                         : QStringList{"[Uncategorized]", "Jazz", "Jazz 10", "Jazz 2", "Rock"};
+    EXPECT_EQ(Texts(form.LeftTree()), expected) << natural;
+    QTreeWidgetItem *category = form.CategoryNode(second);
+    ASSERT_TRUE(category);
+    category->setExpanded(true);
+    ASSERT_EQ(category->childCount(), 2);
+    EXPECT_EQ(category->child(0)->text(0), natural ? "Era 9" : "Era 10");
+  }
+  TLumoraSession::GetSession()->SetUseXPSorting(false);
+  FreeL2Global();
+  InstallL2UiServices({});
 }
 
 TEST_F(GenreAndCategoryFormsTest, GenresMoveToAStyleAndOnlyTheFittingDropsAreTaken)

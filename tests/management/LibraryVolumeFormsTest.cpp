@@ -1,11 +1,14 @@
 #include "ManagementUiFixture.h"
+#include "../infobrowser/ModalDialogs.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/ManagementFormsUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "ui/ProgressFormsUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +170,46 @@ TEST_F(LibraryVolumeFormsTest, NewVolumeStartsWithTheLastIconStoresItOnEveryClos
   EXPECT_FALSE(form.OkButton()->isEnabled());
 }
 
+TEST_F(LibraryVolumeFormsTest, IconCaptionsAreTheLanguageFilesAndTheBuiltInOnesStandInForWhatItLacks)
+{
+  const QString folder = lumora::test::MakeTempDir(QStringLiteral("icon-captions"));
+  const QString german = folder + QStringLiteral("/deutsch.xml");
+  lumora::test::WriteFile(german, R"(<?xml version="1.0" encoding="UTF-8"?>
+<lumoralanguage><metadata><name>Deutsch</name><language>German</language></metadata><forms>
+<form name="LibraryVolumeIcons"><objects><object name="IconPictureComboBox"><attributes><columns>
+<c>Bibliothek</c><c>Festplatte</c></columns></attributes></object></objects></form>
+<form name="TrackCategoryIcons"><objects><object name="IconPictureComboBox"><attributes><columns>
+<c>Bibliothek</c><c>Festplatte</c><c>CD</c><c>Wechselmedium</c></columns></attributes></object></objects></form>
+</forms></lumoralanguage>)");
+  const QString native = lumora::test::SourceDir() + QStringLiteral("/resources/languages/native.xml");
+  TLumoraTranslationEngine &engine = TLumoraTranslationEngine::GetInstance();
+  const auto captions = [](QComboBox *Box, std::initializer_list<int> Rows) {
+    QStringList texts;
+    for (int row : Rows)
+      texts << Box->itemText(row);
+    return texts;
+  };
+  engine.LoadTranslation(native, QString());
+  {
+    TNewCollectionToolBaseForm library(*Lumora);
+    ASSERT_EQ(library.IconBox()->count(), 20);
+    EXPECT_EQ(captions(library.IconBox(), {0, 1, 8, 11, 12, 19}),
+              (QStringList{"Library", "Hard Disc", "Vinyl", "Network Drive", "Custom Item", "Custom Item"}));
+    TModifyCategoryForm category(true, QString(), 0);
+    EXPECT_EQ(captions(category.IconBox(), {3, 4, 19}), (QStringList{"Removable Media", "Custom Item", "Custom Item"}));
+  }
+  engine.LoadTranslation(native, german);
+  {
+    TNewVolumeDialogForm volume(*Lumora, LibraryId);
+    EXPECT_EQ(captions(volume.IconBox(), {0, 1, 2}), (QStringList{"Bibliothek", "Festplatte", "Compact Disc"}));
+    TLibraryDialogBaseForm properties(*Lumora, LibraryId);
+    EXPECT_EQ(properties.IconBox()->itemText(1), "Festplatte");
+    TModifyCategoryForm category(false, QStringLiteral("Party"), 3);
+    EXPECT_EQ(category.IconBox()->currentText(), "Wechselmedium");
+  }
+  engine.LoadTranslation(native, QString());
+}
+
 TEST_F(LibraryVolumeFormsTest, LibraryPropertiesCountAndAnnounceOnlyAChange)
 {
   const int second = Lumora->AddVolume(LibraryId, QStringLiteral("Second"), 1);
@@ -283,7 +326,12 @@ TEST_F(LibraryVolumeFormsTest, SplitRootShowsTheStoredFoldersAndListsTheRootsOfT
   AddTrackOn(VolumeId, QStringLiteral("/music/Rock/A"), QStringLiteral("a.mp3"));
   AddTrackOn(VolumeId, QStringLiteral("/music/Jazz"), QStringLiteral("j.mp3"));
   AddTrackOn(VolumeId, QStringLiteral("/musical/Pop"), QStringLiteral("p.mp3"));
+  // The shared progress window shows while the tree is built.
+  int kind = -1;
+  QTimer::singleShot(0, [&kind] { kind = TNewProgressForm::Instance() ? TNewProgressForm::Instance()->Kind() : 0; });
   TSplitRootsForm form(*Lumora, QStringLiteral("/music"), VolumeId);
+  EXPECT_EQ(kind, 5);
+  EXPECT_EQ(TNewProgressForm::Instance(), nullptr);
   QTreeWidgetItem *top = form.NodeOf(QString());
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->text(0), QStringLiteral("/music"));
@@ -306,11 +354,9 @@ TEST_F(LibraryVolumeFormsTest, SplitRootShowsTheStoredFoldersAndListsTheRootsOfT
   EXPECT_TRUE(form.NewRootPaths().isEmpty());
 
   for (const char *node : {"", "Rock/A"}) {
-    QTimer::singleShot(0, [node] {
-      auto *split = qobject_cast<TSplitRootsForm *>(QApplication::activeModalWidget());
-      ASSERT_NE(split, nullptr);
-      split->Tree()->setCurrentItem(split->NodeOf(QString::fromLatin1(node)));
-      split->accept();
+    OnModal<TSplitRootsForm>([node](TSplitRootsForm &Split) {
+      Split.Tree()->setCurrentItem(Split.NodeOf(QString::fromLatin1(node)));
+      Split.accept();
     });
     EXPECT_TRUE(TSplitRootsForm::Execute(*Lumora, QStringLiteral("/music"), VolumeId, root));
   }

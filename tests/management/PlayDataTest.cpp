@@ -338,7 +338,10 @@ TEST_F(PlayData, TheDialogProposesCorrectsAndApplies)
   int selectAsked = 0;
   std::vector<QString> tagged;
   TExportImportPlayDataForm::THooks hooks;
-  hooks.AskOpenFile = [&] { return file; };
+  // A file of another kind first.
+  QString pick = Scratch("foreign.xml");
+  writeFile(pick, "<items id=\"other\"><item><rating>1</rating></item></items>");
+  hooks.AskOpenFile = [&] { return pick; };
   hooks.SelectTrack = [&](const QString &Title) {
     ++selectAsked;
     EXPECT_EQ(Title, "Reeds");
@@ -364,6 +367,11 @@ TEST_F(PlayData, TheDialogProposesCorrectsAndApplies)
   form.ImportRadio()->setChecked(true);
   EXPECT_TRUE(form.List()->isEnabled());
   EXPECT_FALSE(form.ExportTypeBox()->isEnabled());
+  form.findChild<QPushButton *>("BrowseButton")->click();
+  EXPECT_EQ(form.Rows()->rowCount(), 0);
+  EXPECT_EQ(form.ItemsLabel()->text(), "Number of items: 0");
+  EXPECT_EQ(form.UnmatchedLabel()->text(), "Number of unmatched items: 0");
+  pick = file;
   form.findChild<QPushButton *>("BrowseButton")->click();
   TPlayDataImportModel *rows = form.Rows();
   ASSERT_EQ(rows->rowCount(), 3);

@@ -114,3 +114,21 @@ TEST_F(RemapPathTest, ADestinationAnotherVolumeCoversTakesTheTracksIntoThatVolum
   EXPECT_EQ(VolumeOf(QStringLiteral("stay.mp3")), VolumeId);
   EXPECT_EQ(VolumeOfRoot(Destination), other);
 }
+
+TEST_F(RemapPathTest, ADestinationBelowARootOfAVolumeJoinsThatVolumeUnderTheRootItHas)
+{
+  const int other = Lumora->AddVolume(LibraryId, QStringLiteral("Mounted"), 1);
+  const QString mount = Scratch.path() + QStringLiteral("/mnt");
+  Lumora->AddVolumePath(other, mount);
+  AddTrackOn(VolumeId, Source + "/Jazz", QStringLiteral("jazz.mp3"));
+  TRemapPathForm form(*Lumora);
+  form.SetSource(Source);
+  form.SetDestination(Destination);
+  EXPECT_EQ(form.TargetVolume(), other);
+  form.Apply();
+  EXPECT_EQ(PathOf(QStringLiteral("jazz.mp3")), Destination + "/Jazz");
+  EXPECT_EQ(VolumeOf(QStringLiteral("jazz.mp3")), other);
+  // The root that covers the destination already holds the tracks: no second, nested root.
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths WHERE volume_id = ?"), {other}), 1);
+  EXPECT_EQ(VolumeOfRoot(mount), other);
+}

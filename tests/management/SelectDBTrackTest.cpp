@@ -3,12 +3,17 @@
 
 #include "../browser/MusicLibraryFixture.h"
 
+#include "browser/filters/FilterFrameUnit.h"
+#include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
+#include "playlists/QueryFieldDataControllerUnit.h"
 #include "ui/DSAMsgUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -72,7 +77,17 @@ protected:
   void Select(TItem *Node)
   {
     Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Node));
-    Form->Tracks()->WaitForFill();
+    WaitForList();
+  }
+  // Until the list is read, also for a node chosen while an earlier one was being read.
+  void WaitForList()
+  {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      Form->Tracks()->WaitForFill();
+      QApplication::processEvents();
+    } while ((Form->ListPending() || Form->Tracks()->IsFilling()) && clock.elapsed() < 10000);
   }
   QList<int> ListedIds()
   {
@@ -138,6 +153,19 @@ TEST_P(SelectDBTrack, TheFourRootsAndTheFoldersByMountPointAndExactName)
   Lumora->SetBrowserFilter(QString());
   Select(Child(music, "Rock2"));
   Select(Child(music, "Rock"));
+
+  // A node chosen while the list is still being read for another one: the list shows the last.
+  Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Child(music, "Rock2")));
+  Form->Tree()->setCurrentIndex(Form->Model()->IndexOf(Child(music, "rock")));
+  EXPECT_TRUE(Form->ListPending());
+  WaitForList();
+  EXPECT_EQ(ListedIds(), QList<int>{IdOf("Blue Sky")});
+
+  // An artist node's condition names the artists' table, and the statement joins it.
+  Select(Child(Child(Root(70), "C"), "Cramps"));
+  QList<int> cramps{IdOf("Blue Sky"), IdOf("Bracket"), IdOf("Percent"), IdOf("Other")};
+  std::sort(cramps.begin(), cramps.end());
+  EXPECT_EQ(ListedIds(), cramps);
 
   Form->show();
   Form->Tree()->expand(Form->Model()->IndexOf(folders));
@@ -219,6 +247,71 @@ TEST_P(SelectDBTrack, TheTitleSearchAndWhatOkAndCancelReturn)
   const QString message = TLumoraTranslationEngine::GetInstance().GetCustomViewString(86);
   EXPECT_EQ(shown, (QStringList{message, message}));
   DSAIdentsSetState(kDSADefaultStorageKey, "ML Unable To Find Title", true);
+}
+
+TEST_P(SelectDBTrack, TheLibrarysFilterPanelNarrowsTheTreeAndTheLists)
+{
+  // The music library view applies "artist begins with Beat"; a chooser opened afterwards reads it.
+  MakeView();
+  TTextQueryField beatles;
+  beatles.FieldName = QStringLiteral("tblDetail.artist");
+  beatles.Op = 4;
+  beatles.Value = QStringLiteral("Beat");
+  View->FilterFrame()->FilterControl()->SetQueryField(beatles);
+  View->FilterFrame()->ApplyButton()->click();
+  Form = std::make_unique<TSelectDBTrackForm>(*Lumora);
+  EXPECT_EQ(Children(Root(70)), QStringList{"B"});
+  ASSERT_EQ(Children(Root(69)).size(), 1);
+  TItem *music = Root(69)->Children.front().get();
+  EXPECT_EQ(Children(music), (QStringList{"100a_sure", "Rock2"}));
+  Select(music);
+  EXPECT_EQ(ListedIds(), (QList<int>{Ids[2], Ids[4]}));
+
+  // Without "Apply Music Library Filter to track list" the tree stays narrowed, the lists do not.
+  L2Global()->Settings().SetUseFilterOnFilelists(false);
+  Select(Child(music, "Rock2"));
+  Select(music);
+  EXPECT_TRUE(ListedIds().contains(Ids[0]));
+  EXPECT_EQ(Children(music), (QStringList{"100a_sure", "Rock2"}));
+  View->FilterFrame()->ResetButton()->click();
+}
+
+TEST_P(SelectDBTrack, TypingFindsANodeAndTheListFollowsWhenTheTypingPauses)
+{
+  ASSERT_EQ(Children(Root(69)).size(), 1);
+  TItem *music = Root(69)->Children.front().get();
+  Children(music);
+  Form->show();
+  Form->Tree()->expand(Form->Model()->IndexOf(Root(69)));
+  Form->Tree()->expand(Form->Model()->IndexOf(music));
+  Select(music);
+  const QList<int> all = ListedIds();
+  const TSqlCondition shown = Form->LastStatement();
+  const auto type = [this](const QString &Text) {
+    for (const QChar c : Text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(Form->Tree(), &press);
+    }
+  };
+  type("ROCK2");
+  TItem *focused = Form->Model()->ItemOf(Form->Tree()->currentIndex());
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->Data.Caption, "Rock2") << "the caption begins with the typed text in any letter case";
+  EXPECT_TRUE(Form->InIncrementalSearch());
+  EXPECT_EQ(Form->LastStatement(), shown) << "no list while the user types";
+  EXPECT_EQ(ListedIds(), all);
+
+  QElapsedTimer clock;
+  clock.start();
+  while (Form->InIncrementalSearch() && clock.elapsed() < 5 * TSelectDBTrackForm::kIncrementalSearchTimeout)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(Form->InIncrementalSearch());
+  Form->Tracks()->WaitForFill();
+  EXPECT_EQ(ListedIds(), QList<int>{Ids[2]}) << "the node the typing ended on";
+
+  // Text that no shown node begins with leaves the focus where it is.
+  type("zz");
+  EXPECT_EQ(Form->Model()->ItemOf(Form->Tree()->currentIndex()), focused);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, SelectDBTrack, ::testing::Values(TAdoEngine::SQLite));

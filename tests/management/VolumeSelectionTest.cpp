@@ -45,12 +45,12 @@ protected:
   void SetUp() override
   {
     ManagementUiFixture::SetUp();
-    TLumoraApplicationEventManager::Create();
-    TLumoraApplicationEventManager::Get()->AddListener(&Listener);
+    TLumoraBrowserEventManager::Create();
+    TLumoraBrowserEventManager::Get()->AddListener(&Listener);
   }
   void TearDown() override
   {
-    TLumoraApplicationEventManager::Free();
+    TLumoraBrowserEventManager::Free();
     ManagementUiFixture::TearDown();
   }
   TRecordingListener Listener;

@@ -40,6 +40,10 @@ TEST_F(DrivesTest, RealFoldersHaveAMountPointAndFixedKind)
   // A folder that does not exist yet is answered by its nearest existing parent.
   EXPECT_EQ(MountPointOf(folder + QStringLiteral("/not/there")), mount);
   EXPECT_NE(DriveKindOf(folder), TDriveKind::Missing);
+  // The machine's mount table names it, and "/".
+  const QStringList mounts = MountPoints();
+  EXPECT_TRUE(mounts.contains(mount)) << mounts.join(' ').toStdString();
+  EXPECT_TRUE(mounts.contains(QStringLiteral("/")));
 }
 
 TEST_F(DrivesTest, OverridesAnswerByWholeComponentsInnermostFirst)
@@ -64,6 +68,7 @@ TEST_F(DrivesTest, OverridesAnswerByWholeComponentsInnermostFirst)
   // "/media/u/USB2" is another mount point, not a folder of "/media/u/USB".
   EXPECT_NE(MountPointOf(QStringLiteral("/media/u/USB2/Music")), QStringLiteral("/media/u/USB"));
   EXPECT_FALSE(IsRootAvailable(QStringLiteral("/media/u/USB/cd")));
+  EXPECT_TRUE(MountPoints().contains(QStringLiteral("/media/u/USB/cd")));
 }
 
 TEST_F(DrivesTest, RootIsAvailableOnlyWhenItHoldsEntriesAndIsMounted)

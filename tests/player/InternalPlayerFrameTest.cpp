@@ -13,6 +13,7 @@
 #include "player/AbstractPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/NowPlayingTextsUnit.h"
+#include "plugins/ThumbnailHintImageUnit.h"
 #include "ui/BlendBitmapHelperUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -28,6 +29,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -531,6 +533,45 @@ TEST_F(InternalPlayerFrameTest, TheLastFmButtonsHintIsTheSubmissionsStatusWhileI
   EXPECT_TRUE(L2Global()->Session().LastFMActive());
   EXPECT_TRUE(L2Global()->Settings().GetUseLastFM());
   EXPECT_TRUE(strip.FindOwnAction("LastFMActiveAction")->isChecked());
+}
+
+TEST_F(InternalPlayerFrameTest, RestingOnTheSmallPictureShowsItEnlargedAboveIt)
+{
+  TInternalPlayerFrame &strip = Make();
+  strip.show();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  // Without a picture nothing waits to be shown.
+  QApplication::sendEvent(strip.MiniImage(), &enter);
+  EXPECT_FALSE(strip.HintTimer()->isActive());
+  QApplication::sendEvent(strip.MiniImage(), &leave);
+
+  const QString file = MakeTempDir("strip-enlarged") + "/front.png";
+  QImage picture(300, 150, QImage::Format_RGB32);
+  picture.fill(Qt::darkMagenta);
+  ASSERT_TRUE(picture.save(file));
+  PlayTrack("Song");
+  strip.SetAlbumPicture(QPixmap::fromImage(picture), file);
+  strip.TrackChanged(true, file);
+  QApplication::sendEvent(strip.MiniImage(), &enter);
+  EXPECT_TRUE(strip.HintTimer()->isActive());
+  EXPECT_EQ(strip.HintTimer()->interval(), 1500);
+  // Leaving before the pause ends shows nothing.
+  QApplication::sendEvent(strip.MiniImage(), &leave);
+  EXPECT_FALSE(strip.HintTimer()->isActive());
+
+  QApplication::sendEvent(strip.MiniImage(), &enter);
+  strip.ShowEnlargedPicture();
+  EXPECT_FALSE(strip.HintTimer()->isActive());
+  QPointer<TThumbnailHintImage> enlarged = strip.EnlargedPicture();
+  ASSERT_TRUE(enlarged);
+  EXPECT_TRUE(enlarged->isVisible());
+  EXPECT_EQ(enlarged->PictureFile(), file);
+  EXPECT_TRUE(enlarged->OpensOnDoubleClick());
+  EXPECT_EQ(enlarged->pos(), strip.MiniImage()->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
+  EXPECT_EQ(enlarged->Image1()->pixmap().size(), QSize(128, 64)) << "fitted into the window";
+  QApplication::sendEvent(enlarged->Image1(), &leave);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(enlarged.isNull());
 }
 
 } // namespace internalplayerframetest

@@ -670,6 +670,7 @@ TEST_F(NowPlayingCommandsTest, ToolsTakeTheSelectedFilesAndTheFocusedOne)
                          {"TEsmAction", true, {"TEsmAction t0.mp3,t2.mp3"}},
                          {"RenameFilesAction", true, {"RenameFilesAction t0.mp3,t2.mp3"}},
                          {"AnalyzeFilesAction", true, {"AnalyzeFilesAction t0.mp3,t2.mp3"}},
+                         {"InternalCDBAction", true, {"InternalCDBAction t0.mp3,t2.mp3"}},
                          {"EditTagsAction", false, {}}};
   for (const TCase &c : cases) {
     Messages.clear();

@@ -32,6 +32,10 @@ protected:
     settings.SetDownloadedPicturesPaths(Downloads + QLatin1Char('/'));
     settings.SetArtistBrowserPicPath(Downloads + QLatin1Char('/'));
     settings.SetUseCapitalizer(false);
+    // The settings outlive a test in this process: what these tests rely on is set here, whatever
+    // another test left (the review editor's test clears the album details).
+    settings.SetPluginsAlbumDetails(QStringLiteral("1;2;"));
+    settings.SetAVCopyToFolders(false);
     MIB = std::make_unique<TPluginLibraryData>(*Module);
     Writer = std::make_unique<TPluginResultWriter>(*Lumora, *Module, AlbumView, *MIB);
   }

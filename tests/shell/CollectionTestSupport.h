@@ -108,9 +108,9 @@ inline QString Sqlite(const QString &Collection, const QString &Sql)
 }
 
 // PlayerFactory: the players the main window makes (unset: a silent built-in player); Arguments:
-// the program's command line.
+// the program's command line; BeforeMainWindow: runs once the application object exists.
 inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerManager::TPlayerFactory PlayerFactory = {},
-                  const QStringList &Arguments = {"lumorastudio"})
+                  const QStringList &Arguments = {"lumorastudio"}, std::function<void()> BeforeMainWindow = {})
 {
   TLumoraSession &session = *TLumoraSession::GetSession();
   session.SetMainFormBuilt(false);
@@ -121,6 +121,7 @@ inline void Start(const std::function<void(TLumoraMainForm &)> &Script, TPlayerM
   TLumoraMainForm::SetStartupWindows({[] {}, [] {}, [] {}});
   TTestStartupShell shell;
   shell.PlayerFactory = std::move(PlayerFactory);
+  shell.BeforeMainWindow = std::move(BeforeMainWindow);
   bool ran = false;
   shell.InLoop = [&](TLumoraMainForm &Form) {
     if (!TLumoraSession::GetSession()->MainFormActivated())

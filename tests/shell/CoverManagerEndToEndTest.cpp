@@ -5,10 +5,14 @@
 
 #include "CollectionTestSupport.h"
 #include "JobActionsTestSupport.h"
+#include "PluginTestSupport.h"
 
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/PluginResultFileUnit.h"
 #include "plugins/CoverManagerFormUnit.h"
+#include "plugins/MassAlbumGetterFormUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
@@ -17,11 +21,17 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace CoverManagerEndToEndTest_cpp {
 
@@ -39,14 +49,23 @@ void WhenModal(const std::function<void(TWindow &)> &Answer, int Tries = 400)
   });
 }
 
+// The program's collection after one start, filled by the adding job with the albums' Tracks MP3
+// files below Root.
+void Collection(const char *Scratch, std::initializer_list<TTestAlbum> Albums, int Tracks, QString &File, QString &Root)
+{
+  File = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(File));
+  const QString scratch = MakeTempDir(Scratch);
+  Root = scratch + "/music";
+  MakeAlbumFiles(Root, scratch, Albums);
+  AddToCollection(File, Root, scratch, Tracks);
+}
+
 TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
 {
-  const QString collection = StartedCollection();
-  ASSERT_TRUE(QFileInfo::exists(collection));
-  const QString scratch = MakeTempDir("cover-manager-e2e");
-  const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}});
-  AddToCollection(collection, root, scratch, 4);
+  QString collection, root;
+  ASSERT_NO_FATAL_FAILURE(Collection("cover-manager-e2e", {{"Coral Reef", "Deep Blue Sea", 2}, {"Coral Reef", "Shallows", 1}, {"Nova Sky", "Album 2", 1}},
+                                     4, collection, root));
   const auto save = [](const QString &File, QColor Colour) {
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(Colour);
@@ -110,6 +129,111 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = 'Shallows'"), root + "/Coral Reef/artist.jpg");
   EXPECT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Shallows'"), "1");
   EXPECT_EQ(Sqlite(collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Album 2'"), "1");
+}
+
+TEST(CoverManagerEndToEnd, DownloadStoresThePicturesAnAlbumPluginReturnsForOneAlbumOrSeveral)
+{
+  QString collection, root;
+  ASSERT_NO_FATAL_FAILURE(Collection("cover-download-e2e", {{"Coral Reef", "Reef Deep", 1}, {"Coral Reef", "Shallows", 1}, {"Coral Reef", "Tide Pool", 1}},
+                                     3, collection, root));
+  // A scripted album plug-in of the program's plug-ins that answers with a picture it downloaded.
+  const QString plugins = plugintest::PluginFolder("cover-download-plugins");
+  plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "covers.so");
+  const QString downloads = MakeTempDir("cover-downloads") + "/";
+  const QString cover = downloads + "shallows.jpg";
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(QColor(30, 160, 90));
+  ASSERT_TRUE(image.save(cover, "JPEG"));
+  ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
+  ::setenv("TESTPLUGIN_covers_ANSWER",
+           QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist><albums><album name=\"Shallows\"><albuminfo>"
+                          "<field name=\"album-picture-file\" content=\"%1\"/></albuminfo></album></albums></artist></xmldata>")
+             .arg(cover.toHtmlEscaped())
+             .toUtf8()
+             .constData(),
+           1);
+  TRegLumora settings;
+  settings.SetPluginsAlbumInformation("covers.so;");
+  settings.SetPluginsAlbumDetails("1;2;");
+  settings.SetDownloadedPicturesPaths(downloads);
+  // The downloaded picture stays where it is, so that every album asked can take it.
+  settings.SetAVCopyToFolders(false);
+  InstallProgramSeams({"lumorastudio"});
+
+  bool asked = false, stored = false, confirmed = false, searching = false;
+  int shownPictures = 0;
+  Start(
+    [&](TLumoraMainForm &Main) {
+      Main.resize(1280, 800);
+      Main.BrowserFrame()->ViewAction(1)->trigger();
+      QCoreApplication::processEvents();
+      QAction *action = TActionDataModule::Get()->FindAction(QStringLiteral("AddAlbumPicturesWizardAction"));
+      ASSERT_TRUE(action);
+      WhenModal<TCoverManagerForm>([&](TCoverManagerForm &Form) {
+        ASSERT_TRUE(Form.SelectArtist("Coral Reef"));
+        ASSERT_EQ(Form.Albums().size(), 3);
+        ASSERT_EQ(Form.Albums()[1].AlbumName, "Shallows");
+        Form.SelectAlbums({1});
+        ASSERT_TRUE(Form.Action(QStringLiteral("DownloadPictureAction"))->isEnabled());
+        // "Download Information" for the album, with its plug-in listed.
+        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+          asked = true;
+          EXPECT_EQ(Query.AlbumEdit()->text(), "Shallows");
+          EXPECT_EQ(Query.ArtistEdit()->text(), "Coral Reef");
+          EXPECT_EQ(Query.PluginsLabel()->text(), "Scripted Plugin");
+          EXPECT_TRUE(Query.grab().save(BinaryDir() + "/cover-manager-download-information.png"));
+          Query.OkButton()->click();
+        });
+        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+        const TCoverManagerDataModule::TItem *item = Form.Covers().FindThumbnail(Form.Albums()[1].AlbumID, false);
+        stored = item && !item->Failed;
+
+        // All three: the options first, then "Searching For Pictures" while each album is asked.
+        Form.SelectAlbums({0, 1, 2});
+        WhenModal<TPluginQueryExForm>([&](TPluginQueryExForm &Query) {
+          confirmed = true;
+          EXPECT_FALSE(Query.ArtistEdit()->isEnabled()) << "each album is asked with its own texts";
+          Query.OkButton()->click();
+        });
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          TMassAlbumGetterForm *getter = TMassAlbumGetterForm::Current();
+          if (searching || !getter || !getter->isVisible() || !getter->StatusLabel1->text().startsWith("Processing album 2"))
+            return;
+          searching = true;
+          EXPECT_TRUE(getter->grab().save(BinaryDir() + "/cover-manager-searching-for-pictures.png"));
+        });
+        watch.start();
+        Form.Action(QStringLiteral("DownloadPictureAction"))->trigger();
+        watch.stop();
+        EXPECT_EQ(TMassAlbumGetterForm::Current(), nullptr) << "the window goes at the end";
+        // The next paints read the new pictures.
+        EXPECT_TRUE(WaitUntil([&] {
+          Form.AlbumList()->viewport()->repaint();
+          QCoreApplication::processEvents();
+          shownPictures = 0;
+          for (const TCoverManagerForm::TAlbum &album : Form.Albums())
+            if (const TCoverManagerDataModule::TItem *thumbnail = Form.Covers().FindThumbnail(album.AlbumID, false); thumbnail && !thumbnail->Failed)
+              ++shownPictures;
+          return shownPictures == 3;
+        }));
+        EXPECT_TRUE(Form.grab().save(BinaryDir() + "/cover-manager-downloaded.png"));
+        Form.reject();
+      });
+      action->trigger();
+    },
+    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+  ::unsetenv("TESTPLUGIN_RESULT");
+  ::unsetenv("TESTPLUGIN_covers_ANSWER");
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stored) << "the list shows the downloaded picture at once";
+  EXPECT_TRUE(confirmed);
+  EXPECT_TRUE(searching) << "Searching For Pictures showed the second album being asked";
+  EXPECT_EQ(shownPictures, 3);
+  EXPECT_EQ(Sqlite(collection, "SELECT AlbumName FROM tblAlbums WHERE length(AlbumPicture) > 0 AND AlbumPicturePath = '" + cover +
+                                 "' ORDER BY AlbumName"),
+            "Reef Deep\nShallows\nTide Pool");
 }
 
 } // namespace CoverManagerEndToEndTest_cpp

@@ -3,6 +3,7 @@
 // with a split of its root folder and a move to another library, written on OK.
 
 #include "CollectionTestSupport.h"
+#include "ModalDialogs.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
@@ -144,14 +145,12 @@ TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTh
       ASSERT_EQ(form->List()->count(), 1);
       EXPECT_FALSE(form->RemoveAction()->isEnabled()) << "the root holds tracks";
       EXPECT_TRUE(form->grab().save(BinaryDir() + "/volume-properties.png"));
-      QTimer::singleShot(0, [&] {
-        auto *split = Modal<TSplitRootsForm>();
-        ASSERT_TRUE(split) << "no Split Volume Root window";
+      OnModal<TSplitRootsForm>([&](TSplitRootsForm &Split) {
         ++shown;
-        split->Tree()->setCurrentItem(split->NodeOf("Alpha Lane"));
-        EXPECT_EQ(split->List()->count(), 2);
-        EXPECT_TRUE(split->grab().save(BinaryDir() + "/split-volume-root.png"));
-        ClickOk(split);
+        Split.Tree()->setCurrentItem(Split.NodeOf("Alpha Lane"));
+        EXPECT_EQ(Split.List()->count(), 2);
+        EXPECT_TRUE(Split.grab().save(BinaryDir() + "/split-volume-root.png"));
+        ClickOk(&Split);
       });
       form->SplitRootAction()->trigger();
       EXPECT_EQ(form->List()->count(), 2);

@@ -19,6 +19,7 @@
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/PlayerManagerUnit.h"
+#include "plugins/ThumbnailHintImageUnit.h"
 #include "player/outside/WinampPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -35,6 +36,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -471,6 +473,19 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
 
     EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-picture.png"));
 
+    // The mouse resting on the small picture shows it enlarged, with the stored picture's file.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(strip->MiniImage(), &enter);
+    ASSERT_TRUE(WaitUntil([&] { return strip->EnlargedPicture() && strip->EnlargedPicture()->isVisible(); }, 10000));
+    TThumbnailHintImage *enlarged = strip->EnlargedPicture();
+    EXPECT_EQ(enlarged->PictureFile(), path);
+    EXPECT_FALSE(enlarged->Image1()->pixmap().isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enlarged->grab().save(BinaryDir() + "/player-enlarged-picture.png"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(enlarged, &leave);
+    EXPECT_TRUE(WaitUntil([&] { return !strip->EnlargedPicture(); }, 5000));
+
     // Removing asks first.
     emit strip->MiniImageMenu()->aboutToShow();
     EXPECT_TRUE(strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->isEnabled());
@@ -481,7 +496,7 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
     strip->MiniImageMenu()->findChild<QAction *>("RemovePictureAction")->trigger();
     EXPECT_EQ(stored(), "");
     ASSERT_EQ(messages.Asked().size(), 2);
-    EXPECT_EQ(messages.Asked().first(), "Remove the picture of the playing album?");
+    EXPECT_EQ(messages.Asked().first(), "Remove the album picture from the collection? The picture file itself is kept.");
   });
 }
 

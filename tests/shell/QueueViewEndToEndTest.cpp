@@ -4,6 +4,7 @@
 // playing entry as the last file.
 
 #include "JobActionsTestSupport.h"
+#include "ModalDialogs.h"
 #include "PlayerTestSupport.h"
 #include "WavPlayerFactory.h"
 
@@ -272,7 +273,7 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       emit smart->aboutToShow();
       // The program's player and enqueue commands end the menu, with their own keys.
       for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction",
-                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction"}) {
+                               "EnqueueRandomAction", "ConfigureAutoEnqueueAction", "actCDBWizard"}) {
         // (the queue's own "Play" plays the selected entry; the program's resumes the player)
         const QList<QAction *> tree = view->Tree()->actions();
         const auto command = std::find_if(tree.begin(), tree.end(), [&](QAction *item) {
@@ -388,18 +389,34 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       QApplication::processEvents();
       EXPECT_FALSE(frame->RightSidebar()->isAncestorOf(view));
 
-      // "Select Track" finds a title through the titles branch of its library tree.
-      TSelectDBTrackForm select(TLumoraDataModules::Get()->Collection(), &Form);
-      select.LocateText(72, "South");
-      select.Tracks()->WaitForFill();
-      ASSERT_EQ(select.Tracks()->GetTotalCount(), 1);
-      select.TrackList()->selectAll();
-      TIntegerList chosen;
-      select.GetSelectedIds(chosen);
-      ASSERT_EQ(chosen.GetCount(), 1);
-      EXPECT_EQ(QString::number(chosen.Get(0)), id);
-      select.show();
-      select.grab().save(BinaryDir() + "/queue-view-select-track.png");
+      // "Enqueue files from Database...": "Select Track" finds a title through the titles branch of
+      // its library tree, and the chosen track joins the queue.
+      const auto souths = [&] {
+        int count = 0;
+        for (int row = 0; row < view->EntryCount(); ++row)
+          count += view->Rows()->CellText(row, apcTitle) == QLatin1String("South");
+        return count;
+      };
+      const int listed = view->EntryCount(), south = souths();
+      bool chose = false;
+      OnModal<TSelectDBTrackForm>([&](TSelectDBTrackForm &Select) {
+        Select.LocateText(72, "South");
+        Select.Tracks()->WaitForFill();
+        EXPECT_EQ(Select.Tracks()->GetTotalCount(), 1);
+        Select.TrackList()->selectAll();
+        TIntegerList chosen;
+        Select.GetSelectedIds(chosen);
+        EXPECT_EQ(chosen.GetCount() == 1 ? QString::number(chosen.Get(0)) : QString(), id);
+        Select.grab().save(BinaryDir() + "/queue-view-select-track.png");
+        chose = true;
+        Select.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+      });
+      QAction *fromDatabase = view->FindAction(QStringLiteral("AddDBFilesAction"));
+      ASSERT_TRUE(fromDatabase);
+      fromDatabase->trigger();
+      EXPECT_TRUE(chose);
+      ASSERT_EQ(view->EntryCount(), listed + 1);
+      EXPECT_EQ(souths(), south + 1);
       EXPECT_TRUE(Form.close());
     },
     WavPlayerFactory(clock, wav));

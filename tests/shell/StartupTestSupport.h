@@ -46,6 +46,8 @@ public:
     if (FailInMainWindow)
       throw std::runtime_error("broken start");
     TPlayerHost::SetPlayerFactory(PlayerFactory ? PlayerFactory : MakeSilentPlayer);
+    if (BeforeMainWindow)
+      BeforeMainWindow();
     TLumoraStartupShell::CreateMainWindow();
     MainWindowCreated = true;
   }
@@ -68,6 +70,8 @@ public:
   std::function<void(TLumoraMainForm &)> InLoop;
   // The players the main window makes; unset: MakeSilentPlayer.
   TPlayerManager::TPlayerFactory PlayerFactory;
+  // Runs once the application object exists, before the main window (and its data) is made.
+  std::function<void()> BeforeMainWindow;
   bool FailInMainWindow = false;
   bool MainWindowCreated = false;
   bool WindowVisibleInLoop = false;

@@ -4,8 +4,13 @@
 // tab's Add button; Finish updates the rows and the background writer the files.
 
 #include "JobActionsTestSupport.h"
+#include "PluginTestSupport.h"
 #include "../tageditor/GridTemplateFixture.h"
 #include "core/L2GlobalUnit.h"
+#include "core/PluginResultFileUnit.h"
+#include "core/RegLumoraUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
+#include "tageditor/TrackInfoPluginResultFormUnit.h"
 
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -43,11 +48,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <type_traits>
 #include <QTableWidget>
 
@@ -270,6 +277,94 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
   ASSERT_TRUE(coverFile.open(QIODevice::ReadOnly));
   const QString md5 = QString::fromLatin1(QCryptographicHash::hash(coverFile.readAll(), QCryptographicHash::Md5).toHex());
   EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("3|Sunrise|%1\n\n\n").arg(md5));
+}
+
+// "Track Information" of the tag editor asks a track plug-in the program loaded: "Download
+// Information", then "Retrieved Tracks"; the accepted titles reach the rows and the files.
+TEST(TagEditorEndToEnd, TheTracksAPluginFindsForTheFilesReachTheRowsAndTheFiles)
+{
+  const QString collection = MakeCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tageditor-tracks-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QStringList files{root + "/Ona Vale/01.mp3", root + "/Ona Vale/02.mp3"};
+  MakeTracks(scratch, {{files[0], "Ona Vale", "First Light", "Song 1", "1", "2005"}, {files[1], "Ona Vale", "First Light", "Song 2", "2", "2005"}});
+  AddToCollection(collection, root, scratch);
+  const QString plugins = plugintest::PluginFolder("tageditor-track-plugins");
+  plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "tracks.so");
+  const QString log = scratch + "/calls.txt";
+  ::setenv("TESTPLUGIN_LOG", QFile::encodeName(log).constData(), 1);
+  ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
+  ::setenv("TESTPLUGIN_tracks_ANSWER",
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist name=\"Ona Vale\"><albums><album name=\"First Light\">"
+           "<albuminfo/><tracks><track number=\"1\"><field name=\"title\" content=\"Morning Glow\"/></track>"
+           "<track number=\"2\"><field name=\"title\" content=\"Evening Glow\"/></track></tracks></album></albums></artist></xmldata>",
+           1);
+  TRegLumora settings;
+  settings.SetPluginsTrackInformation("tracks.so;");
+  settings.SetActiveCustomFileTemplate(gridtest::WriteGridTemplate(scratch + "/grid.xml", QStringLiteral("#lumora_fg"),
+                                                                   {{"cn_title", true}, {"cn_currenttrack", true}, {"cn_filename", false}}));
+
+  bool ran = false, queried = false, retrieved = false;
+  QString shownTitle;
+  Start(
+    [&](TLumoraMainForm &Form) {
+      TLumoraSession::GetSession()->SetThreadedTagging(true);
+      Form.resize(1280, 800);
+      TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'");
+      ASSERT_TRUE(container);
+      ASSERT_EQ(container->GetSelectedCount(), 2);
+      TActionDataModule &actions = *Form.ActionDataModule();
+      whenModal(
+        [&](TTagEditorWizardDialog &Dialog) {
+          QAction *tracks = Dialog.findChild<QAction *>(QStringLiteral("DownloadTracksAction"));
+          ASSERT_TRUE(tracks && tracks->isEnabled());
+          // The two windows of the download, one after the other.
+          QTimer answer;
+          answer.setInterval(20);
+          QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *query = qobject_cast<TPluginQueryExForm *>(modal); query && !queried) {
+              queried = true;
+              EXPECT_TRUE(query->KindButton(qkTracks)->isChecked());
+              EXPECT_TRUE(query->KindButton(qkAudioCD)->isEnabled());
+              EXPECT_FALSE(query->KindButton(qkAlbum)->isEnabled());
+              query->OkButton()->click();
+            } else if (auto *result = qobject_cast<TTrackInfoPluginResultForm *>(modal); result && !retrieved) {
+              retrieved = true;
+              EXPECT_EQ(result->Frame()->RowCount(), 2);
+              QApplication::processEvents();
+              EXPECT_TRUE(result->grab().save(BinaryDir() + "/tag-editor-retrieved-tracks.png"));
+              result->accept();
+            }
+          });
+          answer.start();
+          tracks->trigger();
+          answer.stop();
+          shownTitle = comboOf(&Dialog, "TITL")->EditText();
+          Dialog.NextButton()->click();
+          Dialog.NextButton()->click(); // Finish
+        },
+        ran);
+      actions.FindAction(QStringLiteral("TagEditorAction"))->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    },
+    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+  for (const char *name : {"TESTPLUGIN_LOG", "TESTPLUGIN_RESULT", "TESTPLUGIN_tracks_ANSWER"})
+    ::unsetenv(name);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(queried);
+  EXPECT_TRUE(retrieved);
+  EXPECT_EQ(shownTitle, "Morning Glow");
+  // The plug-in was asked about both files with their lengths.
+  const QString calls = QString::fromUtf8(ReadFile(log));
+  EXPECT_TRUE(calls.startsWith("tracks GetTrackInfo ")) << calls.toStdString();
+  EXPECT_TRUE(calls.contains("|" + files[0] + "|" + files[1])) << calls.toStdString();
+  EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail ORDER BY filename"), "Morning Glow\nEvening Glow");
+  const QJsonObject read = ReadTags(files);
+  EXPECT_EQ(read.value(files[0]).toObject().value("title").toString(), "Morning Glow");
+  EXPECT_EQ(read.value(files[1]).toObject().value("title").toString(), "Evening Glow");
 }
 
 // "Edit Template" from the running program: the Links tab is renamed and emptied, the file owner

@@ -4,6 +4,7 @@
 
 #include "../database/DataModuleFixture.h"
 #include "BoxAnswerer.h"
+#include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
@@ -15,6 +16,8 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/TrackInfoPluginResultFormUnit.h"
+#include "tageditor/VXAFieldControlUnit.h"
 #include "tageditor/VXACombo.h"
 #include "tageditor/VXAComboButtonUnit.h"
 #include "tageditor/VXAGenre.h"
@@ -30,6 +33,7 @@
 #include "ui/VXASpinEx.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -524,6 +528,67 @@ TEST(TagEditorTools, DownloadPutsThePlugInsAnswersIntoThePageAndSettingsReadsThe
     EXPECT_FALSE(dialog.GetSaveLyrics3());
   }
   L2Global()->Settings().SetSaveL32(false);
+  FreeL2Global();
+}
+
+TEST(TagEditorTools, TrackInformationShowsTheRetrievedTracksAndTheAcceptedOnesBecomeTheFilesChanges)
+{
+  CreateL2Global();
+  const QString kept = L2Global()->Settings().GetActiveCustomFileTemplate();
+  {
+    TToolFiles fx;
+    ASSERT_NO_FATAL_FAILURE(fx.Make("tageditor-tracks", 2, 1.0));
+    L2Global()->Settings().SetActiveCustomFileTemplate(gridtest::WriteGridTemplate(
+      fx.Folder + "/grid.xml", QStringLiteral("#lumora_fg"), {{"cn_title", true}, {"cn_genre", true}, {"cn_filename", false}}));
+    TTagEditorWizardDialog dialog(fx.Files, nullptr, nullptr);
+    QStringList asked;
+    TTagEditorWizardDialog::TInformationLookups lookups;
+    lookups.Tracks = [&](const QString &Artist, const QString &Album, const TTrackInputInformation &Input, QString &ResultXml) {
+      asked << Artist + "/" + Album << Input.TrackLengths << Input.FileNames;
+      ResultXml = QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"Gold\"><albuminfo/><tracks>"
+                                 "<track number=\"1\"><field name=\"title\" content=\"Song 1\"/><field name=\"genre\" content=\"Jazz\"/></track>"
+                                 "<track number=\"2\"><field name=\"title\" content=\"Song 2\"/><field name=\"genre\" content=\"Jazz\"/></track>"
+                                 "</tracks></album></albums></artist></xmldata>");
+      return true;
+    };
+    dialog.SetInformationLookups(lookups);
+    QAction *tracks = dialog.ToolbarAction(QStringLiteral("DownloadTracksAction"));
+    ASSERT_TRUE(tracks->isEnabled());
+    // Accepted in "Retrieved Tracks", with the title locked on the page: the genres come, the titles stay.
+    const auto accept = [](bool Accept) {
+      QTimer::singleShot(0, [Accept] {
+        auto *shown = qobject_cast<TTrackInfoPluginResultForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(shown) << "no Retrieved Tracks window";
+        EXPECT_EQ(shown->Frame()->RowCount(), 2);
+        Accept ? shown->accept() : shown->reject();
+      });
+    };
+    auto *title = qobject_cast<TVXAFieldControl *>(dialog.FindField("TITL")->Control);
+    ASSERT_TRUE(title);
+    title->SetLocked(true);
+    accept(true);
+    tracks->trigger();
+    EXPECT_EQ(asked, (QStringList{"Old Artist/Old Album", "1|1", fx.Names.join('|')}));
+    EXPECT_EQ(dialog.FindField("TITL")->GetText(), "Title 1");
+    EXPECT_EQ(dialog.FindField("TGEN")->GetText(), "Jazz");
+    EXPECT_TRUE(fx.Files.GetProcessed(1));
+    title->SetLocked(false);
+
+    // Cancelled: nothing changes.
+    accept(false);
+    tracks->trigger();
+    EXPECT_EQ(dialog.FindField("TITL")->GetText(), "Title 1");
+    accept(true);
+    tracks->trigger();
+    EXPECT_EQ(dialog.FindField("TITL")->GetText(), "Song 1");
+    dialog.NextButton()->click();
+    EXPECT_EQ(dialog.FindField("TITL")->GetText(), "Song 2") << "the second file shows its retrieved track";
+    dialog.NextButton()->click(); // Finish
+    const QString listed = pendingListing(fx.Files.GetID3v2BackupFile(1));
+    EXPECT_TRUE(listed.contains("TIT2=Song 2")) << listed.toStdString();
+    EXPECT_TRUE(listed.contains("TCON=Jazz")) << listed.toStdString();
+  }
+  L2Global()->Settings().SetActiveCustomFileTemplate(kept);
   FreeL2Global();
 }
 
