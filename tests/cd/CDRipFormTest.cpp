@@ -18,6 +18,7 @@
 #include "plugins/PluginControllerUnit.h"
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "ui/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -30,7 +31,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>

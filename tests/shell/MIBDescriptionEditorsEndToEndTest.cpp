@@ -4,6 +4,7 @@
 // artist management and the genre and publisher editors opened from the program's commands and
 // stored. Pictures of the windows go into the build folder.
 
+#include "CollectionTestSupport.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeView>

@@ -25,6 +25,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "ui/VXABitmapButtonUnit.h"
 #include "ui/VXAGraphicPanelUnit.h"
