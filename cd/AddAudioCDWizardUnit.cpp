@@ -24,8 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace AddAudioCDWizardUnit_cpp {
@@ -173,6 +176,8 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, b
   if (TRegLumora *settings = wizardSettings())
     DataEnterFrame->LoadColumnTemplate(settings->GetActiveCustomCDTemplate(), 10);
   DataEnterFrame->SetUsageMode(1);
+  // The rows are no files: nothing to take tags from by their names.
+  DataEnterFrame->FN2TTBXSubmenuItem->menuAction()->setVisible(false);
   if (Manual)
     DataEnterFrame->GetBPMAction->setVisible(false);
   else {
@@ -183,8 +188,31 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, b
 
   QWidget *bottom = MakeGridHostPanel(this);
   bottom->setObjectName(QStringLiteral("BottomPanel"));
-  auto *row = new QHBoxLayout(bottom);
-  row->setContentsMargins(4, 2, 4, 2);
+  auto *rows = new QVBoxLayout(bottom);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  GridToolBar = new QToolBar(bottom);
+  GridToolBar->setObjectName(QStringLiteral("GridToolBar"));
+  GridToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (Manual)
+    GridToolBar->addActions({DataEnterFrame->AddTrackAction, DataEnterFrame->RemoveTrackAction});
+  AddGridSplitButton(GridToolBar, DataEnterFrame->ApplyAction, {DataEnterFrame->ApplyDownAction});
+  GridToolBar->addAction(DataEnterFrame->CustomizeAction);
+  GridToolBar->addSeparator();
+  GridToolBar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), GridToolBar));
+  // The switches sit in one drop-down so that the row fits the wizard.
+  auto *switches = new QToolButton(GridToolBar);
+  switches->setObjectName(QStringLiteral("ActiveSettingsButton"));
+  switches->setText(QStringLiteral("Toggles"));
+  switches->setPopupMode(QToolButton::InstantPopup);
+  auto *menu = new QMenu(switches);
+  menu->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action, DataEnterFrame->AutoSortOrderAction,
+                    DataEnterFrame->UseCapitalizerAction});
+  switches->setMenu(menu);
+  GridToolBar->addWidget(switches);
+  rows->addWidget(GridToolBar);
+  auto *row = new QHBoxLayout;
+  rows->addLayout(row);
   row->addWidget(new QLabel(QStringLiteral("Album Picture"), bottom));
   PictureEdit = new QLineEdit(bottom);
   PictureEdit->setObjectName(QStringLiteral("PictureEdit"));
@@ -331,15 +359,33 @@ void TAddAudioCDWizardDialog::ShowCurrentPage()
   }
   case 2:
     ResultPage->DataEnterFrame->LoadPluginResult(ResultText, nullptr, false);
-    GetNextButton()->setDefault(false);
+    // The grid needs Enter and Escape for its cell editors.
+    DisableDefaultButtons();
     break;
   case 3:
     ManualPage->DataEnterFrame->LoadAudioCDTracks(SelectPage->AudioCDComboBox->currentIndex(), false);
-    GetNextButton()->setDefault(false);
+    DisableDefaultButtons();
     break;
   default:
     break;
   }
+}
+
+TAddAudioCDGridPage *TAddAudioCDWizardDialog::currentGridPage() const
+{
+  return GetPageIndex() == 2 ? ResultPage : GetPageIndex() == 3 ? ManualPage : nullptr;
+}
+
+void TAddAudioCDWizardDialog::WizardHook1()
+{
+  if (TAddAudioCDGridPage *page = currentGridPage())
+    page->DataEnterFrame->CopyToExcelAction->trigger();
+}
+
+void TAddAudioCDWizardDialog::WizardHook2()
+{
+  if (TAddAudioCDGridPage *page = currentGridPage())
+    page->DataEnterFrame->PasteFromClipboardAction->trigger();
 }
 
 void TAddAudioCDWizardDialog::Finish()

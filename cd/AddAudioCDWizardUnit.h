@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QToolBar;
 class TCddb;
 class TDataEnterFrame;
 class TLumoraDataModule;
@@ -87,6 +88,8 @@ public:
   void StopCDATrackActionExecute();
 
   TDataEnterFrame *DataEnterFrame;
+  // The grid's commands and its switches.
+  QToolBar *GridToolBar;
   QLineEdit *PictureEdit;
   QPushButton *BrowsePictureButton;
   QPushButton *PlayButton = nullptr;
@@ -125,10 +128,15 @@ public:
 protected:
   void ShowCurrentPage() override;
   void Finish() override;
+  // Copy and paste of the result and manual pages: their grid's table copy and paste.
+  void WizardHook1() override;
+  void WizardHook2() override;
   void showEvent(QShowEvent *Event) override;
   void done(int Result) override;
 
 private:
+  TAddAudioCDGridPage *currentGridPage() const;
+
   TAddAudioCDHost FHost;
   std::unique_ptr<TCddb> FOwnCddb;
   bool FPlaced = false;

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -104,9 +105,15 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
     DataEnterFrame->Model()->SetColumns(columns);
   }
   DataEnterFrame->SetUsageMode(5);
+  // The tracks are read from the disc: no file names to take tags from.
+  DataEnterFrame->FN2TTBXSubmenuItem->menuAction()->setVisible(false);
   body->addWidget(DataEnterFrame, 1);
 
-  BottomToolBar = new QToolBar(this);
+  QWidget *bottom = MakeGridHostPanel(this);
+  auto *bottomRows = new QVBoxLayout(bottom);
+  bottomRows->setContentsMargins(0, 0, 0, 0);
+  bottomRows->setSpacing(0);
+  BottomToolBar = new QToolBar(bottom);
   BottomToolBar->setObjectName(QStringLiteral("BottomToolBar"));
   BottomToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   AddGridSplitButton(BottomToolBar, DataEnterFrame->ApplyAction, {DataEnterFrame->ApplyDownAction});
@@ -121,11 +128,15 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
   RefreshAction = BottomToolBar->addAction(QStringLiteral("Refresh"));
   RefreshAction->setObjectName(QStringLiteral("RefreshAction"));
   RefreshAction->setToolTip(QStringLiteral("Refresh"));
-  BottomToolBar->addSeparator();
-  BottomToolBar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), BottomToolBar));
-  BottomToolBar->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action,
-                             DataEnterFrame->AutoSortOrderAction, DataEnterFrame->UseCapitalizerAction});
-  body->addWidget(BottomToolBar);
+  bottomRows->addWidget(BottomToolBar);
+  // The switches get a row of their own, so that the window shows them all.
+  SettingsToolBar = new QToolBar(bottom);
+  SettingsToolBar->setObjectName(QStringLiteral("SettingsToolBar"));
+  SettingsToolBar->addWidget(new QLabel(QStringLiteral("Active Settings:  "), SettingsToolBar));
+  SettingsToolBar->addActions({DataEnterFrame->SaveID3v1Action, DataEnterFrame->SaveLyrics3Action,
+                               DataEnterFrame->AutoSortOrderAction, DataEnterFrame->UseCapitalizerAction});
+  bottomRows->addWidget(SettingsToolBar);
+  body->addWidget(bottom);
 
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -316,6 +327,9 @@ void TCDRipForm::done(int Result)
     return;
   TDialogBaseForm::done(Result);
 }
+
+void TCDRipForm::DialogHook1() { DataEnterFrame->CopyToExcelAction->trigger(); }
+void TCDRipForm::DialogHook2() { DataEnterFrame->PasteFromClipboardAction->trigger(); }
 
 QString TCDRipForm::GetAlbumFolder(int Row, const QString &Root, bool VariousArtists) const
 {

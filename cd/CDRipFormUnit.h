@@ -91,6 +91,7 @@ public:
   TDataEnterFrame *DataEnterFrame;
   QComboBox *AudioCDComboBox;
   QToolBar *BottomToolBar;
+  QToolBar *SettingsToolBar;
   QPushButton *RipButton;
   QPushButton *CancelButton;
   QAction *DownloadAction;
@@ -103,6 +104,9 @@ signals:
 
 protected:
   void done(int Result) override;
+  // Copy and paste of the window: the grid's table copy and paste.
+  void DialogHook1() override;
+  void DialogHook2() override;
 
 private:
   bool checkVolumeAndFolder(bool ShowMessages) const;

@@ -8,6 +8,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
+#include "platform/cdio/CDAudioReader.h"
 #include "player/ShoutcastSourceUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 
@@ -44,6 +45,12 @@ bool HasAACDecoder() { return HasDecoder({"avdec_aac", "faad", "fdkaacdec"}); }
 bool HasALACDecoder() { return HasDecoder({"avdec_alac"}); }
 
 TRegLumora *Settings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
+
+// A file, or a track of the audio CD in a drive ("<drive>/TrackNN.cda"), which is no file.
+bool SourceExists(const QString &FileName)
+{
+  return QFile::exists(FileName) || CDDriveAccess::ParseTrackLocator(FileName);
+}
 
 double ReplayGainOfFile(const QString &FileName)
 {
@@ -280,7 +287,7 @@ void TBassPlayer::Play(const QString &FileName)
   if (State == psPlaying || State == psPaused)
     Stop();
   FreeStreams();
-  if (isStream || (QFile::exists(FileName) && CanPlay(FileName))) {
+  if (isStream || (SourceExists(FileName) && CanPlay(FileName))) {
     State = psNoFile;
     CurrentFile = FileName;
     ActiveStream().IsURL = isStream;
@@ -476,7 +483,7 @@ void TBassPlayer::PreloadNextTrack(const QString &FileName)
   if (active.IsURL && UseCrossfader)
     CannotCrossfade = false;
   NextFile = FileName;
-  LastTrack = TVXAClassHelper::IsStreamURL(FileName) ? false : (FileName.isEmpty() || !QFile::exists(FileName));
+  LastTrack = TVXAClassHelper::IsStreamURL(FileName) ? false : (FileName.isEmpty() || !SourceExists(FileName));
   if (LastTrack) {
     Log(QStringLiteral("PreloadNextTrack: Last Track"));
     return;

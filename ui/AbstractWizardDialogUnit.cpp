@@ -3,11 +3,13 @@
 #include "core/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/AbstractWizardPageFrameUnit.h"
+#include "ui/DialogBaseFormUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXAStyleManagerClassUnit.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -258,6 +260,21 @@ void TAbstractWizardDialog::DisableDefaultButtons()
   FNextButton->setDefault(false);
   FNextButton->setAutoDefault(false);
   FCancelButton->setAutoDefault(false);
+  FEscapeCancels = false;
+}
+
+void TAbstractWizardDialog::keyPressEvent(QKeyEvent *Event)
+{
+  if (const int command = DialogClipboardKey(Event)) {
+    command == 1 ? WizardHook1() : WizardHook2();
+    Event->accept();
+    return;
+  }
+  if (!FEscapeCancels && Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }
 
 void TAbstractWizardDialog::SetBackEnabled(bool Value) { FPreviousButton->setEnabled(Value); }

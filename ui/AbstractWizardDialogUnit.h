@@ -38,6 +38,7 @@ public:
   TAbstractWizardPageFrame *CurrentFrame() const { return FCurrentFrame; }
   void EmbedCurrentPage();
   void SetExtraCaption(const QString &Text);
+  // Enter no longer presses Next and Escape no longer cancels (for pages whose controls need both).
   void DisableDefaultButtons();
   bool GoingForward() const { return FGoingForward; }
   bool ReshowSamePage = true;
@@ -74,9 +75,12 @@ public:
 
 protected:
   virtual void Finish() = 0;
+  // The wizard's copy (1) and paste (2) commands (the keys of DialogClipboardKey).
   virtual void WizardHook1() {}
   virtual void WizardHook2() {}
   void showEvent(QShowEvent *Event) override;
+  // The clipboard keys, and Escape unless the default buttons were given up.
+  void keyPressEvent(QKeyEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
   void wheelEvent(QWheelEvent *Event) override;
 
@@ -93,6 +97,7 @@ private:
   bool FShowPageBeforeFinish = false;
   bool FFinished = false;
   bool FStarted = false;
+  bool FEscapeCancels = true;
   TVXAHeaderPanel *FTopHeaderPanel;
   QFrame *FEmbedPanel;
   QFrame *FBevel1;

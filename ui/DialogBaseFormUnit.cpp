@@ -6,6 +6,14 @@
 #include "ui/VXAStyleManagerClassUnit.h"
 
 #include <QFrame>
+#include <QKeyEvent>
+
+int DialogClipboardKey(const QKeyEvent *Event)
+{
+  if (Event->modifiers() != (Qt::ControlModifier | Qt::ShiftModifier))
+    return 0;
+  return Event->key() == Qt::Key_C ? 1 : Event->key() == Qt::Key_V ? 2 : 0;
+}
 
 TDialogBaseForm::TDialogBaseForm(QWidget *Parent, const QString &Name)
   : QDialog(Parent)
@@ -52,4 +60,14 @@ void TDialogBaseForm::resizeEvent(QResizeEvent *Event)
   FTopHeaderPanel->resize(width(), FTopHeaderPanel->height());
   // Anchored left, right and bottom.
   FBottomBevel->setGeometry(8, height() - 41, width() - 15, 2);
+}
+
+void TDialogBaseForm::keyPressEvent(QKeyEvent *Event)
+{
+  if (const int command = DialogClipboardKey(Event)) {
+    command == 1 ? DialogHook1() : DialogHook2();
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace CDDriveAccess {
@@ -68,65 +69,151 @@ bool ParseTrackLocator(const QString &Path, QString *Device, int *Track)
   return true;
 }
 
+struct TCDTrackReader::TImpl
+{
+  // Freed in the reverse order: the paranoia state, the drive, then the device.
+  std::unique_ptr<CdIo_t, CdioDestroyer> Cdio;
+  std::unique_ptr<cdrom_drive_t, DriveCloser> Drive;
+  std::unique_ptr<cdrom_paranoia_t, ParanoiaFreer> Paranoia;
+  QString Device;
+  lsn_t Begin = 0;
+  lsn_t End = -1;
+  // The sector paranoia hands over next, and the last one read (as little-endian samples), which a
+  // read that stops inside it continues from.
+  lsn_t NextSector = 0;
+  lsn_t CachedSector = -1;
+  QByteArray Cached;
+};
+
+TCDTrackReader::TCDTrackReader() = default;
+TCDTrackReader::~TCDTrackReader() = default;
+
+bool TCDTrackReader::Open(const QString &Device, int Track, TCheck Check, QString *Error)
+{
+  Close();
+  const auto fail = [&](const QString &Text) {
+    if (Error)
+      *Error = Text;
+    F.reset();
+    return false;
+  };
+  auto impl = std::make_unique<TImpl>();
+  impl->Device = Device;
+  impl->Cdio.reset(openCdio(Device));
+  if (!impl->Cdio)
+    return fail(QStringLiteral("The CD drive %1 cannot be opened").arg(Device));
+  const track_t first = cdio_get_first_track_num(impl->Cdio.get());
+  const track_t last = cdio_get_last_track_num(impl->Cdio.get());
+  if (first == CDIO_INVALID_TRACK || Track < first || Track > last)
+    return fail(QStringLiteral("The disc in %1 has no track %2").arg(Device).arg(Track));
+  if (cdio_get_track_format(impl->Cdio.get(), track_t(Track)) != TRACK_FORMAT_AUDIO)
+    return fail(QStringLiteral("Track %2 of the disc in %1 is no audio track").arg(Device).arg(Track));
+  impl->Drive.reset(cdio_cddap_identify_cdio(impl->Cdio.get(), CDDA_MESSAGE_FORGETIT, nullptr));
+  if (!impl->Drive || cdio_cddap_open(impl->Drive.get()) != 0)
+    return fail(QStringLiteral("The CD drive %1 cannot be read as an audio CD").arg(Device));
+  impl->Begin = cdio_cddap_track_firstsector(impl->Drive.get(), track_t(Track));
+  impl->End = cdio_cddap_track_lastsector(impl->Drive.get(), track_t(Track));
+  if (impl->Begin < 0 || impl->End < impl->Begin)
+    return fail(QStringLiteral("Track %2 of the disc in %1 has no sectors").arg(Device).arg(Track));
+  impl->Paranoia.reset(cdio_paranoia_init(impl->Drive.get()));
+  if (!impl->Paranoia)
+    return fail(QStringLiteral("The CD drive %1 cannot be read as an audio CD").arg(Device));
+  // A sector that stays unreadable is skipped rather than retried for ever.
+  cdio_paranoia_modeset(impl->Paranoia.get(),
+                        Check == TCheck::Verify ? PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP : PARANOIA_MODE_OVERLAP);
+  cdio_paranoia_seek(impl->Paranoia.get(), impl->Begin, SEEK_SET);
+  impl->NextSector = impl->Begin;
+  F = std::move(impl);
+  FPosition = 0;
+  return true;
+}
+
+void TCDTrackReader::Close()
+{
+  F.reset();
+  FPosition = 0;
+}
+
+bool TCDTrackReader::IsOpen() const { return F != nullptr; }
+
+std::int64_t TCDTrackReader::Frames() const
+{
+  return F ? std::int64_t(F->End - F->Begin + 1) * kCDFramesPerSector : 0;
+}
+
+bool TCDTrackReader::Seek(std::int64_t Frame)
+{
+  if (!F)
+    return false;
+  FPosition = std::clamp<std::int64_t>(Frame, 0, Frames());
+  return true;
+}
+
+std::int64_t TCDTrackReader::Read(QByteArray &Pcm, std::int64_t MaxFrames, QString *Error)
+{
+  if (!F) {
+    if (Error)
+      *Error = QStringLiteral("No CD track is open");
+    return -1;
+  }
+  std::int64_t done = 0;
+  const std::int64_t total = Frames();
+  while (done < MaxFrames && FPosition < total) {
+    const lsn_t sector = F->Begin + lsn_t(FPosition / kCDFramesPerSector);
+    if (sector != F->CachedSector) {
+      if (sector != F->NextSector)
+        cdio_paranoia_seek(F->Paranoia.get(), sector, SEEK_SET);
+      F->NextSector = sector;
+      const int16_t *samples = cdio_paranoia_read_limited(F->Paranoia.get(), nullptr, 20);
+      if (!samples) {
+        F->CachedSector = -1;
+        if (Error)
+          *Error = QStringLiteral("Sector %1 of the disc in %2 cannot be read").arg(sector).arg(F->Device);
+        return -1;
+      }
+      F->Cached.resize(CDIO_CD_FRAMESIZE_RAW);
+      char *out = F->Cached.data();
+      for (int i = 0; i < kCDFramesPerSector * kCDChannels; ++i)
+        qToLittleEndian(samples[i], out + i * 2);
+      F->CachedSector = sector;
+      F->NextSector = sector + 1;
+    }
+    const std::int64_t offset = FPosition % kCDFramesPerSector;
+    const std::int64_t frames = std::min<std::int64_t>(kCDFramesPerSector - offset, MaxFrames - done);
+    Pcm.append(F->Cached.constData() + offset * kCDChannels * 2, qsizetype(frames * kCDChannels * 2));
+    FPosition += frames;
+    done += frames;
+  }
+  return done;
+}
+
 TCDTrackReadResult ReadAudioTrack(const QString &Device, int Track, const TCDTrackStartCallback &OnStart,
                                   const TCDTrackBlockCallback &OnBlock, const std::atomic<bool> *Abort)
 {
   TCDTrackReadResult result;
-  std::unique_ptr<CdIo_t, CdioDestroyer> cdio(openCdio(Device));
-  if (!cdio) {
-    result.Error = QStringLiteral("The CD drive %1 cannot be opened").arg(Device);
+  TCDTrackReader reader;
+  if (!reader.Open(Device, Track, TCDTrackReader::TCheck::Verify, &result.Error))
     return result;
-  }
-  const track_t first = cdio_get_first_track_num(cdio.get());
-  const track_t last = cdio_get_last_track_num(cdio.get());
-  if (first == CDIO_INVALID_TRACK || Track < first || Track > last) {
-    result.Error = QStringLiteral("The disc in %1 has no track %2").arg(Device).arg(Track);
-    return result;
-  }
-  if (cdio_get_track_format(cdio.get(), track_t(Track)) != TRACK_FORMAT_AUDIO) {
-    result.Error = QStringLiteral("Track %2 of the disc in %1 is no audio track").arg(Device).arg(Track);
-    return result;
-  }
-  std::unique_ptr<cdrom_drive_t, DriveCloser> drive(cdio_cddap_identify_cdio(cdio.get(), CDDA_MESSAGE_FORGETIT, nullptr));
-  if (!drive || cdio_cddap_open(drive.get()) != 0) {
-    result.Error = QStringLiteral("The CD drive %1 cannot be read as an audio CD").arg(Device);
-    return result;
-  }
-  const lsn_t begin = cdio_cddap_track_firstsector(drive.get(), track_t(Track));
-  const lsn_t end = cdio_cddap_track_lastsector(drive.get(), track_t(Track));
-  if (begin < 0 || end < begin) {
-    result.Error = QStringLiteral("Track %2 of the disc in %1 has no sectors").arg(Device).arg(Track);
-    return result;
-  }
-  std::unique_ptr<cdrom_paranoia_t, ParanoiaFreer> paranoia(cdio_paranoia_init(drive.get()));
-  if (!paranoia) {
-    result.Error = QStringLiteral("The CD drive %1 cannot be read as an audio CD").arg(Device);
-    return result;
-  }
-  // Every check, but a sector that stays unreadable is skipped rather than retried for ever.
-  cdio_paranoia_modeset(paranoia.get(), PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-  cdio_paranoia_seek(paranoia.get(), begin, SEEK_SET);
   if (OnStart)
-    OnStart(std::int64_t(end - begin + 1) * kCDFramesPerSector);
-  QByteArray block(CDIO_CD_FRAMESIZE_RAW, '\0');
-  for (lsn_t sector = begin; sector <= end; ++sector) {
+    OnStart(reader.Frames());
+  QByteArray block;
+  block.reserve(CDIO_CD_FRAMESIZE_RAW);
+  for (;;) {
     if (Abort && Abort->load()) {
       result.Aborted = true;
       return result;
     }
-    const int16_t *samples = cdio_paranoia_read_limited(paranoia.get(), nullptr, 20);
-    if (!samples) {
-      result.Error = QStringLiteral("Sector %1 of the disc in %2 cannot be read").arg(sector).arg(Device);
+    block.clear();
+    const std::int64_t frames = reader.Read(block, kCDFramesPerSector, &result.Error);
+    if (frames < 0)
       return result;
-    }
-    char *out = block.data();
-    for (int i = 0; i < kCDFramesPerSector * kCDChannels; ++i)
-      qToLittleEndian(samples[i], out + i * 2);
-    if (!OnBlock(block.constData(), kCDFramesPerSector)) {
+    if (frames == 0)
+      break;
+    if (!OnBlock(block.constData(), frames)) {
       result.Aborted = true;
       return result;
     }
-    result.Frames += kCDFramesPerSector;
+    result.Frames += frames;
   }
   result.Ok = true;
   return result;

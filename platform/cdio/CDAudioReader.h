@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace CDDriveAccess {
 
@@ -36,8 +37,42 @@ using TCDTrackStartCallback = std::function<void(std::int64_t TotalFrames)>;
 // Receives Frames × 2 interleaved 16-bit samples (little-endian); false stops the read.
 using TCDTrackBlockCallback = std::function<bool(const char *Pcm, std::int64_t Frames)>;
 
-// Reads audio track Track of the disc in Device from its first to its last sector. Abort is
-// polled between sectors.
+// One audio track of the disc in a drive, open for reading from any frame on. The drive stays
+// open while the reader lives.
+class TCDTrackReader
+{
+public:
+  // How hard a sector is checked: Verify compares overlapping reads until they agree (ripping);
+  // without it, reads are only lined up with each other (playing, which must keep pace).
+  enum class TCheck { Verify, Align };
+
+  TCDTrackReader();
+  ~TCDTrackReader();
+  TCDTrackReader(const TCDTrackReader &) = delete;
+  TCDTrackReader &operator=(const TCDTrackReader &) = delete;
+
+  // False, with the reason in Error, when the drive, the disc or the track cannot be read.
+  bool Open(const QString &Device, int Track, TCheck Check, QString *Error);
+  void Close();
+  bool IsOpen() const;
+  // The track's length in frames, as the table of contents gives it.
+  std::int64_t Frames() const;
+  // The frame the next Read starts with.
+  std::int64_t Position() const { return FPosition; }
+  // Reading goes on from Frame (clamped to the track); false when the reader is not open.
+  bool Seek(std::int64_t Frame);
+  // Appends up to MaxFrames frames (little-endian, interleaved) to Pcm and returns how many; 0 at
+  // the end of the track, -1 (with the reason in Error) when a sector cannot be read.
+  std::int64_t Read(QByteArray &Pcm, std::int64_t MaxFrames, QString *Error);
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+  std::int64_t FPosition = 0;
+};
+
+// Reads audio track Track of the disc in Device from its first to its last sector, every sector
+// verified. Abort is polled between sectors.
 TCDTrackReadResult ReadAudioTrack(const QString &Device, int Track, const TCDTrackStartCallback &OnStart,
                                   const TCDTrackBlockCallback &OnBlock, const std::atomic<bool> *Abort = nullptr);
 

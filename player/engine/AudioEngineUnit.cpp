@@ -1,6 +1,8 @@
 #include "player/engine/AudioEngineUnit.h"
 
 #include "player/engine/PlayerClockUnit.h"
+#include "platform/cdio/CDAudioReader.h"
+#include "platform/gst/GstCDTrackSourceUnit.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -466,17 +468,22 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
 {
   if (!FInitialized)
     return 0;
+  // A track of an audio CD ("<drive>/TrackNN.cda") is read from the drive by our own source.
+  QString cdDevice;
+  int cdTrack = 0;
+  const bool cd = !IsURL && CDDriveAccess::ParseTrackLocator(FileOrURL, &cdDevice, &cdTrack);
   QString uri = FileOrURL;
-  if (!IsURL) {
+  if (!IsURL && !cd) {
     gchar *u = gst_filename_to_uri(QFileInfo(FileOrURL).absoluteFilePath().toUtf8().constData(), nullptr);
     if (!u)
       return 0;
     uri = QString::fromUtf8(u);
     g_free(u);
   }
-  const QString description = QStringLiteral("uridecodebin name=dec ! audioconvert ! audioresample ! %1 ! "
+  const QString description = QStringLiteral("%1 ! audioconvert ! audioresample ! %2 ! "
                                              "appsink name=sink sync=false max-buffers=16 drop=false")
-                                  .arg(QString::fromLatin1(kDeckCaps));
+                                  .arg(cd ? TGstCDTrackSource::Description(QStringLiteral("dec")) : QStringLiteral("uridecodebin name=dec"),
+                                       QString::fromLatin1(kDeckCaps));
   GError *error = nullptr;
   GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
   if (!pipeline || error) {
@@ -501,8 +508,16 @@ int TAudioEngine::Open(const QString &FileOrURL, bool IsURL, QString *Error)
     gst_object_unref(pad);
   }
   GstElement *dec = gst_bin_get_by_name(GST_BIN(pipeline), "dec");
-  g_object_set(dec, "uri", uri.toUtf8().constData(), nullptr);
+  QString cdError;
+  const bool attached = cd ? TGstCDTrackSource::Attach(dec, cdDevice, cdTrack, &cdError) : true;
+  if (!cd)
+    g_object_set(dec, "uri", uri.toUtf8().constData(), nullptr);
   gst_object_unref(dec);
+  if (!attached) {
+    if (Error)
+      *Error = cdError;
+    return 0;
+  }
 
   gst_element_set_state(pipeline, GST_STATE_PAUSED);
   const GstStateChangeReturn ret = gst_element_get_state(pipeline, nullptr, nullptr, (IsURL ? 15 : 10) * GST_SECOND);

@@ -13,11 +13,14 @@
 
 #include "ui/VirtualButtonTree.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
@@ -222,4 +225,57 @@ TEST_F(AddAudioCDWizard, CancelAsksUnlessSilenced)
   DSAIdentsSetState(QString(), "Add Audio CD Close", false);
   wizard.GetCancelButton()->click();
   EXPECT_FALSE(wizard.isVisible());
+}
+
+TEST_F(AddAudioCDWizard, OnTheManualPageTabEscapeAndTheCopyAndPasteKeysServeTheGrid)
+{
+  TAddAudioCDWizardDialog wizard(nullptr, Host());
+  wizard.show();
+  wizard.SelectPage->AddManuallyRadioButton->setChecked(true);
+  Next(wizard);
+  ASSERT_EQ(wizard.GetPageIndex(), 3);
+  TDataEnterFrame &grid = *wizard.ManualPage->DataEnterFrame;
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_FALSE(grid.FN2TTBXSubmenuItem->menuAction()->isVisible());
+  const auto activate = [&] {
+    wizard.activateWindow();
+    QApplication::setActiveWindow(&wizard);
+    return WaitFor([&] { return QApplication::activeWindow() == &wizard; });
+  };
+  const auto send = [](QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(Target, &press);
+    QApplication::processEvents();
+  };
+  const int title = grid.IndexOfColumn("cn_title");
+
+  // Tab in a cell editor keeps the typed text and the focus in the grid.
+  ASSERT_TRUE(activate());
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  grid.Grid()->edit(grid.Grid()->currentIndex());
+  auto *editor = qobject_cast<QComboBox *>(grid.Delegate()->OpenEditor());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(activate());
+  editor->setFocus();
+  editor->setEditText("Typed");
+  send(editor, Qt::Key_Tab);
+  EXPECT_EQ(grid.GetCellText("cn_title", 0), "Typed");
+  EXPECT_TRUE(QApplication::focusWidget() && grid.isAncestorOf(QApplication::focusWidget()));
+  grid.EndCellEdit();
+
+  // Escape is the grid's here: the wizard neither asks nor closes.
+  send(grid.Grid(), Qt::Key_Escape);
+  EXPECT_TRUE(wizard.isVisible());
+  EXPECT_TRUE(Answers.Asked().isEmpty());
+
+  // The paste key, pressed in the picture's edit, pastes into the grid at its current cell.
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  wizard.ManualPage->PictureEdit->setFocus();
+  QApplication::clipboard()->setText("Pasted One\nPasted Two\n");
+  send(wizard.ManualPage->PictureEdit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(grid.GetCellText("cn_title", 0), "Pasted One");
+  EXPECT_EQ(grid.GetCellText("cn_title", 1), "Pasted Two");
+  EXPECT_TRUE(wizard.ManualPage->PictureEdit->text().isEmpty());
+  DSAIdentsSetState(QString(), "Add Audio CD Close", false);
+  wizard.reject();
 }

@@ -16,7 +16,9 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "plugins/PluginControllerUnit.h"
+#include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
+#include "ui/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -26,8 +28,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -384,6 +391,26 @@ TEST_F(CDRipper, ErrorsLeaveTheTrackFilesAndAddNothing)
   EXPECT_TRUE(Added.isEmpty());
 }
 
+TEST_F(CDRipper, AFailingEncoderIsReportedWithItsTrackAndNothingIsAdded)
+{
+  // The encoder reads the second track to its end and fails; the first track encodes.
+  const QString encoder = Out + "/../failing-flac";
+  WriteFile(encoder, QStringLiteral("#!/bin/sh\nn=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > \"$0.count\"\n"
+                                    "if [ $n -eq 2 ]; then cat > /dev/null; echo broken >&2; exit 2; fi\nexec %1 \"$@\"\n")
+                       .arg(QStandardPaths::findExecutable("flac"))
+                       .toUtf8());
+  QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  L2Global()->Settings().SetEncoderFLACPath(QFileInfo(encoder).absoluteFilePath());
+  auto form = OpenRipper();
+  ASSERT_TRUE(Rip(*form));
+  EXPECT_EQ(form->OutcomeText(), "2 files ripped with errors: \r\rThe encoder is not running. File: " + Image.Cue + "/Track02.cda");
+  EXPECT_EQ(Answers.Asked().value(Answers.Asked().size() - 1), form->OutcomeText());
+  // Neither named nor added: the encoded track keeps its track name, the failed one leaves no file.
+  EXPECT_EQ(QDir(Out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Track01.flac"});
+  EXPECT_EQ(Decoded(Out + "/Track01.flac"), Image.Samples[0]);
+  EXPECT_TRUE(Added.isEmpty());
+}
+
 TEST_F(CDRipper, AbortStopsTheRip)
 {
   auto form = OpenRipper();
@@ -476,4 +503,54 @@ TEST_F(CDRipper, AMissingEncoderOpensTheOptionsAndKeepsTheRipperOpen)
                                                  });
   EXPECT_TRUE(shown && optionsShown);
   EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CDRipper, TabKeepsTheEditInTheGridAndTheWindowsCopyAndPasteKeysReachTheGrid)
+{
+  auto form = OpenRipper();
+  TDataEnterFrame &grid = *form->DataEnterFrame;
+  const auto activate = [&] {
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    return WaitFor([&] { return QApplication::activeWindow() == form.get(); });
+  };
+  ASSERT_TRUE(activate());
+  const auto send = [](QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(Target, &press);
+    QApplication::processEvents();
+  };
+  const int title = grid.IndexOfColumn("cn_title");
+  // Tab while a cell is edited: the typed text reaches the cell and the focus stays in the grid.
+  grid.Grid()->setFocus();
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  grid.Grid()->edit(grid.Grid()->currentIndex());
+  QWidget *editor = grid.Delegate()->OpenEditor();
+  ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr);
+  // (The editor's creation takes the offscreen window's activation away.)
+  ASSERT_TRUE(activate());
+  editor->setFocus();
+  qobject_cast<QComboBox *>(editor)->setEditText("Typed Title");
+  send(editor, Qt::Key_Tab);
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Typed Title");
+  QWidget *focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus && grid.isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "no focus");
+  grid.EndCellEdit();
+
+  // The window's paste and copy keys, pressed on the drive list, paste into the grid at its
+  // current cell and copy the grid as a table.
+  grid.Grid()->setCurrentIndex(grid.Model()->index(0, title));
+  form->AudioCDComboBox->setFocus();
+  QApplication::clipboard()->setText("Pasted One\nPasted Two\n");
+  send(form->AudioCDComboBox, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(*form, "cn_title", 0), "Pasted One");
+  EXPECT_EQ(Cell(*form, "cn_title", 1), "Pasted Two");
+  QApplication::clipboard()->clear();
+  EXPECT_TRUE(OnModal<TCopySelectForm>([&] { send(form->AudioCDComboBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
+                                       [](TCopySelectForm &Choice) {
+                                         Choice.AllButton()->setChecked(true);
+                                         Choice.accept();
+                                       }));
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.contains("Pasted One") && copied.contains("Pasted Two") && copied.contains("Test Album")) << copied.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "player/engine/PlayerClockUnit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
 
@@ -57,6 +58,29 @@ QString RampFlac(const QString &Wav)
   return flac;
 }
 
+// The same ramp as track 2 of a disc image (raw CD samples and a cue sheet; track 1 is a second of a
+// constant), named as the program names a CD track.
+QString RampCDTrack(const QString &Wav)
+{
+  const QString bin = QString(Wav).replace(".wav", ".bin"), cue = QString(Wav).replace(".wav", ".cue");
+  QByteArray first;
+  for (qint64 frame = 0; frame < kEngineRate; ++frame)
+    first.append("\x77\x07\x77\x07", 4);
+  QFile in(Wav);
+  if (!in.open(QIODevice::ReadOnly))
+    return QString();
+  QFile out(bin);
+  if (!out.open(QIODevice::WriteOnly))
+    return QString();
+  out.write(first + in.readAll().mid(44));
+  QFile sheet(cue);
+  if (!sheet.open(QIODevice::WriteOnly))
+    return QString();
+  sheet.write("FILE \"" + QFileInfo(bin).fileName().toUtf8() +
+              "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n");
+  return cue + "/Track02.cda";
+}
+
 // Keeps what the engine renders, at the pace of the virtual clock.
 class TCaptureOutput : public TAudioOutput
 {
@@ -86,9 +110,10 @@ qint64 FrameAt(const std::vector<qint16> &Samples, qint64 Index)
 TEST(AudioEngine, EverySeekPlaysOnFromExactlyItsFrame)
 {
   // The decoded audio crosses from the decoder's thread to the mixer in large pieces; whatever
-  // is on its way when a deck seeks must be dropped, and nothing of the new position.
+  // is on its way when a deck seeks must be dropped, and nothing of the new position. A CD track
+  // is read from its disc (an image here) by the program's own source.
   const QString wav = RampWav("engine-ramp");
-  for (const QString &file : {wav, RampFlac(wav)}) {
+  for (const QString &file : {wav, RampFlac(wav), RampCDTrack(wav)}) {
     SCOPED_TRACE(file.toStdString());
     TVirtualPlayerClock clock;
     std::vector<qint16> samples;
@@ -104,8 +129,10 @@ TEST(AudioEngine, EverySeekPlaysOnFromExactlyItsFrame)
     {
       TAudioEngine engine(clock, std::make_unique<TCaptureOutput>(clock, samples));
       ASSERT_TRUE(engine.Initialise(nullptr));
-      const int deck = engine.Open(file, false);
-      ASSERT_NE(deck, 0);
+      QString error;
+      const int deck = engine.Open(file, false, &error);
+      ASSERT_NE(deck, 0) << error.toStdString();
+      EXPECT_EQ(engine.Length(deck), kRampFrames);
       qint64 rendered = 0;
       for (const TStep &step : steps) {
         if (step.PausedMs > 0) {

@@ -1,12 +1,13 @@
 // "Rip Audio CD..." in the running program: a disc image as the only drive, the CD-info plug-in
-// answering from a local CDDB server, "Download" and "Rip" to Ogg Vorbis, down to the named and
-// tagged files (mutagen) and their rows in the ripper's volume.
+// answering from a local CDDB server, "CD Ripper Options", "Download" and "Rip" to Ogg Vorbis, down
+// to the named and tagged files (mutagen) and their rows in the ripper's volume.
 
 #include "JobActionsTestSupport.h"
 #include "ReplayServer.h"
 #include "RipImage.h"
 
 #include "cd/CDRipFormUnit.h"
+#include "cd/CDRipSettingsFormUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/Registry.h"
@@ -16,10 +17,9 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
 #include <QAction>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTimer>
 
 using namespace lumora::test;
 
@@ -60,38 +60,42 @@ TEST(CDRipEndToEnd, RipAudioCDFromTheActionListWritesNamedOggFilesThatJoinTheRip
     ASSERT_TRUE(rip);
     EXPECT_TRUE(rip->isVisible());
 
-    QStringList asked;
+    QString optionsFolder;
     bool ripped = false;
     int rows = -1;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget *modal = QApplication::activeModalWidget();
-      if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        asked << box->text();
-        box->defaultButton() ? box->defaultButton()->click() : box->accept();
-        return;
-      }
-      auto *ripper = qobject_cast<TCDRipForm *>(modal);
+    TModalDriver driver([&](QWidget *Modal) {
+      auto *ripper = qobject_cast<TCDRipForm *>(Modal);
       if (ripper)
         rows = ripper->DataEnterFrame->RowCount();
       if (!ripper || ripped || rows != 2)
         return;
       ripped = true;
+      // "CD Ripper Options" from the ripper (a driver of its own: this one waits in the ripper's
+      // call): the settings as they are, kept with OK.
+      TModalDriver options([&](QWidget *Options) {
+        if (auto *form = qobject_cast<TCDRipSettingsForm *>(Options)) {
+          optionsFolder = form->OutputFolderEdit->text();
+          form->grab().save(BinaryDir() + "/cd-ripper-options-program.png");
+          form->OKButton->click();
+        }
+      });
+      ripper->OptionsAction->trigger();
+      options.Timer.stop();
+      EXPECT_TRUE(options.Asked.isEmpty()) << options.Asked.join('|').toStdString();
       ripper->DownloadAction->trigger();
       EXPECT_EQ(ripper->DataEnterFrame->GetCellText("cn_title", 1), "Drift Ice");
       ripper->grab().save(BinaryDir() + "/cd-ripper-program.png");
       volume = L2Global()->Settings().GetCDRipAddToVol();
       ripper->RipButton->click();
     });
-    timer.start();
     rip->trigger();
-    EXPECT_TRUE(ripped) << "rows " << rows << ": " << asked.join('|').toStdString();
+    EXPECT_TRUE(ripped) << "rows " << rows << ": " << driver.Asked.join('|').toStdString();
+    EXPECT_EQ(optionsFolder, out);
     // The adding job runs on after the window closed.
     EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = %1").arg(volume)) == "2"; },
                           60000))
-      << asked.join('|').toStdString();
-    timer.stop();
+      << driver.Asked.join('|').toStdString();
+    driver.Timer.stop();
   });
   qunsetenv("LUMORA_CD_DEVICES");
   TToolLauncherActions::SetToolWindows(windows);

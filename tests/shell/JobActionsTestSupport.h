@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -385,5 +388,28 @@ inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 2000
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return Done();
 }
+
+// Drives the modal windows of a command while it runs: every Interval ms a message box is answered
+// with its default button (its text kept in Asked), any other modal window goes to OnWindow.
+struct TModalDriver
+{
+  explicit TModalDriver(std::function<void(QWidget *Modal)> OnWindow, int Interval = 20)
+  {
+    Timer.setInterval(Interval);
+    QObject::connect(&Timer, &QTimer::timeout, [this, OnWindow = std::move(OnWindow)] {
+      QWidget *modal = QApplication::activeModalWidget();
+      if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        Asked << box->text();
+        box->defaultButton() ? box->defaultButton()->click() : box->accept();
+      } else if (modal) {
+        OnWindow(modal);
+      }
+    });
+    Timer.start();
+  }
+
+  QTimer Timer;
+  QStringList Asked;
+};
 
 } // namespace lumora::test

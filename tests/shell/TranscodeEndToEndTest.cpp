@@ -11,12 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTimer>
 
 using namespace lumora::test;
 
@@ -57,18 +56,10 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
     ASSERT_TRUE(menu);
     EXPECT_EQ(FindMenuEntry(menu, "TranscodeAction"), convert);
 
-    QStringList asked, shown, captions;
+    QStringList shown, captions;
     bool dialogSeen = false, progressSaved = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget *modal = QApplication::activeModalWidget();
-      if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        asked << box->text();
-        box->defaultButton() ? box->defaultButton()->click() : box->accept();
-        return;
-      }
-      auto *dialog = qobject_cast<TTranscodeForm *>(modal);
+    TModalDriver driver([&](QWidget *Modal) {
+      auto *dialog = qobject_cast<TTranscodeForm *>(Modal);
       if (!dialog || dialogSeen)
         return;
       dialogSeen = true;
@@ -92,8 +83,7 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
       dialog->AddToDBCheckBox->setChecked(true);
       dialog->grab().save(BinaryDir() + "/convert-to-format.png");
       dialog->OKButton->click();
-    });
-    timer.start();
+    }, 10);
     convert->trigger();
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(progressSaved);
@@ -103,8 +93,8 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
 
     // The adding job runs on after the window closed.
     EXPECT_TRUE(WaitUntil([&] { return Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE path = '" + out + "'") == "3"; }, 60000))
-      << asked.join('|').toStdString();
-    timer.stop();
+      << driver.Asked.join('|').toStdString();
+    driver.Timer.stop();
   });
 
   const QStringList files{out + "/Morning Ice.flac", out + "/tone.flac", out + "/Undertow.flac"};
