@@ -11,6 +11,7 @@
 #include "management/LibraryVolumeFormsUnit.h"
 #include "management/RemapPathFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
