@@ -6,6 +6,9 @@
 #include "ui/VXAStyleManagerClassUnit.h"
 
 #include <QFrame>
+#include <QScreen>
+
+#include <algorithm>
 
 TDialogBaseForm::TDialogBaseForm(QWidget *Parent, const QString &Name)
   : QDialog(Parent)
@@ -43,6 +46,11 @@ void TDialogBaseForm::DialogCreated()
 void TDialogBaseForm::showEvent(QShowEvent *Event)
 {
   DialogCreated();
+  // A dialog narrower than its header's texts would cut them off at the right edge.
+  if (const int needed = FTopHeaderPanel->NeededWidth(); width() < needed) {
+    const QScreen *shownOn = screen();
+    resize(shownOn ? std::min(needed, shownOn->availableGeometry().width()) : needed, height());
+  }
   QDialog::showEvent(Event);
 }
 
