@@ -81,10 +81,11 @@ QString FolderDialogLanguageCode()
   return codes.value(QLocale::system().name(), QStringLiteral("0000"));
 }
 
-TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption)
-  : QDialog(Parent), FNewFolderCaption(NewFolderCaption)
+TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &LabelCaption, const QString &NewFolderCaption)
+  : QDialog(Parent), FLabelCaption(LabelCaption), FNewFolderCaption(NewFolderCaption)
 {
-  setWindowTitle(Title);
+  // The label caption ("Current folder:") names the chosen path below the tree, not the window.
+  setWindowTitle(QStringLiteral("Browse for Folder"));
   FModel = new QFileSystemModel(this);
   FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FModel->setRootPath(QStringLiteral("/"));
@@ -101,6 +102,7 @@ TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title
   FTree->header()->hide();
   FTree->setRootIndex(FModel->index(roots.first()));
   FStatus = new QLabel(this);
+  FStatus->setObjectName(QStringLiteral("StatusLabel"));
   FNewFolderButton = new QPushButton(NewFolderCaption, this);
   FNewFolderButton->setMinimumSize(75, 23);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -156,7 +158,7 @@ void TVXAFolderDialogForm::selectionChanged()
   QString shown = FSelection;
   if (shown.size() > 50)
     shown = shown.left(23) + QStringLiteral("...") + shown.right(24);
-  FStatus->setText(shown);
+  FStatus->setText(FLabelCaption.isEmpty() || shown.isEmpty() ? shown : FLabelCaption + QLatin1Char(' ') + shown);
   updateButtons();
 }
 

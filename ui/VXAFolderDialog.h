@@ -26,7 +26,7 @@ class TVXAFolderDialogForm : public QDialog
   Q_OBJECT
 
 public:
-  TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption);
+  TVXAFolderDialogForm(QWidget *Parent, const QString &LabelCaption, const QString &NewFolderCaption);
 
   QString CurrentSelection() const { return FSelection; }
   bool SelectFolder(const QString &Folder);
@@ -55,6 +55,7 @@ private:
   QComboBox *FFilterCombo = nullptr;
   QCheckBox *FRecurseBox = nullptr;
   QString FSelection;
+  QString FLabelCaption;
   QString FNewFolderCaption;
   bool FNewFolderEnabled = true;
 };

@@ -7,6 +7,7 @@
 #include "ui/VXAFolderDialog.h"
 #include "ui/ViewManagerUnit.h"
 #include "ui/DropDownForm.h"
+#include <QLabel>
 #include <QKeyEvent>
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -304,6 +305,11 @@ TEST(FolderDialog, NewFolderIsCreatedAndSelected)
   TVXAFolderDialogForm form(nullptr, "Current folder:", "New folder");
   ASSERT_TRUE(form.SelectFolder(root));
   EXPECT_TRUE(form.OkButton()->isEnabled());
+  // The label caption stands before the chosen folder; the window has a title of its own.
+  EXPECT_EQ(form.windowTitle(), "Browse for Folder");
+  const auto *status = form.findChild<QLabel *>("StatusLabel");
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->text().startsWith("Current folder: /")) << status->text().toStdString();
   ASSERT_TRUE(form.CreateNewFolder("Fresh"));
   EXPECT_TRUE(QFileInfo(root + "/Fresh").isDir());
   EXPECT_EQ(form.CurrentSelection(), QDir::cleanPath(root + "/Fresh"));
