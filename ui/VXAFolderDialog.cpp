@@ -81,11 +81,10 @@ QString FolderDialogLanguageCode()
   return codes.value(QLocale::system().name(), QStringLiteral("0000"));
 }
 
-TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &LabelCaption, const QString &NewFolderCaption)
-  : QDialog(Parent), FLabelCaption(LabelCaption), FNewFolderCaption(NewFolderCaption)
+TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption)
+  : QDialog(Parent), FNewFolderCaption(NewFolderCaption)
 {
-  // The label caption ("Current folder:") names the chosen path below the tree, not the window.
-  setWindowTitle(QStringLiteral("Browse for Folder"));
+  setWindowTitle(Title);
   FModel = new QFileSystemModel(this);
   FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FModel->setRootPath(QStringLiteral("/"));
@@ -162,6 +161,8 @@ void TVXAFolderDialogForm::selectionChanged()
   updateButtons();
 }
 
+void TVXAFolderDialogForm::SetLabelCaption(const QString &Caption) { FLabelCaption = Caption; }
+
 void TVXAFolderDialogForm::updateButtons()
 {
   FOkButton->setEnabled(!FSelection.isEmpty());
@@ -231,8 +232,14 @@ bool TVXAFolderDialog::Execute(QWidget *Parent)
   if (!Parent)
     Parent = qobject_cast<QWidget *>(parent());
   const QString code = FolderDialogLanguageCode();
-  TVXAFolderDialogForm form(Parent, ChooseFolderDialogCaption(FLabelCaptions, code),
+  const QString caption = ChooseFolderDialogCaption(FLabelCaptions, code);
+  // The built-in caption ("Current folder:") names the chosen folder below the tree; a caption of
+  // the caller's own is the window's title.
+  const bool label = caption == ChooseFolderDialogCaption(defaultCaptions(false), code);
+  TVXAFolderDialogForm form(Parent, label ? QStringLiteral("Browse for Folder") : caption,
                             ChooseFolderDialogCaption(FNewFolderCaptions, code));
+  if (label)
+    form.SetLabelCaption(caption);
   if (FExtendedControlType == ectFilterCombo)
     form.ShowFilterCombo(FFilters, FFilterIndex);
   else

@@ -26,7 +26,9 @@ class TVXAFolderDialogForm : public QDialog
   Q_OBJECT
 
 public:
-  TVXAFolderDialogForm(QWidget *Parent, const QString &LabelCaption, const QString &NewFolderCaption);
+  TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption);
+  // The text shown before the chosen folder below the tree.
+  void SetLabelCaption(const QString &Caption);
 
   QString CurrentSelection() const { return FSelection; }
   bool SelectFolder(const QString &Folder);

@@ -305,11 +305,6 @@ TEST(FolderDialog, NewFolderIsCreatedAndSelected)
   TVXAFolderDialogForm form(nullptr, "Current folder:", "New folder");
   ASSERT_TRUE(form.SelectFolder(root));
   EXPECT_TRUE(form.OkButton()->isEnabled());
-  // The label caption stands before the chosen folder; the window has a title of its own.
-  EXPECT_EQ(form.windowTitle(), "Browse for Folder");
-  const auto *status = form.findChild<QLabel *>("StatusLabel");
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->text().startsWith("Current folder: /")) << status->text().toStdString();
   ASSERT_TRUE(form.CreateNewFolder("Fresh"));
   EXPECT_TRUE(QFileInfo(root + "/Fresh").isDir());
   EXPECT_EQ(form.CurrentSelection(), QDir::cleanPath(root + "/Fresh"));
@@ -325,8 +320,14 @@ TEST(FolderDialog, NewFolderIsCreatedAndSelected)
   EXPECT_EQ(dialog.Filter(), "");
   dialog.SetFolder(root + "/Fresh");
   QTimer::singleShot(0, [] {
-    if (auto *active = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      active->accept();
+    auto *active = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(active);
+    // The built-in label caption stands before the chosen folder, not in the window's title.
+    EXPECT_EQ(active->windowTitle(), "Browse for Folder");
+    const auto *status = active->findChild<QLabel *>("StatusLabel");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().startsWith("Current folder: /")) << status->text().toStdString();
+    active->accept();
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Folder(), QDir::cleanPath(root + "/Fresh"));
