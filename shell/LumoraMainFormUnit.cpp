@@ -1076,6 +1076,13 @@ void TLumoraMainForm::createInformationBrowser()
       entry->setVisible(false);
       FInformationMenus << entry;
     }
+    // The page's own tools ("Manage Genres..." and its siblings) have no other place in the menus.
+    if (tools) {
+      QAction *entry = tools->insertMenu(tools->actions().value(0), FInformationPages->ToolsMenu());
+      entry->setText(QStringLiteral("Music Information Browser"));
+      entry->setVisible(false);
+      FInformationMenus << entry;
+    }
   }
 }
 

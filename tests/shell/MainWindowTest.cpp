@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lumora::test;
 
 namespace {
@@ -282,6 +284,15 @@ TEST_F(MainWindowTest, TheMainMenusShowEachCommandByACaptionThatSaysWhatItDoes)
       EXPECT_TRUE(remove->actions().contains(command)) << name;
       EXPECT_FALSE(tools->actions().contains(command)) << name;
     }
+    // The information browser's own tools stand in Tools while its pages are shown.
+    QAction *genres = Form.ActionDataModule()->FindAction(QStringLiteral("MIBManageGenresAction"));
+    const QList<QAction *> entries = tools->actions();
+    const auto information = std::find_if(entries.begin(), entries.end(), [&](const QAction *Entry) {
+      return Entry->menu() && Entry->menu()->actions().contains(genres);
+    });
+    ASSERT_NE(information, entries.end()) << "Manage Genres... is in no menu";
+    EXPECT_EQ((*information)->text(), "Music Information Browser");
+    EXPECT_FALSE((*information)->isVisible()) << "the music library is shown";
   });
 }
 
