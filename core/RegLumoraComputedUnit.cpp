@@ -311,20 +311,26 @@ QString TRegLumoraClass::GetLastAddPicPath()
   return EnsureTrailingBackslash(folder);
 }
 
-QString TRegLumoraClass::readFolderOrTemporary(const QString &Key, const QString &Name)
+// The folders the user writes into (backups, ripped tracks, copies) start at the temporary folder
+// the user chose; the program's private one lies below the runtime folder, which the system empties
+// at logout, and is no place for them: those start at the home folder.
+QString TRegLumoraClass::readFolderOrDefault(const QString &Key, const QString &Name)
 {
-  return ReadStringSetting(Key, Name, GetTemporaryPath());
+  QString fallback = GetTemporaryPath();
+  if (QDir::cleanPath(fallback) == QDir::cleanPath(LumoraPaths::PrivateTempFolder()))
+    fallback = LumoraPaths::WithSlash(QDir::homePath());
+  return ReadStringSetting(Key, Name, fallback);
 }
 
 QString TRegLumoraClass::GetPlaylistExportLastPath()
 {
-  return readFolderOrTemporary(REG_ROOT + QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Last Path"));
+  return readFolderOrDefault(REG_ROOT + QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Last Path"));
 }
-QString TRegLumoraClass::GetRecentBackupPath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Recent Backup Path")); }
-QString TRegLumoraClass::GetRecentRestorePath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Recent Restore Path")); }
-QString TRegLumoraClass::GetUserFolder() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("User Folder")); }
-QString TRegLumoraClass::GetLastSplitPath() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("Last Split Path")); }
-QString TRegLumoraClass::GetCDRipOutputFolder() { return readFolderOrTemporary(keyPreferences(), QStringLiteral("CDRip_OutputFolder")); }
+QString TRegLumoraClass::GetRecentBackupPath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Backup Path")); }
+QString TRegLumoraClass::GetRecentRestorePath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Recent Restore Path")); }
+QString TRegLumoraClass::GetUserFolder() { return readFolderOrDefault(keyPreferences(), QStringLiteral("User Folder")); }
+QString TRegLumoraClass::GetLastSplitPath() { return readFolderOrDefault(keyPreferences(), QStringLiteral("Last Split Path")); }
+QString TRegLumoraClass::GetCDRipOutputFolder() { return readFolderOrDefault(keyPreferences(), QStringLiteral("CDRip_OutputFolder")); }
 
 QString TRegLumoraClass::readPicturesFolder(const QString &Name, const QString &Below)
 {

@@ -97,6 +97,8 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
 {
   setWindowTitle(QStringLiteral("Add Files To Database"));
   resize(560, 640);
+  TopHeaderPanel()->SetTitle(QStringLiteral("Add Files To Database"));
+  TopHeaderPanel()->SetInfoCaption(QStringLiteral("Check the folders to add, the types of files and the volume that receives them."));
   IsRemovable = [](const QString &Folder) { return LumoraDrives::IsRemovableOrOptical(Folder); };
   TRegLumora &settings = ManagementForms::Settings();
   QVBoxLayout *layout = ManagementForms::BodyLayout(this);

@@ -488,7 +488,11 @@ void TNowPlayingMetaDataManager::fillFromAudioFile(TNowPlayingData &Data, TVXAAu
     try {
       const TVXAAbstractFile &stream = AudioFile.GetStreamInfo();
       Data.FormatName = stream.GetFormatName();
-      Data.FormatText = (Data.FormatName + QLatin1Char(' ') + stream.Format).trimmed();
+      // Most readers' texts already begin with the format's name ("MPEG 1 (Layer III)", "FLAC"):
+      // the name is put in front only where it is not there.
+      Data.FormatText = stream.Format.startsWith(Data.FormatName, Qt::CaseInsensitive)
+                          ? stream.Format.trimmed()
+                          : (Data.FormatName + QLatin1Char(' ') + stream.Format).trimmed();
       Data.VBR = stream.IsVBR();
       Data.Bitrate = stream.Bitrate;
       Data.Length = stream.SongLength;

@@ -103,6 +103,8 @@
 #include "ui/VXAGraphicSlider.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QCursor>
 #include <QSystemTrayIcon>
@@ -1077,6 +1079,13 @@ void TLumoraMainForm::createInformationBrowser()
       entry->setVisible(false);
       FInformationMenus << entry;
     }
+    // The page's own tools ("Manage Genres..." and its siblings) have no other place in the menus.
+    if (tools) {
+      QAction *entry = tools->insertMenu(tools->actions().value(0), FInformationPages->ToolsMenu());
+      entry->setText(QStringLiteral("Music Information Browser"));
+      entry->setVisible(false);
+      FInformationMenus << entry;
+    }
   }
 }
 
@@ -1318,20 +1327,39 @@ void TLumoraMainForm::linkActionList()
     {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
     {"HelpMenu", {"Lumora"}},
   };
+  // The tag-removal commands are captioned by the tag alone ("ID3v1", "All Tags"): among the
+  // other tools they would read as anything but removing.
+  static const char *const removeTagCommands[] = {"actDeleteID31", "actDeleteID32", "actDeleteL3",   "actDeleteAPE2",
+                                                  "actDeleteOgg",  "actDeleteWMA",  "actDeleteAllTags"};
+  const auto isRemoveTagCommand = [](const QAction *Action) {
+    return std::any_of(std::begin(removeTagCommands), std::end(removeTagCommands),
+                       [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
+  };
   for (const TMenuCategories &entry : menus) {
     QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
     if (!menu)
       continue;
     for (const char *category : entry.Categories) {
-      QList<QAction *> actions;
-      for (QAction *action : FActionModule->Actions())
-        if (action->isVisible() && TActionDataModule::Category(action) == QLatin1String(category))
-          actions << action;
-      if (actions.isEmpty())
+      QList<QAction *> actions, removeTags;
+      // Commands hidden now stay in the menu, which shows them once they are made visible (the
+      // first activation shows "Compare Databases..."); a command without a caption of its own
+      // and without a submenu is only run by other commands.
+      for (QAction *action : FActionModule->Actions()) {
+        if (TActionDataModule::Category(action) != QLatin1String(category) ||
+            (action->text().isEmpty() && !action->menu()))
+          continue;
+        (isRemoveTagCommand(action) ? removeTags : actions) << action;
+      }
+      if (actions.isEmpty() && removeTags.isEmpty())
         continue;
       if (!menu->isEmpty())
         menu->addSeparator();
       menu->addActions(actions);
+      if (!removeTags.isEmpty()) {
+        QMenu *remove = menu->addMenu(QStringLiteral("Remove Tags"));
+        remove->setObjectName(QStringLiteral("RemoveTagsMenu"));
+        remove->addActions(removeTags);
+      }
     }
   }
   if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {

@@ -7,6 +7,9 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 int DialogClipboardKey(const QKeyEvent *Event)
 {
@@ -51,6 +54,11 @@ void TDialogBaseForm::DialogCreated()
 void TDialogBaseForm::showEvent(QShowEvent *Event)
 {
   DialogCreated();
+  // A dialog narrower than its header's texts would cut them off at the right edge.
+  if (const int needed = FTopHeaderPanel->NeededWidth(); width() < needed) {
+    const QScreen *shownOn = screen();
+    resize(shownOn ? std::min(needed, shownOn->availableGeometry().width()) : needed, height());
+  }
   QDialog::showEvent(Event);
 }
 

@@ -101,6 +101,7 @@ TVXAFolderDialogForm::TVXAFolderDialogForm(QWidget *Parent, const QString &Title
   FTree->header()->hide();
   FTree->setRootIndex(FModel->index(roots.first()));
   FStatus = new QLabel(this);
+  FStatus->setObjectName(QStringLiteral("StatusLabel"));
   FNewFolderButton = new QPushButton(NewFolderCaption, this);
   FNewFolderButton->setMinimumSize(75, 23);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -156,9 +157,11 @@ void TVXAFolderDialogForm::selectionChanged()
   QString shown = FSelection;
   if (shown.size() > 50)
     shown = shown.left(23) + QStringLiteral("...") + shown.right(24);
-  FStatus->setText(shown);
+  FStatus->setText(FLabelCaption.isEmpty() || shown.isEmpty() ? shown : FLabelCaption + QLatin1Char(' ') + shown);
   updateButtons();
 }
+
+void TVXAFolderDialogForm::SetLabelCaption(const QString &Caption) { FLabelCaption = Caption; }
 
 void TVXAFolderDialogForm::updateButtons()
 {
@@ -229,8 +232,14 @@ bool TVXAFolderDialog::Execute(QWidget *Parent)
   if (!Parent)
     Parent = qobject_cast<QWidget *>(parent());
   const QString code = FolderDialogLanguageCode();
-  TVXAFolderDialogForm form(Parent, ChooseFolderDialogCaption(FLabelCaptions, code),
+  const QString caption = ChooseFolderDialogCaption(FLabelCaptions, code);
+  // The built-in caption ("Current folder:") names the chosen folder below the tree; a caption of
+  // the caller's own is the window's title.
+  const bool label = caption == ChooseFolderDialogCaption(defaultCaptions(false), code);
+  TVXAFolderDialogForm form(Parent, label ? QStringLiteral("Browse for Folder") : caption,
                             ChooseFolderDialogCaption(FNewFolderCaptions, code));
+  if (label)
+    form.SetLabelCaption(caption);
   if (FExtendedControlType == ectFilterCombo)
     form.ShowFilterCombo(FFilters, FFilterIndex);
   else

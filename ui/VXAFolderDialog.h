@@ -27,6 +27,8 @@ class TVXAFolderDialogForm : public QDialog
 
 public:
   TVXAFolderDialogForm(QWidget *Parent, const QString &Title, const QString &NewFolderCaption);
+  // The text shown before the chosen folder below the tree.
+  void SetLabelCaption(const QString &Caption);
 
   QString CurrentSelection() const { return FSelection; }
   bool SelectFolder(const QString &Folder);
@@ -55,6 +57,7 @@ private:
   QComboBox *FFilterCombo = nullptr;
   QCheckBox *FRecurseBox = nullptr;
   QString FSelection;
+  QString FLabelCaption;
   QString FNewFolderCaption;
   bool FNewFolderEnabled = true;
 };

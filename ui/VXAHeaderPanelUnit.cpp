@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 TVXAHeaderPanel::TVXAHeaderPanel(QWidget *Parent)
@@ -85,6 +86,16 @@ void TVXAHeaderPanel::SetImage(const QImage &Value)
 {
   FImage = Value;
   FImageControl->setPixmap(QPixmap::fromImage(Value));
+}
+
+int TVXAHeaderPanel::NeededWidth() const
+{
+  int right = 0;
+  for (const QLabel *label : {FTitleLabel, FInfoLabel, FExtraLabel})
+    if (!label->isHidden() && !label->text().isEmpty())
+      right = std::max(right, label->x() + label->sizeHint().width());
+  // The picture keeps the right 56 pixels.
+  return right + (FImage.isNull() ? 8 : 64);
 }
 
 void TVXAHeaderPanel::SetNoBottomLine(bool Value)

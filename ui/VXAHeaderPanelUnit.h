@@ -29,6 +29,9 @@ public:
   QImage Image() const { return FImage; }
   void SetImage(const QImage &Value);
 
+  // The width that shows the texts whole beside the picture.
+  int NeededWidth() const;
+
   bool NoBottomLine() const { return FNoBottomLine; }
   void SetNoBottomLine(bool Value);
   bool GradientLine() const { return FGradientLine; }

@@ -55,7 +55,7 @@ TRegLumora &cbSettings() { return L2Global()->Settings(); }
 
 const TLumoraTranslationEngine &cbTexts() { return TLumoraTranslationEngine::GetInstance(); }
 
-// Ratings, and the library, volume and category pictures, are painted over the item's place.
+// Ratings are painted over the item's place, whose caption is blank.
 class TMusicLibraryDelegate : public QStyledItemDelegate
 {
 public:
@@ -70,12 +70,8 @@ public:
       return;
     const TMusicLibraryNode &node = item->Data;
     const QPoint at = Option.rect.topLeft();
-    if ((node.Code == 1 || node.Code == 49) && node.Id > 0 && node.Id < resources->RatingPngImageList.size()) {
+    if ((node.Code == 1 || node.Code == 49) && node.Id > 0 && node.Id < resources->RatingPngImageList.size())
       Painter->drawPixmap(at + QPoint(2, 0), resources->RatingPngImageList.at(node.Id));
-    } else if ((node.Code == 45 || node.Code == 46 || node.Code == 58) && node.SelectedImageIndex >= 0 &&
-               node.SelectedImageIndex < resources->VolumeCategoryPngImageList.size()) {
-      Painter->drawPixmap(at + QPoint(1, (Option.rect.height() - 16) / 2), resources->VolumeCategoryPngImageList.at(node.SelectedImageIndex));
-    }
   }
 
   QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override

@@ -239,12 +239,19 @@ QVariant TMusicLibraryTreeModel::data(const QModelIndex &Index, int Role) const
       return Format(QStringLiteral("[%s]"), {TLumoraTranslationEngine::GetInstance().GetCustomViewString(46)});
     return node.Caption;
   case Qt::DecorationRole: {
-    // Ratings and the library, volume and category pictures are painted by the delegate.
-    if (node.Code == 45 || node.Code == 46 || node.Code == 58 || ((node.Code == 1 || node.Code == 49) && node.Id != 0))
+    // Ratings are painted by the delegate over their blank caption.
+    if ((node.Code == 1 || node.Code == 49) && node.Id != 0)
       return {};
     const TResourceDataModule *resources = ResourceDataModule();
     if (!resources)
       return {};
+    // Libraries, volumes and categories show the picture the user chose for them.
+    if (node.Code == 45 || node.Code == 46 || node.Code == 58) {
+      const QList<QPixmap> &pictures = resources->VolumeCategoryPngImageList;
+      if (node.SelectedImageIndex < 0 || node.SelectedImageIndex >= pictures.size())
+        return {};
+      return QIcon(pictures.at(node.SelectedImageIndex));
+    }
     const QList<QPixmap> &list = node.Code == 120 ? resources->PopularityPngImageList : resources->SmallPngImageList;
     if (node.ImageIndex < 0 || node.ImageIndex >= list.size())
       return {};

@@ -9,6 +9,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "database/collection/DataModuleLumora.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "infobrowser/MIBDataModuleUnit.h"

@@ -3,10 +3,12 @@
 #include "core/IntegerListUnit.h"
 #include "platform/drives/Drives.h"
 #include "ui/DSAMsgUnit.h"
+#include "ui/ResourceDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -371,6 +373,25 @@ TEST_P(MusicLibraryView, ARightClickOpensTheNodesMenuWithoutMovingTheSelection)
   EXPECT_EQ(View->ContextClick(nullptr, false)->objectName(), "BlankTBXPopupMenu");
   EXPECT_EQ(View->GetPopupMenuForKind(86)->objectName(), "LibVolTBXPopupMenu");
   EXPECT_EQ(View->GetPopupMenuForKind(70)->objectName(), "GenericRootTBXPopupMenu");
+}
+
+TEST_P(MusicLibraryView, LibrariesAndVolumesShowTheirPictureBesideTheirName)
+{
+  TResourceDataModule resources;
+  SetResourceDataModule(&resources);
+  TItem *vinyl = Node(86, {"Vinyl"});
+  TItem *shelf = Node(86, {"Vinyl", "Shelf"});
+  ASSERT_TRUE(vinyl && shelf);
+  for (TItem *node : {vinyl, shelf}) {
+    SCOPED_TRACE(node->Data.Caption.toStdString());
+    // The picture is the row's decoration, so that the caption is laid out after it and not
+    // painted over.
+    const QVariant picture = View->Model()->data(View->Model()->IndexOf(node), Qt::DecorationRole);
+    ASSERT_TRUE(picture.canConvert<QIcon>());
+    const QImage shown = picture.value<QIcon>().pixmap(16, 16).toImage();
+    EXPECT_EQ(shown, resources.VolumeCategoryPngImageList.at(node->Data.SelectedImageIndex).toImage());
+  }
+  SetResourceDataModule(nullptr);
 }
 
 LUMORA_INSTANTIATE_ENGINES(MusicLibraryView);

@@ -299,6 +299,10 @@ TEST(RegLumoraSpecial, ComputedDefaults)
 
   const QString temp = store.GetTemporaryPath();
   EXPECT_EQ(temp, LumoraPaths::PrivateTempFolder());
+  // Ripped tracks and copies are never put below the runtime folder, which ends with the session;
+  // a temporary folder of the user's own choice is where they start.
+  EXPECT_EQ(store.GetCDRipOutputFolder(), QDir::homePath() + '/');
+  EXPECT_EQ(store.GetUserFolder(), QDir::homePath() + '/');
   store.WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", QDir::tempPath());
   EXPECT_EQ(store.GetTemporaryPath(), temp);
   const QString own = lumora::test::TestRoot() + "/own-temp";

@@ -307,6 +307,30 @@ TEST_F(NowPlayingMetaDataTest, StreamsAndCuePointsTellTheirOwnTexts)
   EXPECT_EQ(text, "2/3");
 }
 
+TEST_F(NowPlayingMetaDataTest, TheFormatTextNamesTheFormatOnce)
+{
+  const QString mp3 = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}}})[0];
+  const QString flac = Folder + "/track.flac", ogg = Folder + "/track.ogg";
+  for (const QString &file : {flac, ogg})
+    ASSERT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", file}), 0);
+  const struct
+  {
+    QString File;
+    const char *Format;
+  } cases[] = {
+    // The readers' own texts begin with the format's name: "MPEG 1 (Layer III)", "FLAC".
+    {mp3, "MPEG 1 (Layer III)"},
+    {flac, "FLAC"},
+    {ogg, "OGG Vorbis"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    Host.Fake.File = c.File;
+    Manager.LoadTrack(c.File);
+    EXPECT_EQ(Manager.Data().FormatText.toStdString(), c.Format);
+  }
+}
+
 TEST_F(NowPlayingMetaDataTest, ATrackChangeReadsInTheBackgroundAndAsksTheProgramOnlyOnTheMainThread)
 {
   const QStringList files = metaDataTaggedFiles(Folder, {QJsonObject{{"TPE1", "Ivy Marsh"}, {"TIT2", "Lanterns"}, {"TCON", "Folk"}}});

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,6 +31,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace lumora::test;
 
@@ -245,6 +248,52 @@ TEST_F(MainWindowTest, PlacementAndThemeFollowTheirSettings)
   EXPECT_EQ(blue.Colors[4], ParseThemeColor("0055c6"));
   EXPECT_GT(blue.Colors[1] & 0xFF, 0x7B);
   EXPECT_GT((blue.Colors[5] >> 8) & 0xFF, (blue.Colors[2] >> 8) & 0xFF);
+}
+
+TEST_F(MainWindowTest, TheMainMenusShowEachCommandByACaptionThatSaysWhatItDoes)
+{
+  start([&](TLumoraMainForm &Form) {
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    // No menu shows an empty line.
+    std::function<void(const QMenu *)> walk = [&](const QMenu *Menu) {
+      for (const QAction *action : Menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+          continue;
+        EXPECT_FALSE(action->text().isEmpty()) << Menu->objectName().toStdString() << " " << action->objectName().toStdString();
+        if (action->menu())
+          walk(action->menu());
+      }
+    };
+    for (const char *name : {"FileMenu", "ViewMenu", "PlayerMenu", "ToolsMenu", "HelpMenu"}) {
+      const QMenu *menu = frame.MainMenu(QLatin1String(name));
+      ASSERT_TRUE(menu) << name;
+      walk(menu);
+    }
+    QMenu *tools = frame.MainMenu(QStringLiteral("ToolsMenu"));
+    // A command that the first activation shows is in its menu.
+    QAction *compare = Form.ActionDataModule()->FindAction(QStringLiteral("CompareDBAction"));
+    EXPECT_TRUE(compare->isVisible());
+    EXPECT_TRUE(tools->actions().contains(compare));
+    // "ID3v1" and "All Tags" stand in "Remove Tags", not among the tools.
+    auto *remove = tools->findChild<QMenu *>(QStringLiteral("RemoveTagsMenu"));
+    ASSERT_TRUE(remove);
+    EXPECT_TRUE(tools->actions().contains(remove->menuAction()));
+    EXPECT_EQ(remove->title(), "Remove Tags");
+    for (const char *name : {"actDeleteID31", "actDeleteAllTags"}) {
+      QAction *command = Form.ActionDataModule()->FindAction(QLatin1String(name));
+      EXPECT_TRUE(remove->actions().contains(command)) << name;
+      EXPECT_FALSE(tools->actions().contains(command)) << name;
+    }
+    // The information browser's own tools stand in Tools while its pages are shown.
+    QAction *genres = Form.ActionDataModule()->FindAction(QStringLiteral("MIBManageGenresAction"));
+    const QList<QAction *> entries = tools->actions();
+    const auto information = std::find_if(entries.begin(), entries.end(), [&](const QAction *Entry) {
+      return Entry->menu() && Entry->menu()->actions().contains(genres);
+    });
+    ASSERT_NE(information, entries.end()) << "Manage Genres... is in no menu";
+    EXPECT_EQ((*information)->text(), "Music Information Browser");
+    EXPECT_FALSE((*information)->isVisible()) << "the music library is shown";
+  });
 }
 
 TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)

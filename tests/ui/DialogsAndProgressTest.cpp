@@ -201,6 +201,26 @@ TEST(DialogBase, StylesItsTitleAndPicture)
   EXPECT_EQ(dialog.TopHeaderPanel()->GradientEndColor(), clWhite);
 }
 
+TEST(DialogBase, AHeaderTooLongForTheDialogWidensIt)
+{
+  TTestDialog dialog;
+  dialog.resize(400, 307);
+  TVXAHeaderPanel *header = dialog.TopHeaderPanel();
+  header->SetTitle("The Add Music Wizard will help you to quickly add your music to your database");
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_GT(dialog.width(), 400);
+  EXPECT_LE(header->TitleLabel()->geometry().right(), header->width() - 8) << "the title is shown whole";
+  dialog.hide();
+  // A short header leaves the dialog as it is.
+  TTestDialog narrow;
+  narrow.resize(400, 307);
+  narrow.TopHeaderPanel()->SetTitle("Backup");
+  narrow.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(narrow.width(), 400);
+}
+
 TEST(ProgressForms, SharedWindowRules)
 {
   LoadNativeLanguage();

@@ -7,6 +7,7 @@
 #include "ui/VXAFolderDialog.h"
 #include "ui/ViewManagerUnit.h"
 #include "ui/DropDownForm.h"
+#include <QLabel>
 #include <QKeyEvent>
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/ThemeIconsUnit.h"
@@ -319,8 +320,14 @@ TEST(FolderDialog, NewFolderIsCreatedAndSelected)
   EXPECT_EQ(dialog.Filter(), "");
   dialog.SetFolder(root + "/Fresh");
   QTimer::singleShot(0, [] {
-    if (auto *active = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-      active->accept();
+    auto *active = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(active);
+    // The built-in label caption stands before the chosen folder, not in the window's title.
+    EXPECT_EQ(active->windowTitle(), "Browse for Folder");
+    const auto *status = active->findChild<QLabel *>("StatusLabel");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().startsWith("Current folder: /")) << status->text().toStdString();
+    active->accept();
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Folder(), QDir::cleanPath(root + "/Fresh"));
