@@ -1735,6 +1735,17 @@ bool TLumoraMainForm::event(QEvent *Event)
   if (Event->type() == QEvent::WindowActivate && !FActivated) {
     FActivated = true;
     FormActivate();
+  } else if (Event->type() == QEvent::Show && FFirstActivatePending && !FActivationFallbackArmed) {
+    // The rest of the start waits for the window's first activation, which a desktop may never
+    // send: no window manager (a bare X server), or focus-stealing prevention when the user went
+    // on working elsewhere. The start then goes on without it.
+    FActivationFallbackArmed = true;
+    QTimer::singleShot(kActivationFallbackMs, this, [this] {
+      if (!FActivated) {
+        FActivated = true;
+        FormActivate();
+      }
+    });
   }
   return QMainWindow::event(Event);
 }

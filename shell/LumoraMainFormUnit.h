@@ -284,6 +284,9 @@ private:
 
   bool FActivated = false;
   bool FFirstActivatePending = false;
+  bool FActivationFallbackArmed = false;
+  // How long a shown main window waits for its first activation before the start goes on.
+  static constexpr int kActivationFallbackMs = 500;
   bool FEndsAtOnce = false;
   bool FCloseDone = false;
   // The window closes because the program cannot go on (a lost database server): no questions.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -162,6 +163,39 @@ TEST_F(MainWindowTest, StartsIntoTheBrowserWithItsViewsListeningInOrder)
       }
     }
   }
+}
+
+// A desktop that never activates the new window (no window manager, or focus-stealing
+// prevention): the start goes on without the activation, makes the player and ends.
+TEST_F(MainWindowTest, StartsFullyWhenTheDesktopNeverActivatesTheWindow)
+{
+  TScriptedMessageBoxService answers;
+  class TNoActivation : public QObject
+  {
+  public:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+      return Event->type() == QEvent::WindowActivate && qobject_cast<TLumoraMainForm *>(Watched);
+    }
+  } noActivation;
+  qApp->installEventFilter(&noActivation);
+  TTestStartupShell shell;
+  bool ran = false;
+  shell.InLoop = [&](TLumoraMainForm &Form) {
+    ran = true;
+    TLumoraSession &session = *TLumoraSession::GetSession();
+    if (!session.MainFormActivated()) {
+      QEventLoop wait;
+      QObject::connect(&Form, &TLumoraMainForm::FirstActivation, &wait, &QEventLoop::quit);
+      QTimer::singleShot(20000, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    EXPECT_TRUE(session.MainFormActivated());
+    EXPECT_FALSE(session.StartingUp());
+    EXPECT_NE(L2Global()->GetPlayer(), nullptr) << "the player is made at the first activation";
+  };
+  EXPECT_EQ(RunLumorastudio({"lumorastudio"}, shell), 0);
+  EXPECT_TRUE(ran) << "the main window was not shown";
 }
 
 TEST_F(MainWindowTest, WithTheStartLoggedTheVerboseLinesAreWritten)
