@@ -29,10 +29,13 @@ endif()
 # compile as one batch, so such names are unique within their target; a test file whose helpers
 # share names with another's keeps them in a namespace named after the file.
 option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
-# Sixteen sources a batch compile in about an eighth less time than two batches of eight. The
-# libraries keep eight: their file-local names are unique only within batches of that size.
-set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
-set(LUMORA_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+# Most of a batch's time is code generation for the inline functions and templates its sources
+# share, so larger batches cost less in all: the libraries compile in a tenth less processor time in
+# batches of sixteen than of eight, the tests in a seventh less in batches of thirty-two than of
+# sixteen. A batch recompiles whole when one of its sources changes.
+set(LUMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_BENCH_BATCH_SIZE 16 CACHE STRING "Sources per batch of the benchmark check (LUMORA_BENCH_CHECK)")
 
 # Compile options of the test executables' and the benchmarks' own sources only, after the build
 # type's (scripts/test compiles them with -O0: the code under test keeps its optimisation and its
