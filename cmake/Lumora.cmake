@@ -29,10 +29,13 @@ endif()
 # compile as one batch, so such names are unique within their target; a test file whose helpers
 # share names with another's keeps them in a namespace named after the file.
 option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
-# Sixteen sources a batch compile in about an eighth less time than two batches of eight. The
-# libraries keep eight: their file-local names are unique only within batches of that size.
-set(LUMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
-set(LUMORA_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+# Most of a batch's time is code generation for the inline functions and templates its sources
+# share, so larger batches cost less in all: the libraries compile in a tenth less processor time in
+# batches of sixteen than of eight, the tests in a seventh less in batches of thirty-two than of
+# sixteen. A batch recompiles whole when one of its sources changes.
+set(LUMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
+set(LUMORA_UNITY_BENCH_BATCH_SIZE 16 CACHE STRING "Sources per batch of the benchmark check (LUMORA_BENCH_CHECK)")
 
 # Compile options of the test executables' and the benchmarks' own sources only, after the build
 # type's (scripts/test compiles them with -O0: the code under test keeps its optimisation and its
@@ -122,6 +125,8 @@ function(lumora_write_batches target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(binary_dir ${target} BINARY_DIR)
+  get_target_property(renames_main ${target} LUMORA_BATCH_RENAMES_MAIN)
+  set(sources_seen 0)
   set(batch_dir "${binary_dir}/${target}_batches")
   set(batched)
   set(batch_files)
@@ -150,7 +155,13 @@ function(lumora_write_batches target)
     if(alone)
       continue()
     endif()
-    string(APPEND content "#include \"${relative}\"\n")
+    if(renames_main)
+      # Programs batched into one (the benchmark check): each source's main() is a function of its own.
+      string(APPEND content "#define main lumora_batched_main_${sources_seen}\n#include \"${relative}\"\n#undef main\n")
+      math(EXPR sources_seen "${sources_seen} + 1")
+    else()
+      string(APPEND content "#include \"${relative}\"\n")
+    endif()
     list(APPEND batched "${source}")
     math(EXPR count "${count} + 1")
     if(count EQUAL batch)

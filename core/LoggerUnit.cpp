@@ -14,7 +14,7 @@
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_journalLock;
 std::unique_ptr<TLumoraJournal> g_journal;
 bool g_verbose = false;
 
@@ -32,7 +32,7 @@ QString GetLogFolder()
 void CreateJournal(bool Verbose)
 {
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_journalLock);
     g_verbose = Verbose;
     g_journal.reset();
     g_journal = std::make_unique<TLumoraJournal>(GetLogFolder(), QString::fromLatin1(kJournalBaseName));
@@ -43,20 +43,20 @@ void CreateJournal(bool Verbose)
 void FreeJournal()
 {
   InstallPlatformLogHook(nullptr);
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_journalLock);
   g_journal.reset();
 }
 
 QString GetJournalFileName()
 {
-  std::lock_guard<std::mutex> lock(g_lock);
+  std::lock_guard<std::mutex> lock(g_journalLock);
   return g_journal ? g_journal->FileName() : QString();
 }
 
 void LogMessage(const QString &Text, quint8 Level, bool VerboseOnly)
 {
   try {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_journalLock);
     if (!g_journal || (VerboseOnly && !g_verbose))
       return;
     g_journal->Write(Text, Level);

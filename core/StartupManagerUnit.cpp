@@ -82,13 +82,30 @@ QString className(const std::exception &Error)
 
 void copyOverIfNewer(const QString &Source, const QString &Target)
 {
-  if (!QFileInfo(Source).isFile())
+  const QFileInfo source(Source);
+  if (!source.isFile())
     return;
-  if (QFileInfo(Source).lastModified() <= TVXAClassHelper::GetFileWriteTime(Target))
+  // Both dates in the two-second steps of a file date: the exact date of an installed file was
+  // later than the rounded date of its copy, so that every copy was written again at every start.
+  if (TVXAClassHelper::GetFileWriteTime(Source) <= TVXAClassHelper::GetFileWriteTime(Target))
     return;
-  QFile source(Source);
-  if (source.open(QIODevice::ReadOnly))
-    LumoraFileOps::ReplaceFileContents(Target, source.readAll());
+  QFile file(Source);
+  if (!file.open(QIODevice::ReadOnly) || !LumoraFileOps::ReplaceFileContents(Target, file.readAll()))
+    return;
+  // The replacement keeps the old file's date; the copy is as new as what it was copied from.
+  QFile copy(Target);
+  if (copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+}
+
+// A file the start writes from the translation: rewritten only when its text changed.
+void writeWhenChanged(const QString &Target, const QByteArray &Text)
+{
+  QFile current(Target);
+  if (current.open(QIODevice::ReadOnly) && current.size() == Text.size() && current.readAll() == Text)
+    return;
+  current.close();
+  LumoraFileOps::ReplaceFileContents(Target, Text);
 }
 
 } // namespace
@@ -174,21 +191,25 @@ void TStartupManager::WriteSkinLabels(const QString &TemplateFolder, const QStri
   for (const QString &skin : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString skinFolder = folder.filePath(skin) + '/';
     if (QFileInfo(skinFolder + MarkerFile).isFile())
-      LumoraFileOps::ReplaceFileContents(skinFolder + kLabelingFile, text);
+      writeWhenChanged(skinFolder + kLabelingFile, text);
   }
 }
 
 void TStartupManager::UpdateDefaultTemplates(const QString &Kind)
 {
-  const QString user = L2Global()->GetTemplateRoot() + Kind + QStringLiteral("/Default/");
-  const QString common = TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
-                         QStringLiteral("/Default/");
-  QDirIterator it(user, {QStringLiteral("*.xsl")}, QDir::Files, QDirIterator::Subdirectories);
+  UpdateDefaultTemplates(TRegLumora::GetCommonDataFolder() + LumoraFolders::InstalledTemplates + '/' + Kind +
+                           QStringLiteral("/Default/"),
+                         L2Global()->GetTemplateRoot() + Kind + QStringLiteral("/Default/"));
+}
+
+void TStartupManager::UpdateDefaultTemplates(const QString &InstalledFolder, const QString &UserFolder)
+{
+  QDirIterator it(UserFolder, {QStringLiteral("*.xsl")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
     if (QFileInfo(file).fileName().compare(kLabelingFile, Qt::CaseInsensitive) == 0)
       continue;
-    copyOverIfNewer(common + file.mid(user.size()), file);
+    copyOverIfNewer(InstalledFolder + file.mid(UserFolder.size()), file);
   }
 }
 
@@ -240,8 +261,7 @@ bool TStartupManager::StartupApplication(IStartupShell &Shell)
   WriteSkinLabels(global.GetMIBSkinsTemplateFolder(), QStringLiteral("artist.xsl"), QStringLiteral("XSL"));
   WriteSkinLabels(global.GetNowPlayingTemplateFolder(), QStringLiteral("ear.xsl"), QStringLiteral("NowPlayingXSL"));
   WriteSkinLabels(global.GetSummaryTemplateFolder(), QStringLiteral("summary.xsl"), QStringLiteral("SummaryXSL"));
-  LumoraFileOps::ReplaceFileContents(global.GetMP3AnalyzerTemplateFolder() + kLabelingFile,
-                                     MakeXSLVariableText(QStringLiteral("MP3AXSL")).toUtf8());
+  writeWhenChanged(global.GetMP3AnalyzerTemplateFolder() + kLabelingFile, MakeXSLVariableText(QStringLiteral("MP3AXSL")).toUtf8());
   for (const char *kind : {"MiB Skins", "Now Playing", "Summary"})
     UpdateDefaultTemplates(QString::fromLatin1(kind));
 

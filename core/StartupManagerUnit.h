@@ -65,6 +65,9 @@ public:
   static void WriteSkinLabels(const QString &TemplateFolder, const QString &MarkerFile, const QString &Category);
   // Brings the user's default templates of a kind up to the installed ones where those are newer.
   static void UpdateDefaultTemplates(const QString &Kind);
+  // The same between two folders: each "*.xsl" of UserFolder (and below) that InstalledFolder holds
+  // newer takes the installed one's content and date.
+  static void UpdateDefaultTemplates(const QString &InstalledFolder, const QString &UserFolder);
 };
 
 // The program from its module initialisation to its end, with the windows of Shell; answers the

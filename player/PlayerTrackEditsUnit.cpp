@@ -36,14 +36,14 @@ constexpr quint8 evRatingRefresh = 135;
 constexpr quint8 evAlbumPictureChanged = 113;
 constexpr quint8 aePictureSet = 114;
 
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+TLumoraSession &currentSession() { return *TLumoraSession::GetSession(); }
 
 // Sets the busy flag while it lives and clears it in every case, an exception included.
 class TBusyScope
 {
 public:
-  TBusyScope() { session().SetBusy(true); }
-  ~TBusyScope() { session().SetBusy(false); }
+  TBusyScope() { currentSession().SetBusy(true); }
+  ~TBusyScope() { currentSession().SetBusy(false); }
   TBusyScope(const TBusyScope &) = delete;
   TBusyScope &operator=(const TBusyScope &) = delete;
 };
@@ -188,7 +188,7 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
     return false;
   FireBrowserEvent(evBeforeRating);
   const quint8 value = TVXAClassHelper::RatingToByte(qBound(0, Rating, 10));
-  session().SetPendingRating(value);
+  currentSession().SetPendingRating(value);
   int broadcast = value;
   TEditSteps steps;
   steps.SearchByName = true;
@@ -222,7 +222,7 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
     FireBrowserEvent(BrowserEvent::evPlayingRating, broadcast);
     NotifyLumoraEvent<TLumoraApplicationEventManager>(BrowserEvent::evPlayingRating, broadcast, nullptr);
   }
-  session().SetPendingRating(-1);
+  currentSession().SetPendingRating(-1);
   FireBrowserEvent(evAfterRating);
   return ok;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool compatibleMode() { return L2Global() && L2Global()->Settings().GetCompatibleMode(); }
+bool compatibleModeOn() { return L2Global() && L2Global()->Settings().GetCompatibleMode(); }
 
 qint64 padSize() { return L2Global() ? L2Global()->Settings().GetPadSize() : 2048; }
 
@@ -74,7 +74,7 @@ bool TTagDeleteManager::DeleteVorbisComments(const QString &FileName)
     MessageDlg(Format(TLumoraTranslationEngine::GetInstance().GetMiscString(73), {FileName}), mtInformation, mbOK);
     return false;
   }
-  TVXAAudioFile file(false, !compatibleMode());
+  TVXAAudioFile file(false, !compatibleModeOn());
   file.SetID3v2PaddedSize(padSize());
   file.RemoveTagsFromFile(FileName, false, false, false, false, true);
   return true;

@@ -54,10 +54,15 @@ QString TIEChecker::FindInstalledVersionText(const QStringList &LibraryFolders)
 
 TIEVersion TIEChecker::GetInstalledVersion()
 {
-  QStringList folders{QLibraryInfo::path(QLibraryInfo::LibrariesPath), QStringLiteral("/usr/lib/x86_64-linux-gnu"),
-                      QStringLiteral("/usr/lib64"), QStringLiteral("/usr/lib")};
-  folders.removeDuplicates();
-  return ParseVersion(FindInstalledVersionText(folders));
+  // Listing the library folders (thousands of files) is the costly part, and the installed engine
+  // does not change while the program runs: it is looked up once.
+  static const TIEVersion installed = [] {
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::LibrariesPath), QStringLiteral("/usr/lib/x86_64-linux-gnu"),
+                        QStringLiteral("/usr/lib64"), QStringLiteral("/usr/lib")};
+    folders.removeDuplicates();
+    return ParseVersion(FindInstalledVersionText(folders));
+  }();
+  return installed;
 }
 
 bool TIEChecker::IsVersionSufficient() { return IsAtLeast(GetInstalledVersion(), RequiredVersion()); }

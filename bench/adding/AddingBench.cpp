@@ -36,6 +36,8 @@
 #include <ctime>
 #include <unistd.h>
 
+namespace AddingBench_cpp {
+
 namespace {
 
 constexpr int kFilesPerFolder = 10;
@@ -176,8 +178,11 @@ TFileVolumeList Scan(const TFileVolumeList &Folders, const TMemoryDatabaseSessio
 
 } // namespace
 
+} // namespace AddingBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace AddingBench_cpp;
   QCoreApplication app(argc, argv);
   const int files = argc > 1 ? std::max(kFilesPerFolder, atoi(argv[1])) : 10000;
   const int folders = files / kFilesPerFolder;

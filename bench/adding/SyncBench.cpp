@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace SyncBench_cpp {
+
 namespace {
 
 constexpr int kFilesPerFolder = 10;
@@ -35,8 +37,11 @@ void Report(const char *What, double Ms, int Files)
 
 } // namespace
 
+} // namespace SyncBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace SyncBench_cpp;
   QCoreApplication app(argc, argv);
   const int folders = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   QTemporaryDir temp;

@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace AlbumBrowserBench_cpp {
+
 namespace {
 
 using namespace benchtiming;
@@ -119,8 +121,11 @@ void RunOnScratchServer(int Albums)
 
 } // namespace
 
+} // namespace AlbumBrowserBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace AlbumBrowserBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

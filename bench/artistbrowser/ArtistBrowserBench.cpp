@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace ArtistBrowserBench_cpp {
+
 namespace {
 
 using namespace benchtiming;
@@ -70,8 +72,11 @@ void Generate(TAdoConnection &Connection, int Artists)
 
 } // namespace
 
+} // namespace ArtistBrowserBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace ArtistBrowserBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

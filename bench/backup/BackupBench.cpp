@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+namespace BackupBench_cpp {
+
 namespace {
 
 int run(const QString &Program, const QStringList &Arguments, const QString &Folder = QString())
@@ -37,8 +39,11 @@ int run(const QString &Program, const QStringList &Arguments, const QString &Fol
 
 } // namespace
 
+} // namespace BackupBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace BackupBench_cpp;
   QTemporaryDir home;
   benchhome::UseThrowawayHome(home);
   qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());

@@ -22,6 +22,8 @@
 
 #include <sys/resource.h>
 
+namespace ContentTablesBench_cpp {
+
 namespace {
 
 void Report(const char *What, double Ms, const QString &Extra = {})
@@ -199,8 +201,11 @@ void BenchCorrect()
 
 } // namespace
 
+} // namespace ContentTablesBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace ContentTablesBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int tracks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;

@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+namespace CoversBench_cpp {
+
 namespace {
 
 using namespace benchtiming;
@@ -165,8 +167,11 @@ void PlainTwoPass(const TScene &Scene, QList<TCoverMatchAlbum> &Albums)
 
 } // namespace
 
+} // namespace CoversBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace CoversBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace DatabaseBench_cpp {
+
 namespace {
 
 constexpr int kBatch = 200;
@@ -147,8 +149,11 @@ void Query(TAdoConnection &C, const char *Engine)
 
 } // namespace
 
+} // namespace DatabaseBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace DatabaseBench_cpp;
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::max(kBatch, QString::fromLocal8Bit(argv[1]).toInt()) : 200000;
   QTemporaryDir dir;

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+namespace DbConvertBench_cpp {
+
 namespace {
 
 void LoadSchema(TAdoConnection &C)
@@ -50,8 +52,11 @@ void Fill(TAdoConnection &C, const QString &Head, int Count, const std::function
 
 } // namespace
 
+} // namespace DbConvertBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace DbConvertBench_cpp;
   QCoreApplication app(argc, argv);
   const int items = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
   const auto server = FreshScratchServerDatabase(QStringLiteral("lumora_bench_dbconvert"));

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+namespace DBToTagBench_cpp {
+
 namespace {
 
 QTreeWidgetItem *child(QTreeWidgetItem *Node, const QString &Name)
@@ -42,8 +44,11 @@ QTreeWidgetItem *rootOf(QTreeWidget *Tree, const TDBToTagForm &Form, const QStri
 
 } // namespace
 
+} // namespace DBToTagBench_cpp
+
 int main(int argc, char *argv[])
 {
+  using namespace DBToTagBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;

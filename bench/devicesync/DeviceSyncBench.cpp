@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+namespace DeviceSyncBench_cpp {
+
 namespace {
 
 constexpr int kArtists = 200;
@@ -89,8 +91,11 @@ bool makeLibrary(const QString &Folder, const QString &Library)
 
 } // namespace
 
+} // namespace DeviceSyncBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace DeviceSyncBench_cpp;
   QCoreApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_devicesync")});
   const QStringList args = app.arguments();

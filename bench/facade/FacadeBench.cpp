@@ -37,6 +37,8 @@
 #include <ctime>
 #include <functional>
 
+namespace FacadeBench_cpp {
+
 namespace {
 
 struct TIo {
@@ -244,8 +246,11 @@ QStringList Copies(const QStringList &Files, const QString &Folder, int Count)
 
 } // namespace
 
+} // namespace FacadeBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace FacadeBench_cpp;
   // glibc hands the heap's top back to the kernel after every file whose buffers (a 30 KB cover)
   // were freed, and how often that happens swings the read figures by a third from run to run.
   // Both libraries run under the same setting.

@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+namespace FilenameToTagBench_cpp {
+
 namespace {
 
 const char *const kArtists[] = {"Moby", "The Chemical Brothers", "Daft Punk", "Royksopp", "Air", "Groove Armada",
@@ -104,8 +106,11 @@ void measure(const char *What, const QString &Folder, bool FullPath, const QStri
 
 } // namespace
 
+} // namespace FilenameToTagBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace FilenameToTagBench_cpp;
   QCoreApplication app(argc, argv);
   const int names = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
   const int paths = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;

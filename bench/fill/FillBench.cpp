@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+namespace FillBench_cpp {
+
 namespace {
 
 void Report(const char *What, double Value, const char *Unit, const char *Aim)
@@ -121,8 +123,11 @@ QStringList MakeMp3Folder(int Count)
 
 } // namespace
 
+} // namespace FillBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace FillBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace GridTagEditorBench_cpp {
+
 using namespace benchcorpus;
 using namespace benchtiming;
 
@@ -53,8 +55,11 @@ qint64 heapInUse() { return qint64(mallinfo2().uordblks); }
 
 } // namespace
 
+} // namespace GridTagEditorBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace GridTagEditorBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_gridtageditor")});

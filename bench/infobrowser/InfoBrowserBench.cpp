@@ -57,6 +57,8 @@
 #include <functional>
 #include <memory>
 
+namespace InfoBrowserBench_cpp {
+
 namespace {
 
 const char *const kGenres[] = {"Jazz", "Rock", "Pop", "Blues", "Soul", "Techno", "Folk", "Classical"};
@@ -593,8 +595,11 @@ void MeasureLists(const char *Engine, TAdoConnection &C, const QString &Pictures
 
 } // namespace
 
+} // namespace InfoBrowserBench_cpp
+
 int main(int argc, char *argv[])
 {
+  using namespace InfoBrowserBench_cpp;
   // The HTML view runs offscreen; its scheme is registered before the application exists.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

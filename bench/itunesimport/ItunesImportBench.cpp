@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <malloc.h>
 
+namespace ItunesImportBench_cpp {
+
 namespace {
 
 bool WriteLibrary(const QString &File, int Tracks)
@@ -64,8 +66,11 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 
 } // namespace
 
+} // namespace ItunesImportBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace ItunesImportBench_cpp;
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::max(100, atoi(argv[1])) : 50000;
   QTemporaryDir temp;

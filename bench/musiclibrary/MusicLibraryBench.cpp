@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace MusicLibraryBench_cpp {
+
 namespace {
 
 void Report(const char *Engine, const char *What, double Value, const char *Unit, const char *Aim)
@@ -196,8 +198,11 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
 
 } // namespace
 
+} // namespace MusicLibraryBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace MusicLibraryBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

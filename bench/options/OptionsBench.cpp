@@ -89,10 +89,9 @@ bool listsShown(TSettingsForm &Dialog)
 
 } // namespace OptionsBench_cpp
 
-using namespace OptionsBench_cpp;
-
 int main(int argc, char **argv)
 {
+  using namespace OptionsBench_cpp;
   if (argc > 1 && QByteArray(argv[1]) == "--registry")
     return gst_init_check(nullptr, nullptr, nullptr) ? 0 : 1;
   if (qEnvironmentVariableIsEmpty("GST_REGISTRY")) {

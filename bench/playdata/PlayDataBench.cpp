@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace PlayDataBench_cpp {
+
 namespace {
 
 using benchtiming::Report;
@@ -75,8 +77,11 @@ void Generate(TAdoConnection &Connection, int Count)
 
 } // namespace
 
+} // namespace PlayDataBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace PlayDataBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace PlayerBench_cpp {
+
 namespace {
 
 double ProcessCpu()
@@ -110,8 +112,11 @@ double RealTimePlainCpu(const QString &File, int Seconds)
 
 } // namespace
 
+} // namespace PlayerBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace PlayerBench_cpp;
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   int realTimeSeconds = 0;

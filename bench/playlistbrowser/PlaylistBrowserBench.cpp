@@ -29,6 +29,8 @@
 
 #include <cstdio>
 
+namespace PlaylistBrowserBench_cpp {
+
 namespace {
 
 using benchplayqueue::BestMs;
@@ -95,8 +97,11 @@ void FillSmartPlaylists(const QString &Smart)
 
 } // namespace
 
+} // namespace PlaylistBrowserBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace PlaylistBrowserBench_cpp;
   QTemporaryDir home;
   benchhome::UseThrowawayHome(home);
   QApplication app(argc, argv);

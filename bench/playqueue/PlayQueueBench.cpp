@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace PlayQueueBench_cpp {
+
 namespace {
 
 constexpr int kWithFiles = 10000;
@@ -39,8 +41,11 @@ void Report(const char *What, double Ms, double AimMs)
 
 } // namespace
 
+} // namespace PlayQueueBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace PlayQueueBench_cpp;
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
   benchplayqueue::TBenchLibrary library;

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace QueryBench_cpp {
+
 namespace {
 
 const char *const kGenres[] = {"Jazz", "Rock", "Pop", "Blues", "Soul", "Techno", "Folk", "Classical"};
@@ -140,8 +142,11 @@ void Run(TAdoConnection &C, const char *Engine, const QString &SqliteFile)
 
 } // namespace
 
+} // namespace QueryBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace QueryBench_cpp;
   QCoreApplication app(argc, argv);
   const int tracks = argc > 1 ? std::max(500, QString::fromLocal8Bit(argv[1]).toInt()) : 200000;
   QTemporaryDir dir;

@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace QueueViewBench_cpp {
+
 namespace {
 
 constexpr int kQueueEntries = 10000;
@@ -46,8 +48,11 @@ void Report(const char *What, double Ms, double AimMs)
 
 } // namespace
 
+} // namespace QueueViewBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace QueueViewBench_cpp;
   QTemporaryDir home;
   benchhome::UseThrowawayHome(home);
   QApplication app(argc, argv);

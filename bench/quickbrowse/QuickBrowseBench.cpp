@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace QuickBrowseBench_cpp {
+
 namespace {
 
 constexpr int kTracksPerAlbum = 10;
@@ -122,8 +124,11 @@ void Measure(const QString &Engine, TAdoConnection &Connection)
 
 } // namespace
 
+} // namespace QuickBrowseBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace QuickBrowseBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace CatalogueBench_cpp {
+
 // The whole settings catalogue: the first run's pass over every getter on an empty hive (each one
 // writes its default), and getter reads once every default is stored.
 namespace {
@@ -60,3 +62,5 @@ void BM_CatalogueGetterReads(benchmark::State &State)
 BENCHMARK(BM_CatalogueGetterReads)->UseRealTime();
 
 } // namespace
+
+} // namespace CatalogueBench_cpp

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace GetterReadBench_cpp {
+
 // Getter reads on a warm hive: every getter of the store is one generic read like these.
 namespace {
 
@@ -50,3 +52,5 @@ void BM_IntegerSetterWrite(benchmark::State &State)
 BENCHMARK(BM_IntegerSetterWrite);
 
 } // namespace
+
+} // namespace GetterReadBench_cpp

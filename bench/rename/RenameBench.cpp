@@ -31,6 +31,8 @@
 
 #include <cstdio>
 
+namespace RenameBench_cpp {
+
 namespace {
 
 bool Run(const QString &Program, const QStringList &Arguments)
@@ -99,8 +101,11 @@ template <typename F> double BestOfThree(F &&Work)
 
 } // namespace
 
+} // namespace RenameBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace RenameBench_cpp;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace ReportBench_cpp {
+
 namespace {
 
 constexpr char kLinear[] =
@@ -144,8 +146,11 @@ qint64 ChildPeak(const QStringList &Arguments)
 
 } // namespace
 
+} // namespace ReportBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace ReportBench_cpp;
   if (argc > 1 && argv[1][0] == '-') {
     QCoreApplication app(argc, argv);
     return Child(app.arguments());

@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+namespace RipBench_cpp {
+
 namespace {
 
 constexpr int kTracks = 10;
@@ -67,8 +69,11 @@ QString makeImage(const QString &Folder)
 
 } // namespace
 
+} // namespace RipBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace RipBench_cpp;
   QCoreApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_rip")});
   const QStringList args = app.arguments();

@@ -37,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace SearchBench_cpp {
+
 namespace {
 
 void Report(const char *Engine, const char *What, double Value, double Sqlite, const char *Aim)
@@ -269,8 +271,11 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
 
 } // namespace
 
+} // namespace SearchBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace SearchBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

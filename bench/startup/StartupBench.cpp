@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace StartupBench_cpp {
+
 namespace {
 
 // The start of the program without the splash window's pause, ending at the first activation.
@@ -161,8 +163,11 @@ double medianStart(const QString &Self, const QString &Setup, const QString &Col
 
 } // namespace
 
+} // namespace StartupBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace StartupBench_cpp;
   if (argc > 1 && QByteArray(argv[1]) == "--child") {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -16,10 +16,15 @@
 
 #include <cstdio>
 
+namespace TagAdjustBench_cpp {
+
 using namespace benchcorpus;
+
+} // namespace TagAdjustBench_cpp
 
 int main(int argc, char **argv)
 {
+  using namespace TagAdjustBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_tagadjust")});

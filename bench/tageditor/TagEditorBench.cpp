@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace TagEditorBench_cpp {
+
 using namespace benchcorpus;
 
 namespace {
@@ -65,8 +67,11 @@ bool lockAlbum(TTagEditorWizardDialog &Dialog)
 
 } // namespace
 
+} // namespace TagEditorBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace TagEditorBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_tageditor")});

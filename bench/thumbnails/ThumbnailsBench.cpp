@@ -30,6 +30,8 @@
 
 #include <cstdio>
 
+namespace ThumbnailsBench_cpp {
+
 namespace {
 
 using namespace benchtiming;
@@ -93,8 +95,11 @@ void FillRows(TVXADBEContainer &Container, int Albums)
 
 } // namespace
 
+} // namespace ThumbnailsBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace ThumbnailsBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

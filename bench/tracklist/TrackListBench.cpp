@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace TrackListBench_cpp {
+
 namespace {
 
 void Report(const char *What, double Value, const char *Unit, const char *Aim)
@@ -97,8 +99,11 @@ std::vector<TInfoStruct> Generate(int Count)
 
 } // namespace
 
+} // namespace TrackListBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace TrackListBench_cpp;
   QTemporaryDir folder;
   benchhome::UseThrowawayHome(folder);
   QApplication app(argc, argv);

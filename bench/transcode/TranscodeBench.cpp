@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+namespace TranscodeBench_cpp {
+
 namespace {
 
 constexpr int kSeconds = 240;
@@ -83,8 +85,11 @@ bool peerConvert(const QString &Source, const QString &Target)
 
 } // namespace
 
+} // namespace TranscodeBench_cpp
+
 int main(int argc, char **argv)
 {
+  using namespace TranscodeBench_cpp;
   QCoreApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_transcode")});
   const QStringList args = app.arguments();

@@ -30,10 +30,15 @@
 #include <cstdio>
 #include <memory>
 
+namespace WriteBackBench_cpp {
+
 using namespace benchcorpus;
+
+} // namespace WriteBackBench_cpp
 
 int main(int argc, char **argv)
 {
+  using namespace WriteBackBench_cpp;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   CreateL2Global({QStringLiteral("bench_writeback")});

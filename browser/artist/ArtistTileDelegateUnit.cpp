@@ -14,7 +14,7 @@
 
 namespace ArtistTileDelegateUnit_cpp {
 
-bool useSortOrder()
+bool artistsBySortOrder()
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
   return session && session->UseSortOrder();
@@ -88,7 +88,7 @@ void TArtistTileDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &O
   if (content.width() <= 0)
     return;
   const QImage tile = TArtistBrowserHelper::DrawArtistTile(FFrame.TileSize(), *artist, content.size(), FFrame.ArtistView(), Pictures(),
-                                                           FDates, useSortOrder(), focused, treeFocused);
+                                                           FDates, artistsBySortOrder(), focused, treeFocused);
   Painter->drawImage(content.topLeft(), tile);
 }
 
@@ -115,7 +115,7 @@ bool TArtistTileDelegate::helpEvent(QHelpEvent *Event, QAbstractItemView *View, 
   const QImage picture = artist->HasPicture ? FFrame.ArtistView().LoadArtistPictureImage(artist->ArtistID) : QImage();
   const bool focused = FFrame.Tree()->currentIndex() == Index;
   TAlbumBrowserHelper::ShowHintCard(
-    TArtistBrowserHelper::DrawArtistHint(*artist, picture, Pictures(), useSortOrder(), focused, FFrame.Tree()->hasFocus()),
+    TArtistBrowserHelper::DrawArtistHint(*artist, picture, Pictures(), artistsBySortOrder(), focused, FFrame.Tree()->hasFocus()),
     Event->globalPos());
   return true;
 }

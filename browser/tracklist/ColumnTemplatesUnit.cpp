@@ -49,6 +49,14 @@ int TXMLColumnsTemplateType::Count() const { return int(columns().size()); }
 
 TXMLColumnType TXMLColumnsTemplateType::Column(int Index) const { return TXMLColumnType(columns().value(Index)); }
 
+QList<TXMLColumnType> TXMLColumnsTemplateType::Columns() const
+{
+  QList<TXMLColumnType> result;
+  for (const TXmlElement &element : columns())
+    result << TXMLColumnType(element);
+  return result;
+}
+
 int TXMLColumnsTemplateType::IndexOf(const QString &Name) const
 {
   // One walk over the columns: a template is completed and upgraded column by column.
@@ -276,7 +284,9 @@ void TColumnTemplateManager::UpgradeFile(const QString &FileName)
   TColumnTemplateManager manager(FileName);
   manager.runSteps();
   manager.CompleteStandardColumns();
-  manager.FTemplate->Save(FileName);
+  // A file that is up to date is not written again at every start.
+  if (manager.FChanged)
+    manager.FTemplate->Save(FileName);
 }
 
 void TColumnTemplateManager::runSteps()
@@ -298,6 +308,7 @@ void TColumnTemplateManager::runSteps()
       }
       FTemplate->SetVersion(QString::fromLatin1(kSteps[first].To));
       FTemplate->Save(FFileName);
+      FChanged = false;
     }
     first = end;
   }
@@ -327,13 +338,16 @@ void TColumnTemplateManager::AddColumn(const QString &Label, const QString &Name
   column.SetDisplayName(Label);
   column.SetWidth(Width);
   column.SetVisible(Visible);
+  FChanged = true;
 }
 
 void TColumnTemplateManager::RemoveColumn(const QString &Name)
 {
   const int index = FTemplate->IndexOf(Name);
-  if (index >= 0)
-    FTemplate->Delete(index);
+  if (index < 0)
+    return;
+  FTemplate->Delete(index);
+  FChanged = true;
 }
 
 // ============================================================================ list headers
@@ -398,8 +412,7 @@ void LoadTreeColumnsFromTemplate(QTreeView *Tree, const QString &FileName, QMenu
   QList<TLayout> layout;
   columns.append({QStringLiteral("cn_mix"), QString(), ccUnknown, Qt::AlignLeft | Qt::AlignVCenter, false, false, 22});
   layout.append({22, false});
-  for (int i = 0; i < source->Count(); ++i) {
-    const TXMLColumnType item = source->Column(i);
+  for (const TXMLColumnType &item : source->Columns()) {
     TTrackListColumn column;
     column.Id = item.Name();
     column.Caption = translator.GetCaption(column.Id);

@@ -52,6 +52,8 @@ public:
 
   int Count() const;
   TXMLColumnType Column(int Index) const;
+  // Every column in order, found in one walk over the elements (Column(i) walks them each time).
+  QList<TXMLColumnType> Columns() const;
   // The position of the column of that name (letter case aside), or -1.
   int IndexOf(const QString &Name) const;
   TXMLColumnType Add();
@@ -95,6 +97,8 @@ private:
   void runSteps();
   QString FFileName;
   std::unique_ptr<TXMLColumnsTemplateType> FTemplate;
+  // A column was added or removed since the file was read or last saved.
+  bool FChanged = false;
 };
 
 // Rebuilds the header of a track list (a QTreeView over a TTrackListModel) from a template file;

@@ -130,10 +130,21 @@ QJsonObject Mutagen(const QStringList &Files) { return PeerChecks(Files, false);
 
 bool DecodesCleanly(const QString &FileName)
 {
+  // One decoding thread: with several, ffmpeg leaves a damaged last frame unreported, so that the
+  // answer depended on the number of processors. ffmpeg reads an ID3v1 tag at the end of a FLAC file
+  // as a frame when the file has no Vorbis comments (the reference decoder stops before it either
+  // way); the audio is decoded without it.
+  QString decoded = FileName;
+  const QByteArray bytes = ReadAll(FileName);
+  if (bytes.startsWith("fLaC") && bytes.size() > 128 && bytes.mid(bytes.size() - 128, 3) == "TAG") {
+    decoded = lumora::test::MakeTempDir(QStringLiteral("decoded")) + QStringLiteral("/without-id3v1.flac");
+    QFile copy(decoded);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(bytes.left(bytes.size() - 128)) == bytes.size() - 128);
+  }
   QByteArray out, err;
   const int rc = lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), FileName,
-                                           QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"), QStringLiteral("1"),
+                                           QStringLiteral("-i"), decoded, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
                                           &out, &err);
   EXPECT_TRUE(err.trimmed().isEmpty()) << qPrintable(FileName) << ": " << err.constData();
   return rc == 0 && err.trimmed().isEmpty();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using lumora::test::ReadFile;
@@ -69,6 +71,13 @@ QList<TColumnRow> Columns(const QString &File, QString *Version = nullptr)
   return rows;
 }
 
+// A file replaced through a temporary file is another file, whatever its bytes.
+ino_t FileIdentity(const QString &File)
+{
+  struct stat info {};
+  return ::stat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 const TColumnRow *Find(const QList<TColumnRow> &Rows, const char *Name)
 {
   for (const TColumnRow &row : Rows)
@@ -106,8 +115,10 @@ TEST_F(ColumnTemplates, UpgradeBringsEveryKindToTheCurrentVersionAndIsStable)
   EXPECT_EQ(Find(upgraded, "cn_volume"), nullptr);
   const QByteArray once = ReadFile(old);
   EXPECT_TRUE(once.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"));
+  const ino_t upgradedFile = FileIdentity(old);
   TColumnTemplateManager::UpgradeFile(old);
   EXPECT_EQ(ReadFile(old), once);
+  EXPECT_EQ(FileIdentity(old), upgradedFile) << "an up-to-date template is written again";
 
   // A playlist template gets none of the steps for every other kind.
   const QString playlist = File("Playlist.xml");
