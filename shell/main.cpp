@@ -2,6 +2,8 @@
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
   {
@@ -11,6 +13,10 @@ int main(int argc, char **argv)
       arguments << QString::fromLocal8Bit(argv[i]);
     if (PrintInformationSwitch(arguments))
       return 0;
+  }
+  if (const QString problem = TLumoraHtmlView::RootStartProblem(); !problem.isEmpty()) {
+    std::fprintf(stderr, "lumorastudio: %s\n", problem.toLocal8Bit().constData());
+    return 1;
   }
   // The HTML views' own scheme is known before the web engine starts.
   TLumoraHtmlView::RegisterScheme();

@@ -227,6 +227,19 @@ void TLumoraHtmlView::PrepareEnvironment()
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 1);
 }
 
+QString TLumoraHtmlView::RootStartProblem()
+{
+  if (::geteuid() != 0)
+    return {};
+  const QStringList flags =
+    qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (flags.contains(QStringLiteral("--no-sandbox")))
+    return {};
+  return QStringLiteral("Lumora 2007 cannot start as root: its HTML views (Qt WebEngine) refuse to run as root "
+                        "inside their sandbox.\nStart it as your own user, or, to run it without that sandbox, "
+                        "set QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox.");
+}
+
 QUrl TLumoraHtmlView::PageUrl(const QString &FileName)
 {
   QUrl url;

@@ -36,6 +36,9 @@ public:
   static void RegisterScheme();
   // Chromium refuses its sandbox to root: only then is it switched off (CI runs as root).
   static void PrepareEnvironment();
+  // Started as root without the web engine's "--no-sandbox" switch, Chromium ends the whole program
+  // when the first view starts: what to tell the person before anything else happens, else empty.
+  static QString RootStartProblem();
   // "lumora:" + the file's absolute path.
   static QUrl PageUrl(const QString &FileName);
   // The file a request of the scheme may read, or empty: see the handler's rules in the source.

@@ -351,3 +351,27 @@ TEST(ProgramSwitchesTest, HelpAndVersionPrintAndEndWithoutAWindow)
   EXPECT_FALSE(QFileInfo::exists(home.DataFolder()));
   EXPECT_FALSE(QFileInfo::exists(home.UserHive()));
 }
+
+// As root without the web engine's switch, Chromium would end the program once its first HTML view
+// starts, with a message of its own; the program says what to do instead, before it touches anything.
+TEST(ProgramSwitchesTest, AsRootWithoutTheWebEngineSwitchItSaysHowToStartAndEnds)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root";
+  THome home(false);
+  for (const char *flags : {"", "--disable-gpu"}) {
+    if (*flags)
+      home.Environment.insert("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    else
+      home.Environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+    const THome::TRun run = home.Run("lumorastudio", {"-NO_SPLASH_FADE"}, true);
+    EXPECT_FALSE(run.Crashed) << flags;
+    EXPECT_FALSE(run.Started) << flags;
+    EXPECT_EQ(run.ExitCode, 1) << flags << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("cannot start as root") &&
+                run.Errors.contains("QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"))
+      << run.Errors.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(home.DataFolder()));
+  EXPECT_FALSE(QFileInfo::exists(home.UserHive()));
+}
