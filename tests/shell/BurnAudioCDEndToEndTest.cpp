@@ -72,16 +72,9 @@ TEST(BurnAudioCDEndToEnd, TheWizardErasesTheCDRWAndBurnsTheSelectedTracksOntoThe
   QStringList balloons;
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    TActionDataModule &actions = *Form.ActionDataModule();
-    actions.FindAction("ViewDetailsAction")->trigger();
-    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
-    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
-    QAction *burn = actions.FindAction("actCDBWizard");
+    ASSERT_TRUE(ListEveryTrackAsActiveList(Form));
+    QAction *burn = ExpectTrackListTool(Form, "actCDBWizard");
     ASSERT_TRUE(burn);
-    EXPECT_TRUE(burn->isVisible() && burn->isEnabled());
-    auto *menu = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(FindMenuEntry(menu, "actCDBWizard"), burn);
 
     TBalloons recorder;
     QStringList asked, pages;

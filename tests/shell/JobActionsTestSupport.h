@@ -9,6 +9,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/StartupManagerUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,7 +367,6 @@ private:
   int FFd;
 };
 
-// Runs the event loop until Done holds or the time is up; whether Done holds.
 // The entry of Menu (or of a menu below it) with that object name or text.
 inline QAction *FindMenuEntry(QMenu *Menu, const QString &Name)
 {
@@ -380,6 +380,35 @@ inline QAction *FindMenuEntry(QMenu *Menu, const QString &Name)
   return nullptr;
 }
 
+// Every track of the collection in the database track list, all selected, and that list the
+// session's active one (what the list taking the focus tells the session: offscreen windows get no
+// focus events). The view an earlier start left may be another one. The container.
+inline TVXADBEContainer *ListEveryTrackAsActiveList(TLumoraMainForm &Form)
+{
+  Form.ActionDataModule()->FindAction("ViewDetailsAction")->trigger();
+  TVXADBEContainer *container = ListAndSelect(Form, "tblDetail.filename LIKE '%'");
+  if (container)
+    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
+  return container;
+}
+
+// The action named Action, which must be visible, enabled and among the track list's tools.
+inline QAction *ExpectTrackListTool(TLumoraMainForm &Form, const char *Action)
+{
+  QAction *action = Form.ActionDataModule()->FindAction(Action);
+  EXPECT_TRUE(action) << Action;
+  if (!action)
+    return nullptr;
+  EXPECT_TRUE(action->isVisible()) << Action;
+  EXPECT_TRUE(action->isEnabled()) << Action;
+  auto *menu = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
+  EXPECT_TRUE(menu);
+  if (menu)
+    EXPECT_EQ(FindMenuEntry(menu, Action), action) << Action;
+  return action;
+}
+
+// Runs the event loop until Done holds or the time is up; whether Done holds.
 inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 20000)
 {
   QElapsedTimer timer;

@@ -41,20 +41,9 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    TActionDataModule &actions = *Form.ActionDataModule();
-    // The track list of the database, as the view an earlier start left may be another one.
-    actions.FindAction("ViewDetailsAction")->trigger();
-    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
-    // What the list taking the focus tells the session (offscreen windows get no focus events).
-    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
-    QAction *convert = actions.FindAction("TranscodeAction");
+    ASSERT_TRUE(ListEveryTrackAsActiveList(Form));
+    QAction *convert = ExpectTrackListTool(Form, "TranscodeAction");
     ASSERT_TRUE(convert);
-    EXPECT_TRUE(convert->isVisible());
-    EXPECT_TRUE(convert->isEnabled());
-    // The track list offers it among its tools.
-    auto *menu = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(FindMenuEntry(menu, "TranscodeAction"), convert);
 
     QStringList shown, captions;
     bool dialogSeen = false, progressSaved = false;
