@@ -29,10 +29,11 @@ TWinAmpCtr::TWinAmpCtr(TMprisRemote Remote) : FRemote(std::move(Remote))
   FAnnouncedPoll.setSingleShot(true);
   FAnnouncedPoll.setInterval(0);
   connect(&FAnnouncedPoll, &QTimer::timeout, this, [this] { Poll(); });
-  // The bus follows the name to whichever process owns it, also one started later.
+  // The bus follows the name to whichever process owns it, also one started later. A bus that is
+  // gone is not asked: Qt's D-Bus thread ends the program when a lost connection is given a match.
   QDBusConnection bus = FRemote.Bus();
   FHearsAnnouncements =
-    !FRemote.BusName().isEmpty() &&
+    !FRemote.BusName().isEmpty() && bus.isConnected() &&
     bus.connect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
   FPollTimer.setInterval(FHearsAnnouncements ? kFallbackPollMs : kDeafPollMs);
@@ -44,8 +45,8 @@ TWinAmpCtr::~TWinAmpCtr()
 {
   FPollTimer.stop();
   FAnnouncedPoll.stop();
-  if (FHearsAnnouncements) {
-    QDBusConnection bus = FRemote.Bus();
+  QDBusConnection bus = FRemote.Bus();
+  if (FHearsAnnouncements && bus.isConnected()) {
     bus.disconnect(FRemote.BusName(), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.freedesktop.DBus.Properties"),
                    QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
   }

@@ -293,6 +293,18 @@ TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
   EXPECT_EQ(player.GetState(), psPaused) << playerctl({"status"}).toStdString();
 }
 
+// The desktop's bus can go away under the program (the session's bus daemon ended): the Winamp role
+// then finds no player instead of ending the program.
+TEST_F(OutsidePlayersTest, WinampRoleOnABusThatIsGoneFindsNoPlayer)
+{
+  FBus.reset();
+  ASSERT_TRUE(waitUntil([&] { return !FConnection->isConnected(); }));
+  {
+    TWinAmpCtr ctr(remote(kFakeName, fakeCommand()));
+    EXPECT_FALSE(ctr.WinampIsRunning());
+  }
+}
+
 TEST_F(OutsidePlayersTest, WinampRoleWithoutTrackListOpensEachFile)
 {
   const QStringList files = sevenFiles(FDir);
