@@ -3,6 +3,7 @@
 // over a whole album.
 
 #include "EncodeTestSupport.h"
+#include "FileDialogChoice.h"
 
 #include "cd/EncodeSettingsFrameUnit.h"
 #include "cd/TranscodeFormUnit.h"
@@ -162,7 +163,7 @@ TEST_F(EncodeSettingsFrame, BrowsingForAToolFillsItsLocation)
                                    [&](QFileDialog &Dialog) {
                                      filter = Dialog.nameFilters().value(0);
                                      EXPECT_EQ(QDir(Dialog.directory()).absolutePath(), QDir(folder).absolutePath());
-                                     Dialog.selectFile(tool);
+                                     lumora::test::ChooseInFileDialog(Dialog, tool);
                                      QMetaObject::invokeMethod(&Dialog, "accept");
                                    }));
   EXPECT_EQ(filter, "oggenc (oggenc oggenc?)");

@@ -96,14 +96,22 @@ inline TSources MakeSources(const QString &Folder)
 template <typename TWindow> bool OnModal(const std::function<void()> &Open, const std::function<void(TWindow &)> &Script)
 {
   bool seen = false;
+  QElapsedTimer sinceScript;
   QTimer timer;
   timer.setInterval(10);
   QObject::connect(&timer, &QTimer::timeout, [&] {
     auto *window = qobject_cast<TWindow *>(QApplication::activeModalWidget());
-    if (!window || seen)
+    if (!window)
       return;
-    seen = true;
-    Script(*window);
+    if (!seen) {
+      seen = true;
+      sinceScript.start();
+      Script(*window);
+    } else if (sinceScript.elapsed() > 30000) {
+      // A window its script did not close fails the test instead of waiting for good.
+      ADD_FAILURE() << "the window stayed open after its script";
+      window->close();
+    }
   });
   timer.start();
   Open();

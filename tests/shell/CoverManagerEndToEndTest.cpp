@@ -4,6 +4,7 @@
 // thumbnails in the list.
 
 #include "CollectionTestSupport.h"
+#include "FileDialogChoice.h"
 #include "JobActionsTestSupport.h"
 #include "PluginTestSupport.h"
 
@@ -97,7 +98,7 @@ TEST(CoverManagerEndToEnd, MatchCoversStoresThePicturesFoundBesideTheAlbums)
       WhenModal<QMessageBox>([&](QMessageBox &Box) {
         WhenModal<QFileDialog>([&](QFileDialog &Dialog) {
           EXPECT_EQ(Dialog.objectName(), "MatchCoversFolderDialog");
-          Dialog.selectFile(root);
+          lumora::test::ChooseInFileDialog(Dialog, root);
           matched = true;
           QMetaObject::invokeMethod(&Dialog, "accept", Qt::QueuedConnection);
         });

@@ -3,6 +3,7 @@
 // database marks it active and "Recent Database" names it.
 
 #include "CollectionTestSupport.h"
+#include "FileDialogChoice.h"
 
 #include "database/collection/DataModuleLumora.h"
 #include "management/DatabaseManagementFormUnit.h"
@@ -55,7 +56,7 @@ TEST(DatabaseManagementEndToEnd, NewMakesTheFileDatabaseThatTheProgramThenUses)
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog) << "no file dialog";
         EXPECT_EQ(dialog->objectName(), "NewDatabaseDialog");
-        dialog->selectFile(created);
+        lumora::test::ChooseInFileDialog(*dialog, created);
         answered = true;
         QMetaObject::invokeMethod(dialog, "accept");
       });

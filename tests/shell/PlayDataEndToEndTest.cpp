@@ -2,6 +2,7 @@
 // and with collection B active the file's items are matched to B's tracks, written into B and,
 // through the tag writer, into the files' tags.
 
+#include "FileDialogChoice.h"
 #include "JobActionsTestSupport.h"
 
 #include "core/RegLumoraUnit.h"
@@ -29,7 +30,7 @@ void answerFileDialog(const QString &FileName)
   QTimer::singleShot(0, [FileName] {
     auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     ASSERT_TRUE(dialog) << "no file dialog";
-    dialog->selectFile(FileName);
+    lumora::test::ChooseInFileDialog(*dialog, FileName);
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }

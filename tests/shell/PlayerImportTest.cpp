@@ -1,6 +1,7 @@
 // From the program's start: the Add Music Wizard imports an iTunes library into the volume chosen
 // in "Select Volume", leaving the audio files as they were.
 
+#include "FileDialogChoice.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -113,7 +114,7 @@ TEST_F(PlayerImportTest, TheWizardImportsAnITunesLibraryIntoTheChosenVolume)
             wizard->reject();
           }
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-          dialog->selectFile(library);
+          lumora::test::ChooseInFileDialog(*dialog, library);
           QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
           // A message the program shows itself is answered and reported, never left waiting.

@@ -4,6 +4,7 @@
 // make it look.
 
 #include "EventRecorder.h"
+#include "FileDialogChoice.h"
 #include "JobActionsTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "RecordingPlayerStart.h"
@@ -456,7 +457,7 @@ TEST(PlayerStripEndToEnd, TheSmallPicturesMenuSetsAndRemovesTheAlbumsPicture)
       auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       ASSERT_TRUE(dialog);
       folder = dialog->directory().absolutePath();
-      dialog->selectFile(picture);
+      lumora::test::ChooseInFileDialog(*dialog, picture);
       QMetaObject::invokeMethod(dialog, "accept");
     });
     emit strip->MiniImageMenu()->aboutToShow();
