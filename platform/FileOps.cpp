@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
+#include <memory>
 
 namespace LumoraFileOps {
 
@@ -72,16 +72,18 @@ bool copyContents(int in, int out)
       return false;
     break;
   }
-  std::vector<char> buffer(size_t(1) << 20);
+  // Left uninitialised: read() fills what is written.
+  constexpr size_t bufferSize = size_t(1) << 18;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
   for (;;) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    const ssize_t n = ::read(in, buffer.get(), bufferSize);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
       return false;
     if (n == 0)
       return true;
-    if (!writeAll(out, buffer.data(), n))
+    if (!writeAll(out, buffer.get(), n))
       return false;
   }
 }
