@@ -234,10 +234,10 @@ function(lumora_test folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   lumora_unity(${target} ${LUMORA_UNITY_TEST_BATCH_SIZE})
   if(LUMORA_TEST_PER_SUITE)
-    if(NOT DEFINED LUMORA_TEST_GROUP_SIZE)
-      set(LUMORA_TEST_GROUP_SIZE 32)
+    if(NOT DEFINED LUMORA_TEST_GROUP_SECONDS)
+      set(LUMORA_TEST_GROUP_SECONDS 60)
     endif()
-    lumora_test_groups(${target} TIMEOUT 600 GROUP_SIZE ${LUMORA_TEST_GROUP_SIZE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    lumora_test_groups(${target} TIMEOUT 600 GROUP_SECONDS ${LUMORA_TEST_GROUP_SECONDS} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
@@ -250,23 +250,23 @@ endfunction()
 # a single test by name.
 option(LUMORA_TEST_PER_SUITE "Register one ctest test per group of GoogleTest suites" ON)
 
-# lumora_test_groups(<target> TIMEOUT <seconds> GROUP_SIZE <tests> ENVIRONMENT <list>)
+# lumora_test_groups(<target> TIMEOUT <seconds> GROUP_SECONDS <seconds> ENVIRONMENT <list>)
 # Lists the suites when ctest starts (the executable is newer than the last listing) and registers
 # groups of them as "<first suite>..<last suite>" running "--gtest_filter=<suite>.*:<suite>.*",
-# labelled with their suites. A folder sets LUMORA_TEST_GROUP_SIZE before lumora_test() for groups of
-# another size; 0 gives each suite a process of its own.
+# labelled with their suites. A folder sets LUMORA_TEST_GROUP_SECONDS before lumora_test() for groups
+# of another size; 0 gives each suite a process of its own.
 function(lumora_test_groups target)
-  cmake_parse_arguments(ARG "" "TIMEOUT;GROUP_SIZE" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;GROUP_SECONDS" "ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   set(discover "${CMAKE_SOURCE_DIR}/cmake/LumoraTestGroupsDiscover.cmake")
-  set(costs "${CMAKE_SOURCE_DIR}/tests/ctest-costs.txt")
+  set(costs "${CMAKE_SOURCE_DIR}/tests/suite-seconds.txt")
   file(WRITE "${include_file}.in" "
 set(exe \"$<TARGET_FILE:${target}>\")
 if(EXISTS \"\${exe}\")
   if(NOT EXISTS \"${ctest_file}\" OR \"\${exe}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${discover}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${include_file}\" IS_NEWER_THAN \"${ctest_file}\" OR \"${costs}\" IS_NEWER_THAN \"${ctest_file}\")
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -D \"TEST_EXECUTABLE=\${exe}\" -D \"CTEST_FILE=${ctest_file}\"
-      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_GROUP_SIZE=${ARG_GROUP_SIZE}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
+      -D \"TEST_PREFIX=\" -D \"TEST_TIMEOUT=${ARG_TIMEOUT}\" -D \"TEST_GROUP_SECONDS=${ARG_GROUP_SECONDS}\" -D \"TEST_ENVIRONMENT=${ARG_ENVIRONMENT}\"
       -D \"TEST_COSTS=${costs}\" -P \"${discover}\")
   endif()
   include(\"${ctest_file}\")
