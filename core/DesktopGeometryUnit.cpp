@@ -5,19 +5,19 @@
 #include <QMutex>
 
 namespace {
-QMutex g_lock;
+QMutex g_geometryLock;
 std::function<TDesktopGeometry()> g_provider;
 } // namespace
 
 void InstallDesktopGeometryProvider(std::function<TDesktopGeometry()> Provider)
 {
-  const QMutexLocker locker(&g_lock);
+  const QMutexLocker locker(&g_geometryLock);
   g_provider = std::move(Provider);
 }
 
 bool DesktopGeometryProviderInstalled()
 {
-  const QMutexLocker locker(&g_lock);
+  const QMutexLocker locker(&g_geometryLock);
   return bool(g_provider);
 }
 
@@ -25,7 +25,7 @@ TDesktopGeometry GetDesktopGeometry()
 {
   std::function<TDesktopGeometry()> provider;
   {
-    const QMutexLocker locker(&g_lock);
+    const QMutexLocker locker(&g_geometryLock);
     provider = g_provider;
   }
   if (provider)

@@ -36,8 +36,8 @@ namespace RestoreToolUnit_cpp {
 
 using namespace BackupArchive;
 
-enum : int { kMiscTooOld = 101, kMiscConfirm = 102, kMiscNoIndex = 103, kMiscDone = 104, kMiscNoNativeFolder = 352 };
-enum : int { kStepCount = 10, kExtractShare = 4 };
+enum : int { kMiscTooOld = 101, kMiscConfirm = 102, kMiscNoIndex = 103, kMiscDone = 104, kRestoreNoNativeFolder = 352 };
+enum : int { kRestoreStepCount = 10, kRestoreExtractShare = 4 };
 
 std::function<void()> &endProgramHook()
 {
@@ -130,7 +130,7 @@ TRestoreToolBaseForm::TRestoreToolBaseForm(TRestoreContext Context, QWidget *Par
   FRestoreEdit->setText(QDir::toNativeSeparators(settings.GetRecentRestorePath()));
   const QString nativeFolder = settings.GetMSSQLBackupPath();
   FMSSQLEdit->setText(nativeFolder.isEmpty() ? TVXAClassHelper::GetSQLServerBackupFolder() : nativeFolder);
-  FStatus = std::make_unique<TStatusPanel>(this, layout, kStepCount, kExtractShare);
+  FStatus = std::make_unique<TStatusPanel>(this, layout, kRestoreStepCount, kRestoreExtractShare);
   FStatusMemo = FStatus->Memo();
   FStatusMemo->setPlainText(QStringLiteral("Select the file you would like to restore the data from.\n"
                                            "Click OK to complete the restore and close Lumora Music Manager"));
@@ -239,7 +239,7 @@ void TRestoreToolBaseForm::restoreMSSQL(const QString &Work, const QString &Data
     return;
   const QString native = FMSSQLEdit->text();
   if (!QFileInfo(native).isDir()) {
-    MessageDlg(GetMiscString(kMiscNoNativeFolder), mtError, mbOK);
+    MessageDlg(GetMiscString(kRestoreNoNativeFolder), mtError, mbOK);
     return;
   }
   // The archive's database goes only onto the database this program is set up with.
@@ -356,7 +356,7 @@ bool TRestoreToolBaseForm::RunRestore()
     saveLog();
     return false;
   }
-  progress(kExtractShare + 1);
+  progress(kRestoreExtractShare + 1);
   const TIndex index = ReadIndexFile(findEntry(work, QStringLiteral("index.lrf")));
   restoreMSSQL(work, IndexValue(index, QStringLiteral("MSSQL"), QStringLiteral("MSSQL_DB")),
                IndexValue(index, QStringLiteral("MSSQL"), QStringLiteral("DB_SERVER")));
@@ -369,7 +369,7 @@ bool TRestoreToolBaseForm::RunRestore()
     FContext.Collection->DBEConnection().Close();
   AddStatusLine(QStringLiteral(" -User database"));
   saveLog();
-  progress(kExtractShare + 2);
+  progress(kRestoreExtractShare + 2);
 
   const QString registry = findEntry(work, QStringLiteral("Registry"));
   if (version == 2007) {
@@ -378,7 +378,7 @@ bool TRestoreToolBaseForm::RunRestore()
       mergeRegistryFile(registry.isEmpty() ? QString() : findEntry(registry, QLatin1String(branch.FileBase) + QStringLiteral(".reg")));
     saveLog();
   }
-  progress(kExtractShare + 3);
+  progress(kRestoreExtractShare + 3);
 
   AddStatusLine(QStringLiteral("Restoring Databases"));
   const QString appFolder = TRegLumora::GetUserAppDataFolder(false);
@@ -388,7 +388,7 @@ bool TRestoreToolBaseForm::RunRestore()
   const QString systemName = QFileInfo(TStandardDatabaseDataModule::FileNameIn(data)).fileName();
   if (const QString system = db.isEmpty() ? QString() : findEntry(db, systemName); !system.isEmpty())
     restoreFile(system, data + systemName, true);
-  progress(kExtractShare + 4);
+  progress(kRestoreExtractShare + 4);
 
   const QString activeName = IndexFileName(IndexValue(index, QStringLiteral("DB"), QStringLiteral("ActiveDB"), QStringLiteral("DB/default.sqlite")));
   QString restoredActive;
@@ -412,16 +412,16 @@ bool TRestoreToolBaseForm::RunRestore()
   if (const QString source = db.isEmpty() || autoCorrectName.isEmpty() ? QString() : findEntry(db, autoCorrectName); !source.isEmpty())
     restoreFile(source, data + autoCorrectName, false);
   saveLog();
-  progress(kExtractShare + 5);
+  progress(kRestoreExtractShare + 5);
 
   AddStatusLine(QStringLiteral("Restoring Templates"));
   if (const QString templates = findEntry(work, LumoraFolders::Templates); !templates.isEmpty())
     restoreTemplates(templates, appFolder + LumoraFolders::Templates);
-  progress(kExtractShare + 6);
+  progress(kRestoreExtractShare + 6);
 
   AddStatusLine(QStringLiteral("Restoring User Databases"));
   restoreUserDatabases(findEntry(work, QStringLiteral("Databases")), data, activeName);
-  progress(kExtractShare + 7);
+  progress(kRestoreExtractShare + 7);
 
   TRegLumora &settings = ManagementForms::Settings();
   settings.SetRecentDatabase(restoredActive);

@@ -18,16 +18,16 @@
 
 namespace {
 
-enum { IdRole = Qt::UserRole, LevelRole = Qt::UserRole + 1 };
+enum { VolumeIdRole = Qt::UserRole, VolumeLevelRole = Qt::UserRole + 1 };
 
 QTreeWidgetItem *ItemOf(QTreeWidget *Tree, int LibraryId, int VolumeId)
 {
   for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
     QTreeWidgetItem *library = Tree->topLevelItem(i);
-    if (library->data(0, IdRole).toInt() != LibraryId)
+    if (library->data(0, VolumeIdRole).toInt() != LibraryId)
       continue;
     for (int j = 0; j < library->childCount(); ++j)
-      if (library->child(j)->data(0, IdRole).toInt() == VolumeId)
+      if (library->child(j)->data(0, VolumeIdRole).toInt() == VolumeId)
         return library->child(j);
     return library;
   }
@@ -87,15 +87,15 @@ void TSelectLibraryVolumePageFrame::FillTree()
   FTree->clear();
   for (const auto &[name, id] : FModule.GetLibrariesByName()) {
     auto *item = new QTreeWidgetItem(FTree, {name});
-    item->setData(0, IdRole, id);
-    item->setData(0, LevelRole, 0);
+    item->setData(0, VolumeIdRole, id);
+    item->setData(0, VolumeLevelRole, 0);
   }
   for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
     QTreeWidgetItem *library = FTree->topLevelItem(i);
-    for (const auto &[name, id] : FModule.GetVolumesOfLibraryByName(library->data(0, IdRole).toInt())) {
+    for (const auto &[name, id] : FModule.GetVolumesOfLibraryByName(library->data(0, VolumeIdRole).toInt())) {
       auto *item = new QTreeWidgetItem(library, {name});
-      item->setData(0, IdRole, id);
-      item->setData(0, LevelRole, 1);
+      item->setData(0, VolumeIdRole, id);
+      item->setData(0, VolumeLevelRole, 1);
     }
     library->setExpanded(true);
   }
@@ -124,7 +124,7 @@ void TSelectLibraryVolumePageFrame::updateActions()
 {
   QTreeWidgetItem *item = FTree->currentItem();
   FNewLibrary->setEnabled(FEditAllowed);
-  FNewVolume->setEnabled(FEditAllowed && item && item->data(0, LevelRole).toInt() == 0);
+  FNewVolume->setEnabled(FEditAllowed && item && item->data(0, VolumeLevelRole).toInt() == 0);
   FRemove->setEnabled(FEditAllowed && item);
 }
 
@@ -133,12 +133,12 @@ void TSelectLibraryVolumePageFrame::selectionChanged()
   QTreeWidgetItem *item = FTree->currentItem();
   if (!item) {
     FLibraryId = FVolumeId = -1;
-  } else if (item->data(0, LevelRole).toInt() == 0) {
-    FLibraryId = item->data(0, IdRole).toInt();
+  } else if (item->data(0, VolumeLevelRole).toInt() == 0) {
+    FLibraryId = item->data(0, VolumeIdRole).toInt();
     FVolumeId = -1;
   } else {
-    FLibraryId = item->parent()->data(0, IdRole).toInt();
-    FVolumeId = item->data(0, IdRole).toInt();
+    FLibraryId = item->parent()->data(0, VolumeIdRole).toInt();
+    FVolumeId = item->data(0, VolumeIdRole).toInt();
   }
   updateActions();
   if (item && Host)
@@ -161,9 +161,9 @@ void TSelectLibraryVolumePageFrame::newLibrary()
 void TSelectLibraryVolumePageFrame::newVolume()
 {
   QTreeWidgetItem *item = FTree->currentItem();
-  if (!item || item->data(0, LevelRole).toInt() != 0)
+  if (!item || item->data(0, VolumeLevelRole).toInt() != 0)
     return;
-  const int library = item->data(0, IdRole).toInt();
+  const int library = item->data(0, VolumeIdRole).toInt();
   int icon = 0;
   const int id = FModule.NewVolume(library, icon);
   if (!FModule.TakeLibrariesChanged())
@@ -178,8 +178,8 @@ void TSelectLibraryVolumePageFrame::remove()
   if (!item || !FEditAllowed)
     return;
   const TLumoraTranslationEngine &texts = TLumoraTranslationEngine::GetInstance();
-  const int id = item->data(0, IdRole).toInt();
-  if (item->data(0, LevelRole).toInt() == 0) {
+  const int id = item->data(0, VolumeIdRole).toInt();
+  if (item->data(0, VolumeLevelRole).toInt() == 0) {
     if (MessageDlg(texts.GetMiscString(109), mtConfirmation, mbYes | mbNo) != mrYes)
       return;
     QTreeWidgetItem *next = FTree->itemBelow(item);
@@ -189,7 +189,7 @@ void TSelectLibraryVolumePageFrame::remove()
       next = FTree->itemAbove(item);
     while (next && next->parent())
       next = next->parent();
-    const int nextLibrary = next ? next->data(0, IdRole).toInt() : -1;
+    const int nextLibrary = next ? next->data(0, VolumeIdRole).toInt() : -1;
     const QString name = item->text(0);
     if (!FModule.DeleteLibrary(id))
       return;
@@ -201,10 +201,10 @@ void TSelectLibraryVolumePageFrame::remove()
     if (MessageDlg(texts.GetMiscString(110), mtConfirmation, mbYes | mbNo) != mrYes)
       return;
     QTreeWidgetItem *library = item->parent();
-    const int libraryId = library->data(0, IdRole).toInt();
+    const int libraryId = library->data(0, VolumeIdRole).toInt();
     const int index = library->indexOfChild(item);
     QTreeWidgetItem *next = library->child(index + 1) ? library->child(index + 1) : library->child(index - 1);
-    const int nextVolume = next ? next->data(0, IdRole).toInt() : -1;
+    const int nextVolume = next ? next->data(0, VolumeIdRole).toInt() : -1;
     const QString name = item->text(0);
     if (!FModule.DeleteVolume(id, true))
       return;

@@ -51,7 +51,7 @@ namespace TagEditorDialogTools {
 const struct
 {
   const char *Base, *Sort;
-} kSortOrderPairs[] = {{"TMART", "TARSO"}, {"TALB", "TASO"}, {"TITL", "TTSO"}, {"TALBART", "TAASO"}};
+} kWizardSortOrderPairs[] = {{"TMART", "TARSO"}, {"TALB", "TASO"}, {"TITL", "TTSO"}, {"TALBART", "TAASO"}};
 
 TVXACombo *comboOf(TAbstractContainer *Field)
 {
@@ -175,7 +175,7 @@ void TTagEditorWizardDialog::SetAutoSortOrder(bool On)
   FSortOrderHandlers.clear();
   if (!On)
     return;
-  for (const auto &pair : kSortOrderPairs) {
+  for (const auto &pair : kWizardSortOrderPairs) {
     TVXACombo *base = comboOf(FFields.Find(QString::fromLatin1(pair.Base)));
     if (!base)
       continue;
@@ -196,7 +196,7 @@ void TTagEditorWizardDialog::SetAutoSortOrder(bool On)
 
 void TTagEditorWizardDialog::FillSortOrders()
 {
-  for (const auto &pair : kSortOrderPairs) {
+  for (const auto &pair : kWizardSortOrderPairs) {
     TVXACombo *base = comboOf(FFields.Find(QString::fromLatin1(pair.Base)));
     TAbstractContainer *sort = FFields.Find(QString::fromLatin1(pair.Sort));
     TVXACombo *combo = comboOf(sort);

@@ -62,17 +62,17 @@ TSubtrackWizardDialog *GActive = nullptr;
 
 QString editorText(int Index) { return TLumoraTranslationEngine::GetInstance().GetSubtrackEditorString(Index); }
 
-TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
+TRegLumora *subtrackSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
 
 bool compatibleMode()
 {
-  TRegLumora *store = settings();
+  TRegLumora *store = subtrackSettings();
   return store && store->GetCompatibleMode();
 }
 
 void stampTaggingTime(TVXAAudioFile &File)
 {
-  TRegLumora *store = settings();
+  TRegLumora *store = subtrackSettings();
   if (!store || !store->GetSaveTDTG())
     return;
   const QDateTime now = QDateTime::currentDateTime();
@@ -222,7 +222,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
   DataEnterFrame = new TDataEnterFrame(this);
   DataEnterFrame->setObjectName(QStringLiteral("DataEnterFrame"));
   layout->addWidget(DataEnterFrame, 1);
-  TRegLumora *store = settings();
+  TRegLumora *store = subtrackSettings();
   DataEnterFrame->LoadColumnTemplate(store ? store->GetActiveSubtrackTemplate() : QString(), gtkSubtracks);
   if (DataEnterFrame->FN2TTBXSubmenuItem)
     DataEnterFrame->FN2TTBXSubmenuItem->menuAction()->setVisible(false);
@@ -427,7 +427,7 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *Owner, bool Flag)
 
 TSubtrackWizardDialog::~TSubtrackWizardDialog()
 {
-  if (TRegLumora *store = settings(); store && FPlaced && !isMinimized() && !isMaximized() && !isFullScreen()) {
+  if (TRegLumora *store = subtrackSettings(); store && FPlaced && !isMinimized() && !isMaximized() && !isFullScreen()) {
     const QRect place = geometry();
     store->SetSTESize(QStringLiteral("%1|%2|%3|%4|").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height()));
   }
@@ -474,7 +474,7 @@ void TSubtrackWizardDialog::showEvent(QShowEvent *Event)
 
 void TSubtrackWizardDialog::placeWindow()
 {
-  TRegLumora *store = settings();
+  TRegLumora *store = subtrackSettings();
   const QString stored = store ? store->GetSTESize() : QString();
   if (stored.isEmpty())
     return;

@@ -49,12 +49,12 @@ TFieldValue readField(const TVXAAudioFile &File, const TTagFieldEntry &Field)
   return value;
 }
 
-QString yearText(const TTagDateTime &Date) { return QString::number(Date.Year > 0 ? Date.Year : 0); }
+QString adjustYearText(const TTagDateTime &Date) { return QString::number(Date.Year > 0 ? Date.Year : 0); }
 
 void writeField(TVXAAudioFile &File, const TTagFieldEntry &Field, const TFieldValue &Value)
 {
   if (!Field.IsDate())
-    (File.*Field.Set)(Value.IsDate ? yearText(Value.Date) : Value.Text);
+    (File.*Field.Set)(Value.IsDate ? adjustYearText(Value.Date) : Value.Text);
   else if (Value.IsDate)
     (File.*Field.SetDate)(Value.Date.Year > 0 ? Value.Date : TTagDateTime{});
   else
@@ -246,7 +246,7 @@ QString TagFieldText(const TVXAAudioFile &File, int Code)
   if (!field)
     return {};
   const TFieldValue value = readField(File, *field);
-  return value.IsDate ? yearText(value.Date) : value.Text;
+  return value.IsDate ? adjustYearText(value.Date) : value.Text;
 }
 
 void SetTagFieldText(TVXAAudioFile &File, int Code, const QString &Value)

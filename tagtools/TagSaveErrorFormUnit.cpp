@@ -41,7 +41,7 @@ TTagSaveReportPoster &installedPoster()
   return poster;
 }
 
-QString miscString(int Index, const char *Fallback)
+QString saveErrorMiscString(int Index, const char *Fallback)
 {
   const QString text = L2TranslationEngine().Loaded() ? GetMiscString(Index) : QString();
   return text.isEmpty() ? QString::fromLatin1(Fallback) : text;
@@ -247,7 +247,7 @@ QString TTagSaveErrorForm::SendReport()
   const QString saved = saveReportFile(lines);
   const QString answer = reply.Ok ? reply.Body : kReportFailed;
   if (answer.contains(kReportTaken))
-    MessageDlg(miscString(302, "Your bug report has been sent."), mtInformation, mbOK);
+    MessageDlg(saveErrorMiscString(302, "Your bug report has been sent."), mtInformation, mbOK);
   else
     MessageDlg(answer, mtError, mbOK);
   return saved;

@@ -39,9 +39,9 @@
 namespace FBFileListUnit_cpp {
 
 enum : int {
-  kNoSelection = 58,
-  kOneSelected = 59,
-  kSeveralSelected = 60,
+  kFileListNoSelection = 58,
+  kFileListOneSelected = 59,
+  kFileListSeveralSelected = 60,
   kPendingJobs = 236,
   kCopyCaption = 270,
   kMoveCaption = 271,
@@ -52,8 +52,8 @@ const int kEvShowFolder = 159;
 const int kEvFocusedNotInDatabase = 73;
 const int kFindFolder = 69;
 
-TRegLumora *settings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
-TLumoraSession &session() { return *TLumoraSession::GetSession(); }
+TRegLumora *fileListSettings() { return L2Global() ? &L2Global()->Settings() : nullptr; }
+TLumoraSession &fileListSession() { return *TLumoraSession::GetSession(); }
 
 QString withDelimiter(const QString &Folder)
 {
@@ -213,7 +213,7 @@ void TFBFileList::buildActions()
   enqueue->addAction(own("EnqueueNextAction"));
   enqueue->addAction(own("EnqueueLastAction"));
   connect(enqueue, &QMenu::aboutToShow, this, [this] {
-    FindAction(QStringLiteral("EnqueueNextAction"))->setVisible(!session().WinampPlayer());
+    FindAction(QStringLiteral("EnqueueNextAction"))->setVisible(!fileListSession().WinampPlayer());
   });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->addAction(own("SelectAllAction"));
@@ -253,11 +253,12 @@ void TFBFileList::ensureColumns()
   if (FColumnsLoaded)
     return;
   FColumnsLoaded = true;
-  const QString columns = settings() ? settings()->GetFileBrowserColumnsFile() : QString();
+  const QString columns = fileListSettings() ? fileListSettings()->GetFileBrowserColumnsFile() : QString();
   if (!columns.isEmpty())
     TLumoraBrowserViewFrame::EnsureColumnsFile(columns);
   try {
-    FContainer->CreateWithParamsFile(settings() && settings()->GetAutofitColumns(), !settings() || settings()->GetItalicize(), columns);
+    TRegLumora *store = fileListSettings();
+    FContainer->CreateWithParamsFile(store && store->GetAutofitColumns(), !store || store->GetItalicize(), columns);
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("The file browser's columns could not be read from %1: %2").arg(columns, QString::fromLocal8Bit(Error.what())),
                llWarning);
@@ -273,12 +274,13 @@ void TFBFileList::showEvent(QShowEvent *Event)
 void TFBFileList::UpdateSettings()
 {
   FMasks.clear();
-  const QString extensions = settings() ? settings()->GetFBExtensions() : QStringLiteral("cue,sfv,nfo,jpg");
+  TRegLumora *store = fileListSettings();
+  const QString extensions = store ? store->GetFBExtensions() : QStringLiteral("cue,sfv,nfo,jpg");
   for (const QString &extension : extensions.split(QLatin1Char(','), Qt::SkipEmptyParts))
     if (!extension.trimmed().isEmpty())
       FMasks << QStringLiteral("*.") + extension.trimmed();
   FContainer->ClearIconCache();
-  const TColor colour = settings() ? settings()->GetFBNotInDBColor() : 255;
+  const TColor colour = fileListSettings() ? fileListSettings()->GetFBNotInDBColor() : 255;
   FContainer->SetNotInDatabaseColor(
     QColor(TVXAClassHelper::RedOf(colour), TVXAClassHelper::GreenOf(colour), TVXAClassHelper::BlueOf(colour)));
   if (!FFolder.isEmpty())
@@ -317,7 +319,7 @@ void TFBFileList::ShowFolder(const QString &Folder)
 
 void TFBFileList::showFolderFiles(bool Recursive)
 {
-  if (!session().MainFormBuilt())
+  if (!fileListSession().MainFormBuilt())
     return;
   ensureColumns();
   FBusy = true;
@@ -388,15 +390,15 @@ void TFBFileList::UpdateSelectionSummary()
   if (first && first->Parent)
     selected = 0;
   if (selected == 0) {
-    FSummary = Format(GetMiscString(kNoSelection), {rows});
+    FSummary = Format(GetMiscString(kFileListNoSelection), {rows});
   } else if (selected == 1) {
     const TInfoStruct &info = first->Info;
-    FSummary = Format(GetMiscString(kOneSelected), {rows, info.Text(itFileName), TVXAClassHelper::FormatSize(info.FileSize, true),
+    FSummary = Format(GetMiscString(kFileListOneSelected), {rows, info.Text(itFileName), TVXAClassHelper::FormatSize(info.FileSize, true),
                                                      info.Text(itLengthText), info.Bitrate});
   } else {
     TSelectionStruct summary;
     FContainer->GetSelectionSummary(summary);
-    FSummary = Format(GetMiscString(kSeveralSelected), {rows, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
+    FSummary = Format(GetMiscString(kFileListSeveralSelected), {rows, TVXAClassHelper::FormatSize(summary.TotalSize, true), summary.TotalLength,
                                                          summary.AverageBitrate, TVXAClassHelper::FormatSize(summary.AverageSize, true)});
   }
   TL2Global::ShowStatusText(FSummary, 3, -1);
@@ -407,7 +409,7 @@ void TFBFileList::UpdateSelectionSummary()
 bool TFBFileList::PrepareToolFiles(bool CheckJobs, TToolFileList &Files)
 {
   FAborted = false;
-  if (FContainer->GetSelectedCount() == 0 && (!settings() || settings()->GetAutoSelectItems()))
+  if (FContainer->GetSelectedCount() == 0 && (!fileListSettings() || fileListSettings()->GetAutoSelectItems()))
     FContainer->SelectAllVisible();
   Files.Clear();
   for (const TTrackNode *node : FContainer->SelectedNodes()) {
@@ -462,7 +464,7 @@ void TFBFileList::Enqueue(bool Play, bool AtEnd)
     FPlayFile.clear();
     return;
   }
-  if (Play && settings() && settings()->GetClearPlaylistOnPlay())
+  if (Play && fileListSettings() && fileListSettings()->GetClearPlaylistOnPlay())
     queue->ClearNowPlaying();
   int first = -1;
   int start = -1;
@@ -498,14 +500,14 @@ void TFBFileList::Enqueue(bool Play, bool AtEnd)
 void TFBFileList::DoubleClick()
 {
   FPlayFile.clear();
-  const int action = settings() ? settings()->GetDoubleClickAction() : 2;
+  const int action = fileListSettings() ? fileListSettings()->GetDoubleClickAction() : 2;
   const QString focused = GetFocusedFileName();
-  if (settings() && settings()->GetTransferAllFiles() && action != 5 && !focused.isEmpty()) {
-    session().SetActivatedFileNode(focused);
+  if (fileListSettings() && fileListSettings()->GetTransferAllFiles() && action != 5 && !focused.isEmpty()) {
+    fileListSession().SetActivatedFileNode(focused);
     FPlayFile = focused;
     FContainer->SelectAllVisible();
   } else {
-    session().SetActivatedFileNode(QString());
+    fileListSession().SetActivatedFileNode(QString());
   }
   switch (action) {
   case 0: RunTool(QStringLiteral("MP3Analyzer")); break;
@@ -524,14 +526,14 @@ void TFBFileList::DoubleClick()
     break;
   default: break;
   }
-  session().SetActivatedFileNode(QString());
+  fileListSession().SetActivatedFileNode(QString());
 }
 
 // ============================================================================ files
 
 void TFBFileList::MoveSelectedFiles(const QString &TargetFolder)
 {
-  if (session().AddingFiles()) {
+  if (fileListSession().AddingFiles()) {
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 4), mtInformation, mbOK, mrOk);
     return;
   }
@@ -622,8 +624,8 @@ void TFBFileList::fillColumnsMenu()
   FColumnsMenu->addAction(FindAction(QStringLiteral("ConfigureColumnsAction")));
   FColumnsMenu->addSeparator();
   AddColumnTemplateItems(FColumnsMenu, wtkColumns, FContainer->ColumnFile(), [this](const QString &File) {
-    if (settings())
-      settings()->SetFileBrowserColumnsFile(File);
+    if (fileListSettings())
+      fileListSettings()->SetFileBrowserColumnsFile(File);
     FContainer->CreateColumnsFromFile(File);
   });
 }
@@ -644,8 +646,8 @@ void TFBFileList::configureColumns()
     MessageDlg(QString::fromLocal8Bit(Error.what()), mtError, mbOK, mrOk);
     return;
   }
-  if (settings())
-    settings()->SetFileBrowserColumnsFile(file);
+  if (fileListSettings())
+    fileListSettings()->SetFileBrowserColumnsFile(file);
   FContainer->CreateColumnsFromFile(file);
 }
 
@@ -680,7 +682,7 @@ void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventOb
 bool TFBFileList::eventFilter(QObject *Watched, QEvent *Event)
 {
   if (Watched == FTree && Event->type() == QEvent::FocusIn)
-    session().SetActiveFileListName(QStringLiteral("FBFileList"));
+    fileListSession().SetActiveFileListName(QStringLiteral("FBFileList"));
   if (Watched == FTree && Event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(Event);
     if (key->key() == Qt::Key_F5 && !FBusy && !FContainer->IsReading()) {

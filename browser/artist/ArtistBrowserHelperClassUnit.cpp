@@ -20,7 +20,7 @@ constexpr int kHintWidth = 408;
 constexpr int kHintHeight = 136;
 const QColor kLinkColour(0, 0, 128);
 
-QString miscText(int Index, const char *Fallback)
+QString artistMiscText(int Index, const char *Fallback)
 {
   // Without a language file the built-in wording stands in.
   const QString text = GetMiscString(Index);
@@ -142,7 +142,7 @@ QString TArtistBrowserHelper::BornValue(const TArtistDBItem &Item, const QString
 
 QString TArtistBrowserHelper::GroupCaption(const QString &Caption)
 {
-  return Caption.isEmpty() || Caption == QLatin1String("-1") ? miscText(319, "No Release Type") : Caption;
+  return Caption.isEmpty() || Caption == QLatin1String("-1") ? artistMiscText(319, "No Release Type") : Caption;
 }
 
 QString TArtistBrowserHelper::AlbumCaption(const QString &Caption)
@@ -156,7 +156,7 @@ QString TArtistBrowserHelper::ArtistCaption(const TArtistDBItem &Item, bool UseS
   if (!name.isEmpty())
     return name;
   const QString unknown = L2Global() ? L2Global()->EmptyToUnknownArtist(QString()) : QString();
-  return unknown.isEmpty() ? miscText(141, "[Unknown Artist]") : unknown;
+  return unknown.isEmpty() ? artistMiscText(141, "[Unknown Artist]") : unknown;
 }
 
 TArtistTileLayout TArtistBrowserHelper::LayoutArtistTile(int S, const TArtistDBItem &Item, const QSize &Content,
@@ -186,18 +186,18 @@ TArtistTileLayout TArtistBrowserHelper::LayoutArtistTile(int S, const TArtistDBI
   const auto line = [&](int Top, const QString &Caption, const QString &Value, bool Link = false) {
     addLine(layout, captionLeft, Link ? captionLeft : valueLeft, Top, W - 1, H - 1, Caption, Value, Link);
   };
-  line(18, miscText(320, "Country:"), DashIfEmpty(Item.CountryName));
+  line(18, artistMiscText(320, "Country:"), DashIfEmpty(Item.CountryName));
   int top = 18;
   if (S > 32) {
-    line(top = 31, Item.IsArtist ? miscText(321, "Born:") : miscText(322, "Formed:"),
+    line(top = 31, Item.IsArtist ? artistMiscText(321, "Born:") : artistMiscText(322, "Formed:"),
          BornValue(Item, FormatYearDate(Item.Formed, Item.FormedDate, Dates)));
-    line(top = 44, Item.IsArtist ? miscText(323, "Died:") : miscText(324, "Disbanded:"),
+    line(top = 44, Item.IsArtist ? artistMiscText(323, "Died:") : artistMiscText(324, "Disbanded:"),
          FormatYearDate(Item.Disbanded, Item.DisbandedDate, Dates));
   }
   if (S > 64) {
-    line(top = 57, miscText(325, "Tracks:"), QString::number(Item.TotalItems));
+    line(top = 57, artistMiscText(325, "Tracks:"), QString::number(Item.TotalItems));
     if (Item.ArtistSortOrder != Item.ArtistName)
-      line(top += 13, miscText(326, "Sort Order:"), Item.ArtistSortOrder);
+      line(top += 13, artistMiscText(326, "Sort Order:"), Item.ArtistSortOrder);
   }
   if (S > 96 && !Item.ArtistURL.isEmpty())
     line(top + 13, QString(), Item.ArtistURL, true);

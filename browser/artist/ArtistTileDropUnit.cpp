@@ -18,7 +18,7 @@
 namespace ArtistTileDropUnit_cpp {
 
 // The program's own temporary file for a dropped bitmap or a converted picture.
-QString dropTempFile(const QString &Extension)
+QString tileDropTempFile(const QString &Extension)
 {
   if (L2Global())
     return L2Global()->GetTempFileName(Extension, QStringLiteral("artistdrop_"));
@@ -83,7 +83,7 @@ bool TArtistTileDropTarget::Drop(const QMimeData *Data, const QObject *Source, i
   TEnumFormats formats(Data);
   const QImage bitmap = formats.GetAnyBitmap();
   if (!bitmap.isNull()) {
-    const QString file = dropTempFile(QStringLiteral("bmp"));
+    const QString file = tileDropTempFile(QStringLiteral("bmp"));
     if (!bitmap.save(file, "BMP")) {
       FFrame.Inform(QStringLiteral("The dropped picture could not be saved to \"%1\".").arg(file));
       return false;

@@ -14,9 +14,12 @@
 
 namespace {
 
-enum : quint8 { aeVolumeChanged = 3, aePlayEnd = 38, beQueueChanged = 53 };
+enum : quint8 { aeVolumeChanged = 3, aePlayEnd = 38, beActionsQueueChanged = 53 };
 
-void queueChanged(int Index = -1) { NotifyLumoraEvent<TLumoraBrowserEventManager>(beQueueChanged, Index, nullptr); }
+void queueChanged(int Index = -1)
+{
+  NotifyLumoraEvent<TLumoraBrowserEventManager>(beActionsQueueChanged, Index, nullptr);
+}
 
 TPLSDataModule *queue() { return GetPLSDataModule(); }
 
