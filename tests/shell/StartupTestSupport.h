@@ -11,6 +11,7 @@
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/PlayerHostUnit.h"
+#include "shell/actions/ToolLauncherActionsUnit.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -97,6 +98,9 @@ inline void ResetProgramState()
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
   session.SetClosing(false);
+  // The tool windows an earlier program start of this process installed (the CD ripper, say)
+  // would open for real from a test that starts the main window alone.
+  TToolLauncherActions::SetToolWindows({});
 }
 
 inline void WriteMachineValue(const QString &Key, const QString &Name, const TRegValue &Value)
