@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreSeams.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -98,9 +99,11 @@ inline void ResetProgramState()
   session.SetMainFormActivated(false);
   session.SetStartingUp(true);
   session.SetClosing(false);
-  // The tool windows an earlier program start of this process installed (the CD ripper, say)
-  // would open for real from a test that starts the main window alone.
+  // What an earlier test of this process installed would outlive it: the tool windows of a program
+  // start (the CD ripper would open for real from a test that starts the main window alone), a
+  // desktop of another size.
   TToolLauncherActions::SetToolWindows({});
+  InstallDesktopGeometryProvider({});
 }
 
 inline void WriteMachineValue(const QString &Key, const QString &Name, const TRegValue &Value)
