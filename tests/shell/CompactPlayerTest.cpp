@@ -11,12 +11,9 @@
 #include "shell/TrayAndHotKeysUnit.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-
-#include <functional>
 
 using namespace lumora::test;
 
@@ -131,19 +128,12 @@ TEST(CompactPlayerEndToEndTest, EnteringAndLeavingKeepTheWindowAndThePlayerPosit
     // A maximised window is maximised again, at the position the compact player had.
     Form.showMaximized();
     QCoreApplication::processEvents();
-    // The window system answers a change of state in its own time.
-    const auto settle = [](const std::function<bool()> &Done) {
-      QElapsedTimer waited;
-      waited.start();
-      while (!Done() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
     NotifyLumoraEvent<TLumoraApplicationEventManager>(22, -1, nullptr);
-    settle([&] { return Form.geometry().topLeft() == QPoint(30, 40) && !Form.isMaximized(); });
+    QCoreApplication::processEvents();
     EXPECT_EQ(Form.geometry().topLeft(), QPoint(30, 40));
     EXPECT_FALSE(Form.isMaximized());
     NotifyLumoraEvent<TLumoraApplicationEventManager>(23, -1, nullptr);
-    settle([&] { return Form.isMaximized(); });
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Form.isMaximized());
   });
 }
