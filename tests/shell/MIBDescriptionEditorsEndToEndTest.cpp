@@ -65,7 +65,8 @@ QString waitForEditedPage(TMIBBrowserFileList &Pages, quint8 Kind, int LoadsBefo
 QString descriptionRows(const QString &Database, const QString &Sql)
 {
   QByteArray out, err;
-  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {Database, Sql}, &out, &err), 0) << err.toStdString();
+  // The program may be writing the collection at that moment: wait for its lock as it does.
+  EXPECT_EQ(RunProgram(QStringLiteral("sqlite3"), {"-cmd", ".timeout 10000", Database, Sql}, &out, &err), 0) << err.toStdString();
   return QString::fromUtf8(out).trimmed();
 }
 

@@ -648,13 +648,13 @@ TEST_F(MainWindowTest, HousekeepingAtTheStartRemovesWhatNoTrackUses)
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   auto count = [&](const QString &Sql) {
     QByteArray out;
-    EXPECT_EQ(RunProgram("sqlite3", {collection, Sql}, &out), 0);
+    EXPECT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, Sql}, &out), 0);
     return out.trimmed().toInt();
   };
   QByteArray out;
-  ASSERT_EQ(RunProgram("sqlite3", {collection, "INSERT INTO tblGenres (GenreName) VALUES ('Unused Genre');"}, &out), 0);
+  ASSERT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, "INSERT INTO tblGenres (GenreName) VALUES ('Unused Genre');"}, &out), 0);
   for (bool housekeeping : {false, true}) {
-    ASSERT_EQ(RunProgram("sqlite3", {collection, "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Empty', 0);"},
+    ASSERT_EQ(RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Empty', 0);"},
                          &out),
               0);
     {

@@ -51,7 +51,7 @@ int trackCount()
   if (collection.isEmpty() || !QFile::exists(collection))
     return -1;
   QByteArray out;
-  if (RunProgram("sqlite3", {collection, "SELECT COUNT(*) FROM tblDetail"}, &out) != 0)
+  if (RunProgram("sqlite3", {"-cmd", ".timeout 10000", collection, "SELECT COUNT(*) FROM tblDetail"}, &out) != 0)
     return -1;
   return QString::fromUtf8(out).trimmed().toInt();
 }
