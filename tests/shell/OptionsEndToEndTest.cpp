@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -37,13 +38,27 @@ void InOptions(QAction *Command, const std::function<void(TSettingsForm &)> &Scr
 {
   ASSERT_TRUE(Command && Command->isEnabled());
   bool shown = false;
-  QTimer::singleShot(0, [&] {
+  // The command may handle events of its own before its dialog is shown and modal: the script waits
+  // for the dialog (and gives up after half a minute) instead of looking once.
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto *dialog = qobject_cast<TSettingsForm *>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
+    if (!dialog || !dialog->isVisible()) {
+      if (waited.elapsed() > 30000) {
+        poll.stop();
+        ADD_FAILURE() << "the Options dialog did not open";
+      }
+      return;
+    }
+    poll.stop();
     shown = true;
     Script(*dialog);
   });
+  poll.start(20);
   Command->trigger();
+  poll.stop();
   EXPECT_TRUE(shown);
 }
 
