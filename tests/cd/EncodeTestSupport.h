@@ -8,6 +8,7 @@
 #include "platform/PlatformSeams.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
+#include "ModalWindow.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -91,32 +92,7 @@ inline TSources MakeSources(const QString &Folder)
   return sources;
 }
 
-// Runs Script on the first window of type TWindow that becomes the active modal window while
-// Open runs; true when it was seen.
-template <typename TWindow> bool OnModal(const std::function<void()> &Open, const std::function<void(TWindow &)> &Script)
-{
-  bool seen = false;
-  QElapsedTimer sinceScript;
-  QTimer timer;
-  timer.setInterval(10);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto *window = qobject_cast<TWindow *>(QApplication::activeModalWidget());
-    if (!window)
-      return;
-    if (!seen) {
-      seen = true;
-      sinceScript.start();
-      Script(*window);
-    } else if (sinceScript.elapsed() > 30000) {
-      // A window its script did not close fails the test instead of waiting for good.
-      ADD_FAILURE() << "the window stayed open after its script";
-      window->close();
-    }
-  });
-  timer.start();
-  Open();
-  return seen;
-}
+using lumora::test::OnModal;
 
 // Processes events until Done holds or 60 s have passed.
 inline bool WaitFor(const std::function<bool()> &Done)

@@ -4,6 +4,7 @@
 // cancelled, the dialog writes nothing.
 
 #include "CollectionTestSupport.h"
+#include "ModalWindow.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
@@ -19,11 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -37,29 +36,7 @@ using namespace lumora::test;
 void InOptions(QAction *Command, const std::function<void(TSettingsForm &)> &Script)
 {
   ASSERT_TRUE(Command && Command->isEnabled());
-  bool shown = false;
-  // The command may handle events of its own before its dialog is shown and modal: the script waits
-  // for the dialog (and gives up after half a minute) instead of looking once.
-  QTimer poll;
-  QElapsedTimer waited;
-  waited.start();
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto *dialog = qobject_cast<TSettingsForm *>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) {
-      if (waited.elapsed() > 30000) {
-        poll.stop();
-        ADD_FAILURE() << "the Options dialog did not open";
-      }
-      return;
-    }
-    poll.stop();
-    shown = true;
-    Script(*dialog);
-  });
-  poll.start(20);
-  Command->trigger();
-  poll.stop();
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(OnModal<TSettingsForm>([&] { Command->trigger(); }, Script));
 }
 
 TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothing)

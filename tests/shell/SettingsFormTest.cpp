@@ -3,6 +3,7 @@
 // applications list in the system database, and what Cancel leaves.
 
 #include "EventRecorder.h"
+#include "ModalWindow.h"
 #include "TestEnvironment.h"
 
 #include "core/L2GlobalUnit.h"
@@ -37,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -93,15 +93,8 @@ protected:
   // Runs ShowOptions on StartNode; Script acts on the shown dialog and closes it.
   int Show(int StartNode, const std::function<void(TSettingsForm &)> &Script)
   {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto *form = qobject_cast<TSettingsForm *>(QApplication::activeModalWidget());
-      ASSERT_TRUE(form);
-      ran = true;
-      Script(*form);
-    });
-    const int result = TSettingsForm::ShowOptions(StartNode);
-    EXPECT_TRUE(ran);
+    int result = 0;
+    EXPECT_TRUE(OnModal<TSettingsForm>([&] { result = TSettingsForm::ShowOptions(StartNode); }, Script));
     return result;
   }
   QStringList AppRows()
