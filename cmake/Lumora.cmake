@@ -8,6 +8,11 @@ endif()
 if(LUMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The instrumented programs start hundreds of times a run (the tests start the helpers and the
+  # program itself), and as position-independent executables each start applies some two million
+  # relative relocations (the sanitizer's records of every global among them) before main. Linked
+  # at a fixed address they apply none: a quarter of a helper's start.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # The GStreamer flags bring -pthread (it defines _REENTRANT) to the targets that use GStreamer; every

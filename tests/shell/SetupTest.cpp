@@ -4,7 +4,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "shell/LumoraSetupUnit.h"
+#include "shell/setup/LumoraSetupUnit.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/LumoraSetupUnit.h"
+#include "shell/setup/LumoraSetupUnit.h"
 
 #include "core/RegLumoraUnit.h"
 #include "core/RegistrationFilesUnit.h"
