@@ -72,8 +72,9 @@ bool copyContents(int in, int out)
       return false;
     break;
   }
-  // Left uninitialised: read() fills what is written.
-  constexpr size_t bufferSize = size_t(1) << 18;
+  // Left uninitialised: read() fills what is written. 64 KiB keeps the system calls few and the
+  // buffer within what an allocator hands out again without mapping fresh memory for each copy.
+  constexpr size_t bufferSize = size_t(1) << 16;
   const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
   for (;;) {
     const ssize_t n = ::read(in, buffer.get(), bufferSize);

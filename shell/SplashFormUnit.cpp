@@ -15,15 +15,18 @@ constexpr int kWidth = 400;
 constexpr int kStripTop = 7;
 constexpr int kStripHeight = 112;
 
-QImage loadPicture(const QString &Resource)
+// A picture built into the program, drawn once into Drawn. While it cannot be read, a plain
+// stand-in, which is not kept: the picture's reader may be there at a later call.
+QImage builtinPicture(const QString &Resource, QImage &Drawn)
 {
-  QImage picture(Resource);
-  if (picture.isNull()) {
-    // Without the picture's reader the window still has its size and the strip its rows.
-    picture = QImage(kWidth, 240, QImage::Format_RGB32);
-    picture.fill(QColor(0x3f, 0x79, 0xb5));
-  }
-  return picture.convertToFormat(QImage::Format_RGB32);
+  if (Drawn.isNull())
+    Drawn = QImage(Resource).convertToFormat(QImage::Format_RGB32);
+  if (!Drawn.isNull())
+    return Drawn;
+  // Without the picture's reader the window still has its size and the strip its rows.
+  QImage standIn(kWidth, 240, QImage::Format_RGB32);
+  standIn.fill(QColor(0x3f, 0x79, 0xb5));
+  return standIn;
 }
 
 } // namespace SplashFormUnit_cpp
@@ -32,8 +35,17 @@ using namespace SplashFormUnit_cpp;
 
 TSplashForm *TSplashForm::FInstance = nullptr;
 
-QImage TSplashForm::SplashPicture() { return loadPicture(QStringLiteral(":/splash/splash.svg")); }
-QImage TSplashForm::PartnerPicture() { return loadPicture(QStringLiteral(":/splash/partner.svg")); }
+QImage TSplashForm::SplashPicture()
+{
+  static QImage drawn;
+  return builtinPicture(QStringLiteral(":/splash/splash.svg"), drawn);
+}
+
+QImage TSplashForm::PartnerPicture()
+{
+  static QImage drawn;
+  return builtinPicture(QStringLiteral(":/splash/partner.svg"), drawn);
+}
 
 TSplashForm::TSplashForm(QWidget *Owner) : QWidget(Owner, Qt::SplashScreen | Qt::FramelessWindowHint)
 {

@@ -3,6 +3,7 @@
 #include "core/LoggerUnit.h"
 #include "platform/Locale.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 TLumoraTranslationEngine &TLumoraTranslationEngine::GetInstance()
@@ -11,24 +12,54 @@ TLumoraTranslationEngine &TLumoraTranslationEngine::GetInstance()
   return instance;
 }
 
+TLumoraTranslationEngine::TFileStamp TLumoraTranslationEngine::StampOf(const QString &FileName)
+{
+  const QFileInfo info(FileName);
+  return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(),
+          info.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
 void TLumoraTranslationEngine::LoadTranslation(const QString &NativeFile, const QString &LanguageFile)
 {
   LogMessage(QStringLiteral("TLumoraTranslationEngine.LoadTranslation"), llBegin);
   LogMessage(QStringLiteral("Native: ") + NativeFile, llInfo);
   LogMessage(QStringLiteral("Lang: ") + LanguageFile, llInfo);
   FLoaded = false;
-  FNative.Clear();
-  FLanguage.Clear();
-  if (!QFileInfo(NativeFile).isFile())
+  if (!QFileInfo(NativeFile).isFile()) {
+    FNative.Clear();
+    FLanguage.Clear();
+    FNativeStamp = {};
+    FLanguageStamp = {};
     throw ETranslationError(QStringLiteral("File not found: %1").arg(NativeFile));
+  }
 
-  LogMessage(QStringLiteral("Bef: LoadFromFile"), llInfo, true);
-  FNative.LoadFromFile(NativeFile);
-  LogMessage(QStringLiteral("Bef: LoadFromFile(Lang)"), llInfo, true);
-  if (!LanguageFile.isEmpty() && QFileInfo(LanguageFile).isFile()) {
+  // Each start of the main window loads the same files again; one that is unchanged since it was
+  // read stays as it was read.
+  const TFileStamp native = StampOf(NativeFile);
+  if (!(native == FNativeStamp)) {
+    FNative.Clear();
+    FNativeStamp = {};
+    LogMessage(QStringLiteral("Bef: LoadFromFile"), llInfo, true);
+    try {
+      FNative.LoadFromFile(NativeFile);
+    } catch (...) {
+      FLanguage.Clear();
+      FLanguageStamp = {};
+      throw;
+    }
+    FNativeStamp = native;
+  }
+  if (LanguageFile.isEmpty() || !QFileInfo(LanguageFile).isFile()) {
+    FLanguage.Clear();
+    FLanguageStamp = {};
+  } else if (const TFileStamp language = StampOf(LanguageFile); !(language == FLanguageStamp)) {
+    FLanguage.Clear();
+    FLanguageStamp = {};
+    LogMessage(QStringLiteral("Bef: LoadFromFile(Lang)"), llInfo, true);
     // A broken translation must not keep the program from starting: the native texts stand in.
     try {
       FLanguage.LoadFromFile(LanguageFile);
+      FLanguageStamp = language;
     } catch (const ETranslationError &e) {
       FLanguage.Clear();
       LogMessage(QString::fromStdString(e.what()), llError);

@@ -111,7 +111,20 @@ private:
   const TRTStringCategory *FindCategory(const QString &Category) const;
   void ApplyEntries(QObject *Root, const TRTForm &Section) const;
 
+  // What a loaded file was on disk: a file that is unchanged at the next load is not read again.
+  struct TFileStamp
+  {
+    QString Path;
+    qint64 Size = -1;
+    qint64 Modified = 0;
+    qint64 Changed = 0;
+    bool operator==(const TFileStamp &) const = default;
+  };
+  static TFileStamp StampOf(const QString &FileName);
+
   TRTTranslationManager FNative;
   TRTTranslationManager FLanguage;
+  TFileStamp FNativeStamp;
+  TFileStamp FLanguageStamp;
   bool FLoaded = false;
 };

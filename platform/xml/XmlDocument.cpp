@@ -10,6 +10,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+
 namespace LumoraXml {
 
 namespace {
@@ -176,7 +178,16 @@ bool TXmlDocument::LoadFromFile(const QString &FileName, QString *Error)
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return fail(file.errorString());
-  const QByteArray text = file.read(kMaxFileSize + 1);
+  // Read in the file's own size, not in one read of the limit: that read would allocate the whole
+  // limit for every file. A file that grew since it was measured is read on to its end, or to one
+  // byte past the limit, which the check below refuses.
+  QByteArray text = file.read(std::min(info.size(), kMaxFileSize) + 1);
+  while (text.size() <= kMaxFileSize && !file.atEnd()) {
+    const QByteArray more = file.read(std::min<qint64>(kMaxFileSize + 1 - text.size(), 64 * 1024));
+    if (more.isEmpty())
+      break;
+    text += more;
+  }
   QString why;
   if (!LoadFromText(text, &why))
     return fail(why);

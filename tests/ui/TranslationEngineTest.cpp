@@ -118,6 +118,39 @@ TEST(TranslationEngineLoad, MissingNativeFileFailsAndBrokenLanguageFileFallsBack
   EXPECT_EQ(engine.GetMiscString(8), "Native eight");
 }
 
+TEST(TranslationEngineLoad, AFileChangedOnDiskIsReadAgainAtTheNextLoad)
+{
+  const auto language = [](const QByteArray &Seven) {
+    return "<l><metadata><name>n</name></metadata><categories><c name=\"Misc Strings\"><s index=\"7\">" + Seven +
+           "</s></c></categories></l>";
+  };
+  const QString file = writeFile("changing.xml", language("first"));
+  const auto rewrite = [&](const QByteArray &Content) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(Content);
+  };
+  TLumoraTranslationEngine engine;
+  engine.LoadTranslation(nativeFixture(), file);
+  EXPECT_EQ(engine.GetMiscString(7), "first");
+
+  rewrite(language("second"));
+  engine.LoadTranslation(nativeFixture(), file);
+  EXPECT_EQ(engine.GetMiscString(7), "second");
+
+  rewrite("<l><metadata>");
+  engine.LoadTranslation(nativeFixture(), file);
+  EXPECT_EQ(engine.GetMiscString(7), "Native seven") << "a file broken since the last load no longer counts";
+
+  rewrite(language("mended"));
+  engine.LoadTranslation(nativeFixture(), file);
+  EXPECT_EQ(engine.GetMiscString(7), "mended");
+
+  QFile::remove(file);
+  engine.LoadTranslation(nativeFixture(), file);
+  EXPECT_EQ(engine.GetMiscString(7), "Native seven");
+}
+
 namespace {
 
 // A window as a dialog of the program builds it: every translatable child named.
