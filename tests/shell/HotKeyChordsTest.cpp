@@ -50,7 +50,7 @@ struct TVirtualDisplay
       return;
     Server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     QByteArray number;
-    while (Server.waitForReadyRead(10000) && !number.contains('\n'))
+    while (!number.contains('\n') && Server.waitForReadyRead(10000))
       number += Server.readAllStandardOutput();
     if (number.trimmed().isEmpty())
       return;
