@@ -36,7 +36,7 @@ void TLumoraTranslationEngine::LoadTranslation(const QString &NativeFile, const 
   // Each start of the main window loads the same files again; one that is unchanged since it was
   // read stays as it was read.
   const TFileStamp native = StampOf(NativeFile);
-  if (!(native == FNativeStamp)) {
+  if (native != FNativeStamp) {
     FNative.Clear();
     FNativeStamp = {};
     LogMessage(QStringLiteral("Bef: LoadFromFile"), llInfo, true);
@@ -52,7 +52,7 @@ void TLumoraTranslationEngine::LoadTranslation(const QString &NativeFile, const 
   if (LanguageFile.isEmpty() || !QFileInfo(LanguageFile).isFile()) {
     FLanguage.Clear();
     FLanguageStamp = {};
-  } else if (const TFileStamp language = StampOf(LanguageFile); !(language == FLanguageStamp)) {
+  } else if (const TFileStamp language = StampOf(LanguageFile); language != FLanguageStamp) {
     FLanguage.Clear();
     FLanguageStamp = {};
     LogMessage(QStringLiteral("Bef: LoadFromFile(Lang)"), llInfo, true);
