@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,20 +13,20 @@ struct TGenreStyleItem
 class TGenreStyleMapList
 {
 public:
-  void Add(qint32 Id, const QString &Name) { FItems.append({Id, Name}); }
+  void Add(qint32 Id, const QString &Name)
+  {
+    FItems.append({Id, Name});
+    if (!FFirstByName.contains(Name))
+      FFirstByName.insert(Name, Id);
+  }
   const TGenreStyleItem &Items(int Index) const { return FItems.at(Index); }
   int Count() const { return static_cast<int>(FItems.size()); }
   // The id of the first item whose name equals Name exactly; -1 when none.
-  qint32 FindIdByName(const QString &Name) const
-  {
-    for (const TGenreStyleItem &item : FItems)
-      if (item.Name == Name)
-        return item.Id;
-    return -1;
-  }
+  qint32 FindIdByName(const QString &Name) const { return FFirstByName.value(Name, -1); }
 
 private:
   QList<TGenreStyleItem> FItems;
+  QHash<QString, qint32> FFirstByName;
 };
 
 struct TMapItem

@@ -1298,11 +1298,22 @@ qint64 TUpgradeDataModule::InsertGenreStyle(const QString &Name, qint64 ParentId
     {Name, ParentId == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(ParentId)}, QStringLiteral("tblGenreStyles"));
 }
 
-void TUpgradeDataModule::InsertGenreStyleMapping(const QString &GenreName, qint64 StyleId)
+void TUpgradeDataModule::InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows)
 {
-  if (!FMappingCommand)
-    FMappingCommand = std::make_unique<TAdoCommand>(FConnection);
-  FMappingCommand->Execute(QStringLiteral("INSERT INTO tblGenreStyleMap (genre_name, genre_style_id) VALUES(?, ?)"), {GenreName, StyleId});
+  // A hundred rows a statement (200 parameters: well inside every server's limit), the same text
+  // for every full batch.
+  constexpr qsizetype kBatch = 100;
+  for (qsizetype first = 0; first < Rows.size(); first += kBatch) {
+    const qsizetype count = std::min(kBatch, Rows.size() - first);
+    QString sql = QStringLiteral("INSERT INTO tblGenreStyleMap (genre_name, genre_style_id) VALUES (?, ?)");
+    for (qsizetype i = 1; i < count; ++i)
+      sql += QStringLiteral(", (?, ?)");
+    QVariantList params;
+    params.reserve(count * 2);
+    for (qsizetype i = first; i < first + count; ++i)
+      params << Rows.at(i).first << Rows.at(i).second;
+    FConnection.Execute(sql, params);
+  }
 }
 
 void TUpgradeDataModule::ImportDefaultGenreStyles()
@@ -1328,11 +1339,13 @@ void TUpgradeDataModule::ImportDefaultGenreStyles()
   QList<QPair<int, TXmlElement>> map;
   if (!ReadResourceElements(QStringLiteral("genrestylemap"), map))
     return;
+  QList<QPair<QString, qint64>> rows;
   for (const auto &[child, element] : map) {
     if (child < 0 && element.Name == QLatin1String("item"))
-      InsertGenreStyleMapping(element.Attributes.value(QStringLiteral("genre")).toString(),
-                              styles.FindIdByName(element.Attributes.value(QStringLiteral("style")).toString()));
+      rows.append({element.Attributes.value(QStringLiteral("genre")).toString(),
+                   styles.FindIdByName(element.Attributes.value(QStringLiteral("style")).toString())});
   }
+  InsertGenreStyleMappings(rows);
 }
 
 void TUpgradeDataModule::LinkGenresToStyles()

@@ -16,7 +16,6 @@
 #include <memory>
 
 class TAdoConnection;
-class TAdoCommand;
 
 struct TUpgradeContext
 {
@@ -73,7 +72,8 @@ public:
 
   void ImportDefaultGenreStyles();
   qint64 InsertGenreStyle(const QString &Name, qint64 ParentId);
-  void InsertGenreStyleMapping(const QString &GenreName, qint64 StyleId);
+  // Each row a genre name and the id of its style.
+  void InsertGenreStyleMappings(const QList<QPair<QString, qint64>> &Rows);
   void LinkGenresToStyles();
 
   QString LastError() const { return FLastError; }
@@ -153,7 +153,6 @@ private:
   int FDatabaseType;
   TUpgradeContext FContext;
   QString FLastError;
-  std::unique_ptr<TAdoCommand> FMappingCommand;
   // The first step of the run through to the last one (0 when steps are run one at a time): a step
   // leaves out a rewrite of a large table that a later step of the same run undoes.
   int FFirstStepOfRun = 0;
