@@ -87,8 +87,10 @@ public:
                     .arg(FFolder)
                     .toUtf8());
     FProcess.start("icecast2", {"-c", config});
-    for (int i = 0; i < 100 && Status().isEmpty(); ++i)
-      QThread::msleep(50);
+    // Up to twenty seconds on a busy machine; a server that ended does not come.
+    for (int i = 0; i < 400 && Status().isEmpty(); ++i)
+      if (FProcess.waitForFinished(50))
+        break;
   }
   ~TIcecast()
   {
@@ -120,6 +122,19 @@ public:
       if (source.toObject()["listenurl"].toString().endsWith(Mount))
         return source.toObject();
     return {};
+  }
+
+  // What the server said, for a start that failed.
+  std::string Why()
+  {
+    QFile log(FFolder + "/error.log");
+    const QByteArray said = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    return QStringLiteral("icecast2 did not start on port %1 (%2): %3\n%4")
+        .arg(Port)
+        .arg(FProcess.state() == QProcess::NotRunning ? QStringLiteral("ended with %1").arg(FProcess.exitCode())
+                                                       : QStringLiteral("still running"),
+             QString::fromUtf8(FProcess.readAllStandardError()), QString::fromUtf8(said))
+        .toStdString();
   }
 
   int Port = 0;
@@ -172,7 +187,7 @@ protected:
 TEST_F(ShoutcastSourceTest, ThePlayingMixGoesToTheServerWithItsTitle)
 {
   TIcecast server;
-  ASSERT_FALSE(server.Status().isEmpty()) << "icecast2 did not start";
+  ASSERT_FALSE(server.Status().isEmpty()) << server.Why();
   L2Global()->Settings().SetSHOUTcastPort(server.Port);
   L2Global()->Settings().SetSHOUTcastPassword("secret");
   TVirtualPlayerClock clock;
@@ -187,7 +202,7 @@ TEST_F(ShoutcastSourceTest, ThePlayingMixGoesToTheServerWithItsTitle)
 TEST_F(ShoutcastSourceTest, AWrongPasswordLeavesPlaybackGoing)
 {
   TIcecast server;
-  ASSERT_FALSE(server.Status().isEmpty()) << "icecast2 did not start";
+  ASSERT_FALSE(server.Status().isEmpty()) << server.Why();
   L2Global()->Settings().SetSHOUTcastPort(server.Port);
   L2Global()->Settings().SetSHOUTcastPassword("wrong");
   CreateJournal(false);
