@@ -55,9 +55,31 @@ set(LUMORA_PCH_CORE
   <QtCore/QStringList> <QtCore/QVariant> <memory> <stdexcept> <string> <vector>)
 set(LUMORA_PCH_WIDGETS ${LUMORA_PCH_CORE}
   <QtGui/QColor> <QtGui/QPainter> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QWidget>)
-# Every test source includes GoogleTest, the heaviest header it reads.
-set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h>)
-set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h>)
+# Every test source includes GoogleTest, the heaviest header it reads. The tests' batches also share
+# the Qt and standard headers that at least a third of them read: parsed once, these take a tenth
+# off the compile of a test batch (the libraries' batches gained nothing measurable from the same).
+set(LUMORA_PCH_TESTS_QT
+  <QtCore/QBuffer> <QtCore/QCoreApplication> <QtCore/QCryptographicHash> <QtCore/QDate>
+  <QtCore/QDeadlineTimer> <QtCore/QDirIterator> <QtCore/QElapsedTimer> <QtCore/QIODevice>
+  <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QLocale> <QtCore/QPair>
+  <QtCore/QPointer> <QtCore/QProcess> <QtCore/QProcessEnvironment> <QtCore/QRect>
+  <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QStandardPaths> <QtCore/QThread> <QtCore/QTimer>
+  <QtCore/QUrl> <QtCore/QUuid> <QtCore/QVarLengthArray> <QtCore/QVariantList>
+  <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <future> <span> <thread> <unordered_set>)
+set(LUMORA_PCH_TESTS_GUI_QT ${LUMORA_PCH_TESTS_QT}
+  <QtCore/QAbstractItemModel> <QtCore/QAbstractTableModel> <QtCore/QEventLoop> <QtCore/QFlags>
+  <QtCore/QLibrary> <QtCore/QMimeData> <QtCore/QPersistentModelIndex> <QtCore/QPoint> <QtCore/QSize>
+  <QtCore/QSizeF> <QtCore/QThreadStorage> <QtCore/QVariantMap> <QtGui/QAction> <QtGui/QImage>
+  <QtGui/QKeyEvent> <QtGui/QMouseEvent> <QtGui/QPageLayout> <QtGui/QPixmap> <QtGui/QStandardItemModel>
+  <QtGui/QTransform> <QtNetwork/QTcpServer> <QtNetwork/QTcpSocket> <QtWidgets/QAbstractButton>
+  <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDialogButtonBox>
+  <QtWidgets/QFileIconProvider> <QtWidgets/QFrame> <QtWidgets/QHeaderView> <QtWidgets/QLineEdit>
+  <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QMessageBox> <QtWidgets/QPlainTextEdit>
+  <QtWidgets/QProgressBar> <QtWidgets/QPushButton> <QtWidgets/QRadioButton>
+  <QtWidgets/QStyledItemDelegate> <QtWidgets/QToolButton> <QtWidgets/QTreeView> <QtWidgets/QTreeWidget>
+  <random>)
+set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h> ${LUMORA_PCH_TESTS_QT})
+set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h> ${LUMORA_PCH_TESTS_GUI_QT})
 set(LUMORA_PCH_BENCH ${LUMORA_PCH_CORE})
 
 function(lumora_target_defaults target)
@@ -75,7 +97,10 @@ function(lumora_shared_pch target kind)
   if(NOT TARGET ${owner})
     if(kind MATCHES "^TESTS")
       add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
-      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock Qt6::Sql)
+      if(kind STREQUAL "TESTS_GUI")
+        target_link_libraries(${owner} PRIVATE Qt6::Network)
+      endif()
       target_compile_options(${owner} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
     elseif(kind STREQUAL "BENCH")
       add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
