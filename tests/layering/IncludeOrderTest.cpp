@@ -123,10 +123,19 @@ TEST(IncludeOrder, EveryIncludeOfTheTreePointsDownwards)
         QFile source(file);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
         ++files;
+        const QByteArray all = source.readAll();
         int line = 0;
-        while (!source.atEnd()) {
+        for (qsizetype start = 0; start < all.size();) {
+          qsizetype end = all.indexOf('\n', start);
+          if (end < 0)
+            end = all.size();
+          const QByteArrayView text = QByteArrayView(all).sliced(start, end - start);
+          start = end + 1;
           ++line;
-          const QRegularExpressionMatch m = include.match(QString::fromUtf8(source.readLine()));
+          // Only a line that starts with "#" can be an include: the others skip the expression.
+          if (!text.trimmed().startsWith('#'))
+            continue;
+          const QRegularExpressionMatch m = include.match(QString::fromUtf8(text));
           if (m.hasMatch() && !Allowed(path, m.captured(1)))
             offending << QStringLiteral("%1:%2 includes %3").arg(path).arg(line).arg(m.captured(1));
         }
