@@ -9,12 +9,15 @@
 #include "platform/AdoDataSet.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QSet>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,10 +38,12 @@ struct TXmlElement
   QXmlStreamAttributes Attributes;
 };
 
+using TXmlElements = QList<QPair<int, TXmlElement>>;
+
 // The elements below the root in document order. Each root child is listed as {-(its index) - 1,
 // element}; each of its own children as {the root child's index, element}. False when the text
 // does not parse.
-bool ReadResourceElements(const QString &Resource, QList<QPair<int, TXmlElement>> &Elements)
+bool ParseResourceElements(const QString &Resource, TXmlElements &Elements)
 {
   InitGenreStyleResources();
   QFile file(QStringLiteral(":/DFD/") + Resource);
@@ -60,6 +65,27 @@ bool ReadResourceElements(const QString &Resource, QList<QPair<int, TXmlElement>
     }
   }
   return !xml.hasError();
+}
+
+// The same, read once a process: the resources are built into the program, and every new
+// collection takes them (a thousand elements, whose parsing and freeing cost more than their rows).
+bool ReadResourceElements(const QString &Resource, TXmlElements &Elements)
+{
+  static QMutex mutex;
+  static std::map<QString, std::optional<TXmlElements>> read;
+  QMutexLocker lock(&mutex);
+  auto known = read.find(Resource);
+  if (known == read.end()) {
+    TXmlElements elements;
+    std::optional<TXmlElements> result;
+    if (ParseResourceElements(Resource, elements))
+      result = std::move(elements);
+    known = read.emplace(Resource, std::move(result)).first;
+  }
+  if (!known->second)
+    return false;
+  Elements = *known->second;
+  return true;
 }
 
 void SplitFeaturedArtistText(const QString &Text, QString &Joiner, QString &Artists)
