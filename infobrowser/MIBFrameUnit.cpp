@@ -239,10 +239,15 @@ void TMIBFrame::UpdateSettings()
   FHeader->SetEndColor(styles.HeaderEndColor);
   const QString frame = ColorToHtml(styles.FrameColor);
   const QString interior = ColorToHtml(styles.LightRowColor);
-  for (QFrame *panel : {FSearchPanel, FQuickLinksPanel, FChartsPanel})
-    panel->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; background: %3; } QLabel, QCheckBox, QRadioButton "
-                                        "{ background: %3; }")
-                           .arg(panel->objectName(), frame, interior));
+  for (QFrame *panel : {FSearchPanel, FQuickLinksPanel, FChartsPanel}) {
+    const QString sheet = QStringLiteral("QFrame#%1 { border: 1px solid %2; background: %3; } QLabel, QCheckBox, QRadioButton "
+                                         "{ background: %3; }")
+                            .arg(panel->objectName(), frame, interior);
+    // A style sheet set again restyles the panel and all its controls: the settings are applied at
+    // each change of the theme and of the colours, most often unchanged for this view.
+    if (panel->styleSheet() != sheet)
+      panel->setStyleSheet(sheet);
+  }
 }
 
 QAction *TMIBFrame::QuickLink(const QString &Name) const
