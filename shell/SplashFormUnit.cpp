@@ -109,8 +109,8 @@ void TSplashForm::SetStatusText(const QString &Text)
   Label2->setText(Label1->text());
   Label1->setText(StatusLabel->text());
   StatusLabel->setText(Text);
-  for (QLabel *label : {StatusLabel, Label1, Label2})
-    label->repaint();
+  // The three lines are drawn at once, in one pass over their part of the window.
+  repaint(StatusLabel->geometry() | Label1->geometry() | Label2->geometry());
   QCoreApplication::processEvents();
 }
 
