@@ -5,8 +5,11 @@
 
 #include "TestEnvironment.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +17,18 @@
 
 namespace tagtooltest {
 
-// A short tone in the format the extension names (mp3, ogg, flac, wma), without tags.
+// A short tone in the format the extension names (mp3, ogg, flac, wma), without tags. ffmpeg makes
+// each format once a process (its output is bit-exact, the same every time); later files are copies.
 inline void MakeAudio(const QString &File)
 {
   QDir().mkpath(QFileInfo(File).path());
   const QString ext = QFileInfo(File).suffix();
+  static QHash<QString, QByteArray> made;
+  if (const auto known = made.constFind(ext); known != made.constEnd()) {
+    QFile copy(File);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(*known) == known->size()) << File.toStdString();
+    return;
+  }
   const QString codec = ext == QLatin1String("mp3") ? QStringLiteral("libmp3lame")
                         : ext == QLatin1String("ogg") ? QStringLiteral("libvorbis")
                         : ext == QLatin1String("wma") ? QStringLiteral("wmav2")
@@ -30,6 +40,7 @@ inline void MakeAudio(const QString &File)
                                       QStringLiteral("+bitexact"), QStringLiteral("-c:a"), codec, File}),
             0)
     << File.toStdString();
+  made.insert(ext, lumora::test::ReadFile(File));
 }
 
 // Runs Python code with mutagen at hand; sys.argv[1:] are Args. Returns what it printed.
