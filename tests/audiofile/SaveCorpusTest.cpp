@@ -81,7 +81,7 @@ TEST_P(SaveCorpus, EveryWritableSampleSavesTwiceAndReadsBackInThePeers)
   std::map<QString, QString> refused;
   QStringList files;
   // Each file's audio as it was is decoded from a copy that is never saved, together with the file
-  // after its last save: one ffmpeg for both.
+  // after its last save, in one request to the checker.
   std::map<QString, QString> untouched;
   {
     const QString source = lumora::test::CorpusDir() + QLatin1Char('/') + QString::fromStdString(GetParam());
