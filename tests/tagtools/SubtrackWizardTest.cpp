@@ -88,21 +88,16 @@ protected:
     TagToolFixture::TearDown();
   }
 
-  // A ten-minute MP3 (small: 8 kbit/s) below In. ffmpeg encodes it once a process (the same bytes
-  // every time); later mixes are copies.
+  // A ten-minute MP3 (small: 8 kbit/s) below In.
   QString MakeMix(const QString &Name)
   {
     const QString file = In + Name;
-    static QByteArray made;
-    if (!made.isEmpty()) {
-      lumora::test::WriteFile(file, made);
-      return file;
-    }
-    EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                       {"-v", "quiet", "-y", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "600",
-                                        "-c:a", "libmp3lame", "-b:a", "8k", file}),
-              0);
-    made = lumora::test::ReadFile(file);
+    tagtooltest::MadeOnce(QStringLiteral("mix.mp3"), file, [&] {
+      EXPECT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                                         {"-v", "quiet", "-y", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "600",
+                                          "-c:a", "libmp3lame", "-b:a", "8k", file}),
+                0);
+    });
     return file;
   }
   QString WriteSheet(const QByteArray &Text = kSheet)

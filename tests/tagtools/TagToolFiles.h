@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
@@ -15,32 +14,44 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tagtooltest {
 
-// A short tone in the format the extension names (mp3, ogg, flac, wma), without tags. ffmpeg makes
-// each format once a process (its output is bit-exact, the same every time); later files are copies.
+// File as Make writes it, where Make runs only the first time a process asks for Key: the files
+// of these tests that ffmpeg makes are bit-exact (the same bytes every time), so later ones are
+// copies of the first.
+inline void MadeOnce(const QString &Key, const QString &File, const std::function<void()> &Make)
+{
+  static QHash<QString, QByteArray> made;
+  if (const auto known = made.constFind(Key); known != made.constEnd()) {
+    lumora::test::WriteFile(File, *known);
+    return;
+  }
+  Make();
+  // A file Make failed to write (or a test that already failed) is not kept for the next ones.
+  if (!::testing::Test::HasFailure() && QFileInfo::exists(File))
+    made.insert(Key, lumora::test::ReadFile(File));
+}
+
+// A short tone in the format the extension names (mp3, ogg, flac, wma), without tags.
 inline void MakeAudio(const QString &File)
 {
   QDir().mkpath(QFileInfo(File).path());
   const QString ext = QFileInfo(File).suffix();
-  static QHash<QString, QByteArray> made;
-  if (const auto known = made.constFind(ext); known != made.constEnd()) {
-    QFile copy(File);
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(*known) == known->size()) << File.toStdString();
-    return;
-  }
-  const QString codec = ext == QLatin1String("mp3") ? QStringLiteral("libmp3lame")
-                        : ext == QLatin1String("ogg") ? QStringLiteral("libvorbis")
-                        : ext == QLatin1String("wma") ? QStringLiteral("wmav2")
-                                                      : QStringLiteral("flac");
-  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
-                                     {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-y"), QStringLiteral("-f"),
-                                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"),
-                                      QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-fflags"),
-                                      QStringLiteral("+bitexact"), QStringLiteral("-c:a"), codec, File}),
-            0)
-    << File.toStdString();
-  made.insert(ext, lumora::test::ReadFile(File));
+  MadeOnce(QStringLiteral("tone.") + ext, File, [&] {
+    const QString codec = ext == QLatin1String("mp3") ? QStringLiteral("libmp3lame")
+                          : ext == QLatin1String("ogg") ? QStringLiteral("libvorbis")
+                          : ext == QLatin1String("wma") ? QStringLiteral("wmav2")
+                                                        : QStringLiteral("flac");
+    ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("ffmpeg"),
+                                       {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"),
+                                        QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-fflags"),
+                                        QStringLiteral("+bitexact"), QStringLiteral("-c:a"), codec, File}),
+              0)
+      << File.toStdString();
+  });
 }
 
 // Runs Python code with mutagen at hand; sys.argv[1:] are Args. Returns what it printed.
