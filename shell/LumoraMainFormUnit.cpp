@@ -292,10 +292,12 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   LogMessage(QStringLiteral("MainFormConstructor"), llBegin);
   setObjectName(QStringLiteral("LumoraMainForm"));
   setWindowTitle(applicationTitle());
-  // The program's own icon of the hicolor theme; before it is installed, the copy built in.
+  // The program's own icon of the hicolor theme; before it is installed, the copy built in. The
+  // copy stays out of ":/icons", the theme loader's own search path: a hicolor folder there would
+  // have every theme lookup test each of hicolor's hundreds of folders in the resources, which
+  // have no icon cache to skip them.
   initShellIcons();
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"),
-                                 QIcon(QStringLiteral(":/icons/hicolor/scalable/apps/lumorastudio.svg"))));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("lumorastudio"), QIcon(QStringLiteral(":/programicon/lumorastudio.svg"))));
   setMinimumSize(790, 560);
   resize(1024, 700);
   FQuickGuideTimer.setSingleShot(true);
