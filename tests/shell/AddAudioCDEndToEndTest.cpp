@@ -30,7 +30,7 @@ TEST(AddAudioCDEndToEnd, TheManualPagePlaysATrackOfTheDiscAndFinishAddsTheTracks
 {
   if (QStandardPaths::findExecutable("sox").isEmpty())
     GTEST_SKIP() << "sox is not installed";
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const TRipImage image = MakeRipImage("add-cd-e2e image");
   qputenv("LUMORA_CD_DEVICES", image.Cue.toUtf8());

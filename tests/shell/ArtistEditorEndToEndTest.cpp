@@ -31,7 +31,7 @@ using namespace lumora::test;
 
 TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("artist-editor-e2e");
   ASSERT_TRUE(QFile::copy(player_test::ToneFile("artist-editor-e2e", 440, 0.25, 2, "mp3"), scratch + "/base.mp3"));

@@ -121,7 +121,7 @@ TEST(AutoPlayTest, AStartForARipRequestReplaysItOnceInsteadOfTheStartWindows)
 
 TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("autoplay-add");
   const QString root = scratch + "/player";

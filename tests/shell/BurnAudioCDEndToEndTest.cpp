@@ -48,7 +48,7 @@ TEST(BurnAudioCDEndToEnd, TheWizardErasesTheCDRWAndBurnsTheSelectedTracksOntoThe
   for (const char *tool : {"sox", "lame", "flac", "oggenc", "cd-info"})
     if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
       GTEST_SKIP() << tool << " is not installed";
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("burn-e2e");
   const QString root = scratch + "/music";

@@ -28,7 +28,7 @@ TEST(CDRipEndToEnd, RipAudioCDFromTheActionListWritesNamedOggFilesThatJoinTheRip
   for (const char *tool : {"sox", "oggenc", "flac"})
     if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
       GTEST_SKIP() << tool << " is not installed";
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const TRipImage image = MakeRipImage("rip-e2e image");
   qputenv("LUMORA_CD_DEVICES", image.Cue.toUtf8());

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace lumora::test {
 
@@ -151,15 +152,119 @@ inline QString AddOneTrack(const QString &Collection, const QString &ScratchName
   return file;
 }
 
-// The program started once from a fresh state, which makes its collection database: the file.
+// A settings tree below Root (keys with their values), read and written back whole.
+struct TSettingsTree
+{
+  struct TKey
+  {
+    QString Path;
+    QList<QPair<QString, TRegValue>> Values;
+  };
+  HKEY Root = HKEY_CURRENT_USER;
+  QList<TKey> Keys;
+
+  static TSettingsTree Read(HKEY Root, const QString &Key)
+  {
+    TSettingsTree tree;
+    tree.Root = Root;
+    QStringList pending{Key};
+    while (!pending.isEmpty()) {
+      const QString path = pending.takeFirst();
+      TRegistry registry(KEY_READ);
+      registry.SetRootKey(Root);
+      if (!registry.OpenKeyReadOnly(path))
+        continue;
+      TKey key{path, {}};
+      for (const QString &name : registry.GetValueNames()) {
+        TRegValue value;
+        if (registry.ReadValue(name, value))
+          key.Values.append({name, value});
+      }
+      for (const QString &child : registry.GetKeyNames())
+        pending << path + '\\' + child;
+      tree.Keys << key;
+    }
+    return tree;
+  }
+  void Write() const
+  {
+    for (const TKey &key : Keys) {
+      TRegistry registry;
+      registry.SetRootKey(Root);
+      if (!registry.OpenKey(key.Path, true))
+        continue;
+      for (const auto &[name, value] : key.Values)
+        registry.WriteValue(name, value);
+    }
+  }
+};
+
+// What the program's first start on a fresh machine leaves (settings, data folder, the empty
+// collection), kept from the first start of this process so that later tests begin from the same
+// state without starting the program once more.
+struct TFirstStartLeavings
+{
+  QString Folder, Collection;
+  QList<TSettingsTree> Settings;
+  bool NewDatabaseCreated = false;
+};
+
+inline std::optional<TFirstStartLeavings> &FirstStartLeavings()
+{
+  static std::optional<TFirstStartLeavings> leavings;
+  return leavings;
+}
+
+// The program started once from a fresh state, which makes its collection database: the file. The
+// first call of a process starts it; later ones put back what that start left.
 inline QString StartedCollection()
 {
+  const QString settingsKey = QStringLiteral("\\Software\\Tessolvane Design");
+  if (const std::optional<TFirstStartLeavings> &kept = FirstStartLeavings()) {
+    ResetProgramState();
+    InstallShellServices();
+    InstallProgram();
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      TRegistry registry;
+      registry.SetRootKey(root);
+      registry.DeleteKey(settingsKey);
+    }
+    for (const TSettingsTree &tree : kept->Settings)
+      tree.Write();
+    const QString data = LumoraPaths::UserDataFolder();
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    EXPECT_EQ(RunProgram("cp", {"-a", kept->Folder + "/data/.", data}), 0);
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(kept->Collection + QLatin1String(suffix));
+    EXPECT_TRUE(QFile::copy(kept->Folder + "/collection", kept->Collection));
+    TLumoraSession::GetSession()->SetNewDatabaseCreated(kept->NewDatabaseCreated);
+    EXPECT_EQ(TRegLumora().GetRecentDatabase(), kept->Collection);
+    return kept->Collection;
+  }
   ResetProgramState();
   InstallShellServices();
   InstallProgram();
   Start([](TLumoraMainForm &) {});
-  TRegLumora store;
-  return store.GetRecentDatabase();
+  QString file = TRegLumora().GetRecentDatabase();
+  if (Sqlite(file, "SELECT COUNT(*) FROM tblDetail") != "0") {
+    // An earlier test in this process filled it: start again from an empty one.
+    for (const char *suffix : {"", "-wal", "-shm"})
+      QFile::remove(file + QLatin1String(suffix));
+    Start([](TLumoraMainForm &) {});
+    file = TRegLumora().GetRecentDatabase();
+  }
+  TFirstStartLeavings kept;
+  kept.Folder = MakeTempDir(QStringLiteral("first-start"));
+  kept.Collection = file;
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    kept.Settings << TSettingsTree::Read(root, settingsKey);
+  kept.NewDatabaseCreated = TLumoraSession::GetSession()->NewDatabaseCreated();
+  QDir().mkpath(kept.Folder + "/data");
+  if (RunProgram("cp", {"-a", LumoraPaths::UserDataFolder() + "/.", kept.Folder + "/data"}) == 0 &&
+      QFile::copy(file, kept.Folder + "/collection") && !QFileInfo::exists(file + "-wal"))
+    FirstStartLeavings() = kept;
+  return file;
 }
 
 } // namespace lumora::test

@@ -112,7 +112,7 @@ using namespace DeviceSyncEndToEndTest_cpp;
 
 TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   InstallProgramSeams({"lumorastudio"});
   const QString scratch = MakeTempDir("device-sync-e2e");

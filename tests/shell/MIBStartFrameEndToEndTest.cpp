@@ -46,7 +46,7 @@ struct TSearches : TEventRecorder
 TEST(MIBStartFrameEndToEnd, TheStartFrameSearchesTheChosenField)
 {
   using MIBStartFrameEndToEndTest_cpp::TSearches;
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("mib-start-frame-e2e");
   ASSERT_TRUE(QFile::copy(player_test::ToneFile("mib-start-frame-e2e", 440, 0.25, 2, "mp3"), scratch + "/base.mp3"));

@@ -47,7 +47,7 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
 {
   TPrivateSessionBus bus;
   ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("nowplaying-e2e");
   const QString root = scratch + "/music";

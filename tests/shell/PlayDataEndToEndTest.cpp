@@ -73,7 +73,7 @@ QString mutagenRatingAndCounter(const QString &File)
 
 TEST(PlayDataEndToEnd, PlayDataGoFromOneCollectionIntoAnotherAndIntoTheTags)
 {
-  const QString b = MakeCollection();
+  const QString b = StartedCollection();
   const TCollectionRemover removeB{b};
   // The windows the program's start installs, "Export/Import Playdata" among them.
   InstallProgramSeams({"lumorastudio"});

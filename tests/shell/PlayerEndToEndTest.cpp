@@ -42,7 +42,7 @@ QString makeTrack(const QString &Scratch, const QString &Root, const QString &Na
 
 TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("player-e2e");
   const QString root = scratch + "/music";

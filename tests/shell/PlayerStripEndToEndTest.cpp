@@ -57,7 +57,7 @@ struct TStripCollection
 {
   TStripCollection()
   {
-    Collection = MakeCollection();
+    Collection = StartedCollection();
     const QString scratch = MakeTempDir("strip-e2e");
     const QString root = scratch + "/music";
     QFile::copy(ToneFile("strip-e2e", 440, 0.25, 20, "mp3"), scratch + "/base.mp3");

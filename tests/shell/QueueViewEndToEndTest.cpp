@@ -71,7 +71,7 @@ void queueViewCollection(const QString &Collection, const QString &Scratch, cons
 
 TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("queue-view-e2e");
   const QString root = scratch + "/music";
@@ -426,7 +426,7 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
 
 TEST(QueueViewEndToEnd, AutoEnqueueKeepsTheQueuePlayingPastItsLastEntry)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("queue-auto-enqueue-e2e");
   const QString root = scratch + "/music";

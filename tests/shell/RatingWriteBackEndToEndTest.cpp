@@ -21,7 +21,7 @@ using namespace lumora::test;
 
 TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFileWaitsAsAPendingJob)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("rating-e2e");

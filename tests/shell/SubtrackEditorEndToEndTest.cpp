@@ -18,7 +18,7 @@ using namespace lumora::test;
 
 TEST(SubtrackEditorEndToEnd, ACueSheetImportedForTheSelectedTrackReachesItsTagAndTheCollection)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("subtracks-e2e");
   const QString root = scratch + "/music";

@@ -131,7 +131,7 @@ void addOneTrack(const char *Scratch, const QString &Collection, QString &File)
 
 TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("tageditor-e2e");
@@ -283,7 +283,7 @@ TEST(TagEditorEndToEnd, TitleAndLockedAlbumReachTheRowsAndTheFiles)
 // Information", then "Retrieved Tracks"; the accepted titles reach the rows and the files.
 TEST(TagEditorEndToEnd, TheTracksAPluginFindsForTheFilesReachTheRowsAndTheFiles)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("tageditor-tracks-e2e");
   const QString root = scratch + "/music";
@@ -372,7 +372,7 @@ TEST(TagEditorEndToEnd, TheTracksAPluginFindsForTheFilesReachTheRowsAndTheFiles)
 // owner typed into the new row reaches the file.
 TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   QString file;
@@ -470,7 +470,7 @@ TEST(TagEditorEndToEnd, TheTemplateDesignerChangesTheLayoutThePageShows)
 // applied down reaches the five rows at OK and, through the background writer, the five files.
 TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFiles)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("spreadsheet-e2e");
@@ -639,7 +639,7 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
 // that fits none keeps its row; OK writes the rows, and the background writer the files.
 TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("spreadsheet-fn2t-e2e");
@@ -740,7 +740,7 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeReadsTagsOutOfFileNamesAndWritesThem)
 // "Apply" writes a new title into the file and its row.
 TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   QString file;

@@ -108,7 +108,7 @@ QString Py(const char *Code, const QStringList &Args)
 
 TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("tagtools-e2e");
   const QString root = scratch + "/music";
@@ -161,7 +161,7 @@ TEST(TagToolsEndToEnd, LyricsAndExportedTagsReachTheFilesFromTheCommands)
 
 TEST(TagToolsEndToEnd, AFileTheWriterCannotChangeIsListedInErrorSavingTags)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("tagtools-e2e-errors");
   const QString root = scratch + "/music";
@@ -237,7 +237,7 @@ QStringList wordRows(TSettingsForm &Dialog, const std::function<void(QWidget &Pa
 
 TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFilesAndSettings)
 {
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("tagtools-e2e-small");
   const QString root = scratch + "/music";

@@ -24,7 +24,7 @@ TEST(TranscodeEndToEnd, ConvertToFromTheTrackListWritesTaggedFlacFilesThatJoinTh
   for (const char *tool : {"sox", "lame", "flac", "metaflac"})
     if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
       GTEST_SKIP() << tool << " is not installed";
-  const QString collection = MakeCollection();
+  const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   const QString scratch = MakeTempDir("transcode-e2e");
   const QString root = scratch + "/music";
