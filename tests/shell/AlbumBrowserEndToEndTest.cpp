@@ -51,7 +51,7 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("album-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Album 10", 2}, {"Nova Sky", "Album 2", 2}});
+  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Album 10", 2}, {"Nova Sky", "Album 2", 2}});
   AddToCollection(collection, root, scratch, 7);
   TRegLumora().SetPicSize(96);
 

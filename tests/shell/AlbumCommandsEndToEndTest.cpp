@@ -73,7 +73,7 @@ TAlbumScene MakeAlbumScene(const char *Name, const QColor &Colour)
   EXPECT_TRUE(QFileInfo::exists(scene.Collection)) << scene.Collection.toStdString();
   const QString scratch = MakeTempDir(Name);
   scene.Root = scratch + "/music";
-  MakeAlbumFiles(scene.Root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
+  MakeAlbumFiles(scene.Root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
   AddToCollection(scene.Collection, scene.Root, scratch, 5);
   TRegLumora().SetCopyCovers(false);
   QImage cover(240, 240, QImage::Format_RGB32);

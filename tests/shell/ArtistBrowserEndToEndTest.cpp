@@ -56,7 +56,7 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("artist-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}});
+  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Coral Reef", "Shallows", 2}, {"Nova & Sky", "Album 2", 2}});
   AddToCollection(collection, root, scratch, 7);
 
   Start([&](TLumoraMainForm &Form) {
@@ -244,7 +244,7 @@ TEST(ArtistBrowserEndToEnd, ThePopupMenuEnqueuesPlaysAndChangesPicturesOfTheArti
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("artist-menu-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova & Sky", "Album 2", 2}});
+  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova & Sky", "Album 2", 2}});
   AddToCollection(collection, root, scratch, 5);
   const QString picture = scratch + "/nova.png";
   QImage image(400, 300, QImage::Format_RGB32);

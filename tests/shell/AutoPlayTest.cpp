@@ -129,7 +129,7 @@ TEST(AutoPlayTest, ASecondCopyStartedToAddAFolderHandsItToTheRunningCopy)
   for (int i = 1; i <= 3; ++i)
     tracks.append(QJsonArray{root + QStringLiteral("/Music/%1.mp3").arg(i), "Ivy Marsh", "Night Trains",
                              QStringLiteral("Platform %1").arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
   Start([&](TLumoraMainForm &Form) {
     TRecording<TLumoraApplicationEventManager> events;

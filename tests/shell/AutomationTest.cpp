@@ -223,7 +223,7 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
   // One track: a list of one list (braces around one list would copy it instead).
   QJsonArray tracks;
   tracks.append(QJsonArray{track, "Ivy Marsh", "Dawn", "Morning", "1"});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(collection, scratch + "/music", scratch, 1);
   WriteFile(scratch + "/notes.mp3.txt", "x");
 

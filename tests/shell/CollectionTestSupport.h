@@ -39,13 +39,27 @@ for f, artist, album, title, track in json.loads(sys.argv[2]):
     tag.save(f, v2_version=4)
 )PY";
 
-// Tagged MP3 files: Tracks a list of [file, artist, album, title, track].
-inline void MakeTaggedFiles(const QJsonArray &Tracks, const QString &Scratch)
+// The untagged MP3 every tagged file is copied from, made once a process (sox and lame make the
+// same bytes from the same command); empty when either failed.
+inline QString BaseMp3()
 {
-  const QString wav = Scratch + "/base.wav";
-  const QString mp3 = Scratch + "/base.mp3";
-  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}), 0);
-  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, mp3}), 0);
+  static QString made;
+  if (made.isEmpty()) {
+    const QString folder = MakeTempDir("tagged-base");
+    const QString wav = folder + "/base.wav";
+    const QString mp3 = folder + "/base.mp3";
+    if (RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}) == 0 &&
+        RunProgram("lame", {"--quiet", wav, mp3}) == 0)
+      made = mp3;
+  }
+  return made;
+}
+
+// Tagged MP3 files: Tracks a list of [file, artist, album, title, track].
+inline void MakeTaggedFiles(const QJsonArray &Tracks)
+{
+  const QString mp3 = BaseMp3();
+  ASSERT_FALSE(mp3.isEmpty()) << "sox or lame could not make the base MP3";
   QByteArray err;
   ASSERT_EQ(RunProgram("/usr/bin/python3",
                        {"-c", QString::fromUtf8(kTagScript), mp3, QString::fromUtf8(QJsonDocument(Tracks).toJson(QJsonDocument::Compact))},
@@ -60,7 +74,7 @@ struct TTestAlbum
   const char *Artist, *Album;
   int Count;
 };
-inline void MakeAlbumFiles(const QString &Root, const QString &Scratch, std::initializer_list<TTestAlbum> Albums)
+inline void MakeAlbumFiles(const QString &Root, std::initializer_list<TTestAlbum> Albums)
 {
   QJsonArray tracks;
   for (const TTestAlbum &album : Albums)
@@ -68,7 +82,7 @@ inline void MakeAlbumFiles(const QString &Root, const QString &Scratch, std::ini
       tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2/%3.mp3").arg(QLatin1String(album.Artist), QLatin1String(album.Album)).arg(i, 2, 10, QChar('0')),
                                QLatin1String(album.Artist), QLatin1String(album.Album),
                                QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, Scratch);
+  MakeTaggedFiles(tracks);
 }
 
 // The adding job of the program fills the collection file with the files of Masks below Root, in
@@ -147,7 +161,7 @@ inline QString AddOneTrack(const QString &Collection, const QString &ScratchName
     track.append(tag);
   QJsonArray tracks;
   tracks.append(track);
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(Collection, scratch + "/music", scratch, 1);
   return file;
 }

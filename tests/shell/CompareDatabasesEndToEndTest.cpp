@@ -32,7 +32,7 @@ TEST(CompareDatabasesEndToEnd, TheActiveCollectionIsComparedWithAnotherFileAndAn
   InstallProgramSeams({"lumorastudio"});
   const QString scratch = MakeTempDir("compare-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
+  MakeAlbumFiles(root, {{"Coral Reef", "Deep Blue Sea", 3}, {"Nova Sky", "Album 2", 2}});
   AddToCollection(collection, root, scratch, 5);
   // The other database: the collection as it is now, less one album.
   const QString other = scratch + "/other.sqlite";

@@ -58,7 +58,7 @@ void Collection(const char *Scratch, std::initializer_list<TTestAlbum> Albums, i
   ASSERT_TRUE(QFileInfo::exists(File));
   const QString scratch = MakeTempDir(Scratch);
   Root = scratch + "/music";
-  MakeAlbumFiles(Root, scratch, Albums);
+  MakeAlbumFiles(Root, Albums);
   AddToCollection(File, Root, scratch, Tracks);
 }
 

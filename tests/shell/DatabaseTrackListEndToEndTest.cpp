@@ -36,7 +36,7 @@ namespace {
 const char *const kArtists[] = {"Aurora Lane", "Bram Stoke", "Cleo Voss"};
 
 // Thirty tagged MP3 files, ten per artist, below Root.
-void MakeFiles(const QString &Root, const QString &Scratch)
+void MakeFiles(const QString &Root)
 {
   QJsonArray tracks;
   for (const char *artist : kArtists)
@@ -44,27 +44,19 @@ void MakeFiles(const QString &Root, const QString &Scratch)
       tracks.append(QJsonArray{Root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(artist)).arg(i, 2, 10, QChar('0')),
                                QLatin1String(artist), QStringLiteral("%1 Album").arg(QLatin1String(artist)),
                                QStringLiteral("%1 song %2").arg(QLatin1String(artist)).arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, Scratch);
+  MakeTaggedFiles(tracks);
 }
 
 } // namespace
 
 TEST(DatabaseTrackListEndToEnd, TheRunningProgramListsAnArtistAndRemovesTwoTracksFromTheDatabaseOnly)
 {
-  ResetProgramState();
-  InstallShellServices();
-  InstallProgram();
   // The first start makes the collection database.
-  Start([](TLumoraMainForm &) {});
-  QString collection;
-  {
-    TRegLumora store;
-    collection = store.GetRecentDatabase();
-  }
+  const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("tracklist-e2e");
   const QString root = scratch + "/music";
-  MakeFiles(root, scratch);
+  MakeFiles(root);
   AddToCollection(collection, root, scratch, 30);
   ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "30");
 

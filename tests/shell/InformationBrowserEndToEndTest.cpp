@@ -76,7 +76,7 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("information-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 4}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
+  MakeAlbumFiles(root, {{"Aurora Lane", "Northern", 4}, {"Aurora Lane", "Southern", 2}, {"Cleo Vance", "Late Set", 2}});
   AddToCollection(collection, root, scratch, 8);
 
   Start([&](TLumoraMainForm &Form) {

@@ -60,7 +60,7 @@ TEST(LibraryVolumeEndToEnd, LibrariesAndVolumesAreMadeRenamedSplitAndMovedFromTh
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("libvol-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Alpha Lane", "First Light", 2}, {"Bravo Vox", "Open Air", 2}});
+  MakeAlbumFiles(root, {{"Alpha Lane", "First Light", 2}, {"Bravo Vox", "Open Air", 2}});
   AddToCollection(collection, root, scratch, 4);
   const QString volume = Sqlite(collection, "SELECT MIN(Volume_ID) FROM tblVolumes");
   Sqlite(collection, QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = %1; INSERT INTO tblVolumePaths (volume_id, path) "
@@ -187,7 +187,7 @@ TEST(LibraryVolumeEndToEnd, RemapPathFromTheToolsMenuMovesTheStoredFoldersOfMove
   const QString collection = StartedCollection();
   const QString scratch = MakeTempDir("remap-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Alpha Lane", "First Light", 2}});
+  MakeAlbumFiles(root, {{"Alpha Lane", "First Light", 2}});
   AddToCollection(collection, root, scratch, 2);
   // The files move outside the program.
   const QString moved = scratch + "/mnt/music";

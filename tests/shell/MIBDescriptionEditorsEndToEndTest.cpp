@@ -115,7 +115,7 @@ TEST(MIBDescriptionEditorsEndToEnd, AReviewWithALinkWrittenOnTheAlbumPageIsStore
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("description-editors-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 3}, {"Cleo Vance", "Late Set", 2}});
+  MakeAlbumFiles(root, {{"Aurora Lane", "Northern", 3}, {"Cleo Vance", "Late Set", 2}});
   AddToCollection(collection, root, scratch, 5);
 
   // The program's editors, which the test shell's start leaves out.
@@ -220,7 +220,7 @@ TEST(MIBDescriptionEditorsEndToEnd, TheDiscographyManagementGenreAndPublisherWin
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("information-windows-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Aurora Lane", "Northern", 2}});
+  MakeAlbumFiles(root, {{"Aurora Lane", "Northern", 2}});
   AddToCollection(collection, root, scratch, 2);
 
   InstallInformationEditorWindows();

@@ -40,9 +40,9 @@ using namespace lumora::test;
 namespace {
 
 // Two folders: "Alpha Lane" with two albums of three tracks, "Bravo Vox" with one album of four.
-void MakeFiles(const QString &Root, const QString &Scratch)
+void MakeFiles(const QString &Root)
 {
-  MakeAlbumFiles(Root, Scratch, {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
+  MakeAlbumFiles(Root, {{"Alpha Lane", "First Light", 3}, {"Alpha Lane", "Second Wind", 3}, {"Bravo Vox", "Open Air", 4}});
 }
 
 void MouseOn(QTreeView *Tree, const QModelIndex &Index, Qt::MouseButton Button)
@@ -64,7 +64,7 @@ TEST(MusicLibraryEndToEnd, AnAlbumClickListsItsTracksAndAFolderIsRemovedFromTheD
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("library-e2e");
   const QString root = scratch + "/music";
-  MakeFiles(root, scratch);
+  MakeFiles(root);
   AddToCollection(collection, root, scratch, 10);
   // Earlier tests of this process may have left tracks of their own in the collection.
   const QString below = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path LIKE '%1%'").arg(root);
@@ -162,7 +162,7 @@ TEST(MusicLibraryEndToEnd, TheLibraryFilterNarrowsTheTreeAndIsRestoredAtTheNextS
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("library-filter-e2e");
   const QString root = scratch + "/music";
-  MakeFiles(root, scratch);
+  MakeFiles(root);
   AddToCollection(collection, root, scratch, 10);
   const QString bravo = Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE artist LIKE 'Bravo%'");
   ASSERT_EQ(bravo, "4");

@@ -47,7 +47,7 @@ TEST(PlayQueueEndToEnd, TheQueueOfOneRunIsTheQueueOfTheNext)
   for (int i = 1; i <= 3; ++i)
     tracks.append(QJsonArray{root + QStringLiteral("/Night Trains/%1.mp3").arg(i), "Ivy Marsh", "Night Trains",
                              QStringLiteral("Platform %1").arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(collection, root, scratch, 3);
   const int album = Sqlite(collection, "SELECT Album_ID FROM tblAlbums WHERE AlbumName = 'Night Trains'").toInt();
   ASSERT_GT(album, 0);

@@ -88,7 +88,7 @@ TEST(PlaylistBrowserEndToEnd, PlaylistsAndSmartPlaylistsFillTheTrackListAndFolde
   InstallProgramSeams({"lumorastudio"});
   const QString scratch = MakeTempDir("playlist-browser-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Drivers", "Highway", 3}, {"Walkers", "Footpath", 2}});
+  MakeAlbumFiles(root, {{"Drivers", "Highway", 3}, {"Walkers", "Footpath", 2}});
   AddToCollection(collection, root, scratch, 5);
   Sqlite(collection, "INSERT INTO tblPlaylists (Name, Comment, system) VALUES ('Evening', 'calm', 0)");
   Sqlite(collection, "INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT p.Playlist_ID, d.Detail_ID, "

@@ -71,7 +71,7 @@ TEST(ProgramChannelsEndToEndTest, TheRunningProgramAnswersEveryChannelAndSavesOn
     tracks.append(QJsonArray{firstFolder + QStringLiteral("/Dawn/%1.mp3").arg(i), "Ivy Marsh", "Dawn",
                              QStringLiteral("Morning %1").arg(i), QString::number(i)});
   tracks.append(QJsonArray{queued, "Ivy Marsh", "Dusk", "Evening", "3"});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");

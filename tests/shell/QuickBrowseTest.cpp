@@ -218,7 +218,7 @@ TEST(QuickBrowseEndToEndTest, TheTrayMenuWalksTheCollectionAndPlaysATrackThrough
   const QString collection = StartedCollection();
   const QString scratch = MakeTempDir("quickbrowse-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch, {{"Beatrix Low", "Night Trains", 3}, {"Bert & Ernie", "Street", 1}, {"Carla", "Fields", 1}});
+  MakeAlbumFiles(root, {{"Beatrix Low", "Night Trains", 3}, {"Bert & Ernie", "Street", 1}, {"Carla", "Fields", 1}});
   AddToCollection(collection, root, scratch, 5);
   Sqlite(collection, "UPDATE tblDetail SET genre = 'Jazz', relyear = 1999");
   Sqlite(collection, "UPDATE tblDetail SET genre = 'Folk', relyear = -1 WHERE artist = 'Carla'");

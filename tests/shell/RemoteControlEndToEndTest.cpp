@@ -38,19 +38,15 @@ QStringList fieldsOf(const QString &Output)
 
 TEST(RemoteControlEndToEnd, ACompanionSteersThePlayerAndTheQueueAndHearsWhatHappens)
 {
-  ResetProgramState();
-  InstallShellServices();
-  InstallProgram();
   TLumoraMainForm::SetQuestion([](const QString &, TMsgDlgButtons, const QString &) { return int(mrYes); });
-  Start([](TLumoraMainForm &) {});
-  const QString collection = TRegLumora().GetRecentDatabase();
+  const QString collection = StartedCollection();
   const QString scratch = MakeTempDir("remote-e2e");
   const QString root = scratch + "/music";
   QJsonArray tracks;
   for (int i = 1; i <= 2; ++i)
     tracks.append(QJsonArray{root + QStringLiteral("/Night Trains/%1.mp3").arg(i), "Ivy Marsh", "Night Trains",
                              QStringLiteral("Platform %1").arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(collection, root, scratch, 2);
   const QString first = root + "/Night Trains/1.mp3";
   const QString cover = scratch + "/cover.jpg";

@@ -100,15 +100,7 @@ void Shoot(QWidget &Widget, const char *Name)
 
 TEST(ReportWizardEndToEnd, TheDatabaseWizardReportsTheRockTracksWithTheirAlbumPictures)
 {
-  ResetProgramState();
-  InstallShellServices();
-  InstallProgram();
-  Start([](TLumoraMainForm &) {});
-  QString collection;
-  {
-    TRegLumora store;
-    collection = store.GetRecentDatabase();
-  }
+  const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("report-e2e");
   const QString root = scratch + "/music";

@@ -42,7 +42,7 @@ TEST(SearchEndToEnd, TheToolBarSearchListsTheArtistsThatBeginWithTheTextAndTheQu
       tracks.append(QJsonArray{root + QStringLiteral("/%1/%2.mp3").arg(QLatin1String(album.Artist)).arg(i, 2, 10, QChar('0')),
                                QLatin1String(album.Artist), QLatin1String(album.Album),
                                QStringLiteral("%1 song %2").arg(QLatin1String(album.Album)).arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(collection, root, scratch, 7);
   // Ratings are bytes; four stars and more on three of the tracks that begin with "Beat".
   const int fourStars = TQueryFieldHelper::RatingToByte(8);

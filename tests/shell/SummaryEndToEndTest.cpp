@@ -59,7 +59,7 @@ TEST(SummaryEndToEnd, ThreeSelectedTracksShowTheirSummaryWithTheirTotalSize)
   for (int i = 1; i <= 4; ++i)
     tracks.append(QJsonArray{root + QStringLiteral("/Nola Reed/%1.mp3").arg(i), "Nola Reed", "Salt Roads",
                              QStringLiteral("Salt Roads song %1").arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks, scratch);
+  MakeTaggedFiles(tracks);
   AddToCollection(collection, root, scratch, 4);
 
   Start([&](TLumoraMainForm &Form) {

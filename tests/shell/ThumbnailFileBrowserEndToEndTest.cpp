@@ -38,12 +38,11 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   const QString scratch = MakeTempDir("thumbnail-e2e");
   const QString root = scratch + "/music";
-  MakeAlbumFiles(root, scratch,
-                 {{"Abba", "Arrival", 2}, {"abc", "Lexicon", 2}, {"Aqua", "Aquarium", 2}, {"Coral Reef", "Deep Blue Sea", 3}});
+  MakeAlbumFiles(root, {{"Abba", "Arrival", 2}, {"abc", "Lexicon", 2}, {"Aqua", "Aquarium", 2}, {"Coral Reef", "Deep Blue Sea", 3}});
   AddToCollection(collection, root, scratch, 9);
   // A folder of files the collection does not know, beside a picture and a text.
   const QString loose = scratch + "/loose";
-  MakeAlbumFiles(loose, scratch, {{"Nova Sky", "Unsorted", 1}});
+  MakeAlbumFiles(loose, {{"Nova Sky", "Unsorted", 1}});
   const QString looseFolder = loose + "/Nova Sky/Unsorted";
   WriteFile(looseFolder + "/cover.jpg", "\xFF\xD8\xFF\xE0 a picture");
   WriteFile(looseFolder + "/notes.txt", "liner notes");
