@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSet>
 #include <QTreeView>
 
 #include <iterator>
@@ -317,13 +318,26 @@ void TColumnTemplateManager::runSteps()
 void TColumnTemplateManager::CompleteStandardColumns()
 {
   const QString id = FTemplate->Id();
+  // The names the template holds, read once: it has about a hundred columns, and each is checked
+  // against every standard one at each start.
+  QSet<QString> present;
+  for (const TXMLColumnType &column : FTemplate->Columns())
+    present.insert(column.Name().toCaseFolded());
   for (const TChange &change : kCompletion) {
     if (!AppliesTo(change.Applies, id))
       continue;
-    if (change.Add)
-      AddColumn(QString::fromLatin1(change.Label), QString::fromLatin1(change.Name), change.Width, change.Visible);
-    else
-      RemoveColumn(QString::fromLatin1(change.Name));
+    const QString name = QString::fromLatin1(change.Name);
+    const QString key = name.toCaseFolded();
+    if (change.Add) {
+      if (present.contains(key))
+        continue;
+      AddColumn(QString::fromLatin1(change.Label), name, change.Width, change.Visible);
+      present.insert(key);
+    } else if (present.contains(key)) {
+      RemoveColumn(name);
+      if (!ColumnExists(name))
+        present.remove(key);
+    }
   }
 }
 

@@ -104,6 +104,8 @@ TActionDataModule::TActionDataModule(QObject *Owner) : QObject(Owner)
     action->setVisible(!entry.Hidden);
     action->setEnabled(false);
     FActions << action;
+    if (!FActionsByName.contains(action->objectName()))
+      FActionsByName.insert(action->objectName(), action);
   }
   for (const TActionIcon &icon : kIcons)
     if (QAction *action = FindAction(QLatin1String(icon.Name)))
@@ -151,6 +153,9 @@ QString TActionDataModule::Category(const QAction *Action)
 
 QAction *TActionDataModule::FindAction(const QString &Name) const
 {
+  const auto known = FActionsByName.constFind(Name);
+  if (known != FActionsByName.constEnd() && (*known)->objectName() == Name)
+    return *known;
   for (QAction *action : FActions)
     if (action->objectName() == Name)
       return action;

@@ -2,6 +2,7 @@
 
 #include "shell/actions/ActionTableUnit.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -180,6 +181,8 @@ private:
   void loadColumnsAction();
 
   QList<QAction *> FActions;
+  // The commands by name: the windows look up hundreds of them as they are built.
+  QHash<QString, QAction *> FActionsByName;
   TActionViews FViews;
   std::unique_ptr<QMenu> FRatingMenu;
   std::vector<std::unique_ptr<QMenu>> FValueMenus;
