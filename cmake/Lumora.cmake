@@ -36,9 +36,10 @@ endif()
 option(LUMORA_UNITY_BUILD "Compile the sources of each library and test executable in batches" OFF)
 # Most of a batch's time is code generation for the inline functions and templates its sources
 # share, so larger batches cost less in all: the libraries compile in a tenth less processor time in
-# batches of sixteen than of eight and again in batches of thirty-two, the tests in a seventh less in
-# batches of thirty-two than of sixteen. A batch recompiles whole when one of its sources changes.
-set(LUMORA_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
+# batches of sixteen than of eight and again in batches of thirty-two, and a sixth less again in
+# batches of sixty-four; the tests in a seventh less in batches of thirty-two than of sixteen, and
+# no less in larger ones. A batch recompiles whole when one of its sources changes.
+set(LUMORA_UNITY_BATCH_SIZE 64 CACHE STRING "Sources per batch of a library (LUMORA_UNITY_BUILD)")
 set(LUMORA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test executable (LUMORA_UNITY_BUILD)")
 set(LUMORA_UNITY_BENCH_BATCH_SIZE 16 CACHE STRING "Sources per batch of the benchmark check (LUMORA_BENCH_CHECK)")
 

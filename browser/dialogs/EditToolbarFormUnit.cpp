@@ -28,7 +28,7 @@ const char *const TEditToolbarForm::ButtonMime = "application/x-lumora-toolbar-b
 
 namespace {
 
-TRegLumora &settings() { return L2Global()->Settings(); }
+TRegLumora &toolbarSettings() { return L2Global()->Settings(); }
 
 } // namespace
 
@@ -147,7 +147,7 @@ TEditToolbarForm::TEditToolbarForm(QToolBar *Toolbar, const QList<QAction *> &Co
   bottom->addWidget(FClose);
   layout->addLayout(bottom);
 
-  TRegLumora &store = settings();
+  TRegLumora &store = toolbarSettings();
   FSmallIcons->setChecked(store.GetSmallIcons());
   FShowMain->setChecked(store.GetMainBar());
   FShowSearch->setChecked(store.GetSearchBar());
@@ -204,7 +204,7 @@ void TEditToolbarForm::ApplyLook(QToolBar *Toolbar, bool SmallIcons, int TextMod
   Toolbar->setToolButtonStyle(style);
   // The tool bar passes its style on only when it changes: every button is set, and in the
   // selective mode the chosen ones show their text.
-  TRegLumora &store = settings();
+  TRegLumora &store = toolbarSettings();
   for (QAction *action : Toolbar->actions()) {
     auto *button = qobject_cast<QToolButton *>(Toolbar->widgetForAction(action));
     if (!button)
@@ -239,7 +239,7 @@ void TEditToolbarForm::commandSelected()
   const bool wasFilling = FFilling;
   FFilling = true;
   FShowText->setEnabled(!name.isEmpty());
-  FShowText->setChecked(!name.isEmpty() && settings().GetToolbarButtonVisible(name));
+  FShowText->setChecked(!name.isEmpty() && toolbarSettings().GetToolbarButtonVisible(name));
   FFilling = wasFilling;
 }
 
@@ -250,7 +250,7 @@ void TEditToolbarForm::showTextClicked(bool Checked)
   const QString name = CommandName(SelectedCommand());
   if (name.isEmpty())
     return;
-  settings().SetToolbarButtonVisible(name, Checked);
+  toolbarSettings().SetToolbarButtonVisible(name, Checked);
   applyLive();
 }
 
@@ -284,7 +284,7 @@ void TEditToolbarForm::RemoveButton(const QString &Name)
 
 void TEditToolbarForm::CloseButtonClick()
 {
-  TRegLumora &store = settings();
+  TRegLumora &store = toolbarSettings();
   store.SetSmallIcons(FSmallIcons->isChecked());
   store.SetMainBar(FShowMain->isChecked());
   store.SetSearchBar(FShowSearch->isChecked());
