@@ -83,6 +83,8 @@ TEST_F(MainWindowTest, StartsIntoTheBrowserWithItsViewsListeningInOrder)
 {
   TScriptedMessageBoxService answers;
   start([&](TLumoraMainForm &Form) {
+    // No installed theme has the program's icon here: the window shows the copy built in.
+    EXPECT_FALSE(Form.windowIcon().pixmap(32, 32).isNull());
     TLumoraBrowserViewFrame *frame = Form.BrowserFrame();
     ASSERT_NE(frame, nullptr);
     TLumoraBrowserEventManager &events = *TLumoraBrowserEventManager::Get();
