@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
