@@ -33,6 +33,8 @@ struct TLinkState
   GstElement *Convert = nullptr;
   std::atomic<bool> AudioLinked{false};
   std::atomic<bool> NoMorePads{false};
+  // The stream had already ended when decodebin showed its pad (see DecodeFile).
+  std::atomic<bool> EndedBeforeLinked{false};
 };
 
 void OnPadAdded(GstElement *, GstPad *Pad, gpointer Data)
@@ -53,8 +55,14 @@ void OnPadAdded(GstElement *, GstPad *Pad, gpointer Data)
   if (!IsAudio)
     return;
   GstPad *Sink = gst_element_get_static_pad(State->Convert, "sink");
-  if (!gst_pad_is_linked(Sink) && gst_pad_link(Pad, Sink) == GST_PAD_LINK_OK)
+  if (!gst_pad_is_linked(Sink) && gst_pad_link(Pad, Sink) == GST_PAD_LINK_OK) {
     State->AudioLinked = true;
+    // An end that came before the link stays on the pad and never reaches the sink.
+    if (GstEvent *Eos = gst_pad_get_sticky_event(Pad, GST_EVENT_EOS, 0)) {
+      State->EndedBeforeLinked = true;
+      gst_event_unref(Eos);
+    }
+  }
   gst_object_unref(Sink);
 }
 
@@ -231,15 +239,19 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
 
   bool HaveFormat = false;
   unsigned BlockCount = 0;
-  // Now and then the pull-mode start of a parser (seen with AIFF) stalls for good before the first
-  // block: nothing arrives, no end and no error. Nothing has been handed on yet, so the pipeline is
-  // started once more. A stall after the first block is reported as an error.
+  // The parsers that read a file in pull mode (AIFF, WAV) start their own streaming thread as soon
+  // as decodebin activates them, and decodebin links their output only afterwards. Now and then,
+  // mostly under load, their first block goes to the still unlinked pad: decodebin filters the
+  // error away and shows the pad with the stream already ended and nothing delivered. Nothing has
+  // been handed on yet, so the pipeline is started once more, at once. A stall of another kind
+  // before the first block gets a few restarts too; a stall after it is reported as an error.
   QElapsedTimer SinceProgress;
   SinceProgress.start();
   int Restarts = 0;
   constexpr qint64 kFirstBlockWaitMs = 5000;
   constexpr qint64 kStallMs = 60000;
-  constexpr int kMaxRestarts = 3;
+  constexpr int kMaxRestarts = 8;
+  constexpr int kMaxStallRestarts = 3;
   for (;;) {
     if (Abort && Abort->load()) {
       Fail(TGstDecodeError::Aborted, QString());
@@ -268,13 +280,19 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
     if (!Sample) {
       if (gst_app_sink_is_eos(GST_APP_SINK(Sink)))
         break;
-      if (!HaveFormat && SinceProgress.elapsed() > kFirstBlockWaitMs && Restarts < kMaxRestarts) {
+      const bool EndedUnseen = !HaveFormat && Link.EndedBeforeLinked.load();
+      const bool Stalled = !HaveFormat && SinceProgress.elapsed() > kFirstBlockWaitMs;
+      if ((EndedUnseen && Restarts < kMaxRestarts) || (Stalled && Restarts < kMaxStallRestarts)) {
         ++Restarts;
         gst_element_set_state(Pipeline.get(), GST_STATE_NULL);
         Link.AudioLinked = false;
         Link.NoMorePads = false;
+        Link.EndedBeforeLinked = false;
         gst_element_set_state(Pipeline.get(), GST_STATE_PLAYING);
         SinceProgress.restart();
+      } else if (EndedUnseen) {
+        // Ended before its first block at every start: a stream without samples.
+        break;
       } else if (SinceProgress.elapsed() > (HaveFormat ? kStallMs : kFirstBlockWaitMs)) {
         Fail(TGstDecodeError::Other, QStringLiteral("The decoder stopped delivering audio."));
         break;

@@ -110,6 +110,31 @@ TEST(GstDecoderTest, ReportsUnreadableInputAsCodes)
   }
 }
 
+// A file with a header and no samples decodes to nothing, and at once.
+TEST(GstDecoderTest, AFileWithoutSamplesDecodesToNothing)
+{
+  SkipWithoutSox();
+  const QString Folder = MakeTempDir(QStringLiteral("gst-empty"));
+  for (const char *Name : {"empty.aiff", "empty.wav", "empty.flac"}) {
+    SCOPED_TRACE(Name);
+    const QString Path = Folder + QLatin1Char('/') + QLatin1String(Name);
+    ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                                 QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                                                 QStringLiteral("16"), Path, QStringLiteral("trim"),
+                                                 QStringLiteral("0"), QStringLiteral("0")}),
+              0);
+    bool Called = false;
+    const TGstDecodeResult Result =
+        TGstDecoder::DecodeFile(Path, [&](const TGstAudioFormat &, const float *, std::int64_t) {
+          Called = true;
+          return true;
+        });
+    EXPECT_TRUE(Result.Ok()) << Result.Text.toStdString();
+    EXPECT_EQ(Result.FramesDecoded, 0);
+    EXPECT_FALSE(Called);
+  }
+}
+
 TEST(GstDecoderTest, StopsOnTheAbortFlagAndOnTheCallbacksAnswer)
 {
   SkipWithoutSox();
