@@ -82,13 +82,15 @@ set(LUMORA_PCH_TESTS_GUI_QT ${LUMORA_PCH_TESTS_QT}
 set(LUMORA_PCH_TESTS ${LUMORA_PCH_CORE} <gtest/gtest.h> ${LUMORA_PCH_TESTS_QT})
 set(LUMORA_PCH_TESTS_GUI ${LUMORA_PCH_WIDGETS} <gtest/gtest.h> ${LUMORA_PCH_TESTS_GUI_QT})
 set(LUMORA_PCH_BENCH ${LUMORA_PCH_CORE})
+# The programs' own sources (a main each, beside the libraries that hold the rest).
+set(LUMORA_PCH_PROGRAMS ${LUMORA_PCH_CORE})
 
 function(lumora_target_defaults target)
   target_compile_options(${target} PRIVATE ${LUMORA_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC "${CMAKE_BINARY_DIR}/generated")
 endfunction()
 
-# lumora_shared_pch(<target> CORE|WIDGETS|TESTS|TESTS_GUI|BENCH)
+# lumora_shared_pch(<target> CORE|WIDGETS|TESTS|TESTS_GUI|BENCH|PROGRAMS)
 # Gives the target the precompiled header of its kind. Each kind is compiled once, by a small target
 # of its own (lumora_pch_<kind>), and every target of that kind reuses it: a precompiled header costs
 # about as much as a batch of sources, and there would be one per target. Libraries and executables
@@ -103,7 +105,7 @@ function(lumora_shared_pch target kind)
         target_link_libraries(${owner} PRIVATE Qt6::Network)
       endif()
       target_compile_options(${owner} PRIVATE ${LUMORA_TEST_COMPILE_OPTIONS})
-    elseif(kind STREQUAL "BENCH")
+    elseif(kind MATCHES "^(BENCH|PROGRAMS)$")
       add_executable(${owner} "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
     else()
       add_library(${owner} STATIC "${CMAKE_SOURCE_DIR}/cmake/LumoraPchOwner.cpp")
