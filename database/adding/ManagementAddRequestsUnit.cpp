@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,9 +114,15 @@ std::optional<TAddFilesResult> TManagementDataModule::AddGridRowsToDatabase(cons
 
 void TManagementDataModule::WaitForBackgroundJobs()
 {
-  // The jobs call back into this thread while they run, so it serves them instead of blocking.
+  // The jobs call back into this thread while they run, so it serves them instead of blocking, and
+  // sleeps between their calls: each job's end arrives as a queued call, and the timer wakes the
+  // loop to look again whatever happens. (processEvents with a time limit drops WaitForMoreEvents
+  // and comes back at once when nothing is pending: that kept a processor busy for as long as the
+  // jobs ran.)
+  QTimer wake;
+  wake.start(50);
   while (HasBackgroundJobs())
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   FBackgroundJobs.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,7 +160,7 @@ TEST(FacadeGuard, APreparationOnAWorkerDrivesThePlayerOnTheMainThread)
     done = true;
   });
   while (!done)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    lumora::test::AwaitEvents();
   worker.join();
   EXPECT_TRUE(prepared);
   ASSERT_EQ(player.Threads.size(), 3);

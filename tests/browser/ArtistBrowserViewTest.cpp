@@ -19,6 +19,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +81,7 @@ protected:
     QElapsedTimer waited;
     waited.start();
     while (Browser->IncrementalSearchActive() && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      lumora::test::AwaitEvents();
   }
   void Focus(const QString &Name) { Browser->Tree()->setCurrentIndex(Browser->Model()->index(Artists.IndexOfArtistName(Name), 0)); }
   // Takes an artist off the list: its tracks become sub-tracks.

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ protected:
     QElapsedTimer timer;
     timer.start();
     while (Artists.ThumbnailLoadRunning() && timer.elapsed() < 10000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
   }
   TArtistViewDataModule Artists;
 };

@@ -10,6 +10,7 @@
 
 #include "ModalWindow.h"
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ inline bool WaitFor(const std::function<bool()> &Done)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
   return Done();
 }
 

@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 
 #include <optional>
@@ -41,7 +42,15 @@ protected:
       Module->AddGridRowsToDatabase(Files, Items, CustomItems, VolumeId, [&](const TAddFilesResult &R) { result = R; });
     EXPECT_FALSE(atOnce.has_value());
     EXPECT_TRUE(Module->HasBackgroundJobs() || result.has_value());
+    // The wait sleeps between the job's calls instead of spinning: it lets the dispatcher block.
+    const bool running = Module->HasBackgroundJobs();
+    int blocks = 0;
+    const QMetaObject::Connection counting =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocks; });
     Module->WaitForBackgroundJobs();
+    QObject::disconnect(counting);
+    if (running)
+      EXPECT_GE(blocks, 1);
     EXPECT_TRUE(result.has_value());
     return result.value_or(TAddFilesResult());
   }

@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -314,7 +315,7 @@ TEST(EncodeThreadTest, AbortInTheMiddleOfABatchLeavesNoPartialFile)
   QElapsedTimer Timer;
   Timer.start();
   while (!Done && Timer.elapsed() < 30000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
   ASSERT_TRUE(Done);
 
   EXPECT_EQ(AbortedAt.Stage, esEncoding);

@@ -14,6 +14,7 @@
 #include "infobrowser/RelationEditFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
+#include "EventWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -382,7 +383,7 @@ TEST_F(HTMLEditFormsTest, TheReviewIsStoredOverTheOldOneAndACopyLeavesOnlyPlainT
       QElapsedTimer wait;
       wait.start();
       while (wait.elapsed() < 5000 && QApplication::clipboard()->text().isEmpty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        lumora::test::AwaitEvents();
       const QMimeData *data = QApplication::clipboard()->mimeData();
       ASSERT_TRUE(data);
       EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});

@@ -5,6 +5,7 @@
 
 #include "core/VXAClassHelperUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,6 +57,6 @@ inline void TypeIntoEditor(TLumoraHtmlView &View, const QString &Text)
     return View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().size() >= before.size() + Text.size();
   };
   while (!typed() && timer.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
   ASSERT_TRUE(typed()) << View.RunScript(QStringLiteral("document.getElementById('bodyElement').innerText")).toString().toStdString();
 }

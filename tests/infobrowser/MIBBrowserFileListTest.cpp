@@ -8,6 +8,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "infobrowser/MIBBrowserFileListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ void spinUntil(const std::function<bool()> &Done, int TimeoutMs = 30000)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 class MIBPageView : public InfoBrowserFixture

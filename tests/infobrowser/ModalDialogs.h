@@ -5,6 +5,7 @@
 // window once it has been painted.
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +35,6 @@ inline void ShootWindow(QWidget &Window, const char *Name, int PaintMs = 600)
   QElapsedTimer painted;
   painted.start();
   while (painted.elapsed() < PaintMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
   Window.grab().save(lumora::test::BinaryDir() + QLatin1Char('/') + QLatin1String(Name));
 }

@@ -9,6 +9,7 @@
 #include "management/SelectDBTrackFormUnit.h"
 #include "playlists/QueryFieldDataControllerUnit.h"
 #include "ui/DSAMsgUnit.h"
+#include "EventWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -304,7 +305,7 @@ TEST_P(SelectDBTrack, TypingFindsANodeAndTheListFollowsWhenTheTypingPauses)
   QElapsedTimer clock;
   clock.start();
   while (Form->InIncrementalSearch() && clock.elapsed() < 5 * TSelectDBTrackForm::kIncrementalSearchTimeout)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
   EXPECT_FALSE(Form->InIncrementalSearch());
   Form->Tracks()->WaitForFill();
   EXPECT_EQ(ListedIds(), QList<int>{Ids[2]}) << "the node the typing ended on";

@@ -1,4 +1,5 @@
 #include "platform/IpcSingleInstance.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,7 +18,7 @@ void processEventsUntil(const std::function<bool()> &Done, int TimeoutMs = 3000)
 {
   QDeadlineTimer deadline(TimeoutMs);
   while (!Done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
     QThread::msleep(5);
   }
 }

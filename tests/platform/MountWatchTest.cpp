@@ -2,6 +2,7 @@
 // namespace of its own (unshare -rm), where it may mount and unmount a tmpfs without privileges.
 
 #include "platform/drives/MountWatch.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,7 +21,7 @@ void serve(int Milliseconds)
 {
   QDeadlineTimer deadline(Milliseconds);
   while (!deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
 }
 
 TEST(MountWatchTest, AMountAndAnUnmountAreReportedOnceEach)

@@ -4,6 +4,7 @@
 #include "RemoteClientProcess.h"
 
 #include "platform/ipc/RemoteControlChannel.h"
+#include "EventWait.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -23,7 +24,7 @@ void serveUntil(const std::function<bool()> &Done, int TimeoutMs = 5000)
 {
   QDeadlineTimer deadline(TimeoutMs);
   while (!Done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    lumora::test::AwaitEvents();
 }
 
 // A server answering 100 + WParam, replying to 110 with a text first, registering on 120.

@@ -11,6 +11,7 @@
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/NowPlayingListUnit.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -100,7 +101,7 @@ protected:
   {
     QDeadlineTimer deadline(30000);
     while (Frame->AutoEnqueueRunning() && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
     ASSERT_FALSE(Frame->AutoEnqueueRunning());
   }
   TNowPlayingList &Queue() { return Plays->GetNowPlayingList(); }

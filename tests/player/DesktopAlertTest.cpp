@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 
 #include "PrivateSessionBusProcess.h"
+#include "EventWait.h"
 
 #include <QDBusConnection>
 #include <QLabel>
@@ -216,7 +217,7 @@ TEST(DesktopAlert, WhereWindowsCannotPlaceThemselvesTheDesktopShowsTheAlert)
   QElapsedTimer waited;
   waited.start();
   while (notifications.Received.isEmpty() && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    lumora::test::AwaitEvents();
   ForceDesktopAlertNotifications(-1);
   EXPECT_EQ(notifications.Received, QStringList({"Example Title Text", "Line one\nLine two", "4000"}));
   server.unregisterService("org.freedesktop.Notifications");

@@ -4,6 +4,7 @@
 #include "player/lastfm/AudioScrobblerSubmitThreadUnit.h"
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -111,7 +112,7 @@ protected:
     QElapsedTimer timer;
     timer.start();
     while (Controller->Busy() && timer.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
     EXPECT_FALSE(Controller->Busy()) << "the run did not end";
     return true;
   }

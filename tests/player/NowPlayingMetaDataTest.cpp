@@ -6,6 +6,7 @@
 #include "tests/infobrowser/NativeTexts.h"
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +38,7 @@ bool waitForMetaData(const std::function<bool()> &Done, int Milliseconds = 20000
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < Milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
   return Done();
 }
 

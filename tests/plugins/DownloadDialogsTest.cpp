@@ -14,6 +14,7 @@
 #include "plugins/PluginControllerUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -287,7 +288,7 @@ TEST_F(DownloadDialogsTest, SearchingForPicturesAsksToBeShownAgainWhenTheWindowB
     QElapsedTimer waited;
     waited.start();
     while (!Condition() && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
     return Condition();
   };
   ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));

@@ -16,6 +16,7 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -445,7 +446,7 @@ TEST_F(ActionDataModule, TheLeastPasswordFormAcceptsOnlyTheStoredPassword)
       QElapsedTimer waited;
       waited.start();
       while (check->isActive() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        lumora::test::AwaitEvents();
       ASSERT_FALSE(check->isActive());
       QPushButton *ok = nullptr;
       for (QPushButton *button : form->findChildren<QPushButton *>())

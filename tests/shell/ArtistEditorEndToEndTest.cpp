@@ -17,6 +17,7 @@
 #include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "tageditor/ComboContentManagerUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,7 @@ TEST(ArtistEditorEndToEnd, TheEditedArtistIsShownOnItsPageAndWrittenIntoItsFiles
                !pages->WebView()->IsLoading() && pages->WebView()->RunScript("document.body.innerText").toString().contains(Text);
       };
       while (!shown() && timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        lumora::test::AwaitEvents();
       return shown();
     };
     pages->ShowArtist("Aster Vale");

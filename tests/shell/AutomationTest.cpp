@@ -17,6 +17,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
     QElapsedTimer rendering;
     rendering.start();
     while (!events.contains("app:34") && rendering.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      lumora::test::AwaitEvents();
     EXPECT_TRUE(events.contains("app:34")) << events.join(", ").toStdString();
     events.clear();
     call("JumpToPath", {"/music"});
@@ -253,7 +254,7 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
       QElapsedTimer waited;
       waited.start();
       while (shown.isEmpty() && !passed && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        lumora::test::AwaitEvents();
       return shown.join(',');
     };
     EXPECT_EQ(opened("ExamineTags", track), "TTagExaminerForm");

@@ -11,6 +11,7 @@
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QDBusConnectionInterface>
@@ -73,7 +74,7 @@ struct TVirtualDisplay
     QElapsedTimer handled;
     handled.start();
     while (handled.elapsed() < 450)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
     return run.ExitCode;
   }
   QProcess Server;

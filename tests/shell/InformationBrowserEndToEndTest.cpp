@@ -19,6 +19,7 @@
 #include "shell/LumoraControllerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -42,7 +43,7 @@ void spinInformationUntil(const std::function<bool()> &Done, int TimeoutMs = 300
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 // Waits for the page of that kind and value, shown and loaded; its text.

@@ -10,6 +10,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/StartupManagerUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -299,7 +300,7 @@ inline bool WaitUntil(const std::function<bool()> &Done, int Milliseconds = 2000
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < Milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lumora::test::AwaitEvents();
   return Done();
 }
 

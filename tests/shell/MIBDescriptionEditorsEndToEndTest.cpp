@@ -24,6 +24,7 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXASpinEx.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ void spinEditorsUntil(const std::function<bool()> &Done, int TimeoutMs = 30000)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 QString waitForEditedPage(TMIBBrowserFileList &Pages, quint8 Kind, int LoadsBefore = -1)

@@ -16,6 +16,7 @@
 #include "infobrowser/MIBHistoryUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "shell/LumoraMainFormUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,7 +89,7 @@ TEST(MIBStartFrameEndToEnd, TheStartFrameSearchesTheChosenField)
       timer.start();
       while ((pages->ActivePage().PageKind() != Kind || pages->Rendering() || pages->WebView()->IsLoading()) &&
              timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        lumora::test::AwaitEvents();
       return pages->ActivePage().PageKind() == Kind;
     };
     // Asked for while the searches' pages are still being made, whose workers may be gone before

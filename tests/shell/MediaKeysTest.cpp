@@ -10,6 +10,7 @@
 #include "platform/hotkeys/MediaKeys.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QMenu>
@@ -179,7 +180,7 @@ TEST(TrayIconEndToEndTest, TheMenuTheStrokesAndMinimisingToTheTray)
     QElapsedTimer waited;
     waited.start();
     while (Form.TrayClickTimer().isActive() && waited.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      lumora::test::AwaitEvents();
     EXPECT_FALSE(Form.TrayClickTimer().isActive());
     EXPECT_EQ(ran, QStringList{"PauseAction"});
 

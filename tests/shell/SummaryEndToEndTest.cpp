@@ -10,6 +10,7 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "EventWait.h"
 
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ void spinSummaryUntil(const std::function<bool()> &Done)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < 30000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 QString summaryText(TSummaryViewFrame &Summary)

@@ -7,6 +7,7 @@
 #include "browser/BrowserEventCodes.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "EventWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ void spinUntil(const std::function<bool()> &Done, int TimeoutMs)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 class SummaryView : public ::testing::Test

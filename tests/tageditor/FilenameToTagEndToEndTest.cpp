@@ -13,6 +13,7 @@
 #include "tagtools/FN2TFrameUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"
+#include "EventWait.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,7 +96,7 @@ TEST_F(FilenameToTagEndToEnd, TheFrameFillsTrackArtistAndTitleFromTheFileNameAnd
   QElapsedTimer painted;
   painted.start();
   while (painted.elapsed() < 300)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
   EXPECT_TRUE(dialog.grab().save(lumora::test::BinaryDir() + "/fn2t-tag-editor.png"));
 
   // Switched off and on again, the frame reads the name once more.

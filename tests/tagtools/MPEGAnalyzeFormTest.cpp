@@ -4,6 +4,7 @@
 #include "tests/audiofile/MP3TestTools.h"
 
 #include "ui/LumoraHtmlViewUnit.h"
+#include "EventWait.h"
 
 #include <QElapsedTimer>
 
@@ -118,7 +119,7 @@ TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndTheP
   QElapsedTimer timer;
   timer.start();
   while (played.isEmpty() && timer.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
   view.RunScript("1");
   QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
   EXPECT_EQ(played, QStringList({QFileInfo(mp3).absoluteFilePath() + "@" + QString::number(seconds.toDouble())}));

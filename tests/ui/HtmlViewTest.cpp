@@ -6,6 +6,7 @@
 
 #include "ui/LumoraHtmlViewUnit.h"
 #include "ui/LumoraPageExternalUnit.h"
+#include "EventWait.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -65,7 +66,7 @@ void spinUntil(const std::function<bool()> &Done, int TimeoutMs)
   QElapsedTimer timer;
   timer.start();
   while (!Done() && timer.elapsed() < TimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    lumora::test::AwaitEvents();
 }
 
 // One view for the whole group: the engine starts once.
