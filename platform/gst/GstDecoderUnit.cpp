@@ -248,6 +248,8 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
   QElapsedTimer SinceProgress;
   SinceProgress.start();
   int Restarts = 0;
+  bool Empty = false;
+  bool Warned = false; // this start of the pipeline
   constexpr qint64 kFirstBlockWaitMs = 5000;
   constexpr qint64 kStallMs = 60000;
   constexpr int kMaxRestarts = 8;
@@ -259,17 +261,27 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
     }
     bool Failed = false;
     while (GstMessage *Message = gst_bus_pop(Bus.get())) {
-      if (GST_MESSAGE_TYPE(Message) == GST_MESSAGE_ERROR && !Failed) {
+      if (GST_MESSAGE_TYPE(Message) == GST_MESSAGE_ERROR && !Failed && !Empty) {
         GError *Error = nullptr;
         const QString Text = ErrorMessageText(Message, &Error);
-        Fail(Error ? MapError(Error, Link.AudioLinked.load()) : TGstDecodeError::Other, Text);
+        // An audio decoder that was handed the stream's headers and then its end, without a
+        // frame between them, says it decoded no valid frame: a stream without samples, as when
+        // it ends before its pad is linked (which of the two happens depends on timing). Frames
+        // it could not decode would have been reported as warnings first.
+        if (!HaveFormat && !Warned && Error && g_error_matches(Error, GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE) &&
+            GST_IS_AUDIO_DECODER(GST_MESSAGE_SRC(Message)))
+          Empty = true;
+        else
+          Fail(Error ? MapError(Error, Link.AudioLinked.load()) : TGstDecodeError::Other, Text);
         if (Error)
           g_error_free(Error);
-        Failed = true;
+        Failed = !Empty;
       }
+      if (GST_MESSAGE_TYPE(Message) == GST_MESSAGE_WARNING)
+        Warned = true;
       gst_message_unref(Message);
     }
-    if (Failed)
+    if (Failed || Empty)
       break;
     if (Link.NoMorePads.load() && !Link.AudioLinked.load()) {
       Fail(TGstDecodeError::FormatNotRecognised, QStringLiteral("The file holds no audio stream."));
@@ -288,6 +300,7 @@ TGstDecodeResult TGstDecoder::DecodeFile(const QString &FileName, const TGstBloc
         Link.AudioLinked = false;
         Link.NoMorePads = false;
         Link.EndedBeforeLinked = false;
+        Warned = false;
         gst_element_set_state(Pipeline.get(), GST_STATE_PLAYING);
         SinceProgress.restart();
       } else if (EndedUnseen) {
