@@ -4,6 +4,7 @@
 
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
+#include "core/RegistrationFilesUnit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -100,6 +101,12 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
   QProcessEnvironment run = QProcessEnvironment::systemEnvironment();
   run.insert("QT_QPA_PLATFORM", "offscreen");
   ASSERT_EQ(runIn(installed + "bin/lumora-setup", {}, run, output), 0) << output.toStdString();
+  // The per-user step finds the installed program through the folder the install step recorded.
+  ASSERT_EQ(runIn(installed + "bin/insertwatch", {}, run, output), 0) << output.toStdString();
+  EXPECT_EQ(LumoraRegistration::ExecProgramOf(LumoraRegistration::ServiceFileName()), installed + "bin/lumorastudio");
+  for (const QString &entry : LumoraRegistration::AutoPlayEntryNames())
+    EXPECT_EQ(LumoraRegistration::ExecProgramOf(LumoraRegistration::AutoPlayEntryFolder() + entry), installed + "bin/lumorastudio")
+      << entry.toStdString();
   QProcess program;
   program.setProcessEnvironment(run);
   program.start(installed + "bin/lumorastudio", {"-NO_SPLASH_FADE", "-LOG_STARTUP"});
