@@ -67,7 +67,7 @@ TL2Global::TL2Global(const QStringList &Arguments)
   FSession->SetTracklistUseXPSort(FSettings->GetTracklistUseXPSort() == 2);
   FSession->SetUseXPSorting(FSettings->GetUseXPSorting() == 2);
 
-  FPluginFolder = LumoraPaths::ProgramFolder() + QStringLiteral("plugins/");
+  FPluginFolder = LumoraPaths::PluginFolder();
 
   FAutoCorrectManager = std::make_unique<TAutoCorrectManager>();
   FAutoCorrectManager->LoadFromFile(TRegLumora::GetUserDataFolder() + QLatin1String(TAutoCorrectManager::kFileName));

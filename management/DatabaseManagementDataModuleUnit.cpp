@@ -120,7 +120,7 @@ TDatabaseManagementDataModule::TDatabaseManagementDataModule(TAdoConnection *Mai
   : FMain(Main), FManagement(Management)
 {
   BuildSchema = [](const QString &FileName) { ::CreateNewDatabase(FileName); };
-  DefaultDatabaseFile = LumoraPaths::WithSlash(LumoraPaths::ProgramFolder()) + QStringLiteral("data/defaultdb.dat");
+  DefaultDatabaseFile = LumoraPaths::ShippedFile(QStringLiteral("defaultdb.dat"));
   UserDataFolder = TRegLumora::GetUserDataFolder();
   TellUser = [](const QString &Text) { MessageDlg(Text, mtWarning, mbOK); };
   ShowError = [](const QString &Text) { MessageDlg(Text, mtError, mbOK); };

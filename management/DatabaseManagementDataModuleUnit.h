@@ -40,7 +40,7 @@ public:
   static bool CreateNewDatabaseFile(QString &FileName, const QString &UserDataFolder = QString());
   // The steps CreateNewDatabase takes, replaceable where a test must make one fail.
   std::function<void(const QString &FileName)> BuildSchema;
-  QString DefaultDatabaseFile;  // "<program folder>/data/defaultdb.dat"
+  QString DefaultDatabaseFile;  // the shipped "defaultdb.dat" (LumoraPaths::ShippedFile)
   QString UserDataFolder;       // where the GUID-named copy goes
   // Told once that the copy of the shipped database stands in for the new one.
   std::function<void(const QString &Text)> TellUser;

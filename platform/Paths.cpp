@@ -88,20 +88,36 @@ QString ProgramFolder()
   return WithSlash(QFileInfo(exe.symLinkTarget()).absolutePath());
 }
 
+namespace {
+
+const char *const kInstalledLibraryFolder = "../lib/lumora-2007/";
+const char *const kInstalledDataFolder = "../share/lumora-2007/";
+
+QString installedFolder(const char *BelowPrefix) { return QDir::cleanPath(ProgramFolder() + BelowPrefix) + '/'; }
+
+} // namespace
+
+bool RunsInstalled() { return QFileInfo(ProgramFolder() + kInstalledDataFolder).isDir(); }
+
 QString InstalledDataFolder()
 {
-  const QString program = ProgramFolder();
-  const QStringList candidates = {
-    program + "../share/lumora/",
-    program + "share/lumora/",
-#ifdef LUMORA_SOURCE_RESOURCES
-    QStringLiteral(LUMORA_SOURCE_RESOURCES) + '/',
-#endif
-  };
-  for (const QString &c : candidates)
-    if (QFileInfo(c).isDir())
-      return QDir::cleanPath(c) + '/';
-  return candidates.last();
+  if (RunsInstalled())
+    return installedFolder(kInstalledDataFolder);
+  return QStringLiteral(LUMORA_SOURCE_RESOURCES) + '/';
+}
+
+QString PluginFolder()
+{
+  if (RunsInstalled())
+    return installedFolder(kInstalledLibraryFolder) + QStringLiteral("plugins/");
+  return ProgramFolder() + QStringLiteral("plugins/");
+}
+
+QString ShippedFile(const QString &Name)
+{
+  if (RunsInstalled())
+    return installedFolder(kInstalledDataFolder) + Name;
+  return ProgramFolder() + QStringLiteral("data/") + Name;
 }
 
 } // namespace LumoraPaths

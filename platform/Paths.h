@@ -25,9 +25,24 @@ QString PrivateTempFolder();
 // The folder of the running executable.
 QString ProgramFolder();
 
-// The program's installed data (templates, languages, first-run data): "share/lumora" beside the
-// build output or in the install prefix; the source tree's resources/ while running from a build.
+// Installed, the program is laid out as Linux programs are: the executables in <prefix>/bin/, the
+// plug-ins below <prefix>/lib/lumora-2007/, the data below <prefix>/share/lumora-2007/, each found
+// from the executable's folder. A build folder keeps plugins/ and data/ beside the executables and
+// reads the rest from the source tree's resources/. True for the installed layout.
+bool RunsInstalled();
+
+// The program's installed data (templates, languages, first-run data): <prefix>/share/lumora-2007/,
+// or the source tree's resources/ while running from a build.
 QString InstalledDataFolder();
+
+// The folder of the information plug-ins: <prefix>/lib/lumora-2007/plugins/, or plugins/ beside
+// the executable in a build.
+QString PluginFolder();
+
+// A file that the build makes for the program to ship (the empty collection database
+// "defaultdb.dat"): in <prefix>/share/lumora-2007/, or in data/ beside the executable in a build.
+// (Not in the installed data folder's data/: what is there is copied to each user at the first run.)
+QString ShippedFile(const QString &Name);
 
 // Makes sure a folder text ends with "/".
 QString WithSlash(const QString &folder);

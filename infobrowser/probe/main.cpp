@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
   parser.process(app);
   const QStringList args = parser.positionalArguments();
   if (!parser.isSet(QStringLiteral("db")) || args.size() != 2) {
-    std::fprintf(stderr, "usage: lumora-mibpage --db FILE [--all-lists] KIND KEY\n");
+    std::fprintf(stderr, "lumora-mibpage: --db, a page kind and a key are needed (usage: lumora-mibpage --db FILE [options] KIND KEY)\n");
     return 2;
   }
   TAdoConnectionInfo info;

@@ -3,6 +3,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/RegistrationFilesUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
+#include "platform/CommandLine.h"
 #include "platform/DamagedFiles.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
@@ -195,15 +196,22 @@ int machineHiveStep(bool Check, bool Machine)
 
 int runSetup(const QStringList &Arguments)
 {
-  const bool check = Arguments.contains(QStringLiteral("--check-machine"));
-  bool machine = Arguments.contains(QStringLiteral("--machine"));
-  bool user = Arguments.contains(QStringLiteral("--user"));
-  for (const QString &argument : Arguments)
-    if (!QStringList{"--check-machine", "--machine", "--user"}.contains(argument)) {
-      std::fprintf(stderr, "lumora-setup: unknown option %s\nUsage: lumora-setup [--machine] [--user] [--check-machine]\n",
-                   qPrintable(argument));
-      return 2;
-    }
+  const TProgramUsage usage{
+    QStringLiteral("lumora-setup"),
+    QStringLiteral("lumora-setup [--machine] [--user] [--check-machine]\n"
+                   "The install step: writes what is missing and never replaces a setting or a file that is there.\n"
+                   "  --machine        the machine-wide default settings\n"
+                   "  --user           this user's system database\n"
+                   "  --check-machine  answers 0 when the machine-wide settings are complete, 1 otherwise\n"
+                   "Without a switch it does --machine and --user.\n"
+                   "Exit status: 0 done, 2 failed or usage, 3 the machine-wide part needs rights this account lacks."),
+    {QStringLiteral("--check-machine"), QStringLiteral("--machine"), QStringLiteral("--user")}, {}, 0, 0};
+  TProgramArguments arguments;
+  if (const std::optional<int> status = TakeProgramArguments(Arguments, usage, arguments))
+    return *status;
+  const bool check = arguments.Has(QStringLiteral("--check-machine"));
+  bool machine = arguments.Has(QStringLiteral("--machine"));
+  bool user = arguments.Has(QStringLiteral("--user"));
   if (!check && !machine && !user)
     machine = user = true;
   if (const int status = machineHiveStep(check, machine); status != 0)

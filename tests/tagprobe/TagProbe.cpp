@@ -1,5 +1,6 @@
 // lumora-tagprobe FILE [--set NAME=VALUE ...] [--save]
 #include "audiofile/VXAAudioFileUnit.h"
+#include "platform/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -111,34 +112,34 @@ int Fail(const QString &Text)
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  if (args.isEmpty())
-    return Fail(QStringLiteral("usage: lumora-tagprobe FILE [--set NAME=VALUE ...] [--save]"));
-  const QString fileName = args.takeFirst();
+  const TProgramUsage usage{QStringLiteral("lumora-tagprobe"),
+                            QStringLiteral("lumora-tagprobe FILE [--set NAME=VALUE ...] [--save]\n"
+                                           "Prints what the audio-file facade reads from FILE as JSON; --set changes a\n"
+                                           "property, --save writes the changes. Exit status: 0 read, 2 failed or usage."),
+                            {QStringLiteral("--save")}, {QStringLiteral("--set")}, 1, 1};
+  TProgramArguments arguments;
+  if (const std::optional<int> status = TakeProgramArguments(app.arguments().mid(1), usage, arguments))
+    return *status;
+  const QString fileName = arguments.Arguments.first();
   try {
     TVXAAudioFile file;
     if (!file.LoadFromFile(fileName))
       return Fail(QStringLiteral("cannot open %1").arg(fileName));
     const std::map<QString, TSetter> setters = Setters();
-    bool save = false;
+    const bool save = arguments.Has(QStringLiteral("--save"));
     bool merged = false;
-    for (int i = 0; i < args.size(); ++i) {
-      if (args[i] == QLatin1String("--save")) {
-        save = true;
-      } else if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
-        const QString assignment = args[++i];
-        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-        const auto setter = setters.find(assignment.left(eq));
-        if (eq < 0 || setter == setters.end())
-          return Fail(QStringLiteral("unknown property in %1").arg(assignment));
-        if (!merged) {
-          file.MergeTagsIntoID3v2();
-          merged = true;
-        }
-        setter->second(file, assignment.mid(eq + 1));
-      } else {
-        return Fail(QStringLiteral("unknown argument %1").arg(args[i]));
+    for (const auto &[name, assignment] : arguments.Switches) {
+      if (name != QLatin1String("--set"))
+        continue;
+      const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+      const auto setter = setters.find(assignment.left(eq));
+      if (eq < 0 || setter == setters.end())
+        return Fail(QStringLiteral("unknown property in %1").arg(assignment));
+      if (!merged) {
+        file.MergeTagsIntoID3v2();
+        merged = true;
       }
+      setter->second(file, assignment.mid(eq + 1));
     }
     if (save) {
       if (!merged)

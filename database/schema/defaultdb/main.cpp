@@ -2,6 +2,7 @@
 // stand-in when a new database cannot be built on the user's machine.
 
 #include "database/schema/DatabaseCreatorUnit.h"
+#include "platform/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +15,15 @@
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lumora-defaultdb <output file>\n");
-    return 2;
-  }
-  const QString target = QString::fromLocal8Bit(argv[1]);
+  const TProgramUsage usage{QStringLiteral("lumora-defaultdb"),
+                            QStringLiteral("lumora-defaultdb [--] FILE\n"
+                                           "Writes the empty collection database that ships with the program into FILE\n"
+                                           "(replacing it). Exit status: 0 written, 1 it could not be written, 2 usage."),
+                            {}, {}, 1, 1};
+  TProgramArguments arguments;
+  if (const std::optional<int> status = TakeProgramArguments(QCoreApplication::arguments().mid(1), usage, arguments))
+    return *status;
+  const QString target = arguments.Arguments.first();
   const QString building = target + QStringLiteral(".building");
   try {
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -28,7 +33,7 @@ int main(int argc, char **argv)
     if (!QFile::rename(building, target))
       throw std::runtime_error("the file could not be moved into place");
   } catch (const std::exception &e) {
-    std::fprintf(stderr, "lumora-defaultdb: %s: %s\n", argv[1], e.what());
+    std::fprintf(stderr, "lumora-defaultdb: %s: %s\n", qPrintable(target), e.what());
     QFile::remove(building);
     return 1;
   }

@@ -1,14 +1,10 @@
 // lumora-remote: sends one remote-control message to the running program and prints what comes
 // back, the way a companion program talks to it.
 //
-//   lumora-remote CODE [WPARAM]        a command; prints the result, then the text of each reply
-//   lumora-remote ID WPARAM TEXT       a copy-data message (a picture or a file to queue)
-//   lumora-remote --listen [SECONDS]   registers (120) and prints each notification as
-//                                      "user CODE WPARAM" or "copydata ID TEXT" until the program
-//                                      closes the connection or the seconds have passed
-//
-// Exit status: 0 answered, 2 no program listens, 3 the connection ended without an answer, 1 usage.
+// A notification prints as "user CODE WPARAM" or "copydata ID TEXT"; "--listen" registers with
+// message 120 first.
 
+#include "platform/CommandLine.h"
 #include "platform/ipc/RemoteControlChannel.h"
 
 #include <QCoreApplication>
@@ -30,9 +26,21 @@ void printFrame(QTextStream &Out, const TRemoteFrame &Frame)
   Out.flush();
 }
 
-int usage()
+const TProgramUsage kUsage{
+  QStringLiteral("lumora-remote"),
+  QStringLiteral("lumora-remote CODE [WPARAM] [TEXT] | --listen [SECONDS]\n"
+                 "Sends one remote-control message to the running program and prints what comes back.\n"
+                 "  CODE [WPARAM]        a command; prints the result, then the text of each reply\n"
+                 "  ID WPARAM TEXT       a copy-data message (a picture or a file to queue)\n"
+                 "  --listen [SECONDS]   prints each notification until the program closes the connection\n"
+                 "                       or the seconds (3600) have passed\n"
+                 "Exit status: 0 answered, 1 usage, 2 the program is not running, 3 no answer."),
+  {QStringLiteral("--listen")}, {}, 1, 3};
+
+int usage(const QString &Problem)
 {
-  std::fputs("usage: lumora-remote CODE [WPARAM] [TEXT] | --listen [SECONDS]\n", stderr);
+  std::fprintf(stderr, "lumora-remote: %s (usage: %s)\n", qPrintable(Problem),
+               qPrintable(kUsage.Text.section(QLatin1Char('\n'), 0, 0)));
   return 1;
 }
 
@@ -41,9 +49,24 @@ int usage()
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  if (args.isEmpty())
-    return usage();
+  TProgramArguments parsed;
+  TProgramUsage takes = kUsage;
+  const bool listen = app.arguments().contains(QStringLiteral("--listen"));
+  if (listen) {
+    takes.MinArguments = 0;
+    takes.MaxArguments = 1;
+  }
+  if (const std::optional<int> status = TakeProgramArguments(app.arguments().mid(1), takes, parsed))
+    return *status == 0 ? 0 : 1;
+  const QStringList args = parsed.Arguments;
+  // The numbers are checked before the program is reached.
+  QList<int> numbers;
+  for (qsizetype i = 0; i < args.size() && i < 2; ++i) {
+    bool ok = false;
+    numbers << args.at(i).toInt(&ok);
+    if (!ok)
+      return usage(QStringLiteral("%1 is not a number").arg(args.at(i)));
+  }
   QTextStream out(stdout);
   TRemoteControlClient client;
   if (!client.Connect(kTimeoutMs)) {
@@ -51,11 +74,8 @@ int main(int argc, char **argv)
     return 2;
   }
 
-  if (args.first() == QLatin1String("--listen")) {
-    bool ok = true;
-    const int seconds = args.size() > 1 ? args.at(1).toInt(&ok) : 3600;
-    if (!ok)
-      return usage();
+  if (listen) {
+    const int seconds = numbers.isEmpty() ? 3600 : numbers.first();
     QList<TRemoteFrame> replies;
     const std::optional<qint32> result = client.Call({TRemoteFrame::fkUser, 120, 0, {}}, replies, kTimeoutMs);
     if (!result)
@@ -72,12 +92,9 @@ int main(int argc, char **argv)
     return 0;
   }
 
-  bool codeOk = true, paramOk = true;
   TRemoteFrame frame;
-  frame.Code = args.at(0).toInt(&codeOk);
-  frame.WParam = args.size() > 1 ? args.at(1).toInt(&paramOk) : 0;
-  if (!codeOk || !paramOk || args.size() > 3)
-    return usage();
+  frame.Code = numbers.at(0);
+  frame.WParam = numbers.size() > 1 ? numbers.at(1) : 0;
   if (args.size() == 3) {
     frame.Kind = TRemoteFrame::fkCopyData;
     frame.Payload = args.at(2);
