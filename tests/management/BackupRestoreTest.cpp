@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -515,6 +516,87 @@ TEST_F(BackupRestoreTest, AnSqlServerBackupGoesOnlyOntoTheConfiguredDatabaseAfte
     EXPECT_TRUE(question.contains(name)) << name << " in " << question.toStdString();
   EXPECT_FALSE(QFileInfo::exists(native + "/mssqlbackup.bak"));
   EXPECT_TRUE(form.StatusMemo()->toPlainText().contains("The SQL Server database was left alone."));
+}
+
+// Writes a zip with Python whose directory lies about sizes: entries [name, text, real size of
+// zeros or 0, size the archive gives or -1 for the true one], the given size written into both the
+// local header and the central directory.
+const char kWriteLyingArchive[] = R"PY(
+import sys, json, struct, zipfile
+entries = json.loads(sys.argv[2])
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for name, text, zeros, given in entries:
+        z.writestr(name, bytes(zeros) if zeros else text.encode())
+given = {name: size for name, text, zeros, size in entries if size >= 0}
+data = bytearray(open(sys.argv[1], "rb").read())
+end = data.rfind(b"PK\x05\x06")
+count, size, offset = struct.unpack_from("<HII", data, end + 10)
+at = offset
+for _ in range(count):
+    name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, at + 28)
+    local = struct.unpack_from("<I", data, at + 42)[0]
+    name = data[at + 46:at + 46 + name_length].decode()
+    if name in given:
+        struct.pack_into("<I", data, at + 24, given[name])
+        struct.pack_into("<I", data, local + 22, given[name])
+    at += 46 + name_length + extra_length + comment_length
+open(sys.argv[1], "wb").write(data)
+)PY";
+
+TEST_F(BackupRestoreTest, AnArchiveThatLiesAboutItsSizesStopsTheRestoreBeforeAnythingChanges)
+{
+  const QString folder = MakeTempDir("lying");
+  const QString index = "[Version]\r\nBackupVersion=2007\r\n";
+  const QString settings = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "DBE]\r\n\"Probe\"=\"after\"\r\n";
+  WriteSetting("DBE", "Probe", TRegValue::String("before"));
+  WriteFile(Data + "AutoCorrection.xml", "<mine/>");
+  const auto write = [&](const QString &Archive, const QJsonArray &Entries) {
+    QByteArray err;
+    ASSERT_EQ(RunProgram("/usr/bin/python3",
+                         {"-c", QString::fromUtf8(kWriteLyingArchive), Archive,
+                          QString::fromUtf8(QJsonDocument(Entries).toJson(QJsonDocument::Compact))},
+                         nullptr, &err),
+              0)
+      << err.toStdString();
+  };
+  const auto leftInTemp = [] {
+    qint64 bytes = 0;
+    QDirIterator it(LumoraPaths::PrivateTempFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      bytes += QFileInfo(it.next()).size();
+    return bytes;
+  };
+  const qint64 tempBefore = leftInTemp();
+
+  // A 2 MB entry that inflates to 24 MB, and many entries whose given sizes fill no disk.
+  QJsonArray lying{QJsonArray{"index.lrf", index, 0, -1}, QJsonArray{"Registry/dbe.reg", settings, 0, -1},
+                   QJsonArray{"DB/AutoCorrection.xml", "", 24 << 20, 2 << 20}};
+  QJsonArray huge{QJsonArray{"index.lrf", index, 0, -1}, QJsonArray{"Registry/dbe.reg", settings, 0, -1}};
+  for (int i = 0; i < 1000; ++i)
+    huge.append(QJsonArray{QStringLiteral("Templates/Report Wizard/%1.html").arg(i), "x", 0, qint64(0xFFFFFF00)});
+  const struct
+  {
+    const char *Name;
+    QJsonArray Entries;
+    const char *Said;
+  } cases[] = {{"inflates past its size", lying, "DB/AutoCorrection.xml: it unpacks to more than the 2097152 bytes the archive gives for it"},
+               {"larger than the free space", huge, "are free in"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString archive = folder + "/" + c.Name + ".zip";
+    write(archive, c.Entries);
+    ASSERT_LT(QFileInfo(archive).size(), 1 << 20);
+    Restore(archive);
+    EXPECT_EQ(Ended, 0);
+    ASSERT_FALSE(Boxes.Asked().isEmpty());
+    const QString said = Boxes.Asked().last();
+    EXPECT_TRUE(said.contains("cannot be read; nothing was restored")) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.Said)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(archive))) << said.toStdString();
+    EXPECT_EQ(ReadSetting("DBE", "Probe"), "before");
+    EXPECT_EQ(ReadFile(Data + "AutoCorrection.xml"), "<mine/>");
+    EXPECT_EQ(leftInTemp(), tempBefore);
+  }
 }
 
 TEST(BackupArchiveTest, EntryNamesThatLeaveTheFolderAreUnsafe)
