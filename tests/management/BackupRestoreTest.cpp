@@ -1,6 +1,7 @@
 // The backup archive read back by Python's zipfile, configparser and sqlite3; the restore of it
 // into another fresh home; crafted archives that the restore refuses or only partly takes.
 
+#include "audiofile/mp3tools/MPEGReportProducerUnit.h"
 #include "management/BackupArchiveUnit.h"
 #include "management/BackupToolUnit.h"
 #include "management/DatabaseManagementDataModuleUnit.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
 
+#include "RecordingHttpServer.h"
 #include "TestEnvironment.h"
 #include "tests/infobrowser/NativeTexts.h"
 
@@ -31,6 +33,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -516,6 +519,40 @@ TEST_F(BackupRestoreTest, AnSqlServerBackupGoesOnlyOntoTheConfiguredDatabaseAfte
     EXPECT_TRUE(question.contains(name)) << name << " in " << question.toStdString();
   EXPECT_FALSE(QFileInfo::exists(native + "/mssqlbackup.bak"));
   EXPECT_TRUE(form.StatusMemo()->toPlainText().contains("The SQL Server database was left alone."));
+}
+
+// A template of someone else's archive comes back, and runs as every template does: it reads no
+// file outside its folder and reaches no server.
+TEST_F(BackupRestoreTest, ATemplateFromAnArchiveIsRestoredButReadsAndFetchesNothingOutside)
+{
+  TRecordingHttpServer server;
+  ASSERT_TRUE(server.IsListening());
+  const QString folder = MakeTempDir("planted");
+  const QString secret = folder + "/secret.dtd";
+  WriteFile(secret, "<!ENTITY leak \"OUTSIDE-SECRET-42\">");
+  const QString sheet = "<?xml version=\"1.0\"?><!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"" + server.Url("/exfil") +
+                        "\"><!ENTITY % p SYSTEM \"" + QUrl::fromLocalFile(secret).toString() + "\"> %p;]>"
+                        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                        "<xsl:template match=\"/\"><html><body>planted &e;</body></html></xsl:template></xsl:stylesheet>";
+  const QString archive = folder + "/planted.zip";
+  WriteArchive(archive, QJsonArray{QJsonArray{"index.lrf", "[Version]\r\nBackupVersion=2007\r\n"},
+                                   QJsonArray{"Templates/MP3 Analyzer/mpega.xsl", sheet},
+                                   QJsonArray{"Templates/MP3 Analyzer/labeling.xsl",
+                                              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>"}});
+  Restore(archive);
+  EXPECT_EQ(Ended, 1) << Log.toStdString();
+  const QString analyzer = TRegLumora::GetUserAppDataFolder(false) + "Templates/MP3 Analyzer/";
+  ASSERT_EQ(ReadFile(analyzer + "mpega.xsl"), sheet.toUtf8());
+
+  const QString report = folder + "/report.html";
+  QString error;
+  const QString made = TMPEGReportProducer(analyzer).Produce("<report/>", report, &error);
+  EXPECT_EQ(made, report) << error.toStdString();
+  const QByteArray page = ReadFile(report);
+  EXPECT_TRUE(page.contains("planted")) << page.toStdString();
+  EXPECT_FALSE(page.contains("OUTSIDE-SECRET-42")) << page.toStdString();
+  EXPECT_FALSE(page.contains(server.Body())) << page.toStdString();
+  EXPECT_EQ(server.Requests(), QStringList());
 }
 
 // Writes a zip with Python whose directory lies about sizes: entries [name, text, real size of
