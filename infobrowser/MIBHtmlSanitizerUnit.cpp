@@ -1,5 +1,7 @@
 #include "infobrowser/MIBHtmlSanitizerUnit.h"
 
+#include "platform/xml/XslTransform.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -223,6 +225,7 @@ QString TMIBHtmlSanitizer::Sanitize(const QString &Html)
 {
   if (Html.trimmed().isEmpty())
     return Html.trimmed();
+  LumoraXml::InitializeParser();
   const QByteArray bytes = QByteArrayLiteral("<html><body>") + Html.toUtf8() + QByteArrayLiteral("</body></html>");
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
     htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",

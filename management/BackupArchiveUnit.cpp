@@ -11,9 +11,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -439,12 +441,22 @@ bool TZipReader::Open(const QString &Archive, QString *Error)
     zip_uint32_t attributes = 0;
     zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes);
     const bool link = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
     if (IsUnsafeEntryName(name) || link) {
       setError(Error, QStringLiteral("the entry \"%1\" would be written outside the restore folder").arg(name));
       FNames.clear();
+      FSizes.clear();
+      return false;
+    }
+    if (zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+      setError(Error, QStringLiteral("the archive gives no size for the entry \"%1\"").arg(name));
+      FNames.clear();
+      FSizes.clear();
       return false;
     }
     FNames << name;
+    FSizes << stat.size;
   }
   return true;
 }
@@ -479,16 +491,29 @@ bool TZipReader::extract(qint64 Index, const QString &Folder, QString *Error)
     out.remove();
     return false;
   }
+  // An entry may inflate to far more than it says; nothing past its given size is written.
+  const quint64 declared = FSizes.at(Index);
+  quint64 unpacked = 0;
   char buffer[1 << 16];
   zip_int64_t read = 0;
-  while ((read = zip_fread(in, buffer, sizeof buffer)) > 0)
-    if (out.write(buffer, read) != read) {
-      read = -2;
+  QString reason;
+  while ((read = zip_fread(in, buffer, sizeof buffer)) > 0) {
+    unpacked += quint64(read);
+    if (unpacked > declared) {
+      reason = QStringLiteral("it unpacks to more than the %1 bytes the archive gives for it").arg(declared);
       break;
     }
-  const QString reason = read == -2 ? out.errorString() : read < 0 ? QString::fromUtf8(zip_file_strerror(in)) : QString();
+    if (out.write(buffer, read) != read) {
+      reason = out.errorString();
+      break;
+    }
+  }
+  if (reason.isEmpty() && read < 0)
+    reason = QString::fromUtf8(zip_file_strerror(in));
+  else if (reason.isEmpty() && unpacked != declared)
+    reason = QStringLiteral("it unpacks to %1 bytes, not the %2 the archive gives for it").arg(unpacked).arg(declared);
   zip_fclose(in);
-  if (read < 0) {
+  if (!reason.isEmpty()) {
     setError(Error, QStringLiteral("%1: %2").arg(name, reason));
     out.remove();
     return false;
@@ -496,24 +521,48 @@ bool TZipReader::extract(qint64 Index, const QString &Folder, QString *Error)
   return true;
 }
 
+bool TZipReader::hasRoomFor(const QList<qint64> &Indexes, const QString &Folder, QString *Error) const
+{
+  // Added up without overflowing, whatever sizes the archive gives.
+  constexpr quint64 kCap = quint64(1) << 62;
+  quint64 needed = 0;
+  for (const qint64 index : Indexes)
+    needed = qMin(needed + qMin(FSizes.at(index), kCap), kCap);
+  QStorageInfo storage(Folder);
+  storage.refresh();
+  // Room to spare for the file system's own blocks and what else is written meanwhile.
+  const quint64 slack = 4 << 20;
+  if (!storage.isValid() || storage.bytesAvailable() < 0 || needed + slack <= quint64(storage.bytesAvailable()))
+    return true;
+  setError(Error, QStringLiteral("its entries take %1 when unpacked, but only %2 are free in %3")
+                    .arg(QLocale::c().formattedDataSize(qint64(needed)),
+                         QLocale::c().formattedDataSize(storage.bytesAvailable()), QDir::toNativeSeparators(Folder)));
+  return false;
+}
+
 bool TZipReader::ExtractEntry(const QString &Name, const QString &Folder, QString *Error)
 {
   for (qsizetype i = 0; i < FNames.size(); ++i)
     if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
-      return extract(i, Folder, Error);
+      return hasRoomFor({i}, Folder, Error) && extract(i, Folder, Error);
   setError(Error, QStringLiteral("the archive holds no entry \"%1\"").arg(Name));
   return false;
 }
 
 bool TZipReader::ExtractAll(const QString &Folder, const TProgress &Progress, QString *Error)
 {
+  QList<qint64> wanted;
   for (qsizetype i = 0; i < FNames.size(); ++i) {
-    if (Progress)
-      Progress(i, FNames.size());
     const QString target = QDir(Folder).filePath(pathParts(FNames.at(i)).join(QLatin1Char('/')));
     // The index was taken out first.
-    if (QFileInfo::exists(target) && QFileInfo(target).isFile() && FNames.at(i).compare(QStringLiteral("index.lrf"), Qt::CaseInsensitive) == 0)
-      continue;
+    if (!(QFileInfo(target).isFile() && FNames.at(i).compare(QStringLiteral("index.lrf"), Qt::CaseInsensitive) == 0))
+      wanted << i;
+  }
+  if (!hasRoomFor(wanted, Folder, Error))
+    return false;
+  for (const qint64 i : wanted) {
+    if (Progress)
+      Progress(i, FNames.size());
     if (!extract(i, Folder, Error))
       return false;
   }

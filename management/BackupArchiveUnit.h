@@ -80,7 +80,9 @@ using TProgress = std::function<void(qint64 Done, qint64 Total)>;
 bool ZipFolder(const QString &Folder, const QString &Archive, const TProgress &Progress, QString *Error);
 
 // A backup archive opened for reading. Open refuses an archive with an entry whose name is
-// absolute or holds "..", or that is a symbolic link, before anything is written.
+// absolute or holds "..", or that is a symbolic link, before anything is written. Extracting
+// first checks the entries' sizes as the archive gives them against the free space of the
+// folder, and stops at an entry that unpacks to another size than its given one.
 class TZipReader
 {
 public:
@@ -99,9 +101,11 @@ public:
 
 private:
   bool extract(qint64 Index, const QString &Folder, QString *Error);
+  bool hasRoomFor(const QList<qint64> &Indexes, const QString &Folder, QString *Error) const;
   void *FArchive = nullptr;
   QString FFileName;
   QStringList FNames;
+  QList<quint64> FSizes; // unpacked, as the archive's directory gives them
 };
 
 // A name not yet taken in Folder: Name, else "Copy of Name", "Copy (1) of Name" and on.

@@ -508,7 +508,10 @@ void TNowPlayingFrame::ExportPlaylistActionExecute()
     writer->SaveToFile(file);
   } catch (const std::exception &Error) {
     inform(QString::fromUtf8(Error.what()));
+    return;
   }
+  if (const QString leftOut = writer->LeftOutMessage(file); !leftOut.isEmpty())
+    inform(leftOut);
 }
 
 void TNowPlayingFrame::ExploreSourceFolderActionExecute()

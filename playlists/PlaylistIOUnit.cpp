@@ -130,6 +130,44 @@ QString TPlaylistIOClass::PathLine(const QString &Name, const QString &PlaylistF
   return QDir(PlaylistFolder).relativeFilePath(Name);
 }
 
+bool TPlaylistIOClass::HoldsLineBreak(const QString &Text)
+{
+  return Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'));
+}
+
+QString TPlaylistIOClass::OneLine(const QString &Text)
+{
+  QString line = Text;
+  line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line;
+}
+
+std::vector<const TPlaylistIOEntry *> TPlaylistIOClass::writableEntries()
+{
+  LeftOut.clear();
+  std::vector<const TPlaylistIOEntry *> entries;
+  for (const TPlaylistIOEntry &e : FEntries) {
+    if (HoldsLineBreak(e.FileName))
+      LeftOut << e.FileName;
+    else
+      entries.push_back(&e);
+  }
+  return entries;
+}
+
+QString TPlaylistIOClass::LeftOutMessage(const QString &FileName) const
+{
+  if (LeftOut.isEmpty())
+    return {};
+  QStringList names;
+  for (QString name : LeftOut)
+    names << QDir::toNativeSeparators(name.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+  return QStringLiteral("These names were left out of the playlist %1, as a playlist line cannot hold a line break:\r\n%2")
+    .arg(QDir::toNativeSeparators(FileName), names.join(QLatin1String("\r\n")));
+}
+
 // ---- M3U
 
 void TM3UClass::loadLines(const QStringList &Lines, const QString &Folder)
@@ -186,17 +224,24 @@ void TM3UClass::LoadFromFile(const QString &FileName)
 
 void TM3UClass::SaveToFile(const QString &FileName)
 {
-  if (FEntries.empty())
+  const std::vector<const TPlaylistIOEntry *> entries = writableEntries();
+  if (entries.empty())
     return;
   const QString folder = QFileInfo(FileName).absolutePath();
   QStringList lines;
+  const bool picture = !PictureFileName.isEmpty() && !HoldsLineBreak(PictureFileName);
+  if (!PictureFileName.isEmpty() && !picture && ExtendedInfo)
+    LeftOut << PictureFileName;
   if (ExtendedInfo)
-    lines << (PictureFileName.isEmpty() ? QStringLiteral("#EXTM3U")
-                                        : QStringLiteral("#EXTM3U (L2_PIC_FILENAME=\"%1\")").arg(PictureFileName));
-  for (const TPlaylistIOEntry &e : FEntries) {
+    lines << (picture ? QStringLiteral("#EXTM3U (L2_PIC_FILENAME=\"%1\")").arg(PictureFileName) : QStringLiteral("#EXTM3U"));
+  for (const TPlaylistIOEntry *e : entries) {
     if (ExtendedInfo)
-      lines << QStringLiteral("#EXTINF:%1,%2").arg(e.Length).arg(e.Title);
-    lines << PathLine(e.FileName, folder, RelativePaths);
+      lines << QStringLiteral("#EXTINF:%1,%2").arg(e->Length).arg(OneLine(e->Title));
+    QString path = PathLine(e->FileName, folder, RelativePaths);
+    // A relative name that begins with "#" would read as a comment line.
+    if (path.startsWith(QLatin1Char('#')))
+      path.prepend(QLatin1String("./"));
+    lines << path;
   }
   WritePlaylistFile(FileName, lines);
 }
@@ -241,16 +286,17 @@ void TPLSClass::LoadFromFile(const QString &FileName)
 
 void TPLSClass::SaveToFile(const QString &FileName)
 {
-  if (FEntries.empty())
+  const std::vector<const TPlaylistIOEntry *> entries = writableEntries();
+  if (entries.empty())
     return;
   const QString folder = QFileInfo(FileName).absolutePath();
   QStringList lines{QStringLiteral("[playlist]")};
   int number = 0;
-  for (const TPlaylistIOEntry &e : FEntries) {
+  for (const TPlaylistIOEntry *e : entries) {
     ++number;
-    lines << QStringLiteral("File%1=%2").arg(number).arg(PathLine(e.FileName, folder, RelativePaths));
+    lines << QStringLiteral("File%1=%2").arg(number).arg(PathLine(e->FileName, folder, RelativePaths));
     if (ExtendedInfo)
-      lines << QStringLiteral("Title%1=%2").arg(number).arg(e.Title) << QStringLiteral("Length%1=%2").arg(number).arg(e.Length);
+      lines << QStringLiteral("Title%1=%2").arg(number).arg(OneLine(e->Title)) << QStringLiteral("Length%1=%2").arg(number).arg(e->Length);
   }
   lines << QStringLiteral("NumberOfEntries=%1").arg(number)
         << (ExtendedInfo ? QStringLiteral("Version=2") : QStringLiteral("Version=1"));

@@ -34,6 +34,11 @@ public:
   void GetFileNames(QStringList &List) const;
 
   QString PictureFileName;
+  // What the last SaveToFile left out because a line break in it would end its line and start
+  // another: file names (the entry is not written) and the picture's name.
+  QStringList LeftOut;
+  // The message naming what was left out of FileName; empty when nothing was.
+  QString LeftOutMessage(const QString &FileName) const;
 
   // The upper-case extension with its dot.
   static bool IsSupportedExtension(const QString &Extension);
@@ -60,6 +65,11 @@ protected:
   static bool IsUsableFile(const QString &Path);
   // The entry's name as written into a list in PlaylistFolder.
   static QString PathLine(const QString &Name, const QString &PlaylistFolder, bool Relative);
+  static bool HoldsLineBreak(const QString &Text);
+  // Text on one line: each line break becomes a blank.
+  static QString OneLine(const QString &Text);
+  // The entries whose file name a line can carry; the others go to LeftOut.
+  std::vector<const TPlaylistIOEntry *> writableEntries();
 
   std::vector<TPlaylistIOEntry> FEntries;
 };

@@ -48,7 +48,20 @@ TNowPlayingList *nowPlaying()
   return queue ? &queue->GetNowPlayingList() : nullptr;
 }
 
-QString joinFields(const QStringList &Fields) { return Fields.join(QLatin1Char('\t')); }
+// A tab inside a field would start the next one, and the peer's text ends at a zero: a text field
+// has them as blanks.
+QString joinFields(QStringList Fields)
+{
+  for (QString &field : Fields)
+    field.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QChar(0), QLatin1Char(' '));
+  return Fields.join(QLatin1Char('\t'));
+}
+
+// A path the record cannot carry is left out rather than handed over changed.
+QString pathField(const QString &Path)
+{
+  return Path.contains(QLatin1Char('\t')) || Path.contains(QChar(0)) ? QString() : Path;
+}
 
 } // namespace remotecontrolunit
 
@@ -252,11 +265,11 @@ QString TRemoteControl::TrackInformation() const
     if (TNowPlayingList *queue = remotecontrolunit::nowPlaying())
       if (const TPLSEntryItem *entry = queue->GetCurrentEntry())
         fields[1] = entry->Title;
-    fields[8] = file;
+    fields[8] = remotecontrolunit::pathField(file);
     return remotecontrolunit::joinFields(fields);
   }
   fields[7] = QString::number(current->GetLength());
-  fields[8] = file;
+  fields[8] = remotecontrolunit::pathField(file);
   TLumoraDataModules *modules = TLumoraDataModules::Get();
   if (!modules)
     return remotecontrolunit::joinFields(fields);
@@ -289,7 +302,7 @@ QString TRemoteControl::TrackInformation() const
     QString picture = collection.GetAlbumPicturePath(album);
     if (picture.isEmpty() || !QFileInfo::exists(picture))
       collection.ExtractAlbumPicture(album, QStringLiteral("cad_"), picture);
-    fields[10] = picture;
+    fields[10] = remotecontrolunit::pathField(picture);
   }
   return remotecontrolunit::joinFields(fields);
 }
@@ -301,7 +314,7 @@ QString TRemoteControl::QueueEntryRecord(int Index) const
   const bool inRange = queue && Index >= 0 && Index < queue->GetCount();
   const TPLSEntryItem empty;
   const TPLSEntryItem &entry = inRange ? queue->GetEntry(Index) : empty;
-  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), entry.FileName,
+  return remotecontrolunit::joinFields({entry.Artist, entry.Title, QString::number(entry.SongLength), remotecontrolunit::pathField(entry.FileName),
                      QString::number(TVXAClassHelper::ByteToRatingValue(entry.Rating))});
 }
 

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/FileOps.h"
+#include "platform/xml/XslTransform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -206,6 +207,7 @@ bool TXmlDocument::load(const QByteArray &Text, const char *Encoding, QString *E
       *Error = QStringLiteral("the text is too large");
     return false;
   }
+  InitializeParser();
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {
     if (Error)

@@ -1,6 +1,7 @@
 #include "platform/xml/XslTransform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringDecoder>
@@ -8,6 +9,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -17,11 +19,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace LumoraXml {
 
 namespace {
+
+// Skins and reports are small; anything bigger is not one of them.
+constexpr qint64 kMaxDocumentSize = 64 << 20;
+constexpr int kUnsafeParseOptions = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
 
 struct TErrorSink {
   QString Text;
@@ -61,16 +68,18 @@ void CollectStructuredError(void *Context, xmlErrorPtr Error)
 // The folder a running stylesheet may read from, held per thread by the transformation.
 thread_local QString tAllowedFolder;
 
-int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value)
+// The local file that Value (a file URL or a path as libxml2 resolved it) names when it lies below
+// the allowed folder once links are followed; empty for anything else.
+QString AllowedFile(const char *Value)
 {
   if (!Value || tAllowedFolder.isEmpty())
-    return 0;
+    return {};
   const QString text = QString::fromUtf8(Value);
   const QUrl url(text);
   QStringList candidates;
   if (url.isValid() && url.scheme().size() > 1) {
     if (url.scheme() != QLatin1String("file"))
-      return 0;
+      return {};
     candidates << url.toLocalFile();
   } else {
     // libxml2 hands over paths it resolved against the stylesheet's location percent-encoded.
@@ -79,9 +88,53 @@ int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value)
   for (const QString &path : candidates) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty())
-      return canonical.startsWith(tAllowedFolder) ? 1 : 0;
+      return canonical.startsWith(tAllowedFolder) ? canonical : QString();
   }
-  return 0;
+  return {};
+}
+
+int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *Value) { return AllowedFile(Value).isEmpty() ? 0 : 1; }
+
+// Every document of a transformation is read here: the stylesheet, its includes and imports and
+// what document() asks for. The file is read into memory by us, so that libxml2 opens nothing by
+// itself, and parsed without a DTD from outside and without replacing entities: libxslt's own
+// options would load the DTD a stylesheet names and expand its external entities from any file or
+// address.
+xmlDocPtr LoadDocument(const xmlChar *URI, xmlDictPtr Dict, int Options, void *, xsltLoadType)
+{
+  const char *uri = reinterpret_cast<const char *>(URI);
+  const QString file = AllowedFile(uri);
+  if (file.isEmpty()) {
+    xsltGenericError(xsltGenericErrorContext, "The template may read files of its own folder only, not %s\n", uri ? uri : "");
+    return nullptr;
+  }
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxDocumentSize) {
+    xsltGenericError(xsltGenericErrorContext, "%s cannot be read\n", uri);
+    return nullptr;
+  }
+  const QByteArray bytes = in.readAll();
+  xmlParserCtxtPtr parser = xmlNewParserCtxt();
+  if (!parser)
+    return nullptr;
+  // The stylesheet and its parts share one dictionary of names.
+  if (Dict) {
+    if (parser->dict)
+      xmlDictFree(parser->dict);
+    parser->dict = Dict;
+    xmlDictReference(Dict);
+  }
+  const int options = (Options & ~kUnsafeParseOptions) | XML_PARSE_NONET;
+  xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.constData(), int(bytes.size()), uri, nullptr, options);
+  xmlFreeParserCtxt(parser);
+  return doc;
+}
+
+// No external entity or DTD is read by any parse of the program.
+xmlParserInputPtr RefuseExternalEntity(const char *URL, const char *, xmlParserCtxtPtr)
+{
+  xsltGenericError(xsltGenericErrorContext, "External entity refused: %s\n", URL ? URL : "");
+  return nullptr;
 }
 
 struct TSecurity {
@@ -114,10 +167,19 @@ constexpr int kReportParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
 
 } // namespace
 
-void InitializeParser() { xmlInitParser(); }
+void InitializeParser()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+    xsltSetLoaderFunc(LoadDocument);
+  });
+}
 
 bool IsWellFormed(const QByteArray &Text, QString *Error)
 {
+  InitializeParser();
   QMutexLocker lock(&ErrorLock());
   TErrorSink sink;
   xmlSetStructuredErrorFunc(&sink, CollectStructuredError);
@@ -134,6 +196,7 @@ bool IsWellFormed(const QByteArray &Text, QString *Error)
 
 bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, QByteArray &Output, QString *Error)
 {
+  InitializeParser();
   QMutexLocker lock(&ErrorLock());
   TErrorSink sink;
   auto fail = [&](const QString &What) {
@@ -207,6 +270,7 @@ bool TransformWithFile(const QByteArray &Text, const QString &StylesheetFile, co
   if (stopped())
     return false;
 
+  InitializeParser();
   QMutexLocker lock(&ErrorLock());
   TErrorSink sink;
   auto fail = [&](const QString &What) {

@@ -12,7 +12,8 @@
 // network access and writes nothing.
 namespace LumoraXml {
 
-// Makes libxml2 ready; called on the main thread before any worker transforms.
+// Makes libxml2 ready and makes every parse of the process refuse external entities and DTDs;
+// each parse here calls it, and the program calls it once on the main thread before any worker.
 void InitializeParser();
 
 // True when Text is a well-formed XML document.

@@ -355,11 +355,18 @@ void TPlaylistMenuActions::exportTo(const QString &FocusedFile,
     return;
   Fill(*writer, store.GetExtendedFormat());
   try {
-    writer->SaveToFile(choice.FileName);
+    saveWriter(*writer, choice.FileName);
   } catch (const std::exception &Error) {
     showInformation(QStringLiteral("The playlist %1 could not be written: %2")
                       .arg(QDir::toNativeSeparators(choice.FileName), QString::fromUtf8(Error.what())));
   }
+}
+
+void TPlaylistMenuActions::saveWriter(TPlaylistIOClass &Writer, const QString &FileName)
+{
+  Writer.SaveToFile(FileName);
+  if (const QString leftOut = Writer.LeftOutMessage(FileName); !leftOut.isEmpty())
+    showInformation(leftOut);
 }
 
 std::unique_ptr<TPlaylistIOClass> TPlaylistMenuActions::makeWriter(int Format, bool Extended, bool Relative)
@@ -388,7 +395,7 @@ void TPlaylistMenuActions::ExportQueryToPlaylistFile(const TSqlCondition &Query,
   modules()->Collection().FillPlaylistFromQuery(
     [&writer](const QString &File, const QString &Title, int Length) { writer->AddEntry(File, Title, Length); },
     settings().GetExtendedFormat(), Query.Text(), Query.Values());
-  writer->SaveToFile(FileName);
+  saveWriter(*writer, FileName);
 }
 
 void TPlaylistMenuActions::ExportSmartPlaylistToFile(const TSqlCondition &Condition, const TQueryLimiter &Limiter, bool Extended,
@@ -399,7 +406,7 @@ void TPlaylistMenuActions::ExportSmartPlaylistToFile(const TSqlCondition &Condit
   if (FileName.isEmpty() || !writer || !playlists)
     return;
   playlists->ExportQueryResult(Condition, Limiter, settings().GetExtendedFormat(), *writer);
-  writer->SaveToFile(FileName);
+  saveWriter(*writer, FileName);
 }
 
 void TPlaylistMenuActions::ExportPlaylistsAction()

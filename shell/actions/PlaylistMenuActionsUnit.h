@@ -62,6 +62,8 @@ private:
   void addToPlaylist(int PlaylistId, bool FromBrowserFrame, bool FromPlayer);
   // The writer of a format (1 M3U, 2 PLS) with its options; nullptr for another format.
   static std::unique_ptr<TPlaylistIOClass> makeWriter(int Format, bool Extended, bool Relative);
+  // Writes the list, and names what it had to leave out.
+  static void saveWriter(TPlaylistIOClass &Writer, const QString &FileName);
   // The export dialog, then the writer of the chosen type filled by Fill and saved.
   void exportTo(const QString &FocusedFile, const std::function<void(TPlaylistIOClass &Writer, const QString &NamingMask)> &Fill);
 

@@ -5,12 +5,16 @@
 
 #include "core/L2TranslationUnit.h"
 #include "management/AddFilesStarterUnit.h"
+#include "management/PlayDataExchangeUnit.h"
 #include "management/PlayerImportersUnit.h"
 #include "platform/MessageBoxService.h"
+
+#include "RecordingHttpServer.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,43 @@ TEST_F(PlayerImportersTest, AnITunesLibraryInEitherLayoutGivesItsMpegTracks)
               .toString()
               .toStdString(),
             "C:/Music/Caf\u00E9/01.mp3|215|192|44100|51|8");
+}
+
+// Libraries and play data come from other programs and other people: what their entities name
+// is neither fetched nor read, and a library with the DTD line iTunes writes is read as before.
+TEST_F(PlayerImportersTest, EntitiesOfImportedFilesFetchAndReadNothing)
+{
+  lumora::test::TRecordingHttpServer server;
+  ASSERT_TRUE(server.IsListening());
+  const QByteArray secret = "OUTSIDE-SECRET-42";
+  const QString secretFile = QDir(Folder).filePath(QStringLiteral("secret.txt"));
+  lumora::test::WriteFile(secretFile, secret);
+  const QByteArray prolog = "<!DOCTYPE plist SYSTEM \"" + server.Url(QStringLiteral("/dtd")).toUtf8() + "\" [<!ENTITY e SYSTEM \"" +
+                            QUrl::fromLocalFile(secretFile).toEncoded() + "\"><!ENTITY % p SYSTEM \"" +
+                            server.Url(QStringLiteral("/parameter")).toUtf8() + "\"> %p;]>";
+
+  const QString library = WriteLibrary(Folder, QStringLiteral("4.5"), QString::fromUtf8(kTracks));
+  QByteArray text = lumora::test::ReadFile(library);
+  ASSERT_TRUE(text.contains("<!DOCTYPE plist PUBLIC"));
+  const qsizetype doctype = text.indexOf("<!DOCTYPE");
+  text.replace(doctype, text.indexOf('>', doctype) + 1 - doctype, prolog);
+  text.replace("<string>Local</string>", "<string>&e;</string>");
+  lumora::test::WriteFile(library, text);
+  TITunesImporter importer(library);
+  EXPECT_EQ(importer.Count(), 3);
+  for (int i = 0; i < importer.Count(); ++i)
+    EXPECT_FALSE(importer.GetItem(i).Name.toUtf8().contains(secret));
+
+  const QString plays = QDir(Folder).filePath(QStringLiteral("plays.xml"));
+  QByteArray playText = prolog;
+  playText.replace("plist", "items");
+  lumora::test::WriteFile(plays, playText + "<items id=\"lmm-syncdata\"><item><title>&e;</title><filename>x/a.mp3</filename></item></items>");
+  const std::vector<TPlayDataImportNode> rows = PlayDataExchange::LoadImportFile(plays, *Main);
+  EXPECT_EQ(rows.size(), 1u);
+  for (const TPlayDataImportNode &row : rows)
+    EXPECT_FALSE((row.Title + row.SongInfo).toUtf8().contains(secret));
+
+  EXPECT_EQ(server.Requests(), QStringList());
 }
 
 TEST_F(PlayerImportersTest, WithoutAChosenVolumeNothingIsRead)

@@ -571,6 +571,20 @@ TEST_F(NowPlayingCommandsTest, PlaylistsAndPlaylistFilesTakeTheSelectionInTheRow
   EXPECT_TRUE(text.contains("#EXTINF:61,3 - A - t3")) << text.toStdString();
   EXPECT_LT(text.indexOf("t0.mp3"), text.indexOf("t3.mp3"));
 
+  // A name with a line break cannot be a line of the list: the rest is written and the name said.
+  Queue().AddEntry(-1, Folder + "/music/two\nlines.mp3", 61, "A", "broken", 0, 0, QString(), QString());
+  Frame->Rebuild();
+  Frame->Tree()->selectionModel()->clearSelection();
+  Select({4, 0});
+  Messages.clear();
+  Frame->FindAction("ExportPlaylistAction")->trigger();
+  const QString rest = QString::fromUtf8(lumora::test::ReadFile(ExportFile));
+  EXPECT_TRUE(rest.contains("t0.mp3")) << rest.toStdString();
+  EXPECT_FALSE(rest.contains("lines.mp3")) << rest.toStdString();
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith("info ") && Messages[0].contains("two\\nlines.mp3") && Messages[0].contains(ExportFile))
+    << Messages[0].toStdString();
+
   WriteAllowed = false;
   QFile::remove(ExportFile);
   Frame->FindAction("ExportPlaylistAction")->trigger();

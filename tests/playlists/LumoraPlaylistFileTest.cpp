@@ -44,6 +44,9 @@ TEST(LumoraPlaylistFileTest, AwkwardTextsSurviveAndEveryPeerReadsTheFile)
   file.AddEntry(QStringLiteral("/music/a & b.mp3"), 12, QString(), QString(), -1, 0, 61, QStringLiteral("again"), QString());
   file.AddEntry(QStringLiteral("https://radio.example/live?x=1&y=2"), -1, QString(), QString(), 0, 0, 0,
                 QStringLiteral("\U0001F3B5 radio"), QString());
+  // Linux file names may hold line breaks and tabs.
+  const QString brokenName = QStringLiteral("/music/two\nlines\r\tand a tab.mp3");
+  file.AddEntry(brokenName, 13, QString(), QString(), 0, 0, 0, QStringLiteral("broken"), QString());
   file.SaveToFile(name, QStringLiteral("ISO-8859-1"));
 
   const QByteArray bytes = ReadFile(name);
@@ -67,10 +70,13 @@ TEST(LumoraPlaylistFileTest, AwkwardTextsSurviveAndEveryPeerReadsTheFile)
   expected.remove(QChar(1));
   EXPECT_EQ(QString::fromUtf8(rows[0]), expected + QStringLiteral("|/music/a & b.mp3"));
   EXPECT_EQ(QString::fromUtf8(rows[2]), QStringLiteral("\U0001F3B5 radio|https://radio.example/live?x=1&y=2"));
+  ASSERT_GE(rows.size(), 4);
+  EXPECT_EQ(QString::fromUtf8(rows[3]), QStringLiteral("broken|") + brokenName);
 
   TLumoraPlaylistFile back;
   back.LoadFromFile(name);
-  ASSERT_EQ(back.GetCount(), 3);
+  ASSERT_EQ(back.GetCount(), 4);
+  EXPECT_EQ(back.GetEntry(3).File, brokenName);
   EXPECT_EQ(back.GetEntry(0).Title, expected);
   EXPECT_EQ(back.GetEntry(0).Artist, QStringLiteral("O'Neil"));
   EXPECT_EQ(back.GetEntry(0).Album, QStringLiteral("Album \"1\""));

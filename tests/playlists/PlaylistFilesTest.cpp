@@ -3,8 +3,11 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,21 @@ template <typename List> QStringList namesOf(const List &L)
   return names;
 }
 
+// A writer of either format; Extended and Relative are its two options.
+std::unique_ptr<TPlaylistIOClass> makeWriter(bool Pls, bool Extended, bool Relative)
+{
+  if (Pls) {
+    auto pls = std::make_unique<TPLSClass>();
+    pls->ExtendedInfo = Extended;
+    pls->RelativePaths = Relative;
+    return pls;
+  }
+  auto m3u = std::make_unique<TM3UClass>();
+  m3u->ExtendedInfo = Extended;
+  m3u->RelativePaths = Relative;
+  return m3u;
+}
+
 template <typename List> void fill(List &L, const QStringList &Files)
 {
   int n = 0;
@@ -72,18 +90,7 @@ TEST(PlaylistFiles, RoundTripsInEveryForm)
   int n = 0;
   for (const auto &c : cases) {
     const QString file = folder.Lists + QStringLiteral("list%1.%2").arg(++n).arg(c.Pls ? "pls" : "m3u");
-    std::unique_ptr<TPlaylistIOClass> writer;
-    if (c.Pls) {
-      auto pls = std::make_unique<TPLSClass>();
-      pls->ExtendedInfo = c.Extended;
-      pls->RelativePaths = c.Relative;
-      writer = std::move(pls);
-    } else {
-      auto m3u = std::make_unique<TM3UClass>();
-      m3u->ExtendedInfo = c.Extended;
-      m3u->RelativePaths = c.Relative;
-      writer = std::move(m3u);
-    }
+    std::unique_ptr<TPlaylistIOClass> writer = makeWriter(c.Pls, c.Extended, c.Relative);
     writer->PictureFileName = QStringLiteral("/covers/front.jpg");
     fill(*writer, withStream);
     writer->SaveToFile(file);
@@ -109,6 +116,66 @@ TEST(PlaylistFiles, RoundTripsInEveryForm)
       EXPECT_EQ(reader->PictureFileName, c.Extended ? QStringLiteral("/covers/front.jpg") : QString()) << n;
     }
   }
+}
+
+TEST(PlaylistFiles, LineBreaksInNamesAndTitlesNeitherAddNorLoseEntries)
+{
+  TPlaylistFolder folder(QStringLiteral("linebreaks"));
+  // Real files: one whose name holds a line break, one whose name begins with "#".
+  const QString broken = folder.Lists + QStringLiteral("two\nlines.mp3");
+  const QString hashed = folder.Lists + QStringLiteral("#hash.mp3");
+  for (const QString &copy : {broken, hashed})
+    ASSERT_TRUE(QFile::copy(folder.Files[0], copy));
+  const QString injected = QStringLiteral("evil\r\n") + folder.Files[1];
+  int n = 0;
+  for (const bool pls : {false, true})
+    for (const bool extended : {false, true}) {
+      SCOPED_TRACE(std::string(pls ? "PLS" : "M3U") + (extended ? ", extended" : ""));
+      const QString file = folder.Lists + QStringLiteral("breaks%1.%2").arg(++n).arg(pls ? "pls" : "m3u");
+      std::unique_ptr<TPlaylistIOClass> writer = makeWriter(pls, extended, true);
+      writer->PictureFileName = QStringLiteral("/covers/front\n#EXTINF:1,x");
+      writer->AddEntry(folder.Files[0], injected, 60);
+      writer->AddEntry(broken, QStringLiteral("broken"), 61);
+      writer->AddEntry(hashed, QStringLiteral("hashed"), 62);
+      writer->AddEntry(folder.Files[2], QStringLiteral("last"), 63);
+      writer->SaveToFile(file);
+
+      QStringList leftOut{broken};
+      if (!pls && extended)
+        leftOut << writer->PictureFileName;
+      EXPECT_EQ(writer->LeftOut, leftOut);
+      const QString said = writer->LeftOutMessage(file);
+      EXPECT_TRUE(said.contains(QStringLiteral("two\\nlines.mp3")) && said.contains(file)) << said.toStdString();
+
+      const QStringList lines = QString::fromUtf8(ReadFile(file)).split(QStringLiteral("\r\n"));
+      EXPECT_FALSE(lines.contains(folder.Files[1])) << lines.join('|').toStdString();
+      EXPECT_FALSE(lines.contains(QStringLiteral("lines.mp3")));
+      if (pls) {
+        EXPECT_TRUE(lines.contains(QStringLiteral("NumberOfEntries=3")));
+        EXPECT_EQ(lines.contains(QStringLiteral("Title1=evil ") + folder.Files[1]), extended);
+        EXPECT_EQ(lines.contains(QStringLiteral("Title3=last")), extended);
+      } else {
+        EXPECT_EQ(lines.contains(QStringLiteral("#EXTINF:60,evil ") + folder.Files[1]), extended);
+        EXPECT_TRUE(lines.contains(QStringLiteral("./#hash.mp3")));
+      }
+
+      std::unique_ptr<TPlaylistIOClass> reader;
+      if (pls)
+        reader = std::make_unique<TPLSClass>();
+      else
+        reader = std::make_unique<TM3UClass>();
+      reader->LoadFromFile(file);
+      EXPECT_EQ(namesOf(*reader), (QStringList{folder.Files[0], hashed, folder.Files[2]}));
+      if (!pls) {
+        EXPECT_EQ(reader->PictureFileName, QString());
+      }
+    }
+  // Nothing to write when every entry is left out.
+  TM3UClass only;
+  only.AddEntry(broken, QString(), 0);
+  only.SaveToFile(folder.Lists + QStringLiteral("none.m3u"));
+  EXPECT_FALSE(QFileInfo::exists(folder.Lists + QStringLiteral("none.m3u")));
+  EXPECT_EQ(only.LeftOut, QStringList{broken});
 }
 
 TEST(PlaylistFiles, ReadsWhatOtherProgramsWrite)

@@ -4,7 +4,11 @@
 #include "core/RegLumoraUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
 
+#include "RecordingHttpServer.h"
+#include "TestEnvironment.h"
+
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace PluginXMLParserTest_cpp {
 
@@ -144,6 +148,26 @@ TEST_F(PluginXMLParserTest, IgnoresWhatIsNotWhereTheProtocolPutsIt)
     EXPECT_TRUE(parser.Artist().BornName.isEmpty());
     EXPECT_EQ(parser.AlbumCount(), 0);
   }
+}
+
+TEST_F(PluginXMLParserTest, AnAnswerWhoseEntitiesNameAFileOrAServerFetchesAndReadsNothing)
+{
+  lumora::test::TRecordingHttpServer server;
+  ASSERT_TRUE(server.IsListening());
+  const QString secret = lumora::test::MakeTempDir(QStringLiteral("plugin-answer")) + QStringLiteral("/secret.txt");
+  lumora::test::WriteFile(secret, "OUTSIDE-SECRET-42");
+  const QString web = server.Url(QString()), file = QUrl::fromLocalFile(secret).toString();
+  for (const QString &prolog : {QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1\">]>").arg(file),
+                                QStringLiteral("<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"%1/general\">]>").arg(web),
+                                QStringLiteral("<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"%1/parameter\"> %p;]>").arg(web),
+                                QStringLiteral("<!DOCTYPE xmldata SYSTEM \"%1/dtd\">").arg(web)}) {
+    TPluginXMLParser parser(prolog + QStringLiteral("<xmldata><artist name=\"&e;\"><artistinfo><field name=\"born-name\" "
+                                                    "content=\"&e;\"/></artistinfo></artist></xmldata>"));
+    parser.Parse();
+    EXPECT_TRUE(parser.Artist().Name.isEmpty()) << prolog.toStdString();
+    EXPECT_TRUE(parser.Artist().BornName.isEmpty());
+  }
+  EXPECT_EQ(server.Requests(), QStringList());
 }
 
 TEST_F(PluginXMLParserTest, TrackFieldsPassTheAutoCorrectionWhenTheSettingIsOn)

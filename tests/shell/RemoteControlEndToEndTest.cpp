@@ -127,6 +127,26 @@ TEST(RemoteControlEndToEnd, ACompanionSteersThePlayerAndTheQueueAndHearsWhatHapp
       ASSERT_EQ(entry.size(), 5);
       EXPECT_EQ(entry[3], first);
 
+      // Tabs in a tag cannot add fields: a text field has them as blanks, a path holding one is
+      // left out rather than handed over changed.
+      const QString tab = "' || char(9) || '";
+      Sqlite(collection, "UPDATE tblDetail SET title = 'Platform" + tab + "1" + tab + "/tmp/forged.mp3" + tab + "x', comment = 'a" + tab +
+                           "b' WHERE title = 'Platform 1'");
+      fields = fieldsOf(ask({"110"}));
+      ASSERT_EQ(fields.size(), 17);
+      EXPECT_EQ(fields[0], "Platform 1 /tmp/forged.mp3 x");
+      EXPECT_EQ(fields[5], "a b");
+      EXPECT_EQ(fields[8], first);
+      TPLSEntryItem &queued = queue.GetEntry(0);
+      const TPLSEntryItem kept = queued;
+      queued.Title = "Platform\t1";
+      queued.FileName = "/music/tab\there.mp3";
+      const QStringList forged = fieldsOf(ask({"119", "0"}));
+      ASSERT_EQ(forged.size(), 5);
+      EXPECT_EQ(forged[1], "Platform 1");
+      EXPECT_EQ(forged[3], "");
+      queued = kept;
+
       ask({"101"});
       EXPECT_EQ(ask({"116"}), "1\n");
       ask({"102"});
