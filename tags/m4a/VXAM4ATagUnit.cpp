@@ -3,6 +3,8 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
+#include <limits>
+
 TM4ATag::TM4ATag() {
   Iterator = std::make_unique<TM4ATagIterator>(&Fields);
   PropertyGetter = std::make_unique<TVXAAudioFileM4APropertyGetter>(Iterator.get());
@@ -30,6 +32,35 @@ std::unique_ptr<TVXAAbstractTagField> MakeItem(const QString &Name, qint64 AtomS
 
 } // namespace
 
+namespace {
+
+// An atom header at the stream's position: the 32-bit size, the name and, when the size is 1, the
+// 64-bit size that follows (files written by muxers that expect them to grow past 4 GB use it for
+// any atom). HeaderSize is 8 or 16; a size of 0 is given as it is.
+struct TAtomHeader {
+  qint64 Size = 0;
+  QString Name;
+  int HeaderSize = 8;
+};
+
+TAtomHeader ReadAtomHeader(QIODevice &Stream)
+{
+  TAtomHeader h;
+  h.Size = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  h.Name = TM4AHelper::ReadString(Stream, 4);
+  if (h.Size == 1) {
+    const QByteArray large = Stream.read(8);
+    quint64 size = 0;
+    for (char c : large)
+      size = (size << 8) | uchar(c);
+    h.HeaderSize = 16;
+    h.Size = large.size() == 8 && size <= quint64(std::numeric_limits<qint64>::max()) ? qint64(size) : 0;
+  }
+  return h;
+}
+
+} // namespace
+
 void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin) {
   ClearFieldList();
   M4AIterator()->ClearPictures();
@@ -38,47 +69,50 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
   const qint64 size = Stream.size();
   if (Offset < 8 || Offset > size || !Stream.seek(Offset - 8))
     return;
-  MetaSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  Stream.read(4);
-  const qint64 metaEnd = qMin(size, Offset - 8 + qMax<qint64>(MetaSize, 8));
-  Stream.seek(qMin(Offset + 4, size));
+  // Offset is the atom's position + 8: a 64-bit size follows there when the size field is 1.
+  const TAtomHeader meta = ReadAtomHeader(Stream);
+  MetaSize = meta.Size;
+  const qint64 metaStart = Offset - 8;
+  const qint64 metaEnd = qMin(size, metaStart + qMax<qint64>(MetaSize, meta.HeaderSize));
+  Stream.seek(qMin(metaStart + meta.HeaderSize + 4, size));
   // The handler atom.
   qint64 position = Stream.pos();
-  const qint64 handlerSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  Stream.read(4);
-  if (handlerSize < 8 || position + handlerSize > metaEnd) {
+  const TAtomHeader handler = ReadAtomHeader(Stream);
+  if (handler.Size < handler.HeaderSize || position + handler.Size > metaEnd) {
     // A metadata atom of zero bytes (filler an earlier removal left) holds no fields.
-    Present = handlerSize == 0;
+    Present = handler.Size == 0;
     return;
   }
-  position += handlerSize;
+  // QuickTime's list numbers its items by the names of a "keys" atom: without them the items
+  // mean nothing here, and a save writing an iTunes list in its place must not carry them over.
+  Stream.seek(position + handler.HeaderSize + 8);
+  const bool numbered = TM4AHelper::ReadString(Stream, 4) == QLatin1String("mdta");
+  position += handler.Size;
   if (!Stream.seek(position))
     return;
-  qint64 listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  QString listName = TM4AHelper::ReadString(Stream, 4);
+  TAtomHeader list = ReadAtomHeader(Stream);
   // Filler (or another atom) may stand between the handler and the item list.
-  while (listName != QLatin1String("ilst")) {
-    if (listSize < 8 || position + listSize + 8 > metaEnd || !Stream.seek(position + listSize))
+  while (list.Name != QLatin1String("ilst")) {
+    if (list.Size < list.HeaderSize || position + list.Size + 8 > metaEnd || !Stream.seek(position + list.Size))
       return;
-    position += listSize;
-    listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-    listName = TM4AHelper::ReadString(Stream, 4);
+    position += list.Size;
+    list = ReadAtomHeader(Stream);
   }
-  const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(listSize, 8));
-  position += 8;
-  while (listEnd - position >= 8) {
+  const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(list.Size, list.HeaderSize));
+  position += list.HeaderSize;
+  while (!numbered && listEnd - position >= 8) {
     Stream.seek(position);
-    const qint64 itemSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-    const QString name = TM4AHelper::ReadString(Stream, 4);
-    if (itemSize < 8 || itemSize > listEnd - position)
+    const TAtomHeader item = ReadAtomHeader(Stream);
+    if (item.Size < item.HeaderSize || item.Size > listEnd - position)
       break;
-    auto field = MakeItem(name, itemSize);
+    // The fields read a body of their atom size less 8 from behind the header.
+    auto field = MakeItem(item.Name, item.Size - (item.HeaderSize - 8));
     field->LoadFromStream(Stream);
     if (auto *value = dynamic_cast<TVXAM4AInt16Field *>(field.get());
-        value && name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
+        value && item.Name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
       value->Value = TVXAAudioFileHelper::RatingToByte(value->Value);
     Fields.append(field.release());
-    position += itemSize;
+    position += item.Size;
   }
   Present = true;
   for (TVXAAbstractTagField *field : Fields)
