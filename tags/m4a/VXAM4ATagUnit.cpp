@@ -3,6 +3,7 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
+#include <algorithm>
 #include <limits>
 
 TM4ATag::TM4ATag() {
@@ -59,6 +60,56 @@ TAtomHeader ReadAtomHeader(QIODevice &Stream)
   return h;
 }
 
+// The names of a "keys" atom's body (version and flags, count, then size, namespace and name
+// each), in order: item n of the list is the n-th.
+QStringList ReadKeys(QIODevice &Stream, qint64 Size)
+{
+  const QByteArray body = Stream.read(qMax<qint64>(0, qMin<qint64>(Size, TVXAAudioFileHelper::Remaining(Stream))));
+  QStringList keys;
+  qint64 at = 8;
+  while (body.size() - at >= 8) {
+    const qint64 size = TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(body.constData() + at));
+    if (size < 8 || size > body.size() - at)
+      break;
+    keys << QString::fromUtf8(body.mid(at + 8, size - 8));
+    at += size;
+  }
+  return keys;
+}
+
+// A numbered item as the iTunes item of the same meaning; none for keys without one.
+std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QString &Name, const QStringList &Keys,
+                                                   qint64 AtomSize)
+{
+  const QByteArray number = TM4AHelper::NameBytes(Name);
+  const int index = int(TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(number.constData())));
+  QString key = Keys.value(index - 1).toLower();
+  key.remove(QLatin1String("com.apple.quicktime."));
+  static const struct { const char *Key; const char16_t *Atom; } names[] = {
+    {"title", u"\u00A9nam"}, {"artist", u"\u00A9ART"}, {"album", u"\u00A9alb"}, {"album_artist", u"aART"},
+    {"albumartist", u"aART"}, {"genre", u"\u00A9gen"}, {"comment", u"\u00A9cmt"}, {"description", u"\u00A9cmt"},
+    {"date", u"\u00A9day"}, {"year", u"\u00A9day"}, {"creationdate", u"\u00A9day"}, {"composer", u"\u00A9wrt"},
+    {"copyright", u"\u00A9cpy"}, {"lyrics", u"\u00A9lyr"}, {"grouping", u"\u00A9grp"}, {"track", u"trkn"},
+    {"disc", u"disk"}};
+  const auto it = std::find_if(std::begin(names), std::end(names), [&](const auto &n) { return key == QLatin1String(n.Key); });
+  if (it == std::end(names))
+    return nullptr;
+  TVXAM4ATextField value(Name);
+  value.SetAtomSize(AtomSize);
+  value.LoadFromStream(Stream);
+  const QString atom = QString::fromUtf16(it->Atom);
+  if (TM4AHelper::IsTrackNumberAtom(atom)) {
+    const TTagNumberPair pair = TVXAAudioFileHelper::SplitNumberPair(value.Text);
+    auto field = std::make_unique<TVXAM4ATrackNumberField>(atom);
+    field->Number = qint16(qBound(0, pair.Number, 0x7FFF));
+    field->Count = qint16(qBound(0, pair.Count, 0x7FFF));
+    return field;
+  }
+  auto field = std::make_unique<TVXAM4ATextField>(atom);
+  field->Text = field->LoadedText = value.Text;
+  return field;
+}
+
 } // namespace
 
 void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin) {
@@ -83,8 +134,9 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
     Present = handler.Size == 0;
     return;
   }
-  // QuickTime's list numbers its items by the names of a "keys" atom: without them the items
-  // mean nothing here, and a save writing an iTunes list in its place must not carry them over.
+  // QuickTime's list numbers its items by the names of a "keys" atom: its values of the common
+  // properties are taken as the iTunes items of the same meaning, so that a save writing an
+  // iTunes list in its place keeps them; the others mean nothing here and are not carried over.
   Stream.seek(position + handler.HeaderSize + 8);
   const bool numbered = TM4AHelper::ReadString(Stream, 4) == QLatin1String("mdta");
   position += handler.Size;
@@ -92,7 +144,10 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
     return;
   TAtomHeader list = ReadAtomHeader(Stream);
   // Filler (or another atom) may stand between the handler and the item list.
+  QStringList keys;
   while (list.Name != QLatin1String("ilst")) {
+    if (list.Name == QLatin1String("keys"))
+      keys = ReadKeys(Stream, list.Size - list.HeaderSize);
     if (list.Size < list.HeaderSize || position + list.Size + 8 > metaEnd || !Stream.seek(position + list.Size))
       return;
     position += list.Size;
@@ -100,11 +155,17 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
   }
   const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(list.Size, list.HeaderSize));
   position += list.HeaderSize;
-  while (!numbered && listEnd - position >= 8) {
+  while (listEnd - position >= 8) {
     Stream.seek(position);
     const TAtomHeader item = ReadAtomHeader(Stream);
     if (item.Size < item.HeaderSize || item.Size > listEnd - position)
       break;
+    if (numbered) {
+      if (auto field = NumberedItem(Stream, item.Name, keys, item.Size - (item.HeaderSize - 8)))
+        Fields.append(field.release());
+      position += item.Size;
+      continue;
+    }
     // The fields read a body of their atom size less 8 from behind the header.
     auto field = MakeItem(item.Name, item.Size - (item.HeaderSize - 8));
     field->LoadFromStream(Stream);

@@ -90,8 +90,9 @@ const TLayout Layouts[] = {
     {"items with 64-bit sizes", "tagged.m4a", "rewrite((b'\\xa9nam', b'\\xa9ART', b'\\xa9alb', b'trkn', b'\\xa9gen'))", true, "Pop"},
     // Item types 00 00 00 01, 00 00 00 02 ...: in the user data the list is replaced by ours, in the
     // movie it is left alone and ours goes to moov/udta/meta, the one place readers look.
-    // The values of a numbered list are not read (their names lie in the "keys" atom).
-    {"numbered items in the user data", "tagged.m4a", "numbered()", true, ""},
+    // The common values of a numbered list are kept (as iTunes items) when ours replaces it.
+    {"numbered items in the user data", "tagged.m4a", "numbered()", true, "Pop"},
+    // A list outside the user data is not read: ours comes beside it.
     {"numbered items in the movie", "tagged.m4a", "numbered(); rewrite((), numbered_in_movie)", true, ""},
     // QuickTime ends a user-data list with four zero bytes; mutagen reads no such file at all.
     {"user data ending in a terminator", "tagged.m4a",
