@@ -208,11 +208,10 @@ void TVXAAudioFile::MapPropertiesToRIFFInfo(TVXAWavTag &NewTag, const TVXAAudioF
       continue;
     NewTag.SetFieldText(QString::fromLatin1(row.RIFF), PropertyText(Source, row));
   }
-  // The ids ffmpeg and most players read for the track and the date.
+  // The ids ffmpeg and most players read for the track ("IPRT" is TagLib's) and the date.
   const QString track = Source.GetTrackNumber() > 0 ? QString::number(Source.GetTrackNumber()) : QString();
   NewTag.SetFieldText(QStringLiteral("ITRK"), track);
-  if (NewTag.FindField(QStringLiteral("IPRT")))
-    NewTag.SetFieldText(QStringLiteral("IPRT"), track);
+  NewTag.SetFieldText(QStringLiteral("IPRT"), track);
   if (H::DateIsEmpty(Source.GetReleaseYear()))
     NewTag.SetFieldText(QStringLiteral("ICRD"), H::DateToISOText(Source.GetRecordingYear()));
 }

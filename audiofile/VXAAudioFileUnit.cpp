@@ -204,7 +204,7 @@ bool TVXAAudioFile::LoadFromFile(const QString &AFileName, TLoadMode Mode)
     if (WMASupport::Enabled()) {
       WMAFile->LoadFromStream(stream, AFileName, 0);
       reader = WMAFile.get();
-      ASFTag->LoadFromStream(stream, AFileName, 0, TSeekOrigin::Beginning);
+      ASFTag->LoadFromAttributes(WMAFile->Attributes);
     }
     break;
   case aftMonkey:

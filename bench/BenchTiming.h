@@ -4,14 +4,45 @@
 // rounds, and the time sqlite3 takes for the same statement (its start included).
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace benchtiming {
+
+// This process's read system calls and bytes read so far (/proc/self/io).
+struct TIo {
+  qint64 ReadCalls = 0;
+  qint64 BytesRead = 0;
+};
+
+inline TIo ReadIo()
+{
+  TIo io;
+  QFile f(QStringLiteral("/proc/self/io"));
+  if (!f.open(QIODevice::ReadOnly))
+    return io;
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    if (line.startsWith("syscr:"))
+      io.ReadCalls = line.mid(6).trimmed().toLongLong();
+    else if (line.startsWith("rchar:"))
+      io.BytesRead = line.mid(6).trimmed().toLongLong();
+  }
+  return io;
+}
+
+// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
+inline double CpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 inline void Report(const char *What, double Value, const char *Unit, const char *Aim)
 {

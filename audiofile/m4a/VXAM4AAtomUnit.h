@@ -24,6 +24,11 @@ public:
   quint32 SizeField = 0;
   int Index = 0;
   int ParentIndex = -1;
+  // Of a "meta" atom: the handler type of its "hdlr" ("mdir" for an iTunes item list, "mdta" for
+  // QuickTime's list whose items are numbered by a "keys" atom).
+  QString Handler;
+  // Of a container: where its last child ends (before a terminator or bytes that hold no atom).
+  qint64 ChildrenEnd = 0;
 };
 
 // A chunk offset table: "stco" (32-bit offsets) or "co64" (64-bit offsets).

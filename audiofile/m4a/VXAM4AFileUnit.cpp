@@ -80,17 +80,28 @@ void TM4AFile::AddAtom(QIODevice &Stream, std::unique_ptr<TM4AAtom> Atom, const 
     table->LoadTable(Stream, atom->Position + atom->HeaderSize);
     ChunkOffsetTables.push_back(table);
   }
+  if (atom->Name == QLatin1String("meta") && Stream.seek(atom->Position + atom->HeaderSize)) {
+    // A full atom (version and flags first) in MP4 files, a plain one in QuickTime files.
+    const QByteArray head = Stream.read(24);
+    if (head.mid(8, 4) == "hdlr")
+      atom->Handler = QString::fromLatin1(head.mid(20, 4));
+    else if (head.mid(4, 4) == "hdlr")
+      atom->Handler = QString::fromLatin1(head.mid(16, 4));
+  }
   if (!TM4AHelper::IsContainerAtom(atom->Name) || Depth >= kMaxDepth)
     return;
   const qint64 end = atom->Position + atom->Size;
   qint64 position = atom->Position + atom->HeaderSize;
   while (end - position >= 8 && Stream.seek(position)) {
     auto child = std::make_unique<TM4AAtom>();
-    if (!child->LoadFromStream(Stream, end))
+    // Only a top-level atom may run to the end of the file: a zero size inside a container is
+    // the 32-bit terminator QuickTime writes after the last child of a user-data atom.
+    if (!child->LoadFromStream(Stream, end) || child->SizeField == 0)
       break;
     position = child->Position + child->Size;
     AddAtom(Stream, std::move(child), atom, Depth + 1);
   }
+  atom->ChildrenEnd = position;
 }
 
 QString TM4AFile::TrackHandlerOf(QIODevice &Stream, const TM4AAtom *Atom) const {
@@ -183,7 +194,9 @@ TM4AAtom *TM4AFile::FindMetaAtom() const {
   for (const auto &atom : Atoms) {
     if (atom->Name != QLatin1String("meta"))
       continue;
-    if (!first)
+    // Elsewhere than in the movie's user data, QuickTime's numbered list is no place for the tags:
+    // readers look for them in moov/udta/meta alone.
+    if (!first && atom->Handler != QLatin1String("mdta"))
       first = atom.get();
     const TM4AAtom *udta = GetParent(atom.get());
     const TM4AAtom *moov = GetParent(udta);
@@ -269,7 +282,9 @@ bool TM4AFile::WriteMetaAtom(const QString &FileName, TM4ATag &Tag, QString *Err
       SetError(Error, QStringLiteral("%1 has no place for a metadata atom").arg(FileName));
       return false;
     }
-    oldStart = oldEnd = enclosing->Position + enclosing->Size;
+    // Behind the last child, before what follows it (a terminator of four zero bytes): an atom
+    // behind the terminator would be taken for part of it.
+    oldStart = oldEnd = enclosing->ChildrenEnd;
     if (!userData) {
       QByteArray wrapped;
       const quint32 size = quint32(atom.size() + 8);

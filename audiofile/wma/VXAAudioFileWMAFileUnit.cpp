@@ -2,6 +2,9 @@
 
 #include "audiofile/mpeg/ReaderRounding.h"
 #include "tags/LittleEndianStream.h"
+#include "tags/asf/ASFHeaderUnit.h"
+
+#include <QBuffer>
 
 #include <QRegularExpression>
 
@@ -61,41 +64,29 @@ QString TASFPropertyReader::GUIDText(const QByteArray &B)
   return text;
 }
 
-void TASFPropertyReader::ReadHeader(QIODevice &Stream)
+void TASFPropertyReader::ReadHeader(QIODevice &Stream) { ReadHeader(ASFHeader::Read(Stream)); }
+
+bool TASFPropertyReader::ReadHeader(const QByteArray &Header, const std::function<void(qint64 At, qint64 Size)> &Also)
 {
   *this = TASFPropertyReader();
-  if (!Stream.seek(0))
-    return;
-  const QString guid = ReadGUID(Stream);
-  quint64 headerSize = 0;
-  quint32 count = 0;
-  LittleEndian::ReadU64(Stream, headerSize);
-  LittleEndian::ReadU32(Stream, count);
-  LittleEndian::ReadBytes(Stream, 2);
-  Valid = guid == kHeaderObject;
+  Valid = !Header.isEmpty();
   if (!Valid)
-    return;
-
-  for (quint32 i = 0; i < count; ++i) {
-    const qint64 start = Stream.pos();
-    if (Stream.size() - start < kObjectHead)
-      break;
-    const QString id = ReadGUID(Stream);
-    quint64 size = 0;
-    LittleEndian::ReadU64(Stream, size);
-    // An object must at least hold its own head, or the walk would not move on.
-    const qint64 length = qint64(size & 0xFFFFFFFFu);
-    if (length < kObjectHead)
-      break;
+    return false;
+  QBuffer stream;
+  stream.setData(Header);
+  stream.open(QIODevice::ReadOnly);
+  return ASFHeader::Walk(Header, [&](qint64 At, qint64 Size) {
+    const QString id = GUIDText(Header.mid(At, 16));
+    stream.seek(At + kObjectHead);
     if (id == kFileProperties)
-      ReadFileProperties(Stream);
+      ReadFileProperties(stream);
     else if (id == kStreamProperties)
-      ReadStreamProperties(Stream);
+      ReadStreamProperties(stream);
     else if (id == kCodecList)
-      ReadCodecList(Stream);
-    if (start + length > Stream.size() || !Stream.seek(start + length))
-      break;
-  }
+      ReadCodecList(stream);
+    if (Also)
+      Also(At, Size);
+  });
 }
 
 void TASFPropertyReader::ReadFileProperties(QIODevice &Stream)
@@ -188,7 +179,6 @@ void TASFPropertyReader::ParseCodecDescription()
 void TVXAAudioFileWMAFile::LoadFromStream(QIODevice &Stream, const QString &AFileName, qint64 Offset)
 {
   TVXAAbstractFile::LoadFromStream(Stream, AFileName, Offset);
-  Attributes.Clear();
   FVBR = false;
   Size = Stream.size();
   Valid = true;
@@ -197,8 +187,13 @@ void TVXAAudioFileWMAFile::LoadFromStream(QIODevice &Stream, const QString &AFil
   Bitrate = SongLength = Frequency = BitsPerSample = 0;
   Channels = 0;
 
+  // One read of the header gives the stream details and every attribute.
+  const QByteArray header = ASFHeader::Read(Stream);
   TASFPropertyReader reader;
-  reader.ReadHeader(Stream);
+  Attributes.BeginHeader();
+  const bool complete =
+      reader.ReadHeader(header, [&](qint64 At, qint64 Size) { Attributes.ReadObject(header, At, Size); });
+  Attributes.EndHeader(header, complete, FileName);
   if (reader.Valid) {
     Size = reader.FileSize;
     Channels = reader.Channels;
@@ -211,8 +206,6 @@ void TVXAAudioFileWMAFile::LoadFromStream(QIODevice &Stream, const QString &AFil
   if (!AudioStream)
     return;
 
-  Attributes.LoadFromFile(FileName);
-  AudioStream = true;
   auto text = [&](const char *Name) -> QString {
     const TWMAAttributeInternal *a = Attributes.FindAttribute(QLatin1String(Name));
     return a ? a->ValueText : QString();

@@ -5,11 +5,16 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // The stream details of an ASF file's header objects.
 class TASFPropertyReader
 {
 public:
   void ReadHeader(QIODevice &Stream);
+  // The same from the header object read whole (ASFHeader::Read); each object also goes to Also.
+  // Gives ASFHeader::Walk's answer.
+  bool ReadHeader(const QByteArray &Header, const std::function<void(qint64 At, qint64 Size)> &Also = {});
   int GetBitrateKbps() const { return Bitrate / 1000; }
   // The usual GUID text, without braces, of 16 bytes as they are stored.
   static QString GUIDText(const QByteArray &Bytes);
@@ -39,8 +44,10 @@ public:
   void LoadFromStream(QIODevice &Stream, const QString &FileName, qint64 Offset) override;
   bool IsVBR() const override { return FVBR; }
   QString GetFormatName() const override { return QStringLiteral("WMA"); }
-  bool HasAttributes() const { return Attributes.HasAttributes(); }
+  // The attributes count for the file's stream details only when it holds an audio stream.
+  bool HasAttributes() const { return AudioStream && Attributes.HasAttributes(); }
 
+  // Every attribute of the header, read in the same pass as the stream details.
   TDurvanelManaged Attributes;
   bool AudioStream = false;
 

@@ -12,6 +12,7 @@
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF).
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,25 +42,9 @@ namespace FacadeBench_cpp {
 
 namespace {
 
-struct TIo {
-  qint64 ReadCalls = 0;
-  qint64 BytesRead = 0;
-};
-
-TIo ReadIo()
-{
-  TIo io;
-  QFile f(QStringLiteral("/proc/self/io"));
-  if (!f.open(QIODevice::ReadOnly))
-    return io;
-  for (const QByteArray &line : f.readAll().split('\n')) {
-    if (line.startsWith("syscr:"))
-      io.ReadCalls = line.mid(6).trimmed().toLongLong();
-    else if (line.startsWith("rchar:"))
-      io.BytesRead = line.mid(6).trimmed().toLongLong();
-  }
-  return io;
-}
+using benchtiming::CpuSeconds;
+using benchtiming::ReadIo;
+using benchtiming::TIo;
 
 bool Run(const QString &Program, const QStringList &Arguments)
 {
@@ -182,14 +167,6 @@ struct TRun {
   double ReadCallsPerFile = 0;
   double BytesPerFile = 0;
 };
-
-// This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
-double CpuSeconds()
-{
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // The best of three passes over a warm page cache.
 TRun Measure(const QStringList &Files, const std::function<void(const QString &)> &Read)

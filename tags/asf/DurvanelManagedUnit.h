@@ -2,6 +2,7 @@
 
 #include "tags/id3v2/VXAAudioFileID3v2FramesUnit.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -33,16 +34,28 @@ struct TWMAAttributeInternal {
   std::unique_ptr<TVXAID3v2TXXXWXXXField> UserText;       // "WM/Text"
 };
 
-// The file's ASF attributes, read and written through TagLib's ASF module. Every operation first
-// asks WMASupport; while it is off it shows the notice and does nothing.
+// The file's ASF attributes: read from the header object in memory, written through TagLib's ASF
+// module. Every operation first asks WMASupport; while it is off it shows the notice and does nothing.
 class TDurvanelManaged
 {
 public:
-  TDurvanelManaged() = default;
+  TDurvanelManaged();
+  ~TDurvanelManaged();
   TDurvanelManaged(const TDurvanelManaged &) = delete;
   TDurvanelManaged &operator=(const TDurvanelManaged &) = delete;
 
   bool LoadFromFile(const QString &FileName);
+  // From a stream open on the file; FileName names it in the journal.
+  bool LoadFromStream(QIODevice &Stream, const QString &FileName);
+  // From the header object read whole (ASFHeader::Read).
+  bool LoadFromHeader(const QByteArray &Header, const QString &FileName);
+
+  // For a reader that walks the header's objects for its own sake (ASFHeader::Walk): each object
+  // it meets goes to ReadObject, and EndHeader (with Walk's answer) makes the list of them.
+  void BeginHeader();
+  void ReadObject(const QByteArray &Header, qint64 At, qint64 Size);
+  bool EndHeader(const QByteArray &Header, bool WalkComplete, const QString &FileName);
+
   // Writes every text attribute and every picture of the list into the file; attributes of the
   // file with other types stay as they are. Raises EVXAAudioFile when the file cannot be written.
   void SaveToFile(const QString &FileName);
@@ -64,5 +77,7 @@ public:
   int FirstTextIndex = -1;
 
 private:
+  struct THeaderReading;
   QList<std::shared_ptr<TWMAAttributeInternal>> FAttributes;
+  std::unique_ptr<THeaderReading> FReading;
 };

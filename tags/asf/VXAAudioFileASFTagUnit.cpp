@@ -3,6 +3,7 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/asf/DurvanelManagedUnit.h"
+#include "tags/asf/WMASupport.h"
 
 #include <algorithm>
 
@@ -122,15 +123,21 @@ TVXAAudioFileASFTag::TVXAAudioFileASFTag()
   PropertyGetter = std::make_unique<TVXAAudioFileWMAPropertyGetter>(Iterator.get());
 }
 
-void TVXAAudioFileASFTag::LoadFromStream(QIODevice &, const QString &FileName, qint64, TSeekOrigin)
+void TVXAAudioFileASFTag::LoadFromStream(QIODevice &Stream, const QString &FileName, qint64, TSeekOrigin)
+{
+  TDurvanelManaged attributes;
+  if (Stream.isOpen() && Stream.isReadable() && !Stream.isSequential() && WMASupport::Enabled())
+    attributes.LoadFromStream(Stream, FileName);
+  else
+    attributes.LoadFromFile(FileName);
+  LoadFromAttributes(attributes);
+}
+
+void TVXAAudioFileASFTag::LoadFromAttributes(const TDurvanelManaged &attributes)
 {
   FProtected = false;
   WMAIterator()->ClearLists();
   ClearFieldList();
-  Present = false;
-
-  TDurvanelManaged attributes;
-  attributes.LoadFromFile(FileName);
   Present = attributes.AttributeCount() > 0;
   for (int i = 0; i < attributes.AttributeCount(); ++i) {
     const TWMAAttributeInternal &a = *attributes.GetAttribute(i);

@@ -46,7 +46,9 @@ public:
   std::vector<std::unique_ptr<TVXAID3v2TXXXWXXXField>> UserTexts;
 };
 
-// The ASF content attributes of a WMA file, read by file name.
+class TDurvanelManaged;
+
+// The ASF content attributes of a WMA file: from the stream when it is open, else by file name.
 class TVXAAudioFileASFTag : public TVXAAbstractTagClass
 {
 public:
@@ -60,6 +62,9 @@ public:
   QString GetFieldText(const QString &) const override { return {}; }
   int GetFieldValue(const QString &) const override { return -1; }
   bool IsEmpty() const override { return false; }
+
+  // The fields of attributes already read (by the WMA reader, in the same pass over the header).
+  void LoadFromAttributes(const TDurvanelManaged &Attributes);
 
   bool IsProtected() const { return FProtected; }
   TWMATagIterator *WMAIterator() const { return static_cast<TWMATagIterator *>(Iterator.get()); }

@@ -3,6 +3,9 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4APropertyGetterUnit.h"
 
+#include <algorithm>
+#include <limits>
+
 TM4ATag::TM4ATag() {
   Iterator = std::make_unique<TM4ATagIterator>(&Fields);
   PropertyGetter = std::make_unique<TVXAAudioFileM4APropertyGetter>(Iterator.get());
@@ -30,6 +33,85 @@ std::unique_ptr<TVXAAbstractTagField> MakeItem(const QString &Name, qint64 AtomS
 
 } // namespace
 
+namespace {
+
+// An atom header at the stream's position: the 32-bit size, the name and, when the size is 1, the
+// 64-bit size that follows (files written by muxers that expect them to grow past 4 GB use it for
+// any atom). HeaderSize is 8 or 16; a size of 0 is given as it is.
+struct TAtomHeader {
+  qint64 Size = 0;
+  QString Name;
+  int HeaderSize = 8;
+};
+
+TAtomHeader ReadAtomHeader(QIODevice &Stream)
+{
+  TAtomHeader h;
+  h.Size = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
+  h.Name = TM4AHelper::ReadString(Stream, 4);
+  if (h.Size == 1) {
+    const QByteArray large = Stream.read(8);
+    quint64 size = 0;
+    for (char c : large)
+      size = (size << 8) | uchar(c);
+    h.HeaderSize = 16;
+    h.Size = large.size() == 8 && size <= quint64(std::numeric_limits<qint64>::max()) ? qint64(size) : 0;
+  }
+  return h;
+}
+
+// The names of a "keys" atom's body (version and flags, count, then size, namespace and name
+// each), in order: item n of the list is the n-th.
+QStringList ReadKeys(QIODevice &Stream, qint64 Size)
+{
+  const QByteArray body = Stream.read(qMax<qint64>(0, qMin<qint64>(Size, TVXAAudioFileHelper::Remaining(Stream))));
+  QStringList keys;
+  qint64 at = 8;
+  while (body.size() - at >= 8) {
+    const qint64 size = TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(body.constData() + at));
+    if (size < 8 || size > body.size() - at)
+      break;
+    keys << QString::fromUtf8(body.mid(at + 8, size - 8));
+    at += size;
+  }
+  return keys;
+}
+
+// A numbered item as the iTunes item of the same meaning; none for keys without one.
+std::unique_ptr<TVXAAbstractTagField> NumberedItem(QIODevice &Stream, const QString &Name, const QStringList &Keys,
+                                                   qint64 AtomSize)
+{
+  const QByteArray number = TM4AHelper::NameBytes(Name);
+  const int index = int(TVXAAudioFileHelper::BigEndianToInt(reinterpret_cast<const uchar *>(number.constData())));
+  QString key = Keys.value(index - 1).toLower();
+  key.remove(QLatin1String("com.apple.quicktime."));
+  static const struct { const char *Key; const char16_t *Atom; } names[] = {
+    {"title", u"\u00A9nam"}, {"artist", u"\u00A9ART"}, {"album", u"\u00A9alb"}, {"album_artist", u"aART"},
+    {"albumartist", u"aART"}, {"genre", u"\u00A9gen"}, {"comment", u"\u00A9cmt"}, {"description", u"\u00A9cmt"},
+    {"date", u"\u00A9day"}, {"year", u"\u00A9day"}, {"creationdate", u"\u00A9day"}, {"composer", u"\u00A9wrt"},
+    {"copyright", u"\u00A9cpy"}, {"lyrics", u"\u00A9lyr"}, {"grouping", u"\u00A9grp"}, {"track", u"trkn"},
+    {"disc", u"disk"}};
+  const auto it = std::find_if(std::begin(names), std::end(names), [&](const auto &n) { return key == QLatin1String(n.Key); });
+  if (it == std::end(names))
+    return nullptr;
+  TVXAM4ATextField value(Name);
+  value.SetAtomSize(AtomSize);
+  value.LoadFromStream(Stream);
+  const QString atom = QString::fromUtf16(it->Atom);
+  if (TM4AHelper::IsTrackNumberAtom(atom)) {
+    const TTagNumberPair pair = TVXAAudioFileHelper::SplitNumberPair(value.Text);
+    auto field = std::make_unique<TVXAM4ATrackNumberField>(atom);
+    field->Number = qint16(qBound(0, pair.Number, 0x7FFF));
+    field->Count = qint16(qBound(0, pair.Count, 0x7FFF));
+    return field;
+  }
+  auto field = std::make_unique<TVXAM4ATextField>(atom);
+  field->Text = field->LoadedText = value.Text;
+  return field;
+}
+
+} // namespace
+
 void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, TSeekOrigin) {
   ClearFieldList();
   M4AIterator()->ClearPictures();
@@ -38,47 +120,60 @@ void TM4ATag::LoadFromStream(QIODevice &Stream, const QString &, qint64 Offset, 
   const qint64 size = Stream.size();
   if (Offset < 8 || Offset > size || !Stream.seek(Offset - 8))
     return;
-  MetaSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  Stream.read(4);
-  const qint64 metaEnd = qMin(size, Offset - 8 + qMax<qint64>(MetaSize, 8));
-  Stream.seek(qMin(Offset + 4, size));
+  // Offset is the atom's position + 8: a 64-bit size follows there when the size field is 1.
+  const TAtomHeader meta = ReadAtomHeader(Stream);
+  MetaSize = meta.Size;
+  const qint64 metaStart = Offset - 8;
+  const qint64 metaEnd = qMin(size, metaStart + qMax<qint64>(MetaSize, meta.HeaderSize));
+  Stream.seek(qMin(metaStart + meta.HeaderSize + 4, size));
   // The handler atom.
   qint64 position = Stream.pos();
-  const qint64 handlerSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  Stream.read(4);
-  if (handlerSize < 8 || position + handlerSize > metaEnd) {
+  const TAtomHeader handler = ReadAtomHeader(Stream);
+  if (handler.Size < handler.HeaderSize || position + handler.Size > metaEnd) {
     // A metadata atom of zero bytes (filler an earlier removal left) holds no fields.
-    Present = handlerSize == 0;
+    Present = handler.Size == 0;
     return;
   }
-  position += handlerSize;
+  // QuickTime's list numbers its items by the names of a "keys" atom: its values of the common
+  // properties are taken as the iTunes items of the same meaning, so that a save writing an
+  // iTunes list in its place keeps them; the others mean nothing here and are not carried over.
+  Stream.seek(position + handler.HeaderSize + 8);
+  const bool numbered = TM4AHelper::ReadString(Stream, 4) == QLatin1String("mdta");
+  position += handler.Size;
   if (!Stream.seek(position))
     return;
-  qint64 listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-  QString listName = TM4AHelper::ReadString(Stream, 4);
+  TAtomHeader list = ReadAtomHeader(Stream);
   // Filler (or another atom) may stand between the handler and the item list.
-  while (listName != QLatin1String("ilst")) {
-    if (listSize < 8 || position + listSize + 8 > metaEnd || !Stream.seek(position + listSize))
+  QStringList keys;
+  while (list.Name != QLatin1String("ilst")) {
+    if (list.Name == QLatin1String("keys"))
+      keys = ReadKeys(Stream, list.Size - list.HeaderSize);
+    if (list.Size < list.HeaderSize || position + list.Size + 8 > metaEnd || !Stream.seek(position + list.Size))
       return;
-    position += listSize;
-    listSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-    listName = TM4AHelper::ReadString(Stream, 4);
+    position += list.Size;
+    list = ReadAtomHeader(Stream);
   }
-  const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(listSize, 8));
-  position += 8;
+  const qint64 listEnd = qMin(metaEnd, position + qMax<qint64>(list.Size, list.HeaderSize));
+  position += list.HeaderSize;
   while (listEnd - position >= 8) {
     Stream.seek(position);
-    const qint64 itemSize = qint64(TM4AHelper::ReadBigEndian(Stream, 4));
-    const QString name = TM4AHelper::ReadString(Stream, 4);
-    if (itemSize < 8 || itemSize > listEnd - position)
+    const TAtomHeader item = ReadAtomHeader(Stream);
+    if (item.Size < item.HeaderSize || item.Size > listEnd - position)
       break;
-    auto field = MakeItem(name, itemSize);
+    if (numbered) {
+      if (auto field = NumberedItem(Stream, item.Name, keys, item.Size - (item.HeaderSize - 8)))
+        Fields.append(field.release());
+      position += item.Size;
+      continue;
+    }
+    // The fields read a body of their atom size less 8 from behind the header.
+    auto field = MakeItem(item.Name, item.Size - (item.HeaderSize - 8));
     field->LoadFromStream(Stream);
     if (auto *value = dynamic_cast<TVXAM4AInt16Field *>(field.get());
-        value && name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
+        value && item.Name == QLatin1String("rati") && value->Value >= 1 && value->Value <= 5)
       value->Value = TVXAAudioFileHelper::RatingToByte(value->Value);
     Fields.append(field.release());
-    position += itemSize;
+    position += item.Size;
   }
   Present = true;
   for (TVXAAbstractTagField *field : Fields)

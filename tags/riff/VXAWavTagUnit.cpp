@@ -53,15 +53,32 @@ public:
   int GetTrackNumber() override
   {
     const int n = TKeyedPropertyGetter::GetTrackNumber();
-    if (n > 0)
-      return n;
-    return TVXAAudioFileHelper::SplitNumberPair(FieldText(QStringLiteral("ITRK"))).Number;
+    return n > 0 ? n : OtherTrack().Number;
+  }
+
+  int GetTrackCount() override
+  {
+    const int count = TKeyedPropertyGetter::GetTrackCount();
+    return count > 0 || TKeyedPropertyGetter::GetTrackNumber() > 0 ? count : OtherTrack().Count;
+  }
+
+private:
+  // The track as other programs keep it: "ITRK", or "IPRT" as ffmpeg and TagLib write it.
+  TTagNumberPair OtherTrack() const
+  {
+    for (const char *id : {"ITRK", "IPRT"}) {
+      const TTagNumberPair pair = TVXAAudioFileHelper::SplitNumberPair(FieldText(QLatin1String(id)));
+      if (pair.Number > 0)
+        return pair;
+    }
+    return {-1, -1};
   }
 };
 
-// INFO text has no declared encoding. Readers take it in the 8-bit code page unless the bytes are
-// UTF-8 (as ffmpeg and most newer programs write it); text the code page cannot hold is written as
-// UTF-8 for the same reason.
+// INFO text has no declared encoding. It is written as UTF-8, which ffmpeg (and with it most
+// players), GStreamer and TagLib show as typed; it is read as UTF-8 when its bytes are UTF-8, else
+// in the 8-bit code page older programs wrote (text in the code page with letters beyond ASCII is
+// next to never valid UTF-8).
 QString DecodeInfoText(const QByteArray &Data)
 {
   const bool ascii = std::all_of(Data.begin(), Data.end(), [](char c) { return uchar(c) < 0x80; });
@@ -75,10 +92,7 @@ QString DecodeInfoText(const QByteArray &Data)
   return AnsiCodec::ToUnicode(Data);
 }
 
-QByteArray EncodeInfoText(const QString &Text)
-{
-  return AnsiCodec::Fits(Text) ? AnsiCodec::FromUnicode(Text) : Text.toUtf8();
-}
+QByteArray EncodeInfoText(const QString &Text) { return Text.toUtf8(); }
 
 template <size_t N>
 bool Contains(const char *const (&List)[N], const QString &Key)

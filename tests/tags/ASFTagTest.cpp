@@ -7,9 +7,12 @@
 #include "tags/TagLibrarySettings.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using namespace streamtest;
 
@@ -130,6 +133,124 @@ TEST(ASFTag, WhatWeWriteReadsBackInMutagen)
   ASSERT_TRUE(again.LoadFromFile(path));
   again.SaveToFile(path);
   EXPECT_EQ(MutagenAttributes(path)["WM/Picture"].toArray().size(), 2);
+}
+
+// Every attribute of the header object, wherever it is kept (content description, extended content
+// description, metadata and metadata library objects) and of every value type, reads as mutagen
+// reads it.
+TEST(ASFTag, EveryAttributeReadsAsMutagenReadsIt)
+{
+  if (!HaveProgram("ffmpeg"))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString path = MakeWma(lumora::test::MakeTempDir("asf"));
+  // Name -> [type, value] in mutagen's order; pictures as "type:mime:description:hex".
+  const QByteArray json = Python(
+      "import sys, json, struct\n"
+      "from mutagen.asf import ASF, ASFUnicodeAttribute, ASFByteArrayAttribute, ASFBoolAttribute, ASFDWordAttribute, "
+      "ASFQWordAttribute, ASFWordAttribute, ASFGUIDAttribute\n"
+      "a = ASF(sys.argv[1])\n"
+      "def pic(t, mime, desc, data):\n"
+      "    return ASFByteArrayAttribute(bytes([t]) + struct.pack('<I', len(data)) + mime.encode('utf-16-le') + b'\\0\\0'"
+      " + desc.encode('utf-16-le') + b'\\0\\0' + data)\n"
+      "a['Title'] = ['\u00C6r\u00F8sk\u00F8bing \u041F\u0440\u0438\u0432\u0435\u0442']\n"
+      "a['WM/AlbumArtist'] = ['\u6771\u4EAC', '\U0001F3B5 two']\n"
+      "a['WM/TrackNumber'] = [ASFDWordAttribute(5)]\n"
+      "a['IsVBR'] = [ASFBoolAttribute(True)]\n"
+      "a['WM/SharedUserRating'] = [ASFDWordAttribute(75)]\n"
+      "a['L2/Large'] = [ASFQWordAttribute(1 << 40)]\n"
+      "a['L2/Word'] = [ASFWordAttribute(9)]\n"
+      "a['L2/Long'] = [ASFUnicodeAttribute('x' * 70000)]\n"           // metadata library: too long for the others
+      "a['L2/Language'] = [ASFUnicodeAttribute('lang', language=1)]\n" // metadata library
+      "a['L2/Stream'] = [ASFUnicodeAttribute('stream', stream=1)]\n"   // metadata object
+      "a['L2/Flag'] = [ASFBoolAttribute(True, stream=1)]\n"
+      "a['WM/Picture'] = [pic(3, 'image/jpeg', 'front', b'\\xff\\xd8' + b'a' * 300), pic(4, 'image/png', 'b\u00E4ck', b'\\x89PNG')]\n"
+      "a['WM/Text'] = [ASFByteArrayAttribute('desc'.encode('utf-16-le') + b'\\0\\0' + 'val'.encode('utf-16-le') + b'\\0\\0')]\n"
+      "a['L2/Guid'] = [ASFGUIDAttribute(b'0123456789abcdef')]\n"
+      "a['alpha'] = ['first by name']\n"
+      "a.save()\n"
+      "out = {}\n"
+      "for k, v in ASF(sys.argv[1]).tags:\n"
+      "    if k == 'WM/Picture':\n"
+      "        b = bytes(v.value); n = struct.unpack('<I', b[1:5])[0]; p = 5; r = []\n"
+      "        for _ in range(2):\n"
+      "            e = p\n"
+      "            while b[e:e + 2] != b'\\0\\0': e += 2\n"
+      "            r.append(b[p:e].decode('utf-16-le')); p = e + 2\n"
+      "        value = '%d:%s:%s:%s' % (b[0], r[0], r[1], b[p:p + n].hex())\n"
+      "    elif v.TYPE in (1, 6): value = bytes(v.value).hex()\n"
+      "    elif v.TYPE == 2: value = int(bool(v.value))\n"
+      "    else: value = v.value\n"
+      "    out.setdefault(k, []).append([v.TYPE, value])\n"
+      "print(json.dumps(out))\n",
+      {path});
+  const QJsonObject mutagen = QJsonDocument::fromJson(json).object();
+  ASSERT_TRUE(mutagen.contains("L2/Long") && mutagen.contains("L2/Stream")) << json.constData();
+
+  TDurvanelManaged ours;
+  ASSERT_TRUE(ours.LoadFromFile(path));
+  QMap<QString, QJsonArray> read;
+  QStringList order;
+  for (int i = 0; i < ours.AttributeCount(); ++i) {
+    const TWMAAttributeInternal &a = *ours.GetAttribute(i);
+    QJsonValue value;
+    if (a.Picture)
+      value = QStringLiteral("%1:%2:%3:%4").arg(a.Picture->PictureType).arg(a.Picture->MIMEType, a.Picture->Description,
+                                                 QString::fromLatin1(a.Picture->Data.toHex()));
+    else if (a.UserText)
+      value = a.UserText->Description + QLatin1Char('=') + a.UserText->Content;
+    else if (a.DataType == wdtText)
+      value = a.ValueText;
+    else if (a.DataType == wdtBoolean)
+      value = int(a.BoolValue);
+    else if (a.DataType == wdtLarge)
+      value = double(a.LargeValue);
+    else if (a.DataType == wdtBinary || a.DataType == wdtGUID)
+      value = 0;
+    else
+      value = a.NumberValue;
+    read[a.Name].append(QJsonArray{a.DataType, value});
+    if (!order.contains(a.Name))
+      order << a.Name;
+  }
+  // The content description's five come first, then the attributes by name.
+  EXPECT_EQ(order.mid(0, 2), (QStringList{"Title", "Author"}));
+  QStringList named = order.mid(2, order.size() - 5);
+  EXPECT_TRUE(std::is_sorted(named.begin(), named.end())) << qPrintable(named.join(','));
+  EXPECT_EQ(order.mid(order.size() - 3), (QStringList{"Duration", "Bitrate", "Is_Protected"}));
+  const int typeOf[] = {wdtText, wdtBinary, wdtBoolean, wdtNumber, wdtLarge, wdtWord, wdtGUID};
+  for (auto it = mutagen.begin(); it != mutagen.end(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    // Values of one name kept in different objects come in the order of the objects in the file,
+    // mutagen's in the order of the object kinds: the values are compared, not their order.
+    const auto sorted = [](const QJsonArray &A) {
+      QStringList texts;
+      for (const QJsonValue &v : A)
+        texts << QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+      texts.sort();
+      return texts;
+    };
+    QJsonArray theirs;
+    for (const QJsonValue &v : it.value().toArray()) {
+      const int type = v.toArray().at(0).toInt();
+      QJsonValue value = v.toArray().at(1);
+      if (it.key() == "WM/TrackNumber") // a track number stored as a number is held as its text
+        theirs.append(QJsonArray{wdtText, QString::number(value.toInt())});
+      else if (it.key() == "WM/Text")
+        theirs.append(QJsonArray{wdtBinary, "desc=val"});
+      else if (type == 6 || (type == 1 && it.key() != "WM/Picture")) // the bytes themselves are not kept
+        theirs.append(QJsonArray{typeOf[type], 0});
+      else
+        theirs.append(QJsonArray{typeOf[type], value});
+    }
+    EXPECT_EQ(sorted(read.value(it.key())), sorted(theirs));
+  }
+  // What the stream's header reports beside them.
+  EXPECT_GT(ours.FindAttribute("Duration")->LargeValue, 19000000);
+  EXPECT_EQ(ours.FindAttribute("Bitrate")->NumberValue, 64000);
+  EXPECT_FALSE(ours.FindAttribute("Is_Protected")->BoolValue);
+  ASSERT_GE(ours.FirstPictureIndex, 0);
+  EXPECT_EQ(ours.GetAttribute(ours.FirstPictureIndex)->Name, "WM/Picture");
+  EXPECT_NE(ours.GetAttribute(ours.FirstPictureIndex - 1)->Name, "WM/Picture");
 }
 
 TEST(ASFTag, GetterRulesForNumbersRatingsAndYears)

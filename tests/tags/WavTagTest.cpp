@@ -107,3 +107,63 @@ TEST(WavTag, FieldRulesAndForeignChunks)
   ASSERT_EQ(tag.Fields.size(), 1);
   EXPECT_EQ(tag.Fields[0]->Key, "INAM");
 }
+
+// Text is written as UTF-8, which ffmpeg, GStreamer and TagLib show as typed, and read as UTF-8
+// when its bytes are UTF-8, else in the code page of the programs that wrote INFO lists before.
+TEST(WavTag, TextIsWrittenAsUTF8AndOldCodePageTextStillReads)
+{
+  const struct {
+    const char *Typed;   // UTF-8
+    QByteArray Legacy;   // as a program writing the Windows code page stored it; empty: it cannot
+  } cases[] = {
+      {"\xc3\x86r\xc3\xb8sk\xc3\xb8" "bing", QByteArray("\xC6r\xF8sk\xF8" "bing")},
+      {"Caf\xc3\xa9 \xe2\x82\xac 5", QByteArray("Caf\xE9 \x80 5")},
+      {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", {}},
+      {"\xe6\x9d\xb1\xe4\xba\xac", {}},
+      {"\xf0\x9f\x8e\xb5 Party", {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const QString typed = QString::fromUtf8(c.Typed);
+    TVXAWavTag tag;
+    tag.SetFieldText("INAM", typed);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    tag.SaveToStream(b);
+    EXPECT_EQ(out.mid(8, qstrlen(c.Typed)), QByteArray(c.Typed));
+    EXPECT_EQ(tag.GetSize(), 4 + out.size());
+    TVXAWavTag back;
+    Load(back, "LIST" + QByteArray(4, '\0') + "INFO" + out, 12, 4 + out.size());
+    EXPECT_EQ(back.PropertyGetter->GetTitle(), typed);
+    if (!c.Legacy.isEmpty()) {
+      TVXAWavTag old;
+      const QByteArray list = Chunk("INAM", c.Legacy + '\0');
+      Load(old, "LIST" + QByteArray(4, '\0') + "INFO" + list, 12, 4 + list.size());
+      EXPECT_EQ(old.PropertyGetter->GetTitle(), typed);
+    }
+  }
+}
+
+// The track number as ffmpeg and TagLib write it ("IPRT") and as others do ("ITRK"), behind the
+// program's own "TRKN".
+TEST(WavTag, TrackNumberFromTRKNThenITRKThenIPRT)
+{
+  const struct {
+    QByteArray List;
+    int Number, Count;
+  } cases[] = {
+      {Chunk("IPRT", QByteArray("5\0", 2)), 5, -1},
+      {Chunk("IPRT", QByteArray("5/12\0", 5)), 5, 12},
+      {Chunk("ITRK", QByteArray("3\0", 2)) + Chunk("IPRT", QByteArray("5\0", 2)), 3, -1},
+      {Chunk("TRKN", QByteArray("7/9\0", 4)) + Chunk("IPRT", QByteArray("5/12\0", 5)), 7, 9},
+      {Chunk("TRKN", QByteArray("0\0", 2)) + Chunk("IPRT", QByteArray("4\0", 2)), 4, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.List.toStdString());
+    TVXAWavTag tag;
+    Load(tag, "LIST" + QByteArray(4, '\0') + "INFO" + c.List, 12, 4 + c.List.size());
+    EXPECT_EQ(tag.PropertyGetter->GetTrackNumber(), c.Number);
+    EXPECT_EQ(tag.PropertyGetter->GetTrackCount(), c.Count);
+  }
+}
