@@ -197,17 +197,37 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
   // What killed replacements left (an unlocked temporary file, the "~" file of earlier versions)
-  // goes at the next replacement of that file; a file the user named alike stays.
+  // goes at the next replacement of that file without a look through the folder, which was
+  // looked through already; a file the user named alike stays, and so does one still locked.
   const QString target = dir + "/song.flac";
   WriteFile(target, "old");
   WriteFile(target + "~", "killed");
-  WriteFile(dir + "/song.flac.lumora-ab12cd34~", "killed");
+  WriteFile(dir + "/song.flac.lumora-inflight~", "killed");
   WriteFile(dir + "/song.flac.lumora-notes.txt", "mine");
   LumoraFileOps::TFileReplacement c(target);
   ASSERT_TRUE(c.Open());
+  EXPECT_EQ(c.TemporaryName(), dir + "/song.flac.lumora-inflight~");
+  EXPECT_NE(ReadFile(c.TemporaryName()), "killed");
   EXPECT_FALSE(QFileInfo::exists(target + "~"));
-  EXPECT_FALSE(QFileInfo::exists(dir + "/song.flac.lumora-ab12cd34~"));
   EXPECT_TRUE(QFileInfo::exists(dir + "/song.flac.lumora-notes.txt"));
+  {
+    // A second replacement of the same file while the first runs takes a name of its own.
+    LumoraFileOps::TFileReplacement d(target);
+    ASSERT_TRUE(d.Open());
+    EXPECT_NE(d.TemporaryName(), c.TemporaryName());
+    EXPECT_TRUE(QFileInfo::exists(c.TemporaryName()));
+  }
+  // Leftovers under other names, of any file, go at the first replacement in their folder.
+  const QString other = lumora::test::MakeTempDir("replace-other");
+  WriteFile(other + "/a.mp3", "a");
+  WriteFile(other + "/b.mp3.lumora-ab12cd34~", "killed");
+  WriteFile(other + "/b.mp3.lumora-ab12cd3~", "not ours: seven characters");
+  {
+    LumoraFileOps::TFileReplacement e(other + "/a.mp3");
+    ASSERT_TRUE(e.Open());
+  }
+  EXPECT_FALSE(QFileInfo::exists(other + "/b.mp3.lumora-ab12cd34~"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/b.mp3.lumora-ab12cd3~"));
   // Not committed: the target stays and the temporary file goes.
   const QString temporary = c.TemporaryName();
   c.Cancel();
