@@ -245,10 +245,6 @@ namespace {
 
 const QLatin1String kReplacementMark(".lumora-");
 constexpr int kRandomLength = 8;
-// The temporary name a replacement takes first: one the next replacement of the same file finds
-// again without looking through the folder, so that what a killed one left goes at once.
-const QLatin1String kOwnPart("inflight");
-static_assert(sizeof("inflight") - 1 == kRandomLength);
 // NAME_MAX counts bytes of the encoded name.
 constexpr qsizetype kMaxNameBytes = 255;
 
@@ -316,8 +312,11 @@ bool removeIfUnlocked(const QByteArray &Path)
 }
 
 // Each folder is looked through once a run, at the first replacement there, for the temporary
-// files that replacements under other names left (killed while a second replacement of the same
-// file ran, or by earlier versions): a save never lists a folder after that.
+// files that killed replacements of any of its files left: a save never lists a folder after that,
+// and a folder of many files costs its saves no more than a small one. (A name the next
+// replacement of the same file takes again would be found without a look, but another
+// replacement could then remove it between its creation and its lock and have its own content
+// renamed over the file by the first: every replacement keeps a name of its own.)
 void removeStaleReplacementsOnce(const QString &Folder)
 {
   static std::mutex lock;
@@ -358,13 +357,8 @@ bool TFileReplacement::Open(QString *Error)
   if (legacy.isFile() && !legacy.isSymLink())
     QFile::remove(legacy.filePath());
   const QString stem = replacementStem(target.fileName());
-  const QString own = target.dir().filePath(stem + kReplacementMark + kOwnPart + QLatin1Char('~'));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    // The own name first; what a killed replacement left under it is taken back. Another
-    // replacement of the same file that still runs holds it: then a name of chance.
-    const QString name = attempt == 0 || (attempt == 1 && removeIfUnlocked(native(own)))
-                             ? own
-                             : target.dir().filePath(stem + kReplacementMark + randomPart() + QLatin1Char('~'));
+    const QString name = target.dir().filePath(stem + kReplacementMark + randomPart() + QLatin1Char('~'));
     const int fd = ::open(native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
       if (errno == EEXIST)

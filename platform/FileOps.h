@@ -49,10 +49,10 @@ public:
   TFileReplacement(const TFileReplacement &) = delete;
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
-  // Creates the temporary file (open for reading and writing) after removing what interrupted
-  // replacements left beside Target: under the name the next replacement of Target takes again,
-  // at once; under other names, at the first replacement in that folder of the run, the one time
-  // the folder is looked through. False, with the reason in Error, when it cannot.
+  // Creates the temporary file (open for reading and writing). What interrupted replacements left
+  // in Target's folder goes at the first replacement there in the run, the one time the folder is
+  // looked through; the "<name>~" file of earlier versions at each replacement of Target. False,
+  // with the reason in Error, when it cannot.
   bool Open(QString *Error = nullptr);
   QFile &File() { return FFile; }
   const QString &TemporaryName() const { return FTemporary; }

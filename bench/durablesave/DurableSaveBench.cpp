@@ -5,7 +5,7 @@
 // which copies, flushes and renames. Mutagen runs as one process for all files and times its own
 // loop, so its start is left out. Each case runs once in a folder holding only the saved files
 // and once in a folder of CROWD entries, and prints milliseconds per file, ours over mutagen, and
-// the crowded folder over the small one. Rounds alternate the two sides; the best round counts.
+// the crowded folder over the small one. The two sides take turns every 50 files.
 //
 //   bench_durable_save [FOLDER] [COUNT] [CROWD] [ROUNDS]
 //     FOLDER defaults to $TMPDIR/lumora-bench-durable-save (keep it on a disk: fsync on tmpfs is
@@ -136,19 +136,27 @@ QStringList Copies(const QStringList &Corpus, const QString &Folder, const QStri
 }
 
 struct TFigures {
-  double Ours = 1e300;
-  double Mutagen = 1e300;
+  double Ours = 0;
+  double Mutagen = 0;
 };
 
+// The two sides take turns every Chunk files, so that both meet the disk as the other builders
+// leave it at that moment; the figures are the means of all rounds.
 TFigures Measure(const QStringList &Corpus, const QString &Folder, const char *Kind, bool Grows, int Rounds)
 {
-  TFigures best;
+  constexpr qsizetype Chunk = 50;
+  TFigures sum;
   for (int round = 0; round < Rounds; ++round) {
-    best.Ours = std::min(best.Ours, OursMs(Copies(Corpus, Folder, QStringLiteral("ours-")), Grows));
+    const QStringList ours = Copies(Corpus, Folder, QStringLiteral("ours-"));
     const QStringList theirs = Copies(Corpus, Folder, QStringLiteral("theirs-"));
-    best.Mutagen = std::min(best.Mutagen, MutagenMs(Folder, theirs, Kind, Grows));
+    for (qsizetype from = 0; from < ours.size(); from += Chunk) {
+      const qsizetype n = std::min(Chunk, ours.size() - from);
+      sum.Ours += OursMs(ours.mid(from, n), Grows) * double(n);
+      sum.Mutagen += MutagenMs(Folder, theirs.mid(from, n), Kind, Grows) * double(n);
+    }
   }
-  return best;
+  const double files = double(Corpus.size()) * Rounds;
+  return {sum.Ours / files, sum.Mutagen / files};
 }
 
 } // namespace DurableSaveBench_cpp
@@ -169,7 +177,7 @@ int main(int argc, char **argv)
   const QStringList mp3 = MakeCorpus(folder, count);
   const QStringList flac = TaggedCorpus(folder, QStringLiteral("flac"), QStringLiteral("flac"), count);
 
-  std::printf("%d files a case, best of %d rounds; ms per file\n", count, rounds);
+  std::printf("%d files a case, %d rounds, mean ms per file\n", count, rounds);
   std::printf("%-22s %9s %9s %7s   %9s %9s %7s   %s\n", "case", "ours", "mutagen", "ratio", "ours", "mutagen", "ratio",
               "crowded/small (ours)");
   std::printf("%-22s %27s   %27s\n", "", "folder of the saved files", qPrintable(QStringLiteral("folder of %1 entries").arg(crowd)));
