@@ -11,7 +11,7 @@
 //     FOLDER defaults to $TMPDIR/lumora-bench-durable-save (keep it on a disk: fsync on tmpfs is
 //     free); COUNT to 500, CROWD to 10000, ROUNDS to 2. Needs sox, lame, flac and /usr/bin/python3
 //     with mutagen.
-//   bench_durable_save --once FILE   saves one changed title in FILE and ends, for strace:
+//   bench_durable_save --once FILE...   saves one changed title in each FILE and ends, for strace:
 //     strace -f -c bench_durable_save --once FILE
 // Measure with a Release build.
 
@@ -167,7 +167,8 @@ int main(int argc, char **argv)
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.value(1) == QLatin1String("--once")) {
-    SaveWithFacade(args.value(2), 0, false);
+    for (qsizetype i = 2; i < args.size(); ++i)
+      SaveWithFacade(args[i], int(i), false);
     return 0;
   }
   const QString folder = args.value(1, QDir::tempPath() + QStringLiteral("/lumora-bench-durable-save"));
