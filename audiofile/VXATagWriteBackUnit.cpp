@@ -19,7 +19,7 @@ void SaveAsAPEv2(TVXAAudioFile &File, const TTagWriteBackRequest &R)
   QFile::remove(apeFile);
 }
 
-// The tags held in memory, into a file whose kind takes them.
+// The tags held in memory, into a file whose kind takes them (TakesTagImages).
 void WriteImages(const TTagWriteBackRequest &R)
 {
   TVXAAudioFile file(false, false);
@@ -32,7 +32,7 @@ void WriteImages(const TTagWriteBackRequest &R)
   case aftOggVorbis:
     file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
     return;
-  default: {
+  case aftMPEG: {
     TVXAAudioFile *writer = &file;
     if (R.Loaded && R.Loaded->FileName == R.FileName && R.Loaded->OverrideReadOnly == R.OverrideReadOnly &&
         R.Loaded->DescribesFileOnDisk())
@@ -42,12 +42,17 @@ void WriteImages(const TTagWriteBackRequest &R)
     writer->WriteTagImagesIntoFile(R.FileName, *R.Images);
     return;
   }
+  default:
+    // The kinds TakesTagImages refuses never come here.
+    return;
   }
 }
 
 void WriteByFormat(const TTagWriteBackRequest &R)
 {
   if (R.Images) {
+    if (!TTagWriteBack::TakesTagImages(R.FileName))
+      throw EVXAAudioFile(QStringLiteral("Tags held in memory cannot be written into %1").arg(R.FileName));
     WriteImages(R);
     return;
   }
