@@ -260,8 +260,8 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
 // ---- Savers
 
 // The Vorbis comments of a FLAC or Ogg Vorbis file built anew: the old fields that are kept, then
-// every property of the tag file laid over the file. Gives whether the file had an ID3v1 tag.
-static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File, bool WriteSubtracks, bool IsFLAC,
+// every property of the ID3v2 tag laid over the file. Gives whether the file had an ID3v1 tag.
+static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks, bool IsFLAC,
                                 TVXAAudioFileVorbisCommentTag &NewTag)
 {
   TVXAAudioFile source(false, false);
@@ -289,7 +289,7 @@ static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File,
       shownValues[QString::fromLatin1(row.Vorbis)] = PropertyText(source, row);
   if (!WriteSubtracks)
     source.ClearTags(false, false, false, true, false);
-  source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
+  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   TVXAAudioFile::MapPropertiesToVorbisComments(NewTag, source, WriteSubtracks, IsFLAC);
   // The properties hold one value each: a field whose property was left as it was keeps all of
   // its values, in their order.
@@ -315,16 +315,26 @@ static bool BuildVorbisComments(const QString &Target, const QString &ID3v2File,
 void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
+  SaveFLACFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
+}
+
+void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+{
   TVXAAudioFileVorbisCommentTag newTag;
-  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2File, WriteSubtracks, true, newTag);
+  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag);
   FLACFile->SaveComment(Target, newTag, hasID3v1);
 }
 
 void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
+  SaveOggFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
+}
+
+void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+{
   TVXAAudioFileVorbisCommentTag newTag;
-  BuildVorbisComments(Target, ID3v2File, WriteSubtracks, false, newTag);
+  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag);
   if (!OggFile->SaveComment(Target, newTag))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
 }

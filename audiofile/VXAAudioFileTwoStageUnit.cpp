@@ -92,24 +92,44 @@ TTemporaryTagFiles TVXAAudioFile::SaveTemporaryTagFiles()
   return files;
 }
 
+TTagImages TVXAAudioFile::SaveTagImages()
+{
+  TTagImages images;
+  images.ID3v2 = ID3v2TagImage();
+  if (SupportsID3v1Tag() && ID3v1Tag->Present && UsesID3v2Tag())
+    images.ID3v1 = ID3v1TagImage(false, false);
+  if (SupportsLyrics3Tag() && Lyrics3Tag->Present)
+    images.Lyrics3 = Lyrics3TagImage();
+  return images;
+}
+
 bool TVXAAudioFile::SaveToFile(QString *Error, bool WriteSubtracks, bool Interactive)
 {
+  TTagWriteBackRequest request;
+  request.FileName = FileName;
+  request.OverrideReadOnly = OverrideReadOnly;
+  request.WriteSubtracks = WriteSubtracks;
+  request.Interactive = Interactive;
+  // Both stages run now: where the writer takes them, the tags stay in memory, and the writer
+  // takes this facade's layout of the file it loaded.
   TTemporaryTagFiles files;
+  TTagImages images;
   try {
-    files = SaveTemporaryTagFiles();
+    if (TTagWriteBack::TakesTagImages(FileName)) {
+      images = SaveTagImages();
+      request.Images = &images;
+      request.Loaded = this;
+    } else {
+      files = SaveTemporaryTagFiles();
+    }
   } catch (const std::exception &E) {
     if (Error)
       *Error = QString::fromUtf8(E.what());
     return false;
   }
-  TTagWriteBackRequest request;
-  request.FileName = FileName;
   request.ID3v2File = files.ID3v2File;
   request.ID3v1File = files.ID3v1File;
   request.Lyrics3File = files.Lyrics3File;
-  request.OverrideReadOnly = OverrideReadOnly;
-  request.WriteSubtracks = WriteSubtracks;
-  request.Interactive = Interactive;
   const bool ok = TTagWriteBack::ApplyTagsToFile(request, Error);
   if (!ok)
     RemoveTagFiles(files);

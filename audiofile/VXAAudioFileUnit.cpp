@@ -6,6 +6,7 @@
 #include "tags/TagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -132,6 +133,30 @@ bool TVXAAudioFile::LoadFromFile(const QString &AFileName, TLoadMode Mode)
   const bool opened = stream.OpenFile(AFileName);
   if ((!opened && (errno == ENOENT || errno == ENOTDIR)) || stream.IsDirectory())
     throw EVXAAudioFile(QStringLiteral("File not found (%1)").arg(AFileName));
+  FLoadedIdentity = opened && Mode == TLoadMode::Replace ? stream.Identity() : TFileIdentity{};
+  const bool loaded = LoadFromDevice(stream, AFileName, Mode, opened);
+  FLoadedTags = GetExistingTags();
+  return loaded;
+}
+
+void TVXAAudioFile::OverlayID3v2Image(const QByteArray &Image, const QString &Name)
+{
+  QByteArray bytes = Image;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  FLoadedIdentity = {};
+  LoadFromDevice(buffer, Name, TLoadMode::Overlay, true);
+}
+
+bool TVXAAudioFile::DescribesFileOnDisk() const
+{
+  const TTagPresence now = GetExistingTags();
+  return FLoadedIdentity.Known() && !now.APEv2 && !now.Lyrics3 && !FLoadedTags.APEv2 && !FLoadedTags.Lyrics3 &&
+         now.ID3v1 == FLoadedTags.ID3v1 && TFileIdentity::Of(FileName) == FLoadedIdentity;
+}
+
+bool TVXAAudioFile::LoadFromDevice(QIODevice &stream, const QString &AFileName, TLoadMode Mode, bool opened)
+{
   FileName = AFileName;
   FileType = FileTypeOfName(AFileName);
 

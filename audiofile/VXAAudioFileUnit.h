@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/VXAFileStreamUnit.h"
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
 #include "audiofile/m4a/VXAM4AFileUnit.h"
 #include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
@@ -25,6 +26,7 @@
 #include <span>
 
 #include <memory>
+#include <optional>
 
 // The code of a file's format, by which the facade, the lists and the tools branch.
 enum TAudioFileType : quint8 {
@@ -124,6 +126,15 @@ struct TTemporaryTagFiles {
   QString Lyrics3File;
 };
 
+// The tags of one two-stage save held in memory, byte for byte as the temporary tag files would
+// hold them (an empty ID3v2 image: the file shall have no ID3v2 tag); an unset one is not written,
+// as a tag file that is not there.
+struct TTagImages {
+  std::optional<QByteArray> ID3v2;
+  std::optional<QByteArray> ID3v1;
+  std::optional<QByteArray> Lyrics3;
+};
+
 // One audio file with all its tags behind format-independent properties. Used by one thread at a
 // time; every worker creates its own.
 class TVXAAudioFile
@@ -150,6 +161,13 @@ public:
   // Raises EVXAAudioFile "File not found (%s)" when there is no such file; false when it exists
   // but cannot be opened for reading. Replace (the default) empties what an earlier load left.
   bool LoadFromFile(const QString &FileName, TLoadMode Mode = TLoadMode::Replace);
+  // Lays an ID3v2 tag held in memory over what the facade loaded, as LoadFromFile(Overlay) of a
+  // tag file with those bytes would; Name ends in ".ID32".
+  void OverlayID3v2Image(const QByteArray &Image, const QString &Name);
+  // True while the file the facade loaded is still the one on disk, as it was loaded, and the
+  // facade's trailing tags are those of the file (none but an ID3v1 tag), so that a writer may
+  // take the facade's layout instead of loading the file again.
+  bool DescribesFileOnDisk() const;
 
   // ---- Stream information and tags
   // The reader that recognised the stream, else the unknown-file reader.
@@ -303,6 +321,10 @@ public:
   void SaveID3v1TagToFile(const QString &FileName, bool KeepID3v1, bool ClearYear);
   void SaveLyrics3TagToFile(const QString &FileName);
   void SaveAPEv2TagToFile(const QString &FileName);
+  // The bytes those write.
+  QByteArray ID3v2TagImage();
+  QByteArray ID3v1TagImage(bool KeepID3v1, bool ClearYear);
+  QByteArray Lyrics3TagImage();
   void SaveID3v2TagToStream(QIODevice &Stream);
   void SaveID3v1TagToStream(QIODevice &Stream);
   void SaveAPEv2TagToStream(QIODevice &Stream);
@@ -318,6 +340,8 @@ public:
   // Saves the edited tags as temporary tag files named by a new GUID in the private temporary
   // folder: always the ID3v2 tag, the ID3v1 and Lyrics3v2 tags when the file holds them.
   TTemporaryTagFiles SaveTemporaryTagFiles();
+  // The same tags held in memory, for a save whose two stages run at once.
+  TTagImages SaveTagImages();
   // Both stages for the loaded file: the temporary tag files, then the guarded write-back by
   // format. False (with the reason in Error) when the write failed; the file is then unchanged.
   bool SaveToFile(QString *Error = nullptr, bool WriteSubtracks = false, bool Interactive = false);
@@ -326,6 +350,8 @@ public:
   // Empty tag file names: the facade's own tags are written.
   void WriteTagFilesIntoFile(const QString &FileName, const QString &ID3v2File, const QString &ID3v1File,
                              const QString &Lyrics3File);
+  // The same with the tags held in memory; an unset image: the facade's own tag is written.
+  void WriteTagImagesIntoFile(const QString &FileName, const TTagImages &Images);
   // A Monkey's Audio or Musepack file that starts with an ID3v2 tag gets the tag of ID3v2File
   // there, so that it says what the new APEv2 tag says.
   void WriteAPEv2IntoFile(const QString &FileName, const QString &ID3v1File, const QString &APEv2File,
@@ -335,6 +361,9 @@ public:
   // error (EVXAAudioFile): nothing is written.
   void SaveFLACFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
   void SaveOggFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  // The same from an ID3v2 tag held in memory.
+  void SaveFLACFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
+  void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
   void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
   void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
   void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
@@ -404,6 +433,7 @@ private:
   void SetNumberPairPart(const QString &FrameId, int Value, bool Count);
 
   void NoteLoadedLayout(qint64 StreamSize);
+  bool LoadFromDevice(QIODevice &Stream, const QString &FileName, TLoadMode Mode, bool Opened);
 
   bool FKeepV24Frames = false;
   bool FRawLoad = false;
@@ -412,4 +442,7 @@ private:
   // The layout of the file as it was loaded; writers rely on it even after a tag was saved.
   qint64 FAudioStart = 0;
   qint64 FAudioEnd = 0;
+  // The file as the last LoadFromFile found it (unknown after an overlay), and its trailing tags.
+  TFileIdentity FLoadedIdentity;
+  TTagPresence FLoadedTags;
 };

@@ -123,7 +123,7 @@ void TVXAAudioFile::SaveID3v1TagToStream(QIODevice &Stream) { ID3v1Tag->SaveToSt
 void TVXAAudioFile::SaveAPEv2TagToStream(QIODevice &Stream) { APEv2Tag->SaveToStream(Stream); }
 void TVXAAudioFile::SaveLyrics3TagToStream(QIODevice &Stream) { Lyrics3Tag->SaveToStream(Stream); }
 
-void TVXAAudioFile::SaveID3v2TagToFile(const QString &TagFile)
+QByteArray TVXAAudioFile::ID3v2TagImage()
 {
   QByteArray bytes;
   // Padded to the size of the file's own tag when the frames fit, so that writing it back only
@@ -142,10 +142,12 @@ void TVXAAudioFile::SaveID3v2TagToFile(const QString &TagFile)
   // file that went missing must not wipe a file's tags.
   if (bytes.size() <= 10 || ID3v2Tag->OnlyHeaderWritten)
     bytes.clear();
-  WriteFile(TagFile, bytes);
+  return bytes;
 }
 
-void TVXAAudioFile::SaveID3v1TagToFile(const QString &TagFile, bool KeepID3v1, bool ClearYear)
+void TVXAAudioFile::SaveID3v2TagToFile(const QString &TagFile) { WriteFile(TagFile, ID3v2TagImage()); }
+
+QByteArray TVXAAudioFile::ID3v1TagImage(bool KeepID3v1, bool ClearYear)
 {
   if (!KeepID3v1) {
     TVXAAudioFileAbstractPropertyGetter &own = *ID3v2Tag->PropertyGetter;
@@ -157,10 +159,15 @@ void TVXAAudioFile::SaveID3v1TagToFile(const QString &TagFile, bool KeepID3v1, b
     ID3v1Tag->SetFieldValue(QStringLiteral("Year"), ClearYear ? -1 : GetReleaseYear().Year);
     ID3v1Tag->SetFieldValue(QStringLiteral("Track"), GetTrackNumber());
   }
-  WriteFile(TagFile, ID3v1Tag->ToBytes());
+  return ID3v1Tag->ToBytes();
 }
 
-void TVXAAudioFile::SaveLyrics3TagToFile(const QString &TagFile)
+void TVXAAudioFile::SaveID3v1TagToFile(const QString &TagFile, bool KeepID3v1, bool ClearYear)
+{
+  WriteFile(TagFile, ID3v1TagImage(KeepID3v1, ClearYear));
+}
+
+QByteArray TVXAAudioFile::Lyrics3TagImage()
 {
   TVXAAudioFileAbstractPropertyGetter &own = *ID3v2Tag->PropertyGetter;
   Lyrics3Tag->SetFieldText(QStringLiteral("LYR"), own.GetLyrics());
@@ -169,8 +176,10 @@ void TVXAAudioFile::SaveLyrics3TagToFile(const QString &TagFile)
   Lyrics3Tag->SetFieldText(QStringLiteral("EAL"), own.GetAlbum());
   Lyrics3Tag->SetFieldText(QStringLiteral("EAR"), own.GetArtist());
   Lyrics3Tag->SetFieldText(QStringLiteral("ETT"), own.GetTitle());
-  WriteFile(TagFile, Lyrics3Tag->ToBytes());
+  return Lyrics3Tag->ToBytes();
 }
+
+void TVXAAudioFile::SaveLyrics3TagToFile(const QString &TagFile) { WriteFile(TagFile, Lyrics3TagImage()); }
 
 void TVXAAudioFile::SaveAPEv2TagToFile(const QString &TagFile) { WriteFile(TagFile, APEv2Tag->ToBytes()); }
 
@@ -188,28 +197,36 @@ void TVXAAudioFile::SetLyrics3ImageText(const QString &Text) { Lyrics3Tag->SetFi
 void TVXAAudioFile::WriteTagFilesIntoFile(const QString &Target, const QString &ID3v2File, const QString &ID3v1File,
                                           const QString &Lyrics3File)
 {
+  TTagImages images;
+  if (!ID3v2File.isEmpty()) {
+    if (!QFileInfo::exists(ID3v2File))
+      throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(ID3v2File));
+    images.ID3v2 = VXASafeRewrite::ReadWholeFile(ID3v2File);
+  }
+  if (!Lyrics3File.isEmpty() && QFileInfo::exists(Lyrics3File))
+    images.Lyrics3 = VXASafeRewrite::ReadWholeFile(Lyrics3File);
+  if (!ID3v1File.isEmpty() && QFileInfo::exists(ID3v1File))
+    images.ID3v1 = VXASafeRewrite::ReadWholeFile(ID3v1File);
+  WriteTagImagesIntoFile(Target, images);
+}
+
+void TVXAAudioFile::WriteTagImagesIntoFile(const QString &Target, const TTagImages &Images)
+{
   TWriteAccess access(Target, OverrideReadOnly);
   if (!access.Granted())
     return;
 
   TLayout layout;
-  if (!ID3v2File.isEmpty()) {
-    if (!QFileInfo::exists(ID3v2File))
-      throw EVXAAudioFile(QStringLiteral("Temporary tag file not found (%1)").arg(ID3v2File));
-    layout.Leading = VXASafeRewrite::ReadWholeFile(ID3v2File);
-  } else if (ID3v2Tag->Present) {
+  if (Images.ID3v2)
+    layout.Leading = *Images.ID3v2;
+  else if (ID3v2Tag->Present)
     layout.Leading = TagBytes(*ID3v2Tag);
-  }
 
-  QByteArray lyrics3;
-  if (!Lyrics3File.isEmpty() && QFileInfo::exists(Lyrics3File))
-    lyrics3 = VXASafeRewrite::ReadWholeFile(Lyrics3File);
-  else if (Lyrics3Tag->Present)
-    lyrics3 = Lyrics3Tag->ToBytes();
+  const QByteArray lyrics3 = Images.Lyrics3 ? *Images.Lyrics3 : Lyrics3Tag->Present ? Lyrics3Tag->ToBytes() : QByteArray();
 
   QByteArray id3v1;
-  if (!ID3v1File.isEmpty() && QFileInfo::exists(ID3v1File)) {
-    id3v1 = VXASafeRewrite::ReadWholeFile(ID3v1File).left(128);
+  if (Images.ID3v1) {
+    id3v1 = Images.ID3v1->left(128);
     if (IsBlankID3v1(id3v1) || id3v1.size() < 128)
       id3v1.clear();
   } else if (ID3v1Tag->Present) {

@@ -9,6 +9,23 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+namespace {
+
+TFileIdentity IdentityOf(const struct stat &St)
+{
+  return {quint64(St.st_dev), quint64(St.st_ino), qint64(St.st_size), qint64(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec};
+}
+
+} // namespace
+
+TFileIdentity TFileIdentity::Of(const QString &FileName)
+{
+  struct stat st {};
+  if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return {};
+  return IdentityOf(st);
+}
+
 TVXAFileStream::~TVXAFileStream() { close(); }
 
 bool TVXAFileStream::OpenFile(const QString &FileName)
@@ -27,6 +44,7 @@ bool TVXAFileStream::OpenFile(const QString &FileName)
   FIsDirectory = S_ISDIR(st.st_mode);
   FSize = FIsDirectory ? 0 : qint64(st.st_size);
   FModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  FIdentity = S_ISREG(st.st_mode) ? IdentityOf(st) : TFileIdentity{};
   FCache.clear();
   FCacheStart = 0;
   FKept.clear();

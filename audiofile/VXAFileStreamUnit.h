@@ -4,6 +4,19 @@
 #include <QIODevice>
 #include <QString>
 
+// What tells one content of a file from a later one: a replaced file is another inode, and every
+// write moves the change time, which no program can set back (a save keeps the modification time).
+struct TFileIdentity {
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  qint64 Size = -1;
+  qint64 ChangedNs = 0;
+  bool operator==(const TFileIdentity &) const = default;
+  bool Known() const { return Size >= 0; }
+  // Unknown when the file cannot be looked at.
+  static TFileIdentity Of(const QString &FileName);
+};
+
 // A read-only file device for loading tags: the size and the modification time come from one
 // fstat, and reads go through a small cache filled by pread, so that the many small reads and
 // seeks of the tag and stream readers cost a handful of system calls. A miss near the end of the
@@ -27,6 +40,7 @@ public:
   QDateTime LastModified() const { return QDateTime::fromMSecsSinceEpoch(FModifiedMs); }
   // Seconds since the epoch: a time that needs no conversion (and no look at the time zone) yet.
   qint64 LastModifiedSeconds() const { return FModifiedMs / 1000; }
+  const TFileIdentity &Identity() const { return FIdentity; }
 
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
@@ -48,6 +62,7 @@ private:
   qint64 FSize = 0;
   bool FIsDirectory = false;
   qint64 FModifiedMs = 0;
+  TFileIdentity FIdentity;
   QByteArray FCache;
   qint64 FCacheStart = 0;
   // The bytes of the miss before: readers go back to a block they read before a jump.

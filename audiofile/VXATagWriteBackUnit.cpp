@@ -19,8 +19,43 @@ void SaveAsAPEv2(TVXAAudioFile &File, const TTagWriteBackRequest &R)
   QFile::remove(apeFile);
 }
 
+// The tags held in memory, into a file whose kind takes them (TakesTagImages).
+void WriteImages(const TTagWriteBackRequest &R)
+{
+  TVXAAudioFile file(false, false);
+  file.OverrideReadOnly = R.OverrideReadOnly;
+  const QByteArray id3v2 = R.Images->ID3v2.value_or(QByteArray());
+  switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
+  case aftFLAC:
+    file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    return;
+  case aftOggVorbis:
+    file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    return;
+  case aftMPEG: {
+    TVXAAudioFile *writer = &file;
+    if (R.Loaded && R.Loaded->FileName == R.FileName && R.Loaded->OverrideReadOnly == R.OverrideReadOnly &&
+        R.Loaded->DescribesFileOnDisk())
+      writer = R.Loaded;
+    else
+      file.LoadFromFile(R.FileName);
+    writer->WriteTagImagesIntoFile(R.FileName, *R.Images);
+    return;
+  }
+  default:
+    // The kinds TakesTagImages refuses never come here.
+    return;
+  }
+}
+
 void WriteByFormat(const TTagWriteBackRequest &R)
 {
+  if (R.Images) {
+    if (!TTagWriteBack::TakesTagImages(R.FileName))
+      throw EVXAAudioFile(QStringLiteral("Tags held in memory cannot be written into %1").arg(R.FileName));
+    WriteImages(R);
+    return;
+  }
   TVXAAudioFile file(false, false);
   file.OverrideReadOnly = R.OverrideReadOnly;
   switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
@@ -65,6 +100,19 @@ thread_local bool GNumericValueUpdate = false;
 TNumericValueUpdate::TNumericValueUpdate(bool On) : FOuter(GNumericValueUpdate) { GNumericValueUpdate = On; }
 TNumericValueUpdate::~TNumericValueUpdate() { GNumericValueUpdate = FOuter; }
 bool TNumericValueUpdate::Active() { return GNumericValueUpdate; }
+
+bool TTagWriteBack::TakesTagImages(const QString &FileName)
+{
+  switch (TVXAAudioFile::FileTypeOfName(FileName)) {
+  case aftFLAC:
+  case aftOggVorbis:
+    return true;
+  case aftMPEG:
+    return !TagLibrarySettings().UseAPE2();
+  default:
+    return false;
+  }
+}
 
 bool TTagWriteBack::ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error, QString *ErrorClass)
 {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class TVXAAudioFile;
+struct TTagImages;
+
 // The write-back of temporary tag files into one audio file: the dispatch by format behind the
 // tag write-back jobs of the library, which add their own bookkeeping (the library row) on top.
 struct TTagWriteBackRequest {
@@ -13,6 +16,12 @@ struct TTagWriteBackRequest {
   bool WriteSubtracks = false;
   // Show the write guard's dialogs (retry while another program holds the file).
   bool Interactive = false;
+  // The tags held in memory instead of the tag files above, for a save whose two stages run at
+  // once, in a file whose kind TakesTagImages.
+  const TTagImages *Images = nullptr;
+  // The facade that loaded FileName: the writer takes its layout instead of loading the file
+  // again while it still describes the file on disk.
+  TVXAAudioFile *Loaded = nullptr;
 };
 
 // Marks the writes of this thread, while it lives, as a change of numeric values only: the WAV
@@ -39,4 +48,7 @@ public:
   // ("TCacheHandler" when the write guard refused the file) when given.
   static bool ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error = nullptr,
                               QString *ErrorClass = nullptr);
+  // Whether the writer of the file's kind takes its tags from memory (MPEG files with ID3 tags,
+  // FLAC and Ogg Vorbis); the others read the tag files.
+  static bool TakesTagImages(const QString &FileName);
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // The tag-writing benchmarks' corpus: MP3 files of 17 seconds with an ID3v2.4 tag holding a 30 KB
-// cover and an ID3v1 tag, made once into a folder (needs sox and lame), fresh copies of it for each
-// pass, and the facade's two-stage save every pass is compared with.
+// cover and an ID3v1 tag, made once into a folder (needs sox and lame; FLAC files alike need flac),
+// fresh copies of it for each pass, and the facade's two-stage save every pass is compared with.
 
 #include "audiofile/VXAAudioFileUnit.h"
 
@@ -33,22 +33,28 @@ inline QByteArray Cover()
   return QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000") + data + QByteArray::fromHex("ffd9");
 }
 
-// Count files in Folder/corpus; the ones already there are kept.
-inline QStringList MakeCorpus(const QString &Folder, int Count)
+// Count copies of a seed of 17 seconds ("mp3" by lame or "flac" by flac, made once) in
+// Folder/Sub, given an artist, a title, an album and a cover by the facade; Finish does the rest
+// to each new one. The files already there are kept.
+inline QStringList TaggedCorpus(const QString &Folder, const QString &Sub, const QString &Kind, int Count,
+                                const std::function<void(const QString &)> &Finish = {})
 {
-  QDir().mkpath(Folder + QStringLiteral("/corpus"));
+  QDir().mkpath(Folder + QLatin1Char('/') + Sub);
   const QString wav = Folder + QStringLiteral("/base.wav");
-  const QString seed = Folder + QStringLiteral("/seed.mp3");
+  const QString seed = Folder + QStringLiteral("/seed.") + Kind;
+  const QStringList encoder = Kind == QLatin1String("mp3")
+                                  ? QStringList{QStringLiteral("lame"), QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, seed}
+                                  : QStringList{QStringLiteral("flac"), QStringLiteral("--silent"), QStringLiteral("-f"), QStringLiteral("-o"), seed, wav};
   if (!QFile::exists(seed) &&
-      !(Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                                    QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("17"), QStringLiteral("sine"),
-                                    QStringLiteral("440")}) &&
-        Run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"), wav, seed})))
-    qFatal("sox or lame failed");
+      !((QFile::exists(wav) || Run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                                                            QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
+                                                            QStringLiteral("17"), QStringLiteral("sine"), QStringLiteral("440")})) &&
+        Run(encoder.first(), encoder.mid(1))))
+    qFatal("sox or the encoder failed");
   const QByteArray cover = Cover();
   QStringList files;
   for (int i = 0; i < Count; ++i) {
-    const QString name = Folder + QStringLiteral("/corpus/%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+    const QString name = Folder + QStringLiteral("/%1/%2.%3").arg(Sub).arg(i, 5, 10, QLatin1Char('0')).arg(Kind);
     files << name;
     if (QFile::exists(name))
       continue;
@@ -60,13 +66,22 @@ inline QStringList MakeCorpus(const QString &Folder, int Count)
     file.SetAlbum(QStringLiteral("Album %1").arg(i % 200));
     file.SetID3v2Picture(3, QString(), QStringLiteral("image/jpeg"), cover);
     file.SaveToFile();
-    TVXAAudioFile saved;
-    saved.LoadFromFile(name);
-    const QString id3v1 = Folder + QStringLiteral("/v1.tmp");
-    saved.SaveID3v1TagToFile(id3v1, false, false);
-    saved.WriteTagFilesIntoFile(name, QString(), id3v1, QString());
+    if (Finish)
+      Finish(name);
   }
   return files;
+}
+
+// Count MP3 files in Folder/corpus, each with an ID3v1 tag beside its ID3v2 tag.
+inline QStringList MakeCorpus(const QString &Folder, int Count)
+{
+  return TaggedCorpus(Folder, QStringLiteral("corpus"), QStringLiteral("mp3"), Count, [&Folder](const QString &Name) {
+    TVXAAudioFile saved;
+    saved.LoadFromFile(Name);
+    const QString id3v1 = Folder + QStringLiteral("/v1.tmp");
+    saved.SaveID3v1TagToFile(id3v1, false, false);
+    saved.WriteTagFilesIntoFile(Name, QString(), id3v1, QString());
+  });
 }
 
 // Copies of the files in a new Folder, read once so the page cache is warm.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -15,10 +16,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 
 namespace LumoraFileOps {
 
@@ -259,15 +262,17 @@ QString replacementStem(const QString &FileName)
   return stem;
 }
 
-bool isReplacementName(const QString &Name, const QString &Stem)
+// A temporary name of a replacement of any file: "<stem>.lumora-" with eight ASCII letters or
+// digits and "~".
+bool isReplacementName(const QString &Name)
 {
-  if (!Name.startsWith(Stem + kReplacementMark) || !Name.endsWith(QLatin1Char('~')))
+  const qsizetype tail = kReplacementMark.size() + kRandomLength + 1;
+  if (Name.size() <= tail || !Name.endsWith(QLatin1Char('~')) ||
+      !QStringView(Name).mid(Name.size() - tail).startsWith(kReplacementMark))
     return false;
-  const QStringView random = QStringView(Name).mid(Stem.size() + kReplacementMark.size());
-  if (random.size() != kRandomLength + 1)
-    return false;
-  for (qsizetype i = 0; i < kRandomLength; ++i)
-    if (!random[i].isLetterOrNumber() || random[i].unicode() > 0x7F)
+  const QStringView random = QStringView(Name).mid(Name.size() - kRandomLength - 1, kRandomLength);
+  for (const QChar c : random)
+    if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
       return false;
   return true;
 }
@@ -276,8 +281,7 @@ QString randomPart()
 {
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   quint8 bytes[kRandomLength];
-  QFile urandom(QStringLiteral("/dev/urandom"));
-  if (!urandom.open(QIODevice::ReadOnly) || urandom.read(reinterpret_cast<char *>(bytes), kRandomLength) != kRandomLength)
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes))
     for (int i = 0; i < kRandomLength; ++i)
       bytes[i] = quint8(std::rand());
   QString text;
@@ -294,28 +298,44 @@ void setError(QString *Error, const QString &Text)
     *Error = Text;
 }
 
-} // namespace
-
-void RemoveStaleReplacements(const QString &Target)
+// Removes a temporary file that no running replacement holds: a replacement still being written
+// holds its lock; a killed one held it no longer. True when it is gone.
+bool removeIfUnlocked(const QByteArray &Path)
 {
-  const QFileInfo target(Target);
-  const QDir folder = target.dir();
-  const QString stem = replacementStem(target.fileName());
-  const QStringList names =
-      folder.entryList({stem + kReplacementMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-  for (const QString &name : names) {
-    if (!isReplacementName(name, stem))
-      continue;
-    const QByteArray path = native(folder.filePath(name));
-    // A replacement still being written holds its lock; a killed one held it no longer.
-    const FdCloser fd{::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
-    if (fd.fd >= 0 && ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlink(path.constData());
-  }
-  const QFileInfo legacy(Target + QLatin1Char('~'));
-  if (legacy.isFile() && !legacy.isSymLink())
-    QFile::remove(legacy.filePath());
+  const FdCloser fd{::open(Path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+  if (fd.fd < 0)
+    return errno == ENOENT;
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+    return false;
+  return ::unlink(Path.constData()) == 0 || errno == ENOENT;
 }
+
+// Each folder is looked through once a run, at the first replacement there, for the temporary
+// files that killed replacements of any of its files left: a save never lists a folder after that,
+// and a folder of many files costs its saves no more than a small one. (A name the next
+// replacement of the same file takes again would be found without a look, but another
+// replacement could then remove it between its creation and its lock and have its own content
+// renamed over the file by the first: every replacement keeps a name of its own.)
+void removeStaleReplacementsOnce(const QString &Folder)
+{
+  static std::mutex lock;
+  static QSet<QString> looked;
+  {
+    const std::lock_guard guard(lock);
+    if (looked.contains(Folder))
+      return;
+    looked.insert(Folder);
+  }
+  const QDir folder(Folder);
+  const QStringList names = folder.entryList({QLatin1Char('*') + kReplacementMark + QLatin1Char('*')},
+                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QString &name : names)
+    if (isReplacementName(name))
+      removeIfUnlocked(native(folder.filePath(name)));
+}
+
+} // namespace
 
 TFileReplacement::TFileReplacement(const QString &Target) : FTarget(Target)
 {
@@ -330,8 +350,12 @@ TFileReplacement::~TFileReplacement() { Cancel(); }
 bool TFileReplacement::Open(QString *Error)
 {
   Cancel();
-  RemoveStaleReplacements(FTarget);
   const QFileInfo target(FTarget);
+  removeStaleReplacementsOnce(target.absolutePath());
+  // The "~" file of earlier versions, which used that one name for every replacement.
+  const QFileInfo legacy(FTarget + QLatin1Char('~'));
+  if (legacy.isFile() && !legacy.isSymLink())
+    QFile::remove(legacy.filePath());
   const QString stem = replacementStem(target.fileName());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QString name = target.dir().filePath(stem + kReplacementMark + randomPart() + QLatin1Char('~'));

@@ -49,8 +49,10 @@ public:
   TFileReplacement(const TFileReplacement &) = delete;
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
-  // Creates the temporary file (open for reading and writing) after removing what interrupted
-  // replacements of Target left beside it. False, with the reason in Error, when it cannot.
+  // Creates the temporary file (open for reading and writing). What interrupted replacements left
+  // in Target's folder goes at the first replacement there in the run, the one time the folder is
+  // looked through; the "<name>~" file of earlier versions at each replacement of Target. False,
+  // with the reason in Error, when it cannot.
   bool Open(QString *Error = nullptr);
   QFile &File() { return FFile; }
   const QString &TemporaryName() const { return FTemporary; }
@@ -64,10 +66,6 @@ private:
   QString FTemporary;
   QFile FFile;
 };
-
-// Removes the temporary files that interrupted replacements of Target left beside it: those no
-// running replacement holds, and the "<name>~" file of earlier versions.
-void RemoveStaleReplacements(const QString &Target);
 
 // Replaces Target on purpose with Data through a TFileReplacement.
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data);

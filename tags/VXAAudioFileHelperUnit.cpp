@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace {
 
 QString FromUtf16Bytes(const QByteArray &Bytes, bool BigEndian)
@@ -42,8 +46,36 @@ quint32 TVXAAudioFileHelper::SyncSafeToInt(const uchar *B)
   return quint32(B[0]) * (1u << 21) + quint32(B[1]) * (1u << 14) + quint32(B[2]) * (1u << 7) + B[3];
 }
 
+// Between two files the bytes are copied inside the kernel, as cp does, without passing through
+// this process; false when the file systems do not allow it and nothing was copied.
+static bool CopyFileRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
+{
+  auto *in = qobject_cast<QFileDevice *>(&In);
+  auto *out = qobject_cast<QFileDevice *>(&Out);
+  if (!in || !out || in->handle() < 0 || out->handle() < 0 || !out->flush())
+    return false;
+  const qint64 start = out->pos();
+  loff_t from = From;
+  loff_t to = start;
+  while (from < To) {
+    const ssize_t n = ::copy_file_range(in->handle(), &from, out->handle(), &to, size_t(To - from), 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+  }
+  if (from == From)
+    return false;
+  // The devices learn where the copy left them; what is left over goes through the buffer.
+  if (!out->seek(start + (from - From)) || !In.seek(from))
+    return false;
+  return from == To || TVXAAudioFileHelper::CopyRange(In, Out, from, To);
+}
+
 bool TVXAAudioFileHelper::CopyRange(QIODevice &In, QIODevice &Out, qint64 From, qint64 To)
 {
+  if (To - From >= 65536 && CopyFileRange(In, Out, From, To))
+    return true;
   if (!In.seek(From))
     return false;
   for (qint64 left = To - From; left > 0;) {
@@ -426,12 +458,14 @@ int TVXAAudioFileHelper::CheckFreeDiskSpace(const QString &FileName, qint64 Requ
 {
   if (FileName.isEmpty())
     return mrOk;
-  const QStorageInfo Storage(QFileInfo(FileName).absolutePath());
-  if (!Storage.isValid())
+  // One statvfs of the file's folder: the volume's mount point is looked up only for the message.
+  struct statvfs Volume {};
+  if (::statvfs(QFile::encodeName(QFileInfo(FileName).absolutePath()).constData(), &Volume) != 0)
     return mrOk;
-  const qint64 Free = Storage.bytesAvailable();
+  const qint64 Free = qint64(Volume.f_bavail) * qint64(Volume.f_frsize);
   if (Free > RequiredBytes)
     return mrOk;
+  const QStorageInfo Storage(QFileInfo(FileName).absolutePath());
   const QString Text =
       QStringLiteral("There is to few bytes free available on Volume %1\r\rThe drive has %2 bytes free,\rand at "
                      "least %3 bytes was required.\r\rLumora also needs at least 10Mb of free\rdisc space to work "

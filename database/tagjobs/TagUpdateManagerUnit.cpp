@@ -158,30 +158,50 @@ void PrepareValue(TVXAAudioFile &File, const QVariant &Value, quint8 Kind, bool 
   File.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
 }
 
-// The change set of the merged tag; names that stay empty are not written.
-TTemporaryTagFiles SaveChangeSet(TVXAAudioFile &File, quint8 Kind, const QVariant &Value, TTemporaryTagFiles Names)
+// The change set of the merged tag: the ID3v2 tag, and the ID3v1 and Lyrics3v2 tags the file has.
+TTagImages ChangeSetImages(TVXAAudioFile &File, quint8 Kind, const QVariant &Value)
 {
-  File.SaveID3v2TagToFile(Names.ID3v2File);
+  TTagImages images;
+  images.ID3v2 = File.ID3v2TagImage();
   const TTagPresence tags = File.GetExistingTags();
   if (tags.ID3v1)
-    File.SaveID3v1TagToFile(Names.ID3v1File, false, Kind == tvkReleaseYear && Value.toInt() == 0);
-  else
-    Names.ID3v1File.clear();
+    images.ID3v1 = File.ID3v1TagImage(false, Kind == tvkReleaseYear && Value.toInt() == 0);
   if (tags.Lyrics3)
-    File.SaveLyrics3TagToFile(Names.Lyrics3File);
-  else
-    Names.Lyrics3File.clear();
+    images.Lyrics3 = File.Lyrics3TagImage();
+  return images;
+}
+
+// The change set saved as files; the names of tags it lacks are cleared.
+TTemporaryTagFiles SaveChangeSet(TVXAAudioFile &File, quint8 Kind, const QVariant &Value, TTemporaryTagFiles Names)
+{
+  const TTagImages images = ChangeSetImages(File, Kind, Value);
+  const auto save = [](const std::optional<QByteArray> &Image, QString &Name) {
+    if (!Image) {
+      Name.clear();
+      return;
+    }
+    QFile file(Name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*Image) != Image->size())
+      throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(Name, file.errorString()));
+  };
+  save(images.ID3v2, Names.ID3v2File);
+  save(images.ID3v1, Names.ID3v1File);
+  save(images.Lyrics3, Names.Lyrics3File);
   return Names;
 }
 
-// Writes the prepared tag of the loaded file into it.
+// Writes the prepared tag of the loaded file into it: held in memory where the file's writer takes
+// it so, else through a change set of files that nobody applies later.
 bool WriteFile(TVXAAudioFile &File, const QString &FileName, quint8 Kind, const QVariant &Value)
 {
+  const bool keep = File.FileType == aftFLAC && Kind == tvkRating;
+  if (TTagWriteBack::TakesTagImages(FileName))
+    return TThrededTagUpdateManager::ApplyTagImagesToFile(FileName, ChangeSetImages(File, Kind, Value), &File,
+                                                          TagLibrarySettings().OverrideReadonly(), keep, true);
   const QString base = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString();
   const TTemporaryTagFiles files =
     SaveChangeSet(File, Kind, Value, {base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"), base + QStringLiteral(".L32")});
   const TNumericValueUpdate numeric(IsNumericKind(Kind));
-  const bool keep = File.FileType == aftFLAC && Kind == tvkRating;
   const bool ok = TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File, -1,
                                                             TagLibrarySettings().OverrideReadonly(), nullptr, keep, true, nullptr);
   // Nobody applies these later: a failed write leaves no change set behind.

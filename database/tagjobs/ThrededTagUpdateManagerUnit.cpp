@@ -96,12 +96,14 @@ TTagJobHooks GetTagJobHooks()
 
 // ============================================================================ one change set
 
-bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QString &ID3v2TagFile,
-                                               const QString &ID3v1TagFile, const QString &Lyrics3TagFile,
-                                               qint32 DetailID, bool OverrideReadOnly, TAdoConnection *Command,
-                                               bool KeepExistingFields, bool Interactive, TSaveErrorList *ErrorList,
-                                               bool *FileBusy)
+namespace {
+
+// One change set, from files or from memory, through the write guard; the checks and the
+// bookkeeping around the write.
+bool ApplyRequest(TTagWriteBackRequest Request, qint32 DetailID, TAdoConnection *Command, TSaveErrorList *ErrorList,
+                  bool *FileBusy)
 {
+  const QString &FileName = Request.FileName;
   bool busy = false;
   const auto finish = [&](bool Result) {
     if (FileBusy)
@@ -127,16 +129,12 @@ bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QS
     return finish(false);
   }
 
-  TTagWriteBackRequest request;
-  request.FileName = FileName;
-  request.ID3v2File = ID3v2TagFile;
-  request.ID3v1File = QFileInfo::exists(ID3v1TagFile) ? ID3v1TagFile : QString();
-  request.Lyrics3File = QFileInfo::exists(Lyrics3TagFile) ? Lyrics3TagFile : QString();
-  request.OverrideReadOnly = OverrideReadOnly;
-  request.WriteSubtracks = KeepExistingFields;
-  request.Interactive = Interactive;
+  if (!Request.ID3v1File.isEmpty() && !QFileInfo::exists(Request.ID3v1File))
+    Request.ID3v1File.clear();
+  if (!Request.Lyrics3File.isEmpty() && !QFileInfo::exists(Request.Lyrics3File))
+    Request.Lyrics3File.clear();
   QString message, className;
-  if (!TTagWriteBack::ApplyTagsToFile(request, &message, &className)) {
+  if (!TTagWriteBack::ApplyTagsToFile(Request, &message, &className)) {
     if (className == QLatin1String("TCacheHandler") || CannotBeCreatedOrOpened(FileName)) {
       busy = true;
       return finish(false);
@@ -152,10 +150,44 @@ bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QS
       const QString text = QString::fromUtf8(E.what());
       LogMessage(QStringLiteral("Could not update the row of file: %1. Message: %2").arg(FileName, text), llWarning);
       if (!ErrorList)
-        SaveErrorReport(BuildErrorReport(FileName, text, Demangled(QString::fromLatin1(typeid(E).name()))));
+        TThrededTagUpdateManager::SaveErrorReport(
+            TThrededTagUpdateManager::BuildErrorReport(FileName, text, Demangled(QString::fromLatin1(typeid(E).name()))));
     }
   }
   return finish(true);
+}
+
+} // namespace
+
+bool TThrededTagUpdateManager::ApplyTagsToFile(const QString &FileName, const QString &ID3v2TagFile,
+                                               const QString &ID3v1TagFile, const QString &Lyrics3TagFile,
+                                               qint32 DetailID, bool OverrideReadOnly, TAdoConnection *Command,
+                                               bool KeepExistingFields, bool Interactive, TSaveErrorList *ErrorList,
+                                               bool *FileBusy)
+{
+  TTagWriteBackRequest request;
+  request.FileName = FileName;
+  request.ID3v2File = ID3v2TagFile;
+  request.ID3v1File = ID3v1TagFile;
+  request.Lyrics3File = Lyrics3TagFile;
+  request.OverrideReadOnly = OverrideReadOnly;
+  request.WriteSubtracks = KeepExistingFields;
+  request.Interactive = Interactive;
+  return ApplyRequest(request, DetailID, Command, ErrorList, FileBusy);
+}
+
+bool TThrededTagUpdateManager::ApplyTagImagesToFile(const QString &FileName, const TTagImages &Images,
+                                                    TVXAAudioFile *Loaded, bool OverrideReadOnly,
+                                                    bool KeepExistingFields, bool Interactive, bool *FileBusy)
+{
+  TTagWriteBackRequest request;
+  request.FileName = FileName;
+  request.Images = &Images;
+  request.Loaded = Loaded;
+  request.OverrideReadOnly = OverrideReadOnly;
+  request.WriteSubtracks = KeepExistingFields;
+  request.Interactive = Interactive;
+  return ApplyRequest(request, -1, nullptr, nullptr, FileBusy);
 }
 
 QStringList TThrededTagUpdateManager::BuildErrorReport(const QString &FileName, const QString &Message,

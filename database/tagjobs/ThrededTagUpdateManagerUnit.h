@@ -4,6 +4,9 @@
 #include "database/DatabaseEnvironment.h"
 #include "platform/AdoConnection.h"
 
+class TVXAAudioFile;
+struct TTagImages;
+
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -45,6 +48,12 @@ public:
                               const QString &Lyrics3TagFile, qint32 DetailID, bool OverrideReadOnly,
                               TAdoConnection *Command, bool KeepExistingFields, bool Interactive,
                               TSaveErrorList *ErrorList, bool *FileBusy = nullptr);
+  // The same for a change set held in memory (nothing to delete), in a file whose kind
+  // TTagWriteBack::TakesTagImages; Loaded, when given, is the facade that loaded FileName, whose
+  // layout the writer takes while it still describes the file.
+  static bool ApplyTagImagesToFile(const QString &FileName, const TTagImages &Images, TVXAAudioFile *Loaded,
+                                   bool OverrideReadOnly, bool KeepExistingFields, bool Interactive,
+                                   bool *FileBusy = nullptr);
 
   // The lines of the error report of one failure.
   static QStringList BuildErrorReport(const QString &FileName, const QString &Message, const QString &ClassName);

@@ -176,6 +176,39 @@ TEST(FacadeSafety, AKilledSaveLeavesTheOriginalAndTheNextSaveCleansUp)
   EXPECT_TRUE(NoTemporaryFileBeside(name));
 }
 
+// A save takes the layout of the file its facade loaded; a file that another save changed since
+// (here its tag grew, so the audio moved) is loaded again, and the audio comes through whole.
+TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
+{
+  for (const char *fixture : {"id3v2.mp3", "full.mp3", "tagged.flac", "tagged.ogg"}) {
+    SCOPED_TRACE(fixture);
+    const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    TVXAAudioFile original;
+    ASSERT_TRUE(original.LoadFromFile(name));
+    const QByteArray audio = ReadAll(name).mid(original.GetAudioStart(), original.GetAudioSize());
+
+    TVXAAudioFile stale;
+    ASSERT_TRUE(stale.LoadFromFile(name));
+    stale.MergeTagsIntoID3v2();
+    ASSERT_TRUE(SaveWithLyrics(name));
+    stale.SetTitle(QStringLiteral("Saved late"));
+    QString error;
+    ASSERT_TRUE(stale.SaveToFile(&error)) << qPrintable(error);
+    // Saved once more by the same facade: the file is again not the one it loaded.
+    stale.SetArtist(QStringLiteral("Saved twice"));
+    ASSERT_TRUE(stale.SaveToFile(&error)) << qPrintable(error);
+
+    TVXAAudioFile reread;
+    ASSERT_TRUE(reread.LoadFromFile(name));
+    EXPECT_EQ(reread.GetTitle(), QStringLiteral("Saved late"));
+    EXPECT_EQ(reread.GetArtist(), QStringLiteral("Saved twice"));
+    if (QByteArray(fixture).endsWith(".mp3"))
+      EXPECT_EQ(ReadAll(name).mid(reread.GetAudioStart(), reread.GetAudioSize()), audio);
+    EXPECT_TRUE(DecodesCleanly(name));
+    EXPECT_TRUE(NoTemporaryFileBeside(name));
+  }
+}
+
 class FacadeKill : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)

@@ -196,18 +196,40 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_EQ(ReadFile(second), "new two");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-  // What killed replacements left (an unlocked temporary file, the "~" file of earlier versions)
-  // goes at the next replacement of that file; a file the user named alike stays.
-  const QString target = dir + "/song.flac";
+  // What killed replacements of any file left (unlocked temporary files) goes at the first
+  // replacement in their folder, and the "~" file of earlier versions at the next replacement of
+  // that file; a file the user named alike stays, and so does a replacement still running.
+  const QString other = lumora::test::MakeTempDir("replace-other");
+  const QString target = other + "/song.flac";
   WriteFile(target, "old");
   WriteFile(target + "~", "killed");
-  WriteFile(dir + "/song.flac.lumora-ab12cd34~", "killed");
-  WriteFile(dir + "/song.flac.lumora-notes.txt", "mine");
+  WriteFile(other + "/song.flac.lumora-ab12cd34~", "killed");
+  WriteFile(other + "/other.mp3.lumora-zz12cd34~", "killed");
+  WriteFile(other + "/song.flac.lumora-ab12cd3~", "mine: seven characters");
+  WriteFile(other + "/song.flac.lumora-notes.txt", "mine");
+  // Another process's replacement being written holds its lock.
+  const QString live = other + "/live.mp3.lumora-ab12cd34~";
+  WriteFile(live, "being written");
+  QFile liveFile(live);
+  ASSERT_TRUE(liveFile.open(QIODevice::ReadWrite));
+  ASSERT_EQ(::flock(liveFile.handle(), LOCK_EX), 0);
   LumoraFileOps::TFileReplacement c(target);
   ASSERT_TRUE(c.Open());
   EXPECT_FALSE(QFileInfo::exists(target + "~"));
-  EXPECT_FALSE(QFileInfo::exists(dir + "/song.flac.lumora-ab12cd34~"));
-  EXPECT_TRUE(QFileInfo::exists(dir + "/song.flac.lumora-notes.txt"));
+  EXPECT_FALSE(QFileInfo::exists(other + "/song.flac.lumora-ab12cd34~"));
+  EXPECT_FALSE(QFileInfo::exists(other + "/other.mp3.lumora-zz12cd34~"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/song.flac.lumora-ab12cd3~"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/song.flac.lumora-notes.txt"));
+  EXPECT_TRUE(QFileInfo::exists(live));
+  // A leftover that appears later waits for the next run: the folder is not looked through again.
+  WriteFile(other + "/later.mp3.lumora-ab12cd34~", "killed");
+  {
+    LumoraFileOps::TFileReplacement d(target);
+    ASSERT_TRUE(d.Open());
+    EXPECT_NE(d.TemporaryName(), c.TemporaryName());
+    EXPECT_TRUE(QFileInfo::exists(c.TemporaryName()));
+  }
+  EXPECT_TRUE(QFileInfo::exists(other + "/later.mp3.lumora-ab12cd34~"));
   // Not committed: the target stays and the temporary file goes.
   const QString temporary = c.TemporaryName();
   c.Cancel();
