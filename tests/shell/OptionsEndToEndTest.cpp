@@ -60,22 +60,9 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    Form.BrowserFrame()->ViewAction(2)->trigger();
-    QCoreApplication::processEvents();
     // The artist's track in the list, so that the grid has a row to show.
-    TCustomBrowserViewFrame *library = Form.MusicLibrary();
-    ASSERT_TRUE(library);
-    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
-    ASSERT_TRUE(artists);
-    library->ExpandNode(artists);
-    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "A");
-    ASSERT_TRUE(initial);
-    library->ExpandNode(initial);
-    library->SelectNode(TCustomBrowserViewFrame::FindChild(initial, "Alpha"));
-    TVXADBEContainer *list = Form.DatabaseList()->Container();
-    ASSERT_TRUE(list && list->GetTree());
-    list->WaitForFill();
-    QCoreApplication::processEvents();
+    TVXADBEContainer *list = ShowArtistTracks(Form, "Alpha");
+    ASSERT_TRUE(list);
     EXPECT_EQ(list->GetTotalCount(), 1);
     EXPECT_FALSE(list->GetTree()->styleSheet().contains("border-bottom"));
     const QList<QColor> coloursBefore = Form.ThemeColors();
@@ -140,7 +127,7 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     EXPECT_EQ(after.size(), earlier.size());
 
     // The music library's own "Music Library Options..." opens on its page.
-    InOptions(library->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
+    InOptions(Form.MusicLibrary()->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
       EXPECT_EQ(Dialog.FocusedNodeId(), 18);
       EXPECT_EQ(Dialog.PageControl()->currentIndex(), 11);
       Dialog.CancelButton()->click();

@@ -5,13 +5,8 @@
 #include "EventWait.h"
 #include "ModalWindow.h"
 
-#include "browser/DatabaseBrowserFileListViewUnit.h"
-#include "browser/LumoraBrowserViewFrameUnit.h"
-#include "browser/library/CustomBrowserViewFrameUnit.h"
-#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "shell/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -44,20 +39,8 @@ TEST(SessionEndEndToEnd, SigtermWithAWindowOpenCancelsItAndEndsAsExitDoes)
     QFile::remove(recent);
     bool opened = false;
     Start([&](TLumoraMainForm &Form) {
-      Form.BrowserFrame()->ViewAction(2)->trigger();
-      QCoreApplication::processEvents();
-      TCustomBrowserViewFrame *library = Form.MusicLibrary();
-      ASSERT_TRUE(library);
-      TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
-      ASSERT_TRUE(artists);
-      library->ExpandNode(artists);
-      TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "A");
-      ASSERT_TRUE(initial);
-      library->ExpandNode(initial);
-      library->SelectNode(TCustomBrowserViewFrame::FindChild(initial, "Alpha"));
-      TVXADBEContainer *list = Form.DatabaseList()->Container();
-      ASSERT_TRUE(list && list->GetTree());
-      list->WaitForFill();
+      TVXADBEContainer *list = ShowArtistTracks(Form, "Alpha");
+      ASSERT_TRUE(list);
       list->GetTree()->setFocus();
       list->GetTree()->setCurrentIndex(list->GetTree()->model()->index(0, 0));
       QCoreApplication::processEvents();
