@@ -478,46 +478,59 @@ QByteArray TRegLumoraClass::passwordKey()
   return ReadStringSetting(keyPreferences(), QStringLiteral("Password Key"), QLatin1String(kDefaultPasswordKey)).toLatin1();
 }
 
+// A password kept in the settings themselves: an older version's text (for "pmp" Base64) or the
+// scrambled bytes.
+QString TRegLumoraClass::storedPassword(const QString &Name, const TRegValue &Stored)
+{
+  if (Stored.Type != REG_SZ && Stored.Type != REG_EXPAND_SZ)
+    return QString::fromUtf8(TVXAClassHelper::ScramblePassword(Stored.Bytes, passwordKey()));
+  if (Name == QLatin1String("pmp") && !Stored.Text.isEmpty()) {
+    try {
+      return AnsiCodec::ToUnicode(Base64ToStr(Stored.Text.toLatin1()));
+    } catch (const EBase64Error &) {
+    }
+  }
+  return Stored.Text;
+}
+
+// Where a password is kept, told by its value in the preferences: bytes are the scrambled password
+// (empty: none) of a machine without a keyring; a DWORD says that the keyring holds it (1); text is
+// an older version's plain (for "pmp" Base64) value; no value at all is nothing, or an older
+// version's keyring entry. The keyring is asked only where it may hold a secret, and is given one
+// only to keep: a keyring with no collection yet asks the user to make one on the first write.
 QString TRegLumoraClass::readPassword(const QString &Name)
 {
-  const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
-  bool vaultAnswers = false;
-  if (vault) {
-    QString password;
-    const TPasswordVault::TResult result = vault->Read(Name, password);
-    if (result == TPasswordVault::TResult::Ok)
-      return password;
-    vaultAnswers = result == TPasswordVault::TResult::NotFound;
-  }
-  if (!vaultAnswers)
-    logNoKeyringOnce();
-
   TRegValue stored;
   bool found = false;
   WithRegistry([&](TRegistry &registry) {
     registry.OpenKey(keyPreferences(), true);
     found = registry.ReadValue(Name, stored);
   });
-  if (!found)
-    return QString();
-  QString password;
-  bool legacy = false;
-  if (stored.Type == REG_SZ || stored.Type == REG_EXPAND_SZ) {
-    // Older versions: "pmp" held Base64, the others the password itself.
-    password = stored.Text;
-    if (Name == QLatin1String("pmp") && !stored.Text.isEmpty()) {
-      try {
-        password = AnsiCodec::ToUnicode(Base64ToStr(stored.Text.toLatin1()));
-      } catch (const EBase64Error &) {
-      }
-    }
-    legacy = true;
-  } else {
-    password = QString::fromUtf8(TVXAClassHelper::ScramblePassword(stored.Bytes, passwordKey()));
+  const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
+  if (!found || stored.Type == REG_DWORD) {
+    QString password;
+    if (found && stored.Number == 0)
+      return password;
+    const TPasswordVault::TResult result = vault ? vault->Read(Name, password) : TPasswordVault::TResult::Unavailable;
+    if (result == TPasswordVault::TResult::Unavailable && found)
+      logNoKeyringOnce();
+    return result == TPasswordVault::TResult::Ok ? password : QString();
   }
-  // A legacy value is rewritten in the safe form, and a scrambled one moves into a keyring that
-  // now answers; either way the old value leaves the settings.
-  if (legacy || vaultAnswers)
+  const QString password = storedPassword(Name, stored);
+  if (stored.Type == REG_SZ || stored.Type == REG_EXPAND_SZ) {
+    // The plain value leaves the settings at once.
+    writePassword(Name, password);
+    return password;
+  }
+  // A scrambled password moves into a keyring that now answers, tried once a run so that a
+  // keyring which refuses it is not asked again at every read.
+  bool move = false;
+  if (vault && !password.isEmpty()) {
+    const QMutexLocker lock(&FPasswordsOfferedLock);
+    move = !FPasswordsOffered.contains(Name);
+    FPasswordsOffered.insert(Name);
+  }
+  if (move)
     writePassword(Name, password);
   return password;
 }
@@ -525,11 +538,21 @@ QString TRegLumoraClass::readPassword(const QString &Name)
 void TRegLumoraClass::writePassword(const QString &Name, const QString &Value)
 {
   const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
-  if (vault && vault->Write(Name, Value) == TPasswordVault::TResult::Ok) {
+  if (Value.isEmpty()) {
+    // No secret to keep: the keyring is asked only to take away one it holds.
+    TRegValue stored;
+    bool found = false;
     WithRegistry([&](TRegistry &registry) {
       if (registry.OpenKey(keyPreferences(), true))
-        registry.DeleteValue(Name);
+        found = registry.ReadValue(Name, stored);
     });
+    if (vault && found && stored.Type == REG_DWORD && stored.Number != 0)
+      vault->Remove(Name);
+    WriteBinarySetting(keyPreferences(), Name, QByteArray());
+    return;
+  }
+  if (vault && vault->Write(Name, Value) == TPasswordVault::TResult::Ok) {
+    WriteIntegerSetting(keyPreferences(), Name, 1);
     return;
   }
   logNoKeyringOnce();
@@ -555,9 +578,13 @@ QString TRegLumoraClass::GetPartyModePassword()
   });
   if (found && stored.Type == REG_SZ && PasswordHash::IsHash(stored.Text))
     return stored.Text;
-  // An older version's value, in whichever form it was kept.
-  const QString older = readPassword(name);
-  if (const std::shared_ptr<TPasswordVault> vault = GetPasswordVault())
+  // An older version's value, in whichever form it was kept; without one in the settings it may
+  // have gone to the keyring.
+  QString older;
+  if (found && stored.Type != REG_DWORD)
+    older = storedPassword(name, stored);
+  else if (const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
+           vault && vault->Read(name, older) == TPasswordVault::TResult::Ok)
     vault->Remove(name);
   SetPartyModePassword(older);
   return older.isEmpty() ? QString() : GetPartyModePassword();

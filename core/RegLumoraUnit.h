@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -60,4 +61,7 @@ private:
 
   std::unique_ptr<TRegistry> FRegistry;
   QMutex FLock;
+  // The scrambled passwords offered to the keyring in this store's life, each once.
+  QSet<QString> FPasswordsOffered;
+  QMutex FPasswordsOfferedLock;
 };

@@ -123,6 +123,7 @@
 #include <QSessionManager>
 #include <QTextEdit>
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -2435,6 +2436,20 @@ void TLumoraMainForm::takeScrollTitle()
 
 void TLumoraMainForm::EndSession()
 {
+  // A window open in its own loop is cancelled first, without the question some windows ask
+  // before they close, and the session ends once the command that opened it has returned: closing
+  // the program under it would free what that command goes on to use. A window that will not go
+  // is left after five seconds.
+  QWidget *open = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+  if (open && FSessionEndWaits < 100) {
+    ++FSessionEndWaits;
+    if (auto *dialog = qobject_cast<QDialog *>(open))
+      dialog->QDialog::done(QDialog::Rejected);
+    else
+      open->close();
+    QTimer::singleShot(50, this, &TLumoraMainForm::EndSession);
+    return;
+  }
   // The session is ending: what closing saves is saved without asking; pending jobs stay for the
   // next start.
   LogMessage(QStringLiteral("Session end"), llInfo);
@@ -2448,6 +2463,9 @@ void TLumoraMainForm::EndSession()
   } catch (const std::exception &error) {
     LogMessage(QStringLiteral("Session end: ") + QString::fromUtf8(error.what()), llError);
   }
+  // The window closes as File > Exit closes it, so that its views go before the program does.
+  FCloseWithoutQuestions = true;
+  close();
   // Ends whatever loop runs, also one a start still to come would enter.
   auto *ending = new QTimer(this);
   connect(ending, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });

@@ -291,6 +291,8 @@ private:
   bool FCloseDone = false;
   // The window closes because the program cannot go on (a lost database server): no questions.
   bool FCloseWithoutQuestions = false;
+  // How often the session's end has waited for an open window to go.
+  int FSessionEndWaits = 0;
   bool FMinimized = false;
   bool FPlayerMode = false;
   TWindowPlacement FSavedBounds;

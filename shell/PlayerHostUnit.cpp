@@ -9,6 +9,7 @@
 #include "player/EqualizerFormUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
+#include "player/PlayerManagerUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -95,7 +96,7 @@ void TPlayerHost::connectNowPlaying()
   mpris->SetPositionProvider([this] { return qint64(Player()->GetPosition()) * 1000000; });
   // The desktop's requests go through the transport commands, so party mode and the queue's
   // rules hold for them as for the window's buttons.
-  mpris->SetTransportHandler([this, form](TMprisCommand Command, qint64 Microseconds) {
+  mpris->SetTransportHandler([this, form](TMprisCommand Command, qint64 Argument) {
     TAbstractPlayer *player = Player();
     switch (Command) {
     case TMprisCommand::Play:
@@ -110,13 +111,18 @@ void TPlayerHost::connectNowPlaying()
     case TMprisCommand::SetPosition: {
       if (!form->ActionDataModule() || !form->ActionDataModule()->CheckPartyModeAccess() || player->GetFileName().isEmpty())
         return;
-      const qint64 seconds = Command == TMprisCommand::Seek ? player->GetPosition() + Microseconds / 1000000 : Microseconds / 1000000;
+      const qint64 seconds = Command == TMprisCommand::Seek ? player->GetPosition() + Argument / 1000000 : Argument / 1000000;
       if (seconds >= player->GetLength() && Command == TMprisCommand::Seek)
         runAction("NextAction");
       else
         player->SetPosition(int(qBound<qint64>(0, seconds, qint64(player->GetLength()))));
       break;
     }
+    case TMprisCommand::SetVolume:
+      player->SetVolume(int(qBound(qint64(0), Argument, qint64(255))));
+      // A change from outside the window: the strip's slider follows it.
+      NotifyLumoraEvent<TLumoraApplicationEventManager>(TPlayerManager::aeExternalChange, -1, nullptr);
+      break;
     }
   });
   manager.RenderEmptyPage();

@@ -82,13 +82,11 @@ public:
   double Rate() const { return 1.0; }
   QVariantMap Metadata() const { return FKeys.Metadata(); }
   double Volume() const { return FKeys.Volume(); }
-  // A volume set by the desktop is a step in its direction.
+  // The desktop sets a level (0.0 to 1.0); the player's scale is 0..255.
   void SetVolume(double Value)
   {
-    if (Value > Volume())
-      press(mkVolumeUp);
-    else if (Value < Volume())
-      press(mkVolumeDown);
+    FKeys.RunTransport(TMprisCommand::SetVolume, qRound(qBound(0.0, Value, 1.0) * 255));
+    FKeys.NotifyVolume();
   }
   qlonglong Position() const { return FKeys.Position(); }
   bool Yes() const { return true; }
@@ -125,10 +123,10 @@ TMprisMediaKeys::TMprisMediaKeys(THotKeyDispatcher &Dispatcher, std::function<in
 
 TMprisMediaKeys::~TMprisMediaKeys() { Unregister(); }
 
-void TMprisMediaKeys::RunTransport(TMprisCommand Command, qint64 Microseconds) const
+void TMprisMediaKeys::RunTransport(TMprisCommand Command, qint64 Argument) const
 {
   if (FTransport)
-    FTransport(Command, Microseconds);
+    FTransport(Command, Argument);
 }
 
 QString TMprisMediaKeys::PlaybackStatus() const
@@ -164,6 +162,11 @@ void TMprisMediaKeys::SetMetadata(const QVariantMap &Metadata)
 void TMprisMediaKeys::NotifyPlaybackStatus()
 {
   propertiesChanged({{QStringLiteral("PlaybackStatus"), PlaybackStatus()}});
+}
+
+void TMprisMediaKeys::NotifyVolume()
+{
+  propertiesChanged({{QStringLiteral("Volume"), Volume()}});
 }
 
 void TMprisMediaKeys::propertiesChanged(const QVariantMap &Changed) const

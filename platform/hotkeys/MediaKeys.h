@@ -62,12 +62,11 @@ private:
 };
 
 // The transport requests of the desktop that are not media keys.
-enum class TMprisCommand { Play, Pause, Seek, SetPosition };
+enum class TMprisCommand { Play, Pause, Seek, SetPosition, SetVolume };
 
 // The program as an MPRIS 2 player, org.mpris.MediaPlayer2.lumorastudio at /org/mpris/MediaPlayer2:
-// desktops send the media keys to it as PlayPause, Next, Previous and Stop, and a change of Volume
-// as a volume step up or down; these go to the dispatcher. Play, Pause, Seek and SetPosition go to
-// the transport handler. The desktop reads what plays (Metadata), the state and the position.
+// desktops send the media keys to it as PlayPause, Next, Previous and Stop; these go to the
+// dispatcher. Play, Pause, Seek, SetPosition and a level of Volume go to the transport handler. The desktop reads what plays (Metadata), the state and the position.
 class TMprisMediaKeys : public QObject
 {
   Q_OBJECT
@@ -87,10 +86,11 @@ public:
   THotKeyDispatcher &Dispatcher() const { return FDispatcher; }
   double Volume() const;
 
-  // Argument: microseconds (the offset of Seek, the position of SetPosition; 0 otherwise).
-  using TTransportHandler = std::function<void(TMprisCommand Command, qint64 Microseconds)>;
+  // Argument: microseconds (the offset of Seek, the position of SetPosition), the level 0..255 of
+  // SetVolume; 0 otherwise.
+  using TTransportHandler = std::function<void(TMprisCommand Command, qint64 Argument)>;
   void SetTransportHandler(TTransportHandler Handler) { FTransport = std::move(Handler); }
-  void RunTransport(TMprisCommand Command, qint64 Microseconds) const;
+  void RunTransport(TMprisCommand Command, qint64 Argument) const;
   // "Playing", "Paused" or "Stopped".
   void SetStatusProvider(std::function<QString()> Provider) { FStatus = std::move(Provider); }
   QString PlaybackStatus() const;
@@ -102,8 +102,9 @@ public:
   void SetMetadata(const QVariantMap &Metadata);
   QVariantMap Metadata() const;
   const QVariantMap &RawMetadata() const { return FMetadata; }
-  // Tells the desktop that the state changed.
+  // Tell the desktop that the state or the volume changed.
   void NotifyPlaybackStatus();
+  void NotifyVolume();
 
 private:
   void propertiesChanged(const QVariantMap &Changed) const;

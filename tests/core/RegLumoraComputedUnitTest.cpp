@@ -264,11 +264,12 @@ TEST(RegLumoraSpecial, PasswordsGoToTheKeyringWhenOneAnswers)
   // The scrambled value moves into the keyring and leaves the settings.
   EXPECT_EQ(store.GetLastFMPassword(), "scrambled-before");
   EXPECT_EQ(vault->Entries.value("LastFMPassword"), "scrambled-before");
-  EXPECT_EQ(storedValue(kPreferences, "LastFMPassword").Type, quint32(REG_NONE));
+  EXPECT_EQ(storedValue(kPreferences, "LastFMPassword").Type, quint32(REG_DWORD));
+  EXPECT_FALSE(allHiveBytes().contains("scrambled-before"));
 
   store.SetDatabasePassword("in-keyring");
   EXPECT_EQ(vault->Entries.value("DatabasePassword"), "in-keyring");
-  EXPECT_EQ(storedValue(kPreferences, "DatabasePassword").Type, quint32(REG_NONE));
+  EXPECT_EQ(storedValue(kPreferences, "DatabasePassword").Type, quint32(REG_DWORD));
   EXPECT_EQ(store.GetDatabasePassword(), "in-keyring");
   EXPECT_FALSE(allHiveBytes().contains("in-keyring"));
 
@@ -277,6 +278,61 @@ TEST(RegLumoraSpecial, PasswordsGoToTheKeyringWhenOneAnswers)
   store.SetProxyPassword("fallback");
   EXPECT_EQ(storedValue(kPreferences, "Proxy PWD").Type, quint32(REG_BINARY));
   EXPECT_EQ(store.GetProxyPassword(), "fallback");
+}
+
+// A keyring without a collection asks the user to make one when it is first given a secret: it
+// is given one only to keep, and asked only where it may hold one (after it was given one, or
+// where an older version may have left one: no value in the settings at all).
+TEST(RegLumoraSpecial, TheKeyringIsTouchedOnlyForASecret)
+{
+  struct TCountingVault : TMemoryVault
+  {
+    int Calls = 0;
+    int Writes = 0;
+    TResult Read(const QString &Name, QString &Password) override { return ++Calls, TMemoryVault::Read(Name, Password); }
+    TResult Write(const QString &Name, const QString &Password) override
+    {
+      return ++Calls, ++Writes, TMemoryVault::Write(Name, Password);
+    }
+    TResult Remove(const QString &Name) override { return ++Calls, TMemoryVault::Remove(Name); }
+  };
+  TStore store;
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(kPreferences, true));
+    for (const char *name : {"LastFMPassword", "Proxy PWD", "SHOUTcast Password", "DatabasePassword", "pmp"})
+      registry.DeleteValue(QLatin1String(name));
+  }
+  auto vault = std::make_shared<TCountingVault>();
+  const VaultGuard guard(vault);
+  const auto calls = [&](const std::function<void()> &Step) {
+    const int before = vault->Calls;
+    Step();
+    return vault->Calls - before;
+  };
+  // Nothing entered: the options' OK and every later read leave the keyring alone.
+  EXPECT_EQ(calls([&] { store.SetLastFMPassword(""); store.SetProxyPassword(""); }), 0);
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetLastFMPassword(), ""); EXPECT_EQ(store.GetProxyPassword(), ""); }), 0);
+  // An empty value an older version kept scrambled is no secret either.
+  storeValue(kPreferences, "SHOUTcast Password", TRegValue::Binary(TVXAClassHelper::ScramblePassword("", store.GetPasswordKey())));
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetSHOUTcastPassword(), ""); }), 0);
+  // No value at all: what an older version left there is found; nothing is written.
+  vault->Entries.insert("DatabasePassword", "left-by-an-older-version");
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetDatabasePassword(), "left-by-an-older-version"); }), 1);
+  EXPECT_TRUE(store.VerifyPartyModePassword(""));
+  EXPECT_EQ(vault->Writes, 0);
+  // A secret: kept, read and taken away there.
+  EXPECT_EQ(calls([&] { store.SetLastFMPassword("s3cret"); }), 1);
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetLastFMPassword(), "s3cret"); }), 1);
+  EXPECT_EQ(calls([&] { store.SetLastFMPassword(""); }), 1);
+  EXPECT_FALSE(vault->Entries.contains("LastFMPassword"));
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetLastFMPassword(), ""); }), 0);
+  // A scrambled secret moves into the keyring once.
+  vault->Answer = TPasswordVault::TResult::Unavailable;
+  store.SetProxyPassword("pr0xy");
+  vault->Answer = TPasswordVault::TResult::Ok;
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetProxyPassword(), "pr0xy"); }), 1);
+  EXPECT_EQ(vault->Entries.value("Proxy PWD"), "pr0xy");
 }
 
 TEST(RegLumoraSpecial, ComputedDefaults)

@@ -6,7 +6,12 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "shell/LumoraMainFormUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
@@ -227,6 +232,36 @@ inline std::optional<TFirstStartLeavings> &FirstStartLeavings()
 {
   static std::optional<TFirstStartLeavings> leavings;
   return leavings;
+}
+
+// The music library's node of one artist, opened from its initial: the track list shows that
+// artist's tracks once filled. nullptr (with the failure said) where a step is missing.
+inline TVXADBEContainer *ShowArtistTracks(TLumoraMainForm &Form, const QString &Artist)
+{
+  Form.BrowserFrame()->ViewAction(2)->trigger();
+  QCoreApplication::processEvents();
+  TCustomBrowserViewFrame *library = Form.MusicLibrary();
+  TCustomBrowserViewFrame::TItem *artists = library ? library->FindRoot(70) : nullptr;
+  if (!artists) {
+    ADD_FAILURE() << "the music library has no artists node";
+    return nullptr;
+  }
+  library->ExpandNode(artists);
+  TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, Artist.left(1).toUpper());
+  if (!initial) {
+    ADD_FAILURE() << "no initial node for " << Artist.toStdString();
+    return nullptr;
+  }
+  library->ExpandNode(initial);
+  library->SelectNode(TCustomBrowserViewFrame::FindChild(initial, Artist));
+  TVXADBEContainer *list = Form.DatabaseList()->Container();
+  if (!list || !list->GetTree()) {
+    ADD_FAILURE() << "the track list is missing";
+    return nullptr;
+  }
+  list->WaitForFill();
+  QCoreApplication::processEvents();
+  return list;
 }
 
 // The program started once from a fresh state, which makes its collection database: the file. The

@@ -8,6 +8,8 @@
 
 #include "core/LumoraSessionUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "ui/VXAGraphicSlider.h"
 #include "shell/TrayAndHotKeysUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "EventWait.h"
@@ -113,13 +115,22 @@ TEST(MediaKeysEndToEndTest, PlayerctlDrivesTheRunningProgram)
     EXPECT_EQ(ran, QStringList{"PauseAction"});
     EXPECT_EQ(Player.State, psPaused);
 
-    // A volume set by the desktop is one step up.
-    QThread::msleep(260);
-    ran.clear();
-    Player.Volume = 100;
-    EXPECT_EQ(playerctl({"volume", "0.9"}).ExitCode, 0);
-    EXPECT_EQ(ran, QStringList{"VolumeUpAction"});
-    EXPECT_GT(Player.Volume, 100);
+    // A volume the desktop sets is the level it asks for, out-of-range levels clamped, and the
+    // strip's slider follows it.
+    const struct
+    {
+      const char *Asked;
+      int Level;
+    } levels[] = {{"0.9", 230}, {"0.1", 26}, {"1.5", 255}, {"0", 0}};
+    for (const auto &level : levels) {
+      ran.clear();
+      Player.Volume = 100;
+      EXPECT_EQ(playerctl({"volume", QLatin1String(level.Asked)}).ExitCode, 0);
+      EXPECT_TRUE(ran.isEmpty()) << ran.join(',').toStdString();
+      EXPECT_EQ(Player.Volume, level.Level) << level.Asked;
+      ASSERT_TRUE(Form.PlayerPanel());
+      EXPECT_EQ(Form.PlayerPanel()->VolumeSlider()->Position(), level.Level) << level.Asked;
+    }
 
     // While the program is busy the keys are dropped.
     QThread::msleep(260);

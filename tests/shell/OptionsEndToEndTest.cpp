@@ -4,6 +4,8 @@
 // cancelled, the dialog writes nothing.
 
 #include "CollectionTestSupport.h"
+#include "FreshCopy.h"
+#include "KeyringSession.h"
 #include "ModalWindow.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
@@ -11,7 +13,9 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/PasswordVaultUnit.h"
 #include "platform/RegistryFile.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
@@ -20,9 +24,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -54,22 +60,9 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
-    Form.BrowserFrame()->ViewAction(2)->trigger();
-    QCoreApplication::processEvents();
     // The artist's track in the list, so that the grid has a row to show.
-    TCustomBrowserViewFrame *library = Form.MusicLibrary();
-    ASSERT_TRUE(library);
-    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
-    ASSERT_TRUE(artists);
-    library->ExpandNode(artists);
-    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "A");
-    ASSERT_TRUE(initial);
-    library->ExpandNode(initial);
-    library->SelectNode(TCustomBrowserViewFrame::FindChild(initial, "Alpha"));
-    TVXADBEContainer *list = Form.DatabaseList()->Container();
-    ASSERT_TRUE(list && list->GetTree());
-    list->WaitForFill();
-    QCoreApplication::processEvents();
+    TVXADBEContainer *list = ShowArtistTracks(Form, "Alpha");
+    ASSERT_TRUE(list);
     EXPECT_EQ(list->GetTotalCount(), 1);
     EXPECT_FALSE(list->GetTree()->styleSheet().contains("border-bottom"));
     const QList<QColor> coloursBefore = Form.ThemeColors();
@@ -134,12 +127,46 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
     EXPECT_EQ(after.size(), earlier.size());
 
     // The music library's own "Music Library Options..." opens on its page.
-    InOptions(library->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
+    InOptions(Form.MusicLibrary()->FindAction("MLOptionsAction"), [](TSettingsForm &Dialog) {
       EXPECT_EQ(Dialog.FocusedNodeId(), 18);
       EXPECT_EQ(Dialog.PageControl()->currentIndex(), 11);
       Dialog.CancelButton()->click();
     });
   });
+}
+
+// A desktop keyring that holds no collection yet asks the user for the password of a new keyring
+// the first time it is given a secret. With no password ever entered, neither Options' OK nor the
+// next start give it one, nor ask it to open or make anything.
+TEST(OptionsEndToEnd, WithNoPasswordEnteredTheKeyringIsNeverAskedToKeepOne)
+{
+  if (!InFreshCopy())
+    return;
+  TKeyringSession keyring(TKeyringSession::NoCollection);
+  ASSERT_TRUE(keyring.Ready()) << "no Secret Service came up on the test's session bus: " << keyring.Diagnostics();
+  QProcess monitor;
+  monitor.setProcessChannelMode(QProcess::MergedChannels);
+  monitor.start("dbus-monitor", {"--address", QString::fromUtf8(keyring.Address()), "type='method_call'"});
+  ASSERT_TRUE(monitor.waitForStarted());
+  ASSERT_TRUE(monitor.waitForReadyRead(10000)) << "dbus-monitor said nothing";
+
+  StartedCollection();
+  // The program's own wiring, now that the bus has a keyring.
+  InstallProgramSeams({"lumorastudio"});
+  ASSERT_TRUE(GetPasswordVault());
+  Start([&](TLumoraMainForm &Form) {
+    InOptions(Form.ActionDataModule()->FindAction("actSettings"), [](TSettingsForm &Dialog) { Dialog.OKButton()->click(); });
+  });
+  Start([](TLumoraMainForm &) {});
+
+  QThread::msleep(200);
+  monitor.terminate();
+  monitor.waitForFinished(5000);
+  const QString calls = QString::fromUtf8(monitor.readAll());
+  // The monitor watched the program: it saw it take its names on the bus.
+  EXPECT_TRUE(calls.contains("member=RequestName")) << calls.toStdString();
+  for (const char *member : {"CreateCollection", "CreateItem", "Prompt", "Unlock", "SetSecret"})
+    EXPECT_FALSE(calls.contains(QStringLiteral("member=%1").arg(QLatin1String(member)))) << member << "\n" << calls.toStdString();
 }
 
 } // namespace OptionsEndToEndTest_cpp

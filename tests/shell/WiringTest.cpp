@@ -1,4 +1,5 @@
 #include "FreshCopy.h"
+#include "KeyringSession.h"
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -105,59 +106,6 @@ QString MutagenID3Version(const QString &File)
   return QString::fromUtf8(out).trimmed();
 }
 
-// A session bus of the test's own with a Secret Service on it; both stop with the object.
-class TKeyringSession
-{
-public:
-  TKeyringSession()
-  {
-    FSavedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    FBus.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-    if (!FBus.waitForStarted() || !FBus.waitForReadyRead(10000))
-      return;
-    const QByteArray address = FBus.readLine().trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    FKeyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
-    if (!FKeyring.waitForStarted())
-      return;
-    FKeyring.write("test-keyring-password");
-    FKeyring.waitForBytesWritten(5000);
-    FKeyring.closeWriteChannel();
-    // The daemon takes its bus name once it has unlocked the keyring.
-    for (int i = 0; i < 100 && !FReady; ++i) {
-      QByteArray out;
-      RunProgram("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
-                 &out);
-      FReady = out.contains("boolean true");
-      if (!FReady)
-        QThread::msleep(100);
-    }
-  }
-  ~TKeyringSession()
-  {
-    for (QProcess *process : {&FKeyring, &FBus})
-      if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-          process->kill();
-        process->waitForFinished(5000);
-      }
-    if (FSavedAddress.isNull())
-      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else
-      qputenv("DBUS_SESSION_BUS_ADDRESS", FSavedAddress);
-  }
-  bool Ready() const { return FReady; }
-  std::string Diagnostics() { return (FBus.readAllStandardError() + FKeyring.readAllStandardError()).toStdString(); }
-
-private:
-  QByteArray FSavedAddress;
-  QProcess FBus;
-  QProcess FKeyring;
-  bool FReady = false;
-};
-
 } // namespace
 
 TEST_F(WiringTest, EverySeamIsInstalledInTheRunningProgram)
@@ -220,8 +168,10 @@ TEST_F(WiringKeyringTest, APasswordGoesToTheKeyringAndNotIntoTheHive)
   TRegValue stored;
   TRegistry registry(KEY_READ);
   registry.SetRootKey(HKEY_CURRENT_USER);
-  const bool inHive = registry.OpenKeyReadOnly(REG_ROOT + "Preferences") && registry.ReadValue("DatabasePassword", stored);
-  EXPECT_FALSE(inHive) << "the password was kept in the settings hive";
+  // The hive says only that the keyring holds the password.
+  ASSERT_TRUE(registry.OpenKeyReadOnly(REG_ROOT + "Preferences") && registry.ReadValue("DatabasePassword", stored));
+  EXPECT_EQ(stored.Type, quint32(REG_DWORD)) << "the password was kept in the settings hive";
+  EXPECT_EQ(stored.Number, 1u);
   QString password;
   EXPECT_EQ(GetPasswordVault()->Read("DatabasePassword", password), TPasswordVault::TResult::Ok);
   EXPECT_EQ(password, "k3yring-only");
