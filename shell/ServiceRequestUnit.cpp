@@ -2,6 +2,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "platform/BoundedRequest.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -14,6 +15,9 @@
 #include <functional>
 
 namespace {
+
+// Reports are answered with a line or two, the update check with a short list.
+constexpr qint64 kServiceAnswerBytes = 1 << 20;
 
 TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
                              const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
@@ -31,21 +35,15 @@ TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
                                      session.ProxyUser(), session.ProxyPassword()));
   }
   QNetworkRequest request(Url);
-  request.setTransferTimeout(TimeoutMs);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply *reply = Send(manager, request);
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished())
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() == QNetworkReply::NoError && result.Status < 400) {
-    result.Ok = true;
-    result.Body = reply->readAll();
-  } else {
-    result.Error = reply->errorString();
-  }
-  reply->deleteLater();
+  TBoundedRequest bounded(manager, request, {kServiceAnswerBytes, TimeoutMs, 0}, Send);
+  // The window that asked stays painted, and nothing is typed into it meanwhile.
+  bounded.Wait(QEventLoop::ExcludeUserInputEvents);
+  result.Status = bounded.Status();
+  result.Ok = bounded.Ok();
+  if (result.Ok)
+    result.Body = bounded.Body();
+  else
+    result.Error = bounded.Error();
   return result;
 }
 
