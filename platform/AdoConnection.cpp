@@ -1,9 +1,12 @@
 #include "platform/AdoConnection.h"
 
 #include "platform/AdoSqliteFunctions.h"
+#include "platform/FileOps.h"
 
 #include <QAtomicInteger>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -315,6 +318,11 @@ void TAdoConnection::OpenSqlite(QSqlDatabase &Db)
     throw EAdoError(QStringLiteral("No database file given."));
   if (!file.exists() && !FInfo.CreateIfMissing)
     throw EAdoError(QStringLiteral("The database file does not exist (%1).").arg(FInfo.FileName));
+  // A database made here is the user's own; SQLite would make it readable by everyone, and its
+  // side files take the rights of the file.
+  if (!file.exists() && !file.isSymLink() &&
+      (!LumoraFileOps::MakePrivatePath(file.absolutePath()) || !LumoraFileOps::CreatePrivateFile(file.absoluteFilePath())))
+    throw EAdoError(QStringLiteral("The database file %1 cannot be created: %2").arg(FInfo.FileName, QString::fromLocal8Bit(std::strerror(errno))));
   QStringList options;
   options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FInfo.BusyTimeoutMs);
   // A file without its owner's write bit is read-only even for a user whom the system lets write.
