@@ -471,7 +471,8 @@ void TLumoraController::ExploreSourcePath(const QString &APath)
 void TLumoraController::ExploreAlbumFolder(int AAlbumID)
 {
   guarded("ExploreAlbumFolder", [&] {
-    const QString folder = LC::collection()->GetAlbumFolder(LC::existing(LC::TItemKind::Album, AAlbumID));
+    const int album = LC::existing(LC::TItemKind::Album, AAlbumID);
+    const QString folder = LC::collection()->GetAlbumFolder(album);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
       throw LC::EBadArgument(QStringLiteral("The folder \"%1\" of the album %2 is not there.").arg(folder).arg(AAlbumID));
     LC::openWithDesktop(QUrl::fromLocalFile(folder));
