@@ -162,22 +162,22 @@ void TBoundedRequest::done()
     readPieces();
     FStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString server = ServerOf(FUrl);
-    if (FFailure != fNone) {
-    } else if (FStatus >= 300 && FStatus < 400) {
+    // (A failure of our own, the cap or the deadline, is what is said.)
+    if (FFailure == fNone && FStatus >= 300 && FStatus < 400) {
       if (redirect())
         return;
-      QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+      const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
       FFailure = fRedirected;
       FError = QStringLiteral("The server %1 sent a redirection to %2, which is not followed.")
-                 .arg(server, target.isEmpty() ? QStringLiteral("nowhere") : Shown(FUrl.resolved(target)));
-    } else if (FStatus >= 400) {
+                 .arg(server, target.isEmpty() ? QStringLiteral("nowhere") : Shown(reply->url().resolved(target)));
+    } else if (FFailure == fNone && FStatus >= 400) {
       FFailure = fHttpStatus;
       const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().left(200);
       FError = QStringLiteral("The server %1 answered %2 with the status %3%4.")
                  .arg(server, Shown(reply->url()))
                  .arg(FStatus)
                  .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
-    } else if (reply->error() != QNetworkReply::NoError) {
+    } else if (FFailure == fNone && reply->error() != QNetworkReply::NoError) {
       FFailure = fNetwork;
       // Qt's text may hold the whole address, and with it a query that is nobody's business.
       QString reason = reply->errorString();
