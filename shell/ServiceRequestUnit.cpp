@@ -1,6 +1,7 @@
 #include "shell/ServiceRequestUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "platform/BoundedRequest.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 // Reports are answered with a line or two, the update check with a short list.
 constexpr qint64 kServiceAnswerBytes = 1 << 20;
+constexpr qsizetype kShownAnswerChars = 4000;
 
 TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
                              const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
@@ -44,10 +46,19 @@ TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
     result.Body = bounded.Body();
   else
     result.Error = bounded.Error();
+  if (!result.Ok)
+    LogMessage(QStringLiteral("Service request: ") + result.Error, llWarning);
   return result;
 }
 
 } // namespace
+
+QString TServiceReply::Text() const { return QString::fromUtf8(Body).left(kShownAnswerChars); }
+
+QString TServiceReply::Failure(const QString &Lead) const
+{
+  return Error.isEmpty() ? Lead : Lead + QStringLiteral("\r\n\r\nDetails: ") + Error;
+}
 
 bool ServiceAddressAllowed(const QUrl &Url)
 {
