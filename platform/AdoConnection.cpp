@@ -320,8 +320,8 @@ void TAdoConnection::OpenSqlite(QSqlDatabase &Db)
     throw EAdoError(QStringLiteral("The database file does not exist (%1).").arg(FInfo.FileName));
   // A database made here is the user's own; SQLite would make it readable by everyone, and its
   // side files take the rights of the file.
-  if (!file.exists() && !file.isSymLink() &&
-      (!LumoraFileOps::MakePrivatePath(file.absolutePath()) || !LumoraFileOps::CreatePrivateFile(file.absoluteFilePath())))
+  if (!file.exists() && !file.isSymLink() && QFileInfo(file.absolutePath()).isDir() &&
+      !LumoraFileOps::CreatePrivateFile(file.absoluteFilePath()))
     throw EAdoError(QStringLiteral("The database file %1 cannot be created: %2").arg(FInfo.FileName, QString::fromLocal8Bit(std::strerror(errno))));
   QStringList options;
   options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FInfo.BusyTimeoutMs);
