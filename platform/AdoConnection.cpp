@@ -4,9 +4,7 @@
 #include "platform/FileOps.h"
 
 #include <QAtomicInteger>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -298,8 +296,14 @@ void TAdoConnection::Open()
       break;
     case TAdoEngine::None: break;
     }
+    const bool making = FInfo.Engine == TAdoEngine::SQLite && FInfo.CreateIfMissing && !QFileInfo(FInfo.FileName).exists() &&
+                        !QFileInfo(FInfo.FileName).isSymLink();
     if (!db.open())
       RaiseError(db.lastError(), QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
+    // A database made here is the user's own. SQLite makes it readable by everyone; its side
+    // files, made by the first write, take the rights the file has then.
+    if (making && QFileInfo(FInfo.FileName).isFile())
+      LumoraFileOps::MakePrivateFile(FInfo.FileName);
     AfterOpen(db);
     ++FOpenGeneration;
   } catch (...) {
@@ -318,11 +322,6 @@ void TAdoConnection::OpenSqlite(QSqlDatabase &Db)
     throw EAdoError(QStringLiteral("No database file given."));
   if (!file.exists() && !FInfo.CreateIfMissing)
     throw EAdoError(QStringLiteral("The database file does not exist (%1).").arg(FInfo.FileName));
-  // A database made here is the user's own; SQLite would make it readable by everyone, and its
-  // side files take the rights of the file.
-  if (!file.exists() && !file.isSymLink() && QFileInfo(file.absolutePath()).isDir() &&
-      !LumoraFileOps::CreatePrivateFile(file.absoluteFilePath()))
-    throw EAdoError(QStringLiteral("The database file %1 cannot be created: %2").arg(FInfo.FileName, QString::fromLocal8Bit(std::strerror(errno))));
   QStringList options;
   options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FInfo.BusyTimeoutMs);
   // A file without its owner's write bit is read-only even for a user whom the system lets write.

@@ -519,6 +519,8 @@ bool MakePrivatePath(const QString &Folder)
   return QFileInfo(path).isDir();
 }
 
+bool MakePrivateFile(const QString &File) { return ::chmod(QFile::encodeName(File).constData(), 0600) == 0; }
+
 bool CreatePrivateFile(const QString &File)
 {
   const QByteArray name = QFile::encodeName(File);

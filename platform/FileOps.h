@@ -31,6 +31,8 @@ bool MoveNoReplace(const QString &Source, const QString &Target);
 // False when the folder, or the file, is not there afterwards.
 bool MakePrivatePath(const QString &Folder);
 bool CreatePrivateFile(const QString &File);
+// Takes the group's and the others' rights from a file the program has just made.
+bool MakePrivateFile(const QString &File);
 
 // Copies one file to a target that must not exist yet (created exclusively); keeps the permission
 // bits and the modification time. A partly written target is removed again on failure.
