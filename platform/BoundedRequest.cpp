@@ -102,6 +102,22 @@ void TBoundedRequest::Wait(QEventLoop::ProcessEventsFlags Flags)
 
 void TBoundedRequest::Abort() { fail(fAborted, QStringLiteral("The request to %1 was cancelled.").arg(ServerOf(FUrl))); }
 
+void TBoundedRequest::Stop()
+{
+  if (FFinished || FStopping)
+    return;
+  FStopping = true;
+  QMetaObject::invokeMethod(
+    this,
+    [this] {
+      if (FReply)
+        FReply->abort(); // finishes the reply, and with it the request
+      else
+        done();
+    },
+    Qt::QueuedConnection);
+}
+
 void TBoundedRequest::metaData()
 {
   if (!FReply)
@@ -116,7 +132,7 @@ void TBoundedRequest::metaData()
 
 void TBoundedRequest::readPieces()
 {
-  while (FReply && FFailure == fNone && FReply->bytesAvailable() > 0) {
+  while (FReply && FFailure == fNone && !FStopping && FReply->bytesAvailable() > 0) {
     const QByteArray piece = FReply->read(kPieceBytes);
     if (piece.isEmpty())
       break;
@@ -177,7 +193,7 @@ void TBoundedRequest::done()
                  .arg(server, Shown(reply->url()))
                  .arg(FStatus)
                  .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
-    } else if (FFailure == fNone && reply->error() != QNetworkReply::NoError) {
+    } else if (FFailure == fNone && !FStopping && reply->error() != QNetworkReply::NoError) {
       FFailure = fNetwork;
       // Qt's text may hold the whole address, and with it a query that is nobody's business.
       QString reason = reply->errorString();

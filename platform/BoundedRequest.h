@@ -52,6 +52,9 @@ public:
   void Wait(QEventLoop::ProcessEventsFlags Flags = QEventLoop::AllEvents);
   // Ends the request under way; finished follows with fAborted.
   void Abort();
+  // Reads no more: the answer so far is the answer, and finished follows (from the event loop,
+  // not from inside OnPiece) as if the server had ended it here.
+  void Stop();
 
   bool IsFinished() const { return FFinished; }
   bool Ok() const { return FFinished && FFailure == fNone; }
@@ -92,4 +95,5 @@ private:
   TFailure FFailure = fNone;
   QString FError;
   bool FFinished = false;
+  bool FStopping = false;
 };

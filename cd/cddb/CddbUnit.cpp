@@ -204,7 +204,7 @@ int TCddb::startRequest(const QString &Url, TRequestState State, const QString &
   Abort();
   FAnswerLines.clear();
   FPartialLine.clear();
-  FLinesSeen = 0;
+  FAnswerEnded = false;
   auto *request = new TBoundedRequest(*FHttp, QNetworkRequest(url), {kMaxAnswerBytes, RequestTimeoutMs, 0}, {}, this);
   request->OnPiece = [this](const QByteArray &Piece) { answerPiece(Piece); };
   connect(request, &TBoundedRequest::finished, this, [this, request] { requestDone(request); });
@@ -244,14 +244,19 @@ void TCddb::answerPiece(const QByteArray &Piece)
 
 void TCddb::keepLine(const QByteArray &Line)
 {
-  if (Line.isEmpty())
-    return;
-  // A query answer's matches and an entry's lines beyond those that are used are not kept; the
-  // status lines around them are few.
-  const qsizetype wanted = FState == rsReading ? kMaxEntryLines : kMaxMatches;
-  if (FLinesSeen++ >= wanted + 16 && (!Line.startsWith('.') || FAnswerLines.constLast().startsWith(QLatin1Char('.'))))
+  if (Line.isEmpty() || FAnswerEnded)
     return;
   FAnswerLines.append(DecodeReply(Line));
+  FAnswerEnded = Line.startsWith('.');
+  // A query answer's matches and an entry's lines beyond those that are used are not read: the
+  // answer ends there, as its end line would end it. (The status lines around them are few.)
+  const qsizetype wanted = FState == rsReading ? kMaxEntryLines : kMaxMatches;
+  if (!FAnswerEnded && FAnswerLines.size() >= wanted + 16) {
+    FAnswerLines.append(QStringLiteral("."));
+    FAnswerEnded = true;
+    if (FRequest)
+      FRequest->Stop();
+  }
 }
 
 int TCddb::QueryCD()

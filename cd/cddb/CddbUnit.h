@@ -33,8 +33,8 @@ class TCddb : public QObject
 public:
   static constexpr int kMaxMatches = 100;
   static constexpr int kMaxEntryLines = 1024;
-  // An answer is read line by line as it arrives and only the lines above are kept, each cut at
-  // kMaxLineBytes; past kMaxAnswerBytes the request fails.
+  // An answer is read line by line as it arrives, each line cut at kMaxLineBytes, and no further
+  // than the lines above (and a few status lines); past kMaxAnswerBytes the request fails.
   static constexpr qint64 kMaxAnswerBytes = 16 << 20;
   static constexpr int kMaxLineBytes = 8192;
 
@@ -118,5 +118,5 @@ private:
   // The answer's lines kept so far, and the start of the line that has not ended yet.
   QStringList FAnswerLines;
   QByteArray FPartialLine;
-  qsizetype FLinesSeen = 0;
+  bool FAnswerEnded = false;
 };

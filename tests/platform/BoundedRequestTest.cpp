@@ -85,6 +85,19 @@ TEST(BoundedRequestTest, AnAbortedRequestFinishesOnceAndADeletedOneNever)
   EXPECT_EQ(request.Failure(), TBoundedRequest::fAborted);
   EXPECT_TRUE(request.Error().contains(server.Server())) << request.Error().toStdString();
 
+  // A reader that has read enough stops the request, which then ends as an answer.
+  TBoundedRequest stopped(manager, QNetworkRequest(QUrl(server.Url("/huge"))), {});
+  int pieces = 0;
+  stopped.OnPiece = [&](const QByteArray &) {
+    ++pieces;
+    stopped.Stop();
+    EXPECT_FALSE(stopped.IsFinished()) << "finished from inside the reader";
+  };
+  stopped.Wait();
+  EXPECT_TRUE(stopped.Ok()) << stopped.Error().toStdString();
+  EXPECT_EQ(stopped.Status(), 200);
+  EXPECT_EQ(pieces, 1);
+
   bool reported = false;
   {
     TBoundedRequest dropped(manager, QNetworkRequest(QUrl(server.Url("/trickle"))), {});

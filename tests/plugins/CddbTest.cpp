@@ -264,9 +264,10 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
     const char *Says; // in the last status, which names the server; empty for none
     int Offered;
   } cases[] = {
-    // 200,000 matches are read through; the hundred offered are all that is kept.
+    // Of 200,000 matches, or of a list without end, the hundred offered are all that is read.
     {"/cddb-matches", TCddb::rsMatched, "", 100},
-    {"/cddb-endless", TCddb::rsRequestError, "is larger than 16 MB", 0},
+    {"/cddb-endless", TCddb::rsMatched, "", 100},
+    {"/huge", TCddb::rsRequestError, "is larger than 16 MB", 0},
     {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0},
     {"/malformed", TCddb::rsRequestError, "failed", 0},
     {"/redirect", TCddb::rsRequestError, "which is not followed", 0},
