@@ -3,6 +3,7 @@
 #include "core/FormatUnit.h"
 #include "core/LumoraJournalUnit.h"
 
+#include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "platform/PlatformSeams.h"
@@ -25,7 +26,7 @@ const char *const kJournalBaseName = "lumorastudio-log";
 QString GetLogFolder()
 {
   const QString folder = LumoraPaths::UserDataFolder();
-  QDir().mkpath(folder);
+  LumoraFileOps::MakePrivatePath(folder);
   return folder;
 }
 

@@ -72,6 +72,7 @@ struct TWalk
   const std::function<bool(const QString &)> &Skip;
   QStringList &Files;
   bool &Skipped;
+  QStringList &SkippedNames;
   QSet<QPair<quint64, quint64>> Entered;
 
   void Folder(const QString &Path)
@@ -93,6 +94,10 @@ struct TWalk
         continue;
       if (!e.Representable) {
         Skipped = true;
+        if (e.Kind == TEntryKind::File && e.Size > 0 && Masks.Matches(e.Name))
+          SkippedNames << prefix + e.Shown;
+        else if (e.Kind == TEntryKind::Folder && Recursive && !e.Name.startsWith(QLatin1Char('.')))
+          SkippedNames << prefix + e.Shown + QLatin1Char('/');
         continue;
       }
       if (e.Kind == TEntryKind::File) {
@@ -127,7 +132,7 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
       Files << root;
     return;
   }
-  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, {}};
+  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, SkippedNames, {}};
   walk.Folder(root);
 }
 
@@ -148,7 +153,9 @@ void TRecursiveScan::CollectFiles(const QString &Masks, const QStringList &Folde
 bool TRecursiveScan::IsRepresentableName(const QString &Name)
 {
   const bool representable = !Name.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(Name)) == Name;
-  if (!representable)
+  if (!representable) {
     HasSkippedNames = true;
+    SkippedNames << Name;
+  }
   return representable;
 }

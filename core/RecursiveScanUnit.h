@@ -17,6 +17,9 @@ public:
   // A found name did not decode in the locale's encoding: such files cannot be opened by name
   // and are left out.
   bool HasSkippedNames = false;
+  // Those of them that the walk would have taken (files the masks take, folders it would have
+  // entered, a folder with a "/" at its end), each as "\xNN" where a byte is not UTF-8.
+  QStringList SkippedNames;
   // No counterpart to the system attribute on Linux; kept for the callers that set it.
   bool SkipSystemFiles = false;
   // Files (full names) for which this answers true are left out before their folder is sorted:

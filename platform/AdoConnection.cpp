@@ -1,6 +1,7 @@
 #include "platform/AdoConnection.h"
 
 #include "platform/AdoSqliteFunctions.h"
+#include "platform/FileOps.h"
 
 #include <QAtomicInteger>
 #include <cmath>
@@ -295,8 +296,14 @@ void TAdoConnection::Open()
       break;
     case TAdoEngine::None: break;
     }
+    const bool making = FInfo.Engine == TAdoEngine::SQLite && FInfo.CreateIfMissing && !QFileInfo(FInfo.FileName).exists() &&
+                        !QFileInfo(FInfo.FileName).isSymLink();
     if (!db.open())
       RaiseError(db.lastError(), QStringLiteral("connecting to %1").arg(FInfo.Engine == TAdoEngine::SQLite ? FInfo.FileName : FInfo.HostName));
+    // A database made here is the user's own. SQLite makes it readable by everyone; its side
+    // files, made by the first write, take the rights the file has then.
+    if (making && QFileInfo(FInfo.FileName).isFile())
+      LumoraFileOps::MakePrivateFile(FInfo.FileName);
     AfterOpen(db);
     ++FOpenGeneration;
   } catch (...) {

@@ -116,8 +116,12 @@ bool readThroughSqlite(const QString &FileName, QByteArray &Head, qint64 &Size)
 TFileCheck CheckDatabaseHeader(const QString &FileName)
 {
   const QFileInfo info(FileName);
-  if (FileName.isEmpty() || !info.isFile() || info.size() == 0)
+  if (FileName.isEmpty() || !info.isFile())
     return {};
+  // SQLite takes an empty file for an empty database, but a collection is never left empty: it
+  // is what is left when the making of one was cut short, or a file that was emptied.
+  if (info.size() == 0)
+    return {TFileState::Damaged, QStringLiteral("the file is empty")};
   QByteArray header(100, '\0');
   qint64 size = 0;
   if (!readThroughSqlite(FileName, header, size))

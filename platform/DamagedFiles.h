@@ -28,8 +28,8 @@ struct TFileCheck
 TFileCheck CheckDatabaseFile(const QString &FileName);
 
 // The cheap part of the check, for files too large to read through at every start: the file
-// begins as a SQLite database does and is not shorter than the pages its header counts. Missing
-// and sound files both answer Sound.
+// begins as a SQLite database does and is not shorter than the pages its header counts (an empty
+// file is Damaged). Missing and sound files both answer Sound.
 TFileCheck CheckDatabaseHeader(const QString &FileName);
 
 // A folder the program writes to: Missing when it is not there and cannot be made, ReadOnly when

@@ -525,4 +525,35 @@ bool IsRemovableMedium(const QString &Path)
   return false;
 }
 
+bool MakePrivatePath(const QString &Folder)
+{
+  const QString path = QDir::cleanPath(QFileInfo(Folder).absoluteFilePath());
+  if (QFileInfo(path).isDir())
+    return true;
+  // From the first missing folder down, each one made with the owner's rights only.
+  QStringList missing;
+  QString existing = path;
+  while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo::exists(existing)) {
+    missing.prepend(existing);
+    existing = QFileInfo(existing).path();
+  }
+  for (const QString &folder : std::as_const(missing))
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+      return false;
+  return QFileInfo(path).isDir();
+}
+
+bool MakePrivateFile(const QString &File) { return ::chmod(QFile::encodeName(File).constData(), 0600) == 0; }
+
+bool CreatePrivateFile(const QString &File)
+{
+  const QByteArray name = QFile::encodeName(File);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno == EEXIST && QFileInfo(File).isFile();
+}
+
 } // namespace LumoraFileOps

@@ -25,6 +25,15 @@ bool SetAttribute(const QString &Path, TFileAttribute Attribute, bool On);
 // exists or the move fails.
 bool MoveNoReplace(const QString &Source, const QString &Target);
 
+// The settings, the databases and the journal are the user's own: the folders made for them (and
+// those above that are missing) are made readable by their owner only (0700), and so is a file
+// made for them (0600, created exclusively, empty). What is there already keeps its rights.
+// False when the folder, or the file, is not there afterwards.
+bool MakePrivatePath(const QString &Folder);
+bool CreatePrivateFile(const QString &File);
+// Takes the group's and the others' rights from a file the program has just made.
+bool MakePrivateFile(const QString &File);
+
 // Copies one file to a target that must not exist yet (created exclusively); keeps the permission
 // bits and the modification time. A partly written target is removed again on failure.
 bool CopyNoReplace(const QString &Source, const QString &Target);

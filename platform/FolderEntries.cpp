@@ -10,6 +10,34 @@
 
 namespace LumoraFolderEntries {
 
+QString ShownName(QByteArrayView Raw)
+{
+  QString shown;
+  const auto byte = [&Raw](qsizetype I) { return static_cast<unsigned char>(Raw.at(I)); };
+  for (qsizetype i = 0; i < Raw.size();) {
+    const unsigned char lead = byte(i);
+    const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                                                    : 0;
+    bool valid = length > 0 && i + length <= Raw.size();
+    for (int k = 1; valid && k < length; ++k)
+      valid = (byte(i + k) & 0xC0) == 0x80;
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+    if (valid && length == 3)
+      valid = !(lead == 0xE0 && byte(i + 1) < 0xA0) && !(lead == 0xED && byte(i + 1) >= 0xA0);
+    if (valid && length == 4)
+      valid = !(lead == 0xF0 && byte(i + 1) < 0x90) && !(lead == 0xF4 && byte(i + 1) >= 0x90);
+    if (valid) {
+      shown += QString::fromUtf8(Raw.sliced(i, length));
+      i += length;
+    } else {
+      shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+      ++i;
+    }
+  }
+  return shown;
+}
+
 bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries, const std::function<bool(const QString &Name)> &LeaveOut)
 {
   Entries.clear();
@@ -29,6 +57,8 @@ bool ReadFolderEntries(const QString &Folder, QList<TFolderEntry> &Entries, cons
       const QByteArray bytes = raw.toByteArray();
       item.Name = QFile::decodeName(bytes);
       item.Representable = QFile::encodeName(item.Name) == bytes;
+      if (!item.Representable)
+        item.Shown = ShownName(bytes);
     }
     if (LeaveOut && entry->d_type == DT_REG && item.Representable && LeaveOut(item.Name))
       continue;

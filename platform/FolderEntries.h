@@ -26,7 +26,13 @@ struct TFolderEntry
   quint64 Device = 0; // with Inode: the identity of the folder or file the entry leads to
   quint64 Inode = 0;
   bool Representable = true;
+  // For a name that is not representable: its valid UTF-8 as text and every other byte as
+  // "\xNN", for messages.
+  QString Shown;
 };
+
+// Raw as text for messages: what is valid UTF-8 decoded, every other byte written "\xNN".
+QString ShownName(QByteArrayView Raw);
 
 // The entries of Folder without "." and ".."; false (and no entries) when it cannot be read.
 // Regular files (as the folder itself records them) with a decodable name for which LeaveOut

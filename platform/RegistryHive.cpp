@@ -1,5 +1,8 @@
 #include "platform/RegistryHive.h"
 
+#include "platform/FileOps.h"
+#include "platform/Registry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -271,8 +274,13 @@ std::unique_ptr<TConnection> openConnection(const QString &File)
   const QFileInfo info(File);
   const QString folder = info.absolutePath();
   const bool exists = info.exists();
-  const bool folderWritable = QDir().mkpath(folder) && QFileInfo(folder).isWritable();
+  // The machine-wide hive is read by every user; the others are their user's own.
+  const bool shared = File == LumoraRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
+  const bool folderWritable =
+    (shared ? QDir().mkpath(folder) : LumoraFileOps::MakePrivatePath(folder)) && QFileInfo(folder).isWritable();
   if (!folderWritable && !exists)
+    return nullptr;
+  if (!exists && !shared && !LumoraFileOps::CreatePrivateFile(File))
     return nullptr;
 
   sqlite3 *db = nullptr;

@@ -1,21 +1,19 @@
 #include "playlists/AddURLFormUnit.h"
 
+#include "platform/BoundedRequest.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace AddURLFormUnit {
@@ -118,40 +116,18 @@ QByteArray TAddURLForm::Download(const QString &Address, bool BrowserAgent, QStr
   }
   QNetworkAccessManager network;
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setMaximumRedirectsAllowed(5);
-  request.setTransferTimeout(TimeoutMs);
   if (BrowserAgent)
     request.setHeader(QNetworkRequest::UserAgentHeader, QLatin1String(kBrowserAgent));
-  QNetworkReply *reply = network.get(request);
-  QByteArray data;
-  bool tooLarge = false;
-  QEventLoop loop;
-  connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-    data += reply->readAll();
-    if (data.size() > kMaxBytes) {
-      tooLarge = true;
-      reply->abort();
-    }
-  });
-  connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QTimer limit;
-  limit.setSingleShot(true);
-  connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-  limit.start(TimeoutMs);
+  TBoundedRequest download(network, request, {kMaxBytes, TimeoutMs, 5});
   // The dialog waits, disabled, so that nothing is typed meanwhile.
   setEnabled(false);
-  if (!reply->isFinished())
-    loop.exec();
+  download.Wait();
   setEnabled(true);
-  if (reply->isOpen())
-    data += reply->readAll();
-  if (tooLarge || data.size() > kMaxBytes)
+  if (download.Failure() == TBoundedRequest::fTooLarge)
     Error = QStringLiteral("%1: the answer is larger than 1 MB.").arg(Address);
-  else if (reply->error() != QNetworkReply::NoError)
-    Error = QStringLiteral("%1: %2").arg(Address, reply->errorString());
-  delete reply;
-  return Error.isEmpty() ? data : QByteArray();
+  else if (!download.Ok())
+    Error = QStringLiteral("%1: %2").arg(Address, download.Error());
+  return Error.isEmpty() ? download.Body() : QByteArray();
 }
 
 void TAddURLForm::readPLSReference()

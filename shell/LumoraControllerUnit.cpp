@@ -95,6 +95,55 @@ int currentIndex() { return queue() ? queue()->GetNowPlayingList().GetCurrentInd
 
 TAbstractPlayer *player() { return dynamic_cast<TAbstractPlayer *>(L2Global() ? L2Global()->GetPlayer() : nullptr); }
 
+// An argument that names nothing this program has: the call's error, never a window, so that a
+// caller is neither kept waiting for someone to close one nor acted upon with a guess.
+class EBadArgument : public std::runtime_error
+{
+public:
+  explicit EBadArgument(const QString &Text) : std::runtime_error(Text.toStdString()) {}
+};
+
+using TItemKind = TLumoraDataModule::TItemKind;
+
+int existing(TItemKind Kind, int Id)
+{
+  static const char *const names[] = {"album", "track", "genre style or category"};
+  TLumoraDataModule *data = collection();
+  if (!data || !data->ItemExists(Kind, Id))
+    throw EBadArgument(QStringLiteral("There is no %1 with the id %2.").arg(QLatin1String(names[int(Kind)])).arg(Id));
+  return Id;
+}
+
+int existing(TItemKind Kind, const QString &Id)
+{
+  const int id = idOf(Id);
+  if (id == -1 && Id.trimmed() != QLatin1String("-1"))
+    throw EBadArgument(QStringLiteral("\"%1\" is not an id.").arg(Id.left(100)));
+  return existing(Kind, id);
+}
+
+// A file a caller names: the whole name of a file that is there (not a folder, not an address).
+QString existingFile(const QString &Name)
+{
+  const QString file = Name.trimmed();
+  const QFileInfo info(file);
+  if (file.isEmpty() || file.contains(QLatin1String("://")) || !info.isAbsolute())
+    throw EBadArgument(QStringLiteral("\"%1\" is not the full name of a file.").arg(Name.left(1000)));
+  if (!info.isFile())
+    throw EBadArgument(QStringLiteral("The file \"%1\" is not there.").arg(file.left(1000)));
+  return file;
+}
+
+// The collection's track of a file a caller names.
+int trackOfFile(const QString &Name)
+{
+  const QString file = existingFile(Name);
+  const int detail = detailOfFile(file);
+  if (detail <= 0)
+    throw EBadArgument(QStringLiteral("The file \"%1\" is not in the music database.").arg(file.left(1000)));
+  return detail;
+}
+
 } // namespace lumoracontrollerunit
 
 namespace LC = lumoracontrollerunit;
@@ -141,6 +190,11 @@ void TLumoraController::guarded(const char *Method, const std::function<void()> 
 {
   try {
     Body();
+  } catch (const LC::EBadArgument &Error) {
+    const QString text = QString::fromUtf8(Error.what());
+    LogMessage(QStringLiteral("Automation %1 refused: %2").arg(QLatin1String(Method), text), llWarning);
+    if (calledFromDBus())
+      sendErrorReply(QDBusError::InvalidArgs, text);
   } catch (const std::exception &Error) {
     const QString text = QString::fromUtf8(Error.what());
     LogMessage(QStringLiteral("Automation %1: %2").arg(QLatin1String(Method), text), llError);
@@ -173,7 +227,10 @@ bool TLumoraController::winampRefuses(const QString &Key)
 
 void TLumoraController::ShowAlbumLink(const QString &AAlbumID)
 {
-  guarded("ShowAlbumLink", [&] { showInInformationBrowser(LC::beShowAlbum, AAlbumID); });
+  guarded("ShowAlbumLink", [&] {
+    LC::existing(LC::TItemKind::Album, AAlbumID);
+    showInInformationBrowser(LC::beShowAlbum, AAlbumID);
+  });
 }
 void TLumoraController::ShowArtist(const QString &AArtist)
 {
@@ -197,7 +254,7 @@ void TLumoraController::ShowCountry(const QString &ACountry)
 }
 void TLumoraController::ShowTrack(int ATrackID)
 {
-  guarded("ShowTrack", [&] { showInInformationBrowser(LC::beShowTrack, ATrackID); });
+  guarded("ShowTrack", [&] { showInInformationBrowser(LC::beShowTrack, LC::existing(LC::TItemKind::Track, ATrackID)); });
 }
 void TLumoraController::ShowGenreStyle(const QString &AStyle)
 {
@@ -205,7 +262,10 @@ void TLumoraController::ShowGenreStyle(const QString &AStyle)
 }
 void TLumoraController::ShowGenreCategory(const QString &ACategoryID)
 {
-  guarded("ShowGenreCategory", [&] { LC::browserEvent(LC::beShowGenreCategory, ACategoryID); });
+  guarded("ShowGenreCategory", [&] {
+    LC::existing(LC::TItemKind::GenreStyle, ACategoryID);
+    LC::browserEvent(LC::beShowGenreCategory, ACategoryID);
+  });
 }
 void TLumoraController::ShowStatistics() { guarded("ShowStatistics", [] { LC::browserEvent(LC::beShowStatistics); }); }
 void TLumoraController::ShowGenreOverview() { guarded("ShowGenreOverview", [] { LC::browserEvent(LC::beShowGenreOverview); }); }
@@ -260,46 +320,46 @@ void TLumoraController::EditGenreDefinition(const QString &AGenre)
 void TLumoraController::EditAlbumReview(int AAlbumID)
 {
   guarded("EditAlbumReview", [&] {
-    LC::session().SetActionAlbumID(QString::number(AAlbumID));
+    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
     runAction("MIBEditAlbumReviewAction");
   });
 }
 void TLumoraController::EditGenreStyleDefinition(const QString &AStyleID)
 {
   guarded("EditGenreStyleDefinition", [&] {
-    LC::session().SetActionStyleID(LC::idOf(AStyleID));
+    LC::session().SetActionStyleID(LC::existing(LC::TItemKind::GenreStyle, AStyleID));
     runAction("MIBEditGenreStyleDefinitionAction");
   });
 }
 void TLumoraController::EditGenreCategoryDefinition(const QString &ACategoryID)
 {
   guarded("EditGenreCategoryDefinition", [&] {
-    LC::session().SetActionCategoryID(LC::idOf(ACategoryID));
+    LC::session().SetActionCategoryID(LC::existing(LC::TItemKind::GenreStyle, ACategoryID));
     runAction("MIBEditGenreCategoryDefinitionAction");
   });
 }
 void TLumoraController::EditAlbumTagsTE(int AAlbumID)
 {
   guarded("EditAlbumTagsTE", [&] {
-    if (AAlbumID == -1)
-      return;
-    LC::session().SetActionAlbumID(QString::number(AAlbumID));
+    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
     runAction("TagEditorMIBAction");
   });
 }
 void TLumoraController::EditAlbumTagsTESM(const QString &AAlbumID)
 {
   guarded("EditAlbumTagsTESM", [&] {
-    LC::session().SetActionAlbumID(QString::number(LC::idOf(AAlbumID)));
+    LC::session().SetActionAlbumID(QString::number(LC::existing(LC::TItemKind::Album, AAlbumID)));
     runAction("FileListTaggerMIBAction");
   });
 }
 void TLumoraController::EditArtistInfo(int AArtistID)
 {
   guarded("EditArtistInfo", [&] {
-    if (TLumoraDataModule *data = LC::collection())
-      if (const QString name = data->GetArtistName(AArtistID); !name.isEmpty())
-        EditBiography(name);
+    TLumoraDataModule *data = LC::collection();
+    const QString name = data ? data->GetArtistName(AArtistID) : QString();
+    if (name.isEmpty())
+      throw LC::EBadArgument(QStringLiteral("There is no artist with the id %1.").arg(AArtistID));
+    EditBiography(name);
   });
 }
 
@@ -308,6 +368,7 @@ void TLumoraController::EditArtistInfo(int AArtistID)
 void TLumoraController::ExamineTags(const QString &AFilename)
 {
   guarded("ExamineTags", [&] {
+    LC::existingFile(AFilename);
     // The examiner is a dialog of its own: the caller has its answer before it opens.
     QMetaObject::invokeMethod(
       &FMainWindow,
@@ -321,6 +382,7 @@ void TLumoraController::ExamineTags(const QString &AFilename)
 void TLumoraController::TEEditFile(const QString &AFilename)
 {
   guarded("TEEditFile", [&] {
+    LC::existingFile(AFilename);
     // The editor is a dialog of its own: the caller has its answer before it opens.
     QMetaObject::invokeMethod(
       &FMainWindow,
@@ -334,6 +396,7 @@ void TLumoraController::TEEditFile(const QString &AFilename)
 void TLumoraController::TESMEditFile(const QString &AFilename)
 {
   guarded("TESMEditFile", [&] {
+    LC::existingFile(AFilename);
     QMetaObject::invokeMethod(
       &FMainWindow,
       [this, name = QString(AFilename)] {
@@ -347,12 +410,11 @@ void TLumoraController::TESMEditFile(const QString &AFilename)
 void TLumoraController::AnalyzeFile(const QString &AFilename)
 {
   guarded("AnalyzeFile", [&] {
-    const QString suffix = QFileInfo(AFilename).suffix().toUpper();
-    if (suffix != QLatin1String("MP3") && suffix != QLatin1String("MP2")) {
-      MessageDlg(QStringLiteral("The MP3 Analyzer can only analyze MP3 files."), mtInformation, mbOK);
-      return;
-    }
-    TMPEGAnalyzeForm::ShowForFiles(AFilename, &FMainWindow);
+    const QString file = LC::existingFile(AFilename);
+    const QString suffix = QFileInfo(file).suffix().toUpper();
+    if (suffix != QLatin1String("MP3") && suffix != QLatin1String("MP2"))
+      throw LC::EBadArgument(QStringLiteral("The MP3 Analyzer can only analyze MP3 files."));
+    TMPEGAnalyzeForm::ShowForFiles(file, &FMainWindow);
   });
 }
 
@@ -373,7 +435,11 @@ void TLumoraController::SetCollapsedState(const QString &AName, int AState)
 {
   guarded("SetCollapsedState", [&] {
     // The value name comes from the caller: only the pages' own sections are stored.
-    if (!CollapsiblePanelNames().contains(AName) || (AState != 0 && AState != 1) || !L2Global())
+    if (!CollapsiblePanelNames().contains(AName))
+      throw LC::EBadArgument(QStringLiteral("\"%1\" is not a section of the pages.").arg(AName.left(100)));
+    if (AState != 0 && AState != 1)
+      throw LC::EBadArgument(QStringLiteral("%1 is not a section state (0 or 1).").arg(AState));
+    if (!L2Global())
       return;
     L2Global()->Settings().WriteStateValue(AName, AState);
   });
@@ -384,11 +450,9 @@ void TLumoraController::ShowPicture(const QString &AFilename)
   guarded("ShowPicture", [&] {
     // Only a picture is handed to the desktop: an existing file whose content is an image, never an
     // address or a program.
-    const QFileInfo info(AFilename);
-    if (AFilename.contains(QLatin1String("://")) || !info.isAbsolute() || !info.isFile())
-      return;
+    const QFileInfo info(LC::existingFile(AFilename));
     if (!QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent).name().startsWith(QLatin1String("image/")))
-      return;
+      throw LC::EBadArgument(QStringLiteral("The file \"%1\" is not a picture.").arg(info.filePath()));
     LC::openWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()));
   });
 }
@@ -396,20 +460,22 @@ void TLumoraController::ShowPicture(const QString &AFilename)
 void TLumoraController::ExploreSourcePath(const QString &APath)
 {
   guarded("ExploreSourcePath", [&] {
-    const QFileInfo info(APath);
+    const QFileInfo info(APath.trimmed());
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    if (info.isAbsolute() && QFileInfo(folder).isDir())
-      LC::openWithDesktop(QUrl::fromLocalFile(folder + '/'));
+    if (!info.isAbsolute() || APath.contains(QLatin1String("://")) || !QFileInfo(folder).isDir())
+      throw LC::EBadArgument(QStringLiteral("\"%1\" is not the full name of a folder or file that is there.").arg(APath.left(1000)));
+    LC::openWithDesktop(QUrl::fromLocalFile(folder + '/'));
   });
 }
 
 void TLumoraController::ExploreAlbumFolder(int AAlbumID)
 {
   guarded("ExploreAlbumFolder", [&] {
-    TLumoraDataModule *data = LC::collection();
-    const QString folder = data ? data->GetAlbumFolder(AAlbumID) : QString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-      LC::openWithDesktop(QUrl::fromLocalFile(folder));
+    const int album = LC::existing(LC::TItemKind::Album, AAlbumID);
+    const QString folder = LC::collection()->GetAlbumFolder(album);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+      throw LC::EBadArgument(QStringLiteral("The folder \"%1\" of the album %2 is not there.").arg(folder).arg(AAlbumID));
+    LC::openWithDesktop(QUrl::fromLocalFile(folder));
   });
 }
 
@@ -418,9 +484,9 @@ void TLumoraController::ExploreAlbumFolder(int AAlbumID)
 void TLumoraController::PlayAlbum(const QString &AAlbumID)
 {
   guarded("PlayAlbum", [&] {
-    const int album = LC::idOf(AAlbumID);
+    const int album = LC::existing(LC::TItemKind::Album, AAlbumID);
     TPLSDataModule *queue = LC::queue();
-    if (album == -1 || !queue)
+    if (!queue)
       return;
     if (LC::session().ClearPlaylistOnPlay())
       queue->ClearNowPlaying();
@@ -438,8 +504,8 @@ void TLumoraController::PlayItem(const QString &ADetailID)
 {
   guarded("PlayItem", [&] {
     TPLSDataModule *queue = LC::queue();
-    const int detail = LC::idOf(ADetailID);
-    if (!queue || detail == -1)
+    const int detail = LC::existing(LC::TItemKind::Track, ADetailID);
+    if (!queue)
       return;
     if (LC::session().ClearPlaylistOnPlay())
       queue->ClearNowPlaying();
@@ -457,8 +523,8 @@ void TLumoraController::PlayFile(const QString &AFilename)
 {
   guarded("PlayFile", [&] {
     TPLSDataModule *queue = LC::queue();
-    const int detail = LC::detailOfFile(AFilename.trimmed());
-    if (!queue || detail <= 0)
+    const int detail = LC::trackOfFile(AFilename);
+    if (!queue)
       return;
     const int index = queue->InsertTrackAfter(detail, LC::currentIndex());
     if (index == -1)
@@ -471,9 +537,12 @@ void TLumoraController::PlayFile(const QString &AFilename)
 void TLumoraController::PlayFileFromOffset(const QString &AFilename, int AOffset)
 {
   guarded("PlayFileFromOffset", [&] {
+    const QString file = LC::existingFile(AFilename);
+    if (AOffset < 0)
+      throw LC::EBadArgument(QStringLiteral("%1 is not a position in seconds.").arg(AOffset));
     if (TAbstractPlayer *current = LC::player()) {
-      current->Play(AFilename.trimmed());
-      current->SetPosition(qMax(0, AOffset));
+      current->Play(file);
+      current->SetPosition(AOffset);
     }
   });
 }
@@ -497,7 +566,9 @@ void TLumoraController::playSubtrackOf(const QString &File, int SubTrack)
 void TLumoraController::PlaySubtrack(int ASubTrack, const QString &AFilename)
 {
   guarded("PlaySubtrack", [&] {
-    QString file = AFilename.trimmed();
+    if (ASubTrack < -1)
+      throw LC::EBadArgument(QStringLiteral("%1 is not a sub-track.").arg(ASubTrack));
+    QString file = AFilename.trimmed().isEmpty() ? QString() : LC::existingFile(AFilename);
     if (file.isEmpty() && GlobalViewManager().GetActiveViewName() == QLatin1String("LumoraBrowserViewFrame"))
       if (const TInfoStruct *focused = FActions.GetFocusedTrackItem())
         file = QDir::cleanPath(focused->Text(itPath) + '/' + focused->Text(itFileName));
@@ -508,10 +579,8 @@ void TLumoraController::PlaySubtrack(int ASubTrack, const QString &AFilename)
 void TLumoraController::PlaySubtrackItem(int ASubTrack, const QString &ADetailID)
 {
   guarded("PlaySubtrackItem", [&] {
+    const int detail = LC::existing(LC::TItemKind::Track, ADetailID);
     TLumoraDataModule *data = LC::collection();
-    const int detail = LC::idOf(ADetailID);
-    if (!data || detail == -1)
-      return;
     int subTrack = ASubTrack;
     QString file;
     if (ASubTrack == -1) {
@@ -528,8 +597,8 @@ void TLumoraController::PlaySubtrackItem(int ASubTrack, const QString &ADetailID
 void TLumoraController::EnqueueAlbum(const QString &AAlbumID)
 {
   guarded("EnqueueAlbum", [&] {
-    const int album = LC::idOf(AAlbumID);
-    if (album == -1 || !LC::queue())
+    const int album = LC::existing(LC::TItemKind::Album, AAlbumID);
+    if (!LC::queue())
       return;
     LC::queue()->EnqueueAlbum(album, -1);
     LC::browserEvent(LC::beQueueChanged);
@@ -541,14 +610,14 @@ void TLumoraController::EnqueueFile(const QString &AFilename)
   guarded("EnqueueFile", [&] {
     if (winampRefuses(QStringLiteral("Enqueue-File-Winamp")) || !LC::queue())
       return;
-    const int detail = LC::detailOfFile(AFilename.trimmed());
+    const int detail = LC::trackOfFile(AFilename);
     if (LC::session().ClearPlaylistOnPlay())
       LC::queue()->ClearNowPlaying();
     bool exists = false;
-    const int index = detail > 0 ? LC::queue()->EnqueueTrack(detail, exists, true, false) : -1;
+    const int index = LC::queue()->EnqueueTrack(detail, exists, true, false);
     LC::browserEvent(LC::beQueueChanged);
     if (index == -1)
-      LC::inform(QStringLiteral("No files were available."), QStringLiteral("EnqueueAlbum-NoFiles"));
+      throw LC::EBadArgument(QStringLiteral("No files were available."));
   });
 }
 
@@ -557,8 +626,7 @@ void TLumoraController::EnqueueNext(const QString &AFilename)
   guarded("EnqueueNext", [&] {
     if (winampRefuses(QStringLiteral("Enqueue-Next-Winamp")) || !LC::queue())
       return;
-    if (const int detail = LC::detailOfFile(AFilename.trimmed()); detail > 0)
-      LC::queue()->InsertTrackAfter(detail, LC::currentIndex());
+    LC::queue()->InsertTrackAfter(LC::trackOfFile(AFilename), LC::currentIndex());
   });
 }
 
@@ -567,7 +635,6 @@ void TLumoraController::EnqueueAlbumNext(const QString &AAlbumID)
   guarded("EnqueueAlbumNext", [&] {
     if (winampRefuses(QStringLiteral("Enqueue-Album-Next-Winamp")) || !LC::queue())
       return;
-    if (const int album = LC::idOf(AAlbumID); album != -1)
-      LC::queue()->EnqueueAlbum(album, LC::currentIndex() + 1);
+    LC::queue()->EnqueueAlbum(LC::existing(LC::TItemKind::Album, AAlbumID), LC::currentIndex() + 1);
   });
 }

@@ -18,7 +18,9 @@ class TLumoraSession;
 // com.tessolvane.Lumorastudio.ILumoraController, resources/dbus/). Each method turns its arguments
 // into an application event, a browser event or a run of one of the action module's actions; a
 // failure inside a method becomes the call's error reply. Calls arrive on the main thread. The
-// object keeps no state. Ids given as text that are not numbers count as -1.
+// object keeps no state. An argument that names nothing the program has (an id that is not in
+// the collection or no number, a file that is not there or not named in full) is refused with an
+// InvalidArgs error reply and a journal line: no window opens for it.
 class TLumoraController : public QObject, protected QDBusContext
 {
   Q_OBJECT

@@ -95,7 +95,7 @@ void InstallShellServices()
   InstallOptionsDialog();
   InstallTagSaveReportPoster([](const QString &Url, const QList<QPair<QString, QString>> &Fields) {
     const TServiceReply reply = ServicePost(QUrl(Url), Fields);
-    return TTagSaveReportReply{reply.Ok, QString::fromUtf8(reply.Body)};
+    return TTagSaveReportReply{reply.Ok, reply.Text()};
   });
 }
 

@@ -1,7 +1,9 @@
 #include "shell/ServiceRequestUnit.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
+#include "platform/BoundedRequest.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -14,6 +16,10 @@
 #include <functional>
 
 namespace {
+
+// Reports are answered with a line or two, the update check with a short list.
+constexpr qint64 kServiceAnswerBytes = 1 << 20;
+constexpr qsizetype kShownAnswerChars = 4000;
 
 TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
                              const std::function<QNetworkReply *(QNetworkAccessManager &, const QNetworkRequest &)> &Send)
@@ -31,25 +37,28 @@ TServiceReply serviceRequest(const QUrl &Url, int TimeoutMs,
                                      session.ProxyUser(), session.ProxyPassword()));
   }
   QNetworkRequest request(Url);
-  request.setTransferTimeout(TimeoutMs);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply *reply = Send(manager, request);
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished())
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() == QNetworkReply::NoError && result.Status < 400) {
-    result.Ok = true;
-    result.Body = reply->readAll();
-  } else {
-    result.Error = reply->errorString();
-  }
-  reply->deleteLater();
+  TBoundedRequest bounded(manager, request, {kServiceAnswerBytes, TimeoutMs, 0}, Send);
+  // The window that asked stays painted, and nothing is typed into it meanwhile.
+  bounded.Wait(QEventLoop::ExcludeUserInputEvents);
+  result.Status = bounded.Status();
+  result.Ok = bounded.Ok();
+  if (result.Ok)
+    result.Body = bounded.Body();
+  else
+    result.Error = bounded.Error();
+  if (!result.Ok)
+    LogMessage(QStringLiteral("Service request: ") + result.Error, llWarning);
   return result;
 }
 
 } // namespace
+
+QString TServiceReply::Text() const { return QString::fromUtf8(Body).left(kShownAnswerChars); }
+
+QString TServiceReply::Failure(const QString &Lead) const
+{
+  return Error.isEmpty() ? Lead : Lead + QStringLiteral("\r\n\r\nDetails: ") + Error;
+}
 
 bool ServiceAddressAllowed(const QUrl &Url)
 {

@@ -16,7 +16,12 @@ struct TServiceReply
   bool Ok = false;      // an answer with a status below 400 came
   int Status = 0;       // the HTTP status, 0 without one
   QByteArray Body;      // the answer's text when Ok
-  QString Error;        // what went wrong otherwise
+  QString Error;        // what went wrong otherwise, naming the server
+
+  // The answer as the text of a message: the start of it only, should a server send a book.
+  QString Text() const;
+  // Lead for a message, with what went wrong as its details.
+  QString Failure(const QString &Lead) const;
 };
 
 // Reports and checks go out over HTTPS with the certificate checked, and in the clear only to this

@@ -163,7 +163,7 @@ QString TStartupErrorForm::postReport()
   if (!global)
     return kUnspecifiedError;
   const TServiceReply reply = ServicePost(QUrl(global->GetReportServiceURL(kReportPath)), ReportFields());
-  return reply.Ok ? QString::fromUtf8(reply.Body) : kUnspecifiedError;
+  return reply.Ok ? reply.Text() : reply.Failure(kUnspecifiedError);
 }
 
 void TStartupErrorForm::saveLocalCopy() const

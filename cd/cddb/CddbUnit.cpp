@@ -2,12 +2,11 @@
 
 #include "cd/cddb/LocalCDDBUnit.h"
 #include "platform/AnsiCodec.h"
+#include "platform/BoundedRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -20,7 +19,7 @@ const QString kRequestError = QStringLiteral("CDDB Component Internal Error: THt
 // Replies are asked for as UTF-8; a server that still sends something else is read in the code page.
 QString DecodeReply(const QByteArray &Body)
 {
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(Body);
   if (decoder.hasError())
     text = AnsiCodec::ToUnicode(Body);
@@ -203,22 +202,60 @@ int TCddb::startRequest(const QString &Url, TRequestState State, const QString &
     FHttp->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
   }
   Abort();
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  FReply = FHttp->get(request);
-  QNetworkReply *reply = FReply;
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { requestDone(reply); });
+  FAnswerLines.clear();
+  FPartialLine.clear();
+  FAnswerEnded = false;
+  auto *request = new TBoundedRequest(*FHttp, QNetworkRequest(url), {kMaxAnswerBytes, RequestTimeoutMs, 0}, {}, this);
+  request->OnPiece = [this](const QByteArray &Piece) { answerPiece(Piece); };
+  connect(request, &TBoundedRequest::finished, this, [this, request] { requestDone(request); });
+  FRequest = request;
   FState = State;
   return 0;
 }
 
 void TCddb::Abort()
 {
-  if (QNetworkReply *reply = FReply) {
-    FReply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+  if (TBoundedRequest *request = FRequest) {
+    FRequest = nullptr;
+    request->disconnect(this);
+    request->deleteLater();
+  }
+}
+
+void TCddb::answerPiece(const QByteArray &Piece)
+{
+  // Lines end with CR LF, LF or CR; the empty lines between say nothing. A line that is not kept
+  // is never copied.
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= Piece.size(); ++i) {
+    const bool ends = i < Piece.size() && (Piece.at(i) == '\n' || Piece.at(i) == '\r');
+    if (!ends && i < Piece.size())
+      continue;
+    const QByteArrayView part = QByteArrayView(Piece).sliced(start, i - start);
+    if (FPartialLine.size() < kMaxLineBytes)
+      FPartialLine += part.first(qMin(part.size(), kMaxLineBytes - FPartialLine.size()));
+    if (!ends)
+      break;
+    keepLine(FPartialLine);
+    FPartialLine.resize(0);
+    start = i + 1;
+  }
+}
+
+void TCddb::keepLine(const QByteArray &Line)
+{
+  if (Line.isEmpty() || FAnswerEnded)
+    return;
+  FAnswerLines.append(DecodeReply(Line));
+  FAnswerEnded = Line.startsWith('.');
+  // A query answer's matches and an entry's lines beyond those that are used are not read: the
+  // answer ends there, as its end line would end it. (The status lines around them are few.)
+  const qsizetype wanted = FState == rsReading ? kMaxEntryLines : kMaxMatches;
+  if (!FAnswerEnded && FAnswerLines.size() >= wanted + 16) {
+    FAnswerLines.append(QStringLiteral("."));
+    FAnswerEnded = true;
+    if (FRequest)
+      FRequest->Stop();
   }
 }
 
@@ -250,25 +287,21 @@ int TCddb::ReadCDInfo()
   return startRequest(url, rsReading, QStringLiteral("Reading CD info"));
 }
 
-void TCddb::requestDone(QNetworkReply *Reply)
+void TCddb::requestDone(TBoundedRequest *Request)
 {
-  if (Reply != FReply)
+  if (Request != FRequest)
     return;
-  FReply = nullptr;
-  Reply->deleteLater();
-  if (Reply->error() != QNetworkReply::NoError) {
+  FRequest = nullptr;
+  Request->deleteLater();
+  if (!Request->Ok()) {
     FState = rsRequestError;
-    QString reason = Reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (reason.isEmpty())
-      reason = Reply->errorString();
-    status(kRequestError.arg(reason));
+    status(kRequestError.arg(Request->Error()));
   } else {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = DecodeReply(Reply->readAll()).split(breaks);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-      lines.removeLast();
+    if (!FPartialLine.isEmpty())
+      keepLine(std::exchange(FPartialLine, QByteArray()));
+    const QStringList lines = std::exchange(FAnswerLines, QStringList());
     const bool reading = FState == rsReading;
-    for (const QString &line : std::as_const(lines))
+    for (const QString &line : lines)
       reading ? readLine(line) : queryLine(line);
     if (reading)
       parseReceivedEntry();

@@ -13,7 +13,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class TBoundedRequest;
 
 enum TServerType { CDDBP, HTTP };
 
@@ -33,6 +33,10 @@ class TCddb : public QObject
 public:
   static constexpr int kMaxMatches = 100;
   static constexpr int kMaxEntryLines = 1024;
+  // An answer is read line by line as it arrives, each line cut at kMaxLineBytes, and no further
+  // than the lines above (and a few status lines); past kMaxAnswerBytes the request fails.
+  static constexpr qint64 kMaxAnswerBytes = 16 << 20;
+  static constexpr int kMaxLineBytes = 8192;
 
   enum TRequestState {
     rsIdle = -1,
@@ -60,6 +64,8 @@ public:
   QString ClientName = QStringLiteral("Lumora");
   QString ClientVersion = QStringLiteral("2007");
   QString ClientComments;
+  // The whole of one request, from its start.
+  int RequestTimeoutMs = 60000;
 
   QString NoteToUser() const { return FNoteToUser; }
   void SetNoteToUser(const QString &Text) { FNoteToUser = Text.left(70); }
@@ -96,7 +102,9 @@ private:
   QString helloPart() const;
   QString baseUrl() const;
   int startRequest(const QString &Url, TRequestState State, const QString &Status);
-  void requestDone(QNetworkReply *Reply);
+  void answerPiece(const QByteArray &Piece);
+  void keepLine(const QByteArray &Line);
+  void requestDone(TBoundedRequest *Request);
   void queryLine(const QString &Line);
   void readLine(const QString &Line);
   void chooseMatch(int Slot);
@@ -106,5 +114,9 @@ private:
   TCDInfo FCDInfo;
   int FState = rsIdle;
   QNetworkAccessManager *FHttp;
-  QPointer<QNetworkReply> FReply;
+  QPointer<TBoundedRequest> FRequest;
+  // The answer's lines kept so far, and the start of the line that has not ended yet.
+  QStringList FAnswerLines;
+  QByteArray FPartialLine;
+  bool FAnswerEnded = false;
 };

@@ -63,6 +63,12 @@ int IndexedKey(const QString &Line, int Prefix, QString &Value)
   return index;
 }
 
+void appendBounded(QString &Target, const QString &Value, qsizetype Max)
+{
+  if (Target.size() < Max)
+    Target += Value.left(Max - Target.size());
+}
+
 } // namespace
 
 qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
@@ -155,7 +161,9 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
       break;
     }
     case rkDiscLength: {
+      // At most a day: the frames of a longer disc would not fit.
       const int seconds = record.Value.toInt(&ok);
+      ok = ok && seconds >= 0 && seconds <= 24 * 3600;
       if (ok)
         Info.TOC.LeadOut = CDDriveAccess::FramesToEntry(seconds * 75, false);
       break;
@@ -164,37 +172,37 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
       Info.Revision = record.Value.toInt(&ok);
       break;
     case rkDiscId:
-      Info.DiscId += record.Value;
+      appendBounded(Info.DiscId, record.Value, kMaxTextChars);
       break;
     case rkTitle: {
       const qsizetype split = record.Value.indexOf(QLatin1String(" / "));
       if (titleSplit) {
-        Info.Title += record.Value;
+        appendBounded(Info.Title, record.Value, kMaxTextChars);
       } else if (split >= 0) {
-        Info.Artist += record.Value.left(split);
-        Info.Title = record.Value.mid(split + 3);
+        appendBounded(Info.Artist, record.Value.left(split), kMaxTextChars);
+        Info.Title = record.Value.mid(split + 3, kMaxTextChars);
         titleSplit = true;
       } else {
-        Info.Artist += record.Value;
+        appendBounded(Info.Artist, record.Value, kMaxTextChars);
       }
       break;
     }
     case rkYear:
-      Info.Year += record.Value;
+      appendBounded(Info.Year, record.Value, 16);
       break;
     case rkGenre:
-      Info.Genre += record.Value;
+      appendBounded(Info.Genre, record.Value, kMaxTextChars);
       break;
     case rkTrackTitle:
       if (record.Index < TCDInfo::kMaxTracks)
-        Info.TrackTitles[record.Index] += record.Value;
+        appendBounded(Info.TrackTitles[record.Index], record.Value, kMaxTextChars);
       break;
     case rkExtd:
-      Info.ExtendedData += record.Value;
+      appendBounded(Info.ExtendedData, record.Value, kMaxExtendedChars);
       break;
     case rkExtt:
       if (record.Index < TCDInfo::kMaxTracks)
-        Info.TrackExtendedData[record.Index] += record.Value;
+        appendBounded(Info.TrackExtendedData[record.Index], record.Value, kMaxTrackExtendedChars);
       break;
     case rkPlayOrder:
       break;
@@ -202,5 +210,9 @@ qint8 TLocalCDDB::ParseEntry(TCDInfo &Info, const QStringList &Lines)
     if (!ok)
       return -4;
   }
+  bool isYear = false;
+  const int year = Info.Year.trimmed().toInt(&isYear);
+  if (!isYear || year < 1 || year > 9999)
+    Info.Year.clear();
   return signature && header && length && revision && discId && title && trackTitle && extd && extt && playOrder ? 0 : -4;
 }

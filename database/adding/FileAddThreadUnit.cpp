@@ -88,6 +88,7 @@ void TFileAddThread::Execute()
     FKnown.insert(FResult.GetItem(i).Path);
 
   TRecursiveScan scan;
+  qsizetype reported = 0;
   for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
     const TFileVolumeItem &item = FFolders.GetItem(i);
     if (item.IncludeSubfolders)
@@ -95,6 +96,10 @@ void TFileAddThread::Execute()
     else
       scan.ScanFolderFlat(item.Path, FMasks);
     FProgress.HasSkippedNames = FProgress.HasSkippedNames || scan.HasSkippedNames;
+    // The database and every reader hold names as text: a name whose bytes are not UTF-8 would
+    // be stored as another name, which opens nothing. Each is named in the journal instead.
+    for (; reported < scan.SkippedNames.size(); ++reported)
+      LogMessage(QStringLiteral("Not added, the name is not valid UTF-8: ") + scan.SkippedNames.at(reported), llWarning);
     FProgress.FoundIndex = 0;
     FProgress.FoundCount = static_cast<int>(scan.Files.size());
     emit Progress(FProgress);

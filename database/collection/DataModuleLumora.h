@@ -150,6 +150,9 @@ public:
   int GetAlbumIdByNameAndArtist(const QString &AlbumName, const QString &AlbumArtist);
   void GetAlbumNameAndArtist(int AlbumId, QString &AlbumName, QString &AlbumArtist);
   QString GetAlbumFolder(int AlbumId);
+  // Whether a row with this id is in the collection.
+  enum class TItemKind { Album, Track, GenreStyle };
+  bool ItemExists(TItemKind Kind, int Id);
   void GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear);
   QString GetAlbumTrackIdText(int AlbumId);
   QString GetAlbumFileNames(int AlbumId);

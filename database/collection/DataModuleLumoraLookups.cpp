@@ -92,6 +92,16 @@ QString TLumoraDataModule::GetAlbumFolder(int AlbumId)
     .toString();
 }
 
+bool TLumoraDataModule::ItemExists(TItemKind Kind, int Id)
+{
+  static const QString kQueries[] = {
+    QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID=?"),
+    QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id=?"),
+    QStringLiteral("SELECT COUNT(*) FROM tblGenreStyles WHERE genre_style_id=?"),
+  };
+  return Id >= 0 && DBEConnection().ExecuteScalar(kQueries[int(Kind)], {Id}).toInt() > 0;
+}
+
 void TLumoraDataModule::GetAlbumTrackIds(TIntegerList &Ids, int AlbumId, bool Clear)
 {
   if (Clear)

@@ -5,6 +5,7 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/UpgradeDataModule.h"
 #include "platform/AdoConnection.h"
+#include "platform/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ QString NewGuidDatabaseName(const QString &Folder)
 
 void CreateNewDatabase(const QString &FileName)
 {
-  QDir().mkpath(QFileInfo(FileName).absolutePath());
+  LumoraFileOps::MakePrivatePath(QFileInfo(FileName).absolutePath());
   RemoveDatabaseFiles(FileName);
   try {
     TAdoConnectionInfo info;

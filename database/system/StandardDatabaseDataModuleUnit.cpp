@@ -256,7 +256,7 @@ void TStandardDatabaseDataModule::CreateSystemDatabase(const QString &FileName)
 {
   if (QFileInfo::exists(FileName) || QFileInfo(FileName).isSymLink())
     throw EAdoError(QStringLiteral("The file %1 exists already.").arg(FileName));
-  QDir().mkpath(QFileInfo(FileName).path());
+  LumoraFileOps::MakePrivatePath(QFileInfo(FileName).path());
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
   info.FileName = FileName;

@@ -2,17 +2,15 @@
 
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "platform/BoundedRequest.h"
 
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QFile>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 
 namespace scrobblersubmit {
@@ -119,29 +117,18 @@ bool TAudioScrobblerSubmitThread::request(const QString &Url, const QByteArray *
     Error = QStringLiteral("The address %1 is not valid").arg(withoutToken(Url));
     return false;
   }
-  request.setTransferTimeout(kRequestTimeoutMs);
-  QNetworkReply *reply = nullptr;
+  TBoundedRequest::TSend send;
   if (Body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    reply = manager.post(request, *Body);
-  } else {
-    reply = manager.get(request);
+    send = [Body](QNetworkAccessManager &Manager, const QNetworkRequest &Request) { return Manager.post(Request, *Body); };
   }
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished())
-    loop.exec();
-  const bool ok = reply->error() == QNetworkReply::NoError;
-  Answer = reply->readAll();
-  if (!ok) {
-    // The message names the address, whose query holds the session's token.
-    Error = reply->errorString();
-    for (const QString &form : {Url, request.url().toString(), QString::fromUtf8(request.url().toEncoded())})
-      if (!form.isEmpty())
-        Error.replace(form, withoutToken(Url));
-  }
-  delete reply;
-  return ok;
+  // The handshake and a submission are answered with a few short lines.
+  TBoundedRequest bounded(manager, request, {kMaxAnswerBytes, kRequestTimeoutMs, 3}, send);
+  bounded.Wait();
+  Answer = bounded.Body();
+  // The message names the server only: the address's query holds the session's token.
+  Error = bounded.Error();
+  return bounded.Ok();
 }
 
 void TAudioScrobblerSubmitThread::Execute()

@@ -25,6 +25,7 @@ public:
   static constexpr const char *kClientVersion = "0.1";
   static constexpr int kHandshakeSeconds = 300;
   static constexpr int kRequestTimeoutMs = 30000;
+  static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
   // LastHandshake: invalid for never.
   TAudioScrobblerSubmitThread(const QString &Challenge, const QString &LogFileName, int Interval, const QString &SubmitURL,

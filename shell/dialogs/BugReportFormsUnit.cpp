@@ -125,7 +125,7 @@ bool TBugReportBaseForm::SendReport()
   setEnabled(false);
   const TServiceReply reply = ServicePost(address, ReportFields());
   setEnabled(true);
-  const QString answer = reply.Ok ? QString::fromUtf8(reply.Body) : kReportFailed;
+  const QString answer = reply.Ok ? reply.Text() : reply.Failure(kReportFailed);
   if (answer.contains(kReportTaken)) {
     MessageDlg(miscText(302, "Your bug report has been sent.\r\nThank you for sending us your bug report."), mtInformation, mbOK);
     return true;

@@ -134,6 +134,7 @@ void TUpdateCheckForm::Execute(QWidget *Owner)
   QString answer;
   bool asked = false;
   bool failed = false;
+  QString failure;
   // OK stores the choice; a check runs before the dialog closes, with the dialog disabled.
   disconnect(form.OKButton, &QPushButton::clicked, nullptr, nullptr);
   connect(form.OKButton, &QPushButton::clicked, &form, [&] {
@@ -143,8 +144,9 @@ void TUpdateCheckForm::Execute(QWidget *Owner)
       form.setEnabled(false);
       asked = true;
       const TServiceReply reply = ServiceGet(QUrl(TWebVersionCheck::BuildQuery(global->GetReportServiceURL(kUpdateCheckPath))));
-      answer = reply.Ok ? QString::fromUtf8(reply.Body) : QString();
+      answer = reply.Ok ? reply.Text() : QString();
       failed = answer.isEmpty();
+      failure = reply.Failure(QStringLiteral("Unable to communicate with server"));
       form.setEnabled(true);
     }
     form.accept();
@@ -157,7 +159,7 @@ void TUpdateCheckForm::Execute(QWidget *Owner)
     return;
   if (asked) {
     if (failed)
-      MessageDlg(QStringLiteral("Unable to communicate with server"), mtError, mbOK);
+      MessageDlg(failure, mtError, mbOK);
     else
       MessageDlg(answer, mtInformation, mbOK);
   }

@@ -107,6 +107,8 @@ TEST_F(DataModuleTest, ADamagedFileDatabaseIsNamedLeftAloneAndCanBeSwitched)
     {"truncated", truncated, QString()},
     {"zeroed", zeroed, QString()},
     {"notes", text, QString()},
+    {"empty", [](const QByteArray &) { return QByteArray(); }, QString()},
+    {"empty-create", [](const QByteArray &) { return QByteArray(); }, QDir(Folder).filePath(QStringLiteral("made-anew.sqlite"))},
     {"switch", truncated, good},
     {"create", zeroed, QDir(Folder).filePath(QStringLiteral("made.sqlite"))},
   };

@@ -1,5 +1,6 @@
 #include "ManagementFixture.h"
 
+#include "core/LoggerUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
 #include "database/ManagementSqlUnit.h"
@@ -56,6 +57,15 @@ protected:
     FILE *raw = fopen((QFile::encodeName(Root) + "/bad\xff.mp3").constData(), "w");
     ASSERT_NE(raw, nullptr);
     fputs("data", raw);
+    fclose(raw);
+    const QByteArray folder = QFile::encodeName(Root) + "/Caf\xe9 \xc3\xa9t\xc3";
+    ASSERT_EQ(mkdir(folder.constData(), 0700), 0);
+    raw = fopen((folder + "/inside.mp3").constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    fputs("data", raw);
+    fclose(raw);
+    raw = fopen((QFile::encodeName(Root) + "/notes\xff.txt").constData(), "w");
+    ASSERT_NE(raw, nullptr);
     fclose(raw);
   }
 
@@ -114,6 +124,12 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
   scan.ScanFolder(Root, QStringLiteral("*.mp3;"));
   EXPECT_EQ(scan.Files, AllTracks());
   EXPECT_TRUE(scan.HasSkippedNames);
+  // What would have been taken is named, its bytes that are not UTF-8 written out; a file that no
+  // mask takes is not.
+  QStringList skipped = scan.SkippedNames;
+  skipped.sort();
+  EXPECT_EQ(skipped, Expected({QStringLiteral("Caf\\xE9 \u00e9t\\xC3/"), QStringLiteral("bad\\xFF.mp3")}))
+    << skipped.join(QLatin1Char('|')).toStdString();
 
   // Files the caller knows are left out; the others keep their order.
   QStringList others;
@@ -249,6 +265,19 @@ TEST_F(FileScanTest, RunsAsAThreadAndReportsProgressAndErrors)
   failing.Execute();
   EXPECT_FALSE(failing.ErrorText().isEmpty());
   EXPECT_EQ(Names(untouched), QStringList{QStringLiteral("/kept.mp3")});
+}
+
+TEST_F(FileScanTest, AFileWhoseNameIsNotUtf8IsNamedInTheJournal)
+{
+  CreateJournal(false);
+  const TScan scan = Scan({Root}, false);
+  const QString journal = QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
+  FreeJournal();
+  EXPECT_TRUE(scan.Skipped);
+  EXPECT_EQ(Names(scan.Result), AllTracks());
+  for (const QString &name : {QStringLiteral("bad\\xFF.mp3"), QStringLiteral("Caf\\xE9 \u00e9t\\xC3/")})
+    EXPECT_TRUE(journal.contains(QStringLiteral("Not added, the name is not valid UTF-8: ") + Root + QLatin1Char('/') + name))
+      << name.toStdString() << "\n" << journal.toStdString();
 }
 
 } // namespace FileScanTest_cpp

@@ -60,6 +60,11 @@ TEST(DamagedFilesTest, TheCheapCheckFindsWhatTheFullCheckFinds)
   }
   EXPECT_EQ(CheckDatabaseFile(folder + "/none").State, TFileState::Missing);
   EXPECT_EQ(CheckDatabaseHeader(folder + "/none").State, TFileState::Sound);
+  // SQLite opens an empty file as an empty database; the cheap check of a database the program
+  // relies on takes it for what it is.
+  WriteFile(folder + "/empty", QByteArray());
+  EXPECT_EQ(CheckDatabaseHeader(folder + "/empty").State, TFileState::Damaged);
+  EXPECT_EQ(CheckDatabaseHeader(folder + "/empty").Detail, "the file is empty");
 }
 
 TEST(DamagedFilesTest, TheHeaderCheckKeepsTheLocksOfTheProcesssOwnConnection)

@@ -132,6 +132,21 @@ TEST_F(DrivesTest, FolderEntriesTellKindsSizesAndUndecodableNames)
   EXPECT_EQ(entries.size(), 5);
   EXPECT_TRUE(std::none_of(entries.cbegin(), entries.cend(), [](const auto &E) { return E.Name == QLatin1String("song.mp3"); }));
   EXPECT_FALSE(LumoraFolderEntries::ReadFolderEntries(folder + QStringLiteral("/missing"), entries));
+
+  // A name that is not UTF-8 is shown with its valid part as text and the rest byte by byte.
+  const struct
+  {
+    QByteArray Raw;
+    QString Shown;
+  } names[] = {
+    {"plain.mp3", "plain.mp3"},
+    {"bad\xff.mp3", "bad\\xFF.mp3"},
+    {"caf\xc3\xa9 \xe9t\xc3", "caf\u00e9 \\xE9t\\xC3"},
+    {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"},
+    {"\xf0\x9f\x8e\xb5 ok", "\U0001F3B5 ok"},
+  };
+  for (const auto &n : names)
+    EXPECT_EQ(LumoraFolderEntries::ShownName(n.Raw), n.Shown) << n.Raw.toHex().toStdString();
 }
 
 TEST_F(DrivesTest, AStoredFolderOfAGoneDriveNamesTheMountPointItWasOn)

@@ -1,5 +1,6 @@
 #include "playlists/AddURLFormUnit.h"
 
+#include "HostileServer.h"
 #include "LocalWebServer.h"
 #include "TestEnvironment.h"
 
@@ -66,6 +67,26 @@ TEST(AddURLForm, OkWantsAnAddressAndPlaylistAddressesAreFollowedSafely)
   EXPECT_GE(clock.elapsed(), 600) << "given up before the time limit";
   EXPECT_FALSE(form.Message().isEmpty());
   EXPECT_TRUE(form.isEnabled());
+}
+
+TEST(AddURLForm, AHostileServerGetsAMessageNamingItAndNeitherHoldsTheWindowNorFillsTheMemory)
+{
+  lumora::test::THostileServer server;
+  ASSERT_FALSE(server.Port.isEmpty());
+  TAddURLForm form;
+  form.TimeoutMs = 2000;
+  form.TitleEdit()->setText(QStringLiteral("typed"));
+  for (const char *path : {"/huge", "/trickle", "/announced", "/malformed", "/redirect", "/loop"}) {
+    const QString typed = server.Url(QLatin1String(path)) + QStringLiteral("?x.pls");
+    form.URLEdit()->setText(typed);
+    lumora::test::TLoopWatch watch;
+    form.ResolveStreamURL();
+    EXPECT_EQ(form.URLEdit()->text(), typed) << path;
+    EXPECT_TRUE(form.Message().contains(server.Server())) << path << ": " << form.Message().toStdString();
+    EXPECT_LT(watch.LongestPauseMs(), 1500) << path;
+    EXPECT_LT(watch.GrowthBytes(), 64 << 20) << path;
+    EXPECT_TRUE(form.isEnabled()) << path;
+  }
 }
 
 } // namespace

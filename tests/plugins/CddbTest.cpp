@@ -1,4 +1,5 @@
 #include "DiscImage.h"
+#include "HostileServer.h"
 #include "ReplayServer.h"
 
 #include "cd/cddb/CddbUnit.h"
@@ -248,4 +249,86 @@ TEST_F(CddbClientTest, ARefusedMatchBlocksTheReadAndOnlyAHundredMatchesAreOffere
   ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.QueryCD(); }));
   EXPECT_EQ(Cddb.State(), TCddb::rsMatched) << Statuses.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Server.Requests().size(), before + 1);
+}
+
+TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndItsValuesAreBounded)
+{
+  lumora::test::THostileServer hostile;
+  ASSERT_FALSE(hostile.Port.isEmpty());
+  Cddb.ServerPort = hostile.Port;
+  Cddb.RequestTimeoutMs = 3000;
+  const struct
+  {
+    const char *Path;
+    int State;
+    const char *Says; // in the last status, which names the server; empty for none
+    int Offered;
+  } cases[] = {
+    // Of 200,000 matches, or of a list without end, the hundred offered are all that is read.
+    {"/cddb-matches", TCddb::rsMatched, "", 100},
+    {"/cddb-endless", TCddb::rsMatched, "", 100},
+    {"/huge", TCddb::rsRequestError, "is larger than 16 MB", 0},
+    {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0},
+    {"/malformed", TCddb::rsRequestError, "failed", 0},
+    {"/redirect", TCddb::rsRequestError, "which is not followed", 0},
+  };
+  for (const auto &c : cases) {
+    Offered.clear();
+    Statuses.clear();
+    Cddb.ServerAdditionalAddr = QLatin1String(c.Path);
+    lumora::test::TLoopWatch watch;
+    ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.QueryCD(); })) << c.Path;
+    EXPECT_EQ(Cddb.State(), c.State) << c.Path << ": " << Statuses.join('|').toStdString();
+    EXPECT_EQ(Offered.size(), c.Offered) << c.Path;
+    if (*c.Says) {
+      EXPECT_TRUE(Statuses.constLast().contains(QLatin1String(c.Says))) << c.Path << ": " << Statuses.constLast().toStdString();
+      EXPECT_TRUE(Statuses.constLast().contains(hostile.Server())) << c.Path << ": " << Statuses.constLast().toStdString();
+    }
+    EXPECT_LT(watch.LongestPauseMs(), 1500) << c.Path;
+    EXPECT_LT(watch.GrowthBytes(), 64 << 20) << c.Path;
+  }
+
+  // An entry whose values are far beyond any disc's.
+  Cddb.ServerAdditionalAddr = QStringLiteral("/cddb-entry");
+  lumora::test::TLoopWatch watch;
+  ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.ReadCDInfo(); }));
+  const TCDInfo &info = Cddb.GetCDInfo();
+  EXPECT_EQ(info.Artist.size(), TLocalCDDB::kMaxTextChars);
+  EXPECT_TRUE(info.Year.isEmpty()) << info.Year.toStdString();
+  EXPECT_LE(info.ExtendedData.size(), TLocalCDDB::kMaxExtendedChars);
+  EXPECT_GT(info.ExtendedData.size(), 1000);
+  EXPECT_EQ(info.TrackTitles[1], QStringLiteral("Two"));
+  EXPECT_LT(watch.GrowthBytes(), 64 << 20);
+}
+
+TEST(CddbEntryTest, ValuesFromAServerKeepTheirBounds)
+{
+  const auto entry = [](const QString &Year, const QString &Length) {
+    return QStringList{"# xmcd", "# Track frame offsets:", "#   150", "#", "# Disc length: " + Length + " seconds", "# Revision: 1",
+                       "DISCID=0501a202", "DTITLE=Artist / Album", "DYEAR=" + Year, "DGENRE=Rock", "EXTD=",
+                       "TTITLE0=" + QString(3000, 'T'), "EXTT0=", "PLAYORDER="};
+  };
+  const struct
+  {
+    const char *Year;
+    const char *Length;
+    int Result;
+    const char *Kept;
+  } cases[] = {
+    {"1999", "420", 0, "1999"},
+    {"99999999999999", "420", 0, ""},
+    {"0", "420", 0, ""},
+    {"19x9", "420", 0, ""},
+    {"1999", "99999999", -4, nullptr},
+    {"1999", "-5", -4, nullptr},
+  };
+  for (const auto &c : cases) {
+    TLocalCDDB parser;
+    TCDInfo info;
+    EXPECT_EQ(parser.ParseEntry(info, entry(QLatin1String(c.Year), QLatin1String(c.Length))), c.Result) << c.Year << " " << c.Length;
+    if (c.Kept) {
+      EXPECT_EQ(info.Year, QLatin1String(c.Kept)) << c.Year;
+      EXPECT_EQ(info.TrackTitles[0].size(), TLocalCDDB::kMaxTextChars);
+    }
+  }
 }

@@ -138,13 +138,15 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
     EXPECT_EQ(first.Output, "('<xml><result><item name=\"none\"/></result></xml>',)");
     EXPECT_EQ(call("Search", {"'; DROP TABLE tblDetail; --", "7"}).Output, first.Output);
 
-    // An id that is no number reaches the action as -1.
+    // An id that is no number never reaches the action.
     TActionDataModule &actions = *Form.ActionDataModule();
     QString handedAlbum;
     actions.SetHandler("FileListTaggerMIBAction", [&] { handedAlbum = TLumoraSession::GetSession()->ActionAlbumID(); });
     actions.FindAction("FileListTaggerMIBAction")->setEnabled(true);
-    call("EditAlbumTagsTESM", {"abc"});
-    EXPECT_EQ(handedAlbum, "-1");
+    const TCall noNumber = call("EditAlbumTagsTESM", {"abc"});
+    EXPECT_NE(noNumber.ExitCode, 0);
+    EXPECT_TRUE(noNumber.Error.contains("\"abc\" is not an id.")) << noNumber.Error.toStdString();
+    EXPECT_TRUE(handedAlbum.isEmpty()) << handedAlbum.toStdString();
 
     {
       TScriptedMessageBoxService messages;
@@ -156,14 +158,18 @@ TEST(AutomationTest, ClientsOnTheSessionBusDriveTheRunningProgram)
       EXPECT_TRUE(messages.Asked().value(0).startsWith("This function is not available for Winamp."));
       EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), entries);
 
-      call("AnalyzeFile", {scratch + "/song.flac"});
-      EXPECT_EQ(messages.Asked().mid(1), QStringList{"The MP3 Analyzer can only analyze MP3 files."});
+      // A file the analyser cannot take is the call's error, not a window.
+      WriteFile(scratch + "/song.flac", "fLaC");
+      const TCall analyzed = call("AnalyzeFile", {scratch + "/song.flac"});
+      EXPECT_NE(analyzed.ExitCode, 0);
+      EXPECT_TRUE(analyzed.Error.contains("The MP3 Analyzer can only analyze MP3 files.")) << analyzed.Error.toStdString();
+      EXPECT_EQ(messages.Asked().size(), 1);
     }
 
     // Only a picture is handed to the desktop.
     for (const QString &refused : {scratch + "/run.sh", scratch + "/script.jpg", scratch + "/open.desktop",
                                    QString("http://example.com/cover.jpg"), QString("cover.jpg"), scratch})
-      EXPECT_EQ(call("ShowPicture", {refused}).ExitCode, 0);
+      EXPECT_NE(call("ShowPicture", {refused}).ExitCode, 0) << refused.toStdString();
     EXPECT_TRUE(opened.isEmpty()) << opened.value(0).toString().toStdString();
     call("ShowPicture", {picture});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(picture)});
@@ -242,9 +248,10 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
       }
     });
     closer.start();
-    const auto opened = [&](const QString &Method, const QString &File) {
+    // A name that is not a file that is there is the call's error.
+    const auto opened = [&](const QString &Method, const QString &File, bool Refused = false) {
       shown.clear();
-      EXPECT_EQ(call(Method, {File}).ExitCode, 0) << Method.toStdString();
+      EXPECT_EQ(call(Method, {File}).ExitCode != 0, Refused) << Method.toStdString() << " " << File.toStdString();
       // The window is queued before the answer goes out, so a call queued now runs after it has
       // opened (and been closed), or after the file was refused.
       // (Its context ends with this call, and a call still queued with it.)
@@ -258,14 +265,96 @@ TEST(AutomationTest, ExamineTagsAndEditFileOpenTheirWindowsOnAnAudioFileOnly)
       return shown.join(',');
     };
     EXPECT_EQ(opened("ExamineTags", track), "TTagExaminerForm");
-    EXPECT_EQ(opened("ExamineTags", scratch + "/missing.mp3"), "");
-    EXPECT_EQ(opened("ExamineTags", scratch), "");
+    EXPECT_EQ(opened("ExamineTags", scratch + "/missing.mp3", true), "");
+    EXPECT_EQ(opened("ExamineTags", scratch, true), "");
+    EXPECT_EQ(opened("ExamineTags", "Dawn/1.mp3", true), "");
     EXPECT_EQ(opened("TEEditFile", track), "TTagEditorWizardDialog");
     EXPECT_EQ(opened("TEEditFile", scratch + "/notes.mp3.txt"), "");
-    EXPECT_EQ(opened("TEEditFile", scratch + "/missing.mp3"), "");
+    EXPECT_EQ(opened("TEEditFile", scratch + "/missing.mp3", true), "");
+    EXPECT_EQ(opened("TESMEditFile", scratch + "/missing.mp3", true), "");
   });
   QDBusConnection::disconnectFromBus("automation-files");
   TLumoraMainForm::SetQuestion({});
+}
+
+TEST(AutomationTest, AnArgumentThatNamesNothingIsTheCallsErrorAndOpensNoWindow)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  const QString track = AddOneTrack(collection, "automation-refusals", "Tide/1.mp3", {"Ann Arbor", "Tide", "Harbour", "1"});
+  const QString stranger = MakeTempDir("automation-stranger") + "/not-added.mp3";
+  WriteFile(stranger, "ID3");
+  const QString album = Sqlite(collection, "SELECT album_id FROM tblDetail");
+  const QString detail = Sqlite(collection, "SELECT detail_id FROM tblDetail");
+  ASSERT_FALSE(album.isEmpty());
+
+  Start([&](TLumoraMainForm &Form) {
+    ASSERT_TRUE(Form.Controller()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "automation-refusals")));
+    TActionDataModule &actions = *Form.ActionDataModule();
+    QStringList ran;
+    for (const char *action : {"MIBEditAlbumReviewAction", "TagEditorMIBAction", "FileListTaggerMIBAction",
+                               "MIBEditGenreStyleDefinitionAction", "MIBEditGenreCategoryDefinitionAction"}) {
+      actions.SetHandler(action, [&ran, action] { ran << action; });
+      actions.FindAction(action)->setEnabled(true);
+    }
+    TScriptedMessageBoxService messages;
+    const int queued = GetPLSDataModule()->GetNowPlayingList().GetCount();
+    const struct
+    {
+      const char *Method;
+      QStringList Arguments;
+      QString Says;
+    } refused[] = {
+      {"EnqueueFile", {"relative.flac"}, "\"relative.flac\" is not the full name of a file."},
+      {"EnqueueFile", {stranger}, "is not in the music database."},
+      {"EnqueueNext", {track + ".missing"}, "is not there."},
+      {"PlayFile", {"http://example.com/a.mp3"}, "is not the full name of a file."},
+      {"PlayFileFromOffset", {"--", track, "-5"}, "-5 is not a position in seconds."},
+      {"PlayFileFromOffset", {"a.mp3", "5"}, "is not the full name of a file."},
+      {"PlaySubtrack", {"2", "a.mp3"}, "is not the full name of a file."},
+      {"EditAlbumReview", {"2147483647"}, "There is no album with the id 2147483647."},
+      {"EditAlbumTagsTE", {"--", "-1"}, "There is no album with the id -1."},
+      {"EditAlbumTagsTESM", {"99999"}, "There is no album with the id 99999."},
+      {"EditGenreStyleDefinition", {"77777"}, "There is no genre style or category with the id 77777."},
+      {"EditGenreCategoryDefinition", {"x"}, "\"x\" is not an id."},
+      {"EditArtistInfo", {"424242"}, "There is no artist with the id 424242."},
+      {"ExploreAlbumFolder", {"424242"}, "There is no album with the id 424242."},
+      {"ExploreSourcePath", {"music/Tide"}, "is not the full name of a folder or file that is there."},
+      {"ShowAlbumLink", {"424242"}, "There is no album with the id 424242."},
+      {"ShowTrack", {"424242"}, "There is no track with the id 424242."},
+      {"ShowGenreCategory", {"424242"}, "There is no genre style or category with the id 424242."},
+      {"PlayAlbum", {"424242"}, "There is no album with the id 424242."},
+      {"PlayItem", {"--", "-1"}, "There is no track with the id -1."},
+      {"PlaySubtrackItem", {"1", "424242"}, "There is no track with the id 424242."},
+      {"EnqueueAlbum", {"424242"}, "There is no album with the id 424242."},
+      {"EnqueueAlbumNext", {"abc"}, "\"abc\" is not an id."},
+      {"SetCollapsedState", {"../Player Type", "1"}, "is not a section of the pages."},
+      {"SetCollapsedState", {"albkey", "7"}, "7 is not a section state (0 or 1)."},
+      {"AnalyzeFile", {"song.mp3"}, "is not the full name of a file."},
+    };
+    for (const auto &c : refused) {
+      const TCall answer = call(c.Method, c.Arguments);
+      EXPECT_NE(answer.ExitCode, 0) << c.Method;
+      EXPECT_TRUE(answer.Error.contains("org.freedesktop.DBus.Error.InvalidArgs")) << c.Method << ": " << answer.Error.toStdString();
+      EXPECT_TRUE(answer.Error.contains(c.Says)) << c.Method << ": " << answer.Error.toStdString();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.Method;
+    }
+    EXPECT_TRUE(messages.Asked().isEmpty()) << messages.Asked().join(" | ").toStdString();
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(", ").toStdString();
+    EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), queued);
+    const QStringList journal = JournalTexts();
+    EXPECT_TRUE(journal.contains("Automation EditAlbumReview refused: There is no album with the id 2147483647."))
+      << journal.join("\n").toStdString();
+
+    // The same methods go on with what is there.
+    EXPECT_EQ(call("EditAlbumReview", {album}).ExitCode, 0);
+    EXPECT_EQ(call("EnqueueFile", {track}).ExitCode, 0);
+    EXPECT_EQ(call("ShowTrack", {detail}).ExitCode, 0);
+    EXPECT_EQ(ran, QStringList{"MIBEditAlbumReviewAction"});
+    EXPECT_EQ(GetPLSDataModule()->GetNowPlayingList().GetCount(), queued + 1);
+  });
+  QDBusConnection::disconnectFromBus("automation-refusals");
 }
 
 TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,8 +138,11 @@ TEST_F(BugReportFormsTest, ADescriptionNeedsMoreThanTwentyCharactersAndEveryOthe
   const TCase cases[] = {
     {"20 characters after trimming", server.Address(), "   exactly twenty ch.  ", 0, GetMiscString(314)},
     {"21 characters, the service refuses", server.Address(), "exactly twenty-one ch", 1, "Report refused: spam filter"},
-    {"a failing status", failing.Address(), "long enough description here", 0, "Unspecified error."},
-    {"no server", "http://127.0.0.1:9", "long enough description here", 0, "Unspecified error."},
+    {"a failing status", failing.Address(), "long enough description here", 0,
+     "Unspecified error.\r\n\r\nDetails: The server " + QUrl(failing.Address()).authority() + " answered " +
+       failing.Address() + "/application_report_issue.php with the status 503 (Service Unavailable)."},
+    {"no server", "http://127.0.0.1:9", "long enough description here", 0,
+     "Unspecified error.\r\n\r\nDetails: The request to the server 127.0.0.1:9 failed: Connection refused"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);

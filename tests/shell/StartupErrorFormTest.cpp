@@ -120,7 +120,8 @@ TEST_F(StartupErrorFormTest, AnyOtherAnswerIsShownAndTheWindowStays)
   // The journal goes out in the clear only to this machine.
   setService("http://reports.example.invalid");
   form.SendButtonClick();
-  EXPECT_EQ(answers.Asked().last(), "Unspecified error.");
+  EXPECT_EQ(answers.Asked().last(), "Unspecified error.\r\n\r\nDetails: The service address "
+                                    "\"http://reports.example.invalid/application_report_issue.php\" is not allowed.");
   EXPECT_EQ(server.Requests.size(), 1);
 }
 

@@ -143,7 +143,10 @@ TEST_F(UpdateCheckTest, AServerThatFailsOrIsGoneIsReportedAndTheNextDateIsSetAny
     settings().SetReportService(address);
     TScriptedMessageBoxService messages;
     run(chProceed);
-    EXPECT_EQ(messages.Asked(), QStringList{"Unable to communicate with server"});
+    // The message names the server and what went wrong with it.
+    ASSERT_EQ(messages.Asked().size(), 1);
+    EXPECT_TRUE(messages.Asked().first().startsWith("Unable to communicate with server\r\n\r\nDetails: "));
+    EXPECT_TRUE(messages.Asked().first().contains(QUrl(address).authority())) << messages.Asked().first().toStdString();
     EXPECT_DOUBLE_EQ(settings().GetNextUpdateCheck(), daysAhead(7));
   }
   EXPECT_EQ(failing.Requests().size(), 1);
@@ -155,7 +158,9 @@ TEST_F(UpdateCheckTest, APlainAddressElsewhereIsRefused)
   settings().SetReportService("http://192.0.2.1:" + QString::number(server.Port()));
   TScriptedMessageBoxService messages;
   run(chProceed);
-  EXPECT_EQ(messages.Asked(), QStringList{"Unable to communicate with server"});
+  ASSERT_EQ(messages.Asked().size(), 1);
+  EXPECT_TRUE(messages.Asked().first().startsWith("Unable to communicate with server\r\n\r\nDetails: "));
+  EXPECT_TRUE(messages.Asked().first().contains("192.0.2.1")) << messages.Asked().first().toStdString();
 }
 
 TEST_F(UpdateCheckTest, ThroughAProxyTheRequestCarriesTheProxysCredentials)
