@@ -28,6 +28,10 @@ public:
   // Seconds since the epoch: a time that needs no conversion (and no look at the time zone) yet.
   qint64 LastModifiedSeconds() const { return FModifiedMs / 1000; }
 
+  // Off: a short jump forward reads nothing of the bytes jumped over (a reader that skips
+  // pictures does not come back for them).
+  void SetFillsGaps(bool Value) { FFillsGaps = Value; }
+
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
   // A miss at most this far behind the cache's end reads from the cache's end.
@@ -45,6 +49,7 @@ private:
   void KeepCache();
 
   int FHandle = -1;
+  bool FFillsGaps = true;
   qint64 FSize = 0;
   bool FIsDirectory = false;
   qint64 FModifiedMs = 0;

@@ -237,7 +237,7 @@ int main(int argc, char **argv)
   {
     TManagementDataModule module(main, session);
     QStringList pictures;
-    const TFileVolumeList added = Scan(chosen, session, &pictures);
+    TFileVolumeList added = Scan(chosen, session, &pictures);
     TAddFilesOptions options;
     options.LookForTagPictures = true;
     options.LogFolder = temp.path();
@@ -245,7 +245,8 @@ int main(int argc, char **argv)
       return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
     };
     THeadlessAddFilesProgress progress;
-    TAddFilesManager job(added, session, module, pictures, options, &progress);
+    // As the program does, the job takes the scan's lists over.
+    TAddFilesManager job(std::move(added), session, module, std::move(pictures), options, &progress);
     QEventLoop loop;
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
     job.start();

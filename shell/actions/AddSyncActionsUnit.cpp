@@ -253,7 +253,7 @@ void TAddSyncActions::AddFilesWizardAction()
     return;
   }
   LogMessage(QStringLiteral("Invoke Add"), llInfo);
-  InvokeAddFilesThread(files, pictures, false);
+  InvokeAddFilesThread(std::move(files), std::move(pictures), false);
 }
 
 void TAddSyncActions::AddFilesFromList(const QStringList &List)
@@ -306,7 +306,7 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
   if (pictureFolders.isEmpty())
     for (const QStringList &list : volumeFolders)
       pictureFolders << list;
-  InvokeAddFilesThread(files, collectPictures(pictureFolders), HideButtons);
+  InvokeAddFilesThread(std::move(files), collectPictures(pictureFolders), HideButtons);
 }
 
 void TAddSyncActions::collectFolderVolumes(const TToolFileList &Files, int VolumeMode, TFileVolumeList &Result)
@@ -373,7 +373,7 @@ bool TAddSyncActions::collectFiles(const TFileVolumeList &Folders, TFileVolumeLi
   return Result.GetCount() > 0;
 }
 
-void TAddSyncActions::InvokeAddFilesThread(const TFileVolumeList &Files, const QStringList &PictureFiles, bool HideButtons)
+void TAddSyncActions::InvokeAddFilesThread(TFileVolumeList Files, QStringList PictureFiles, bool HideButtons)
 {
   if (!modules())
     return;
@@ -382,8 +382,8 @@ void TAddSyncActions::InvokeAddFilesThread(const TFileVolumeList &Files, const Q
   FReceiver = std::make_unique<TProgressReceiver>(*this);
   std::unique_ptr<TAddFilesManager> job;
   try {
-    job = std::make_unique<TAddFilesManager>(Files, modules()->DatabaseSession(), modules()->Management(), PictureFiles,
-                                             options, FReceiver.get());
+    job = std::make_unique<TAddFilesManager>(std::move(Files), modules()->DatabaseSession(), modules()->Management(),
+                                             std::move(PictureFiles), options, FReceiver.get());
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Adding files: ") + QString::fromUtf8(Error.what()), llError);
     MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);
