@@ -34,9 +34,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 #include <functional>
 
@@ -288,14 +290,24 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
     showInformation(texts().GetActionDMString(2));
     return;
   }
-  // Each volume learns the folders it now holds.
+  // Each volume learns the folders it now holds. The files of a folder follow one another, and a
+  // large collection has thousands of folders: each is looked at once.
   QMap<int, QStringList> volumeFolders;
+  QHash<int, QSet<QString>> known;
+  QString lastFolder;
+  int lastVolume = -1;
   for (int i = 0; i < files.GetCount(); ++i) {
     const TFileVolumeItem &item = files.GetItem(i);
-    QStringList &list = volumeFolders[item.VolumeID];
+    const QStringView raw = QStringView(item.Path).left(std::max<qsizetype>(0, item.Path.lastIndexOf(QLatin1Char('/'))));
+    if (item.VolumeID == lastVolume && raw == lastFolder)
+      continue;
+    lastVolume = item.VolumeID;
+    lastFolder = raw.toString();
     const QString folder = QFileInfo(item.Path).absolutePath();
-    if (!list.contains(folder))
-      list << folder;
+    if (QSet<QString> &seen = known[item.VolumeID]; !seen.contains(folder)) {
+      seen.insert(folder);
+      volumeFolders[item.VolumeID] << folder;
+    }
   }
   for (auto it = volumeFolders.cbegin(); it != volumeFolders.cend(); ++it) {
     QStringList sorted = it.value();
