@@ -10,6 +10,7 @@
 #include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -65,7 +66,10 @@ int main(int argc, char **argv)
   }
   const QString bin = QCoreApplication::applicationDirPath();
   QTemporaryDir root;
-  const QProcessEnvironment environment = benchhome::FreshProgramHome(root.path());
+  QProcessEnvironment environment = benchhome::FreshProgramHome(root.path());
+  // A user's media framework knows its plug-ins from the start before: its list is kept between
+  // runs, so that the figure is not that of the first start on a machine.
+  environment.insert(QStringLiteral("GST_REGISTRY"), QDir::tempPath() + QStringLiteral("/lumora-bench-gst-registry.bin"));
   {
     QProcess setup;
     setup.setProcessEnvironment(environment);
