@@ -196,7 +196,7 @@ void TVXAAudioFile::MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag 
     const TID3v2TagIterator *it = Source.GetID3v2Iterator();
     for (int i = 0; i < it->GetPictureCount(); ++i) {
       const TVXAID3v2AttachedPictureField *picture = it->GetPicture(i);
-      NewTag.AddPicture(picture->PictureType, picture->MIMEType, picture->Description, picture->Data);
+      NewTag.AddPicture(picture->PictureType, picture->MIMEType, picture->Description, picture->GetImage());
     }
   }
 }
@@ -253,7 +253,7 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
   const TID3v2TagIterator *it = Source.GetID3v2Iterator();
   for (int i = 0; i < it->GetPictureCount(); ++i) {
     const TVXAID3v2AttachedPictureField *picture = it->GetPicture(i);
-    NewTag.AddPicture(QStringLiteral("covr"), picture->MIMEType, picture->Data);
+    NewTag.AddPicture(QStringLiteral("covr"), picture->MIMEType, picture->GetImage());
   }
 }
 

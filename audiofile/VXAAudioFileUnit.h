@@ -390,6 +390,9 @@ public:
   TAudioFileType FileType = aftUnknown;
   bool PreferAPEv2 = false;
   bool DropUnsupportedID3v2Frames = false;
+  // The images of ID3v2 pictures are read from the file only when they are used (saved, shown,
+  // copied): a reader of the tag values alone reads none of their bytes.
+  bool SkipPictureData = false;
   bool WriteID3v24 = true;
   // The in-place writers clear and restore a read-only attribute.
   bool OverrideReadOnly = false;

@@ -78,7 +78,7 @@ bool TVXAFileStream::Fill(qint64 Position, qint64 Wanted)
   // A short jump forward (past a FLAC picture to the end of the metadata) reads the bytes jumped
   // over in the same call: the reader comes back for them.
   const qint64 cacheEnd = FCacheStart + FCache.size();
-  if (!FCache.isEmpty() && Position > cacheEnd && Position - cacheEnd <= ForwardGap)
+  if (FFillsGaps && !FCache.isEmpty() && Position > cacheEnd && Position - cacheEnd <= ForwardGap)
     start = cacheEnd;
   qint64 end = std::min(FSize, Position + Wanted + ReadAhead);
   if (FSize - Position <= TailWindow) {

@@ -42,6 +42,10 @@ public:
   qint64 LastModifiedSeconds() const { return FModifiedMs / 1000; }
   const TFileIdentity &Identity() const { return FIdentity; }
 
+  // Off: a short jump forward reads nothing of the bytes jumped over (a reader that skips
+  // pictures does not come back for them).
+  void SetFillsGaps(bool Value) { FFillsGaps = Value; }
+
   static constexpr qint64 ReadAhead = 4096;
   static constexpr qint64 TailWindow = 4096;
   // A miss at most this far behind the cache's end reads from the cache's end.
@@ -59,6 +63,7 @@ private:
   void KeepCache();
 
   int FHandle = -1;
+  bool FFillsGaps = true;
   qint64 FSize = 0;
   bool FIsDirectory = false;
   qint64 FModifiedMs = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -48,6 +49,19 @@ inline void Report(const char *What, double Value, const char *Unit, const char 
 {
   std::printf("%-58s %10.2f %-5s (aim: %s)\n", What, Value, Unit, Aim);
   std::fflush(stdout);
+}
+
+// The peak resident memory of a process (this one unless named) in MB, since its start or the
+// last reset of its peak.
+inline double PeakMegabytes(const QString &Process = QStringLiteral("self"))
+{
+  QFile status(QStringLiteral("/proc/%1/status").arg(Process));
+  if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
 }
 
 inline double TimeMs(const std::function<void()> &Run)

@@ -65,6 +65,16 @@ QString WithSlash(const QString &Folder)
   return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
 }
 
+// A scan of a large collection keeps every name for as long as its files are added: each takes
+// only its own length (an appended text reserves room to grow, nearly twice the name).
+QString Joined(const QString &Folder, const QString &Name)
+{
+  QString full;
+  full.reserve(Folder.size() + Name.size());
+  full.append(Folder).append(Name);
+  return full;
+}
+
 struct TWalk
 {
   const TMaskSet &Masks;
@@ -102,7 +112,7 @@ struct TWalk
       }
       if (e.Kind == TEntryKind::File) {
         if (e.Size > 0 && Masks.Matches(e.Name))
-          if (QString full = prefix + e.Name; !Skip || !Skip(full))
+          if (QString full = Joined(prefix, e.Name); !Skip || !Skip(full))
             files.append({e.Name, std::move(full)});
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
         folders << e.Name;

@@ -12,6 +12,7 @@
 // Measure with a Release build. The timings are wall-clock times on a warm page cache.
 
 #include "bench/BenchCollection.h"
+#include "bench/BenchTiming.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/FileAddThreadUnit.h"
@@ -141,18 +142,6 @@ bool MakeTree(const QString &Root, int Folders)
   return QFile(Root + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
 }
 
-// The peak resident memory since the last reset, in MB.
-double PeakMegabytes()
-{
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-    return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
 // This process's CPU time: on a shared, loaded machine the wall clock says little about our own cost.
 double CpuSeconds()
 {
@@ -174,6 +163,27 @@ TFileVolumeList Scan(const TFileVolumeList &Folders, const TMemoryDatabaseSessio
   TFileAddThread scan(Folders, Session, result, false, Pictures, {}, QStringLiteral("*.mp3;*.ogg;*.flac;"));
   scan.Execute();
   return result;
+}
+
+double DiskMs(const TFileVolumeList &Files)
+{
+  QElapsedTimer timer;
+  timer.start();
+  QString lastFolder;
+  QByteArray bytes(48 * 1024, '\0');
+  for (int i = 0; i < Files.GetCount(); ++i) {
+    const QString &path = Files.GetItem(i).Path;
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+    const bool first = folder != lastFolder;
+    lastFolder = folder;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+      continue;
+    file.read(bytes.data(), first ? 44 * 1024 : 12 * 1024);
+    file.seek(file.size() - 4096);
+    file.read(bytes.data(), 4096);
+  }
+  return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -224,6 +234,11 @@ int main(int argc, char **argv)
                                              QStringLiteral("*.mp3"), QStringLiteral("-fprint"), QStringLiteral("/dev/null")});
   Report("find", timer.nsecsElapsed() / 1e6, files);
 
+  // The disk's part of adding: a stat of every file and the bytes the reader takes from it (the
+  // head and the end of the file, and the cover of the first file of each folder).
+  const double diskMs = DiskMs(Scan(chosen, session, nullptr));
+  Report("stat and read what the reader needs", diskMs, files);
+
   timer.start();
   const int found = Scan(chosen, session, nullptr).GetCount();
   Report("scan, empty collection", timer.nsecsElapsed() / 1e6, files);
@@ -237,7 +252,7 @@ int main(int argc, char **argv)
   {
     TManagementDataModule module(main, session);
     QStringList pictures;
-    const TFileVolumeList added = Scan(chosen, session, &pictures);
+    TFileVolumeList added = Scan(chosen, session, &pictures);
     TAddFilesOptions options;
     options.LookForTagPictures = true;
     options.LogFolder = temp.path();
@@ -245,7 +260,8 @@ int main(int argc, char **argv)
       return TAlbumViewDataModule::ThumbnailOf(PictureFile, TAlbumViewDataModule().Quality(), nullptr);
     };
     THeadlessAddFilesProgress progress;
-    TAddFilesManager job(added, session, module, pictures, options, &progress);
+    // As the program does, the job takes the scan's lists over.
+    TAddFilesManager job(std::move(added), session, module, std::move(pictures), options, &progress);
     QEventLoop loop;
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
     job.start();
@@ -254,8 +270,10 @@ int main(int argc, char **argv)
   }
   const double ms = timer.nsecsElapsed() / 1e6;
   const double cpu = CpuSeconds() - cpuStart;
-  std::printf("adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, peak memory %.1f MB)\n", files * 1000.0 / ms,
-              files, ms / 1000.0, cpu, PeakMegabytes());
+  std::printf("adding end to end: %.0f files/s (%d files in %.2f s, %.2f s CPU, %.3f ms CPU a file, peak memory %.1f MB)"
+              " (aim: >= 10000 files/s, <= 100 MB at 100,000)\n",
+              files * 1000.0 / ms, files, ms / 1000.0, cpu, cpu * 1000.0 / files, benchtiming::PeakMegabytes());
+  std::printf("  beside the disk's part: %.1f x (stat and the bytes the reader needs: %.2f s)\n", ms / diskMs, diskMs / 1000.0);
   const int rows = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt();
   const int pictures = main.ExecuteScalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt();
   if (rows != files || pictures != folders || !result.Succeeded())

@@ -7,6 +7,7 @@
 // The generated collection is kept as $TMPDIR/lumora-bench-startup-TRACKS.sqlite for the next run.
 // Measure with a Release build. Each start runs offscreen in a child process of this program.
 
+#include "bench/BenchHome.h"
 #include "core/RegLumoraUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/Registry.h"
@@ -71,23 +72,7 @@ bool run(const QString &Program, const QStringList &Arguments, const QProcessEnv
 }
 
 // A fresh home with the machine settings and the system database the install step leaves.
-QProcessEnvironment freshHome(const QString &Root)
-{
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QStringList folders = {"home", "config", "etc-xdg", "data", "cache", "runtime", "tmp"};
-  for (const QString &folder : folders)
-    QDir().mkpath(Root + '/' + folder);
-  QFile::setPermissions(Root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  environment.insert("HOME", Root + "/home");
-  environment.insert("XDG_CONFIG_HOME", Root + "/config");
-  environment.insert("XDG_CONFIG_DIRS", Root + "/etc-xdg");
-  environment.insert("XDG_DATA_HOME", Root + "/data");
-  environment.insert("XDG_CACHE_HOME", Root + "/cache");
-  environment.insert("XDG_RUNTIME_DIR", Root + "/runtime");
-  environment.insert("TMPDIR", Root + "/tmp");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  return environment;
-}
+QProcessEnvironment freshHome(const QString &Root) { return benchhome::FreshProgramHome(Root); }
 
 // TRACKS tracks, ten to an album and a hundred to an artist, all in use.
 QString generatedCollection(int Tracks)

@@ -236,6 +236,8 @@ TAFEWorkerThread::~TAFEWorkerThread() = default;
 void TAFEWorkerThread::run()
 {
   TVXAAudioFile audioFile;
+  // A row shows how many pictures a file holds, never the pictures: their images stay unread.
+  audioFile.SkipPictureData = true;
   auto batch = std::make_shared<TAFEBatch>();
   QElapsedTimer sinceHandOver;
   sinceHandOver.start();

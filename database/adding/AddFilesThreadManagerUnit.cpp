@@ -142,8 +142,9 @@ public:
   // Reads a loaded file's row on a reading thread; it touches nothing the writing thread changes.
   using TPrepare = std::function<void(int Index, TLoaded &Loaded)>;
 
-  TAddFilesReadAhead(QStringList Files, int Depth, int Threads, TPrepare Prepare)
-    : FFiles(std::move(Files)), FDepth(Depth), FPrepare(std::move(Prepare))
+  // Files must outlive the reading threads.
+  TAddFilesReadAhead(const TFileVolumeList &Files, int Depth, int Threads, TPrepare Prepare)
+    : FFiles(Files), FDepth(Depth), FPrepare(std::move(Prepare))
   {
     for (int i = 0; i < Threads; ++i)
       FThreads.emplace_back([this] { Run(); });
@@ -201,7 +202,7 @@ public:
 private:
   void Run()
   {
-    const int count = static_cast<int>(FFiles.size());
+    const int count = FFiles.GetCount();
     for (;;) {
       std::unique_ptr<TVXAAudioFile> file;
       std::vector<std::unique_ptr<TPreparedTrackRow>> spent;
@@ -227,7 +228,10 @@ private:
       try {
         if (!file)
           file = std::make_unique<TVXAAudioFile>();
-        if (!file->LoadFromFile(FFiles.at(i)))
+        // A row needs the number of pictures, not their images: only the cover an album takes is
+        // read, when it is saved.
+        file->SkipPictureData = true;
+        if (!file->LoadFromFile(FFiles.GetItem(i).Path))
           throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
       } catch (const std::exception &e) {
         loaded.Error = ErrorText(e);
@@ -246,7 +250,7 @@ private:
     }
   }
 
-  const QStringList FFiles;
+  const TFileVolumeList &FFiles;
   const int FDepth;
   const TPrepare FPrepare;
   static constexpr int kRefill = 16;
@@ -278,13 +282,12 @@ void THeadlessAddFilesProgress::Finished(const TAddFilesResult &Value)
                llWarning);
 }
 
-TAddFilesManager::TAddFilesManager(const TFileVolumeList &Files, const IDatabaseSession &Session,
-                                   TManagementDataModule &Module, const QStringList &PictureFiles, TAddFilesOptions Options,
-                                   IAddFilesProgress *Progress, QObject *Parent)
-  : QThread(Parent), FSession(Session), FModule(Module), FPictureFiles(PictureFiles), FOptions(std::move(Options)),
-    FProgressReceiver(Progress), FJobSerial(++GJobSerial)
+TAddFilesManager::TAddFilesManager(TFileVolumeList Files, const IDatabaseSession &Session, TManagementDataModule &Module,
+                                   QStringList PictureFiles, TAddFilesOptions Options, IAddFilesProgress *Progress,
+                                   QObject *Parent)
+  : QThread(Parent), FFiles(std::move(Files)), FSession(Session), FModule(Module), FPictureFiles(std::move(PictureFiles)),
+    FOptions(std::move(Options)), FProgressReceiver(Progress), FJobSerial(++GJobSerial)
 {
-  FFiles.Assign(Files);
   // The files of a folder follow one another: they share one copy of its name.
   FFolders.reserve(FFiles.GetCount());
   for (int i = 0; i < FFiles.GetCount(); ++i) {
@@ -416,10 +419,6 @@ void TAddFilesManager::Execute()
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -16384"));
     }
     FAudioFile = std::make_unique<TVXAAudioFile>();
-    QStringList paths;
-    paths.reserve(FFiles.GetCount());
-    for (int i = 0; i < FFiles.GetCount(); ++i)
-      paths << FFiles.GetItem(i).Path;
     // The rows' columns are read on the reading thread too, unless a step log is kept for each row
     // (its lines follow one another from one thread).
     TAddFilesReadAhead::TPrepare prepare;
@@ -429,7 +428,7 @@ void TAddFilesManager::Execute()
         if (Loaded.Row && SavesCoverAhead(Index))
           Loaded.Cover = TAddFilesSavedCover(Loaded.File->SaveCoverToTempFile(CoverPrefix(Index)));
       };
-    FReadAhead = std::make_unique<TAddFilesReadAhead>(std::move(paths), 64, 2, std::move(prepare));
+    FReadAhead = std::make_unique<TAddFilesReadAhead>(FFiles, 64, 2, std::move(prepare));
     if (FOptions.OnThumbnail)
       FThumbnails = std::make_unique<TAddFilesThumbnails>(FOptions.OnThumbnail);
   } catch (const std::exception &e) {

@@ -142,9 +142,10 @@ public:
   // Files: full file names with their volume ids, in folder order. PictureFiles: candidate album
   // pictures (the new-file scan's Pictures). The connection is tried at once, so that a database
   // that cannot be reached fails here, on the starter's thread (EAdoError). Module and Progress
-  // must outlive the job; Progress may be null.
-  TAddFilesManager(const TFileVolumeList &Files, const IDatabaseSession &Session, TManagementDataModule &Module,
-                   const QStringList &PictureFiles, TAddFilesOptions Options, IAddFilesProgress *Progress = nullptr,
+  // must outlive the job; Progress may be null. A starter that has no more use for the lists
+  // moves them in: a hundred thousand files are then held once, not twice, for the whole job.
+  TAddFilesManager(TFileVolumeList Files, const IDatabaseSession &Session, TManagementDataModule &Module,
+                   QStringList PictureFiles, TAddFilesOptions Options, IAddFilesProgress *Progress = nullptr,
                    QObject *Parent = nullptr);
   ~TAddFilesManager() override;
 

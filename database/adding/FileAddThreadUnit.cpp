@@ -9,6 +9,7 @@
 #include "platform/AdoDataSet.h"
 
 #include <algorithm>
+#include <chrono>
 
 const QString TFileAddThread::PictureMasks = QStringLiteral("*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp;");
 
@@ -89,6 +90,8 @@ void TFileAddThread::Execute()
 
   TRecursiveScan scan;
   qsizetype reported = 0;
+  constexpr auto kReportEvery = std::chrono::milliseconds(40);
+  auto lastReport = std::chrono::steady_clock::now() - kReportEvery;
   for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
     const TFileVolumeItem &item = FFolders.GetItem(i);
     if (item.IncludeSubfolders)
@@ -106,7 +109,13 @@ void TFileAddThread::Execute()
     for (qsizetype n = 0; n < scan.Files.size(); ++n) {
       const QString &file = scan.Files.at(n);
       FProgress.FoundIndex = static_cast<int>(n + 1);
-      emit Progress(FProgress);
+      // A window shows a few values a second: a signal per file would queue a hundred thousand
+      // calls for the starter to work through before it learns that the scan has ended. The last
+      // file of each folder item is always reported.
+      if (const auto now = std::chrono::steady_clock::now(); n + 1 == scan.Files.size() || now - lastReport >= kReportEvery) {
+        lastReport = now;
+        emit Progress(FProgress);
+      }
       if (FKnown.contains(file)) {
         FProgress.SomeAlreadyKnown = true;
         continue;

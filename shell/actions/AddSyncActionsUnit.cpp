@@ -34,9 +34,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 #include <functional>
 
@@ -253,7 +255,7 @@ void TAddSyncActions::AddFilesWizardAction()
     return;
   }
   LogMessage(QStringLiteral("Invoke Add"), llInfo);
-  InvokeAddFilesThread(files, pictures, false);
+  InvokeAddFilesThread(std::move(files), std::move(pictures), false);
 }
 
 void TAddSyncActions::AddFilesFromList(const QStringList &List)
@@ -288,14 +290,24 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
     showInformation(texts().GetActionDMString(2));
     return;
   }
-  // Each volume learns the folders it now holds.
+  // Each volume learns the folders it now holds. The files of a folder follow one another, and a
+  // large collection has thousands of folders: each is looked at once.
   QMap<int, QStringList> volumeFolders;
+  QHash<int, QSet<QString>> known;
+  QString lastFolder;
+  int lastVolume = -1;
   for (int i = 0; i < files.GetCount(); ++i) {
     const TFileVolumeItem &item = files.GetItem(i);
-    QStringList &list = volumeFolders[item.VolumeID];
+    const QStringView raw = QStringView(item.Path).left(std::max<qsizetype>(0, item.Path.lastIndexOf(QLatin1Char('/'))));
+    if (item.VolumeID == lastVolume && raw == lastFolder)
+      continue;
+    lastVolume = item.VolumeID;
+    lastFolder = raw.toString();
     const QString folder = QFileInfo(item.Path).absolutePath();
-    if (!list.contains(folder))
-      list << folder;
+    if (QSet<QString> &seen = known[item.VolumeID]; !seen.contains(folder)) {
+      seen.insert(folder);
+      volumeFolders[item.VolumeID] << folder;
+    }
   }
   for (auto it = volumeFolders.cbegin(); it != volumeFolders.cend(); ++it) {
     QStringList sorted = it.value();
@@ -306,7 +318,7 @@ void TAddSyncActions::AddFoldersToDatabase(const TToolFileList &Files, const QSt
   if (pictureFolders.isEmpty())
     for (const QStringList &list : volumeFolders)
       pictureFolders << list;
-  InvokeAddFilesThread(files, collectPictures(pictureFolders), HideButtons);
+  InvokeAddFilesThread(std::move(files), collectPictures(pictureFolders), HideButtons);
 }
 
 void TAddSyncActions::collectFolderVolumes(const TToolFileList &Files, int VolumeMode, TFileVolumeList &Result)
@@ -373,7 +385,7 @@ bool TAddSyncActions::collectFiles(const TFileVolumeList &Folders, TFileVolumeLi
   return Result.GetCount() > 0;
 }
 
-void TAddSyncActions::InvokeAddFilesThread(const TFileVolumeList &Files, const QStringList &PictureFiles, bool HideButtons)
+void TAddSyncActions::InvokeAddFilesThread(TFileVolumeList Files, QStringList PictureFiles, bool HideButtons)
 {
   if (!modules())
     return;
@@ -382,8 +394,8 @@ void TAddSyncActions::InvokeAddFilesThread(const TFileVolumeList &Files, const Q
   FReceiver = std::make_unique<TProgressReceiver>(*this);
   std::unique_ptr<TAddFilesManager> job;
   try {
-    job = std::make_unique<TAddFilesManager>(Files, modules()->DatabaseSession(), modules()->Management(), PictureFiles,
-                                             options, FReceiver.get());
+    job = std::make_unique<TAddFilesManager>(std::move(Files), modules()->DatabaseSession(), modules()->Management(),
+                                             std::move(PictureFiles), options, FReceiver.get());
   } catch (const std::exception &Error) {
     LogMessage(QStringLiteral("Adding files: ") + QString::fromUtf8(Error.what()), llError);
     MessageDlg(QString::fromUtf8(Error.what()), mtError, mbOK);

@@ -45,7 +45,8 @@ public:
   // (one per line) are searched for album pictures instead of the files' folders; VolumeMode is
   // the volume of entries outside every stored volume (-1: the default volume).
   void AddFoldersToDatabase(const TToolFileList &Files, const QString &PictureFolders, bool HideButtons, int VolumeMode);
-  void InvokeAddFilesThread(const TFileVolumeList &Files, const QStringList &PictureFiles, bool HideButtons);
+  // The lists go to the job, which holds them until it ends.
+  void InvokeAddFilesThread(TFileVolumeList Files, QStringList PictureFiles, bool HideButtons);
   void StopAddThreadAction();
   void SuspendAddThread();
   void ResumeAddThread();

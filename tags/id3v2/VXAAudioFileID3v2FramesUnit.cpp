@@ -638,6 +638,39 @@ void TVXAID3v2AttachedPictureField::Clear()
   PictureType = 255;
   Description.clear();
   Data.clear();
+  UnreadBytes = 0;
+  UnreadOffset = 0;
+  UnreadFile.clear();
+}
+
+void TVXAID3v2AttachedPictureField::SetUnreadImage(const QString &File, qint64 Offset, qint64 Bytes)
+{
+  UnreadFile = File;
+  UnreadOffset = Offset;
+  UnreadBytes = std::max<qint64>(0, Bytes);
+}
+
+const QByteArray &TVXAID3v2AttachedPictureField::GetImage() const
+{
+  if (!LoadImage())
+    throw EVXAAudioFile(QStringLiteral("The picture \"%1\" can no longer be read from %2.").arg(Description, UnreadFile));
+  return Data;
+}
+
+bool TVXAID3v2AttachedPictureField::LoadImage() const
+{
+  if (UnreadBytes <= 0)
+    return true;
+  QFile file(UnreadFile);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(UnreadOffset))
+    return false;
+  const QByteArray rest = file.read(UnreadBytes);
+  if (rest.size() != UnreadBytes)
+    return false;
+  Data += rest;
+  UnreadBytes = 0;
+  UnreadFile.clear();
+  return true;
 }
 
 void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData)
@@ -645,9 +678,11 @@ void TVXAID3v2AttachedPictureField::ReadData(const QByteArray &AData)
   TakeData(AData);
 }
 
-void TVXAID3v2AttachedPictureField::TakeData(QByteArray AData)
+void TVXAID3v2AttachedPictureField::TakeData(QByteArray AData, bool *WasRepaired)
 {
   Clear();
+  if (WasRepaired)
+    *WasRepaired = false;
   if (AData.isEmpty())
     return;
   Encoding = uchar(AData[0]);
@@ -669,6 +704,8 @@ void TVXAID3v2AttachedPictureField::TakeData(QByteArray AData)
       MIMEType = Next.trimmed();
       C.Pos = Probe.Pos;
       Repaired = true;
+      if (WasRepaired)
+        *WasRepaired = true;
     }
   }
   const int T = C.Byte();
@@ -717,6 +754,8 @@ void TVXAID3v2AttachedPictureField::ReadDataV22(const QByteArray &AData)
 
 QByteArray TVXAID3v2AttachedPictureField::BuildData(TID3v2Options Options) const
 {
+  // A picture is never written cut short.
+  GetImage();
   const quint8 Enc = ChooseEncoding({Description}, Options);
   QByteArray B;
   B.reserve(Data.size() + MIMEType.size() + Description.size() * 2 + 8);
@@ -778,6 +817,8 @@ void TVXAID3v2AttachedPictureField::LoadFromFile(const QString &FileName)
 bool TVXAID3v2AttachedPictureField::SaveToFile(const QString &Folder, int Index, bool UseDefaultName,
                                                const QString &Prefix, QString &FileName) const
 {
+  if (!LoadImage())
+    return false;
   QString Base = Description;
   if (Base.isEmpty())
     Base = UseDefaultName ? NewGUIDString() : QStringLiteral("No Description. (Index %1)").arg(Index + 1);
@@ -809,6 +850,7 @@ void TVXAID3v2AttachedPictureField::ReadData(QIODevice &Stream)
 
 void TVXAID3v2AttachedPictureField::Assign(const TVXAID3v2AttachedPictureField &Source)
 {
+  Source.LoadImage();
   Data = Source.Data;
   MIMEType = Source.MIMEType;
   PictureType = Source.PictureType;

@@ -179,19 +179,20 @@ public:
   using TVXAID3v2BaseTagField::TVXAID3v2BaseTagField;
   TVXAID3v2AttachedPictureField(const TID3v2FrameHeader &Header, const QString &AKey);
   TVXAID3v2AttachedPictureField(const TID3v22FrameHeader &Header, const QString &AKey);
-  bool Exists() const override { return !Data.isEmpty() && IsValid(); }
+  bool Exists() const override { return (!Data.isEmpty() || UnreadBytes > 0) && IsValid(); }
   void Clear() override;
   QString GetDebugText() const override;
   QString GetXMLLine() const override;
   QString ClassName() const override { return QStringLiteral("TVXAID3v2AttachedPictureField"); }
   QByteArray BuildData(TID3v2Options Options) const override;
   void ReadData(const QByteArray &AData) override;
-  // The same, keeping AData's own buffer for the image when nothing else shares it.
-  void TakeData(QByteArray AData);
+  // The same, keeping AData's own buffer for the image when nothing else shares it. Repaired is
+  // set when junk before the MIME type was taken out and the image deunsynchronised.
+  void TakeData(QByteArray AData, bool *WasRepaired = nullptr);
   // The version 2.2 layout ("PIC").
   void ReadDataV22(const QByteArray &AData);
 
-  bool IsValid() const { return !MIMEType.isEmpty() && Data.size() > 64; }
+  bool IsValid() const { return !MIMEType.isEmpty() && Data.size() + UnreadBytes > 64; }
   QString GetExtension() const;
   void SetMIMEFromExtension(const QString &Extension);
   QString GetPictureTypeName() const;
@@ -211,8 +212,20 @@ public:
   QString MIMEType;
   quint8 PictureType = 0;
   QString Description;
-  QByteArray Data;
+  mutable QByteArray Data;
+
+  // A tag read without its images holds only the head of each one in Data: the rest, UnreadBytes
+  // long, lies in UnreadFile from UnreadOffset on. LoadImage reads it the first time the image is
+  // needed; false when the file no longer holds it (Data keeps what it had).
+  bool LoadImage() const;
+  void SetUnreadImage(const QString &File, qint64 Offset, qint64 Bytes);
+  bool HasUnreadImage() const { return UnreadBytes > 0; }
+  // The whole image, read first when needed; raises EVXAAudioFile when it can no longer be read.
+  const QByteArray &GetImage() const;
 
 private:
   mutable QString FPictureId;
+  mutable qint64 UnreadBytes = 0;
+  mutable qint64 UnreadOffset = 0;
+  mutable QString UnreadFile;
 };

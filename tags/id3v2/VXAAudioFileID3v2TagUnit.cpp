@@ -30,6 +30,15 @@ bool IsStoredFrameId(const QString &Text)
   return TID3v2TagHelper::IsStoredFrameId(Bytes);
 }
 
+// Thrown while a tag is read without its images when it has to be read whole after all.
+struct TWholeTagNeeded
+{
+};
+
+// The bytes of a picture frame read ahead of its image: its text encoding, MIME type, picture
+// type and description nearly always fit.
+constexpr qint64 KPictureHead = 512;
+
 } // namespace
 
 TVXAAudioFileID3v2TagClass::TVXAAudioFileID3v2TagClass() : TVXAAbstractTagClass(true)
@@ -91,7 +100,24 @@ void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString
                                                 TSeekOrigin Origin)
 {
   const qint64 Base = Origin == TSeekOrigin::Beginning ? 0 : Origin == TSeekOrigin::Current ? Stream.pos() : Stream.size();
-  Stream.seek(std::clamp<qint64>(Base + Offset, 0, Stream.size()));
+  const qint64 Start = std::clamp<qint64>(Base + Offset, 0, Stream.size());
+  if (SkipPictureData && !FileName.isEmpty()) {
+    try {
+      LoadTag(Stream, FileName, Start, true);
+      return;
+    } catch (const TWholeTagNeeded &) {
+      // A tag whose pictures cannot be told apart from the rest without reading them is read whole.
+    }
+  }
+  LoadTag(Stream, FileName, Start, false);
+}
+
+void TVXAAudioFileID3v2TagClass::LoadTag(QIODevice &Stream, const QString &FileName, qint64 Start, bool WithoutImages)
+{
+  Stream.seek(Start);
+  FUnreadImages.clear();
+  FLoadedFile = FileName;
+  FTagStart = Start;
   Header = TInternalID3v2TagHeader();
   Header.Read(Stream);
   VersionMajor = Header.MajorVersion;
@@ -111,8 +137,13 @@ void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString
   // Read straight behind the ten header bytes: one allocation for the whole tag, cover included.
   const qint64 Want = std::min(Header.Size, H::Remaining(Stream));
   QByteArray TagBytes(10 + std::max<qint64>(0, Want), '\0');
-  const qint64 Got = Want > 0 ? Stream.read(TagBytes.data() + 10, Want) : 0;
-  TagBytes.truncate(10 + std::max<qint64>(0, Got));
+  // Whole-tag unsynchronisation and an extended header move the frames: those tags are read whole.
+  if (WithoutImages && VersionMajor >= 3 && !Header.Unsynchronisation && !Header.ExtendedHeader) {
+    TagBytes.truncate(10 + ReadWithoutImages(Stream, TagBytes));
+  } else {
+    const qint64 Got = Want > 0 ? Stream.read(TagBytes.data() + 10, Want) : 0;
+    TagBytes.truncate(10 + std::max<qint64>(0, Got));
+  }
   if (Header.Unsynchronisation && VersionMajor < 4)
     TagBytes = TagBytes.left(10) + ID3v2Deunsynchronise(TagBytes.mid(10));
   QBuffer Buf(&TagBytes);
@@ -138,6 +169,54 @@ void TVXAAudioFileID3v2TagClass::LoadFromStream(QIODevice &Stream, const QString
     NormalizeRating();
     SplitTrackDisc();
   }
+}
+
+// Reads the frames behind the tag header into TagBytes (the same places as a whole read), all
+// but the images of plain picture frames, whose heads alone are read (FUnreadImages). Anything
+// the frame reader would treat in a way of its own (padding, damage, frames of other players,
+// flags that change a frame's bytes) ends the walk: the rest of the tag is read as it stands.
+// Returns the number of bytes behind the header that the tag holds.
+qint64 TVXAAudioFileID3v2TagClass::ReadWithoutImages(QIODevice &Stream, QByteArray &TagBytes)
+{
+  const qint64 End = TagBytes.size();
+  const qint64 First = Stream.pos() - 10; // where TagBytes starts in the stream
+  qint64 Known = 10; // the bytes read up to here
+  const auto readAt = [&](qint64 From, qint64 Length) {
+    Stream.seek(First + From);
+    const qint64 got = std::max<qint64>(0, Stream.read(TagBytes.data() + From, Length));
+    Known = From + got;
+    return got == Length;
+  };
+  qint64 At = 10;
+  while (At + 10 <= End) {
+    if (!readAt(At, 10))
+      return Known - 10;
+    QBuffer headerBytes;
+    headerBytes.setData(TagBytes.constData() + At, 10);
+    headerBytes.open(QIODevice::ReadOnly);
+    TID3v2FrameHeader Hd;
+    Hd.Read(headerBytes, Options, VersionMajor);
+    const qint64 DataStart = At + 10;
+    const bool ordinary = IsStoredFrameId(Hd.Id) && !IsStoredFrameId(Hd.SizeText) && Hd.Size > 2 &&
+                          DataStart + Hd.Size <= End && !IdIs(Hd.Id, "NORM") && !IdIs(Hd.Id, "WOAR") &&
+                          !IdIs(Hd.Id, "MP3e");
+    if (!ordinary)
+      break;
+    const bool plainPicture = IdIs(Hd.Id, "APIC") && Hd.Size > KPictureHead + 64 && !Hd.Compressed && !Hd.Encrypted &&
+                              !Hd.Grouped && !Hd.Unsynchronised && !Hd.DataLengthIndicator;
+    const qint64 length = plainPicture ? KPictureHead : Hd.Size;
+    if (!readAt(DataStart, length))
+      return Known - 10;
+    // A frame whose data begins with a frame id is read as an empty frame followed by that one.
+    if (TID3v2TagHelper::IsStoredFrameId(TagBytes.constData() + DataStart))
+      break;
+    if (plainPicture)
+      FUnreadImages.emplace(DataStart, KPictureHead);
+    At = DataStart + Hd.Size;
+  }
+  if (At < End)
+    readAt(At, End - At);
+  return Known - 10;
 }
 
 void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
@@ -248,7 +327,20 @@ void TVXAAudioFileID3v2TagClass::ReadFramesV23(QIODevice &Buf, qint64 End)
       auto *P = new TVXAID3v2AttachedPictureField(Hd, QString());
       // The picture takes over the frame's bytes instead of copying the image out of them.
       P->Position = DataStart;
-      P->TakeData(Payload());
+      if (const auto unread = FUnreadImages.find(DataStart); unread != FUnreadImages.end()) {
+        const qint64 head = unread->second;
+        bool repaired = false;
+        P->TakeData(Buf.read(head), &repaired);
+        SkipData();
+        // The head must hold the picture's description and the start of its image, as it stands.
+        if (repaired || P->Data.isEmpty()) {
+          delete P;
+          throw TWholeTagNeeded();
+        }
+        P->SetUnreadImage(FLoadedFile, FTagStart + DataStart + head, Hd.Size - head);
+      } else {
+        P->TakeData(Payload());
+      }
       P->Size = Hd.Size;
       if (P->Exists()) {
         Fields << P;

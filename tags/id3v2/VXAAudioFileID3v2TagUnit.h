@@ -6,6 +6,7 @@
 #include "tags/id3v2/VXAAudioFileID3v2TagIteratorUnit.h"
 
 #include <functional>
+#include <map>
 
 // The ID3v2 tag: reads versions 2.2 to 2.4 tolerantly, writes 2.3 or 2.4 padded to PaddedSize.
 class TVXAAudioFileID3v2TagClass : public TVXAAbstractTagClass
@@ -74,12 +75,24 @@ public:
   TInternalID3v2TagHeader Header;
   TID3v2Options Options = 0;
   bool DropUnsupportedFrames = false;
+  // Reads only the head of each picture frame (type, MIME type, description): the image is read
+  // from the file when it is used. A reader that looks at the tags alone needs no picture bytes.
+  bool SkipPictureData = false;
   qint64 PaddedSize = 2048;
   bool OnlyHeaderWritten = false;
 
 private:
+  void LoadTag(QIODevice &Stream, const QString &FileName, qint64 Start, bool WithoutImages);
+  qint64 ReadWithoutImages(QIODevice &Stream, QByteArray &TagBytes);
   void ReadFramesV23(QIODevice &Buf, qint64 End);
   void ReadFramesV22(QIODevice &Buf, qint64 End);
   void DeleteWhere(const std::function<bool(TVXAAbstractTagField *)> &Match);
   void OrderPictures();
+
+  // While a tag is read without its images: where each picture's data starts in the tag (its
+  // offset in the tag's bytes) and how many of its bytes were read; the file and where the tag
+  // starts in it.
+  std::map<qint64, qint64> FUnreadImages;
+  QString FLoadedFile;
+  qint64 FTagStart = 0;
 };
