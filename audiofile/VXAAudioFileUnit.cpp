@@ -178,10 +178,15 @@ bool TVXAAudioFile::LoadFromDevice(QIODevice &stream, const QString &AFileName, 
 
   if (UsesID3v2Tag() || FileType == aftMonkey) {
     ID3v2Tag->DropUnsupportedFrames = DropUnsupportedID3v2Frames;
-    ID3v2Tag->SkipPictureData = SkipPictureData;
-    stream.SetFillsGaps(!SkipPictureData);
+    // Pictures left unread are read later from the file itself: a tag held in a buffer (a save's
+    // new tag, not yet the file's) is read whole.
+    auto *file = dynamic_cast<TVXAFileStream *>(&stream);
+    ID3v2Tag->SkipPictureData = SkipPictureData && file;
+    if (file)
+      file->SetFillsGaps(!SkipPictureData);
     ID3v2Tag->LoadFromStream(stream, AFileName, 0, TSeekOrigin::Beginning);
-    stream.SetFillsGaps(true);
+    if (file)
+      file->SetFillsGaps(true);
   } else if (Mode == TLoadMode::Replace || ID3v2Tag->Present) {
     // A leading ID3v2 tag of these formats is skipped, never read.
     ID3v2Tag->Clear();
