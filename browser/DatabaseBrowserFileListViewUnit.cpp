@@ -455,6 +455,18 @@ void TDatabaseBrowserFileListView::selectionChanged()
 
 QString TDatabaseBrowserFileListView::GetFocusedFileName() const { return FContainer->GetSelectedFileName(); }
 
+void TDatabaseBrowserFileListView::RenameFileRow(const QString &OldName, const QString &NewName)
+{
+  TTrackListModel &rows = *FContainer->Model();
+  const QFileInfo renamed(NewName);
+  for (int i = 0; i < rows.TopCount(); ++i)
+    if (TTrackNode *node = rows.Top(i); TVXAContainer::GetNodeFileName(node) == OldName) {
+      node->Info.SetText(itPath, renamed.path());
+      node->Info.SetText(itFileName, renamed.fileName());
+      rows.NodeChanged(node);
+    }
+}
+
 void TDatabaseBrowserFileListView::UpdateSelectionInfo()
 {
   if (session().ThumbnailMode())

@@ -4,6 +4,7 @@
 // worker made, in the program's HTML view, and a menu that plays or enqueues the tracks the page
 // suggests or the artist's favourites.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/ExternalDataExtractorUnit.h"
 #include "ui/LumoraPageExternalUnit.h"
@@ -39,8 +40,9 @@ public:
     // The suggested and favourite tracks of the page; the program's holder when unset.
     TExternalDataHolder *Holder = nullptr;
     // The play queue's owner; the program's playlist data module when unset.
-    std::function<TPLSDataModule *()> Playlists;
+    TOptionalHook<TPLSDataModule *()> Playlists;
     QString TempFolder;
+    LUMORA_HOOKS(TServices, CurrentDocument, PaneShown, DetailsShown, TemplateFolders, Automation, StoredRow, Holder, Playlists, TempFolder)
   };
   enum TQueueMode { qmPlayNow, qmEnqueueNext, qmAddToEnd };
 
@@ -71,6 +73,7 @@ private:
   TExternalDataHolder &holder() const;
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TEARFrame::TServices"), FServices};
   TLumoraHtmlView *FView = nullptr;
   TLumoraPageExternal *FExternal = nullptr;
   QMenu *FMenu = nullptr;
