@@ -1434,10 +1434,15 @@ void TLumoraMainForm::linkActionList()
   // other tools they would read as anything but removing.
   static const char *const removeTagCommands[] = {"actDeleteID31", "actDeleteID32", "actDeleteL3",   "actDeleteAPE2",
                                                   "actDeleteOgg",  "actDeleteWMA",  "actDeleteAllTags"};
-  const auto isRemoveTagCommand = [](const QAction *Action) {
-    return std::any_of(std::begin(removeTagCommands), std::end(removeTagCommands),
-                       [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
+  const auto isOneOf = [](const QAction *Action, const auto &Names) {
+    return std::any_of(std::begin(Names), std::end(Names), [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
   };
+  // Commands that other commands or places run, each the twin of one the menus do offer under the
+  // same caption: the file browser's sorting (run by "Track List Sorting..."), the information
+  // browser's spreadsheet editor, the track list's report of its entries, the file removal behind
+  // "Recycle Bin (Remove)", and the tray icon's volume gestures.
+  static const char *const runByOtherCommands[] = {"SortingActionAFEAction", "FileListTaggerMIBAction", "actMLWizardFilelist",
+                                                   "actDeleteFiles", "TrayVolumeUpAction", "TrayVolumeDownAction"};
   for (const TMenuCategories &entry : menus) {
     QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
     if (!menu)
@@ -1449,9 +1454,9 @@ void TLumoraMainForm::linkActionList()
       // and without a submenu is only run by other commands.
       for (QAction *action : FActionModule->Actions()) {
         if (TActionDataModule::Category(action) != QLatin1String(category) ||
-            (action->text().isEmpty() && !action->menu()))
+            (action->text().isEmpty() && !action->menu()) || isOneOf(action, runByOtherCommands))
           continue;
-        (isRemoveTagCommand(action) ? removeTags : actions) << action;
+        (isOneOf(action, removeTagCommands) ? removeTags : actions) << action;
       }
       if (actions.isEmpty() && removeTags.isEmpty())
         continue;
