@@ -156,6 +156,18 @@ void TDatabaseBrowserFileListView::buildMenus()
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
+  QMenu *playlists = FContextMenu->addMenu(QStringLiteral("Playlists"));
+  playlists->setObjectName(QStringLiteral("PlaylistContextSpTBXSubmenuItem"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+  smart->setObjectName(QStringLiteral("PlaySMPTBXSubmenuItem"));
+  addList(playlists, {"ImportPlaylistsAction", "actExportPlaylist"});
+  // The collection's playlists as they are when the menu opens.
+  connect(FContextMenu, &QMenu::aboutToShow, this, [this, addTo, play, smart] {
+    if (FServices.FillPlaylistMenus)
+      FServices.FillPlaylistMenus(addTo, play, smart);
+  });
   QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
   addList(browse, {"FindPathInMLAction", "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction",
                    "FindGenreInMLAction", "FindRecYearInMLAction", "BrowseArtistInArtistBrowserAction",

@@ -772,6 +772,10 @@ void TLumoraMainForm::createDatabaseList()
       FController->PlaySubtrack(Track, FileName);
   };
   services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
+    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, false);
+    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   host->SetContent(FDatabaseList);
@@ -1426,6 +1430,8 @@ void TLumoraMainForm::linkActionList()
   const TMenuCategories menus[] = {
     {"FileMenu", {"Wizards", "Files", "Delegation"}},
     {"ViewMenu", {"Views", "File Lists", "Columns"}},
+    {"BrowseSearchMenu", {"Browse in Music Library", "Browse", "Find More From Same"}},
+    {"PlaylistsMenu", {"Playlist"}},
     {"PlayerMenu", {"Internal Player"}},
     {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
     {"HelpMenu", {"Lumora"}},
@@ -1440,9 +1446,11 @@ void TLumoraMainForm::linkActionList()
   // Commands that other commands or places run, each the twin of one the menus do offer under the
   // same caption: the file browser's sorting (run by "Track List Sorting..."), the information
   // browser's spreadsheet editor, the track list's report of its entries, the file removal behind
-  // "Recycle Bin (Remove)", and the tray icon's volume gestures.
-  static const char *const runByOtherCommands[] = {"SortingActionAFEAction", "FileListTaggerMIBAction", "actMLWizardFilelist",
-                                                   "actDeleteFiles", "TrayVolumeUpAction", "TrayVolumeDownAction"};
+  // "Recycle Bin (Remove)", the tray icon's volume gestures, and the three "Add to New
+  // Playlist..." of which the "Add to Playlist" submenu offers the one that fits.
+  static const char *const runByOtherCommands[] = {"SortingActionAFEAction",   "FileListTaggerMIBAction", "actMLWizardFilelist",
+                                                   "actDeleteFiles",           "TrayVolumeUpAction",      "TrayVolumeDownAction",
+                                                   "AddToNewPlaylistAction",   "AddToNewPlaylistIPAction", "AddToNewPlaylistAPAction"};
   for (const TMenuCategories &entry : menus) {
     QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
     if (!menu)
@@ -1469,6 +1477,20 @@ void TLumoraMainForm::linkActionList()
         remove->addActions(removeTags);
       }
     }
+  }
+  // The playlists of the collection and the smart playlists, read again each time the menu opens.
+  if (QMenu *playlists = FBrowserFrame->MainMenu(QStringLiteral("PlaylistsMenu"))) {
+    playlists->addSeparator();
+    QMenu *add = playlists->addMenu(QStringLiteral("Add to Playlist"));
+    add->setObjectName(QStringLiteral("AddToPlaylistMainMenu"));
+    QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+    play->setObjectName(QStringLiteral("PlayPlaylistMainMenu"));
+    QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+    smart->setObjectName(QStringLiteral("PlaySmartPlaylistMainMenu"));
+    connect(playlists, &QMenu::aboutToShow, this, [this, add, play, smart] {
+      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(add, play, true, false);
+      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(smart);
+    });
   }
   if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
     tools->addSeparator();

@@ -3,6 +3,8 @@
 
 #include "CollectionTestSupport.h"
 
+#include "TrackListSupport.h"
+
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,8 @@ void checkMenu(QMenu &Menu, const QString &Path, QStringList &Problems)
     const QString caption = action->text();
     if (caption.isEmpty() || caption == action->objectName() || internalName.match(caption).hasMatch())
       Problems << Path + " > " + caption + ": an internal name as its caption";
+    if (caption.contains(QLatin1String("<not found>")))
+      Problems << Path + " > " + caption + ": a text the language file lacks";
     if (captions.contains(caption))
       Problems << Path + " > " + caption + ": twice in the menu";
     captions << caption;
@@ -66,6 +71,28 @@ TEST(MainMenusEndToEnd, EveryItemHasACaptionOfItsOwnAndNoneIsOfferedTwice)
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
     EXPECT_GE(shown.size(), 5) << shown.join(", ").toStdString();
+  });
+  ResetProgramState();
+}
+
+TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnce)
+{
+  const QString collection = StartedCollection();
+  AddOneTrack(collection, "menus-e2e", "Gale Point/North Road/01.mp3", {"Gale Point", "North Road", "North Road song 1", "1"});
+  InstallProgramSeams({"lumorastudio"});
+  Start([](TLumoraMainForm &Form) {
+    TDatabaseBrowserFileListView &list = *Form.DatabaseList();
+    ASSERT_EQ(ListTracks(Form, "tblDetail.artist = 'Gale Point'").GetTotalCount(), 1);
+    SelectRows(list, {0});
+    QMenu &menu = *list.ContextMenu();
+    emit menu.aboutToShow();
+    QStringList problems;
+    checkMenu(menu, "Track list", problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    menu.popup(list.Tree()->viewport()->mapToGlobal(QPoint(40, 20)));
+    QCoreApplication::processEvents();
+    menu.grab().save(BinaryDir() + "/track-list-context-menu.png");
+    menu.close();
   });
   ResetProgramState();
 }

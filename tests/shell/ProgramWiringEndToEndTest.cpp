@@ -1,12 +1,14 @@
-// What the program's own wiring does for a user from a fresh start with music added: Edit Tags on
-// a music-library album, Synchronize Folder on a folder node, Remove in a playlist the track list
-// shows, a double click on a sub-track, and the album summary of the album browser.
+// What the program's own wiring does for a user from a fresh start with music added: a new
+// playlist from the track list's menu, Edit Tags on a music-library album, Synchronize Folder on a
+// folder node, Remove in a playlist the track list shows, a double click on a sub-track, and the
+// album summary of the album browser.
 
 #include "CollectionTestSupport.h"
 #include "EventWait.h"
 #include "ModalWindow.h"
 #include "PlaylistTreeSupport.h"
 #include "RecordingPlayerStart.h"
+#include "TrackListSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
@@ -20,6 +22,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
+#include "playlists/PlaylistNameDialogsUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -32,6 +35,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -109,6 +113,54 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProgramWiringEndToEnd, SelectedTracksGoToANewPlaylistFromTheTrackListsMenuAndShowThere)
+{
+  addAlbums({{"Harbor Ash", "Low Tide", 3}}, 3);
+  bool named = false;
+  Start([&](TLumoraMainForm &Form) {
+    TDatabaseBrowserFileListView &list = *Form.DatabaseList();
+    TVXADBEContainer &container = ListTracks(Form, "tblDetail.artist = 'Harbor Ash'");
+    ASSERT_EQ(container.GetTotalCount(), 3);
+    SelectRows(list, {0, 2});
+
+    // Playlists > Add to Playlist > Add to New Playlist... of the track list's menu.
+    QMenu &menu = *list.ContextMenu();
+    emit menu.aboutToShow();
+    auto *playlists = menu.findChild<QMenu *>("PlaylistContextSpTBXSubmenuItem");
+    ASSERT_TRUE(playlists);
+    QAction *addNew = nullptr;
+    for (QAction *item : playlists->actions())
+      if (item->menu() && item->text() == "Add to Playlist" && !item->menu()->actions().isEmpty())
+        addNew = item->menu()->actions().first();
+    ASSERT_TRUE(addNew);
+    EXPECT_EQ(addNew->text(), "Add to New Playlist...");
+    named = OnModal<TNewPlaylistDialogBaseForm>([&] { addNew->trigger(); },
+                                                [&](TNewPlaylistDialogBaseForm &Dialog) {
+                                                  Dialog.NameComboBox()->setEditText("Sea Walk");
+                                                  Dialog.grab().save(BinaryDir() + "/wiring-new-playlist.png");
+                                                  Dialog.OkButton()->click();
+                                                });
+    QCoreApplication::processEvents();
+
+    // The playlist browser shows the new playlist with the two tracks.
+    Form.BrowserFrame()->ViewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    TPlaylistFrame &frame = *Form.PlaylistBrowser();
+    frame.RebuildPlaylistsRoot();
+    TPlaylistNode *walk = ChildNamed(frame, frame.Model()->Root(1), "Sea Walk");
+    ASSERT_TRUE(walk);
+    frame.SelectNode(walk);
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.GetTotalCount(), 2);
+    Form.grab().save(BinaryDir() + "/wiring-new-playlist-shown.png");
+  });
+  EXPECT_TRUE(named) << "Add to New Playlist... asked for no name";
+  EXPECT_EQ(Sqlite(Collection, "SELECT GROUP_CONCAT(d.title, '|') FROM tblEntries e JOIN tblPlaylists p ON p.Playlist_ID = e.playlist_id "
+                               "JOIN tblDetail d ON d.Detail_ID = e.detail_id WHERE p.Name = 'Sea Walk' ORDER BY e.order_id"),
+            "Low Tide song 1|Low Tide song 3");
+}
 
 TEST_F(ProgramWiringEndToEnd, EditTagsOnAMusicLibraryAlbumOpensTheTagEditorOnItsTracks)
 {
@@ -195,9 +247,7 @@ TEST_F(ProgramWiringEndToEnd, RemoveInAPlaylistShownInTheTrackListTakesTheTrackO
     QCoreApplication::processEvents();
     ASSERT_TRUE(container.PlaylistMode());
     ASSERT_EQ(container.GetTotalCount(), 3);
-    list.Tree()->setFocus();
-    list.Tree()->selectionModel()->select(container.Model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QCoreApplication::processEvents();
+    SelectRows(list, {0});
     removed = TVXAContainer::GetNodeFileName(container.Model()->Top(0));
     ASSERT_TRUE(list.RemoveAction()->isEnabled());
     asked = OnModal<QDialog>([&] { list.RemoveAction()->trigger(); },
@@ -230,12 +280,8 @@ TEST_F(ProgramWiringEndToEnd, ADoubleClickOnASubtrackPlaysItsFile)
                                       "WHERE artist = 'Echo Mix' AND Parent_Detail_ID IS NULL")
                          .arg(part));
   StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
-    Form.resize(1280, 800);
     TDatabaseBrowserFileListView &list = *Form.DatabaseList();
-    NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Echo Mix'"), nullptr);
-    TVXADBEContainer &container = *list.Container();
-    container.WaitForFill();
-    QCoreApplication::processEvents();
+    TVXADBEContainer &container = ListTracks(Form, "tblDetail.artist = 'Echo Mix'");
     ASSERT_EQ(container.Model()->TopCount(), 1);
     TTrackNode *parent = container.Model()->Top(0);
     list.Tree()->expand(container.Model()->IndexOf(parent));
