@@ -153,6 +153,14 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
                  "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
                  "actSetQuality", "SetObscureAction", "ActionScriptMenuAction"});
+  QMenu *removeFields = tags->addMenu(QStringLiteral("Remove Fields"));
+  removeFields->setObjectName(QStringLiteral("RemoveFieldsSubmenu"));
+  addList(removeFields, {"actDeleteArtist", "actDeleteTitle", "actDeleteAlbum", "actDeleteTrack", "actDeleteCD", "actDeleteGenre",
+                         "actDeleteComment", "actDeleteRecYear", "actDeleteRelYear"});
+  QMenu *removeTags = tags->addMenu(QStringLiteral("Remove Tags"));
+  removeTags->setObjectName(QStringLiteral("RemoveTagsSubmenu"));
+  addList(removeTags, {"actDeleteID31", "actDeleteID32", "actDeleteL3", "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA",
+                       "actDeleteAllTags"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});

@@ -89,6 +89,12 @@ TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnc
     QStringList problems;
     checkMenu(menu, "Track list", problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    // The batch removals of fields and of whole tags are in the Tags submenu.
+    for (const auto &[name, count] : {std::pair{"RemoveFieldsSubmenu", 9}, std::pair{"RemoveTagsSubmenu", 7}}) {
+      auto *sub = menu.findChild<QMenu *>(name);
+      ASSERT_TRUE(sub) << name;
+      EXPECT_EQ(sub->actions().size(), count) << name;
+    }
     menu.popup(list.Tree()->viewport()->mapToGlobal(QPoint(40, 20)));
     QCoreApplication::processEvents();
     menu.grab().save(BinaryDir() + "/track-list-context-menu.png");
