@@ -2003,8 +2003,12 @@ void TLumoraMainForm::QuickGuideTimerTimer()
 void TLumoraMainForm::ShowAddMusicWizard()
 {
   TAddMusicWizardActions actions;
-  if (FActionModule)
+  if (FActionModule) {
     actions.AddFiles = FActionModule->FindAction(QStringLiteral("AddFilesWizardAction"));
+    actions.AddAudioCD = FActionModule->FindAction(QStringLiteral("actAddAudioCD"));
+    actions.AddCustomItems = FActionModule->FindAction(QStringLiteral("AddCustomItemsAction"));
+    actions.CDRip = FActionModule->FindAction(QStringLiteral("CDRipAction"));
+  }
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);

@@ -1,13 +1,14 @@
 // What the program's own wiring does for a user from a fresh start with music added: a new
 // playlist from the track list's menu, Edit Tags on a music-library album, Synchronize Folder on a
-// folder node, Remove in a playlist the track list shows, a double click on a sub-track, and the
-// album summary of the album browser.
+// folder node, Remove in a playlist the track list shows, a double click on a sub-track, the
+// album summary of the album browser, and the CD ripper from the Add Music Wizard.
 
 #include "CollectionTestSupport.h"
 #include "EventWait.h"
 #include "ModalWindow.h"
 #include "PlaylistTreeSupport.h"
 #include "RecordingPlayerStart.h"
+#include "RipImage.h"
 #include "TrackListSupport.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
@@ -19,13 +20,16 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "cd/CDRipFormUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "management/AddMusicWizardUnit.h"
 #include "management/SynchronizeFilesFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
+#include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 
@@ -38,6 +42,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTreeView>
 #include <QWebEnginePage>
@@ -338,6 +344,32 @@ TEST_F(ProgramWiringEndToEnd, TheFocusedAlbumOfTheAlbumBrowserShowsItsSummary)
     AwaitCondition([&] { return painted.elapsed() > 1000; });
     Form.grab().save(BinaryDir() + "/wiring-album-summary.png");
   });
+}
+
+TEST_F(ProgramWiringEndToEnd, TheAddMusicWizardsRipButtonOpensTheCDRipperOnTheDisc)
+{
+  if (QStandardPaths::findExecutable("sox").isEmpty())
+    GTEST_SKIP() << "sox is not installed";
+  const TRipImage image = MakeRipImage("wiring-e2e image");
+  qputenv("LUMORA_CD_DEVICES", image.Cue.toUtf8());
+  int rows = -1;
+  bool ripper = false;
+  Start([&](TLumoraMainForm &Form) {
+    const bool wizard = OnModal<TAddMusicWizardForm>([&] { Form.ShowAddMusicWizard(); }, [&](TAddMusicWizardForm &Wizard) {
+      Wizard.grab().save(BinaryDir() + "/wiring-add-music-wizard.png");
+      ripper = OnModal<TCDRipForm>([&] { Wizard.Button(4)->click(); }, [&](TCDRipForm &Ripper) {
+        AwaitCondition([&] { return Ripper.DataEnterFrame->RowCount() == 2; }, 20000);
+        rows = Ripper.DataEnterFrame->RowCount();
+        Ripper.grab().save(BinaryDir() + "/wiring-cd-ripper-from-wizard.png");
+        Ripper.reject();
+      });
+      Wizard.reject();
+    });
+    EXPECT_TRUE(wizard) << "the Add Music Wizard did not open";
+  });
+  qunsetenv("LUMORA_CD_DEVICES");
+  EXPECT_TRUE(ripper) << "\"Rip an Audio CD\" opened no CD ripper";
+  EXPECT_EQ(rows, 2) << "the ripper lists the disc's two tracks";
 }
 
 } // namespace ProgramWiringEndToEndTest_cpp
