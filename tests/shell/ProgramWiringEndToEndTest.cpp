@@ -310,7 +310,7 @@ TEST_F(ProgramWiringEndToEnd, ADoubleClickOnASubtrackPlaysItsFile)
   });
 }
 
-TEST_F(ProgramWiringEndToEnd, TheFocusedAlbumOfTheAlbumBrowserShowsItsSummary)
+TEST_F(ProgramWiringEndToEnd, TheFocusedAlbumOfTheAlbumBrowserShowsItsSummaryAndTheStatusBarItsCounts)
 {
   addAlbums({{"Fjord Bell", "Glass Harbour", 2}, {"Fjord Bell", "Iron Coast", 2}}, 4);
   Start([&](TLumoraMainForm &Form) {
@@ -339,6 +339,8 @@ TEST_F(ProgramWiringEndToEnd, TheFocusedAlbumOfTheAlbumBrowserShowsItsSummary)
     });
     EXPECT_TRUE(text.contains("Glass Harbour")) << text.toStdString();
     EXPECT_FALSE(text.contains("Iron Coast")) << text.toStdString();
+    // The status bar counts the collection's albums and tracks and the albums the browser shows.
+    EXPECT_EQ(Form.PanelText(0, 0), "2 albums - 4 items (2 shown)");
     QElapsedTimer painted;
     painted.start();
     AwaitCondition([&] { return painted.elapsed() > 1000; });
