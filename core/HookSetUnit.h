@@ -3,8 +3,9 @@
 // The hooks a view or subsystem asks its owner for come in plain structs of std::function members.
 // A hook the program forgets to install leaves a command shown and enabled that does nothing, so
 // every such struct can name its members (LUMORA_HOOKS), and the structs that the running program
-// holds announce themselves (THookSetRegistration) so that one check can list the empty ones.
-// A member that may stay empty by design is declared as TOptionalHook, with the reason beside it.
+// holds announce themselves (THookSetRegistration) so that one check can list the empty hooks and
+// owner pointers. A member that may stay empty by design is declared as TOptionalHook or
+// TOptionalOwner, with the reason beside it.
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,25 @@ struct TOptionalHook : std::function<Signature>
   TOptionalHook(std::function<Signature> &&Hook) : std::function<Signature>(std::move(Hook)) {}
 };
 
+// An owner or service the struct's user may go without, for the same reason.
+template <class T>
+class TOptionalOwner
+{
+public:
+  TOptionalOwner() = default;
+  TOptionalOwner &operator=(T *Owner)
+  {
+    FOwner = Owner;
+    return *this;
+  }
+  operator T *() const { return FOwner; }
+  T *operator->() const { return FOwner; }
+  T &operator*() const { return *FOwner; }
+
+private:
+  T *FOwner = nullptr;
+};
+
 enum class THookState { Installed, Empty, Optional, NotAHook };
 
 namespace hookset {
@@ -39,6 +59,16 @@ template <class Signature>
 THookState StateOf(const TOptionalHook<Signature> &)
 {
   return THookState::Optional;
+}
+template <class T>
+THookState StateOf(const TOptionalOwner<T> &)
+{
+  return THookState::Optional;
+}
+template <class T>
+THookState StateOf(T *const &Owner)
+{
+  return Owner ? THookState::Installed : THookState::Empty;
 }
 template <class T>
 THookState StateOf(const T &)

@@ -34,11 +34,12 @@ public:
     std::function<bool()> DetailsShown;
     // The folders whose files the page loads (the now-playing template's).
     std::function<QStringList()> TemplateFolders;
-    // The automation object the page's window.external calls go to, after their checks.
-    QObject *Automation = nullptr;
+    // The automation object the page's window.external calls go to, after their checks; the
+    // program hands it to the page's bridge once it exists (External()->SetAutomation).
+    TOptionalOwner<QObject> Automation;
     TLumoraPageExternal::TRowCheck StoredRow;
     // The suggested and favourite tracks of the page; the program's holder when unset.
-    TExternalDataHolder *Holder = nullptr;
+    TOptionalOwner<TExternalDataHolder> Holder;
     // The play queue's owner; the program's playlist data module when unset.
     TOptionalHook<TPLSDataModule *()> Playlists;
     QString TempFolder;

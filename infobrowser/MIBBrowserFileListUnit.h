@@ -33,7 +33,7 @@ public:
   {
     // Unset: the application object's.
     TMIBDataModule *Module = nullptr;
-    TMIBHistory *History = nullptr;
+    TOptionalOwner<TMIBHistory> History;
     // The skin, the temporary folder and the preferences of a render; unset: the program's.
     TOptionalHook<TMIBRenderSettings()> RenderSettings;
     // The statistics picture of a genre (mode 1), publisher (3), style (4) or category (5) page:
@@ -46,8 +46,9 @@ public:
     // The information browser is the active view; the main window shows only the player.
     std::function<bool()> InformationBrowserActive;
     std::function<bool()> PlayerMode;
-    // The automation object the pages' window.external calls, and the check of the ids it takes.
-    QObject *Automation = nullptr;
+    // The automation object the pages' window.external calls (handed to the pages' bridge once it
+    // exists, External()->SetAutomation), and the check of the ids it takes.
+    TOptionalOwner<QObject> Automation;
     TLumoraPageExternal::TRowCheck StoredRow;
     // The first folder of an album's tracks; opening a folder in the file manager.
     std::function<QString(int AlbumId)> AlbumFolder;

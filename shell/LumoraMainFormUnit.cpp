@@ -1139,7 +1139,6 @@ void TLumoraMainForm::createSummary()
     return xml;
   };
   services.TempFolder = L2Global()->GetTempFolder();
-  services.Automation = FController.get();
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
   host->SetContent(FSummary);

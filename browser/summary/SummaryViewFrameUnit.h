@@ -47,8 +47,9 @@ public:
     std::function<QString()> TemplateFolder;
     QString TempFolder;
     QString Charset = QStringLiteral("UTF-8");
-    // The automation object whose id-based calls the pages may make.
-    QObject *Automation = nullptr;
+    // The automation object whose id-based calls the pages may make; the program hands it to the
+    // pages' bridge once it exists (External()->SetAutomation).
+    TOptionalOwner<QObject> Automation;
     // Whether an id a page hands over names a stored row; unset, any well-formed id passes.
     TLumoraPageExternal::TRowCheck StoredRow;
     LUMORA_HOOKS(TServices, Shown, HasTracks, Selection, SelectedTrackId, TrackXml, NavigationSummary, AlbumXml, ArtistXml, TemplateFolder, TempFolder, Charset, Automation, StoredRow)

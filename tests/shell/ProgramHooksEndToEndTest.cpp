@@ -20,30 +20,37 @@ struct TTwoHooks
   std::function<void()> Needed;
   // Left empty in this test.
   TOptionalHook<int()> Spare;
+  int *Owner = nullptr;
+  // Left empty too.
+  TOptionalOwner<int> SpareOwner;
   int Count = 0;
-  LUMORA_HOOKS(TTwoHooks, Needed, Spare, Count)
+  LUMORA_HOOKS(TTwoHooks, Needed, Spare, Owner, SpareOwner, Count)
 };
 
 } // namespace
 
-TEST(ProgramHooks, AnAnnouncedStructNamesItsEmptyHooksButNotItsOptionalOnes)
+TEST(ProgramHooks, AnAnnouncedStructNamesItsEmptyHooksAndOwnersButNotItsOptionalOnes)
 {
   TTwoHooks hooks;
   {
     THookSetRegistration announced(QStringLiteral("TTwoHooks"), hooks);
-    EXPECT_TRUE(THookSets::EmptyHooks().contains("TTwoHooks::Needed"));
-    EXPECT_FALSE(THookSets::EmptyHooks().contains("TTwoHooks::Spare"));
+    EXPECT_EQ(THookSets::EmptyHooks().filter("TTwoHooks::"), QStringList({"TTwoHooks::Needed", "TTwoHooks::Owner"}));
     hooks.Needed = [] {};
+    int owner = 3;
+    hooks.Owner = &owner;
+    hooks.SpareOwner = &owner;
+    EXPECT_EQ(*hooks.SpareOwner, 3);
     hooks.Spare = [] { return 1; };
     EXPECT_EQ(hooks.Spare(), 1);
-    EXPECT_FALSE(THookSets::EmptyHooks().contains("TTwoHooks::Needed"));
+    EXPECT_TRUE(THookSets::EmptyHooks().filter("TTwoHooks::").isEmpty());
     QStringList names;
     for (const THookSetMember &member : THookSets::Members())
       if (member.Set == "TTwoHooks")
         names << member.Name;
-    EXPECT_EQ(names, QStringList({"Needed", "Spare", "Count"}));
+    EXPECT_EQ(names, QStringList({"Needed", "Spare", "Owner", "SpareOwner", "Count"}));
   }
   hooks.Needed = nullptr;
+  hooks.Owner = nullptr;
   EXPECT_FALSE(THookSets::EmptyHooks().contains("TTwoHooks::Needed")) << "a struct that went is no longer checked";
 }
 
