@@ -70,7 +70,8 @@ public:
     std::function<bool()> MayCustomizeToolbar;
     // The program's action list, offered by the customiser after the frame's own commands.
     std::function<QList<QAction *>()> ListCommands;
-    LUMORA_HOOKS(THooks, HTMLEngineUsable, FlushQuickTagEditorCache, FocusedAlbumItem, ShowInformation, Collection, SearchInformationBrowser, MayCustomizeToolbar, ListCommands)
+    LUMORA_HOOKS(THooks, HTMLEngineUsable, FlushQuickTagEditorCache, FocusedAlbumItem, ShowInformation, Collection,
+                 SearchInformationBrowser, MayCustomizeToolbar, ListCommands)
   };
 
   TLumoraBrowserViewFrame();

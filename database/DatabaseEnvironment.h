@@ -167,7 +167,8 @@ struct TManagementHooks
   std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
   // Tells the browsers that albums changed (browser event 83), on the main thread.
   std::function<void()> NotifyAlbumsChanged;
-  LUMORA_HOOKS(TManagementHooks, MiscString, IsAdding, IsOffline, StartupLogging, AutoSetSortOrder, CompatibleMode, AutoSortWordList, TempFolder, LogFolder, MoveArtistPicture, MakeArtistThumbnail, NotifyAlbumsChanged)
+  LUMORA_HOOKS(TManagementHooks, MiscString, IsAdding, IsOffline, StartupLogging, AutoSetSortOrder, CompatibleMode,
+               AutoSortWordList, TempFolder, LogFolder, MoveArtistPicture, MakeArtistThumbnail, NotifyAlbumsChanged)
 };
 
 struct TSubtrackChangeSet;

@@ -43,7 +43,8 @@ public:
     // The play queue's owner; the program's playlist data module when unset.
     TOptionalHook<TPLSDataModule *()> Playlists;
     QString TempFolder;
-    LUMORA_HOOKS(TServices, CurrentDocument, PaneShown, DetailsShown, TemplateFolders, Automation, StoredRow, Holder, Playlists, TempFolder)
+    LUMORA_HOOKS(TServices, CurrentDocument, PaneShown, DetailsShown, TemplateFolders, Automation, StoredRow, Holder,
+                 Playlists, TempFolder)
   };
   enum TQueueMode { qmPlayNow, qmEnqueueNext, qmAddToEnd };
 

@@ -62,7 +62,9 @@ public:
     // Every worker the view starts, before it starts (tests hold one back); the program has no use
     // for it.
     TOptionalHook<void(TMIBRenderWorkerThread &Worker)> WorkerMade;
-    LUMORA_HOOKS(TServices, Module, History, RenderSettings, StatisticsPicture, RunAction, ProgramAction, InformationBrowserActive, PlayerMode, Automation, StoredRow, AlbumFolder, ExploreFolder, RandomArtistId, RandomAlbumId, DownloadArtistInformation, OpenPluginsPage, WorkerMade)
+    LUMORA_HOOKS(TServices, Module, History, RenderSettings, StatisticsPicture, RunAction, ProgramAction,
+                 InformationBrowserActive, PlayerMode, Automation, StoredRow, AlbumFolder, ExploreFolder,
+                 RandomArtistId, RandomAlbumId, DownloadArtistInformation, OpenPluginsPage, WorkerMade)
   };
 
   explicit TMIBBrowserFileList(TServices Services);

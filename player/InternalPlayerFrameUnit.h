@@ -74,7 +74,9 @@ public:
     std::function<QString()> LastFMStatusText;
     // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
     QString PluginFolder;
-    LUMORA_HOOKS(TServices, Action, FillPlaylistMenus, EditTags, DetailIdByFileName, ShowEqualizer, SetStayOnTop, StartSystemMove, RateTrack, SetGenre, SetPopularity, SetQuality, GenreRows, PlayingAlbumFolder, SetPicture, RemovePicture, AskPictureFile, LastFMStatusText, PluginFolder)
+    LUMORA_HOOKS(TServices, Action, FillPlaylistMenus, EditTags, DetailIdByFileName, ShowEqualizer, SetStayOnTop,
+                 StartSystemMove, RateTrack, SetGenre, SetPopularity, SetQuality, GenreRows, PlayingAlbumFolder,
+                 SetPicture, RemovePicture, AskPictureFile, LastFMStatusText, PluginFolder)
   };
 
   static constexpr int DesignedWidth = 770;

@@ -158,7 +158,10 @@ public:
     // it one under a list name.
     std::function<bool()> PlayerTakesLists;
     std::function<void(const QString &ListName, const QStringList &Files)> SendToPlayer;
-    LUMORA_HOOKS(THooks, PlayAllowed, ShowMessage, SetCaption, BrowserContainer, ActiveBrowserSubView, Notify, WriteAllowed, Inform, Ask, EditNewPlaylist, ChooseExportFile, UpdateAlbumSummaries, OpenFolder, SelectTracks, ChooseFiles, ChooseFolder, PrepareAutoEnqueue, RunTool, ExamineTags, ShowProperties, Collection, FillPlaylistMenus, ProgramAction, EnqueueSimilar, PlayerTakesLists, SendToPlayer)
+    LUMORA_HOOKS(THooks, PlayAllowed, ShowMessage, SetCaption, BrowserContainer, ActiveBrowserSubView, Notify,
+                 WriteAllowed, Inform, Ask, EditNewPlaylist, ChooseExportFile, UpdateAlbumSummaries, OpenFolder,
+                 SelectTracks, ChooseFiles, ChooseFolder, PrepareAutoEnqueue, RunTool, ExamineTags, ShowProperties,
+                 Collection, FillPlaylistMenus, ProgramAction, EnqueueSimilar, PlayerTakesLists, SendToPlayer)
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});

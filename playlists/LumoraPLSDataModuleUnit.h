@@ -44,7 +44,9 @@ struct TPLSDataModuleHooks
   std::function<int()> NowPlayingTrackId;
   // The seed of the module's generator; the clock.
   TOptionalHook<std::mt19937::result_type()> Seed;
-  LUMORA_HOOKS(TPLSDataModuleHooks, UserDataFolder, TaggedFileName, ClearPlaylistOnPlay, ShowUnsupported, ShowInformation, MiscString, LastLibrary, LastVolume, SelectVolume, AddFilesToVolume, NowPlayingTrackId, Seed)
+  LUMORA_HOOKS(TPLSDataModuleHooks, UserDataFolder, TaggedFileName, ClearPlaylistOnPlay, ShowUnsupported,
+               ShowInformation, MiscString, LastLibrary, LastVolume, SelectVolume, AddFilesToVolume,
+               NowPlayingTrackId, Seed)
 };
 
 class TLumoraPLSDataModule : public QObject, public TPLSDataModule

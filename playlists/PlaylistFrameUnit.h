@@ -148,7 +148,9 @@ public:
     std::function<QAction *(const QString &Name)> ProgramAction;
     // "Export Playlist" on the tracks of a query.
     std::function<void(const TSqlCondition &Tracks)> ExportTracks;
-    LUMORA_HOOKS(TServices, Connection, Playlists, SmartPlaylistFolder, PartyModeAccess, ClearPlaylistOnPlay, ApplicationStarted, SetShowsPlaylist, AskPlaylist, AskFolderName, Confirm, ShowError, TrackList, EditSmartPlaylist, ChooseFiles, AskStream, ProgramAction, ExportTracks)
+    LUMORA_HOOKS(TServices, Connection, Playlists, SmartPlaylistFolder, PartyModeAccess, ClearPlaylistOnPlay,
+                 ApplicationStarted, SetShowsPlaylist, AskPlaylist, AskFolderName, Confirm, ShowError, TrackList,
+                 EditSmartPlaylist, ChooseFiles, AskStream, ProgramAction, ExportTracks)
   };
 
   explicit TPlaylistFrame(TServices Services);

@@ -44,7 +44,8 @@ struct TSubtrackWizardServices
   std::function<void()> Rewind, Forward;
   // The options dialog on a page.
   std::function<void(int Page)> ShowOptions;
-  LUMORA_HOOKS(TSubtrackWizardServices, Collection, Management, ConnectionInfo, Play, Pause, Stop, Position, SetPosition, Rewind, Forward, ShowOptions)
+  LUMORA_HOOKS(TSubtrackWizardServices, Collection, Management, ConnectionInfo, Play, Pause, Stop, Position,
+               SetPosition, Rewind, Forward, ShowOptions)
 };
 
 class ISubtrackWizard

@@ -90,7 +90,9 @@ public:
     // The remove dialogs: for one album (Count 1) with the folder option, or for several; false
     // when cancelled. Unset: the program's dialog.
     TOptionalHook<bool(int AlbumID, int Count, bool &DatabaseOnly, bool &FolderFiles)> AskRemove;
-    LUMORA_HOOKS_WITH_BASE(TServices, TAlbumCommandServices, ApplicationReady, EditQuery, RunSortDialog, AskFind, TrackList, IsTrackListDrag, AddSelectionToAlbum, AskPictureFile, ApplyFrontCover, StartPendingTagWrites, PlayingFile, AskRemove)
+    LUMORA_HOOKS_WITH_BASE(TServices, TAlbumCommandServices, ApplicationReady, EditQuery, RunSortDialog, AskFind,
+                           TrackList, IsTrackListDrag, AddSelectionToAlbum, AskPictureFile, ApplyFrontCover,
+                           StartPendingTagWrites, PlayingFile, AskRemove)
   };
 
   explicit TAlbumBrowserViewFrame(TServices Services);

@@ -78,7 +78,8 @@ struct TAlbumCommandServices
   TOptionalHook<bool(const QString &Path)> MoveToTrash;
   // The parent of the dialogs.
   QWidget *DialogParent = nullptr;
-  LUMORA_HOOKS(TAlbumCommandServices, Collection, AlbumView, Management, Queue, PartyModeAccess, WriteTags, Confirm, Inform, ShowError, AskText, OpenPicture, ListAction, DownloadAlbumInformation, AskAlbumInformation, ConfirmCoverSearch,
+  LUMORA_HOOKS(TAlbumCommandServices, Collection, AlbumView, Management, Queue, PartyModeAccess, WriteTags, Confirm, Inform,
+               ShowError, AskText, OpenPicture, ListAction, DownloadAlbumInformation, AskAlbumInformation, ConfirmCoverSearch,
                OpenCoverSearch, ChoosePicture, LoadPictureFromTags, MoveToTrash, DialogParent)
 };
 

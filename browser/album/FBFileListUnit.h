@@ -54,7 +54,8 @@ public:
     TOptionalHook<bool(int Count)> AskDelete;
     // The file the player plays (browser event 66).
     std::function<QString()> PlayingFile;
-    LUMORA_HOOKS(TServices, Collection, Queue, PartyModeAccess, RunTool, AddToDatabase, MoveFiles, CopyFiles, LaunchDefaultApplication, ListAction, RunPendingJobs, AskDelete, PlayingFile)
+    LUMORA_HOOKS(TServices, Collection, Queue, PartyModeAccess, RunTool, AddToDatabase, MoveFiles, CopyFiles,
+                 LaunchDefaultApplication, ListAction, RunPendingJobs, AskDelete, PlayingFile)
   };
 
   explicit TFBFileList(TServices Services);

@@ -65,7 +65,8 @@ public:
     // The shared action list's command of that name (the file tools of the double click).
     std::function<QAction *(const QString &Name)> ListAction;
     std::function<void()> LaunchDefaultApplication;
-    LUMORA_HOOKS(TServices, Collection, AlbumView, TrackContainer, SummaryShown, InformationBrowserShown, ListAction, LaunchDefaultApplication)
+    LUMORA_HOOKS(TServices, Collection, AlbumView, TrackContainer, SummaryShown, InformationBrowserShown, ListAction,
+                 LaunchDefaultApplication)
   };
 
   explicit TThumbnailBrowserFileList(TServices Services);

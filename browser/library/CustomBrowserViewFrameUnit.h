@@ -81,7 +81,8 @@ public:
     // When set, a selected node goes here instead of to the browser's track list (a chooser
     // that shows the tree in a window of its own); the program's own tree leaves it unset.
     TOptionalHook<void(TItem *Node)> NodeChanged;
-    LUMORA_HOOKS(TServices, Collection, Management, Playlists, ListAction, AskRemoveFolder, AskText, AskFolder, SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, NodeChanged)
+    LUMORA_HOOKS(TServices, Collection, Management, Playlists, ListAction, AskRemoveFolder, AskText, AskFolder,
+                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, NodeChanged)
   };
 
   explicit TCustomBrowserViewFrame(TServices Services);

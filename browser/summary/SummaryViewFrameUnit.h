@@ -52,7 +52,8 @@ public:
     TOptionalOwner<QObject> Automation;
     // Whether an id a page hands over names a stored row; unset, any well-formed id passes.
     TLumoraPageExternal::TRowCheck StoredRow;
-    LUMORA_HOOKS(TServices, Shown, HasTracks, Selection, SelectedTrackId, TrackXml, NavigationSummary, AlbumXml, ArtistXml, TemplateFolder, TempFolder, Charset, Automation, StoredRow)
+    LUMORA_HOOKS(TServices, Shown, HasTracks, Selection, SelectedTrackId, TrackXml, NavigationSummary, AlbumXml,
+                 ArtistXml, TemplateFolder, TempFolder, Charset, Automation, StoredRow)
   };
 
   explicit TSummaryViewFrame(TServices Services);

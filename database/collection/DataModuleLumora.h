@@ -244,7 +244,8 @@ public:
     // The New Library and New Volume dialogs, which insert the row; the name, '' when cancelled.
     std::function<QString()> NewLibraryDialog;
     std::function<QString(int LibraryId, int &IconIndex)> NewVolumeDialog;
-    LUMORA_HOOKS(TVolumeHooks, IsJobRunning, ShowJobRunningMessage, SetBusy, UpdateAllArtistTotals, ActiveAddVolumeID, NewLibraryDialog, NewVolumeDialog)
+    LUMORA_HOOKS(TVolumeHooks, IsJobRunning, ShowJobRunningMessage, SetBusy, UpdateAllArtistTotals, ActiveAddVolumeID,
+                 NewLibraryDialog, NewVolumeDialog)
   };
   TVolumeHooks VolumeHooks;
   THookSetRegistration VolumeHooksAnnounced{QStringLiteral("TLumoraDataModule::TVolumeHooks"), VolumeHooks};
