@@ -197,6 +197,30 @@ TEST_F(ProgramWiringEndToEnd, EditTagsOnAMusicLibraryAlbumOpensTheTagEditorOnIts
   EXPECT_TRUE(opened) << "Edit Tags on the album node opened no tag editor";
 }
 
+TEST_F(ProgramWiringEndToEnd, NoCategoryRemoveTakesTheSelectedTrackOutOfTheCategoryShownInTheMusicLibrary)
+{
+  addAlbums({{"Iris Fold", "Pale Moon", 2}}, 2);
+  Sqlite(Collection, "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night')");
+  Sqlite(Collection, "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE artist = 'Iris Fold'");
+  const QString members = "SELECT COUNT(*) FROM tblCategory_x_Detail WHERE category_id = 7";
+  ASSERT_EQ(Sqlite(Collection, members), "2");
+  Start([&](TLumoraMainForm &Form) {
+    TCustomBrowserViewFrame &library = showMusicLibrary(Form);
+    TCustomBrowserViewFrame::TItem *categories = library.FindRoot(85);
+    ASSERT_TRUE(categories && library.ExpandNode(categories));
+    TCustomBrowserViewFrame::TItem *night = TCustomBrowserViewFrame::FindChild(categories, "Night");
+    ASSERT_TRUE(night);
+    library.SelectNode(night);
+    TVXADBEContainer &container = *Form.DatabaseList()->Container();
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(container.GetTotalCount(), 2);
+    SelectRows(*Form.DatabaseList(), {0});
+    TActionDataModule::Get()->FindAction("RemoveFromCategoryAction")->trigger();
+  });
+  EXPECT_EQ(Sqlite(Collection, members), "1");
+}
+
 TEST_F(ProgramWiringEndToEnd, SynchronizeFolderOnAFolderNodeAddsTheFolderFilesThatAreNew)
 {
   addAlbums({{"Bravo Vox", "Open Air", 2}, {"Coda Line", "Last Call", 2}}, 4);
