@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QToolBar>
 
 #include <functional>
@@ -27,6 +29,7 @@ public:
     std::function<int()> ActiveViewNumber;
     // The information browser's start page searches for the text with that kind.
     std::function<void(int Kind, const QString &Text)> SearchInformationBrowser;
+    LUMORA_HOOKS(THooks, Collection, ActiveViewNumber, SearchInformationBrowser)
   };
 
   explicit TBrowserSearchToolbar(QWidget *Parent);
@@ -53,6 +56,7 @@ public:
 
 private:
   THooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TBrowserSearchToolbar::THooks"), FHooks};
   QToolButton *FImage;
   QLineEdit *FSearchEdit;
   QAction *FGoAction;

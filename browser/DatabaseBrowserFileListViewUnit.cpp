@@ -153,9 +153,29 @@ void TDatabaseBrowserFileListView::buildMenus()
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
                  "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
                  "actSetQuality", "SetObscureAction", "ActionScriptMenuAction"});
+  QMenu *removeFields = tags->addMenu(QStringLiteral("Remove Fields"));
+  removeFields->setObjectName(QStringLiteral("RemoveFieldsSubmenu"));
+  addList(removeFields, {"actDeleteArtist", "actDeleteTitle", "actDeleteAlbum", "actDeleteTrack", "actDeleteCD", "actDeleteGenre",
+                         "actDeleteComment", "actDeleteRecYear", "actDeleteRelYear"});
+  QMenu *removeTags = tags->addMenu(QStringLiteral("Remove Tags"));
+  removeTags->setObjectName(QStringLiteral("RemoveTagsSubmenu"));
+  addList(removeTags, {"actDeleteID31", "actDeleteID32", "actDeleteL3", "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA",
+                       "actDeleteAllTags"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
   addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
+  QMenu *playlists = FContextMenu->addMenu(QStringLiteral("Playlists"));
+  playlists->setObjectName(QStringLiteral("PlaylistContextSpTBXSubmenuItem"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+  smart->setObjectName(QStringLiteral("PlaySMPTBXSubmenuItem"));
+  addList(playlists, {"ImportPlaylistsAction", "actExportPlaylist"});
+  // The collection's playlists as they are when the menu opens.
+  connect(FContextMenu, &QMenu::aboutToShow, this, [this, addTo, play, smart] {
+    if (FServices.FillPlaylistMenus)
+      FServices.FillPlaylistMenus(addTo, play, smart);
+  });
   QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
   addList(browse, {"FindPathInMLAction", "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction",
                    "FindGenreInMLAction", "FindRecYearInMLAction", "BrowseArtistInArtistBrowserAction",
@@ -454,6 +474,18 @@ void TDatabaseBrowserFileListView::selectionChanged()
 }
 
 QString TDatabaseBrowserFileListView::GetFocusedFileName() const { return FContainer->GetSelectedFileName(); }
+
+void TDatabaseBrowserFileListView::RenameFileRow(const QString &OldName, const QString &NewName)
+{
+  TTrackListModel &rows = *FContainer->Model();
+  const QFileInfo renamed(NewName);
+  for (int i = 0; i < rows.TopCount(); ++i)
+    if (TTrackNode *node = rows.Top(i); TVXAContainer::GetNodeFileName(node) == OldName) {
+      node->Info.SetText(itPath, renamed.path());
+      node->Info.SetText(itFileName, renamed.fileName());
+      rows.NodeChanged(node);
+    }
+}
 
 void TDatabaseBrowserFileListView::UpdateSelectionInfo()
 {

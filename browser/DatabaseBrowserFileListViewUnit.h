@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "database/DatabaseSqlHelpers.h"
@@ -33,11 +34,11 @@ public:
     std::function<QAction *(const QString &Name)> ListAction;
     // The remove question: true for OK; FilesToo preselects moving the files to the trash, and
     // DatabaseOnly tells what was chosen. Unset: the remove form.
-    std::function<bool(int Count, bool FilesToo, bool &DatabaseOnly)> AskRemove;
+    TOptionalHook<bool(int Count, bool FilesToo, bool &DatabaseOnly)> AskRemove;
     // The new name of a file (without extension); false when cancelled. Unset: an input box.
-    std::function<bool(const QString &Proposed, QString &Answer)> AskNewName;
+    TOptionalHook<bool(const QString &Proposed, QString &Answer)> AskNewName;
     // The play queue forgets removed tracks. Unset: the now-playing list of the playlist module.
-    std::function<void(const QList<int> &DetailIds)> ForgetDetailIds;
+    TOptionalHook<void(const QList<int> &DetailIds)> ForgetDetailIds;
     // The playlist the list shows (the frame's focused playlist); unset or -1: none.
     std::function<int()> FocusedPlaylistId;
     // Writes and forgets the quick tag editor's pending edits (a file changed outside).
@@ -45,6 +46,11 @@ public:
     std::function<int()> ActiveSubViewNumber;
     std::function<void(const QString &FileName, int Track)> PlaySubtrack;
     std::function<void()> LaunchDefaultApplication;
+    // Fills the context menu's playlist submenus: add to a playlist, play a playlist, play a smart
+    // playlist.
+    std::function<void(QMenu *Add, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
+    LUMORA_HOOKS(TServices, Collection, Management, ListAction, AskRemove, AskNewName, ForgetDetailIds, FocusedPlaylistId,
+                 FlushQuickTagEditorCache, ActiveSubViewNumber, PlaySubtrack, LaunchDefaultApplication, FillPlaylistMenus)
   };
 
   explicit TDatabaseBrowserFileListView(TServices Services);
@@ -61,6 +67,9 @@ public:
   void ShowSelectionStatus();
   void UpdateRemoveActions();
   QString GetFocusedFileName() const;
+  // The row of a file renamed elsewhere (the quick edit panel) shows the new name; the collection
+  // was renamed by the renamer.
+  void RenameFileRow(const QString &OldName, const QString &NewName);
 
   TVXADBEContainer *Container() const { return FContainer.get(); }
   QTreeView *Tree() const { return FTree; }
@@ -106,6 +115,7 @@ private:
   void selectionChanged();
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TDatabaseBrowserFileListView::TServices"), FServices};
   QTreeView *FTree;
   std::unique_ptr<TVXADBEContainer> FContainer;
   QAction *FRemoveAction;

@@ -332,6 +332,9 @@ void TLumoraBrowserViewFrame::buildLayout()
   view->addAction(FindAction(QStringLiteral("CustomizeAction")));
   view->addSeparator();
   view->addAction(FindAction(QStringLiteral("RefreshAction")));
+  // Filled with the program's browse, search and playlist commands by the main window.
+  menu("BrowseSearchMenu", QStringLiteral("&Browse && Search"));
+  menu("PlaylistsMenu", QStringLiteral("&Playlists"));
   menu("PlayerMenu", QStringLiteral("&Player"));
   menu("ToolsMenu", QStringLiteral("&Tools"));
   menu("HelpMenu", QStringLiteral("&Help"));

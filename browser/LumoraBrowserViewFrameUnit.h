@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "ui/ViewManagerUnit.h"
@@ -54,7 +55,7 @@ public:
   {
     // Whether the HTML engine of the information browser is usable; unset: the installed engine
     // is checked.
-    std::function<bool()> HTMLEngineUsable;
+    TOptionalHook<bool()> HTMLEngineUsable;
     // The quick tag editor keeps typed values until its view changes.
     std::function<void()> FlushQuickTagEditorCache;
     // The album item focused in the album browser, the sender of browser event 74.
@@ -69,6 +70,8 @@ public:
     std::function<bool()> MayCustomizeToolbar;
     // The program's action list, offered by the customiser after the frame's own commands.
     std::function<QList<QAction *>()> ListCommands;
+    LUMORA_HOOKS(THooks, HTMLEngineUsable, FlushQuickTagEditorCache, FocusedAlbumItem, ShowInformation, Collection,
+                 SearchInformationBrowser, MayCustomizeToolbar, ListCommands)
   };
 
   TLumoraBrowserViewFrame();
@@ -179,6 +182,7 @@ private:
   void applyTabCaptions();
 
   THooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TLumoraBrowserViewFrame::THooks"), FHooks};
   QString FListenerID;
   QString FToolbarRegistryKey;
   TViewManager FNavigationViews;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "ui/AbstractWizardDialogUnit.h"
 #include "ui/AbstractWizardPageFrameUnit.h"
 
@@ -36,6 +37,7 @@ struct TAddAudioCDHost
   std::function<void()> Stop;
   // The drives' client; the wizard keeps one of its own without it.
   TCddb *Cddb = nullptr;
+  LUMORA_HOOKS(TAddAudioCDHost, Collection, Management, AudioCDPlugins, QueryAudioCD, SetAlbumPicture, Play, Stop, Cddb)
 };
 
 class TAddAudioCDSelectPluginPage : public TAbstractWizardPageFrame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "cd/BurnEngineUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/AbstractWizardDialogUnit.h"
@@ -192,6 +193,7 @@ struct TAudioCDWizardHost
   std::optional<TAdoConnectionInfo> Collection;
   // The writers; CreateBurnEngine() when not set.
   std::function<std::unique_ptr<IBurnEngine>()> CreateEngine;
+  LUMORA_HOOKS(TAudioCDWizardHost, Collection, CreateEngine)
 };
 
 // "Burn Audio CD Wizard": audio files onto a CD with CD-TEXT, converted to WAVE first where

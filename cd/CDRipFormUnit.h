@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "ui/DialogBaseFormUnit.h"
@@ -43,6 +44,7 @@ public:
     std::function<void(const TToolFileList &Files, const QString &Folder, int VolumeId)> AddToDatabase;
     // The pending path of an AutoPlay request (a device or a "cdda://" address); cleared once read.
     std::function<QString()> TakePendingRipPath;
+    LUMORA_HOOKS(THost, Module, Cddb, LookupAudioCD, AddToDatabase, TakePendingRipPath)
   };
 
   TCDRipForm(QWidget *Parent, const THost &Host);

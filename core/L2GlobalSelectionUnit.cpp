@@ -1,6 +1,7 @@
 // The selection, job and status-bar services of the application object.
 
 #include "core/FormatUnit.h"
+#include "core/HookSetUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
 
@@ -48,6 +49,7 @@ void InstallL2SelectionOwners(const TL2SelectionOwners &Owners) { L2SelectionOwn
 TL2SelectionOwners &L2SelectionOwners()
 {
   static TL2SelectionOwners owners;
+  static THookSetRegistration ownersAnnounced{QStringLiteral("TL2SelectionOwners"), owners};
   return owners;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QList>
 #include <QString>
 
@@ -77,6 +79,10 @@ struct TL2SelectionOwners
   std::function<int()> CurrentCategoryId;
   // Writes the count and size of the active track list into the status bar.
   std::function<void()> UpdateStatusBarCounts;
+  LUMORA_HOOKS(TL2SelectionOwners, BrowserContainer, FileBrowserContainer, HasJobs, HasJobOfKind, IsFileInJobList,
+               IsFileInPendingJobs, ApplyPendingJobs, GetAlbumIdByFileName, StatusBars, ActiveBrowserSubView,
+               BrowserSummaryShown, BrowserNowPlayingPageShown, InformationBrowserActive, BrowserFocusedFile,
+               BrowserFrameSelection, CurrentCategoryId, UpdateStatusBarCounts)
 };
 
 TL2SelectionOwners &L2SelectionOwners();

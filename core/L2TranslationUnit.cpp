@@ -1,5 +1,6 @@
 #include "core/L2TranslationUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "core/CoreSeams.h"
 
 namespace {
@@ -17,6 +18,7 @@ public:
 TL2UiServices &services()
 {
   static TL2UiServices installed;
+  static THookSetRegistration installedAnnounced{QStringLiteral("TL2UiServices"), installed};
   return installed;
 }
 

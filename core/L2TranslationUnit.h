@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QString>
 
 #include <functional>
@@ -38,6 +40,7 @@ struct TL2UiServices
   IL2TranslationEngine *TranslationEngine = nullptr; // not owned; lives for the process
   // Makes a natural sorter, or nullptr when the system offers none.
   std::function<std::unique_ptr<IL2NaturalSorter>()> CreateNaturalSorter;
+  LUMORA_HOOKS(TL2UiServices, TranslationEngine, CreateNaturalSorter)
 };
 
 const TL2UiServices &InstalledL2UiServices();

@@ -5,6 +5,7 @@
 // small in-memory implementations below. The program fills every one of them in
 // shell/LumoraCompositionRootUnit.h.
 
+#include "core/HookSetUnit.h"
 #include "platform/AdoConnection.h"
 
 #include <QByteArray>
@@ -143,6 +144,7 @@ struct TDatabaseUiHooks
   // Lets the user pick another file database or name a new one instead of CurrentFile; an empty
   // text when the user cancels. Unset: no choice is offered.
   std::function<QString(const QString &CurrentFile)> ChooseDatabaseFile;
+  LUMORA_HOOKS(TDatabaseUiHooks, MiscString, StartupString, SetSplashStatus, ChooseDatabaseFile)
 };
 
 // What the management data module needs of the settings, the session and the layers above it.
@@ -165,6 +167,8 @@ struct TManagementHooks
   std::function<QByteArray(const QString &File)> MakeArtistThumbnail;
   // Tells the browsers that albums changed (browser event 83), on the main thread.
   std::function<void()> NotifyAlbumsChanged;
+  LUMORA_HOOKS(TManagementHooks, MiscString, IsAdding, IsOffline, StartupLogging, AutoSetSortOrder, CompatibleMode,
+               AutoSortWordList, TempFolder, LogFolder, MoveArtistPicture, MakeArtistThumbnail, NotifyAlbumsChanged)
 };
 
 struct TSubtrackChangeSet;
@@ -182,6 +186,7 @@ struct TTagJobHooks {
   std::function<void(int Count, int Kind)> ProgressOpen;
   std::function<void(const QString &FileName)> ProgressStep;
   std::function<void()> ProgressClose;
+  LUMORA_HOOKS(TTagJobHooks, TakeSubtrackChangeSets, IsAnyFileInRunningJobs, ProgressOpen, ProgressStep, ProgressClose)
 };
 void InstallTagJobHooks(const TTagJobHooks &Hooks);
 bool TagJobHooksInstalled();

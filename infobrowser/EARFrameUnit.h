@@ -4,6 +4,7 @@
 // worker made, in the program's HTML view, and a menu that plays or enqueues the tracks the page
 // suggests or the artist's favourites.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/ExternalDataExtractorUnit.h"
 #include "ui/LumoraPageExternalUnit.h"
@@ -33,14 +34,17 @@ public:
     std::function<bool()> DetailsShown;
     // The folders whose files the page loads (the now-playing template's).
     std::function<QStringList()> TemplateFolders;
-    // The automation object the page's window.external calls go to, after their checks.
-    QObject *Automation = nullptr;
+    // The automation object the page's window.external calls go to, after their checks; the
+    // program hands it to the page's bridge once it exists (External()->SetAutomation).
+    TOptionalOwner<QObject> Automation;
     TLumoraPageExternal::TRowCheck StoredRow;
     // The suggested and favourite tracks of the page; the program's holder when unset.
-    TExternalDataHolder *Holder = nullptr;
+    TOptionalOwner<TExternalDataHolder> Holder;
     // The play queue's owner; the program's playlist data module when unset.
-    std::function<TPLSDataModule *()> Playlists;
+    TOptionalHook<TPLSDataModule *()> Playlists;
     QString TempFolder;
+    LUMORA_HOOKS(TServices, CurrentDocument, PaneShown, DetailsShown, TemplateFolders, Automation, StoredRow, Holder,
+                 Playlists, TempFolder)
   };
   enum TQueueMode { qmPlayNow, qmEnqueueNext, qmAddToEnd };
 
@@ -71,6 +75,7 @@ private:
   TExternalDataHolder &holder() const;
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TEARFrame::TServices"), FServices};
   TLumoraHtmlView *FView = nullptr;
   TLumoraPageExternal *FExternal = nullptr;
   QMenu *FMenu = nullptr;

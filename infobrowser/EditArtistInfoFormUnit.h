@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
@@ -39,6 +40,8 @@ struct TEditArtistInfoHooks
   // "Download Information": asks the information plug-ins about the artist and stores their answer;
   // true when they were asked (the dialog then shows the database again). Unset: the action is off.
   std::function<bool(const QString &ArtistName)> DownloadArtistInformation;
+  LUMORA_HOOKS(TEditArtistInfoHooks, RefreshArtist, SuspendAddFiles, ResumeAddFiles, UpdateArtistTables, OpenWebPage,
+               ShowOptions, RefreshFileRow, ConfirmApply, InformApply, SortOrderValues, DownloadArtistInformation)
 };
 
 // "Edit Artist/Group Information": everything the information browser knows of one artist or group:

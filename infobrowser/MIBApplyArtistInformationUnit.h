@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,7 @@ struct TMIBApplyArtistInformationHooks
   // Rereads a written file into its database rows.
   std::function<void(const QString &FileName)> RefreshRow;
   QWidget *Parent = nullptr;
+  LUMORA_HOOKS(TMIBApplyArtistInformationHooks, Confirm, Inform, RefreshRow, Parent)
 };
 
 // Writes the biography, web page, sort name and picture of one artist into the tags of the files

@@ -5,6 +5,7 @@
 // the program's HTML view, kept as the active page and recorded in the history. A new request
 // cancels the one running. The commands work on the shown page's subject.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "infobrowser/MIBRenderWorkerThreadUnit.h"
@@ -32,9 +33,9 @@ public:
   {
     // Unset: the application object's.
     TMIBDataModule *Module = nullptr;
-    TMIBHistory *History = nullptr;
+    TOptionalOwner<TMIBHistory> History;
     // The skin, the temporary folder and the preferences of a render; unset: the program's.
-    std::function<TMIBRenderSettings()> RenderSettings;
+    TOptionalHook<TMIBRenderSettings()> RenderSettings;
     // The statistics picture of a genre (mode 1), publisher (3), style (4) or category (5) page:
     // the picture's file, empty when none was made. Caption names the style or category.
     std::function<QString(quint8 Mode, const QString &Key, const QString &Caption)> StatisticsPicture;
@@ -45,8 +46,9 @@ public:
     // The information browser is the active view; the main window shows only the player.
     std::function<bool()> InformationBrowserActive;
     std::function<bool()> PlayerMode;
-    // The automation object the pages' window.external calls, and the check of the ids it takes.
-    QObject *Automation = nullptr;
+    // The automation object the pages' window.external calls (handed to the pages' bridge once it
+    // exists, External()->SetAutomation), and the check of the ids it takes.
+    TOptionalOwner<QObject> Automation;
     TLumoraPageExternal::TRowCheck StoredRow;
     // The first folder of an album's tracks; opening a folder in the file manager.
     std::function<QString(int AlbumId)> AlbumFolder;
@@ -57,8 +59,12 @@ public:
     // The "Download Information" dialog for an artist: true when information was downloaded.
     std::function<bool(const QString &Artist)> DownloadArtistInformation;
     std::function<void()> OpenPluginsPage;
-    // Every worker the view starts, before it starts (tests hold one back).
-    std::function<void(TMIBRenderWorkerThread &Worker)> WorkerMade;
+    // Every worker the view starts, before it starts (tests hold one back); the program has no use
+    // for it.
+    TOptionalHook<void(TMIBRenderWorkerThread &Worker)> WorkerMade;
+    LUMORA_HOOKS(TServices, Module, History, RenderSettings, StatisticsPicture, RunAction, ProgramAction,
+                 InformationBrowserActive, PlayerMode, Automation, StoredRow, AlbumFolder, ExploreFolder,
+                 RandomArtistId, RandomAlbumId, DownloadArtistInformation, OpenPluginsPage, WorkerMade)
   };
 
   explicit TMIBBrowserFileList(TServices Services);
@@ -181,6 +187,7 @@ private:
 
   class TMIBListener;
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TMIBBrowserFileList::TServices"), FServices};
   TMIBHistory *FHistory;
   std::unique_ptr<TMIBHistory> FOwnHistory;
   std::unique_ptr<TMIBListener> FMIBListener;

@@ -6,6 +6,7 @@
 // unless a connection is handed in (the page worker passes its own). Every outside value is a
 // bound parameter; operations of more than one statement run in one transaction.
 
+#include "core/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QByteArray>
@@ -87,7 +88,8 @@ struct TMIBDataModuleHooks
   std::function<int()> ThumbnailQuality;      // DBE "Thumbnail Quality"; 40
   std::function<QString()> ArtistPicturePath; // Paths "ArtistBrowser PicPath"; empty
   // The picture file dialog: the chosen file, or an empty text when cancelled. Unset: a file dialog.
-  std::function<QString(const QString &InitialFolder, const QString &Filter)> ChoosePictureFile;
+  TOptionalHook<QString(const QString &InitialFolder, const QString &Filter)> ChoosePictureFile;
+  LUMORA_HOOKS(TMIBDataModuleHooks, TempFolder, Charset, ThumbnailQuality, ArtistPicturePath, ChoosePictureFile)
 };
 
 // The chart entry points: name, render class, fixed argument (days, or the period of a date).
@@ -300,5 +302,6 @@ private:
   TAdoConnection &FMain;
   IDatabaseSession &FSession;
   TMIBDataModuleHooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TMIBDataModuleHooks"), FHooks};
   QString FLastPictureFolder;
 };

@@ -4,6 +4,7 @@
 // such a file, matches its items to the collection's tracks, lets the user correct the proposal
 // and writes the accepted values into the collection and the files' tags.
 
+#include "core/HookSetUnit.h"
 #include "management/PlayDataExchangeUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
@@ -69,6 +70,7 @@ public:
     std::function<int()> Today;
     // Days by which the program's day numbers exceed the engine's.
     int DateOffset = 0;
+    LUMORA_HOOKS(THooks, ApplyPreparedTags, AskSaveFile, AskOpenFile, SelectTrack, Today, DateOffset)
   };
 
   TExportImportPlayDataForm(TLumoraDataModule &Collection, THooks Hooks, QWidget *Parent = nullptr);

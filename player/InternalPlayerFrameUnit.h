@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
@@ -51,8 +52,8 @@ public:
     // The main window stays on top of other windows, or not.
     std::function<void(bool OnTop)> SetStayOnTop;
     // The desktop's own move (or resize from the right edge) of the compact window; true when
-    // the window manager took it over.
-    std::function<bool(bool Resize)> StartSystemMove;
+    // the window manager took it over. Unset: the window's own request to the window manager.
+    TOptionalHook<bool(bool Resize)> StartSystemMove;
     // A rating (0..10) for the playing track, from the stars or the rating chords; true when it
     // was stored.
     std::function<bool(int Rating)> RateTrack;
@@ -68,11 +69,14 @@ public:
     std::function<bool(const QString &PictureFile)> SetPicture;
     std::function<bool()> RemovePicture;
     // Asks for a picture file in Folder; unset: the file dialog.
-    std::function<QString(const QString &Folder)> AskPictureFile;
+    TOptionalHook<QString(const QString &Folder)> AskPictureFile;
     // The last.fm submission's status, the hint of the last.fm button while it is down.
     std::function<QString()> LastFMStatusText;
     // The folder the lyrics bridge is loaded from (ending with "/"); empty: the program's.
     QString PluginFolder;
+    LUMORA_HOOKS(TServices, Action, FillPlaylistMenus, EditTags, DetailIdByFileName, ShowEqualizer, SetStayOnTop,
+                 StartSystemMove, RateTrack, SetGenre, SetPopularity, SetQuality, GenreRows, PlayingAlbumFolder,
+                 SetPicture, RemovePicture, AskPictureFile, LastFMStatusText, PluginFolder)
   };
 
   static constexpr int DesignedWidth = 770;
@@ -210,6 +214,7 @@ private:
   void setTextColor(const QColor &Color);
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TInternalPlayerFrame::TServices"), FServices};
   std::unique_ptr<IELAutoObject> FLyrics;
 
   QLabel *FLeftImage = nullptr;

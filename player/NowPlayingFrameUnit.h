@@ -5,6 +5,7 @@
 // track lists' rows dropped on it. The queue stays the playlist data module's; a row holds only the
 // entry's queue index at the time the rows were filled and its entry id.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "ui/DropListenerInterfaceUnit.h"
@@ -105,7 +106,7 @@ public:
     // Whether the user may use the player now (party mode asks for the password).
     std::function<bool()> PlayAllowed;
     // A message the user may switch off; the default is the don't-show-again dialog.
-    std::function<void(const QString &Text)> ShowMessage;
+    TOptionalHook<void(const QString &Text)> ShowMessage;
     // The caption of the queue's panel.
     std::function<void(const QString &Caption)> SetCaption;
     // The track list the program's own drags come from (as rows for the queue), nullptr when none.
@@ -113,26 +114,28 @@ public:
     // The shown browser sub-view (1 album browser .. 4 playlists, 6 artist browser, -1 none).
     std::function<int()> ActiveBrowserSubView;
     // Browser (false) or application (true) events; the default notifies the event managers.
-    std::function<void(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)> Notify;
+    TOptionalHook<void(bool Application, int Code, const QVariant &Value, TLumoraEventObject *Sender)> Notify;
     // Whether the user may write tags, the collection or files now (party mode asks first).
     std::function<bool()> WriteAllowed;
     // An information message, and a Yes/No question (true for Yes); the defaults are dialogs.
-    std::function<void(const QString &Text)> Inform;
-    std::function<bool(const QString &Question)> Ask;
-    // "Create new Playlist" on a proposed name and comment; false when cancelled.
-    std::function<bool(QString &Name, QString &Comment)> EditNewPlaylist;
+    TOptionalHook<void(const QString &Text)> Inform;
+    TOptionalHook<bool(const QString &Question)> Ask;
+    // "Create new Playlist" on a proposed name and comment; false when cancelled. Unset: the
+    // playlist dialog.
+    TOptionalHook<bool(QString &Name, QString &Comment)> EditNewPlaylist;
     // The export file and its format (1 M3U, 2 PLS) with the extended and relative switches;
-    // false when cancelled.
-    std::function<bool(QString &FileName, int &Format, bool &Extended, bool &Relative)> ChooseExportFile;
+    // false when cancelled. Unset: the export dialog.
+    TOptionalHook<bool(QString &FileName, int &Format, bool &Extended, bool &Relative)> ChooseExportFile;
     // The album summaries of these files' albums after their rating changed.
     std::function<void(const QStringList &Files)> UpdateAlbumSummaries;
-    // Opens an existing folder in the desktop's file manager.
-    std::function<void(const QString &Folder)> OpenFolder;
+    // Opens an existing folder in the desktop's file manager; unset: through the desktop's opener.
+    TOptionalHook<void(const QString &Folder)> OpenFolder;
     // "Select Track" on the collection: the chosen track ids; false when cancelled.
     std::function<bool(class TIntegerList &DetailIds)> SelectTracks;
-    // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled).
-    std::function<QStringList(const QString &Filter)> ChooseFiles;
-    std::function<QString()> ChooseFolder;
+    // The open dialogs of "Enqueue Files..." and "Enqueue Folders..." (empty when cancelled);
+    // unset: the file dialogs.
+    TOptionalHook<QStringList(const QString &Filter)> ChooseFiles;
+    TOptionalHook<QString()> ChooseFolder;
     // What an auto-enqueue run reads besides the settings: the collection's connection and the
     // playing track's artist, genre and year; false without a collection.
     std::function<bool(struct TAutoEnqueueRequest &Request)> PrepareAutoEnqueue;
@@ -140,8 +143,8 @@ public:
     // "AnalyzeFilesAction", "InternalCDBAction") on files.
     std::function<void(const QString &Tool, class TToolFileList &Files)> RunTool;
     // The tag examiner and the file properties on an existing file; the defaults open the windows.
-    std::function<void(const QString &FileName)> ExamineTags;
-    std::function<void(const QString &FileName)> ShowProperties;
+    TOptionalHook<void(const QString &FileName)> ExamineTags;
+    TOptionalHook<void(const QString &FileName)> ShowProperties;
     // The open collection, for the searches; nullptr when none.
     std::function<class TLumoraDataModule *()> Collection;
     // Fills the menus given (the others are nullptr): add the selected entries to a playlist, play
@@ -155,6 +158,10 @@ public:
     // it one under a list name.
     std::function<bool()> PlayerTakesLists;
     std::function<void(const QString &ListName, const QStringList &Files)> SendToPlayer;
+    LUMORA_HOOKS(THooks, PlayAllowed, ShowMessage, SetCaption, BrowserContainer, ActiveBrowserSubView, Notify,
+                 WriteAllowed, Inform, Ask, EditNewPlaylist, ChooseExportFile, UpdateAlbumSummaries, OpenFolder,
+                 SelectTracks, ChooseFiles, ChooseFolder, PrepareAutoEnqueue, RunTool, ExamineTags, ShowProperties,
+                 Collection, FillPlaylistMenus, ProgramAction, EnqueueSimilar, PlayerTakesLists, SendToPlayer)
   };
 
   explicit TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks = {});
@@ -307,6 +314,7 @@ private:
   TPLSDataModule &FModule;
   TNowPlayingList &FQueue;
   THooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TNowPlayingFrame::THooks"), FHooks};
   TVXADragVirtualStringTree *FTree;
   QMenu *FHeaderMenu = nullptr;
   QToolBar *FToolbar = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,7 @@ public:
     std::function<bool()> PartyModeAccess;
     // The strip shows the track's data again (KeepCounters: the listening counts go on).
     std::function<void(bool KeepCounters)> Refresh;
+    LUMORA_HOOKS(TServices, Collection, Management, Queue, AlbumView, PartyModeAccess, Refresh)
   };
 
   explicit TPlayerTrackEdits(TServices Services);
@@ -103,4 +106,5 @@ private:
   void reportFailure(const QString &FileName, const QString &Reason) const;
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TPlayerTrackEdits::TServices"), FServices};
 };

@@ -5,6 +5,7 @@
 // and holds the playlists, folders and web-radio channels of the collection database. One
 // instance, made by the main window once the collection database is open; main thread only.
 
+#include "core/HookSetUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 
 #include <QObject>
@@ -42,7 +43,10 @@ struct TPLSDataModuleHooks
   // The track id of what the player's metadata says plays now; -1.
   std::function<int()> NowPlayingTrackId;
   // The seed of the module's generator; the clock.
-  std::function<std::mt19937::result_type()> Seed;
+  TOptionalHook<std::mt19937::result_type()> Seed;
+  LUMORA_HOOKS(TPLSDataModuleHooks, UserDataFolder, TaggedFileName, ClearPlaylistOnPlay, ShowUnsupported,
+               ShowInformation, MiscString, LastLibrary, LastVolume, SelectVolume, AddFilesToVolume,
+               NowPlayingTrackId, Seed)
 };
 
 class TLumoraPLSDataModule : public QObject, public TPLSDataModule
@@ -174,6 +178,7 @@ private:
   TLumoraDataModule &FCollection;
   TLumoraSession &FSession;
   TPLSDataModuleHooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TPLSDataModuleHooks"), FHooks};
   int FLastRecordedTrack = -1;
   int FHistoryRunning = 0;
   TNowPlayingList FQueue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 
 // The "Playlists" view of the browser: one tree of the smart playlists (query files below the
@@ -134,7 +135,6 @@ public:
       AskFolderName;
     std::function<bool(const QString &Question)> Confirm;
     std::function<void(const QString &Message)> ShowError;
-    std::function<bool(int ViewNumber)> ViewShown;
     // The browser's track list, whose dragged rows can be dropped on a playlist.
     std::function<TVXAContainer *()> TrackList;
     // The query builder on a new smart playlist in a folder (IsNew) or on a file; true when saved.
@@ -148,6 +148,9 @@ public:
     std::function<QAction *(const QString &Name)> ProgramAction;
     // "Export Playlist" on the tracks of a query.
     std::function<void(const TSqlCondition &Tracks)> ExportTracks;
+    LUMORA_HOOKS(TServices, Connection, Playlists, SmartPlaylistFolder, PartyModeAccess, ClearPlaylistOnPlay,
+                 ApplicationStarted, SetShowsPlaylist, AskPlaylist, AskFolderName, Confirm, ShowError, TrackList,
+                 EditSmartPlaylist, ChooseFiles, AskStream, ProgramAction, ExportTracks)
   };
 
   explicit TPlaylistFrame(TServices Services);
@@ -159,6 +162,9 @@ public:
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
 
   int GetContextNodeId() const;
+  // The playlist whose entries the browser's track list shows; -1 while it shows none (a smart
+  // playlist, a folder).
+  int FocusedPlaylistId() const { return FEventItem.IsPlaylist && !FEventItem.Where.isEmpty() ? FEventItem.PlaylistId : -1; }
   TPlaylistNode *GetContextNode() const;
   TPlaylistNode *FocusedNode() const;
   void RebuildTree();
@@ -255,6 +261,7 @@ private:
   static QString pbText(int Index);
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TPlaylistFrame::TServices"), FServices};
   QTreeView *FTree;
   QToolBar *FToolbar = nullptr;
   TPlaylistTreeModel *FModel;

@@ -1,5 +1,6 @@
 #include "shell/ExceptionNotifyUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -30,6 +31,7 @@ const char *const kDatabaseGoneText =
 TExceptionNotifyHooks &hooks()
 {
   static TExceptionNotifyHooks installed;
+  static THookSetRegistration installedAnnounced{QStringLiteral("TExceptionNotifyHooks"), installed};
   return installed;
 }
 

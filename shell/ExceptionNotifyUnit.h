@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "shell/CallStack.h"
 
 #include <QDateTime>
@@ -77,6 +78,7 @@ struct TExceptionNotifyHooks
   std::function<void()> SaveQueue;
   std::function<void(const TExceptionReport &Report)> ShowBugReport;
   std::function<void()> CloseMainWindow;
+  LUMORA_HOOKS(TExceptionNotifyHooks, SaveQueue, ShowBugReport, CloseMainWindow)
 };
 void SetExceptionNotifyHooks(TExceptionNotifyHooks Hooks);
 

@@ -44,6 +44,7 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
+#include "player/NowPlayingMetaDataUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "playlists/PlaylistAutoEnqueueFormUnit.h"
 #include "plugins/AbstractPluginUnit.h"
@@ -68,12 +69,14 @@
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tags/RegLumoraTagLibrarySettings.h"
 #include "tags/asf/WMASupport.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "ui/DSAMsgUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/ProgressFormsUnit.h"
 
@@ -176,6 +179,14 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
+  TMPEGAnalyzerHooks analyzer;
+  analyzer.PlayFrom = [player](const QString &FileName, double Seconds) {
+    if (TAbstractPlayer *current = player()) {
+      current->Play(FileName);
+      current->SetPosition(int(Seconds));
+    }
+  };
+  InstallMPEGAnalyzerHooks(std::move(analyzer));
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Play = lyricsPlayer.Play;
   subtracks.Pause = lyricsPlayer.Pause;
@@ -612,6 +623,9 @@ void TLumoraDataModules::CreatePlaylists(bool LoadRecent, std::function<QString(
   hooks.AddFilesToVolume = [this](const QStringList &Files, int VolumeId) {
     (void)FManagement->AddFilesWithProgress(Files, VolumeId);
   };
+  hooks.ShowUnsupported = [](const QString &Text) { DSAMessageDlg(Text, mtInformation, mbOK, 0, mrOk); };
+  hooks.ShowInformation = [](const QString &Text) { MessageDlg(Text, mtInformation, mbOK); };
+  hooks.NowPlayingTrackId = [] { return GetNowPlayingMetaDataManager().GetDetailId(); };
   FPlaylists = std::make_unique<TLumoraPLSDataModule>(*FCollection, *TLumoraSession::GetSession(), std::move(hooks),
                                                       LoadRecent);
   SetPLSDataModule(FPlaylists.get());

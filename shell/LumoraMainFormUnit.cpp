@@ -1,5 +1,6 @@
 #include "shell/LumoraMainFormUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "player/DesktopAlertUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
@@ -33,6 +34,7 @@
 #include "management/PlayerImportersUnit.h"
 #include "management/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoDataSet.h"
 #include "platform/Paths.h"
 #include "player/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
@@ -77,6 +79,9 @@
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
+#include "browser/artist/ArtistDBItemClassUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/FBFileListUnit.h"
 #include "browser/album/ThumbnailBrowserActionsUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
@@ -146,6 +151,14 @@
 static void initShellIcons() { Q_INIT_RESOURCE(ShellIcons); }
 
 namespace {
+
+// The numbers of the browser's navigation views that the status bar and the selection ask about.
+constexpr int kAlbumBrowserView = 1;
+constexpr int kMusicLibraryView = 2;
+constexpr int kArtistBrowserView = 6;
+// The requests the summary sends for the focused album's and music-library node's summaries.
+constexpr quint8 kAlbumSummaryRequest = 134;
+constexpr quint8 kNodeSummaryRequest = 154;
 
 enum : quint8 {
   evStartPlay = 4,
@@ -226,6 +239,7 @@ std::function<QDateTime()> &mainFormClock()
 TLumoraMainForm::TStartupWindows &startupWindows()
 {
   static TLumoraMainForm::TStartupWindows windows;
+  static THookSetRegistration windowsAnnounced{QStringLiteral("TLumoraMainForm::TStartupWindows"), windows};
   return windows;
 }
 
@@ -376,6 +390,8 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
   hooks.FocusedAlbumItem = [this]() -> TLumoraEventObject * { return FAlbumBrowser ? FAlbumBrowser->GetFocusedAlbum() : nullptr; };
   hooks.MayCustomizeToolbar = [this] { return FActionModule->CheckPartyModeAccess(); };
   hooks.ListCommands = [this] { return FActionModule->Actions(); };
+  hooks.FlushQuickTagEditorCache = &TTagEditorActions::FlushQuickEdits;
+  hooks.ShowInformation = [](const QString &Text) { MessageDlg(Text, mtInformation, mbOK); };
   hooks.SearchInformationBrowser = [this](int Kind, const QString &Text) {
     const TFindMoreFromSameHelper request(Kind, Text);
     if (FMIBFrame)
@@ -749,6 +765,18 @@ void TLumoraMainForm::createDatabaseList()
   services.Management = &FDataModules->Management();
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.ActiveSubViewNumber = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  // The playlist the playlist browser shows in the list.
+  services.FocusedPlaylistId = [this] { return FPlaylistFrame ? FPlaylistFrame->FocusedPlaylistId() : -1; };
+  services.FlushQuickTagEditorCache = &TTagEditorActions::FlushQuickEdits;
+  services.PlaySubtrack = [this](const QString &FileName, int Track) {
+    if (FController)
+      FController->PlaySubtrack(Track, FileName);
+  };
+  services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
+  services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
+    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, false);
+    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  };
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   host->SetContent(FDatabaseList);
@@ -796,6 +824,34 @@ void TLumoraMainForm::runFileTool(const QString &Tool, TToolFileList &Files)
     FActionModule->TagEditors().ExamineFile(names.first());
   else if (Tool == QLatin1String("CDBurnWizard"))
     FActionModule->ToolLaunchers().ShowBurnCDWizard(Files);
+}
+
+void TLumoraMainForm::runOnStatement(const QString &Command, const TSqlCondition &Statement)
+{
+  if (Command == QLatin1String("ExportPlaylist")) {
+    FActionModule->PlaylistMenus().ExportPlaylist(Statement);
+    return;
+  }
+  static const QHash<QString, QString> kTools = {{QStringLiteral("TagEditor"), QStringLiteral("TagEditor")},
+                                                 {QStringLiteral("SpreadsheetTagEditor"), QStringLiteral("TagEditorSm")},
+                                                 {QStringLiteral("FileRenameWizard"), QStringLiteral("FileRenameWizard")},
+                                                 {QStringLiteral("AnalyzeFiles"), QStringLiteral("MP3Analyzer")}};
+  const QString tool = kTools.value(Command);
+  if (tool.isEmpty())
+    return;
+  // Renaming and analysing need the files themselves; the tag editors show a missing one as such.
+  const bool existingOnly = Command == QLatin1String("FileRenameWizard") || Command == QLatin1String("AnalyzeFiles");
+  TToolFileList files;
+  TAdoDataSet rows(FDataModules->Collection().DBEConnection());
+  rows.Open(Statement.Text(), Statement.Values());
+  for (; !rows.Eof(); rows.Next()) {
+    const QString file = QDir(rows.AsString(QStringLiteral("path"))).filePath(rows.AsString(QStringLiteral("filename")));
+    if (!existingOnly || QFileInfo::exists(file))
+      files.AddFile(file, rows.AsInteger(QStringLiteral("detail_id")), true);
+  }
+  rows.Close();
+  if (files.GetCount() > 0)
+    runFileTool(tool, files);
 }
 
 void TLumoraMainForm::createThumbnailBrowser()
@@ -878,6 +934,9 @@ void TLumoraMainForm::createMusicLibrary()
       ids << node->Info.DetailID;
     return ids;
   };
+  services.RunOnTracks = [this](const QString &Command, const TSqlCondition &Statement) { runOnStatement(Command, Statement); };
+  services.SynchronizeVolume = [this](int VolumeId) { FActionModule->AddSync().SynchronizeVolume(VolumeId); };
+  services.SynchronizeFolder = [this](const QString &Folder) { FActionModule->AddSync().SynchronizeFolder(Folder); };
   FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
   host->SetCaption(FMusicLibrary->GetViewCaption());
   host->SetContent(FMusicLibrary);
@@ -1004,6 +1063,10 @@ void TLumoraMainForm::createQuickEdit()
   };
   // The lists read the changed or renamed file again.
   services.FileChanged = [](const QString &FileName) { FireBrowserEvent(BrowserEvent::evFileChanged, FileName); };
+  services.RenameInList = [this](const QString &OldName, const QString &NewName) {
+    if (FDatabaseList)
+      FDatabaseList->RenameFileRow(OldName, NewName);
+  };
   FQuickEdit = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TQuickEditFrame>(true, services);
   host->SetContent(FQuickEdit);
 }
@@ -1038,8 +1101,45 @@ void TLumoraMainForm::createSummary()
   services.TemplateFolder = [] {
     return L2Global()->GetSummaryTemplateFolder() + Settings().GetSummaryTemplate() + QLatin1Char('/');
   };
+  // With no track selected, the album browser and the music library answer with the summary of
+  // their focused album or node.
+  services.NavigationSummary = [this] {
+    const TVXAContainer *container = FActionModule->GetBrowserContainer();
+    if (container && container->GetSelectedCount() > 0)
+      return false;
+    const int view = FBrowserFrame->GetActiveSubViewNumber();
+    if (view == kAlbumBrowserView)
+      FireBrowserEvent(kAlbumSummaryRequest);
+    else if (view == kMusicLibraryView && !Session().FileBrowserActive())
+      FireBrowserEvent(kNodeSummaryRequest);
+    else
+      return false;
+    return true;
+  };
+  services.AlbumXml = [this](TLumoraEventObject *Sender, const QString &PicturePrefix) {
+    QString xml;
+    if (const auto *album = dynamic_cast<const TDBAlbumItem *>(Sender))
+      album->GetAlbumXML(PicturePrefix, xml, FDataModules->AlbumView());
+    return xml;
+  };
+  services.ArtistXml = [this](TLumoraEventObject *Sender, const QString &PicturePrefix) {
+    QString xml;
+    const auto *artist = dynamic_cast<const TArtistDBItem *>(Sender);
+    if (!artist)
+      return xml;
+    TArtistDBItem::TRelationsXML relations;
+    if (TMIBDataModule *information = L2Global()->GetMIBDataModule())
+      relations = [information](int ArtistID) {
+        QString aka, members, memberOf;
+        information->GetAKAXML(ArtistID, aka);
+        information->GetMemberXML(ArtistID, members);
+        information->GetMemberOfXML(ArtistID, memberOf);
+        return aka + QLatin1Char('\n') + members + QLatin1Char('\n') + memberOf;
+      };
+    artist->GetArtistXML(PicturePrefix, xml, FDataModules->Collection(), relations);
+    return xml;
+  };
   services.TempFolder = L2Global()->GetTempFolder();
-  services.Automation = FController.get();
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   FSummary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TSummaryViewFrame>(true, services);
   host->SetContent(FSummary);
@@ -1068,6 +1168,8 @@ void TLumoraMainForm::createInformationBrowser()
   services.DownloadArtistInformation = [this](const QString &Artist) {
     return DownloadArtistInformation(FDataModules->Plugins(), Artist, nullptr);
   };
+  // "Download Plugins": the program's download page.
+  services.OpenPluginsPage = [] { TL2Global::ShellOpen(TL2Global::GetDownloadURL()); };
   services.StatisticsPicture = [](quint8 Mode, const QString &Key, const QString &Caption) {
     QString picture;
     GetChartProducerForm().ProduceChart(Mode, Key, picture, Caption);
@@ -1128,6 +1230,8 @@ void TLumoraMainForm::createEARFrame()
     return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
   };
   services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
+  // The browser's detail panel: the right side bar.
+  services.DetailsShown = [this] { return FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden(); };
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   services.TempFolder = L2Global()->GetTempFolder();
   FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
@@ -1326,6 +1430,8 @@ void TLumoraMainForm::linkActionList()
   const TMenuCategories menus[] = {
     {"FileMenu", {"Wizards", "Files", "Delegation"}},
     {"ViewMenu", {"Views", "File Lists", "Columns"}},
+    {"BrowseSearchMenu", {"Browse in Music Library", "Browse", "Find More From Same"}},
+    {"PlaylistsMenu", {"Playlist"}},
     {"PlayerMenu", {"Internal Player"}},
     {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
     {"HelpMenu", {"Lumora"}},
@@ -1334,10 +1440,17 @@ void TLumoraMainForm::linkActionList()
   // other tools they would read as anything but removing.
   static const char *const removeTagCommands[] = {"actDeleteID31", "actDeleteID32", "actDeleteL3",   "actDeleteAPE2",
                                                   "actDeleteOgg",  "actDeleteWMA",  "actDeleteAllTags"};
-  const auto isRemoveTagCommand = [](const QAction *Action) {
-    return std::any_of(std::begin(removeTagCommands), std::end(removeTagCommands),
-                       [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
+  const auto isOneOf = [](const QAction *Action, const auto &Names) {
+    return std::any_of(std::begin(Names), std::end(Names), [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
   };
+  // Commands that other commands or places run, each the twin of one the menus do offer under the
+  // same caption: the file browser's sorting (run by "Track List Sorting..."), the information
+  // browser's spreadsheet editor, the track list's report of its entries, the file removal behind
+  // "Recycle Bin (Remove)", the tray icon's volume gestures, and the three "Add to New
+  // Playlist..." of which the "Add to Playlist" submenu offers the one that fits.
+  static const char *const runByOtherCommands[] = {"SortingActionAFEAction",   "FileListTaggerMIBAction", "actMLWizardFilelist",
+                                                   "actDeleteFiles",           "TrayVolumeUpAction",      "TrayVolumeDownAction",
+                                                   "AddToNewPlaylistAction",   "AddToNewPlaylistIPAction", "AddToNewPlaylistAPAction"};
   for (const TMenuCategories &entry : menus) {
     QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
     if (!menu)
@@ -1349,9 +1462,9 @@ void TLumoraMainForm::linkActionList()
       // and without a submenu is only run by other commands.
       for (QAction *action : FActionModule->Actions()) {
         if (TActionDataModule::Category(action) != QLatin1String(category) ||
-            (action->text().isEmpty() && !action->menu()))
+            (action->text().isEmpty() && !action->menu()) || isOneOf(action, runByOtherCommands))
           continue;
-        (isRemoveTagCommand(action) ? removeTags : actions) << action;
+        (isOneOf(action, removeTagCommands) ? removeTags : actions) << action;
       }
       if (actions.isEmpty() && removeTags.isEmpty())
         continue;
@@ -1364,6 +1477,20 @@ void TLumoraMainForm::linkActionList()
         remove->addActions(removeTags);
       }
     }
+  }
+  // The playlists of the collection and the smart playlists, read again each time the menu opens.
+  if (QMenu *playlists = FBrowserFrame->MainMenu(QStringLiteral("PlaylistsMenu"))) {
+    playlists->addSeparator();
+    QMenu *add = playlists->addMenu(QStringLiteral("Add to Playlist"));
+    add->setObjectName(QStringLiteral("AddToPlaylistMainMenu"));
+    QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+    play->setObjectName(QStringLiteral("PlayPlaylistMainMenu"));
+    QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+    smart->setObjectName(QStringLiteral("PlaySmartPlaylistMainMenu"));
+    connect(playlists, &QMenu::aboutToShow, this, [this, add, play, smart] {
+      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(add, play, true, false);
+      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(smart);
+    });
   }
   if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
     tools->addSeparator();
@@ -1405,7 +1532,34 @@ void TLumoraMainForm::installOwners()
     if (FActionModule)
       FActionModule->PendingJobs().RunPendingJobs();
   };
+  owners.FileBrowserContainer = [this]() -> IL2FileContainer * { return FFileBrowser ? FFileBrowser->GetContainer() : nullptr; };
+  owners.GetAlbumIdByFileName = [this](const QString &FileName) { return FDataModules->Collection().GetAlbumIdByFileName(FileName); };
+  owners.BrowserFocusedFile = [this] { return databaseListShown() ? FDatabaseList->GetFocusedFileName() : QString(); };
+  // The category node selected in the music-library tree.
+  owners.CurrentCategoryId = [this, frameShown] {
+    return frameShown() && FMusicLibrary && FBrowserFrame->GetActiveSubViewNumber() == kMusicLibraryView ? FMusicLibrary->GetContextCategoryId()
+                                                                                                         : -1;
+  };
+  owners.UpdateStatusBarCounts = [this, frameShown] { updateStatusBarCounts(frameShown()); };
   InstallL2SelectionOwners(owners);
+}
+
+void TLumoraMainForm::updateStatusBarCounts(bool FrameShown)
+{
+  if (!FDataModules->Collection().DatabaseUsable())
+    return;
+  const int view = FBrowserFrame ? FBrowserFrame->GetActiveSubViewNumber() : 0;
+  QString count, items;
+  if (view == kArtistBrowserView)
+    FDataModules->Collection().GetArtistStatistics(count, items);
+  else
+    FDataModules->Collection().GetAlbumStatistics(count, items);
+  QString text = count + QStringLiteral(" - ") + items;
+  if (FrameShown && view == kAlbumBrowserView && FAlbumBrowser)
+    text += QStringLiteral(" (%1 shown)").arg(FAlbumBrowser->Model()->rowCount());
+  else if (FrameShown && view == kArtistBrowserView && FArtistBrowser)
+    text += QStringLiteral(" (%1 shown)").arg(FArtistBrowser->Model()->rowCount());
+  TL2Global::ShowStatusText(text, 0, -1);
 }
 
 TLumoraMainForm::~TLumoraMainForm()
@@ -1444,6 +1598,11 @@ TLumoraMainForm::~TLumoraMainForm()
     owners.BrowserContainer = nullptr;
     owners.BrowserFrameSelection = nullptr;
     owners.ApplyPendingJobs = nullptr;
+    owners.FileBrowserContainer = nullptr;
+    owners.GetAlbumIdByFileName = nullptr;
+    owners.BrowserFocusedFile = nullptr;
+    owners.CurrentCategoryId = nullptr;
+    owners.UpdateStatusBarCounts = nullptr;
     InstallL2SelectionOwners(owners);
   }
   FPlayerHost.reset();
@@ -1844,8 +2003,12 @@ void TLumoraMainForm::QuickGuideTimerTimer()
 void TLumoraMainForm::ShowAddMusicWizard()
 {
   TAddMusicWizardActions actions;
-  if (FActionModule)
+  if (FActionModule) {
     actions.AddFiles = FActionModule->FindAction(QStringLiteral("AddFilesWizardAction"));
+    actions.AddAudioCD = FActionModule->FindAction(QStringLiteral("actAddAudioCD"));
+    actions.AddCustomItems = FActionModule->FindAction(QStringLiteral("AddCustomItemsAction"));
+    actions.CDRip = FActionModule->FindAction(QStringLiteral("CDRipAction"));
+  }
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);
@@ -2587,6 +2750,8 @@ void TLumoraMainForm::RunClosingWork()
     FRemoteControl->NotifyClosing();
   saveWindowState();
   LogMessage(QStringLiteral("Registry"), llInfo, true);
+  // The albums of the quick edits are regrouped before the program goes.
+  TTagEditorActions::FlushQuickEdits();
   // Jobs the user did not ask to run now stay for the next start.
   if (FCloseJobsAnswer == mrYes && GetPendingJobList().GetCount() > 0)
     if (const auto &apply = L2SelectionOwners().ApplyPendingJobs)

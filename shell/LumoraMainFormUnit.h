@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "core/L2SelectionServicesUnit.h"
 #include "core/LumoraBaseEventManagerClassUnit.h"
@@ -22,6 +23,7 @@ class QPushButton;
 class QStatusBar;
 class IDatabaseSettings;
 class TActionDataModule;
+class TSqlCondition;
 class TToolFileList;
 struct TAlbumCommandServices;
 class TArtistBrowserFrame;
@@ -76,6 +78,7 @@ public:
     std::function<void()> RunTipsCheck;
     std::function<void()> RunUpdateCheck;
     std::function<void()> ShowAddMusicWizard;
+    LUMORA_HOOKS(TStartupWindows, RunTipsCheck, RunUpdateCheck, ShowAddMusicWizard)
   };
   // Asks a closing question; DSAIdent names the question for "don't ask again" (empty: always asked).
   using TQuestion = std::function<int(const QString &Text, TMsgDlgButtons Buttons, const QString &DSAIdent)>;
@@ -249,6 +252,12 @@ private:
   // A file tool of the views ("TagEditor", "TagEditorSm", "FileRenameWizard", "MP3Analyzer",
   // "TagExaminer") on the files; other names run nothing.
   void runFileTool(const QString &Tool, TToolFileList &Files);
+  // A music-library node's command on the tracks of its statement: the playlist export or a file
+  // tool ("TagEditor", "SpreadsheetTagEditor", "FileRenameWizard", "AnalyzeFiles").
+  void runOnStatement(const QString &Command, const TSqlCondition &Statement);
+  // The collection's album (artist, in the artist browser) and track counts in the status bar, with
+  // the number of albums or artists the browser shows.
+  void updateStatusBarCounts(bool FrameShown);
   // The picture into the front cover of the album's files' tags (-1: of the selected tracks).
   void applyFrontCover(const QString &PictureFile, int AlbumID);
   void createArtistBrowser();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -68,6 +70,7 @@ public:
     std::function<void(int DetailId)> PlayTrack;
     std::function<void(const QString &Artist)> ShowArtist;
     std::function<void(int AlbumId)> ShowAlbum;
+    LUMORA_HOOKS(TServices, Connection, PlayTrack, ShowArtist, ShowAlbum)
   };
 
   TQuickBrowseMenu(QMenu *Root, QWidgetAction *FilterItem, TServices Services, QObject *Parent = nullptr);
@@ -101,6 +104,7 @@ private:
   QMenu *FRoot;
   QWidgetAction *FFilterItem;
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TQuickBrowseMenu::TServices"), FServices};
   int FMode = qbmGenre;
   bool FBuilt = false;
 };

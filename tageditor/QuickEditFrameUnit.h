@@ -3,6 +3,7 @@
 // The browser's "Quick Edit" side bar: the main tags of the focused file, written back with
 // "Apply" (the file's tags, its collection row and, when its name box was changed, its name).
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QComboBox>
@@ -95,6 +96,7 @@ public:
     std::function<void(const QString &OldName, const QString &NewName)> RenameInList;
     // The views re-read a changed file.
     std::function<void(const QString &FileName)> FileChanged;
+    LUMORA_HOOKS(TServices, Management, Collection, PlayingFile, RenameInList, FileChanged)
   };
   explicit TQuickEditFrame(TServices Services);
 
@@ -139,6 +141,7 @@ private:
   bool renameFile();
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TQuickEditFrame::TServices"), FServices};
   QList<QPair<QString, TVXAComboBoxEx *>> FBoxes;
   TVXAComboBoxExEx *FRating;
   TVXAComboBoxExEx *FQuality;

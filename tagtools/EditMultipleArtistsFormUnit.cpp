@@ -1,5 +1,6 @@
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
 
@@ -27,6 +28,7 @@ namespace editmultipleartistsformunit {
 TArtistValueHooks &hooks()
 {
   static TArtistValueHooks installed;
+  static THookSetRegistration installedAnnounced{QStringLiteral("TArtistValueHooks"), installed};
   return installed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -16,6 +18,7 @@ struct TArtistValueHooks
 {
   std::function<QStringList(const QString &FieldId)> Values;
   std::function<void(const QString &FieldId, const QString &Value)> AddValue;
+  LUMORA_HOOKS(TArtistValueHooks, Values, AddValue)
 };
 void InstallArtistValueHooks(const TArtistValueHooks &Hooks);
 

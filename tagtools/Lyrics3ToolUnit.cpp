@@ -1,5 +1,6 @@
 #include "tagtools/Lyrics3ToolUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
@@ -41,6 +42,7 @@ const QString kSettingsKey = QStringLiteral("Tag Editors\\Lyrics 3");
 TLyrics3PlayerHooks &playerHooks()
 {
   static TLyrics3PlayerHooks hooks;
+  static THookSetRegistration hooksAnnounced{QStringLiteral("TLyrics3PlayerHooks"), hooks};
   return hooks;
 }
 

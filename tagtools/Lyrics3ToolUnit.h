@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
@@ -45,6 +46,7 @@ struct TLyrics3PlayerHooks
   std::function<void(const QString &FileName)> Play;
   std::function<void()> Pause;
   std::function<void()> Stop;
+  LUMORA_HOOKS(TLyrics3PlayerHooks, PositionTimeStamp, Play, Pause, Stop)
 };
 void InstallLyrics3PlayerHooks(const TLyrics3PlayerHooks &Hooks);
 

@@ -61,9 +61,18 @@ QString AnalyzerTemplateFolder()
 
 bool OverrideReadonly() { return L2Global() && L2Global()->Session().OverrideReadonly(); }
 
+TMPEGAnalyzerHooks &analyzerHooks()
+{
+  static TMPEGAnalyzerHooks hooks;
+  static THookSetRegistration hooksAnnounced{QStringLiteral("TMPEGAnalyzerHooks"), hooks};
+  return hooks;
+}
+
 } // namespace
 
 // ============================================================================ bridge
+
+void InstallMPEGAnalyzerHooks(TMPEGAnalyzerHooks Hooks) { analyzerHooks() = std::move(Hooks); }
 
 bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seconds)
 {
@@ -71,8 +80,9 @@ bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seco
     return false;
   if (!FReportedFile.isEmpty() && QFileInfo(FileName).absoluteFilePath() != QFileInfo(FReportedFile).absoluteFilePath())
     return false;
-  if (FPlayer)
-    FPlayer(QFileInfo(FileName).absoluteFilePath(), Seconds);
+  if (!FPlayer)
+    return false;
+  FPlayer(QFileInfo(FileName).absoluteFilePath(), Seconds);
   return true;
 }
 
@@ -116,6 +126,11 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *Parent) : TDialogBaseForm(Parent, QS
 {
   setWindowTitle(QStringLiteral("MP3 Analyzer"));
   FBridge = new TMPEGAReportBridge(this);
+  if (analyzerHooks().PlayFrom)
+    FBridge->SetPlayer([](const QString &FileName, double Seconds) {
+      if (const auto &play = analyzerHooks().PlayFrom)
+        play(FileName, Seconds);
+    });
   BuildControls();
   ReadColors();
   if (const QScreen *screen = this->screen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audiofile/mp3tools/MPEGCheckerUnit.h"
+#include "core/HookSetUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
@@ -21,6 +22,15 @@ class TLumoraHtmlView;
 class QTreeWidget;
 class TMP3AnalyzeWaitThread;
 
+// What the report's play links need of the program.
+struct TMPEGAnalyzerHooks
+{
+  // Plays an existing file from an offset (seconds) on the current player.
+  std::function<void(const QString &FileName, double Seconds)> PlayFrom;
+  LUMORA_HOOKS(TMPEGAnalyzerHooks, PlayFrom)
+};
+void InstallMPEGAnalyzerHooks(TMPEGAnalyzerHooks Hooks);
+
 // The one object the report page may call: it plays an existing file from an offset and offers
 // nothing else.
 class TMPEGAReportBridge : public QObject
@@ -33,7 +43,8 @@ public:
   // When set, the one file the page may play (the file the report is about).
   void SetReportedFile(const QString &FileName) { FReportedFile = FileName; }
 
-  // False, and nothing played, for a file that does not exist or a negative or invalid offset.
+  // False, and nothing played, for a file that does not exist, a negative or invalid offset, or
+  // without a player.
   Q_INVOKABLE bool PlayFileFromOffset(const QString &FileName, double Seconds);
 
 private:

@@ -1,5 +1,6 @@
 #include "tagtools/SubtrackWizardDialogUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -55,6 +56,7 @@ enum : int {
 TSubtrackWizardServices &services()
 {
   static TSubtrackWizardServices current;
+  static THookSetRegistration currentAnnounced{QStringLiteral("TSubtrackWizardServices"), current};
   return current;
 }
 

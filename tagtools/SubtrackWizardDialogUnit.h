@@ -4,6 +4,7 @@
 // imported from a cue sheet or a text file, edited in the grid with the player at hand to find
 // their boundaries, and stored in the collection and in the file's tag.
 
+#include "core/HookSetUnit.h"
 #include "platform/AdoConnection.h"
 #include "ui/AbstractWizardDialogUnit.h"
 #include "ui/AbstractWizardPageFrameUnit.h"
@@ -43,6 +44,8 @@ struct TSubtrackWizardServices
   std::function<void()> Rewind, Forward;
   // The options dialog on a page.
   std::function<void(int Page)> ShowOptions;
+  LUMORA_HOOKS(TSubtrackWizardServices, Collection, Management, ConnectionInfo, Play, Pause, Stop, Position,
+               SetPosition, Rewind, Forward, ShowOptions)
 };
 
 class ISubtrackWizard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "browser/album/AlbumBrowserTemplateUnit.h"
@@ -66,11 +67,11 @@ public:
     // Whether the main window has finished starting; unset: ready.
     std::function<bool()> ApplicationReady;
     // Runs the query editor for the filter's advanced mode.
-    std::function<bool(QString &Condition, QString &QueryText, bool LoadFile, const QString &FileName)> EditQuery;
+    TOptionalHook<bool(QString &Condition, QString &QueryText, bool LoadFile, const QString &FileName)> EditQuery;
     // "Customize...": the sort dialog; unset: the program's own.
-    std::function<bool()> RunSortDialog;
+    TOptionalHook<bool()> RunSortDialog;
     // "Find Album": the find dialog; unset: the program's own.
-    std::function<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
+    TOptionalHook<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
     // The browser's track list (it shows the focused album): "Enqueue Last" appends its rows.
     std::function<const IQueueRowSource *()> TrackList;
     // Whether a drag comes from the browser's track list, and moving its selected tracks into an
@@ -78,7 +79,7 @@ public:
     std::function<bool(const QObject *Source)> IsTrackListDrag;
     std::function<void(int AlbumID)> AddSelectionToAlbum;
     // "Add/Update Picture...": the picture file, empty when cancelled; unset: a file dialog.
-    std::function<QString(const QString &Folder)> AskPictureFile;
+    TOptionalHook<QString(const QString &Folder)> AskPictureFile;
     // The front cover into the tags of the track list's files (ApplyToAlbum -1), or of that
     // album's files as pending tag writes; unset: nothing is written.
     std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
@@ -88,7 +89,10 @@ public:
     std::function<QString()> PlayingFile;
     // The remove dialogs: for one album (Count 1) with the folder option, or for several; false
     // when cancelled. Unset: the program's dialog.
-    std::function<bool(int AlbumID, int Count, bool &DatabaseOnly, bool &FolderFiles)> AskRemove;
+    TOptionalHook<bool(int AlbumID, int Count, bool &DatabaseOnly, bool &FolderFiles)> AskRemove;
+    LUMORA_HOOKS_WITH_BASE(TServices, TAlbumCommandServices, ApplicationReady, EditQuery, RunSortDialog, AskFind,
+                           TrackList, IsTrackListDrag, AddSelectionToAlbum, AskPictureFile, ApplyFrontCover,
+                           StartPendingTagWrites, PlayingFile, AskRemove)
   };
 
   explicit TAlbumBrowserViewFrame(TServices Services);
@@ -245,6 +249,7 @@ private:
   void reloadingRefresh();
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TAlbumBrowserViewFrame::TServices"), FServices};
   TAlbumFilterFrame *FFilter;
   TAlbumTileTree *FTree;
   TAlbumTreeModel *FModel;

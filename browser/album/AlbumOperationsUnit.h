@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
+
 // The album commands that the album browser and the thumbnail browser share: whole albums into
 // the play queue, their rating, popularity, release type, publisher, name and loan, their pictures
 // and their removal. Each takes the albums it acts on; the views keep their own items in step.
@@ -37,15 +39,15 @@ struct TAlbumCommandServices
   // Whether party mode allows the guarded commands; unset: allowed.
   std::function<bool()> PartyModeAccess;
   // Writes one value of a kind into the tags of the files; unset: the tag writer.
-  std::function<bool(const QStringList &Files, const QVariant &Value, quint8 Kind)> WriteTags;
+  TOptionalHook<bool(const QStringList &Files, const QVariant &Value, quint8 Kind)> WriteTags;
   // A yes/no question, an information and an error; unset: message boxes.
-  std::function<bool(const QString &Text)> Confirm;
-  std::function<void(const QString &Text)> Inform;
-  std::function<void(const QString &Text)> ShowError;
+  TOptionalHook<bool(const QString &Text)> Confirm;
+  TOptionalHook<void(const QString &Text)> Inform;
+  TOptionalHook<void(const QString &Text)> ShowError;
   // An input box with its caption, prompt and value; false when cancelled. Unset: an input dialog.
-  std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
+  TOptionalHook<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
   // Opens a picture file (Edit: with the picture editor); unset: the desktop's program for it.
-  std::function<bool(const QString &File, bool Edit)> OpenPicture;
+  TOptionalHook<bool(const QString &File, bool Edit)> OpenPicture;
   // A command of the program's action list by name; unset or unknown: nothing runs.
   std::function<QAction *(const QString &Name)> ListAction;
   // Asks the information plug-ins about an album; true when they brought something; unset or
@@ -73,9 +75,12 @@ struct TAlbumCommandServices
   // "Load Album Picture from Tags" for one album; true when it got a picture. Unset: nothing.
   std::function<bool(int AlbumID)> LoadPictureFromTags;
   // Moves a file or an emptied folder to the trash; unset: the desktop's trash.
-  std::function<bool(const QString &Path)> MoveToTrash;
+  TOptionalHook<bool(const QString &Path)> MoveToTrash;
   // The parent of the dialogs.
   QWidget *DialogParent = nullptr;
+  LUMORA_HOOKS(TAlbumCommandServices, Collection, AlbumView, Management, Queue, PartyModeAccess, WriteTags, Confirm, Inform,
+               ShowError, AskText, OpenPicture, ListAction, DownloadAlbumInformation, AskAlbumInformation, ConfirmCoverSearch,
+               OpenCoverSearch, ChoosePicture, LoadPictureFromTags, MoveToTrash, DialogParent)
 };
 
 // An album as the commands see it, from any view's item.

@@ -4,6 +4,7 @@
 // them, with the tag tools, the play queue, copy, move and delete on them. The folder tree of the
 // music library's file-system view chooses the folder.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QHash>
@@ -50,9 +51,11 @@ public:
     // Writes the pending tag jobs (asked for before a tool runs on a file that has some).
     std::function<void()> RunPendingJobs;
     // The question before files go to the trash; unset: a message box.
-    std::function<bool(int Count)> AskDelete;
+    TOptionalHook<bool(int Count)> AskDelete;
     // The file the player plays (browser event 66).
     std::function<QString()> PlayingFile;
+    LUMORA_HOOKS(TServices, Collection, Queue, PartyModeAccess, RunTool, AddToDatabase, MoveFiles, CopyFiles,
+                 LaunchDefaultApplication, ListAction, RunPendingJobs, AskDelete, PlayingFile)
   };
 
   explicit TFBFileList(TServices Services);
@@ -116,6 +119,7 @@ private:
   void ensureColumns();
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TFBFileList::TServices"), FServices};
   QTreeView *FTree;
   std::unique_ptr<TVXAAFEContainer> FContainer;
   QString FFolder;

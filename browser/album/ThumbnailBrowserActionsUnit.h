@@ -5,6 +5,7 @@
 // tools on the albums' files, and drops of pictures onto cells. The album work is the album
 // commands' (TAlbumOperations), shared with the album browser.
 
+#include "core/HookSetUnit.h"
 #include "browser/album/AlbumOperationsUnit.h"
 
 #include <QObject>
@@ -22,12 +23,13 @@ public:
   struct TServices : TAlbumCommandServices
   {
     // "Add/Update Picture...": the picture file, empty when cancelled; unset: a file dialog.
-    std::function<QString(const QString &Folder)> AskPictureFile;
+    TOptionalHook<QString(const QString &Folder)> AskPictureFile;
     // The front cover into the tags of the files of the album.
     std::function<void(const QString &PictureFile, int AlbumID)> ApplyFrontCover;
     // A file tool of the shared action list ("TagEditor", "TagEditorSm", "MP3Analyzer",
     // "FileRenameWizard", "CDBurnWizard") on the files; unset: nothing runs.
     std::function<void(const QString &Tool, TToolFileList &Files)> RunTool;
+    LUMORA_HOOKS_WITH_BASE(TServices, TAlbumCommandServices, AskPictureFile, ApplyFrontCover, RunTool)
   };
 
   // Adds its commands to the view, its entries to the view's popup menu and takes the drops.
@@ -74,5 +76,6 @@ private:
 
   TThumbnailBrowserFileList &FView;
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TThumbnailBrowserActions::TServices"), FServices};
   TAlbumOperations FOperations{FServices};
 };

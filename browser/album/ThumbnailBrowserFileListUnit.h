@@ -4,6 +4,7 @@
 // one cell per album, optionally grouped by a value of the album. Its albums come from the track
 // list's container; the pictures come from a cover data module of its own.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 
@@ -64,6 +65,8 @@ public:
     // The shared action list's command of that name (the file tools of the double click).
     std::function<QAction *(const QString &Name)> ListAction;
     std::function<void()> LaunchDefaultApplication;
+    LUMORA_HOOKS(TServices, Collection, AlbumView, TrackContainer, SummaryShown, InformationBrowserShown, ListAction,
+                 LaunchDefaultApplication)
   };
 
   explicit TThumbnailBrowserFileList(TServices Services);
@@ -152,6 +155,7 @@ private:
   void drawBand(QPainter &Painter, int Group, const QRect &Rect);
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TThumbnailBrowserFileList::TServices"), FServices};
   TCoverManagerDataModule FCovers;
   TThumbnailGridView *FGrid;
   QList<TAlbumTrackListItem *> FCells; // owned by the track container's album list

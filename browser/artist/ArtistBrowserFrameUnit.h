@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/artist/ArtistTreeModelUnit.h"
 
@@ -57,21 +58,21 @@ public:
     // The artist editor on a page; true when it saved. Unset: the program has none.
     std::function<bool(int ArtistID, const QString &ArtistName, int Page)> EditArtistInfo;
     // Opens a web address; unset: the desktop's browser.
-    std::function<void(const QUrl &Address)> OpenURL;
+    TOptionalHook<void(const QUrl &Address)> OpenURL;
     // Whether party mode allows the guarded commands; unset: allowed.
     std::function<bool()> PartyModeAccess;
     // "Find Artist": the find dialog; unset: the program's own.
-    std::function<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
+    TOptionalHook<bool(bool HasSelection, QString &Text, bool &FromStart, bool &Forward)> AskFind;
     // "Select Artists Starting With" / "Containing": asks for the text; unset: an input box.
-    std::function<bool(QString &Text)> AskText;
+    TOptionalHook<bool(QString &Text)> AskText;
     // Asks whether a command may run on the checked artists; unset: a confirmation box.
-    std::function<bool(const QString &Text)> Confirm;
+    TOptionalHook<bool(const QString &Text)> Confirm;
     // Shows an information; unset: a message box.
-    std::function<void(const QString &Text)> Inform;
+    TOptionalHook<void(const QString &Text)> Inform;
     // Tells the user of a failure; unset: an error box.
-    std::function<void(const QString &Text)> ShowError;
+    TOptionalHook<void(const QString &Text)> ShowError;
     // "Add/Update Picture": the picture file to take; empty when cancelled; unset: a file dialog.
-    std::function<QString()> AskPictureFile;
+    TOptionalHook<QString()> AskPictureFile;
     // Reads the focused album for the summary view; unset: no album is sent.
     TAlbumViewDataModule *AlbumView = nullptr;
     // The track list of the browser frame, for "Enqueue Last"; unset: nothing is appended.
@@ -81,6 +82,9 @@ public:
     std::function<QAction *(const QString &Name)> ListAction;
     // Whether the track list is being filled; while it is, the focus stays; unset: never.
     std::function<bool()> TrackListLoading;
+    LUMORA_HOOKS(TServices, Collection, ArtistView, Queue, IsTrackListDrag, SetArtistOfSelectedTracks,
+                 DownloadArtistInformation, EditArtistInfo, OpenURL, PartyModeAccess, AskFind, AskText, Confirm,
+                 Inform, ShowError, AskPictureFile, AlbumView, TrackList, ListAction, TrackListLoading)
   };
 
   explicit TArtistBrowserFrame(TServices Services);
@@ -253,6 +257,7 @@ private:
   TSqlCondition trackListFilter() const;
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TArtistBrowserFrame::TServices"), FServices};
   TArtistFilterFrame *FFilter;
   QTreeView *FTree;
   TArtistTreeModel *FModel;

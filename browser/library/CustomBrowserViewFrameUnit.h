@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
 #include "browser/library/MusicLibraryItemUnit.h"
@@ -63,12 +64,12 @@ public:
     TManagementDataModule *Management = nullptr;
     TPLSDataModule *Playlists = nullptr;
     std::function<QAction *(const QString &Name)> ListAction;
-    // The folder remove question: false when cancelled.
-    std::function<bool(int Count, bool &DatabaseOnly, bool &RemoveAll)> AskRemoveFolder;
-    // An input box; false when cancelled.
-    std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
-    // A folder picker starting at Start; empty when cancelled.
-    std::function<QString(const QString &Start)> AskFolder;
+    // The folder remove question: false when cancelled. Unset: the remove dialog.
+    TOptionalHook<bool(int Count, bool &DatabaseOnly, bool &RemoveAll)> AskRemoveFolder;
+    // An input box; false when cancelled. Unset: the input dialog.
+    TOptionalHook<bool(const QString &Caption, const QString &Prompt, QString &Value)> AskText;
+    // A folder picker starting at Start; empty when cancelled. Unset: the folder dialog.
+    TOptionalHook<QString(const QString &Start)> AskFolder;
     // The selected tracks of the browser's track list, for drops: file names and detail ids.
     std::function<QStringList()> SelectedFiles;
     std::function<QList<int>()> SelectedDetailIds;
@@ -78,8 +79,10 @@ public:
     std::function<void(int VolumeId)> SynchronizeVolume;
     std::function<void(const QString &Folder)> SynchronizeFolder;
     // When set, a selected node goes here instead of to the browser's track list (a chooser
-    // that shows the tree in a window of its own).
-    std::function<void(TItem *Node)> NodeChanged;
+    // that shows the tree in a window of its own); the program's own tree leaves it unset.
+    TOptionalHook<void(TItem *Node)> NodeChanged;
+    LUMORA_HOOKS(TServices, Collection, Management, Playlists, ListAction, AskRemoveFolder, AskText, AskFolder,
+                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, NodeChanged)
   };
 
   explicit TCustomBrowserViewFrame(TServices Services);
@@ -252,6 +255,7 @@ private:
   QString askFolder(const QString &Start);
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TCustomBrowserViewFrame::TServices"), FServices};
   QTreeView *FTree = nullptr;
   TMusicLibraryTreeModel *FModel = nullptr;
   QToolBar *FToolbar = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 
@@ -52,7 +53,8 @@ public:
     // True when the user cancelled the track list's last filling; unset: never.
     std::function<bool()> LastFillCancelled;
     // The folder of the saved searches; unset: the templates folder of the settings.
-    std::function<QString()> TemplateFolder;
+    TOptionalHook<QString()> TemplateFolder;
+    LUMORA_HOOKS(TServices, Collection, ListAction, LastFillCancelled, TemplateFolder)
   };
 
   explicit TSimpleSearchBrowserViewFrame(TServices Services);
@@ -107,6 +109,7 @@ private:
   QString pattern() const;
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TSimpleSearchBrowserViewFrame::TServices"), FServices};
   QLineEdit *FSearchWordEdit;
   std::array<QRadioButton *, sfFieldCount> FFieldButtons{};
   std::array<QRadioButton *, rgRangeCount> FSizeButtons{};

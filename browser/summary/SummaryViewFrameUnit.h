@@ -4,6 +4,7 @@
 // tracks, an album, an artist, nothing, or a file that is not in the database), made by the XSL
 // templates of the active summary template into a page of the temporary folder.
 
+#include "core/HookSetUnit.h"
 #include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 
@@ -46,10 +47,13 @@ public:
     std::function<QString()> TemplateFolder;
     QString TempFolder;
     QString Charset = QStringLiteral("UTF-8");
-    // The automation object whose id-based calls the pages may make.
-    QObject *Automation = nullptr;
+    // The automation object whose id-based calls the pages may make; the program hands it to the
+    // pages' bridge once it exists (External()->SetAutomation).
+    TOptionalOwner<QObject> Automation;
     // Whether an id a page hands over names a stored row; unset, any well-formed id passes.
     TLumoraPageExternal::TRowCheck StoredRow;
+    LUMORA_HOOKS(TServices, Shown, HasTracks, Selection, SelectedTrackId, TrackXml, NavigationSummary, AlbumXml,
+                 ArtistXml, TemplateFolder, TempFolder, Charset, Automation, StoredRow)
   };
 
   explicit TSummaryViewFrame(TServices Services);
@@ -86,6 +90,7 @@ private:
   void showError(const QString &Text);
 
   TServices FServices;
+  THookSetRegistration FServicesAnnounced{QStringLiteral("TSummaryViewFrame::TServices"), FServices};
   TLumoraHtmlView *FView = nullptr;
   TLumoraPageExternal *FExternal = nullptr;
   QString FCurrentPage;

@@ -1,5 +1,6 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/L2DataTypesUnit.h"
@@ -21,6 +22,7 @@ namespace {
 TDBEContainerServices &Services()
 {
   static TDBEContainerServices services;
+  static THookSetRegistration servicesAnnounced{QStringLiteral("TDBEContainerServices"), services};
   return services;
 }
 

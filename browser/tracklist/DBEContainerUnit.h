@@ -5,6 +5,7 @@
 // rows over in batches while a small modal progress window with Cancel runs on the main thread.
 // The same machinery re-reads the rows of one file and the sub-tracks of a file.
 
+#include "core/HookSetUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
@@ -30,6 +31,7 @@ struct TDBEContainerServices
   std::function<TAdoConnectionInfo()> ConnectionInfo;
   // Writes playlist orders (not owned); nullptr: orders are not written.
   TManagementDataModule *Management = nullptr;
+  LUMORA_HOOKS(TDBEContainerServices, ConnectionInfo, Management)
 };
 
 class TVXADBEContainer : public TVXAContainer

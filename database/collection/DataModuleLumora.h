@@ -9,6 +9,7 @@
 // holds for this run only: the user's database settings are not rewritten, and the file that
 // failed is left as it is. For a file database the user may choose or create another one instead.
 
+#include "core/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QHash>
@@ -222,6 +223,7 @@ private:
   IDatabaseSettings &FSettings;
   IDatabaseSession &FSession;
   TDatabaseUiHooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TDatabaseUiHooks"), FHooks};
   std::unique_ptr<TAdoConnection> FConnection;
   int FDatabaseType = dtFile;
   bool FDatabaseUsable = false;
@@ -245,8 +247,11 @@ public:
     // The New Library and New Volume dialogs, which insert the row; the name, '' when cancelled.
     std::function<QString()> NewLibraryDialog;
     std::function<QString(int LibraryId, int &IconIndex)> NewVolumeDialog;
+    LUMORA_HOOKS(TVolumeHooks, IsJobRunning, ShowJobRunningMessage, SetBusy, UpdateAllArtistTotals, ActiveAddVolumeID,
+                 NewLibraryDialog, NewVolumeDialog)
   };
   TVolumeHooks VolumeHooks;
+  THookSetRegistration VolumeHooksAnnounced{QStringLiteral("TLumoraDataModule::TVolumeHooks"), VolumeHooks};
 
   int NewLibrary(); // -1 when cancelled
   int NewVolume(int LibraryId, int &IconIndex);

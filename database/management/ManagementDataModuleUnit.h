@@ -10,6 +10,7 @@
 // elsewhere a connection of that thread's own, opened from the session's connection description.
 // A data set handed in by the caller is used with its own connection.
 
+#include "core/HookSetUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSqlHelpers.h"
@@ -281,6 +282,7 @@ private:
   QThread *FMainThread;
   IDatabaseSession &FSession;
   TManagementHooks FHooks;
+  THookSetRegistration FHooksAnnounced{QStringLiteral("TManagementHooks"), FHooks};
   QThreadStorage<TThreadConnection *> FThreadConnections;
   QStringList FArtistQueue;
   TMultipleArtists FMultipleArtists;

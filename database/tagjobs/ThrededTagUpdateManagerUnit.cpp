@@ -1,5 +1,6 @@
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "audiofile/AbstractPlayerUnit.h"
 #include "audiofile/CacheHandlerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -29,6 +30,7 @@ namespace {
 
 std::mutex GHooksLock;
 TTagJobHooks GHooks;
+THookSetRegistration GHooksAnnounced{QStringLiteral("TTagJobHooks"), GHooks};
 
 QString Demangled(const QString &Name)
 {

@@ -514,6 +514,35 @@ void TAddSyncActions::SynchronizeWizardAction()
   startSynchronisation(folders, TSynchronizeOptions::FromSettings(settings(), true), window);
 }
 
+void TAddSyncActions::SynchronizeFolder(const QString &Folder)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || anyJobRefused())
+    return;
+  QString folder = QDir::cleanPath(Folder);
+  TFileVolumeList folders;
+  folders.Add(folder, modules()->Collection().GetVolumeIdOfFolder(folder), true);
+  if (!TSynchronizeFilesForm::Execute(modules()->Collection(), folders, false, false, QApplication::activeWindow()))
+    return;
+  startSynchronisation(folders, TSynchronizeOptions::FromSettings(settings(), true), settings().GetShowSyncProgress());
+}
+
+void TAddSyncActions::SynchronizeVolume(int VolumeId)
+{
+  if (!FModule.CheckPartyModeAccess() || !modules() || anyJobRefused())
+    return;
+  TFileVolumeList folders;
+  TAdoDataSet rows(modules()->Collection().DBEConnection());
+  rows.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE volume_id=?"), {VolumeId});
+  // Each stored folder is listed by itself.
+  for (; !rows.Eof(); rows.Next())
+    folders.Add(rows.Field(0).toString(), VolumeId, false);
+  rows.Close();
+  if (folders.GetCount() == 0)
+    return;
+  FSilentAdd = true;
+  startSynchronisation(folders, TSynchronizeOptions::FromSettings(settings(), true), settings().GetShowSyncProgress());
+}
+
 void TAddSyncActions::AutoScanFolders()
 {
   if (!FModule.CheckPartyModeAccess() || !modules())

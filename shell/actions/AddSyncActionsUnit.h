@@ -53,6 +53,11 @@ public:
 
   // "Synchronize Folders...": the dialog, then the synchronisation.
   void SynchronizeWizardAction();
+  // "Synchronize Folder..." of a music-library folder: the dialog opens on that folder.
+  void SynchronizeFolder(const QString &Folder);
+  // "Synchronize..." of a volume: every stored folder of it, without a question; nothing happens
+  // when it has none.
+  void SynchronizeVolume(int VolumeId);
   // The watched folders, silently (the idle timer).
   void AutoScanFolders();
   void StopSynchronizeThreadAction();

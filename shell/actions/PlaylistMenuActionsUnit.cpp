@@ -45,16 +45,19 @@ enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks =
 
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
 
+// The export window of the playlists.
+TPlaylistMenuActions::TExportChoice programExportDialog(const QString &FocusedFile, const TPlaylistMenuActions::TExportChoice &Stored)
+{
+  TPlaylistMenuActions::TExportChoice choice = Stored;
+  TExportPlaylistExForm::Execute(FocusedFile, Stored.FileName, choice.FileName, choice.Extended, choice.Relative, choice.Format,
+                                 QApplication::activeWindow());
+  return choice;
+}
+
+// The program's export window, unless a test puts another in its place.
 TPlaylistMenuActions::TExportDialog &exportDialog()
 {
-  // The export window of the playlists, unless a test puts another in its place.
-  static TPlaylistMenuActions::TExportDialog dialog = [](const QString &FocusedFile,
-                                                        const TPlaylistMenuActions::TExportChoice &Stored) {
-    TPlaylistMenuActions::TExportChoice choice = Stored;
-    TExportPlaylistExForm::Execute(FocusedFile, Stored.FileName, choice.FileName, choice.Extended, choice.Relative,
-                                   choice.Format, QApplication::activeWindow());
-    return choice;
-  };
+  static TPlaylistMenuActions::TExportDialog dialog = programExportDialog;
   return dialog;
 }
 
@@ -90,7 +93,10 @@ using namespace PlaylistMenuActionsUnit_cpp;
 
 TPlaylistMenuActions::TPlaylistMenuActions(TActionDataModule &Module) : FModule(Module) {}
 
-void TPlaylistMenuActions::SetExportDialog(TExportDialog Dialog) { exportDialog() = std::move(Dialog); }
+void TPlaylistMenuActions::SetExportDialog(TExportDialog Dialog)
+{
+  exportDialog() = Dialog ? std::move(Dialog) : TExportDialog(programExportDialog);
+}
 
 void TPlaylistMenuActions::Connect()
 {

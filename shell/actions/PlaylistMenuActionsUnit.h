@@ -41,6 +41,7 @@ public:
   };
   // "Export Playlist"; the focused file, the last folder and the stored options go in.
   using TExportDialog = std::function<TExportChoice(const QString &FocusedFile, const TExportChoice &Stored)>;
+  // An empty dialog puts the program's own back.
   static void SetExportDialog(TExportDialog Dialog);
   void ExportPlaylistAction();
   // "Export Playlist" of the tracks a query gives, in its order.

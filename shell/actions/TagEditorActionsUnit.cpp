@@ -3,6 +3,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
+#include "core/IntegerListUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
@@ -20,6 +21,7 @@
 #include "plugins/PluginQueryExFormUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FileListTaggerFormUnit.h"
+#include "tageditor/QuickTagEditorCacheUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagActionModelUnit.h"
@@ -290,8 +292,28 @@ void TTagEditorActions::SpreadsheetTagEditorAction()
     editInSpreadsheet(files);
 }
 
+void TTagEditorActions::FlushQuickEdits()
+{
+  // The cache writes a failure of the regrouping into the journal itself.
+  GetQuickTagEditorCache().Flush();
+}
+
+void TTagEditorActions::refreshQuickEditedRows()
+{
+  if (!GetQuickTagEditorCache().HasFiles())
+    return;
+  TVXAContainer *container = FModule.GetBrowserContainer();
+  TIntegerList selected;
+  if (container)
+    container->GetSelectedDetailIDs(selected);
+  FlushQuickEdits();
+  if (container)
+    container->SelectByDetailIDs(selected);
+}
+
 void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
 {
+  refreshQuickEditedRows();
   TTagWriteBackActions &writeBack = FModule.TagWriteBack();
   // The rows show the files as they are now: a writer still at work finishes first.
   writeBack.WaitForRunningWriter();
@@ -363,6 +385,7 @@ bool TTagEditorActions::ExamineFile(const QString &FileName)
 
 void TTagEditorActions::editInTagEditor(TToolFileList &Files)
 {
+  refreshQuickEditedRows();
   TTagWriteBackActions &writeBack = FModule.TagWriteBack();
   // The dialog reads the files as they are now: a writer still at work finishes first.
   writeBack.WaitForRunningWriter();

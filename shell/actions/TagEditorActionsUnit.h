@@ -59,6 +59,9 @@ public:
   bool ExamineFile(const QString &FileName);
   void PropertiesAction();
   // The tag editor or the spreadsheet tag editor over files another view collected.
+  // The albums of the tracks changed in the quick edit panel are regrouped (the cache forgets
+  // them); a failure goes to the journal.
+  static void FlushQuickEdits();
   void EditFiles(TToolFileList &Files) { editInTagEditor(Files); }
   void EditFilesInSpreadsheet(const TToolFileList &Files) { editInSpreadsheet(Files); }
 
@@ -75,6 +78,9 @@ private:
   bool handledByThumbnails(const char *Action);
   // The selected tracks, when tags may be edited now.
   bool selectedFilesToEdit(TToolFileList &Files);
+  // Before an editor reads the files: the quick edits are regrouped, the track list keeps its
+  // selection.
+  void refreshQuickEditedRows();
   void editInTagEditor(TToolFileList &Files);
   void editInSpreadsheet(const TToolFileList &Files);
 

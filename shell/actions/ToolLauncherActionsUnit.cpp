@@ -1,5 +1,6 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 
 #include "browser/tracklist/VXAContainerUnit.h"
@@ -52,6 +53,7 @@ enum : quint8 {
 TToolWindows &windows()
 {
   static TToolWindows current;
+  static THookSetRegistration currentAnnounced{QStringLiteral("TToolWindows"), current};
   return current;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/dialogs/StartupInfoFormUnit.h"
 
+#include "core/HookSetUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -32,6 +33,7 @@ constexpr int kHelpTopicDatabase = 69;
 TStartupInfoForm::THooks &tipHooks()
 {
   static TStartupInfoForm::THooks hooks;
+  static THookSetRegistration hooksAnnounced{QStringLiteral("TStartupInfoForm::THooks"), hooks};
   return hooks;
 }
 

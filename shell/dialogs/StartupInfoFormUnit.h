@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HookSetUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <QDateTime>
@@ -35,6 +36,7 @@ public:
     std::function<void()> Backup;
     std::function<void()> UpdateCheck;
     std::function<void(int Topic)> HelpTopic;
+    LUMORA_HOOKS(THooks, Backup, UpdateCheck, HelpTopic)
   };
   static void SetHooks(THooks Hooks);
 

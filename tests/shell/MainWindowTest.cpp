@@ -443,11 +443,9 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
 TEST_F(MainWindowTest, WithoutTheHTMLEngineTheInformationBrowserStaysShut)
 {
   WriteMachineValue(REG_ROOT + "Preferences", "Last View", TRegValue::Dword(5));
-  QStringList told;
-  TLumoraMainForm::SetBrowserFrameHooks([&](TLumoraBrowserViewFrame::THooks &Hooks) {
-    Hooks.HTMLEngineUsable = [] { return false; };
-    Hooks.ShowInformation = [&](const QString &Text) { told << Text; };
-  });
+  // The engine check fails here; the program's own message tells the user.
+  TScriptedMessageBoxService answers;
+  TLumoraMainForm::SetBrowserFrameHooks([&](TLumoraBrowserViewFrame::THooks &Hooks) { Hooks.HTMLEngineUsable = [] { return false; }; });
   start([&](TLumoraMainForm &Form) {
     TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
     EXPECT_EQ(frame.GetActiveSubViewNumber(), 1);
@@ -456,7 +454,7 @@ TEST_F(MainWindowTest, WithoutTheHTMLEngineTheInformationBrowserStaysShut)
     NotifyLumoraEvent<TLumoraBrowserEventManager>(100, -1, nullptr);
     EXPECT_EQ(frame.GetActiveSubViewNumber(), 1);
   });
-  EXPECT_EQ(told.size(), 1);
+  EXPECT_EQ(answers.Asked().size(), 1) << answers.Asked().join("\n").toStdString();
 }
 
 TEST_F(MainWindowTest, TheStartupTimerReplaysOneStoredRequest)

@@ -2,6 +2,7 @@
 // smart playlist fill the track list when chosen; a folder and a playlist are made and the folder
 // renamed from the tree's commands, and the collection file holds them.
 
+#include "PlaylistTreeSupport.h"
 #include "CollectionTestSupport.h"
 #include "LocalWebServer.h"
 
@@ -54,18 +55,6 @@
 using namespace lumora::test;
 
 namespace {
-
-TPlaylistNode *ChildNamed(TPlaylistFrame &Frame, TPlaylistNode *Parent, const QString &Text)
-{
-  const QModelIndex index = Frame.Model()->IndexOf(Parent);
-  if (Frame.Model()->canFetchMore(index))
-    Frame.Model()->fetchMore(index);
-  Frame.Tree()->expand(index);
-  for (const auto &child : Parent->Children)
-    if (TPlaylistTreeModel::Text(*child) == Text)
-      return child.get();
-  return nullptr;
-}
 
 // Answers the next folder-name dialog with Name.
 void AnswerFolderName(const QString &Name)

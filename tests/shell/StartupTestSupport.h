@@ -13,6 +13,7 @@
 #include "shell/LumoraShellServicesUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
+#include "tags/TagLibrarySettings.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -104,6 +105,9 @@ inline void ResetProgramState()
   // desktop of another size.
   TToolLauncherActions::SetToolWindows({});
   InstallDesktopGeometryProvider({});
+  // The tag library's settings over the settings store (a start installs them): their defaults
+  // differ from the library's own, "Compatible Mode" writes BPM texts with "00".
+  InstallTagLibrarySettings(nullptr);
 }
 
 inline void WriteMachineValue(const QString &Key, const QString &Name, const TRegValue &Value)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <functional>
 
 namespace lumora::test {
 
@@ -17,6 +20,15 @@ inline void AwaitEvents(int Ms = 5)
   wake.setSingleShot(true);
   wake.start(Ms);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Runs the events until Done answers true, at most TimeoutMs milliseconds.
+inline void AwaitCondition(const std::function<bool()> &Done, int TimeoutMs = 30000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < TimeoutMs)
+    AwaitEvents();
 }
 
 } // namespace lumora::test
