@@ -52,7 +52,7 @@ TEST(SessionEndEndToEnd, SigtermWithAWindowOpenCancelsItAndEndsAsExitDoes)
                                   ::raise(SIGTERM);
                                 });
       // The program ends by itself once the command that opened the window has returned.
-      WaitUntil([] { return TLumoraSession::GetSession()->Closing(); }, 10000);
+      AwaitCondition([] { return TLumoraSession::GetSession()->Closing(); }, 10000);
     });
     EXPECT_TRUE(opened) << "no window opened";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
