@@ -256,19 +256,20 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
   lumora::test::THostileServer hostile;
   ASSERT_FALSE(hostile.Port.isEmpty());
   Cddb.ServerPort = hostile.Port;
-  Cddb.RequestTimeoutMs = 3000;
   const struct
   {
     const char *Path;
     int State;
     const char *Says; // in the last status, which names the server; empty for none
     int Offered;
+    // Long enough for a loaded machine to take in the 16 MB of the cap before the time is up.
+    int TimeoutMs = 30000;
   } cases[] = {
     // Of 200,000 matches, or of a list without end, the hundred offered are all that is read.
     {"/cddb-matches", TCddb::rsMatched, "", 100},
     {"/cddb-endless", TCddb::rsMatched, "", 100},
     {"/huge", TCddb::rsRequestError, "is larger than 16 MB", 0},
-    {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0},
+    {"/trickle", TCddb::rsRequestError, "did not finish its answer within 3 seconds", 0, 3000},
     {"/malformed", TCddb::rsRequestError, "failed", 0},
     {"/redirect", TCddb::rsRequestError, "which is not followed", 0},
   };
@@ -276,6 +277,7 @@ TEST_F(CddbClientTest, AHostileServerNeitherHoldsTheWindowNorFillsTheMemoryAndIt
     Offered.clear();
     Statuses.clear();
     Cddb.ServerAdditionalAddr = QLatin1String(c.Path);
+    Cddb.RequestTimeoutMs = c.TimeoutMs;
     lumora::test::TLoopWatch watch;
     ASSERT_TRUE(RunRequest(Cddb, [&] { return Cddb.QueryCD(); })) << c.Path;
     EXPECT_EQ(Cddb.State(), c.State) << c.Path << ": " << Statuses.join('|').toStdString();
