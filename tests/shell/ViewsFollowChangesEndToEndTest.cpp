@@ -8,6 +8,10 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2TrackRecordUnit.h"
@@ -243,6 +247,88 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
   });
   // The queue is stored with the new names: a restart lists them as there.
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename LIKE 'Renamed %.mp3'"), "3");
+}
+
+// The tiles of the album browser and the names of the artist browser, as shown.
+QStringList albumTiles(TLumoraMainForm &Form)
+{
+  QStringList names;
+  TAlbumBrowserViewFrame &browser = *Form.AlbumBrowser();
+  for (const auto &node : browser.Model()->Roots())
+    if (const TDBAlbumItem *item = browser.AlbumView().Album(node->AlbumIndex))
+      names << item->AlbumName;
+  return names;
+}
+
+QStringList artistNames(TLumoraMainForm &Form)
+{
+  QStringList names;
+  TArtistViewDataModule &artists = Form.ArtistBrowser()->ArtistView();
+  for (int i = 0; i < artists.Count(); ++i)
+    names << artists.Artist(i)->ArtistName;
+  return names;
+}
+
+// Whichever navigation view the user is in when a folder is added through the add dialog, it shows
+// the new album or artist at once, and so does each other view when it is opened next.
+TEST(ViewsFollowChangesEndToEnd, TheViewShownWhileFilesAreAddedAndTheOthersListTheNewTracks)
+{
+  struct TCase
+  {
+    const char *Name;
+    int View; // the navigation view's number
+    std::function<bool(TLumoraMainForm &Form)> ShowsNew;
+  };
+  const QList<TCase> cases{
+    {"album-browser", 1, [](TLumoraMainForm &Form) { return albumTiles(Form).contains("Second Tide"); }},
+    {"artist-browser", 6, [](TLumoraMainForm &Form) { return artistNames(Form).contains("Rae Lund"); }},
+    {"music-library", 2,
+     [](TLumoraMainForm &Form) {
+       TCustomBrowserViewFrame *library = Form.MusicLibrary();
+       TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+       if (!artists)
+         return false;
+       library->Tree()->expand(library->Model()->IndexOf(artists));
+       return TCustomBrowserViewFrame::FindChild(artists, "R") != nullptr;
+     }},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.Name);
+    const QString collection = StartedCollection();
+    const TCollectionRemover remover{collection};
+    const QString scratch = MakeTempDir(QStringLiteral("views-follow-add-") + QLatin1String(test.Name));
+    MakeSources(scratch);
+    MakeTracks(scratch, {{scratch + "/first/Ona Vale/01.mp3", "Ona Vale", "First Light", "Song 1", "1", "2005"},
+                         {scratch + "/second/Rae Lund/01.mp3", "Rae Lund", "Second Tide", "Wave", "1", "2006"}});
+    AddToCollection(collection, scratch + "/first", scratch, 1);
+    TScriptedMessageBoxService answers;
+    Start([&](TLumoraMainForm &Form) {
+      Form.resize(1280, 860);
+      TActionDataModule &actions = *Form.ActionDataModule();
+      Form.BrowserFrame()->ViewAction(test.View)->trigger();
+      QCoreApplication::processEvents();
+      ASSERT_FALSE(test.ShowsNew(Form));
+      QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetInitialFolder(scratch + "/second");
+        dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+      });
+      actions.FindAction("AddFilesWizardAction")->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
+      ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+      EXPECT_TRUE(within([&] { return test.ShowsNew(Form); })) << "the view shown while the files were added";
+      Form.grab().save(BinaryDir() + QStringLiteral("/views-follow-add-%1.png").arg(QLatin1String(test.Name)));
+      // The other views read the collection again when they are shown.
+      for (const TCase &other : cases) {
+        if (other.View == test.View)
+          continue;
+        Form.BrowserFrame()->ViewAction(other.View)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(within([&] { return other.ShowsNew(Form); })) << other.Name << " opened after the add";
+      }
+    });
+  }
 }
 
 } // namespace ViewsFollowChangesEndToEndTest_cpp
