@@ -31,11 +31,13 @@
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "ui/EllipsLabelUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -234,6 +236,26 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     queue->PlayItemAt(1);
     EXPECT_EQ(player->GetFileName().toStdString(), newNames[1].toStdString()) << answers.Asked().join("|").toStdString();
     actions.FindAction("PauseAction")->trigger();
+    // "Add to Playlist" from the renamed entries adds them.
+    ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
+    QMenu *playlists = queue->findChild<QMenu *>(QStringLiteral("PlaylistsMenu"));
+    QMenu *addTo = playlists ? playlists->findChild<QMenu *>(QStringLiteral("AddToPlaylistMenu")) : nullptr;
+    ASSERT_TRUE(addTo);
+    Form.activateWindow();
+    queue->Tree()->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == queue->Tree(); }));
+    queue->Tree()->selectionModel()->select(QItemSelection(queue->Rows()->index(0, 0), queue->Rows()->index(2, 0)),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit playlists->aboutToShow();
+    QAction *evening = nullptr;
+    for (QAction *item : addTo->actions())
+      if (item->text() == "Evening")
+        evening = item;
+    ASSERT_TRUE(evening);
+    evening->trigger();
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                 "WHERE p.Name = 'Evening'"),
+              "3");
     screenshots(Form, *queue, "3-renamed");
 
     // A file gone behind the program's back: playing its entry says so, naming the file.
@@ -245,7 +267,6 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     EXPECT_EQ(player->GetFileName(), newNames[1]) << "nothing else starts";
     screenshots(Form, *queue, "4-missing");
   });
-  // The queue is stored with the new names: a restart lists them as there.
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename LIKE 'Renamed %.mp3'"), "3");
 }
 
