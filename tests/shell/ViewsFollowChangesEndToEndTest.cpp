@@ -238,19 +238,12 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     actions.FindAction("PauseAction")->trigger();
     // "Add to Playlist" from the renamed entries adds them.
     ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
-    QMenu *playlists = queue->findChild<QMenu *>(QStringLiteral("PlaylistsMenu"));
-    QMenu *addTo = playlists ? playlists->findChild<QMenu *>(QStringLiteral("AddToPlaylistMenu")) : nullptr;
-    ASSERT_TRUE(addTo);
     Form.activateWindow();
     queue->Tree()->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == queue->Tree(); }));
     queue->Tree()->selectionModel()->select(QItemSelection(queue->Rows()->index(0, 0), queue->Rows()->index(2, 0)),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    emit playlists->aboutToShow();
-    QAction *evening = nullptr;
-    for (QAction *item : addTo->actions())
-      if (item->text() == "Evening")
-        evening = item;
+    QAction *evening = AddToPlaylistEntry(queue->findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening");
     ASSERT_TRUE(evening);
     evening->trigger();
     EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
