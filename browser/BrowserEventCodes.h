@@ -28,7 +28,8 @@ enum : quint8 {
   evDatabaseReplaced = 80,
   evManagementFinished = 96,
   evDatabaseClosed = 79,
-  evRefresh = 83,
+  evRefresh = 83, // the collection changed: every view shows it again
+  evFilesAdded = 84,
   evCountsChanged1 = 85,
   evCountsChanged2 = 86,
   // Locate in the music library: the sender is the finder (its kind and value).

@@ -39,8 +39,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -265,6 +270,18 @@ void TDatabaseBrowserFileListView::HandleEvent(quint8 Code, const QVariant &Valu
     if (FServices.FlushQuickTagEditorCache)
       FServices.FlushQuickTagEditorCache();
     break;
+  case BrowserEvent::evFilesAdded:
+    FFilesAdded = true;
+    break;
+  case BrowserEvent::evRefresh:
+    // The navigation view refilled the list already when a fill is running now.
+    if (FContainer->IsFilling())
+      FFilesAdded = false;
+    else if (!FLastQuery.IsEmpty())
+      reread();
+    else if (std::exchange(FFilesAdded, false) && FContainer->GetTotalCount() == 0)
+      LoadTracks(TSqlCondition());
+    break;
   case BrowserEvent::evDatabaseClosed:
     emptyList();
     UpdateSelectionInfo();
@@ -464,6 +481,42 @@ void TDatabaseBrowserFileListView::fillEnded()
 }
 
 void TDatabaseBrowserFileListView::emptyList() { FContainer->Clear(); }
+
+void TDatabaseBrowserFileListView::reread()
+{
+  FFilesAdded = false;
+  QSet<qint32> selected;
+  for (const TTrackNode *node : FContainer->SelectedNodes())
+    selected.insert(TVXAContainer::GetNodeDetailID(node));
+  const qint32 current = TVXAContainer::GetNodeDetailID(FContainer->Model()->Node(FTree->currentIndex()));
+  const int x = FTree->horizontalScrollBar()->value();
+  const int y = FTree->verticalScrollBar()->value();
+  FContainer->SetKeepSort(true);
+  FContainer->SetRefreshing(true);
+  session().SetBusy(true);
+  FContainer->FillFromQuery(FLastQuery, true);
+  FContainer->WaitForFill();
+  FContainer->SetRefreshing(false);
+  if (!selected.isEmpty() || current != -1) {
+    const QSignalBlocker blocker(FTree->selectionModel());
+    QItemSelection rows;
+    TTrackListModel *model = FContainer->Model();
+    for (int row = 0; row < model->TopCount(); ++row) {
+      const qint32 id = TVXAContainer::GetNodeDetailID(model->Top(row));
+      const QModelIndex index = model->index(row, 0);
+      if (selected.contains(id))
+        rows.select(index, index);
+      if (id == current && current != -1)
+        FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    FTree->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  FTree->horizontalScrollBar()->setValue(x);
+  FTree->verticalScrollBar()->setValue(y);
+  UpdateSelectionInfo();
+  if (FContainer->SelectedNodes().size() == 1)
+    fireBrowserEvent(BrowserEvent::evCountsChanged1);
+}
 
 // ============================================================================ selection and status
 

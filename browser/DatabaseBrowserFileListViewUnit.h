@@ -109,6 +109,8 @@ private:
   void fillEnded();
   void updatePlayingRating();
   void emptyList();
+  // Runs the last load again, keeping the rows selected and the scroll position.
+  void reread();
   void removeExecute();
   void renameExecute();
   void doubleClickExecute();
@@ -129,6 +131,8 @@ private:
   TSqlCondition FQuickFilter;
   // Browser event 133 waits for the end of a fill that runs without the progress window.
   bool FNodeLoadedPending = false;
+  // Files were added: the next refresh lists the collection when nothing was listed before.
+  bool FFilesAdded = false;
   int FSelectedCount = 0;
   TInfoStruct FSelectedTrack;
   bool FSelectedExists = false;

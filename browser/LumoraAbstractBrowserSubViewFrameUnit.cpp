@@ -75,9 +75,12 @@ void TLumoraPlaceholderSubView::Activate()
 
 void TLumoraPlaceholderSubView::RefreshFromFrame()
 {
-  if (FContentView)
+  if (FContentView) {
+    // The frame's request to read the collection again is the view's, not its host's.
+    FContentView->RefreshPending = FContentView->RefreshPending || RefreshPending;
+    RefreshPending = false;
     FContentView->RefreshFromFrame();
-  else
+  } else
     Activate();
 }
 

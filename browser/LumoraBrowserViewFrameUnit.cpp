@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -279,12 +280,13 @@ void TLumoraBrowserViewFrame::buildActions()
   add("ArtistBrowserFilterAction", QStringLiteral("Artist Filter"), nullptr, true);
   add("RefreshAction", QStringLiteral("Refresh"), "view-refresh")->setShortcut(QKeySequence(Qt::Key_F5));
   connect(FindAction(QStringLiteral("RefreshAction")), &QAction::triggered, this, [this] {
-    // The views that are not shown reload when they are shown next.
+    // The views that are not shown reload when they are shown next; the shown one reloads now.
     for (TLumoraAbstractBrowserSubViewFrame *view : FViews)
       if (!view->isVisible())
         view->RefreshPending = true;
     if (TView *active = FNavigationViews.GetActiveView())
       if (auto *view = qobject_cast<TLumoraAbstractBrowserSubViewFrame *>(active->Control())) {
+        view->RefreshPending = true;
         try {
           view->RefreshFromFrame();
         } catch (const std::exception &error) {
@@ -1157,6 +1159,10 @@ void TLumoraBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TL
     break;
   case BrowserEvent::evRefresh:
     FindAction(QStringLiteral("RefreshAction"))->trigger();
+    break;
+  case BrowserEvent::evFilesAdded:
+    // The adding job's last rows reach the database just after it reports its end.
+    QTimer::singleShot(250, this, [] { FireBrowserEvent(BrowserEvent::evRefresh); });
     break;
   case MIBBrowserEvent::beActionsUpdated:
     followInformationHistory();

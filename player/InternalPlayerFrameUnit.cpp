@@ -56,6 +56,8 @@ enum : quint8 {
   aeStartVisualization = 62,
   aeStopVisualization = 63,
 };
+// The browser event every change of the collection raises.
+constexpr quint8 kCollectionChanged = 83;
 
 enum : int {
   msPlayHint = 175,
@@ -1147,6 +1149,20 @@ void TInternalPlayerFrame::StreamTitleChanged(const QString &Title)
   FInfoLabel->setText(info);
   FInfoLabel->setToolTip(info);
   PublishTitle();
+}
+
+void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
+{
+  Q_UNUSED(Value);
+  Q_UNUSED(Sender);
+  // The collection changed: what the strip says of the playing track may be out of date.
+  if (Code == kCollectionChanged)
+    if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream() &&
+                                             NowPlayingTexts().Reload()) {
+      RefreshTitle();
+      RefreshInfo();
+      NowPlayingTexts().Publish(false);
+    }
 }
 
 void TInternalPlayerFrame::RefreshTitle()

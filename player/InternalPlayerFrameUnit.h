@@ -88,6 +88,7 @@ public:
   QString GetViewCaption() const override { return QStringLiteral("Player"); }
   // The options changed: cross-fade and lyrics checks from the settings, what the player offers.
   void UpdateSettings() override;
+  void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
 
   // ---- What the main window calls
   void TrackChanged(bool PictureLoaded, const QString &PictureFile);

@@ -1,5 +1,7 @@
 #include "player/NowPlayingFrameUnit.h"
 
+#include "platform/MessageBoxService.h"
+
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/IntegerListUnit.h"
@@ -650,6 +652,18 @@ void TNowPlayingFrame::PlayActionExecute()
   TPLSEntryItem *entry = focused.isValid() ? FRows->Entry(focused.row()) : nullptr;
   if (!entry)
     return;
+  if (!TNowPlayingList::IsStreamAddress(entry->FileName) && !QueueFileExists(entry->FileName)) {
+    // The file went since the entry was made: the user is told which, not left with silence.
+    entry->Available = false;
+    FQueue.SetCurrentIndex(-1);
+    FTree->viewport()->update();
+    const QString text = MissingQueueFileText(entry->FileName);
+    if (FHooks.ShowMessage)
+      FHooks.ShowMessage(text);
+    else
+      MessageDlg(text, mtWarning, mbOK);
+    return;
+  }
   if (!TNowPlayingList::IsStreamAddress(entry->FileName)) {
     const TPlayerGuardView *player = GetCurrentPlayer();
     if (!player || !player->CanPlay(entry->FileName)) {
@@ -1087,6 +1101,15 @@ void TNowPlayingFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEv
     Rebuild();
     ScrollToCurrent();
     break;
+  case 83: {
+    // The collection changed (tags, names, places of files): the entries show it and play it.
+    const int y = FTree->verticalScrollBar()->value();
+    FModule.RefreshQueueFromDatabase();
+    FillRows(FQueue.GetCount());
+    FTree->verticalScrollBar()->setValue(y);
+    UpdateActionStates();
+    break;
+  }
   case 54:
     FTree->viewport()->update();
     break;

@@ -661,6 +661,38 @@ void TNowPlayingMetaDataManager::LoadFromDatabase(const QString &FileName, int D
   FHost->SetReplayGain(1.0);
 }
 
+bool TNowPlayingMetaDataManager::RefreshTextsFromDatabase()
+{
+  QString file;
+  int id = -1;
+  {
+    QMutexLocker lock(&FLock);
+    file = FData.FileName;
+    id = FData.DetailId;
+  }
+  if (id == -1 || file.isEmpty())
+    return false;
+  TNowPlayingData read;
+  try {
+    read = readDatabaseRow(file, id, FHost->QueueCurrentDetailId(), FHost->TemplateFolder());
+  } catch (const std::exception &Error) {
+    LogMessage(QStringLiteral("RefreshTextsFromDatabase: ") + QString::fromUtf8(Error.what()), llError);
+    return false;
+  }
+  QMutexLocker lock(&FLock);
+  FData.Artist = read.Artist;
+  FData.Title = read.Title;
+  FData.Subtitle = read.Subtitle;
+  FData.Remixer = read.Remixer;
+  FData.Album = read.Album;
+  FData.AlbumSubtitle = read.AlbumSubtitle;
+  FData.ReleaseYear = read.ReleaseYear;
+  FData.RecordingYear = read.RecordingYear;
+  FData.Rating = read.Rating;
+  FData.Genre = read.Genre;
+  return true;
+}
+
 void TNowPlayingMetaDataManager::LoadCuePoint(int Index)
 {
   TAbstractPlayer *player = FHost->Player();

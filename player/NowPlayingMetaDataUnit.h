@@ -164,6 +164,9 @@ public:
   void LoadTrack(const QString &FileName, TVXAAudioFile *AudioFile = nullptr);
   void LoadFromFile(const QString &FileName);
   void LoadFromDatabase(const QString &FileName, int DetailId);
+  // The texts of the playing collection track as the collection has them now (its file may wait
+  // for its tags while it plays); false when it is no collection track or its row cannot be read.
+  bool RefreshTextsFromDatabase();
   void LoadCuePoint(int Index);
   void RefreshNowPlayingInfo();
   void RenderEmptyPage();

@@ -46,6 +46,13 @@ public:
     return values;
   }
   void Publish(bool Clear) override { manager().PublishNowPlaying(Clear); }
+  bool Reload() override
+  {
+    if (manager().RefreshTextsFromDatabase())
+      return true;
+    manager().UpdateNowPlayingMetaData();
+    return false;
+  }
 };
 
 INowPlayingTexts *&installed()

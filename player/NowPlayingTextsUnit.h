@@ -31,6 +31,9 @@ public:
   virtual TNowPlayingValues Values() const = 0;
   // Tells the desktop what plays now (Clear: that nothing does).
   virtual void Publish(bool Clear) = 0;
+  // Reads the playing track's texts again (the collection changed): true when they are in at once,
+  // false when the read runs in the background and the strip hears of its end.
+  virtual bool Reload() { return false; }
 };
 
 // The now-playing metadata manager's texts, or the ones installed in its place (not owned;

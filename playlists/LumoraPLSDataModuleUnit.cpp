@@ -345,6 +345,17 @@ void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
     return;
   }
   const bool stream = TNowPlayingList::IsStreamAddress(entry->FileName);
+  if (!stream && !entry->FileName.isEmpty() && !QueueFileExists(entry->FileName)) {
+    entry->Available = false;
+    LogMessage(QStringLiteral("PlayCurrentEntry: missing file ") + entry->FileName, llWarning);
+    const QString text = MissingQueueFileText(entry->FileName);
+    if (FHooks.ShowInformation)
+      FHooks.ShowInformation(text);
+    else
+      MessageDlg(text, mtWarning, mbOK);
+    notify(54);
+    return;
+  }
   if (!stream && !playerAccepts(entry->FileName)) {
     refuse(entry->FileName);
     return;
@@ -359,6 +370,50 @@ void TLumoraPLSDataModule::PlayCurrentEntry(bool Skip)
   else if (Skip)
     player->ActivationNotice();
   notify(54);
+}
+
+void TLumoraPLSDataModule::RefreshQueueFromDatabase()
+{
+  QList<int> ids;
+  for (int i = 0; i < FQueue.GetCount(); ++i)
+    if (const int id = FQueue.GetEntry(i).DetailId; id != -1 && !ids.contains(id))
+      ids << id;
+  QHash<int, TPLSEntryItem::TTrackTexts> read;
+  try {
+    for (qsizetype first = 0; first < ids.size(); first += kPlsRowsPerRead) {
+      QString marks;
+      QVariantList values;
+      for (const int id : ids.mid(first, kPlsRowsPerRead)) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        values << id;
+      }
+      TAdoDataSet data(connection());
+      const TSqlCondition query = FullTrackQuery(TSqlCondition(QStringLiteral("tblDetail.detail_id IN (%1)").arg(marks), values));
+      data.Open(query.Text(), query.Values());
+      for (; !data.Eof(); data.Next()) {
+        TPLSEntryItem::TTrackTexts &texts = read[data.Field(fcDetailId).toInt()];
+        texts.FileName = TrackFileName(data.Field(fcPath).toString(), data.Field(fcFileName).toString());
+        texts.SongLength = data.Field(fcSongLength).toInt();
+        texts.Artist = data.Field(fcArtist).toString();
+        texts.Title = DisplayTitle(data.Field(fcTitle).toString(), data.Field(fcSubtitle).toString(), data.Field(fcRemix).toString());
+        texts.Rating = quint8(data.Field(fcRating).toInt() & 0xFF);
+        texts.Bpm = BpmOf(data.Field(fcBpm));
+        texts.Album = DisplayAlbum(data.Field(fcAlbum).toString(), data.Field(fcAlbumSubtitle).toString());
+        texts.Genre = data.Field(fcGenre).toString();
+      }
+    }
+  } catch (const std::exception &Error) {
+    // The queue keeps what it showed; only the availability of its files is checked again.
+    LogMessage(QStringLiteral("RefreshQueue: ") + QString::fromUtf8(Error.what()), llError);
+    read.clear();
+  }
+  FQueue.RefreshEntries(true, [&read](int DetailId, TPLSEntryItem::TTrackTexts &Texts) {
+    const auto found = read.constFind(DetailId);
+    if (found == read.constEnd())
+      return false;
+    Texts = *found;
+    return true;
+  });
 }
 
 void TLumoraPLSDataModule::PlayEntryAt(int Index)

@@ -103,6 +103,7 @@ public:
   void ClearNowPlaying() override;
   void PlayCurrentEntry(bool Skip) override;
   void PlayEntryAt(int Index) override;
+  void RefreshQueueFromDatabase() override;
   int EnqueueContainerFiles(const IQueueRowSource &Container, bool SelectedOnly, bool FromFocused,
                             const void *StartNode) override;
   int InsertContainerSelection(const IQueueRowSource &Container, int AfterIndex, bool StartAtActivated) override;

@@ -5,6 +5,7 @@
 #include "core/VXAClassHelperUnit.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,6 +17,13 @@ IOutsidePlayerList *GOutsideList = nullptr;
 } // namespace
 
 bool QueueFileExists(const QString &FileName) { return !FileName.isEmpty() && QFileInfo(FileName).isFile(); }
+
+QString MissingQueueFileText(const QString &FileName)
+{
+  return QStringLiteral("The file \"%1\" cannot be played: it is not there (it was renamed, moved or deleted outside the "
+                        "program, or its drive is not mounted).")
+    .arg(QDir::toNativeSeparators(FileName));
+}
 
 IOutsidePlayerList *GetOutsidePlayerList() { return GOutsideList; }
 void InstallOutsidePlayerList(IOutsidePlayerList *List) { GOutsideList = List; }
@@ -41,6 +49,10 @@ void TPLSEntryItem::Refresh(bool FromDatabase, const TTrackReader &Reader)
   TTrackTexts texts;
   if (!Reader(DetailId, texts))
     return;
+  if (!texts.FileName.isEmpty() && texts.FileName != FileName) {
+    FileName = texts.FileName;
+    Available = QueueFileExists(FileName);
+  }
   SongLength = texts.SongLength;
   Artist = texts.Artist;
   Title = texts.Title;

@@ -39,6 +39,7 @@ public:
     QString Artist, Title, Genre, Album;
     quint8 Rating = 0;
     int Bpm = -1;
+    QString FileName; // the track's file as the collection has it now; empty keeps the entry's
   };
   using TTrackReader = std::function<bool(int DetailId, TTrackTexts &Texts)>;
   void Refresh(bool FromDatabase, const TTrackReader &Reader = {});
@@ -164,6 +165,8 @@ bool OutsidePlayerMode(const TLumoraSession &Session);
 
 // Whether a queue entry's file is there to be played: a name, and a regular file by it.
 bool QueueFileExists(const QString &FileName);
+// What the user is told when an entry to be played has no file by its name.
+QString MissingQueueFileText(const QString &FileName);
 
 // The process-wide generator of the shuffles, seeded from the clock on first use.
 std::mt19937 &PlaylistRandomGenerator();

@@ -124,6 +124,9 @@ public:
   virtual int EnqueueWebradio(int WebradioId) = 0;
   virtual void PlayCurrentEntry(bool Skip) = 0;
   virtual void PlayEntryAt(int Index) = 0;
+  // The entries of collection tracks read their file, texts and availability again from the
+  // database: what was renamed, moved or edited meanwhile shows in the queue and plays.
+  virtual void RefreshQueueFromDatabase() {}
   virtual void RecordPlayedTrack() = 0;
   virtual void SaveRecentPlaylist() = 0;
 };

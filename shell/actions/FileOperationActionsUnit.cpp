@@ -40,7 +40,7 @@ using namespace ActionHelpers;
 
 namespace FileOperationActionsUnit_cpp {
 
-enum : quint8 { evFileBrowserFilesMoved = 158 };
+enum : quint8 { kQueueChanged = 45, evFileBrowserFilesMoved = 158 };
 enum : int { kMiscCopyFailed = 14, kMiscMoveFailed = 15, kMiscNoPictures = 56, kActionNoVolume = 1 };
 
 // The hourglass while files are copied or moved, restored however the command ends.
@@ -181,14 +181,21 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
       list.SetVolumeName(list.GetCount() - 1, volumeName);
     }
     container->ApplyMovedFiles(list);
+    // The other views show the tracks at their new place.
+    fireBrowserEvent(evRefresh);
   }
   // The queue follows every file that moved, rows or not.
   if (modules() && modules()->Playlists()) {
     TNowPlayingList &queue = modules()->Playlists()->GetNowPlayingList();
+    bool followed = false;
     for (int i = 0; i < queue.GetCount(); ++i)
       for (const auto &[from, to] : moved)
-        if (queue.GetEntry(i).FileName == from)
+        if (queue.GetEntry(i).FileName == from) {
           queue.GetEntry(i).SetFileName(to);
+          followed = true;
+        }
+    if (followed)
+      fireBrowserEvent(kQueueChanged);
   }
   showFailures(transfers, kMiscMoveFailed, "MoveError");
 }

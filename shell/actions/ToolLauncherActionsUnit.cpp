@@ -13,6 +13,8 @@
 #include "database/collection/DataModuleLumora.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "management/AddCustomItemsFormUnit.h"
 #include "management/AddFilesStarterUnit.h"
@@ -37,6 +39,8 @@
 #include <QAction>
 #include <QApplication>
 
+#include <optional>
+
 using namespace ActionHelpers;
 
 namespace ToolLauncherActionsUnit_cpp {
@@ -58,6 +62,19 @@ TToolWindows &windows()
 }
 
 void fireApplicationEvent(quint8 Code) { NotifyLumoraEvent<TLumoraApplicationEventManager>(Code, -1, nullptr); }
+
+// The play queue as the rename wizard renames its entries: files outside the collection too.
+class TRenameWizardQueue : public IRenameWizardQueue
+{
+public:
+  explicit TRenameWizardQueue(TNowPlayingList &Queue) : FQueue(Queue) {}
+  int GetCount() const override { return FQueue.GetCount(); }
+  QString GetEntryFileName(int Index) const override { return FQueue.GetEntry(Index).FileName; }
+  void SetEntryFileName(int Index, const QString &FileName) override { FQueue.GetEntry(Index).SetFileName(FileName); }
+
+private:
+  TNowPlayingList &FQueue;
+};
 
 } // namespace ToolLauncherActionsUnit_cpp
 
@@ -337,6 +354,11 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
   TFileRenameWizardContext context;
   context.Collection = &modules()->Collection();
   context.Management = &modules()->Management();
+  std::optional<TRenameWizardQueue> queue;
+  if (TPLSDataModule *playlists = modules()->Playlists()) {
+    queue.emplace(playlists->GetNowPlayingList());
+    context.Queue = &*queue;
+  }
   if (windows().ShowOptions)
     context.ShowOptions = [] { windows().ShowOptions(23); };
   context.ShowErrorLog = [](const QString &File) { TErrorLogDialogForm::Execute(File, QApplication::activeModalWidget()); };
@@ -346,10 +368,11 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
       wizard.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
     wizard.exec();
     if (wizard.Finished && !fileBrowser)
-      if (TVXAContainer *container = FModule.GetBrowserContainer()) {
+      if (TVXAContainer *container = FModule.GetBrowserContainer())
         container->ApplyMovedFiles(wizard.GetFileList());
-        fireBrowserEvent(evRefresh);
-      }
+    // Every view, the queue among them, shows the files under their new names.
+    if (wizard.Finished)
+      fireBrowserEvent(evRefresh);
     if (wizard.Finished)
       TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption), texts().GetActionDMString(kActionRenamedText));
   } catch (const std::exception &Error) {

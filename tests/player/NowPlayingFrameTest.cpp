@@ -362,10 +362,13 @@ TEST_F(NowPlayingFrameTest, PlayStartsAvailableEntriesAndNamesRefusedFormats)
   Frame->PlayItemAt(2);
   EXPECT_EQ(Queue().GetCurrentIndex(), -1);
   EXPECT_EQ(Player.Calls.size(), 1);
+  // The entry whose file went says so, naming the file.
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(File("t2.mp3"))) << Messages[0].toStdString();
 
   Player.Refused = QStringLiteral(".mp3");
   Frame->PlayItemAt(0);
-  EXPECT_EQ(Messages, QStringList({TNowPlayingFrame::kUnsupportedFormat}));
+  EXPECT_EQ(Messages.mid(1), QStringList({TNowPlayingFrame::kUnsupportedFormat}));
   EXPECT_EQ(Player.Calls.size(), 1);
 }
 

@@ -266,6 +266,19 @@ inline QAction *FindMenuEntry(QMenu *Menu, const QString &Name)
   return nullptr;
 }
 
+// The entry Name of the "Add to Playlist" menu below Playlists, as it lists the playlists when it opens.
+inline QAction *AddToPlaylistEntry(QMenu *Playlists, const QString &Name)
+{
+  QMenu *addTo = Playlists ? Playlists->findChild<QMenu *>(QStringLiteral("AddToPlaylistMenu")) : nullptr;
+  if (!addTo)
+    return nullptr;
+  emit Playlists->aboutToShow();
+  for (QAction *item : addTo->actions())
+    if (item->text() == Name)
+      return item;
+  return nullptr;
+}
+
 // Every track of the collection in the database track list, all selected, and that list the
 // session's active one (what the list taking the focus tells the session: offscreen windows get no
 // focus events). The view an earlier start left may be another one. The container.

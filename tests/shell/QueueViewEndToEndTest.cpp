@@ -250,11 +250,7 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == view->Tree(); }));
       view->Tree()->selectionModel()->select(QItemSelection(view->Rows()->index(0, 0), view->Rows()->index(1, 0)),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      emit playlists->aboutToShow();
-      QAction *evening = nullptr;
-      for (QAction *item : addTo->actions())
-        if (item->text() == "Evening")
-          evening = item;
+      QAction *evening = AddToPlaylistEntry(playlists, "Evening");
       ASSERT_TRUE(evening) << "the new playlist is in \"Add to Playlist\"";
       evening->trigger();
       EXPECT_EQ(Sqlite(collection, "SELECT group_concat(d.filename, '|') FROM (SELECT d.filename FROM tblEntries e "

@@ -1,0 +1,348 @@
+// What the user changes shows at once everywhere: from an empty collection the running program
+// adds a folder through the add dialog, queues and plays the tracks, edits a title in the tag
+// editor, renames the files with the rename wizard, and finds a file gone; after each change the
+// track list, the music library, the play queue and the player strip show the new state without
+// the refresh key, and a screenshot of each is saved.
+
+#include "JobActionsTestSupport.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/artist/ArtistBrowserFrameUnit.h"
+#include "browser/artist/ArtistViewDataModuleUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2TrackRecordUnit.h"
+#include "management/AddFilesDialogFormUnit.h"
+#include "platform/MessageBoxService.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "playlists/ActivePlaylistColumnManagerUnit.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/AddSyncActionsUnit.h"
+#include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
+#include "tageditor/VXACombo.h"
+#include "tagtools/FRWTemplateUnit.h"
+#include "tagtools/FileRenameWizardUnit.h"
+#include "ui/EllipsLabelUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace ViewsFollowChangesEndToEndTest_cpp {
+
+using namespace lumora::test;
+
+// What each view shows, read the way the user reads it.
+struct TShown
+{
+  QStringList ListTitles, ListFiles, QueueTitles, QueueFiles;
+  QString Strip;
+};
+
+TShown shown(TLumoraMainForm &Form, TNowPlayingFrame &Queue)
+{
+  TShown result;
+  TVXADBEContainer &list = *Form.DatabaseList()->Container();
+  for (int row = 0; row < list.Model()->TopCount(); ++row) {
+    result.ListTitles << list.Model()->Top(row)->Info.Text(itTitle);
+    result.ListFiles << TVXAContainer::GetNodeFileName(list.Model()->Top(row));
+  }
+  const TNowPlayingList &entries = GetPLSDataModule()->GetNowPlayingList();
+  for (int row = 0; row < Queue.EntryCount(); ++row) {
+    result.QueueTitles << Queue.Rows()->CellText(row, apcTitle);
+    result.QueueFiles << const_cast<TNowPlayingList &>(entries).GetEntry(row).FileName;
+  }
+  result.Strip = Form.PlayerPanel()->TitleLabel()->text();
+  return result;
+}
+
+// The views after a change, once the change's own wait is over: a second at most.
+bool within(const std::function<bool()> &Done) { return WaitUntil(Done, 1000); }
+
+void screenshots(TLumoraMainForm &Form, TNowPlayingFrame &Queue, const char *Step)
+{
+  QCoreApplication::processEvents();
+  const QString prefix = BinaryDir() + QStringLiteral("/views-follow-") + QLatin1String(Step);
+  Form.grab().save(prefix + "-window.png");
+  Form.DatabaseList()->grab().save(prefix + "-track-list.png");
+  Form.MusicLibrary()->grab().save(prefix + "-library.png");
+  Queue.grab().save(prefix + "-queue.png");
+  Form.PlayerPanel()->grab().save(prefix + "-player.png");
+}
+
+TFRW_Field field(const char *Placeholder, const QString &Prefix)
+{
+  const TFRWParserObject parser;
+  TFRW_Field result;
+  result.Name = parser.GetDisplayName(QLatin1String(Placeholder));
+  result.Prefix = Prefix;
+  return result;
+}
+
+TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWithoutRefresh)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "0");
+  const QString scratch = MakeTempDir("views-follow-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  QStringList files;
+  QList<TTestTrack> tracks;
+  for (int i = 1; i <= 3; ++i) {
+    files << root + QStringLiteral("/Ona Vale/First Light/%1.mp3").arg(i, 2, 10, QChar('0'));
+    tracks.append({files.last(), "Ona Vale", "First Light", QStringLiteral("Song %1").arg(i), QString::number(i), "2005"});
+  }
+  MakeTracks(scratch, tracks);
+  TScriptedMessageBoxService answers;
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 860);
+    TActionDataModule &actions = *Form.ActionDataModule();
+    auto *queue = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+    ASSERT_TRUE(queue);
+    GetPLSDataModule()->GetNowPlayingList().Clear();
+    queue->Rebuild();
+    Form.BrowserFrame()->ViewAction(2)->trigger();
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame *library = Form.MusicLibrary();
+    ASSERT_TRUE(library && library->isVisible());
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    ASSERT_EQ(list.GetTotalCount(), 0);
+
+    // (a) The first add through the add dialog: the list shows the tracks, the tree the artist.
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->SetInitialFolder(root);
+      dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    actions.FindAction("AddFilesWizardAction")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
+    ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "3");
+    // The refresh waits a quarter of a second after the job's end.
+    EXPECT_TRUE(within([&] { return list.GetTotalCount() == 3 && !list.IsFilling(); }))
+      << "the track list after the first add holds " << list.GetTotalCount() << " rows";
+    TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+    ASSERT_TRUE(artists);
+    library->Tree()->expand(library->Model()->IndexOf(artists));
+    QCoreApplication::processEvents();
+    TCustomBrowserViewFrame::TItem *initial = TCustomBrowserViewFrame::FindChild(artists, "O");
+    EXPECT_TRUE(initial) << "the library tree lists the added artist";
+    screenshots(Form, *queue, "1-added");
+
+    // The tracks go to the queue, the first one plays.
+    GetPLSDataModule()->EnqueueContainerFiles(list, false, false, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(queue->EntryCount(), 3);
+    queue->PlayItemAt(0);
+    TAbstractPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->BuiltInPlayer() : nullptr;
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->GetFileName(), files[0]);
+    // The tracks are short: paused, the first one stays the player's.
+    actions.FindAction("PauseAction")->trigger();
+    ASSERT_TRUE(player->IsPaused());
+    EXPECT_TRUE(within([&] { return shown(Form, *queue).Strip.contains("Song 1"); })) << shown(Form, *queue).Strip.toStdString();
+
+    // (b) A title changed in the tag editor: the list the user is in, the queue and the strip.
+    QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
+    selection->clearSelection();
+    selection->select(list.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Form.DatabaseList()->Tree()->setFocus();
+    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
+    QCoreApplication::processEvents();
+    bool edited = false;
+    QTimer editor;
+    editor.setInterval(20);
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+      auto *dialog = qobject_cast<TTagEditorWizardDialog *>(QApplication::activeModalWidget());
+      if (!dialog || edited)
+        return;
+      edited = true;
+      auto *title = dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
+      ASSERT_TRUE(title);
+      title->SetEditText(QStringLiteral("Dawn Chorus"));
+      dialog->NextButton()->click();
+    });
+    editor.start();
+    actions.FindAction("TagEditorAction")->trigger();
+    editor.stop();
+    ASSERT_TRUE(edited) << "the tag editor opened";
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail WHERE filename = '01.mp3'"), "Dawn Chorus");
+    EXPECT_TRUE(within([&] {
+      const TShown now = shown(Form, *queue);
+      return now.ListTitles.value(0) == "Dawn Chorus" && now.QueueTitles.value(0) == "Dawn Chorus" && now.Strip.contains("Dawn Chorus");
+    })) << shown(Form, *queue).ListTitles.join('|').toStdString() << " / " << shown(Form, *queue).QueueTitles.join('|').toStdString()
+        << " / " << shown(Form, *queue).Strip.toStdString() << " / " << player->GetFileName().toStdString() << player->IsPlaying();
+    EXPECT_EQ(list.GetSelectedCount(), 1) << "the selection stays";
+    screenshots(Form, *queue, "2-edited");
+
+    actions.FindAction("StopAction")->trigger();
+
+    // (c) The files renamed by the rename wizard: the list, the queue and its plays follow.
+    selection->select(QItemSelection(list.Model()->index(0, 0), list.Model()->index(2, 0)),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+    bool renamed = false;
+    QStringList newNames;
+    QTimer::singleShot(0, [&] {
+      auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(wizard, nullptr);
+      wizard->SetPageIndex(1);
+      TFRW_Template tpl;
+      tpl.FileFields = {field("FIELD_TITLE_MAIN", "Renamed ")};
+      tpl.RenameMode = 0;
+      TFilerenameWizardPreviewFrame &page = *wizard->Page2();
+      page.Mode = 0;
+      page.UseFolders = false;
+      page.ShowFullPath = false;
+      page.BuildPreview(tpl);
+      wizard->grab().save(BinaryDir() + "/views-follow-rename-wizard.png");
+      for (size_t row = 0; row < page.Rows().size(); row += 2)
+        newNames << page.Rows()[row].Name;
+      renamed = true;
+      wizard->GoNext();
+    });
+    actions.FindAction("actFRWizard")->trigger();
+    ASSERT_TRUE(renamed);
+    const QString folder = root + "/Ona Vale/First Light/";
+    // The names come from the files' tags; the edit of the file that played waits for its tags.
+    ASSERT_EQ(newNames.size(), 3);
+    EXPECT_EQ(newNames[1], folder + "Renamed Song 2.mp3");
+    for (const QString &file : newNames)
+      ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString() << " " << answers.Asked().join('|').toStdString() << " "
+                                           << QDir(folder).entryList(QDir::Files).join('|').toStdString();
+    EXPECT_TRUE(within([&] {
+      const TShown now = shown(Form, *queue);
+      return now.QueueFiles == newNames && QStringList(now.ListFiles).filter("/Renamed ").size() == 3;
+    })) << shown(Form, *queue).QueueFiles.join('|').toStdString() << " / " << shown(Form, *queue).ListFiles.join('|').toStdString();
+    queue->PlayItemAt(1);
+    EXPECT_EQ(player->GetFileName().toStdString(), newNames[1].toStdString()) << answers.Asked().join("|").toStdString();
+    actions.FindAction("PauseAction")->trigger();
+    // "Add to Playlist" from the renamed entries adds them.
+    ASSERT_GT(GetPLSDataModule()->CreatePlaylist("Evening", "", -1, ""), 0);
+    Form.activateWindow();
+    queue->Tree()->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == queue->Tree(); }));
+    queue->Tree()->selectionModel()->select(QItemSelection(queue->Rows()->index(0, 0), queue->Rows()->index(2, 0)),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QAction *evening = AddToPlaylistEntry(queue->findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening");
+    ASSERT_TRUE(evening);
+    evening->trigger();
+    EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblEntries e JOIN tblPlaylists p ON p.playlist_id = e.playlist_id "
+                                 "WHERE p.Name = 'Evening'"),
+              "3");
+    screenshots(Form, *queue, "3-renamed");
+
+    // A file gone behind the program's back: playing its entry says so, naming the file.
+    ASSERT_TRUE(QFile::remove(newNames[2]));
+    const qsizetype asked = answers.Asked().size();
+    queue->PlayItemAt(2);
+    ASSERT_GT(answers.Asked().size(), asked) << "the user is told";
+    EXPECT_TRUE(answers.Asked().last().contains(newNames[2])) << answers.Asked().last().toStdString();
+    EXPECT_EQ(player->GetFileName(), newNames[1]) << "nothing else starts";
+    screenshots(Form, *queue, "4-missing");
+  });
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename LIKE 'Renamed %.mp3'"), "3");
+}
+
+// The tiles of the album browser and the names of the artist browser, as shown.
+QStringList albumTiles(TLumoraMainForm &Form)
+{
+  QStringList names;
+  TAlbumBrowserViewFrame &browser = *Form.AlbumBrowser();
+  for (const auto &node : browser.Model()->Roots())
+    if (const TDBAlbumItem *item = browser.AlbumView().Album(node->AlbumIndex))
+      names << item->AlbumName;
+  return names;
+}
+
+QStringList artistNames(TLumoraMainForm &Form)
+{
+  QStringList names;
+  TArtistViewDataModule &artists = Form.ArtistBrowser()->ArtistView();
+  for (int i = 0; i < artists.Count(); ++i)
+    names << artists.Artist(i)->ArtistName;
+  return names;
+}
+
+// Whichever navigation view the user is in when a folder is added through the add dialog, it shows
+// the new album or artist at once, and so does each other view when it is opened next.
+TEST(ViewsFollowChangesEndToEnd, TheViewShownWhileFilesAreAddedAndTheOthersListTheNewTracks)
+{
+  struct TCase
+  {
+    const char *Name;
+    int View; // the navigation view's number
+    std::function<bool(TLumoraMainForm &Form)> ShowsNew;
+  };
+  const QList<TCase> cases{
+    {"album-browser", 1, [](TLumoraMainForm &Form) { return albumTiles(Form).contains("Second Tide"); }},
+    {"artist-browser", 6, [](TLumoraMainForm &Form) { return artistNames(Form).contains("Rae Lund"); }},
+    {"music-library", 2,
+     [](TLumoraMainForm &Form) {
+       TCustomBrowserViewFrame *library = Form.MusicLibrary();
+       TCustomBrowserViewFrame::TItem *artists = library->FindRoot(70);
+       if (!artists)
+         return false;
+       library->Tree()->expand(library->Model()->IndexOf(artists));
+       return TCustomBrowserViewFrame::FindChild(artists, "R") != nullptr;
+     }},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.Name);
+    const QString collection = StartedCollection();
+    const TCollectionRemover remover{collection};
+    const QString scratch = MakeTempDir(QStringLiteral("views-follow-add-") + QLatin1String(test.Name));
+    MakeSources(scratch);
+    MakeTracks(scratch, {{scratch + "/first/Ona Vale/01.mp3", "Ona Vale", "First Light", "Song 1", "1", "2005"},
+                         {scratch + "/second/Rae Lund/01.mp3", "Rae Lund", "Second Tide", "Wave", "1", "2006"}});
+    AddToCollection(collection, scratch + "/first", scratch, 1);
+    TScriptedMessageBoxService answers;
+    Start([&](TLumoraMainForm &Form) {
+      Form.resize(1280, 860);
+      TActionDataModule &actions = *Form.ActionDataModule();
+      Form.BrowserFrame()->ViewAction(test.View)->trigger();
+      QCoreApplication::processEvents();
+      ASSERT_FALSE(test.ShowsNew(Form));
+      QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetInitialFolder(scratch + "/second");
+        dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+      });
+      actions.FindAction("AddFilesWizardAction")->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
+      ASSERT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail"), "2");
+      EXPECT_TRUE(within([&] { return test.ShowsNew(Form); })) << "the view shown while the files were added";
+      Form.grab().save(BinaryDir() + QStringLiteral("/views-follow-add-%1.png").arg(QLatin1String(test.Name)));
+      // The other views read the collection again when they are shown.
+      for (const TCase &other : cases) {
+        if (other.View == test.View)
+          continue;
+        Form.BrowserFrame()->ViewAction(other.View)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(within([&] { return other.ShowsNew(Form); })) << other.Name << " opened after the add";
+      }
+    });
+  }
+}
+
+} // namespace ViewsFollowChangesEndToEndTest_cpp
