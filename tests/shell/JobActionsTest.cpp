@@ -12,6 +12,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "Typing.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "management/FolderTreeBinding.h"
@@ -411,6 +412,18 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     const auto chooseNewFolder = [&] {
       auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
+      // The folder typed into the box above the tree, and Enter: the tree goes there and the
+      // dialog stays open.
+      QLineEdit *typed = dialog->PlacesBox()->lineEdit();
+      ASSERT_NE(typed, nullptr);
+      typed->setFocus();
+      typed->selectAll();
+      TypeKeys(typed, Scratch + "/new");
+      PressKey(typed, Qt::Key_Return);
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(dialog->FolderModel()->PathOf(dialog->FolderTree()->currentIndex()), Scratch + "/new");
+      EXPECT_EQ(dialog->PlacesBox()->currentText(), Scratch + "/new");
+      dialog->grab().save(BinaryDir() + "/add-files-typed-folder.png");
       dialog->SetInitialFolder(Scratch + "/new");
       dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
     };
