@@ -72,6 +72,7 @@ struct TWalk
   const std::function<bool(const QString &)> &Skip;
   QStringList &Files;
   bool &Skipped;
+  bool TakeEmpty;
   QSet<QPair<quint64, quint64>> Entered;
 
   void Folder(const QString &Path)
@@ -96,7 +97,7 @@ struct TWalk
         continue;
       }
       if (e.Kind == TEntryKind::File) {
-        if (e.Size > 0 && Masks.Matches(e.Name))
+        if ((e.Size > 0 || TakeEmpty) && Masks.Matches(e.Name))
           if (QString full = prefix + e.Name; !Skip || !Skip(full))
             files.append({e.Name, std::move(full)});
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
@@ -123,11 +124,12 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
   QString root = QDir::cleanPath(Folder);
   // A list of files to add names the files themselves: a file the masks take is its own result.
   if (const QFileInfo single(root); single.isFile()) {
-    if (single.size() > 0 && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) && IsRepresentableName(root))
+    if ((single.size() > 0 || TakeEmptyFiles) && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) &&
+        IsRepresentableName(root))
       Files << root;
     return;
   }
-  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, {}};
+  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, TakeEmptyFiles, {}};
   walk.Folder(root);
 }
 

@@ -203,6 +203,7 @@ private:
   void JoinNumberedSiblingAlbums();
   void NameAlbumsFromFolders();
   void MergeNumberedAlbums();
+  void SkipUnreadable(const QString &File, const QString &LogLine, const QString &Problem);
   void AttachTagPictures();
   void MatchFolderPictures();
   void StoreAlbumPictures();

@@ -88,6 +88,8 @@ void TFileAddThread::Execute()
     FKnown.insert(FResult.GetItem(i).Path);
 
   TRecursiveScan scan;
+  // An empty file goes to the job, which names it in its report instead of passing it over.
+  scan.TakeEmptyFiles = true;
   for (int i = 0; i < FFolders.GetCount() && !isInterruptionRequested(); ++i) {
     const TFileVolumeItem &item = FFolders.GetItem(i);
     if (item.IncludeSubfolders)
