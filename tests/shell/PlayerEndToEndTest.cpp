@@ -13,6 +13,7 @@
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
+#include "ui/VXAGraphicSliderVertUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
@@ -20,8 +21,10 @@
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -105,6 +108,26 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
       EXPECT_TRUE(entries.contains("PlayFileListAction"));
       menu->adjustSize();
       menu->grab().save(BinaryDir() + "/player-menu.png");
+
+      // The equalizer opens large enough to read its captions and to take its sliders.
+      bool equalizerShown = false;
+      QTimer::singleShot(0, [&] {
+        auto *equalizer = dynamic_cast<TEqualizerForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(equalizer);
+        equalizerShown = true;
+        EXPECT_GE(equalizer->width(), 380);
+        EXPECT_GE(equalizer->height(), 230);
+        EXPECT_GE(equalizer->Slider(0)->height(), 100);
+        EXPECT_TRUE(equalizer->grab().save(BinaryDir() + "/player-equalizer.png"));
+        equalizer->reject();
+      });
+      QAction *equalizerAction = nullptr;
+      for (QAction *entry : menu->actions())
+        if (entry->objectName() == "EqualizerAction")
+          equalizerAction = entry;
+      ASSERT_TRUE(equalizerAction);
+      equalizerAction->trigger();
+      EXPECT_TRUE(equalizerShown);
 
       // Preloaded 10 s before the end and faded over 6 s: the second track is current at 16 s.
       clock.Advance(14000);
