@@ -527,6 +527,12 @@ TTagDateTime TVXAAudioFile::GetOriginalReleaseYear() const { return DateProperty
 TTagDateTime TVXAAudioFile::GetRecordingYear() const { return DateProperty(psRecordingYear); }
 TTagDateTime TVXAAudioFile::GetTaggingTime() const { return DateProperty(psTaggingTime); }
 
+TTagDateTime TVXAAudioFile::GetListedReleaseYear() const
+{
+  const TTagDateTime released = GetReleaseYear();
+  return H::DateIsEmpty(released) ? GetRecordingYear() : released;
+}
+
 TTagDateTime TVXAAudioFile::GetReleaseYear() const
 {
   const TTagDateTime date = DateProperty(psReleaseYear);

@@ -222,6 +222,9 @@ public:
 #undef LUMORA_FACADE_DECLARE_BYTE_GETTER
 #define LUMORA_FACADE_DECLARE_DATE_GETTER(Name) TTagDateTime Get##Name() const;
   LUMORA_FACADE_DATE_PROPERTIES(LUMORA_FACADE_DECLARE_DATE_GETTER)
+  // The year a collection lists as the release year: the release date, or, for the many files
+  // that carry one date only (ID3v2 "TDRC", Vorbis "DATE", MP4 "©day"), the recording date.
+  TTagDateTime GetListedReleaseYear() const;
 #undef LUMORA_FACADE_DECLARE_DATE_GETTER
   TVXAFeaturedArtistRecord GetFeaturedArtist() const;
 

@@ -83,6 +83,7 @@ struct TWalk
   QStringList &Files;
   bool &Skipped;
   QStringList &SkippedNames;
+  bool TakeEmpty;
   QSet<QPair<quint64, quint64>> Entered;
 
   void Folder(const QString &Path)
@@ -111,7 +112,7 @@ struct TWalk
         continue;
       }
       if (e.Kind == TEntryKind::File) {
-        if (e.Size > 0 && Masks.Matches(e.Name))
+        if ((e.Size > 0 || TakeEmpty) && Masks.Matches(e.Name))
           if (QString full = Joined(prefix, e.Name); !Skip || !Skip(full))
             files.append({e.Name, std::move(full)});
       } else if (Recursive && !e.Name.startsWith(QLatin1Char('.'))) {
@@ -138,11 +139,12 @@ void TRecursiveScan::Scan(const QString &Folder, const QString &Masks, bool Recu
   QString root = QDir::cleanPath(Folder);
   // A list of files to add names the files themselves: a file the masks take is its own result.
   if (const QFileInfo single(root); single.isFile()) {
-    if (single.size() > 0 && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) && IsRepresentableName(root))
+    if ((single.size() > 0 || TakeEmptyFiles) && masks.Matches(single.fileName()) && (!Skip || !Skip(root)) &&
+        IsRepresentableName(root))
       Files << root;
     return;
   }
-  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, SkippedNames, {}};
+  TWalk walk{masks, Recursive, Skip, Files, HasSkippedNames, SkippedNames, TakeEmptyFiles, {}};
   walk.Folder(root);
 }
 

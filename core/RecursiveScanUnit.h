@@ -22,6 +22,9 @@ public:
   QStringList SkippedNames;
   // No counterpart to the system attribute on Linux; kept for the callers that set it.
   bool SkipSystemFiles = false;
+  // Empty files are left out unless this is set (the adding job takes them to say why it skips
+  // them).
+  bool TakeEmptyFiles = false;
   // Files (full names) for which this answers true are left out before their folder is sorted:
   // a caller that knows most of the files pays only for the others.
   std::function<bool(const QString &FileName)> Skip;

@@ -12,12 +12,16 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -105,6 +109,9 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
 
   FPlaces = new QComboBox(this);
   FPlaces->setObjectName(QStringLiteral("PlacesComboBox"));
+  FPlaces->setEditable(true);
+  FPlaces->setInsertPolicy(QComboBox::NoInsert);
+  FPlaces->lineEdit()->installEventFilter(this);
   FPlaces->addItem(QDir::homePath(), QDir::homePath());
   FPlaces->addItem(QStringLiteral("/"), QStringLiteral("/"));
   for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
@@ -157,6 +164,12 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
       ShowOptions(24);
   });
   connect(FPlaces, &QComboBox::activated, this, [this](int Index) { goToPlace(Index); });
+  // The box shows the folder the tree is at, so that it can be typed on from there.
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &Current) {
+    const QString path = FModel->PathOf(Current);
+    if (!path.isEmpty() && !FPlaces->lineEdit()->hasFocus())
+      FPlaces->setEditText(QDir::toNativeSeparators(path));
+  });
 
   SetTargetVolume(AddFilesModel::ResolveTargetVolume(FModule, settings.GetActiveAddVolumeID()));
   DialogCreated();
@@ -165,16 +178,36 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
 
 TAddFilesDialogForm::~TAddFilesDialogForm() { ManagementForms::Settings().SetActiveAddVolumeID(FVolumeId); }
 
-void TAddFilesDialogForm::goToPlace(int Index)
+void TAddFilesDialogForm::goToPlace(int Index) { goToFolder(FPlaces->itemData(Index).toString()); }
+
+bool TAddFilesDialogForm::goToFolder(const QString &Folder)
 {
-  const QModelIndex index = FModel->IndexOf(FPlaces->itemData(Index).toString());
+  if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+    return false;
+  const QModelIndex index = FModel->IndexOf(QDir(Folder).absolutePath());
   if (!index.isValid())
-    return;
+    return false;
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
     FTree->expand(p);
   FTree->expand(index);
   FTree->setCurrentIndex(index);
   FTree->scrollTo(index);
+  return true;
+}
+
+bool TAddFilesDialogForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+  // Enter in the folder box goes to the typed folder; it does not close the dialog.
+  if (Watched == FPlaces->lineEdit() && Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(Event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const QString typed = QDir::fromNativeSeparators(FPlaces->currentText().trimmed());
+      if (!goToFolder(typed))
+        QApplication::beep();
+      return true;
+    }
+  }
+  return TDialogBaseForm::eventFilter(Watched, Event);
 }
 
 void TAddFilesDialogForm::SetTargetVolume(int VolumeId)

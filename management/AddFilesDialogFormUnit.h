@@ -78,10 +78,14 @@ public:
   QLabel *VolumeLabel() const { return FVolumeLabel; }
   QPushButton *SelectVolumeButton() const { return FSelectVolume; }
   QDialogButtonBox *Buttons() const { return FButtons; }
+  // The folder box above the tree: a place to pick, or a folder to type (Enter goes there).
+  QComboBox *PlacesBox() const { return FPlaces; }
 
 private:
   void selectVolume();
   void goToPlace(int Index);
+  bool goToFolder(const QString &Folder);
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
   void accept() override;
 
   TLumoraDataModule &FModule;

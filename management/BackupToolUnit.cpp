@@ -83,7 +83,6 @@ TBackupToolBaseForm::TBackupToolBaseForm(TBackupContext Context, QWidget *Parent
     auto *label = new QLabel(Caption, this);
     Edit = new QLineEdit(this);
     Edit->setObjectName(QLatin1String(Name));
-    Edit->setReadOnly(true);
     label->setBuddy(Edit);
     auto *browse = new QPushButton(QStringLiteral("Browse..."), this);
     browse->setObjectName(QLatin1String(Name) + QStringLiteral("Browse"));
@@ -280,7 +279,7 @@ bool TBackupToolBaseForm::RunBackup()
 {
   FFailed.clear();
   FArchiveName.clear();
-  const QString destination = QDir::fromNativeSeparators(FDestEdit->text());
+  const QString destination = QDir::fromNativeSeparators(FDestEdit->text().trimmed());
   if (destination.isEmpty() || !QDir().mkpath(destination)) {
     MessageDlg(QStringLiteral("Could not create destination folder") + QStringLiteral("\r\n") + QDir::toNativeSeparators(destination),
                mtError, mbOK);

@@ -75,8 +75,7 @@ TSelectPlaylistBaseForm::TSelectPlaylistBaseForm(QWidget *Parent, const QString 
   destination->setObjectName(QStringLiteral("DestinationLabel"));
   ExportDestEdit = new QLineEdit(ExportPanel);
   ExportDestEdit->setObjectName(QStringLiteral("ExportDestEdit"));
-  ExportDestEdit->setReadOnly(true);
-  ExportDestEdit->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+  destination->setBuddy(ExportDestEdit);
   BrowseButton = new QPushButton(QStringLiteral("Browse..."), ExportPanel);
   BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
   auto *type = new QLabel(QStringLiteral("&Type:"), ExportPanel);
@@ -117,6 +116,8 @@ TSelectPlaylistBaseForm::TSelectPlaylistBaseForm(QWidget *Parent, const QString 
       updateOKButton();
   });
   connect(BrowseButton, &QPushButton::clicked, this, [this] { browse(); });
+  // A folder typed in counts as one chosen through "Browse...".
+  connect(ExportDestEdit, &QLineEdit::textChanged, this, [this] { updateOKButton(); });
 }
 
 QTreeWidgetItem *TSelectPlaylistBaseForm::AddNode(QTreeWidgetItem *Parent, TNodeKind Kind, const QString &Text)
@@ -183,6 +184,11 @@ void TSelectPlaylistBaseForm::SetDestination(const QString &Folder)
   updateOKButton();
 }
 
+QString TSelectPlaylistBaseForm::DestinationFolder() const
+{
+  return QDir::cleanPath(ExportDestEdit->text().trimmed()) + QLatin1Char('/');
+}
+
 QString TSelectPlaylistBaseForm::Extension() const { return QLatin1Char('.') + TypeComboBox->currentText().toLower(); }
 
 int TSelectPlaylistBaseForm::Kind() const { return TypeComboBox->currentIndex() + 1; }
@@ -199,7 +205,7 @@ QList<QTreeWidgetItem *> TSelectPlaylistBaseForm::CheckedNodes() const
 void TSelectPlaylistBaseForm::updateOKButton()
 {
   if (FExportMode) {
-    const QString destination = ExportDestEdit->text();
+    const QString destination = ExportDestEdit->text().trimmed();
     OKButton->setEnabled(!destination.isEmpty() && QFileInfo(destination).isDir() && !CheckedNodes().isEmpty());
     return;
   }
@@ -286,7 +292,7 @@ QStringList TSelectPlaylistForm::ExportChecked()
   const QString extension = Extension();
   for (QTreeWidgetItem *node : CheckedNodes()) {
     const QString name = node->data(0, NameRole).toString();
-    const QString target = TVXAClassHelper::MakeUniqueFileName(ExportDestEdit->text(), name, QString(), extension);
+    const QString target = TVXAClassHelper::MakeUniqueFileName(DestinationFolder(), name, QString(), extension);
     try {
       if (Writers.ExportQueryToPlaylistFile)
         Writers.ExportQueryToPlaylistFile(TLumoraPLSDataModule::GetPlaylistExportSQL(node->data(0, IdRole).toInt()), target,
@@ -378,7 +384,7 @@ QStringList TSelectSMPForm::ExportChecked()
       TSmartPlaylistManager::GetWhereClauses(file, subtracks, condition, limiter);
       if (condition.trimmed().isEmpty())
         throw std::runtime_error("the smart playlist has no conditions");
-      const QString target = TVXAClassHelper::MakeUniqueFileName(ExportDestEdit->text(), smartPlaylistShownName(name), QString(), extension);
+      const QString target = TVXAClassHelper::MakeUniqueFileName(DestinationFolder(), smartPlaylistShownName(name), QString(), extension);
       if (Writers.ExportSmartPlaylistToFile)
         Writers.ExportSmartPlaylistToFile(TSqlCondition(condition), limiter, ExtendedInfoCheckBox->isChecked(),
                                           RelativePathCheckbox->isChecked(), Kind(), target);

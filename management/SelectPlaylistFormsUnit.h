@@ -54,8 +54,10 @@ public:
   bool ExportMode() const { return FExportMode; }
   // Export mode: check boxes on the playlists, the export panel, OK by the destination and the checks.
   void SetExportMode(const QString &Caption, const QString &Info, const QString &Extra);
-  // The destination as "Browse..." sets it.
+  // The destination as "Browse..." sets it; the user may type one too.
   void SetDestination(const QString &Folder);
+  // The destination folder as typed or browsed to, with a trailing delimiter.
+  QString DestinationFolder() const;
   // ".m3u" or ".pls", and the kind 1 or 2 of the chosen type.
   QString Extension() const;
   int Kind() const;

@@ -95,11 +95,15 @@ TBassPlayer::TBassPlayer(TPlayerClock *Clock, std::unique_ptr<TAudioOutput> Outp
   FEngine = std::make_unique<TAudioEngine>(this->Clock(), std::move(Output));
   FEngine->SetNotices(TAudioEngine::TNotices{
       [this](int Deck) {
-        if (Deck == ActiveStream().Stream || Deck == InactiveStream().Stream)
+        if (FadingOut && Deck == InactiveStream().Stream)
+          DropFadedOutTrack();
+        else if (Deck == ActiveStream().Stream || Deck == InactiveStream().Stream)
           PlayEndSync();
       },
       [this](int Deck) {
-        if (Deck == InactiveStream().Stream)
+        if (FadingOut && Deck == ActiveStream().Stream)
+          DropFadedOutTrack();
+        else if (Deck == InactiveStream().Stream)
           FadeInDoneSync();
       },
       [this](int Deck, const QString &Title) {
@@ -316,6 +320,7 @@ void TBassPlayer::FreeStreams()
     item.FileName.clear();
   }
   ActiveIndex = 0;
+  FadingOut = false;
 }
 
 void TBassPlayer::Stop()
@@ -470,6 +475,9 @@ void TBassPlayer::TestIfNextSongShouldBePreloaded(qint64 BytePosition)
 void TBassPlayer::PreloadNextTrack(const QString &FileName)
 {
   Log(QStringLiteral("[PreloadNextTrack]"));
+  // The inactive item is taken for the next track: what still fades out there goes first.
+  if (FadingOut)
+    DropFadedOutTrack();
   TBassAudioItem &active = ActiveStream();
   if (UseCrossfader && !CannotCrossfade && !active.IsURL) {
     const double remaining = (GetLengthMs() - FEngine->Position(active.Stream) * 1000.0 / kEngineRate) / 1000.0;
@@ -507,6 +515,61 @@ void TBassPlayer::PreloadNextTrack(const QString &FileName)
   }
 }
 
+void TBassPlayer::SkipTo(const QString &FileName)
+{
+  Log(QStringLiteral("[SkipTo]"));
+  PreloadNextTrack(FileName);
+  if (!Crossfading) {
+    // Nothing to fade (no next track, or too little of this one left): the switch comes now.
+    if (!ActiveStream().SwitchFlag && State == psPlaying)
+      SwitchToNextTrack();
+    return;
+  }
+  ActiveStream().SwitchFlag = true;
+  FadingOut = true;
+  SongTimer->SetEnabled(false);
+  ActiveIndex = 1 - ActiveIndex;
+  CurrentFile = NextFile;
+  BeginNewTrack();
+}
+
+void TBassPlayer::BeginNewTrack()
+{
+  IsStreamPlaying = ActiveStream().IsURL;
+  NextFile.clear();
+  ResetPlayCounters();
+  Log(QString());
+  Position = PreviousPosition = 0;
+  StallCount = 0;
+  SongTimer->SetEnabled(true);
+  FirePlayEnd();
+  DoTrackChange();
+  CrossfadeByPlay = false;
+}
+
+void TBassPlayer::DropFadedOutTrack()
+{
+  Log(QStringLiteral("[DropFadedOutTrack]"));
+  TBassAudioItem &active = ActiveStream();
+  TBassAudioItem &old = InactiveStream();
+  if (active.SlideSync) {
+    FEngine->SetSlideNotice(active.Stream, false);
+    active.SlideSync = false;
+  }
+  FEngine->SetVolume(active.Stream, 255);
+  if (old.Stream) {
+    FEngine->Stop(old.Stream);
+    SetGainStage(false, &old);
+    FEngine->Free(old.Stream);
+  }
+  old.Stream = 0;
+  old.EndSync = old.MetaSync = old.SlideSync = false;
+  old.NextPreloaded = false;
+  old.FileName.clear();
+  FadingOut = false;
+  Crossfading = false;
+}
+
 void TBassPlayer::PrepareNextTrackWithoutCrossfade()
 {
   Log(QStringLiteral("[PrepareNextTrackWithoutCrossfade]"));
@@ -538,6 +601,8 @@ void TBassPlayer::PrepareNextTrackWithCrossfade()
 void TBassPlayer::SwitchToNextTrack()
 {
   Log(QStringLiteral("[SwitchToNextTrack]"));
+  if (FadingOut)
+    DropFadedOutTrack();
   SongTimer->SetEnabled(false);
   TBassAudioItem &active = ActiveStream();
   TBassAudioItem &inactive = InactiveStream();
@@ -588,16 +653,7 @@ void TBassPlayer::InternalEndNotification()
   Log(QString::fromLatin1(kStates[activity]) + old.FileName);
   old.FileName.clear();
   Crossfading = false;
-  IsStreamPlaying = ActiveStream().IsURL;
-  NextFile.clear();
-  ResetPlayCounters();
-  Log(QString());
-  Position = PreviousPosition = 0;
-  StallCount = 0;
-  SongTimer->SetEnabled(true);
-  FirePlayEnd();
-  DoTrackChange();
-  CrossfadeByPlay = false;
+  BeginNewTrack();
 }
 
 void TBassPlayer::PlayEndSync()

@@ -60,6 +60,10 @@ public:
   bool IsInternalPlayer() const override { return true; }
 
   void PreloadNextTrack(const QString &FileName);
+  // The user's Next or Previous while a track plays: with a cross-fade the new track is the
+  // current one at once (the queue, the panel and the desktop follow it) while the old one fades
+  // out behind it; SwitchDirection says which way.
+  void SkipTo(const QString &FileName);
   void SetCrossfadeLength(int Seconds) { CrossfadeLength = static_cast<quint8>(Seconds); }
   void SetCrossfadeStart(int Seconds) { CrossfadeStart = static_cast<quint8>(Seconds); }
   void FadeOutAndStop();
@@ -121,9 +125,13 @@ protected:
   void PrepareNextTrackWithCrossfade();
   void SwitchToNextTrack();
   void InternalEndNotification();
+  // The active item's track is the current one now: counters, the end and the change are told.
+  void BeginNewTrack();
   void HandlePlayEndSync();
   void PlayEndSync();
   void FadeInDoneSync();
+  // The end of the fade-out behind a skip, or of the old track itself: it goes.
+  void DropFadedOutTrack();
   void StreamTitleReceived(const QString &Title);
   void SetUpStream(TBassAudioItem &Item);
   void RemovePluginLink(TBassAudioItem &Item);
@@ -134,6 +142,8 @@ protected:
 
   std::array<TBassAudioItem, 2> FItems;
   int ActiveIndex = 0;
+  // A skip made the new track active while the old one (the inactive item) still fades out.
+  bool FadingOut = false;
   TPlayerState State = psStopped;
   QString CurrentFile;
   QString NextFile;

@@ -26,6 +26,11 @@ constexpr int kHeaderSize = 31;
 constexpr int kNameSize = 257;
 constexpr int kEntrySize = kNameSize + 11;
 const char *const kBandLabels[] = {"80", "170", "310", "600", "1K", "3K", "6K", "10K", "12K", "14K"};
+// The window is laid out on a 199 x 120 grid, drawn this many times as large: at one pixel a unit
+// its sliders and captions are too small to see and to hit on today's screens.
+constexpr int kScale = 2;
+constexpr int S(int Units) { return Units * kScale; }
+QRect S(int X, int Y, int W, int H) { return QRect(S(X), S(Y), S(W), S(H)); }
 
 // The player strip's hues, so that one theme looks alike in both windows; a number outside the
 // themes tints red.
@@ -33,23 +38,24 @@ int HueOfTheme(int Theme) { return Theme >= 0 && Theme <= 7 ? PlayerThemeHue(The
 
 // A button picture in the frames TVXABitmapButton paints (disabled, normal, hot, pressed; for a
 // two-state button the same again for the on state), with a caption.
-QPixmap ButtonPicture(const QString &Caption, int Width, int Height, bool TwoState = false)
+QPixmap ButtonPicture(const QString &Caption, int WidthUnits, int HeightUnits, bool TwoState = false)
 {
+  const int width = S(WidthUnits), height = S(HeightUnits);
   const int frames = TwoState ? 8 : 4;
-  QPixmap picture(Width, Height * frames);
+  QPixmap picture(width, height * frames);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   QFont font = p.font();
-  font.setPixelSize(9);
+  font.setPixelSize(S(9) - 2);
   font.setBold(true);
   p.setFont(font);
   const QColor off[] = {QColor(60, 65, 75), QColor(70, 90, 120), QColor(90, 115, 150), QColor(40, 160, 230)};
   const QColor on[] = {QColor(60, 65, 75), QColor(30, 150, 220), QColor(60, 175, 240), QColor(20, 120, 190)};
   for (int f = 0; f < frames; ++f) {
-    const QRect r(0, f * Height, Width - 1, Height - 1);
+    const QRect r(0, f * height, width - 1, height - 1);
     p.setPen(QColor(20, 30, 45));
     p.setBrush(f < 4 ? off[f] : on[f - 4]);
-    p.drawRoundedRect(r, 3, 3);
+    p.drawRoundedRect(r, S(3), S(3));
     p.setPen(f % 4 == 0 ? QColor(140, 140, 140) : Qt::white);
     p.drawText(r, Qt::AlignCenter, Caption);
   }
@@ -85,16 +91,16 @@ TEQImporter::TEQImporter(const QByteArray &Data)
 TEqualizerForm::TEqualizerForm(TBassPlayer &Player, QWidget *Parent, const QByteArray &Presets)
     : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint), FPlayer(Player)
 {
-  setFixedSize(199, 120);
+  setFixedSize(S(199), S(120));
   setWindowTitle(QStringLiteral("Equalizer"));
   TRegLumora *settings = L2Global() ? &L2Global()->Settings() : nullptr;
   FHue = HueOfTheme(settings ? settings->GetPlayerTheme() : 0);
 
-  QPixmap track(6, 60);
+  QPixmap track(S(6), S(60));
   track.fill(QColor(15, 20, 30));
-  QPixmap thumb(10, 6);
+  QPixmap thumb(S(10), S(6));
   thumb.fill(QColor(40, 160, 230));
-  QPixmap thumbLit(10, 6);
+  QPixmap thumbLit(S(10), S(6));
   thumbLit.fill(QColor(120, 210, 255));
   for (int i = 0; i < 11; ++i) {
     auto *slider = new TVXAGraphicSliderVert(this);
@@ -107,7 +113,7 @@ TEqualizerForm::TEqualizerForm(TBassPlayer &Player, QWidget *Parent, const QByte
     slider->SetPosition(15);
     slider->SetClickable(true);
     const int x = i == 10 ? 6 : 34 + i * 16;
-    slider->setGeometry(x, 30, 10, 60);
+    slider->setGeometry(S(x, 30, 10, 60));
     slider->setProperty("tag", i);
     if (i == 10) {
       slider->setToolTip(QStringLiteral("Pre-amplification"));
@@ -122,20 +128,20 @@ TEqualizerForm::TEqualizerForm(TBassPlayer &Player, QWidget *Parent, const QByte
   FOnButton = new TVXABitmapButton(this);
   FOnButton->SetTwoState(true);
   FOnButton->SetPicture(tinted(ButtonPicture(QStringLiteral("ON"), 28, 14, true)));
-  FOnButton->setGeometry(6, 6, 28, 14);
+  FOnButton->setGeometry(S(6, 6, 28, 14));
   FOnButton->setToolTip(QStringLiteral("Toggle Equalizer on/off"));
   connect(FOnButton, &TVXABitmapButton::clicked, this, [this] { OnButtonClick(); });
 
   FPresetsButton = new TVXABitmapButton(this);
   FPresetsButton->SetPicture(tinted(ButtonPicture(QStringLiteral("PRESETS"), 52, 14)));
-  FPresetsButton->setGeometry(120, 6, 52, 14);
+  FPresetsButton->setGeometry(S(120, 6, 52, 14));
   FPresetsButton->setToolTip(QStringLiteral("Click to select an existing Equalizer scheme"));
   connect(FPresetsButton, &TVXABitmapButton::clicked, this,
           [this] { FPresetsMenu->popup(QCursor::pos()); });
 
   FCloseButton = new TVXABitmapButton(this);
   FCloseButton->SetPicture(tinted(ButtonPicture(QStringLiteral("x"), 14, 14)));
-  FCloseButton->setGeometry(178, 6, 14, 14);
+  FCloseButton->setGeometry(S(178, 6, 14, 14));
   FCloseButton->setToolTip(QStringLiteral("Close"));
   connect(FCloseButton, &TVXABitmapButton::clicked, this, [this] { close(); });
 
@@ -272,6 +278,8 @@ void TEqualizerForm::paintEvent(QPaintEvent * /*Event*/)
   p.fillRect(rect(), background);
   p.setPen(QColor(90, 110, 140));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
+  // The captions in grid units.
+  p.scale(kScale, kScale);
   QFont font = p.font();
   font.setPixelSize(8);
   p.setFont(font);

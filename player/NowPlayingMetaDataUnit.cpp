@@ -22,6 +22,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -232,6 +233,8 @@ TNowPlayingMetaDataManager::~TNowPlayingMetaDataManager()
       thread->wait();
       delete thread.data();
     }
+  if (!FCoverFile.isEmpty())
+    QFile::remove(FCoverFile);
 }
 
 void TNowPlayingMetaDataManager::SetHost(INowPlayingHost *Host) { FHost = Host ? Host : FOwnHost.get(); }
@@ -869,13 +872,19 @@ void TNowPlayingMetaDataManager::cacheThreadDone(const TMetaDataCacheResult &Res
   LogMessage(QStringLiteral("[OnMetaDataCachedAndReady]"), llInfo, true);
   TAbstractPlayer *player = FHost->Player();
   // The player has moved on: this read is of no use any more.
-  if (!player || player->GetFileName() != Result.FileName)
+  if (!player || player->GetFileName() != Result.FileName) {
+    if (!Result.CoverFile.isEmpty())
+      QFile::remove(Result.CoverFile);
     return;
+  }
   if (!Result.IsStream)
     FinishTrack(Result.Data);
   {
     QMutexLocker lock(&FLock);
     FPictureFile = Result.PictureFile;
+    if (FCoverFile != Result.CoverFile && !FCoverFile.isEmpty())
+      QFile::remove(FCoverFile);
+    FCoverFile = Result.CoverFile;
   }
   emit TrackReady(Result);
   PublishNowPlaying(false);
@@ -919,7 +928,11 @@ QVariantMap TNowPlayingMetaDataManager::MprisMetadata() const
   if (!album.isEmpty())
     map.insert(QStringLiteral("xesam:album"), album);
   map.insert(QStringLiteral("mpris:length"), qlonglong(GetLength()) * 1000000);
-  const QString picture = PictureFile();
+  QString picture = PictureFile();
+  if (picture.isEmpty() || !QFileInfo(picture).isFile()) {
+    QMutexLocker lock(&FLock);
+    picture = FCoverFile;
+  }
   if (!picture.isEmpty() && QFileInfo(picture).isFile())
     map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(picture).toString());
   return map;
@@ -985,6 +998,9 @@ void TMetaDataCacheThread::run()
       if (detail >= 0)
         result.AlbumId = FManager.Host().AlbumOfTrack(detail, result.PictureFile);
     }
+    // A cover kept in the tags only has no file the desktop could show.
+    if (exists && (result.PictureFile.isEmpty() || !QFileInfo(result.PictureFile).isFile()))
+      result.CoverFile = audio.SaveCoverToTempFile(QStringLiteral("nowplaying-"));
   } catch (const std::exception &e) {
     LogMessage(QStringLiteral("The tags of %1 could not be read: %2").arg(FFileName, QString::fromUtf8(e.what())), llWarning);
     if (result.Data.FileName.isEmpty()) {

@@ -113,6 +113,9 @@ struct TMetaDataCacheResult
   bool IsStream = false;
   int AlbumId = -1;    // -1 none
   QString PictureFile; // the album's stored picture path
+  // The track's own cover saved aside when the album has no picture file, for the desktop; the
+  // manager removes it when the next track replaces it.
+  QString CoverFile;
 };
 Q_DECLARE_METATYPE(TMetaDataCacheResult)
 
@@ -234,6 +237,7 @@ private:
   QPointer<TNowPlayingInfoWorkerThread> FWorker;
   QList<QPointer<QThread>> FCacheThreads;
   QString FPictureFile; // the playing track's album picture
+  QString FCoverFile;   // the playing track's own cover saved aside (TMetaDataCacheResult)
   qint64 FPublishedLength = -1; // what the desktop was last told, microseconds; -1: nothing told
 };
 

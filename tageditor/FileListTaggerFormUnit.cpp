@@ -25,11 +25,14 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -328,9 +331,32 @@ void TFileListTaggerForm::showEvent(QShowEvent *Event)
   if (const std::optional<QRect> place = StoredPlace(FormSettings().GetTESMSize(), AvailableScreenAreas())) {
     resize(place->size());
     move(place->topLeft());
+  } else {
+    fitColumns();
   }
   if (FormSettings().GetTESMMaximized())
     showMaximized();
+}
+
+// The first time, the window grows to show every column of the grid, as far as the screen lets it.
+void TFileListTaggerForm::fitColumns()
+{
+  QTreeView *grid = FFrame->Grid();
+  const QHeaderView *header = grid->header();
+  int columns = 0;
+  for (int i = 0; i < header->count(); ++i)
+    if (!header->isSectionHidden(i))
+      columns += header->sectionSize(i);
+  const int missing = columns - grid->viewport()->width() + grid->verticalScrollBar()->sizeHint().width() + 2;
+  if (missing <= 0)
+    return;
+  const QScreen *screen = this->screen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, width() + missing, height());
+  const int wanted = std::min(width() + missing, area.width() * 9 / 10);
+  if (wanted <= width())
+    return;
+  resize(wanted, height());
+  move(area.left() + (area.width() - wanted) / 2, std::max(area.top(), y()));
 }
 
 bool TFileListTaggerForm::eventFilter(QObject *Watched, QEvent *Event)

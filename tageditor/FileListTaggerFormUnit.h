@@ -81,6 +81,7 @@ protected:
   void DialogHook2() override;
 
 private:
+  void fitColumns();
   void selectionChanged();
   void playFocused();
 

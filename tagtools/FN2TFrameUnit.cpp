@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,6 +213,7 @@ TFN2TFrame::TFN2TFrame(ITagEditor &Editor, QWidget *Parent) : QWidget(Parent), F
 
   connect(FCombo, &QComboBox::editTextChanged, this, &TFN2TFrame::TemplateComboChange);
   connect(FCombo->lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int, int Now) { FCaret = Now; });
+  FCombo->lineEdit()->installEventFilter(this);
   connect(FCodesMenu, &QMenu::triggered, this, &TFN2TFrame::CodeClickHandler);
   connect(FManual, &QAction::triggered, this, &TFN2TFrame::ManualFilenameReadingActionExecute);
   connect(FOverwrite, &QAction::triggered, this, &TFN2TFrame::OverwriteDataActionExecute);
@@ -360,6 +362,19 @@ void TFN2TFrame::TemplateComboChange()
   else
     // The tag editor shows the file's own values again and then calls Apply, which shows red.
     FEditor.LoadCurrentFile(false, true);
+}
+
+bool TFN2TFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+  // Enter in the template box applies the template typed there; it does not close the editor.
+  if (Watched == FCombo->lineEdit() && Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(Event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      TemplateComboChange();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TFN2TFrame::CodeClickHandler(QAction *Item)

@@ -74,6 +74,9 @@ public:
   QMenu *CodesPopupMenu() const { return FCodesMenu; }
   TFilenameToTag *Matcher() const { return FMatcher.get(); }
 
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
   bool manualMode() const;
   void setComboText(const QString &Text);

@@ -30,7 +30,10 @@ const char kAlbumColumns[] =
   "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, tblAlbums.TotalLength, "
   "tblAlbums.TotalSize, tblAlbums.AlbumPicturePath, tblAlbums.AvgRating, tblAlbums.Releasetype, tblAlbums.TotalCDs, "
   "tblAlbums.AlbumSortorder, tblAlbums.AlbumSubtitle, tblAlbums.ReleaseYear, tblAlbums.PartOfSeries, tblAlbums.LendOutDate, "
-  "tblAlbums.LendOutTo, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate";
+  "tblAlbums.LendOutTo, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ArtistSortOrder, tblAlbums.AddedDate, "
+  "CASE WHEN tblAlbums.AlbumPicture IS NULL THEN 0 ELSE 1 END";
+// The album's columns above, in that order; the grouping value follows them.
+constexpr int kAlbumColumnCount = 21;
 
 // The one grouping value that joins two texts; each engine spells the concatenation its own way.
 const char kLibraryVolume[] = "tblLibraries.LibraryName + '/' + tblVolumes.VolumeName";
@@ -278,13 +281,13 @@ void TAlbumViewDataModule::LoadAlbums(const TSqlCondition &Where, const QString 
   TAdoDataSet rows(own);
   rows.Open(sql.Text(), sql.Values());
   // The column after the album's own: the grouping (a track column, or the album column asked for).
-  const bool grouped = !Grouping.isEmpty() && rows.FieldCount() > 20;
+  const bool grouped = !Grouping.isEmpty() && rows.FieldCount() > kAlbumColumnCount;
   int index = 0;
   for (; !rows.Eof(); rows.Next()) {
     auto item = std::make_unique<TDBAlbumItem>();
     FillAlbumItem(rows, *item, index++);
     if (grouped)
-      item->GroupValue = rows.Field(20);
+      item->GroupValue = rows.Field(kAlbumColumnCount);
     FAlbums.push_back(std::move(item));
   }
 }
@@ -300,7 +303,8 @@ void TAlbumViewDataModule::FillAlbumItem(const TAdoDataSet &Rows, TDBAlbumItem &
   Item.TotalLength = Rows.Field(4).toInt();
   Item.TotalSize = Rows.Field(5).toInt();
   Item.SetPicturePath(Rows.Field(6).toString());
-  Item.NoPicture = Item.PicturePath.isEmpty();
+  // A cover taken from the tags is stored without a picture file: the stored picture counts.
+  Item.NoPicture = Item.PicturePath.isEmpty() && Rows.Field(20).toInt() == 0;
   Item.AvgRating = quint8(Rows.Field(7).toInt());
   Item.ReleaseType = quint8(Rows.Field(8).toInt());
   Item.TotalCDs = Rows.Field(9).toString().isEmpty() ? 1 : qint16(Rows.Field(9).toInt());

@@ -179,7 +179,7 @@ bool ReadAudioFileRecord(TVXAAudioFile &AudioFile, const QString &FullName, cons
   text(itComment, comment);
   text(itGenre, AudioFile.GetGenre());
   info.RecYear = YearOf(AudioFile.GetRecordingYear());
-  info.RelYear = YearOf(AudioFile.GetReleaseYear());
+  info.RelYear = YearOf(AudioFile.GetListedReleaseYear());
   info.TrackNumber = std::max(AudioFile.GetTrackNumber(), 0);
   info.TrackCount = std::max(AudioFile.GetTrackCount(), 0);
   info.DiscNumber = std::max(AudioFile.GetDiscNumber(), 0);

@@ -135,6 +135,7 @@ public:
   {
     std::unique_ptr<TVXAAudioFile> File;
     QString Error; // why the file could not be loaded; empty: loaded
+    QString Reason; // the same for the user, without the exception's class
     std::unique_ptr<TPreparedTrackRow> Row; // the row's columns, when the reading thread read them
     QString RowError; // why they could not be read; the file is skipped as a failed row
     TAddFilesSavedCover Cover; // the file's cover in a temporary file, when it is the first of its folder
@@ -235,6 +236,7 @@ private:
           throw EVXAAudioFile(QStringLiteral("The file cannot be opened for reading."));
       } catch (const std::exception &e) {
         loaded.Error = ErrorText(e);
+        loaded.Reason = ExceptionMessage(e);
       }
       loaded.File = std::move(file);
       if (loaded.Error.isEmpty() && FPrepare)
@@ -325,6 +327,17 @@ void TAddFilesManager::Fail(const QString &Text)
 {
   Log(Text);
   FResult.Errors << Text;
+}
+
+// The job's log keeps its own line; the user reads the file and what is wrong with it in the add
+// report and the journal.
+void TAddFilesManager::SkipUnreadable(const QString &File, const QString &LogLine, const QString &Problem)
+{
+  Log(LogLine);
+  const QString text = QStringLiteral("\"%1\" was not added: it ").arg(QDir::toNativeSeparators(File)) + Problem;
+  FResult.Errors << text;
+  LogMessage(text, llWarning);
+  ++FResult.SkippedFiles;
 }
 
 void TAddFilesManager::RunInStarterThread(const std::function<void()> &Call)
@@ -621,14 +634,17 @@ bool TAddFilesManager::AddOneFile(int Index)
   FAudioFile = std::move(loaded.File);
   FRow = std::move(loaded.Row);
   if (!loaded.Error.isEmpty()) {
-    Fail(QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + loaded.Error);
-    ++FResult.SkippedFiles;
+    SkipUnreadable(file, QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + loaded.Error,
+                   QFileInfo::exists(file) ? QStringLiteral("could not be read: ") + loaded.Reason
+                                           : QStringLiteral("is not there any more"));
     return false;
   }
   Log(QStringLiteral("File loaded"));
-  if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown) {
-    Fail(QStringLiteral("AddFileErr: Gen: (%1): no known audio format").arg(file));
-    ++FResult.SkippedFiles;
+  const bool empty = FOptions.AddMode == amAudioFiles && QFileInfo(file).size() == 0;
+  if (FAudioFile->IsUnknownFileValid() || FAudioFile->FileType == aftUnknown || empty) {
+    SkipUnreadable(file, QStringLiteral("AddFileErr: Gen: (%1): ").arg(file) + (empty ? QStringLiteral("empty file") : QStringLiteral("no known audio format")),
+                   empty ? QStringLiteral("is empty (0 bytes)")
+                         : QStringLiteral("holds no audio in a format the program knows (it is damaged or not an audio file)"));
     return false;
   }
   // The file database undoes a failed statement by itself, and a savepoint there costs a copy of

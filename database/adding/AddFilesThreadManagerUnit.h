@@ -204,6 +204,7 @@ private:
   void JoinNumberedSiblingAlbums();
   void NameAlbumsFromFolders();
   void MergeNumberedAlbums();
+  void SkipUnreadable(const QString &File, const QString &LogLine, const QString &Problem);
   void AttachTagPictures();
   void MatchFolderPictures();
   void StoreAlbumPictures();

@@ -89,6 +89,8 @@ void TFileAddThread::Execute()
     FKnown.insert(FResult.GetItem(i).Path);
 
   TRecursiveScan scan;
+  // An empty file goes to the job, which names it in its report instead of passing it over.
+  scan.TakeEmptyFiles = true;
   qsizetype reported = 0;
   constexpr auto kReportEvery = std::chrono::milliseconds(40);
   auto lastReport = std::chrono::steady_clock::now() - kReportEvery;

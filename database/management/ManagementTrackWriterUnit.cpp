@@ -295,7 +295,7 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
     comment = AudioFile.GetFirstNativeComment();
   set("comment", comment);
 
-  set("relyear", YearOf(AudioFile.GetReleaseYear()));
+  set("relyear", YearOf(AudioFile.GetListedReleaseYear()));
   set("orgyear", YearOf(AudioFile.GetOriginalReleaseYear()));
 
   const int rating = AudioFile.GetRating();

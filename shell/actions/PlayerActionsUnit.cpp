@@ -118,6 +118,18 @@ void TPlayerActions::Play()
   queueChanged();
 }
 
+// Next and Previous of a paused or stopped player: the queue moves and its new entry plays from
+// its start; a paused track is not faded into, nor resumed instead.
+void TPlayerActions::playFromQueue(TBassPlayer &Player, const std::function<void()> &Move)
+{
+  if (Player.IsPaused())
+    Player.Stop();
+  FAdvancing = true;
+  Move();
+  Play();
+  FAdvancing = false;
+}
+
 void TPlayerActions::Stop()
 {
   if (TL2Global *global = L2Global()) {
@@ -143,12 +155,9 @@ void TPlayerActions::Next()
       return;
     if (builtIn->IsPlaying()) {
       builtIn->SwitchDirection = 1;
-      builtIn->PreloadNextTrack(list->GetNowPlayingList().GetNextFileName());
+      builtIn->SkipTo(list->GetNowPlayingList().GetNextFileName());
     } else {
-      FAdvancing = true;
-      list->GetNowPlayingList().MoveNext();
-      Play();
-      FAdvancing = false;
+      playFromQueue(*builtIn, [list] { list->GetNowPlayingList().MoveNext(); });
     }
     return;
   }
@@ -173,10 +182,9 @@ void TPlayerActions::Previous()
       return;
     if (builtIn->IsPlaying()) {
       builtIn->SwitchDirection = 2;
-      builtIn->PreloadNextTrack(list->GetNowPlayingList().GetPreviousFileName());
+      builtIn->SkipTo(list->GetNowPlayingList().GetPreviousFileName());
     } else {
-      list->GetNowPlayingList().MovePrevious();
-      Play();
+      playFromQueue(*builtIn, [list] { list->GetNowPlayingList().MovePrevious(); });
     }
     return;
   }

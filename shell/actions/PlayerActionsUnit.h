@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class TActionDataModule;
 class TAbstractPlayer;
+class TBassPlayer;
 
 // The transport commands of the Player menu (play, pause, stop, next, previous, seek, volume)
 // and the commands that put the browser's selected tracks into the play queue.
@@ -21,6 +24,7 @@ public:
 
 private:
   TAbstractPlayer *player() const;
+  void playFromQueue(TBassPlayer &Player, const std::function<void()> &Move);
   bool FAdvancing = false;
   TActionDataModule &FModule;
 };

@@ -272,7 +272,8 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   TScan scan = Scan();
   EXPECT_TRUE(scan.Skipped);
   EXPECT_FALSE(scan.SomeKnown);
-  ASSERT_EQ(scan.Result.GetCount(), 8);
+  // The empty file too: the job names it and skips it.
+  ASSERT_EQ(scan.Result.GetCount(), 9);
 
   // The thumbnails are made beside the job: never on the starter's thread, which would wait.
   std::mutex thumbnailMutex;
@@ -287,8 +288,9 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
   const TAddFilesResult result = Run(scan.Result, scan.Pictures, options);
   const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-  EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(result.Errors, QStringList{QStringLiteral("\"%1/empty.mp3\" was not added: it is empty (0 bytes)").arg(Root)});
   EXPECT_EQ(result.AddedFiles, 8);
+  EXPECT_EQ(result.SkippedFiles, 1);
   EXPECT_FALSE(thumbnailThreads.isEmpty());
   EXPECT_FALSE(thumbnailThreads.contains(QThread::currentThread()));
   for (const char *bound : {"Min", "Max"}) {
@@ -311,15 +313,17 @@ TEST_P(AddFilesJobEngineTest, ScannedTreeBecomesRowsAlbumsArtistsAndGenres)
   QStringList chunks;
   for (const QString &line : Log.filter(QStringLiteral("---ProcessChunk:")))
     chunks << line.mid(line.indexOf(QLatin1Char(']')) + 1);
-  EXPECT_EQ(chunks, QStringList({"---ProcessChunk: 0 to 6---", "---ProcessChunk: 6 to 8---"}));
+  EXPECT_EQ(chunks, QStringList({"---ProcessChunk: 0 to 7---", "---ProcessChunk: 7 to 9---"}));
   QFile file(LogFolder + QStringLiteral("/add-log.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList written = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
   EXPECT_TRUE(written.first().endsWith(QStringLiteral("]---Adding Started---")));
   EXPECT_TRUE(written.last().endsWith(QStringLiteral("]---Adding finished---")));
 
+  // Only the empty file, which was not stored, is new again.
   const TScan again = Scan();
-  EXPECT_EQ(again.Result.GetCount(), 0);
+  ASSERT_EQ(again.Result.GetCount(), 1);
+  EXPECT_EQ(again.Result.GetItem(0).Path, Root + QStringLiteral("/empty.mp3"));
   EXPECT_TRUE(again.SomeKnown);
 }
 
@@ -423,7 +427,7 @@ TEST_F(AddFilesJobTest, FailuresAreLoggedCountedAndReported)
   const QString bad = QStringLiteral("AddToDBErr (%1/B/bad.mp3): ").arg(Root);
   const QString link = QStringLiteral("AddToDBErr (%1/B/link.mp3): ").arg(Root);
   ASSERT_EQ(result.Errors.size(), 4) << result.Errors.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(result.Errors.filter(gone).size(), 1);
+  EXPECT_EQ(result.Errors.filter(QStringLiteral("\"%1/B/gone.mp3\" was not added: it is not there any more").arg(Root)).size(), 1);
   EXPECT_EQ(result.Errors.filter(bad).filter(QStringLiteral("row refused")).size(), 1);
   EXPECT_EQ(result.Errors.filter(link).filter(QStringLiteral("link refused")).size(), 1);
   EXPECT_EQ(result.Errors.filter(QStringLiteral("album refused")).filter(QRegularExpression(QStringLiteral("^Err: "))).size(), 1);

@@ -165,11 +165,13 @@ TEST_F(FileScanTest, WalkTakesEachFileOnceInNaturalOrder)
 
 TEST_F(FileScanTest, NewFilesAreThoseNotStoredYet)
 {
+  // The empty file is found too: the adding job names it in its report when it skips it.
+  const QStringList found = AllTracks().mid(0, 1) + Expected({QStringLiteral("empty.mp3")}) + AllTracks().mid(1);
   for (const bool restrict : {false, true}) {
     SCOPED_TRACE(restrict ? "restricted to the folders" : "all stored files");
     Main->Execute(QStringLiteral("DELETE FROM tblDetail"));
     TScan first = Scan({Root}, restrict, true, {QStringLiteral("back")});
-    EXPECT_EQ(Names(first.Result), AllTracks());
+    EXPECT_EQ(Names(first.Result), found);
     EXPECT_EQ(first.Result.GetItem(0).VolumeID, VolumeId);
     EXPECT_EQ(first.Pictures, Expected({QStringLiteral("Artist/Album/cover.jpg")}));
     EXPECT_TRUE(first.Skipped);
@@ -180,10 +182,10 @@ TEST_F(FileScanTest, NewFilesAreThoseNotStoredYet)
       AddTrack(Root + QStringLiteral("/Artist/Album/CD1"), QLatin1String(t));
     AddTrack(QStringLiteral("/elsewhere"), QStringLiteral("x.mp3"));
     TScan second = Scan({Root}, restrict);
-    EXPECT_EQ(Names(second.Result), AllTracks().mid(0, 1) + AllTracks().mid(4));
+    EXPECT_EQ(Names(second.Result), found.mid(0, 2) + found.mid(5));
     EXPECT_TRUE(second.SomeKnown);
 
-    for (const QString &file : AllTracks().mid(0, 1) + AllTracks().mid(4)) {
+    for (const QString &file : found.mid(0, 2) + found.mid(5)) {
       const auto [path, name] = ManagementSql::SplitFileName(file);
       AddTrack(path, name);
     }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace AlbumBrowserEndToEndTest_cpp {
 
@@ -43,6 +46,23 @@ QStringList TileNames(TAlbumBrowserViewFrame &Browser)
   return names;
 }
 
+// The album browser opened from the view bar of a main window of a fixed size.
+TAlbumBrowserViewFrame *ShownAlbumBrowser(TLumoraMainForm &Form)
+{
+  Form.resize(1280, 800);
+  Form.BrowserFrame()->ViewAction(1)->trigger();
+  QCoreApplication::processEvents();
+  return Form.AlbumBrowser();
+}
+
+const TAlbumNode *AlbumTile(TAlbumBrowserViewFrame &Browser, const QString &Name)
+{
+  return Browser.Model()->FindNode([&](const TAlbumNode &Node) {
+    const TDBAlbumItem *item = Browser.AlbumView().Album(Node.AlbumIndex);
+    return item && item->AlbumName == Name;
+  });
+}
+
 } // namespace
 
 TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
@@ -56,10 +76,7 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
   TRegLumora().SetPicSize(96);
 
   Start([&](TLumoraMainForm &Form) {
-    Form.resize(1280, 800);
-    Form.BrowserFrame()->ViewAction(1)->trigger();
-    QCoreApplication::processEvents();
-    TAlbumBrowserViewFrame *browser = Form.AlbumBrowser();
+    TAlbumBrowserViewFrame *browser = ShownAlbumBrowser(Form);
     ASSERT_TRUE(browser);
     ASSERT_TRUE(browser->isVisible());
     // Natural order by default: "Album 2" before "Album 10".
@@ -68,10 +85,7 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
     EXPECT_LT(names.indexOf("Album 2"), names.indexOf("Album 10"));
 
     // The user clicks the tile of "Deep Blue Sea": its three tracks fill the track list.
-    const TAlbumNode *deep = browser->Model()->FindNode([&](const TAlbumNode &Node) {
-      const TDBAlbumItem *item = browser->AlbumView().Album(Node.AlbumIndex);
-      return item && item->AlbumName == "Deep Blue Sea";
-    });
+    const TAlbumNode *deep = AlbumTile(*browser, "Deep Blue Sea");
     ASSERT_TRUE(deep);
     browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(deep));
     TVXADBEContainer &container = *Form.DatabaseList()->Container();
@@ -163,6 +177,68 @@ TEST(AlbumBrowserEndToEnd, TheAlbumsShowAsTilesAndAFocusedAlbumListsItsTracks)
     EXPECT_TRUE(reopened.contains("Deeper Blue Sea")) << reopened.join(", ").toStdString();
     EXPECT_FALSE(reopened.contains("Deep Blue Sea"));
     EXPECT_EQ(reopened.size(), names.size());
+  });
+}
+
+// Most files carry one date, the one tag editors call the year: ID3v2 "TDRC", Vorbis "DATE", MP4
+// "©day". The album tiles and the "Rel. Year" column show it.
+TEST(AlbumBrowserEndToEnd, TheOneYearTheFilesCarryShowsOnTheTilesAndAsReleaseYear)
+{
+  const QString collection = StartedCollection();
+  const QString scratch = MakeTempDir("album-year-e2e");
+  const QString root = scratch + "/music";
+  QDir().mkpath(root);
+  const QString wav = scratch + "/tone.wav";
+  ASSERT_EQ(RunProgram("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.3", "sine", "440"}), 0);
+  ASSERT_EQ(RunProgram("lame", {"--quiet", wav, root + "/mp3.mp3"}), 0);
+  ASSERT_EQ(RunProgram("sox", {wav, root + "/flac.flac"}), 0);
+  ASSERT_EQ(RunProgram("ffmpeg", {"-loglevel", "error", "-i", wav, "-c:a", "aac", root + "/m4a.m4a"}), 0);
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", R"PY(
+import sys
+from mutagen.id3 import ID3, TPE1, TALB, TIT2, TDRC
+from mutagen.flac import FLAC
+from mutagen.mp4 import MP4
+root = sys.argv[1]
+tag = ID3()
+for frame, text in ((TPE1, "Year Band"), (TALB, "Mp3 Year"), (TIT2, "One"), (TDRC, "2004")):
+    tag.add(frame(encoding=3, text=text))
+tag.save(root + "/mp3.mp3", v2_version=4)
+f = FLAC(root + "/flac.flac")
+f.update({"ARTIST": "Year Band", "ALBUM": "Flac Year", "TITLE": "Two", "DATE": "1999-05-01"})
+f.save()
+m = MP4(root + "/m4a.m4a")
+m.update({"\u00a9ART": "Year Band", "\u00a9alb": "M4a Year", "\u00a9nam": "Three", "\u00a9day": "2011"})
+m.save()
+)PY", root}, nullptr, &err), 0) << err.toStdString();
+  AddToCollection(collection, root, scratch, 3, "*.mp3;*.flac;*.m4a;");
+  TRegLumora().SetPicSize(96);
+
+  Start([&](TLumoraMainForm &Form) {
+    TAlbumBrowserViewFrame *browser = ShownAlbumBrowser(Form);
+    ASSERT_TRUE(browser);
+    const std::map<QString, int> years{{"Mp3 Year", 2004}, {"Flac Year", 1999}, {"M4a Year", 2011}};
+    for (const auto &entry : years) {
+      const QString &album = entry.first;
+      const int year = entry.second;
+      const TAlbumNode *node = AlbumTile(*browser, album);
+      ASSERT_TRUE(node) << album.toStdString();
+      EXPECT_EQ(browser->AlbumView().Album(node->AlbumIndex)->ReleaseYear, year) << album.toStdString();
+      browser->Tree()->setCurrentIndex(browser->Model()->IndexOf(node));
+      TVXADBEContainer &container = *Form.DatabaseList()->Container();
+      container.WaitForFill();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(container.GetTotalCount(), 1) << album.toStdString();
+      TTrackListModel &model = *container.Model();
+      const int column = model.IndexOfColumn("cn_relyear");
+      ASSERT_GE(column, 0);
+      EXPECT_EQ(model.data(model.IndexOf(model.Top(0), column), Qt::DisplayRole).toString(), QString::number(year)) << album.toStdString();
+    }
+    EXPECT_EQ(Sqlite(collection, "SELECT group_concat(relyear || '/' || recyear, ' ') FROM "
+                                 "(SELECT relyear, recyear FROM tblDetail ORDER BY relyear)"),
+              "1999/1999 2004/2004 2011/2011");
+    QCoreApplication::processEvents();
+    Form.grab().save(BinaryDir() + "/album-browser-years.png");
   });
 }
 

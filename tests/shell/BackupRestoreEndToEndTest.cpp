@@ -12,6 +12,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
+#include "Typing.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -73,7 +75,10 @@ TEST(BackupRestoreEndToEnd, BackupThenRestoreFromTheWindowBringsBackTheCollectio
         if (!backup->OKButton()->isEnabled())
           return;
         backupShown = true;
-        backup->DestEdit()->setText(destination);
+        // The destination typed in, as a user does.
+        backup->DestEdit()->selectAll();
+        TypeKeys(backup->DestEdit(), destination);
+        EXPECT_EQ(backup->DestEdit()->text(), destination);
         EXPECT_TRUE(backup->grab().save(BinaryDir() + "/backup-window.png"));
         QTimer::singleShot(0, backup->OKButton(), &QPushButton::click);
       } else if (auto *restore = qobject_cast<TRestoreToolBaseForm *>(modal)) {

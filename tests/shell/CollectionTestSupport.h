@@ -91,9 +91,10 @@ inline void MakeAlbumFiles(const QString &Root, std::initializer_list<TTestAlbum
 }
 
 // The adding job of the program fills the collection file with the files of Masks below Root, in
-// the first volume; Expected of them unless it is -1.
+// the first volume; Expected of them unless it is -1. Options: the job's (the covers in the tags
+// are looked for as the program's settings do when LookForTagPictures is set).
 inline void AddToCollection(const QString &Collection, const QString &Root, const QString &Scratch, int Expected = -1,
-                            const QString &Masks = "*.mp3;")
+                            const QString &Masks = "*.mp3;", const TAddFilesOptions &Options = TAddFilesOptions())
 {
   TAdoConnectionInfo info;
   info.Engine = TAdoEngine::SQLite;
@@ -112,7 +113,7 @@ inline void AddToCollection(const QString &Collection, const QString &Root, cons
   if (Expected >= 0) {
     ASSERT_EQ(files.GetCount(), Expected);
   }
-  TAddFilesManager job(files, session, module, pictures, TAddFilesOptions());
+  TAddFilesManager job(files, session, module, pictures, Options);
   QEventLoop loop;
   QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
   job.start();

@@ -16,6 +16,8 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"
 
+#include "Typing.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -146,7 +148,9 @@ TEST(DeviceSyncEndToEnd, PlaylistsAreExportedAndADeviceIsSynchronizedTwice)
       EXPECT_EQ(topNamed(Dialog.VST, "Mix")->text(1), "(road)");
       topNamed(Dialog.VST, "Mix")->setCheckState(0, Qt::Checked);
       topNamed(Dialog.VST, "Mix", 1)->setCheckState(0, Qt::Checked);
-      Dialog.SetDestination(exports);
+      // The destination typed in rather than browsed to.
+      TypeKeys(Dialog.ExportDestEdit, exports);
+      EXPECT_TRUE(Dialog.OKButton->isEnabled());
       Dialog.grab().save(BinaryDir() + "/select-playlist-export.png");
       Dialog.OKButton->click();
     }));

@@ -12,6 +12,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
+#include "Typing.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
 #include "management/FolderTreeBinding.h"
@@ -411,6 +412,18 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     const auto chooseNewFolder = [&] {
       auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
+      // The folder typed into the box above the tree, and Enter: the tree goes there and the
+      // dialog stays open.
+      QLineEdit *typed = dialog->PlacesBox()->lineEdit();
+      ASSERT_NE(typed, nullptr);
+      typed->setFocus();
+      typed->selectAll();
+      TypeKeys(typed, Scratch + "/new");
+      PressKey(typed, Qt::Key_Return);
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(dialog->FolderModel()->PathOf(dialog->FolderTree()->currentIndex()), Scratch + "/new");
+      EXPECT_EQ(dialog->PlacesBox()->currentText(), Scratch + "/new");
+      dialog->grab().save(BinaryDir() + "/add-files-typed-folder.png");
       dialog->SetInitialFolder(Scratch + "/new");
       dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
     };
@@ -447,6 +460,47 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
   });
   EXPECT_EQ(Sqlite(Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Gamma'"), "2");
   EXPECT_EQ(Sqlite(Collection, "SELECT AlbumPicture IS NULL FROM tblAlbums WHERE AlbumName = 'Gamma'"), "1");
+}
+
+// An empty file and one that holds no audio: the add report and the journal name each and say
+// what is wrong with it in words; the good file beside them is added.
+TEST_F(JobActionsTest, FilesThatCannotBeAddedAreNamedWithWhatIsWrong)
+{
+  TScriptedMessageBoxService answers;
+  MakeTracks(Scratch, {{Scratch + "/bad/Theta/01.mp3", "Tia Toll", "Theta", "Fine", "1", "2005"}});
+  const QString empty = Scratch + "/bad/Theta/02.mp3", junk = Scratch + "/bad/Theta/03.mp3";
+  {
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  {
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("these are not the sounds you are looking for\n").repeated(40));
+  }
+  Start([&](TLumoraMainForm &Form) {
+    TActionDataModule &actions = module(Form);
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->SetInitialFolder(Scratch + "/bad");
+      dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    actions.FindAction("AddFilesWizardAction")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.AddSync().AddJobRunning(); }));
+    ASSERT_NE(actions.AddSync().LastAddResult(), nullptr);
+    EXPECT_EQ(actions.AddSync().LastAddResult()->AddedFiles, 1);
+  });
+  const QString emptyText = QStringLiteral("\"%1\" was not added: it is empty (0 bytes)").arg(empty);
+  const QString junkText = QStringLiteral("\"%1\" was not added: it holds no audio in a format the program knows").arg(junk);
+  const QStringList report = answers.Asked().filter("could not be added");
+  ASSERT_EQ(report.size(), 1) << answers.Asked().join("\n").toStdString();
+  EXPECT_TRUE(report.first().contains(emptyText)) << report.first().toStdString();
+  EXPECT_TRUE(report.first().contains(junkText)) << report.first().toStdString();
+  const QString journal = JournalTexts().join(QLatin1Char('\n'));
+  EXPECT_TRUE(journal.contains(emptyText)) << journal.right(2000).toStdString();
+  EXPECT_TRUE(journal.contains(junkText));
+  EXPECT_EQ(Sqlite(Collection, "SELECT group_concat(filename) FROM tblDetail WHERE path LIKE '%/bad/Theta'"), "01.mp3");
 }
 
 TEST_F(JobActionsTest, FilesOnAnAmbiguousVolumeAreNamedAndTheRestIsAdded)

@@ -12,6 +12,9 @@
 #include "RemoteClientProcess.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
+#include "browser/album/AlbumBrowserFrameUnit.h"
+#include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/DBAlbumItemUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "infobrowser/EARFrameUnit.h"
 #include "database/collection/DataModuleLumora.h"
@@ -186,6 +189,89 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       EXPECT_TRUE(run.Output.trimmed().isEmpty()) << run.Output.toStdString();
       EXPECT_TRUE(QString::fromUtf8(ReadFile(manager.GetPageFile())).contains("No Track Playing"));
       Form.grab().save(BinaryDir() + "/nowplaying-main-window.png");
+    },
+    factory);
+}
+
+// A cover kept in the tags only (no picture file in the folder): the album's tile shows it, and
+// the desktop is given a picture of it while the track plays.
+TEST(NowPlayingEndToEnd, ACoverInTheTagsShowsOnTheAlbumTileAndToTheDesktop)
+{
+  TPrivateSessionBus bus;
+  ASSERT_FALSE(bus.Address.isEmpty()) << "dbus-daemon did not start";
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tag-cover-e2e");
+  const QString root = scratch + "/music";
+  ASSERT_TRUE(QFile::copy(ToneFile("tag-cover-e2e", 440, 0.25, 20, "mp3"), scratch + "/base.mp3"));
+  const QString file = root + "/Iris Pane/01.mp3";
+  MakeTracks(scratch, {{file, "Iris Pane", "Glass Garden", "Prism", "1", "2009"}});
+  const QString jpeg = scratch + "/cover.jpg";
+  ASSERT_EQ(RunProgram("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i", "color=c=red:s=200x200", "-frames:v", "1", jpeg}), 0);
+  QByteArray err;
+  ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", R"PY(
+import sys
+from mutagen.id3 import ID3, APIC
+tag = ID3(sys.argv[1])
+tag.add(APIC(encoding=3, mime="image/jpeg", type=3, desc="", data=open(sys.argv[2], "rb").read()))
+tag.save(sys.argv[1], v2_version=3)
+)PY", file, jpeg}, nullptr, &err), 0) << err.toStdString();
+  TAddFilesOptions options;
+  options.LookForTagPictures = true;
+  AddToCollection(collection, root, scratch, 1, "*.mp3;", options);
+  ASSERT_EQ(Sqlite(collection, "SELECT length(AlbumPicture) > 0 FROM tblAlbums WHERE AlbumName = 'Glass Garden'"), "1");
+  {
+    TRegLumora settings;
+    settings.SetPlayerType(1);
+    settings.SetBASSUseCrossfader(false);
+    settings.SetPicSize(96);
+  }
+  TVirtualPlayerClock clock;
+  const TPlayerManager::TPlayerFactory factory = WavPlayerFactory(clock, BinaryDir() + "/tag-cover-e2e.wav");
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      Form.resize(1280, 800);
+      Form.BrowserFrame()->ViewAction(1)->trigger();
+      QCoreApplication::processEvents();
+      TAlbumBrowserViewFrame *browser = Form.AlbumBrowser();
+      ASSERT_TRUE(browser);
+      TDBAlbumItem *album = nullptr;
+      for (const auto &node : browser->Model()->Roots())
+        if (TDBAlbumItem *item = browser->AlbumView().Album(node->AlbumIndex); item && item->AlbumName == "Glass Garden")
+          album = item;
+      ASSERT_TRUE(album);
+      EXPECT_FALSE(album->NoPicture);
+      ASSERT_TRUE(WaitUntil([&] {
+        const auto *cached = browser->AlbumView().GetCachedThumbnail(*album, true);
+        return cached != nullptr;
+      }));
+      browser->Tree()->viewport()->update();
+      QCoreApplication::processEvents();
+      const QImage shot = Form.grab().toImage();
+      shot.save(BinaryDir() + "/album-browser-tag-cover.png");
+
+      ASSERT_TRUE(Form.MediaKeys());
+      ASSERT_TRUE(Form.MediaKeys()->Register(QDBusConnection::connectToBus(QString::fromUtf8(bus.Address), "tag-cover-e2e")));
+      TNowPlayingList &queue = GetPLSDataModule()->GetNowPlayingList();
+      queue.Clear();
+      const int id = Sqlite(collection, "SELECT detail_id FROM tblDetail WHERE filename = '01.mp3'").toInt();
+      queue.AddEntry(id, file, 20, "Iris Pane", "Prism", 0, 0, "Glass Garden", "");
+      queue.SetCurrentIndex(0);
+      TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
+      Form.ActionDataModule()->FindAction("PlayAction")->trigger();
+      clock.Advance(1000);
+      ASSERT_TRUE(WaitUntil([&] { return manager.Data().FileName == file && manager.GetDetailId() > 0; }));
+      TRemoteRun run;
+      ASSERT_TRUE(WaitUntil([&] {
+        run = nowplayinge2e::playerctl({"metadata", "mpris:artUrl"});
+        return run.Output.trimmed().startsWith("file://");
+      }))
+        << run.Output.toStdString();
+      const QString art = QUrl(run.Output.trimmed()).toLocalFile();
+      const QImage picture(art);
+      EXPECT_EQ(picture.size(), QSize(200, 200)) << art.toStdString();
+      Form.ActionDataModule()->FindAction("StopAction")->trigger();
     },
     factory);
 }

@@ -1,6 +1,7 @@
 // The built-in player in the running program: two tracks of the collection, selected in the track
 // list and double-clicked, play one after the other through the player the main window made
-// (into a WAV file on a test clock), the queue follows the player's switches, Previous and Next, Stop
+// (into a WAV file on a test clock), the queue follows the player's switches, Previous and Next (at
+// once, whatever the fade, and from a pause), Stop
 // leaves the queue where it is, each play reaches the history and the play counter, and the
 // player stops after the last track.
 
@@ -11,14 +12,19 @@
 #include "core/L2GlobalUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/EqualizerFormUnit.h"
+#include "player/InternalPlayerFrameUnit.h"
+#include "ui/VXAGraphicSliderVertUnit.h"
+#include "ui/EllipsLabelUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace lumora::test;
 using namespace player_test;
@@ -103,6 +109,26 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
       menu->adjustSize();
       menu->grab().save(BinaryDir() + "/player-menu.png");
 
+      // The equalizer opens large enough to read its captions and to take its sliders.
+      bool equalizerShown = false;
+      QTimer::singleShot(0, [&] {
+        auto *equalizer = dynamic_cast<TEqualizerForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(equalizer);
+        equalizerShown = true;
+        EXPECT_GE(equalizer->width(), 380);
+        EXPECT_GE(equalizer->height(), 230);
+        EXPECT_GE(equalizer->Slider(0)->height(), 100);
+        EXPECT_TRUE(equalizer->grab().save(BinaryDir() + "/player-equalizer.png"));
+        equalizer->reject();
+      });
+      QAction *equalizerAction = nullptr;
+      for (QAction *entry : menu->actions())
+        if (entry->objectName() == "EqualizerAction")
+          equalizerAction = entry;
+      ASSERT_TRUE(equalizerAction);
+      equalizerAction->trigger();
+      EXPECT_TRUE(equalizerShown);
+
       // Preloaded 10 s before the end and faded over 6 s: the second track is current at 16 s.
       clock.Advance(14000);
       EXPECT_EQ(player->GetFileName(), order[1]);
@@ -119,15 +145,49 @@ TEST(PlayerEndToEnd, DoubleClickedTracksPlayOneAfterTheOtherAndEachPlayIsCounted
       EXPECT_TRUE(player->IsPlaying());
       EXPECT_EQ(player->GetFileName(), order[1]);
 
-      // Previous fades back to the first track and the queue goes back with it.
+      // Previous: the first track is the current one at once, for the queue and the player panel,
+      // while the second fades out behind it.
+      TInternalPlayerFrame *strip = Form.PlayerPanel();
+      ASSERT_TRUE(strip);
+      const auto stripShows = [&](const char *Title) {
+        return WaitUntil([&] { return strip->TitleLabel()->text().contains(QLatin1String(Title)); }, 1000);
+      };
       clock.Advance(1000);
       actions.FindAction("PreviousAction")->trigger();
+      EXPECT_EQ(player->GetFileName(), order[0]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 0);
+      EXPECT_TRUE(stripShows("Morning")) << strip->TitleLabel()->text().toStdString();
+      Form.grab().save(BinaryDir() + "/player-previous-at-once.png");
       clock.Advance(7000);
       EXPECT_EQ(player->GetFileName(), order[0]);
       EXPECT_EQ(queue.GetCurrentIndex(), 0);
+      EXPECT_FALSE(player->Crossfading);
 
-      // Next fades forward again, long before the first track's half: that hearing does not count.
+      // Paused, Next and Previous move to the other track and play it from its start.
+      actions.FindAction("PauseAction")->trigger();
+      ASSERT_TRUE(player->IsPaused());
       actions.FindAction("NextAction")->trigger();
+      EXPECT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), order[1]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+      EXPECT_EQ(player->GetPosition(), 0);
+      EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
+      clock.Advance(2000);
+      actions.FindAction("PauseAction")->trigger();
+      ASSERT_TRUE(player->IsPaused());
+      actions.FindAction("PreviousAction")->trigger();
+      EXPECT_TRUE(player->IsPlaying());
+      EXPECT_EQ(player->GetFileName(), order[0]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 0);
+      EXPECT_EQ(player->GetPosition(), 0);
+      clock.Advance(1000);
+
+      // Next, long before the first track's half (that hearing does not count): the second track
+      // is current at once and the fade goes on behind it.
+      actions.FindAction("NextAction")->trigger();
+      EXPECT_EQ(player->GetFileName(), order[1]);
+      EXPECT_EQ(queue.GetCurrentIndex(), 1);
+      EXPECT_TRUE(stripShows("Evening")) << strip->TitleLabel()->text().toStdString();
       clock.Advance(7000);
       EXPECT_EQ(player->GetFileName(), order[1]);
       EXPECT_EQ(queue.GetCurrentIndex(), 1);

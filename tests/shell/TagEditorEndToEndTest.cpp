@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QHeaderView>
 #include <QPainter>
 #include <QComboBox>
@@ -515,6 +516,18 @@ TEST(TagEditorEndToEnd, TheSpreadsheetModeWritesAGenreAppliedDownIntoRowsAndFile
         EXPECT_EQ(Window.windowTitle(), QStringLiteral("Tag Editor (Spreadsheet Mode)"));
         TDataEnterFrame *grid = Window.Frame();
         ASSERT_EQ(grid->RowCount(), 5);
+        // Opened the first time, the window is as wide as its columns, as far as the screen lets it.
+        {
+          const QHeaderView *header = grid->Grid()->header();
+          int columns = 0;
+          for (int i = 0; i < header->count(); ++i)
+            columns += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
+          const int screen = Window.screen()->availableGeometry().width();
+          EXPECT_TRUE(columns <= grid->Grid()->viewport()->width() || Window.width() >= screen * 9 / 10 - 1)
+            << columns << " columns in " << grid->Grid()->viewport()->width() << ", window " << Window.width() << " of " << screen;
+          EXPECT_GT(Window.width(), 592);
+          Window.grab().save(lumora::test::BinaryDir() + "/grid-editor-first-open.png");
+        }
         for (int row = 0; row < 5; ++row)
           titles << grid->GetCellText(QStringLiteral("cn_title"), row);
         const int genre = grid->IndexOfColumn(QStringLiteral("cn_genre"));

@@ -14,6 +14,7 @@
 #include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "EventWait.h"
+#include "Typing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,19 +61,25 @@ protected:
     return QString::fromUtf8(out).trimmed();
   }
 
+  // A short MP3 of that name in the folder and the collection, as the list the tag editor opens.
+  void OneTrack(const QString &Name, TToolFileList &Files, int &Id)
+  {
+    const QString wav = Folder + "/base.wav";
+    ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
+    ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", wav, Folder + "/" + Name}), 0);
+    Id = AddTrack(Folder, Name, -1, {});
+    Files.AddFile(Folder + "/" + Name, Id, true);
+    Files.GetItem(0).Exists = true;
+  }
+
   TScriptedMessageBoxService Answers;
 };
 
 TEST_F(FilenameToTagEndToEnd, TheFrameFillsTrackArtistAndTitleFromTheFileNameAndFinishKeepsThem)
 {
-  const QString wav = Folder + "/base.wav";
-  const QString name = QStringLiteral("03 - Artist - Title.mp3");
-  ASSERT_EQ(lumora::test::RunProgram("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}), 0);
-  ASSERT_EQ(lumora::test::RunProgram("lame", {"--quiet", wav, Folder + "/" + name}), 0);
-  const int id = AddTrack(Folder, name, -1, {});
+  int id = -1;
   TToolFileList files;
-  files.AddFile(Folder + "/" + name, id, true);
-  files.GetItem(0).Exists = true;
+  ASSERT_NO_FATAL_FAILURE(OneTrack(QStringLiteral("03 - Artist - Title.mp3"), files, id));
 
   TTagEditorWizardDialog dialog(files, Module.get(), nullptr);
   dialog.resize(760, 720);
@@ -119,6 +126,36 @@ TEST_F(FilenameToTagEndToEnd, TheFrameFillsTrackArtistAndTitleFromTheFileNameAnd
   EXPECT_TRUE(QFile::exists(L2Global()->GetFilenameToTagTemplateFolder() + QStringLiteral("fn2tsettings.xml")));
   for (const QString &pending : {files.GetID3v2BackupFile(0), files.GetID3v1BackupFile(0), files.GetLyrics3BackupFile(0)})
     QFile::remove(pending);
+}
+
+// A template typed by hand and Enter: the values of the name fill the fields at once, and the tag
+// editor stays open.
+TEST_F(FilenameToTagEndToEnd, EnterInTheTemplateBoxAppliesTheTypedTemplateAndKeepsTheEditorOpen)
+{
+  L2Global()->Settings().SetAutomaticFilenameReading(false);
+  int id = -1;
+  TToolFileList files;
+  ASSERT_NO_FATAL_FAILURE(OneTrack(QStringLiteral("Fen Moor ~ Reeds.mp3"), files, id));
+
+  TTagEditorWizardDialog dialog(files, Module.get(), nullptr);
+  dialog.resize(760, 720);
+  dialog.show();
+  TFN2TFrame *frame = dialog.FN2TFrame();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->ManualFilenameReadingAction()->isChecked());
+  QLineEdit *box = frame->TemplateCombo()->lineEdit();
+  ASSERT_TRUE(box);
+  box->setFocus();
+  box->clear();
+  lumora::test::TypeKeys(box, QStringLiteral("%art ~ %tit"));
+  lumora::test::PressKey(box, Qt::Key_Return);
+  lumora::test::AwaitEvents();
+  EXPECT_TRUE(dialog.isVisible()) << "Enter in the template box closed the tag editor";
+  EXPECT_EQ(dialog.GetFieldText(QStringLiteral("TMART")), QStringLiteral("Fen Moor"));
+  EXPECT_EQ(dialog.GetFieldText(QStringLiteral("TITL")), QStringLiteral("Reeds"));
+  EXPECT_FALSE(frame->GreenImage()->isHidden());
+  EXPECT_TRUE(dialog.grab().save(lumora::test::BinaryDir() + "/fn2t-typed-template.png"));
+  dialog.reject();
 }
 
 } // namespace
