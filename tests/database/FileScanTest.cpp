@@ -276,7 +276,8 @@ TEST_F(FileScanTest, AFileWhoseNameIsNotUtf8IsNamedInTheJournal)
   const QString journal = QString::fromUtf8(lumora::test::ReadFile(GetJournalFileName()));
   FreeJournal();
   EXPECT_TRUE(scan.Skipped);
-  EXPECT_EQ(Names(scan.Result), AllTracks());
+  // Every other file is found, the empty one too (the adding job names it when it skips it).
+  EXPECT_EQ(Names(scan.Result), AllTracks().mid(0, 1) + Expected({QStringLiteral("empty.mp3")}) + AllTracks().mid(1));
   for (const QString &name : {QStringLiteral("bad\\xFF.mp3"), QStringLiteral("Caf\\xE9 \u00e9t\\xC3/")})
     EXPECT_TRUE(journal.contains(QStringLiteral("Not added, the name is not valid UTF-8: ") + Root + QLatin1Char('/') + name))
       << name.toStdString() << "\n" << journal.toStdString();
