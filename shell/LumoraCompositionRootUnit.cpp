@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "player/AbstractPlayerUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
@@ -58,6 +59,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
@@ -199,6 +201,28 @@ void InstallProgramSeams(const QStringList &Arguments)
       show(Page);
   };
   TSubtrackWizardDialog::InstallServices(subtracks);
+  TMPEGAnalyzeServices analyzer;
+  analyzer.Play = [player](const QString &FileName, double Seconds) {
+    PlayOneFile(FileName);
+    if (Seconds > 0 && player())
+      player()->SetPosition(int(Seconds));
+  };
+  analyzer.Pause = lyricsPlayer.Pause;
+  analyzer.Stop = lyricsPlayer.Stop;
+  analyzer.ShowOptions = [](int Page) {
+    const auto &show = TToolLauncherActions::ToolWindows().ShowOptions;
+    return show && show(Page);
+  };
+  analyzer.CopyFiles = [](const QStringList &Files, const QString &Folder) {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FileOperations().CopyFilesToFolder(Files, Folder);
+  };
+  analyzer.MoveFiles = [](const QStringList &Files, const QString &Folder) {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FileOperations().MoveFilesToFolder(Files, Folder);
+  };
+  analyzer.Management = [] { return GModules ? &GModules->Management() : nullptr; };
+  TMPEGAnalyzeForm::InstallServices(analyzer);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 
