@@ -178,6 +178,24 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
+  TLyrics3LyricsQuery lyricsQuery;
+  lyricsQuery.Available = [] { return GModules && GModules->Plugins().GetPluginCount() > 0; };
+  lyricsQuery.Ask = [](const QString &Artist, const QString &Title, const QString &Album, const QString &FileName, int DetailID,
+                       QWidget *Parent) {
+    if (!GModules)
+      return QString();
+    TPluginQueryInput input;
+    input.Artist = Artist;
+    input.Title = Title;
+    input.Album = Album;
+    input.DetailID = DetailID >= 0 ? DetailID : GModules->Collection().GetDetailIdByFileName(FileName);
+    TPluginQueryResults results;
+    if (!TPluginQueryExForm::ExecuteQuery(TPluginQueryHost::Of(GModules->Plugins()), TPluginAllowedKinds::Only(qkLyrics), input,
+                                          results, Parent))
+      return QString();
+    return results.Lyrics.Lyrics;
+  };
+  InstallLyrics3LyricsQuery(lyricsQuery);
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Play = lyricsPlayer.Play;
   subtracks.Pause = lyricsPlayer.Pause;

@@ -7,7 +7,11 @@
 
 #include "JobActionsTestSupport.h"
 
+#include "PluginTestSupport.h"
+
 #include "core/L2GlobalUnit.h"
+#include "core/PluginResultFileUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -456,6 +460,72 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
   EXPECT_EQ(Py(kQualityComment, {moved + "/01.mp3", second}).split('\n'), expectedQuality);
   EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename = '01.mp3' AND path LIKE '%/moved%'"), "1")
     << "the moved file's row followed it";
+}
+
+TEST(TagToolsEndToEnd, TheTagEditorsLyrics3EditorDownloadsLyricsFromAPluginIntoTheFile)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e-lyrics-download");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString first = root + "/Ona Vale/01.mp3";
+  MakeTracks(scratch, {{first, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(collection, root, scratch);
+  const QString plugins = plugintest::PluginFolder("tagtools-lyrics-plugins");
+  plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "lyrics.so");
+  const QString log = scratch + "/calls.txt";
+  ::setenv("TESTPLUGIN_LOG", QFile::encodeName(log).constData(), 1);
+  ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
+  ::setenv("TESTPLUGIN_lyrics_ANSWER",
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist name=\"Ona Vale\"><albums><album name=\"First Light\">"
+           "<tracks><track number=\"1\"><field name=\"lyrics\"><![CDATA[Sun rises]]></field></track></tracks></album></albums>"
+           "</artist></xmldata>",
+           1);
+  TRegLumora().SetPluginsLyricsInformation("lyrics.so;");
+  InstallProgramSeams({"lumorastudio"});
+  bool queried = false;
+  QString downloaded;
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      Form.resize(1280, 800);
+      ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
+      TActionDataModule &actions = *Form.ActionDataModule();
+      TDefaultAnswers answers;
+      EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [&](TTagEditorWizardDialog &Dialog) {
+        QAction *editor = Dialog.findChild<QAction *>("Lyrics3EditorAction");
+        ASSERT_TRUE(editor && editor->isEnabled()) << "the tools offer the Lyrics3 v2 editor for an MP3 file";
+        EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(editor, [&](TLyrics3ToolBaseForm &Lyrics) {
+          ASSERT_TRUE(Lyrics.DownloadLyricsAction->isEnabled());
+          QTimer answer;
+          answer.setInterval(20);
+          QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *query = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget()); query && !queried) {
+              queried = true;
+              EXPECT_TRUE(query->KindButton(qkLyrics)->isChecked());
+              EXPECT_FALSE(query->KindButton(qkAlbum)->isEnabled());
+              query->OkButton()->click();
+            }
+          });
+          answer.start();
+          Lyrics.DownloadLyricsAction->trigger();
+          answer.stop();
+          downloaded = Lyrics.LyricsMemo->toPlainText();
+          Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-download.png");
+          Lyrics.ExitButton->click();
+        })) << "the Lyrics3 v2 editor opened";
+        Dialog.NextButton()->click();
+      })) << "the tag editor opened";
+      ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    },
+    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+  for (const char *name : {"TESTPLUGIN_LOG", "TESTPLUGIN_RESULT", "TESTPLUGIN_lyrics_ANSWER"})
+    ::unsetenv(name);
+  EXPECT_TRUE(queried);
+  EXPECT_EQ(downloaded, "Sun rises");
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).contains("GetLyrics Ona Vale|Song 1")) << ReadFile(log).toStdString();
+  EXPECT_EQ(Py(kLyricsOf, {first}), "Sun rises");
 }
 
 } // namespace TagToolsEndToEndTest_cpp
