@@ -6,6 +6,7 @@
 // writer.
 
 #include "JobActionsTestSupport.h"
+#include "RecordingPlayerStart.h"
 
 #include "PluginTestSupport.h"
 
@@ -403,7 +404,7 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
   // The program's start installs the player, the options and the file commands the window uses.
   InstallProgramSeams({"lumorastudio"});
 
-  Start([&](TLumoraMainForm &Form) {
+  StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
     Form.resize(1280, 800);
     ASSERT_TRUE(ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'"));
     TActionDataModule &actions = *Form.ActionDataModule();
@@ -425,6 +426,18 @@ TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysed
         EXPECT_TRUE(Analyzer.FindAction(name)->isEnabled()) << name;
       EXPECT_TRUE(Analyzer.ReportView()->WaitForLoad());
       Analyzer.grab().save(BinaryDir() + "/tag-tools-e2e-mp3-analyzer.png");
+
+      // The focused file through the program's player, and the report's link from its offset.
+      Analyzer.FindAction("PlayAction")->trigger();
+      EXPECT_EQ(Player.SingleFiles, QStringList{Analyzer.Node(0).FileName});
+      Player.setState(psPlaying);
+      Analyzer.FindAction("PauseAction")->trigger();
+      EXPECT_EQ(Player.State, psPaused);
+      Analyzer.FindAction("StopAction")->trigger();
+      EXPECT_EQ(Player.Stops, 1);
+      Analyzer.ReportView()->RunScript(QString("window.lumoraBridge.PlayFileFromOffset('%1', 12)").arg(Analyzer.Node(0).FileName));
+      EXPECT_TRUE(WaitUntil([&] { return Player.SingleFiles.size() == 2 && Player.Position == 12; }))
+        << Player.SingleFiles.join(", ").toStdString();
 
       Analyzer.FindAction("actApplyToTags")->trigger();
       EXPECT_TRUE(Analyzer.TagsChanged());
