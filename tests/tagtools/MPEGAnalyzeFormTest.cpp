@@ -4,6 +4,9 @@
 #include "tests/audiofile/MP3TestTools.h"
 
 #include "ui/LumoraHtmlViewUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "EventWait.h"
 #include "TagToolFixture.h"
 
@@ -193,4 +196,35 @@ print(str(t['TIT2'].text[0]), len(t.getall('APIC')), ape)
   const int stars[][2] = {{0, 0}, {1, 5}, {2, 3}, {3, 2}, {4, 1}, {7, 0}};
   for (const auto &[code, value] : stars)
     EXPECT_EQ(TMPEGAnalyzeForm::TagQuality(code), value) << code;
+}
+
+TEST_F(MPEGAnalyzeFormTags, FilesAreNotMovedWhileTheAddingJobListsThem)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer-move");
+  const QString mp3 = Encode(MakeMusicWav(dir, "music.wav", 44100, 2), "song.mp3", {"-b", "128"});
+  QStringList moved;
+  TMPEGAnalyzeServices services;
+  services.MoveFiles = [&](const QStringList &Files, const QString &) { moved << Files; };
+  TMPEGAnalyzeForm::InstallServices(services);
+  struct TRestore {
+    ~TRestore()
+    {
+      TMPEGAnalyzeForm::InstallServices({});
+      L2Global()->Session().SetAddingFiles(false);
+    }
+  } restore;
+
+  TScriptedMessageBoxService answers({mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFile(mp3));
+  form.AnalyzeFiles();
+  form.FocusRow(0);
+  L2Global()->Session().SetAddingFiles(true);
+  form.FindAction("MoveSelectedAction")->trigger();
+  EXPECT_TRUE(moved.isEmpty());
+  ASSERT_EQ(answers.Asked().size(), 2);
+  EXPECT_EQ(answers.Asked().last(), TLumoraTranslationEngine::GetInstance().GetActionDMString(4));
+  EXPECT_EQ(form.GetFileCount(), 1);
 }
