@@ -2,6 +2,7 @@
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "player/AbstractPlayerUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
@@ -59,6 +60,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "shell/actions/FileOperationActionsUnit.h"
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/dialogs/AboutFormUnit.h"
@@ -179,14 +181,24 @@ void InstallProgramSeams(const QStringList &Arguments)
   };
   lyricsPlayer.Stop = StopCurrentPlayer;
   InstallLyrics3PlayerHooks(lyricsPlayer);
-  TMPEGAnalyzerHooks analyzer;
-  analyzer.PlayFrom = [player](const QString &FileName, double Seconds) {
-    if (TAbstractPlayer *current = player()) {
-      current->Play(FileName);
-      current->SetPosition(int(Seconds));
-    }
+  TLyrics3LyricsQuery lyricsQuery;
+  lyricsQuery.Available = [] { return GModules && GModules->Plugins().GetPluginCount() > 0; };
+  lyricsQuery.Ask = [](const QString &Artist, const QString &Title, const QString &Album, const QString &FileName, int DetailID,
+                       QWidget *Parent) {
+    if (!GModules)
+      return QString();
+    TPluginQueryInput input;
+    input.Artist = Artist;
+    input.Title = Title;
+    input.Album = Album;
+    input.DetailID = DetailID >= 0 ? DetailID : GModules->Collection().GetDetailIdByFileName(FileName);
+    TPluginQueryResults results;
+    if (!TPluginQueryExForm::ExecuteQuery(TPluginQueryHost::Of(GModules->Plugins()), TPluginAllowedKinds::Only(qkLyrics), input,
+                                          results, Parent))
+      return QString();
+    return results.Lyrics.Lyrics;
   };
-  InstallMPEGAnalyzerHooks(std::move(analyzer));
+  InstallLyrics3LyricsQuery(lyricsQuery);
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
   subtracks.Play = lyricsPlayer.Play;
   subtracks.Pause = lyricsPlayer.Pause;
@@ -210,6 +222,28 @@ void InstallProgramSeams(const QStringList &Arguments)
       show(Page);
   };
   TSubtrackWizardDialog::InstallServices(subtracks);
+  TMPEGAnalyzeServices analyzer;
+  analyzer.Play = [player](const QString &FileName, double Seconds) {
+    PlayOneFile(FileName);
+    if (Seconds > 0 && player())
+      player()->SetPosition(int(Seconds));
+  };
+  analyzer.Pause = lyricsPlayer.Pause;
+  analyzer.Stop = lyricsPlayer.Stop;
+  analyzer.ShowOptions = [](int Page) {
+    const auto &show = TToolLauncherActions::ToolWindows().ShowOptions;
+    return show && show(Page);
+  };
+  analyzer.CopyFiles = [](const QStringList &Files, const QString &Folder) {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FileOperations().CopyFilesToFolder(Files, Folder);
+  };
+  analyzer.MoveFiles = [](const QStringList &Files, const QString &Folder) {
+    if (TActionDataModule *actions = TActionDataModule::Get())
+      actions->FileOperations().MoveFilesToFolder(Files, Folder);
+  };
+  analyzer.Management = [] { return GModules ? &GModules->Management() : nullptr; };
+  TMPEGAnalyzeForm::InstallServices(analyzer);
   // The main window makes the player when it is first activated; until then the write guard finds none.
   InstallCurrentPlayer(nullptr);
 

@@ -3,6 +3,8 @@
 
 #include "tageditor/DataEnterFrameUnit.h"
 
+#include "database/management/MultipleArtistsUnit.h"
+
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "audiofile/mp3tools/BPMDetectUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -93,6 +95,8 @@ void TDataEnterFrame::createToolActions()
   ExtractArtistTitleSlashAction = makeAction("ExtractArtistTitleSlashAction", QStringLiteral("Extract Artist/Title"));
   ExtractTitleArtistAction = makeAction("ExtractTitleArtistAction", QStringLiteral("Extract Title-Artist"));
   ExtractTitleArtistSlashAction = makeAction("ExtractTitleArtistSlashAction", QStringLiteral("Extract Title/Artist"));
+  ExtractArtistsAction = makeAction("ExtractArtistsAction", QStringLiteral("Extract Multiple Artists"));
+  connect(ExtractArtistsAction, &QAction::triggered, this, [this] { ExtractMultipleArtists(); });
   ExtractRemixAction->setEnabled(false);
   connect(ExtractRemixAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_remix")); });
   connect(ExtractSubtitleAction, &QAction::triggered, this, [this] { ExtractBracketedPart(QStringLiteral("cn_subtitle")); });
@@ -196,6 +200,28 @@ void TDataEnterFrame::ExtractArtistTitle(const QString &Separator, bool TitleFir
     SetCellText(TitleFirst ? QStringLiteral("cn_title") : QStringLiteral("cn_artist"), left, false, row);
     SetCellText(TitleFirst ? QStringLiteral("cn_artist") : QStringLiteral("cn_title"), right, false, row);
   }
+}
+
+void TDataEnterFrame::ExtractMultipleArtists()
+{
+  EndCellEdit();
+  const int column = focusedColumn();
+  if (column < 0 || FModel->ColumnKind(column) != ckText)
+    return;
+  TakeSnapshot();
+  for (const int row : selectedRows()) {
+    const TExtractArtistsClass split(FModel->Cell(row, column).toString());
+    TMultipleArtists artists;
+    if (split.HasSeveralArtists())
+      for (qsizetype i = 0; i < split.Artists().size(); ++i)
+        artists.AddArtist(split.Joiners().value(i).trimmed(), split.Artists().at(i).trimmed());
+    const bool several = artists.IsMultiple();
+    FModel->SetCell(row, kMultipleArtistsCell, several);
+    FModel->SetCell(row, kArtistsCell, several ? artists.GetStoredText() : QString());
+    if (several)
+      FModel->SetCell(row, column, artists.GetDisplayText());
+  }
+  FModel->AllCellsChanged();
 }
 
 void TDataEnterFrame::ExtractBracketedPart(const QString &TargetId)

@@ -752,6 +752,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
   extract->addAction(ExtractArtistTitleSlashAction);
   extract->addAction(ExtractTitleArtistAction);
   extract->addAction(ExtractTitleArtistSlashAction);
+  extract->addSeparator();
+  extract->addAction(ExtractArtistsAction);
   FN2TTBXSubmenuItem = FContextMenu->addMenu(QStringLiteral("Filename to Tag"));
   FN2TTBXSubmenuItem->setObjectName(QStringLiteral("FN2TTBXSubmenuItem"));
   FN2TTBXSubmenuItem->addAction(FN2TAction);

@@ -233,6 +233,9 @@ public:
   // Moves the first complete bracketed part ("(...)", else "[...]") of the focused column's text
   // into TargetId; a second run takes the next one.
   void ExtractBracketedPart(const QString &TargetId);
+  // The focused column's text of each selected row split into its artists: more than one become
+  // the row's artist list, shown joined in the cell.
+  void ExtractMultipleArtists();
 
   // The artist cell of a row with several artists carries a button that opens their editor;
   // after OK the cell shows the list's display form.
@@ -375,6 +378,7 @@ public:
   QAction *ExtractArtistTitleSlashAction;
   QAction *ExtractTitleArtistAction;
   QAction *ExtractTitleArtistSlashAction;
+  QAction *ExtractArtistsAction;
   // The subtrack editor on the focused row's file.
   QAction *SubtrackEditorAction;
   QMenu *FN2TTBXSubmenuItem;

@@ -12,6 +12,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/management/MultipleArtistsUnit.h"
+#include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -176,10 +178,31 @@ TQuickEditFrame::TQuickEditFrame(TServices Services) : FServices(std::move(Servi
   scroll->setFrameShape(QFrame::NoFrame);
   auto *client = new QWidget(scroll);
   auto *form = new QFormLayout(client);
+  EditMultipleArtistsAction = new QAction(QStringLiteral("Edit Multiple Artists"), this);
+  // The small button shows dots only.
+  EditMultipleArtistsAction->setIconText(QStringLiteral("..."));
+  EditMultipleArtistsAction->setObjectName(QStringLiteral("EditMultipleArtistsAction"));
+  EditMultipleArtistsAction->setToolTip(QStringLiteral("Edit Multiple Artists"));
+  connect(EditMultipleArtistsAction, &QAction::triggered, this, [this] { editMultipleArtists(); });
   for (const TTextBox &box : kTextBoxes) {
     auto *combo = new TVXAComboBoxEx(client);
     combo->setObjectName(QStringLiteral("QE") + QLatin1String(box.Caption));
-    form->addRow(QLatin1String(box.Caption), combo);
+    if (QLatin1String(box.Caption) == QLatin1String("Artist")) {
+      // The small button beside the artist box.
+      auto *row = new QWidget(client);
+      auto *line = new QHBoxLayout(row);
+      line->setContentsMargins(0, 0, 0, 0);
+      line->setSpacing(2);
+      line->addWidget(combo, 1);
+      auto *button = new QToolButton(row);
+      button->setObjectName(QStringLiteral("QEEditMultipleArtistsButton"));
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setDefaultAction(EditMultipleArtistsAction);
+      line->addWidget(button);
+      form->addRow(QLatin1String(box.Caption), row);
+    } else {
+      form->addRow(QLatin1String(box.Caption), combo);
+    }
     FBoxes.append({QLatin1String(box.Caption), combo});
     connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] { comboLeft(combo); });
   }
@@ -268,8 +291,25 @@ void TQuickEditFrame::enableFields(bool Enabled)
     box->setEnabled(Enabled && !(caption == QLatin1String("Artist") && FMultipleArtists));
   for (QWidget *field : std::initializer_list<QWidget *>{FRating, FQuality, FRecordingYear, FReleaseYear, FTrack, FDisc, FFileName})
     field->setEnabled(Enabled);
-  for (QAction *action : {ApplyAction, SaveID3v1Action, SaveLyrics3Action, AutoSortOrderAction, UseCapitalizerAction})
+  for (QAction *action :
+       {ApplyAction, SaveID3v1Action, SaveLyrics3Action, AutoSortOrderAction, UseCapitalizerAction, EditMultipleArtistsAction})
     action->setEnabled(Enabled);
+}
+
+void TQuickEditFrame::editMultipleArtists()
+{
+  TVXAComboBoxEx *box = Box(QStringLiteral("Artist"));
+  if (!box || FCurrentFile.isEmpty())
+    return;
+  // The box shows the joined names of a list: the list itself is what the editor opens on.
+  TMultipleArtists artists;
+  artists.LoadFromString(box->currentText(), box->currentText(), FMultipleArtists ? FStoredArtists : QString());
+  if (!TEditMultipleArtistsForm::Execute(artists, this))
+    return;
+  FMultipleArtists = artists.IsMultiple();
+  FStoredArtists = FMultipleArtists ? artists.GetStoredText() : QString();
+  box->setEnabled(!FMultipleArtists);
+  box->ChangeText(artists.GetDisplayText());
 }
 
 void TQuickEditFrame::ClearFields()

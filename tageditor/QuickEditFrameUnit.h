@@ -128,6 +128,11 @@ public:
   QAction *SaveLyrics3Action;
   QAction *AutoSortOrderAction;
   QAction *UseCapitalizerAction;
+  // "Edit Multiple Artists" of the artist box.
+  QAction *EditMultipleArtistsAction;
+  // The artists the panel writes: more than one keeps the artist box read-only.
+  bool HasMultipleArtists() const { return FMultipleArtists; }
+  QString StoredArtists() const { return FStoredArtists; }
 
 protected:
   // A focus change that came while the panel was hidden is loaded when it shows.
@@ -137,6 +142,7 @@ private:
   void enableFields(bool Enabled);
   void loadPending();
   void comboLeft(TVXAComboBoxEx *Box);
+  void editMultipleArtists();
   // False, with the message shown, when the file could not be renamed.
   bool renameFile();
 

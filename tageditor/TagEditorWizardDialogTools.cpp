@@ -26,6 +26,7 @@
 #include "tageditor/VXASpeedButtonMaskEdit.h"
 #include "tageditor/VXATrack.h"
 #include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/Lyrics3ToolUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SubtrackWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
@@ -416,7 +417,17 @@ void TTagEditorWizardDialog::createTools(QToolBar *Bar)
     wizard.LoadFile(file, true);
     wizard.exec();
   });
-  add("Lyrics3EditorAction", "Lyrics3 v2 Editor", nullptr);
+  add("Lyrics3EditorAction", "Lyrics3 v2 Editor", [this] {
+    const QString file = GetCurrentFileName();
+    if (file.isEmpty() || !TVXAClassHelper::IsMPEGFile(file) || !QFileInfo::exists(file))
+      return;
+    if (!TLyrics3ToolBaseForm::Execute(file, this))
+      return;
+    // The editor wrote the file: the page shows its lyrics, so that saving the page keeps them.
+    TVXAAudioFile audio;
+    if (auto *lyrics = FFields.Find(QStringLiteral("TLYRI")); lyrics && !lyrics->IsLocked() && audio.LoadFromFile(file))
+      SetLyricsText(audio.GetLyrics());
+  });
   add("actStartMPEGA", "MP3 Analyzer", [this] {
     const QString file = GetCurrentFileName();
     if (file.isEmpty() || !TVXAClassHelper::IsMPEGFile(file) || !QFileInfo::exists(file))

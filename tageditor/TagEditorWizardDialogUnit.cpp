@@ -1886,6 +1886,8 @@ void TTagEditorWizardDialog::loadPage(int Index)
   // Subtracks live in a tag that can hold a text of the program's own.
   if (QAction *subtracks = ToolbarAction(QStringLiteral("actSubtrackEditor")))
     subtracks->setEnabled(loaded && !offline && (flags.ID3v2 || flags.VorbisComments || flags.APEv2 || flags.MP4));
+  if (QAction *lyrics3 = ToolbarAction(QStringLiteral("Lyrics3EditorAction")))
+    lyrics3->setEnabled(loaded && !offline && flags.Lyrics3);
   RefreshFieldStates();
   TPictureContainer *pictureField = nullptr;
   for (int i = 0; i < FFields.Count(); ++i) {

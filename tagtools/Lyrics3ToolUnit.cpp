@@ -46,6 +46,12 @@ TLyrics3PlayerHooks &playerHooks()
   return hooks;
 }
 
+TLyrics3LyricsQuery &lyricsQuery()
+{
+  static TLyrics3LyricsQuery query;
+  return query;
+}
+
 bool readSetting(const char *Name, bool Default)
 {
   return L2Global() ? L2Global()->Settings().ReadBoolSetting(kSettingsKey, QString::fromLatin1(Name), Default) : Default;
@@ -228,6 +234,8 @@ QString AbsolutePicturePath(const QString &BaseFile, const QString &Picture)
 
 void InstallLyrics3PlayerHooks(const TLyrics3PlayerHooks &Hooks) { playerHooks() = Hooks; }
 
+void InstallLyrics3LyricsQuery(const TLyrics3LyricsQuery &Query) { lyricsQuery() = Query; }
+
 // ============================================================================ the locked edit
 
 TLyrics3LockedEdit::TLyrics3LockedEdit(const QString &Caption, QWidget *Parent) : QWidget(Parent)
@@ -361,9 +369,8 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(TAdoConnection *Command, QWidget *Par
          [this] { ReplaceTimeStamp(); });
   action(actDeleteTS, "actDeleteTS", QStringLiteral("Remove Timestamp"), QStringLiteral("Delete the selected timestamp"),
          [this] { RemoveTimeStamp(); });
-  action(DownloadLyricsAction, "DownloadLyricsAction", QStringLiteral("Download Lyrics"), {}, [] {});
-  // The lyrics query of the plug-ins is not available in this build.
-  DownloadLyricsAction->setEnabled(false);
+  action(DownloadLyricsAction, "DownloadLyricsAction", QStringLiteral("Download Lyrics"), {}, [this] { DownloadLyrics(); });
+  DownloadLyricsAction->setEnabled(lyricsQuery().Ask && lyricsQuery().Available && lyricsQuery().Available());
   action(actAddPicture, "actAddPicture", QStringLiteral("Add"), QStringLiteral("Add a linked picture"), [this] { AddPicture(); });
   action(actEditPicture, "actEditPicture", QStringLiteral("Edit"), QStringLiteral("Edit the linked picture"), [this] { EditPicture(); });
   action(actDeletePicture, "actDeletePicture", QStringLiteral("Remove"), QStringLiteral("Remove the linked pictures"),
@@ -484,6 +491,17 @@ bool TLyrics3ToolBaseForm::Execute(const QString &FileNames, QWidget *Parent)
     return false;
   form.exec();
   return form.HasChanges();
+}
+
+void TLyrics3ToolBaseForm::DownloadLyrics()
+{
+  if (!lyricsQuery().Ask || FCurrentFile.isEmpty())
+    return;
+  const int id = FIndex >= 0 && FIndex < FFiles.GetCount() ? FFiles.GetItem(FIndex).DatabaseID : -1;
+  const QString lyrics =
+    lyricsQuery().Ask(ArtistVXAEdit->Value(), TitleVXAEdit->Value(), AlbumVXAEdit->Value(), FCurrentFile, id, this);
+  if (!lyrics.isEmpty())
+    LyricsMemo->setPlainText(lyrics);
 }
 
 bool TLyrics3ToolBaseForm::AddFile(const QString &FileName, int DatabaseID)

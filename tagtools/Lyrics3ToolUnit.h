@@ -50,6 +50,18 @@ struct TLyrics3PlayerHooks
 };
 void InstallLyrics3PlayerHooks(const TLyrics3PlayerHooks &Hooks);
 
+// "Download Lyrics": the lyrics plug-ins asked for a track (its file, and its database id when the
+// editor knows it, else -1); the lyrics found, empty when none. Available says whether any plug-in
+// can be asked.
+struct TLyrics3LyricsQuery
+{
+  std::function<bool()> Available;
+  std::function<QString(const QString &Artist, const QString &Title, const QString &Album, const QString &FileName,
+                        int DetailID, QWidget *Parent)>
+    Ask;
+};
+void InstallLyrics3LyricsQuery(const TLyrics3LyricsQuery &Query);
+
 // A value with a lock: a locked value stays for the next file.
 class TLyrics3LockedEdit : public QWidget
 {
@@ -126,6 +138,8 @@ public:
   void EditPicture();
   void DeletePictures();
   void MovePicture(int Delta);
+  // Replaces the lyrics by what the plug-ins found for the edits' artist, title and album.
+  void DownloadLyrics();
   // Saves the current file's edits and asks (Yes writes, No drops the backups); false: stay open.
   bool CloseQuery();
 

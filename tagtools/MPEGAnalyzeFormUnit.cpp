@@ -9,9 +9,11 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
+#include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
+#include "tagtools/TagDeleteManagerUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -61,18 +64,36 @@ QString AnalyzerTemplateFolder()
 
 bool OverrideReadonly() { return L2Global() && L2Global()->Session().OverrideReadonly(); }
 
-TMPEGAnalyzerHooks &analyzerHooks()
+TMPEGAnalyzeServices &analyzerServices()
 {
-  static TMPEGAnalyzerHooks hooks;
-  static THookSetRegistration hooksAnnounced{QStringLiteral("TMPEGAnalyzerHooks"), hooks};
-  return hooks;
+  static TMPEGAnalyzeServices installed;
+  static THookSetRegistration announced{QStringLiteral("TMPEGAnalyzeServices"), installed};
+  return installed;
+}
+
+TManagementDataModule *analyzerManagement() { return analyzerServices().Management ? analyzerServices().Management() : nullptr; }
+
+// Files cannot move while the adding job lists them: "ActionDM" text 4 says so.
+bool analyzerRefusesMove()
+{
+  if (!L2Global() || !L2Global()->Session().AddingFiles())
+    return false;
+  MessageDlg(TLumoraTranslationEngine::GetInstance().GetActionDMString(4), mtInformation, mbOK);
+  return true;
+}
+
+// "%s(backup)%s": the folder, then the name; a backup already there is kept.
+bool APEv2BackupCopy(const QString &FileName)
+{
+  const QFileInfo info(FileName);
+  const QString backup = LumoraPaths::WithSlash(info.absolutePath()) + QStringLiteral("(backup)") + info.fileName();
+  return QFileInfo::exists(backup) || QFile::copy(FileName, backup);
 }
 
 } // namespace
 
 // ============================================================================ bridge
 
-void InstallMPEGAnalyzerHooks(TMPEGAnalyzerHooks Hooks) { analyzerHooks() = std::move(Hooks); }
 
 bool TMPEGAReportBridge::PlayFileFromOffset(const QString &FileName, double Seconds)
 {
@@ -126,11 +147,6 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *Parent) : TDialogBaseForm(Parent, QS
 {
   setWindowTitle(QStringLiteral("MP3 Analyzer"));
   FBridge = new TMPEGAReportBridge(this);
-  if (analyzerHooks().PlayFrom)
-    FBridge->SetPlayer([](const QString &FileName, double Seconds) {
-      if (const auto &play = analyzerHooks().PlayFrom)
-        play(FileName, Seconds);
-    });
   BuildControls();
   ReadColors();
   if (const QScreen *screen = this->screen()) {
@@ -202,7 +218,10 @@ void TMPEGAnalyzeForm::BuildControls()
   FPages->addTab(FChart, QStringLiteral("Bitrate"));
   layout->addWidget(splitter, 1);
 
+  // The repairs on one row, the reports, file commands and the player on the other.
+  auto *repairs = new QHBoxLayout;
   auto *buttons = new QHBoxLayout;
+  QHBoxLayout *line = repairs;
   auto makeAction = [&](const QString &Name, const QString &Caption, auto Slot) {
     auto *action = new QAction(Caption, this);
     action->setObjectName(Name);
@@ -211,11 +230,19 @@ void TMPEGAnalyzeForm::BuildControls()
     button->setObjectName(Name + QStringLiteral("Button"));
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    buttons->addWidget(button);
+    line->addWidget(button);
+    addAction(action);
     return action;
   };
   actRemoveStartBytes = makeAction("actRemoveStartBytes", "Remove Leading Bytes", [this] { RemoveLeadingBytes(SelectedRows()); });
   actVBRFix = makeAction("actVBRFix", "Correct VBR Header", [this] { FixVBRHeaders(SelectedRows()); });
+  actRemoveAPICTags = makeAction("actRemoveAPICTags", "Remove Attached Pictures", [this] { RemoveAttachedPictures(FocusedRow()); });
+  TaskDeleteAPETagAction = makeAction("TaskDeleteAPETagAction", "Remove APEv2 Tag", [this] { RemoveAPEv2Tag(FocusedRow()); });
+  actApplyQualityToFile =
+    makeAction("actApplyQualityToFile", "Apply Quality Result to Tags", [this] { ApplyQualityToFiles(SelectedRows()); });
+  actApplyToTags = makeAction("actApplyToTags", "Apply Quality Result to Tags (All Files)", [this] { ApplyQualityToAllFiles(); });
+  repairs->addStretch();
+  line = buttons;
   actSave = makeAction("actSave", "Save Report...", [this] {
     const int row = FocusedRow();
     if (row < 0)
@@ -234,8 +261,39 @@ void TMPEGAnalyzeForm::BuildControls()
     if (!file.isEmpty())
       SaveBadFilesToTextFile(file);
   });
+  CopyAction = makeAction("CopyAction", "Copy Selected", [this] {
+    if (const QList<int> rows = SelectedRows(); !rows.isEmpty())
+      if (const QString folder = QFileDialog::getExistingDirectory(this); !folder.isEmpty())
+        CopyFiles(rows, folder);
+  });
+  MoveSelectedAction = makeAction("MoveSelectedAction", "Move Selected Files", [this] {
+    if (analyzerRefusesMove())
+      return;
+    if (const QList<int> rows = SelectedRows(); !rows.isEmpty())
+      if (const QString folder = QFileDialog::getExistingDirectory(this); !folder.isEmpty())
+        MoveFiles(rows, folder);
+  });
   actDelete = makeAction("actDelete", "Delete", [this] { DeleteFiles(SelectedRows()); });
   TaskDeleteFileAction = makeAction("TaskDeleteFileAction", "Remove File", [this] { actDelete->trigger(); });
+  PlayAction = makeAction("PlayAction", "Play", [this] {
+    if (const int row = FocusedRow(); row >= 0 && Services().Play)
+      Services().Play(FNodes[size_t(row)].FileName, 0);
+  });
+  PauseAction = makeAction("PauseAction", "Pause", [] {
+    if (Services().Pause)
+      Services().Pause();
+  });
+  StopAction = makeAction("StopAction", "Stop", [] {
+    if (Services().Stop)
+      Services().Stop();
+  });
+  actSettings = makeAction("actSettings", "Options...", [this] {
+    if (!Services().ShowOptions || !Services().ShowOptions(25))
+      return;
+    ReadColors();
+    for (int r = 0; r < int(FNodes.size()); ++r)
+      FillRow(r);
+  });
   StopScanThreadAction = new QAction(QStringLiteral("Cancel"), this);
   StopScanThreadAction->setObjectName(QStringLiteral("StopScanThreadAction"));
   connect(StopScanThreadAction, &QAction::triggered, this, [this] {
@@ -247,9 +305,19 @@ void TMPEGAnalyzeForm::BuildControls()
   auto *close = new QPushButton(QStringLiteral("Close"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(close);
+  layout->addLayout(repairs);
   layout->addLayout(buttons);
-  for (QAction *a : {actRemoveStartBytes, actVBRFix, actSave, TaskDeleteFileAction})
+  for (QAction *a : {actRemoveStartBytes, actVBRFix, actRemoveAPICTags, TaskDeleteAPETagAction, actSave, TaskDeleteFileAction})
     a->setEnabled(false);
+  const TMPEGAnalyzeServices &services = Services();
+  PlayAction->setEnabled(bool(services.Play));
+  PauseAction->setEnabled(bool(services.Pause));
+  StopAction->setEnabled(bool(services.Stop));
+  actSettings->setEnabled(bool(services.ShowOptions));
+  CopyAction->setEnabled(bool(services.CopyFiles));
+  MoveSelectedAction->setEnabled(bool(services.MoveFiles));
+  if (services.Play)
+    FBridge->SetPlayer(services.Play);
 }
 
 void TMPEGAnalyzeForm::ReadColors()
@@ -412,6 +480,8 @@ void TMPEGAnalyzeForm::FocusChanged()
   actRemoveStartBytes->setEnabled(n.BadLeadingData && !actVBRFix->isEnabled() && !n.NullFile &&
                                   !FTree->selectedItems().isEmpty());
   actSave->setEnabled(true);
+  TaskDeleteAPETagAction->setEnabled(n.DamagedAPEv2);
+  actRemoveAPICTags->setEnabled(n.BadPicture);
   FHintPanel->setVisible(n.DamagedAPEv2 || n.BadLeadingData || actVBRFix->isEnabled() || n.BadPicture);
 
   const TBitrateItem distribution =
@@ -527,14 +597,141 @@ void TMPEGAnalyzeForm::DeleteFiles(const QList<int> &Rows)
 {
   if (Rows.isEmpty() || MessageDlg(MPEGA(16), mtConfirmation, mbYes | mbNo) != mrYes)
     return;
-  for (auto it = Rows.rbegin(); it != Rows.rend(); ++it) {
-    if (!QFile::remove(FNodes[size_t(*it)].FileName))
-      continue;
-    FNodes.erase(FNodes.begin() + *it);
-    delete FTree->takeTopLevelItem(*it);
+  QList<int> deleted;
+  for (int row : Rows)
+    if (QFile::remove(FNodes[size_t(row)].FileName))
+      deleted << row;
+  removeRows(deleted);
+}
+
+void TMPEGAnalyzeForm::removeRows(QList<int> Rows)
+{
+  std::sort(Rows.begin(), Rows.end());
+  {
+    // The focus moves while rows go: it is followed once the rows and the tree agree again.
+    const QSignalBlocker quiet(FTree);
+    for (auto it = Rows.rbegin(); it != Rows.rend(); ++it) {
+      delete FTree->takeTopLevelItem(*it);
+      FNodes.erase(FNodes.begin() + *it);
+    }
   }
   UpdateCaption();
+  if (!Rows.isEmpty())
+    FocusChanged();
 }
+
+bool TMPEGAnalyzeForm::RemoveAttachedPictures(int Row)
+{
+  if (Row < 0 || size_t(Row) >= FNodes.size())
+    return false;
+  const QString file = FNodes[size_t(Row)].FileName;
+  bool done = false;
+  try {
+    done = TTagDeleteManager::RemovePictures(file);
+  } catch (const EVXAAudioFile &e) {
+    LogMessage(e.Message());
+  }
+  if (!done) {
+    MessageDlg(QStringLiteral("The attached pictures of %1 could not be removed: the file cannot be read or written now.").arg(file),
+               mtError, mbOK);
+    return false;
+  }
+  FTagsChanged = true;
+  ReanalyzeRow(Row);
+  FocusChanged();
+  return true;
+}
+
+bool TMPEGAnalyzeForm::RemoveAPEv2Tag(int Row)
+{
+  if (Row < 0 || size_t(Row) >= FNodes.size())
+    return false;
+  const QString file = FNodes[size_t(Row)].FileName;
+  if (FCreateBackup->isChecked() && !APEv2BackupCopy(file)) {
+    MessageDlg(QStringLiteral("No backup copy of %1 could be made: its APEv2 tag was left in place.").arg(file), mtError, mbOK);
+    return false;
+  }
+  TTagDeleteChoices choices;
+  choices.APEv2 = true;
+  const bool done = TTagDeleteManager::DeleteTagsFromList({file}, choices, false, true, analyzerManagement()).isEmpty();
+  FTagsChanged = FTagsChanged || done;
+  // The row says again what the file now holds.
+  ReanalyzeRow(Row);
+  FocusChanged();
+  return done;
+}
+
+int TMPEGAnalyzeForm::TagQuality(int Code)
+{
+  static const int values[] = {0, 5, 3, 2, 1};
+  return Code >= 0 && Code <= 4 ? values[Code] : 0;
+}
+
+bool TMPEGAnalyzeForm::ApplyQualityToFiles(const QList<int> &Rows)
+{
+  if (Rows.isEmpty())
+    return false;
+  TSmallProgressForm progress(this);
+  progress.ProgressBar()->setRange(0, int(Rows.size()));
+  if (Rows.size() > 1)
+    progress.show();
+  bool all = true;
+  int done = 0;
+  for (int row : Rows) {
+    const TMPEGNode &n = FNodes[size_t(row)];
+    progress.SetProgress(++done, int(Rows.size()), n.FileName);
+    all = TTagUpdateManager::SetValueForFile(n.FileName, TagQuality(n.Quality), tvkQuality, true, false) && all;
+  }
+  FTagsChanged = true;
+  return all;
+}
+
+bool TMPEGAnalyzeForm::ApplyQualityToAllFiles()
+{
+  QStringList files;
+  QList<int> values;
+  for (const TMPEGNode &n : FNodes) {
+    files << n.FileName;
+    values << TagQuality(n.Quality);
+  }
+  if (files.isEmpty())
+    return false;
+  FTagsChanged = true;
+  return TTagUpdateManager::SetQualityForFiles(files, values);
+}
+
+void TMPEGAnalyzeForm::CopyFiles(const QList<int> &Rows, const QString &Folder)
+{
+  QStringList files;
+  for (int row : Rows)
+    files << FNodes[size_t(row)].FileName;
+  if (!files.isEmpty() && Services().CopyFiles)
+    Services().CopyFiles(files, Folder);
+}
+
+void TMPEGAnalyzeForm::MoveFiles(const QList<int> &Rows, const QString &Folder)
+{
+  if (!Services().MoveFiles)
+    return;
+  QStringList files;
+  for (int row : Rows)
+    files << FNodes[size_t(row)].FileName;
+  if (files.isEmpty())
+    return;
+  Services().MoveFiles(files, Folder);
+  // A file that could not move keeps its row.
+  QList<int> moved;
+  for (int row : Rows)
+    if (!QFileInfo::exists(FNodes[size_t(row)].FileName))
+      moved << row;
+  removeRows(moved);
+}
+
+QAction *TMPEGAnalyzeForm::FindAction(const QString &Name) const { return findChild<QAction *>(Name); }
+
+void TMPEGAnalyzeForm::InstallServices(TMPEGAnalyzeServices Value) { analyzerServices() = std::move(Value); }
+
+const TMPEGAnalyzeServices &TMPEGAnalyzeForm::Services() { return analyzerServices(); }
 
 void TMPEGAnalyzeForm::SortByColumn(int Column)
 {

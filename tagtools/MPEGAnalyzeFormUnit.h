@@ -15,21 +15,15 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
+class TManagementDataModule;
 class QLabel;
 class QTabWidget;
 class TLumoraHtmlView;
 class QTreeWidget;
 class TMP3AnalyzeWaitThread;
 
-// What the report's play links need of the program.
-struct TMPEGAnalyzerHooks
-{
-  // Plays an existing file from an offset (seconds) on the current player.
-  std::function<void(const QString &FileName, double Seconds)> PlayFrom;
-  LUMORA_HOOKS(TMPEGAnalyzerHooks, PlayFrom)
-};
-void InstallMPEGAnalyzerHooks(TMPEGAnalyzerHooks Hooks);
 
 // The one object the report page may call: it plays an existing file from an offset and offers
 // nothing else.
@@ -69,6 +63,23 @@ private:
   QString FTitle;
 };
 
+// What the analyzer asks of the program: the current player, the options dialog, the file
+// commands of the main window and the library rows its tag repairs refresh. Installed once by the
+// program; an empty one leaves its command disabled.
+struct TMPEGAnalyzeServices
+{
+  // Plays a file by itself from an offset in seconds (0: from its start).
+  std::function<void(const QString &FileName, double Seconds)> Play;
+  std::function<void()> Pause, Stop;
+  // The options dialog on a page; true when confirmed.
+  std::function<bool(int Page)> ShowOptions;
+  // The main window's copy and move of files into a folder (a move keeps the library rows in step).
+  std::function<void(const QStringList &Files, const QString &Folder)> CopyFiles, MoveFiles;
+  // Where the tag repairs refresh the rows of the files; none leaves the rows alone.
+  std::function<TManagementDataModule *()> Management;
+  LUMORA_HOOKS(TMPEGAnalyzeServices, Play, Pause, Stop, ShowOptions, CopyFiles, MoveFiles, Management)
+};
+
 // "MP3 Analyzer": analyses a list of MP3 files in the background, one row per file coloured by
 // its quality, with a summary, the HTML report and a bit rate chart of the focused file, and the
 // repairs of the selected files.
@@ -85,6 +96,8 @@ public:
   int GetFileCount() const { return int(FNodes.size()); }
   // Files: one name a line. Always answers false, as the callers expect.
   static bool ShowForFiles(const QString &Files, QWidget *Parent = nullptr);
+  static void InstallServices(TMPEGAnalyzeServices Value);
+  static const TMPEGAnalyzeServices &Services();
 
   bool Cancelled() const { return FCancelled; }
   bool TagsChanged() const { return FTagsChanged; }
@@ -106,6 +119,18 @@ public:
   bool SaveBadFilesToTextFile(const QString &FileName);
   void DeleteFiles(const QList<int> &Rows);
   void FocusRow(int Row);
+  bool RemoveAttachedPictures(int Row);
+  // A backup copy first when "Create Backup Files" is checked.
+  bool RemoveAPEv2Tag(int Row);
+  // The quality result into the tags of the files of Rows, or of all rows.
+  bool ApplyQualityToFiles(const QList<int> &Rows);
+  bool ApplyQualityToAllFiles();
+  void CopyFiles(const QList<int> &Rows, const QString &Folder);
+  // The rows of the files that left their place go.
+  void MoveFiles(const QList<int> &Rows, const QString &Folder);
+  QAction *FindAction(const QString &Name) const;
+  // The tag value of a quality code: 1 (good) is 5 stars, 4 (bad) 1.
+  static int TagQuality(int Code);
 
 protected:
   // Closing removes the report pages written into the temporary folder.
@@ -119,6 +144,7 @@ private:
   void ReanalyzeRow(int Row);
   void FocusChanged();
   void UpdateCaption();
+  void removeRows(QList<int> Rows);
   void SortByColumn(int Column);
   QList<int> SelectedRows() const;
   int FocusedRow() const;
@@ -143,6 +169,7 @@ private:
   TMPEGBitrateChart *FChart;
   QCheckBox *FCreateBackup;
   TMPEGAReportBridge *FBridge;
-  QAction *actRemoveStartBytes, *actVBRFix, *actSave, *actSaveAll, *SaveAllRedToFileAction, *actDelete,
-    *TaskDeleteFileAction, *StopScanThreadAction;
+  QAction *actRemoveStartBytes, *actVBRFix, *actRemoveAPICTags, *TaskDeleteAPETagAction, *actApplyQualityToFile,
+    *actApplyToTags, *actSave, *actSaveAll, *SaveAllRedToFileAction, *CopyAction, *MoveSelectedAction, *actDelete,
+    *TaskDeleteFileAction, *PlayAction, *PauseAction, *StopAction, *actSettings, *StopScanThreadAction;
 };

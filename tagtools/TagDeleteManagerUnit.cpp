@@ -208,6 +208,20 @@ bool TTagDeleteManager::RewriteTags(const QString &FileName)
 {
   TVXAAudioFile file;
   file.LoadFromFile(FileName);
+  return rewriteLoadedTags(file, FileName);
+}
+
+bool TTagDeleteManager::RemovePictures(const QString &FileName)
+{
+  TVXAAudioFile file;
+  if (!file.LoadFromFile(FileName))
+    return false;
+  file.DeleteID3v2Pictures();
+  return rewriteLoadedTags(file, FileName);
+}
+
+bool TTagDeleteManager::rewriteLoadedTags(TVXAAudioFile &file, const QString &FileName)
+{
   const TTagPresence tags = file.GetExistingTags();
   TL2Global *global = L2Global();
   const TSavedTagFiles saved(file, global->GetTempID3v2BackupFile(), tags.ID3v1 ? global->GetTempID3v1BackupFile() : QString(),

@@ -49,6 +49,9 @@ public:
   // Writes a file's own tags out to side files in the private temporary folder and back into the
   // file; the side files are deleted afterwards.
   static bool RewriteTags(const QString &FileName);
+  // The same without the attached pictures of the ID3v2 tag; false when the file could not be read
+  // or written.
+  static bool RemovePictures(const QString &FileName);
 
   // Each false when the file was not changed.
   bool DeleteTagsFromFile(const QString &FileName, bool ID3v2, bool APEv2, bool Lyrics3, bool ID3v1);
@@ -61,6 +64,7 @@ public:
   static void ReportFailures(const QStringList &Files, const QStringList &Reasons);
 
 private:
+  static bool rewriteLoadedTags(TVXAAudioFile &File, const QString &FileName);
   void Refresh(const QString &FileName);
   void Finish(const QStringList &Files, bool NotifyBrowser);
 

@@ -31,6 +31,14 @@ public:
     StoppedByUser = false;
     setState(psPlaying);
   }
+  // A file played by itself (outside the queue), recorded apart from Played; the state stays the
+  // test's.
+  void PlaySingleFile(const QString &FileName) override
+  {
+    TAbstractPlayer::PlaySingleFile(FileName);
+    SingleFiles << FileName;
+    Position = 0;
+  }
   void TogglePause() override
   {
     if (State == psPlaying)
@@ -56,6 +64,7 @@ public:
   int Position = 0;
   bool Stream = false;
   QStringList Played;
+  QStringList SingleFiles;
   int Stops = 0;
 };
 

@@ -778,3 +778,113 @@ TEST(TagEditorEndToEnd, TheQuickEditTabLoadsTheFocusedTrackAndAppliesATitle)
   EXPECT_EQ(Sqlite(collection, "SELECT title FROM tblDetail"), "Morning Song");
   EXPECT_EQ(ReadTag(file).value("title").toString(), QStringLiteral("Morning Song"));
 }
+
+namespace {
+
+// The artist frame and the program's own multiple-artists text of a file, as mutagen reads them.
+QString artistsOf(const QString &File)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                        "m = [x.text[0] for x in t.getall('TXXX') if x.desc == '#Lumora Multiple Artists']\n"
+                        "print(str(t['TPE1'].text[0]) + '=' + (m[0] if m else ''))",
+                        File},
+                       &out, &err),
+            0)
+    << err.toStdString();
+  return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace
+
+// The quick edit panel's button beside the artist box opens "Edit Multiple Artists"; the list it
+// gives reaches the file with "Apply".
+TEST(TagEditorEndToEnd, TheQuickEditPanelEditsTheTracksMultipleArtists)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(addOneTrack("quick-edit-artists-e2e", collection, file));
+  QString shown;
+  bool artistEnabled = true;
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'"));
+    TQuickEditFrame *panel = Form.QuickEdit();
+    ASSERT_NE(panel, nullptr);
+    FireBrowserEvent(BrowserEvent::evTrackSelectionChanged, file);
+    Form.BrowserFrame()->RightSidebarViews().ShowView(QStringLiteral("Quick Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return panel->CurrentFile() == file; }));
+    ASSERT_TRUE(panel->EditMultipleArtistsAction->isEnabled());
+    auto *button = panel->findChild<QToolButton *>(QStringLiteral("QEEditMultipleArtistsButton"));
+    ASSERT_NE(button, nullptr) << "the button beside the artist box";
+    EXPECT_TRUE(runOnModal<TEditMultipleArtistsForm>([button] { button->click(); }, [](TEditMultipleArtistsForm &Artists) {
+      ASSERT_EQ(Artists.Grid()->rowCount(), 1);
+      EXPECT_EQ(Artists.Grid()->item(0, 1)->text(), "Ona Vale");
+      Artists.AddRow();
+      Artists.Grid()->item(1, 0)->setText("feat.");
+      Artists.Grid()->item(1, 1)->setText("Guest Star");
+      Artists.OKButton()->click();
+    })) << "\"Edit Multiple Artists\" opened";
+    shown = panel->Box(QStringLiteral("Artist"))->currentText();
+    artistEnabled = panel->Box(QStringLiteral("Artist"))->isEnabled();
+    panel->UseCapitalizerAction->setChecked(false);
+    panel->grab().save(BinaryDir() + "/quick-edit-multiple-artists.png");
+    panel->ApplyAction->trigger();
+  });
+  EXPECT_EQ(shown, "Ona Vale feat. Guest Star");
+  EXPECT_FALSE(artistEnabled) << "a list of artists is edited in its editor only";
+  EXPECT_EQ(artistsOf(file), "Ona Vale feat. Guest Star=|Ona Vale|feat.|Guest Star|");
+}
+
+// "Extract Multiple Artists" of the spreadsheet window's Extract menu splits the artist cell
+// into the row's artists, which OK writes into the file.
+TEST(TagEditorEndToEnd, TheSpreadsheetModeExtractsMultipleArtistsFromTheArtistCell)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("spreadsheet-artists-e2e");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString file = root + "/Ona Vale/01.mp3";
+  MakeTracks(scratch, {{file, "Ona Vale feat. Guest Star", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(collection, root, scratch);
+  bool ran = false;
+  QString stored;
+  bool marked = false;
+
+  Start([&](TLumoraMainForm &Form) {
+    TLumoraSession::GetSession()->SetThreadedTagging(true);
+    Form.resize(1280, 800);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
+    TActionDataModule &actions = *Form.ActionDataModule();
+    whenModal<TFileListTaggerForm>(
+      [&](TFileListTaggerForm &Window) {
+        TDataEnterFrame *grid = Window.Frame();
+        ASSERT_EQ(grid->RowCount(), 1);
+        const int artist = grid->IndexOfColumn(QStringLiteral("cn_artist"));
+        ASSERT_GE(artist, 0);
+        grid->Grid()->selectionModel()->setCurrentIndex(grid->Model()->index(0, artist),
+                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto *extract = Window.findChild<QMenu *>(QStringLiteral("ExtractSubmenu"));
+        ASSERT_NE(extract, nullptr);
+        ASSERT_TRUE(extract->actions().contains(grid->ExtractArtistsAction)) << "offered in the Extract menu";
+        EXPECT_EQ(grid->ExtractArtistsAction->text(), "Extract Multiple Artists");
+        grid->ExtractArtistsAction->trigger();
+        stored = grid->Model()->Cell(0, kArtistsCell).toString();
+        marked = grid->Model()->Cell(0, kMultipleArtistsCell).toBool();
+        Window.grab().save(BinaryDir() + "/spreadsheet-extract-multiple-artists.png");
+        Window.Buttons()->button(QDialogButtonBox::Ok)->click();
+      },
+      ran);
+    actions.FindAction(QStringLiteral("FileListTaggerAction"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+  });
+  EXPECT_TRUE(ran) << "the spreadsheet window opened";
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(stored, "|Ona Vale|feat.|Guest Star|");
+  EXPECT_EQ(artistsOf(file), "Ona Vale feat. Guest Star=|Ona Vale|feat.|Guest Star|");
+}

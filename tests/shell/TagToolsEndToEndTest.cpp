@@ -6,8 +6,14 @@
 // writer.
 
 #include "JobActionsTestSupport.h"
+#include "RecordingPlayerStart.h"
+
+#include "PluginTestSupport.h"
 
 #include "core/L2GlobalUnit.h"
+#include "core/PluginResultFileUnit.h"
+#include "plugins/PluginQueryExFormUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
@@ -20,10 +26,13 @@
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tagtools/DBToTagFormUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
+#include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/WordPropsUnit.h"
+#include "FileDialogChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -346,6 +355,190 @@ TEST(TagToolsEndToEnd, ArtistsTempoWordsAndStoredValuesFromTheirCommandsReachFil
   EXPECT_EQ(tags.value(second).toObject().value("album").toString(), "Stored Album");
   EXPECT_EQ(tags.value(first).toObject().value("title").toString(), "Song 1");
   EXPECT_EQ(tags.value(other).toObject().value("title").toString(), "Far Song") << "its folder was not checked";
+}
+
+// The quality comment of each file, as mutagen reads it.
+const char kQualityComment[] = R"PY(
+import sys
+from mutagen.id3 import ID3
+for f in sys.argv[1:]:
+    c = [x for x in ID3(f).getall('COMM') if x.desc == 'Songs-DB_Preference']
+    print(c[0].text[0] if c else '')
+)PY";
+
+// Answers the next folder dialog with Folder.
+void chooseFolderNext(const QString &Folder, bool &Chosen)
+{
+  auto *timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, Folder, &Chosen] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    timer->stop();
+    timer->deleteLater();
+    dialog->setDirectory(QFileInfo(Folder).path());
+    ChooseInFileDialog(*dialog, Folder);
+    Chosen = true;
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  timer->start();
+}
+
+TEST(TagToolsEndToEnd, TheMP3AnalyzerWritesQualitiesAndCopiesAndMovesTheAnalysedFiles)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e-analyzer");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString first = root + "/Ona Vale/01.mp3", second = root + "/Ona Vale/02.mp3";
+  MakeTracks(scratch, {{first, "Ona Vale", "First Light", "Song 1", "1", "2005"},
+                       {second, "Ona Vale", "First Light", "Song 2", "2", "2005"}});
+  AddToCollection(collection, root, scratch);
+  Sqlite(collection,
+         QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes), '%1')").arg(root));
+  const QString copies = root + "/copies", moved = root + "/moved";
+  ASSERT_TRUE(QDir().mkpath(copies) && QDir().mkpath(moved));
+  QStringList expectedQuality;
+  // The program's start installs the player, the options and the file commands the window uses.
+  InstallProgramSeams({"lumorastudio"});
+
+  StartWithRecordingPlayer([&](TLumoraMainForm &Form, TRecordingPlayer &Player) {
+    Form.resize(1280, 800);
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.artist = 'Ona Vale'"));
+    TActionDataModule &actions = *Form.ActionDataModule();
+    TDefaultAnswers answers;
+    EXPECT_TRUE(runOnModal<TMPEGAnalyzeForm>(actions.FindAction("actMPEGAnalyzer"), [&](TMPEGAnalyzeForm &Analyzer) {
+      ASSERT_EQ(Analyzer.GetFileCount(), 2);
+      // Every command of the window is offered under its own caption.
+      const QStringList captions = {"Remove Leading Bytes", "Correct VBR Header", "Remove Attached Pictures", "Remove APEv2 Tag",
+                                    "Apply Quality Result to Tags", "Apply Quality Result to Tags (All Files)", "Save Report...",
+                                    "Save All Reports...", "Save bad files to Text File...", "Copy Selected", "Move Selected Files",
+                                    "Delete", "Remove File", "Play", "Pause", "Stop", "Options...", "Cancel"};
+      QStringList offered;
+      for (QAction *action : Analyzer.findChildren<QAction *>())
+        offered << action->text();
+      for (const QString &caption : captions)
+        EXPECT_TRUE(offered.contains(caption)) << caption.toStdString();
+      // The program's player and options are behind these.
+      for (const char *name : {"PlayAction", "PauseAction", "StopAction", "actSettings", "CopyAction", "MoveSelectedAction"})
+        EXPECT_TRUE(Analyzer.FindAction(name)->isEnabled()) << name;
+      EXPECT_TRUE(Analyzer.ReportView()->WaitForLoad());
+      Analyzer.grab().save(BinaryDir() + "/tag-tools-e2e-mp3-analyzer.png");
+
+      // The focused file through the program's player, and the report's link from its offset.
+      Analyzer.FindAction("PlayAction")->trigger();
+      EXPECT_EQ(Player.SingleFiles, QStringList{Analyzer.Node(0).FileName});
+      Player.setState(psPlaying);
+      Analyzer.FindAction("PauseAction")->trigger();
+      EXPECT_EQ(Player.State, psPaused);
+      Analyzer.FindAction("StopAction")->trigger();
+      EXPECT_EQ(Player.Stops, 1);
+      Analyzer.ReportView()->RunScript(QString("window.lumoraBridge.PlayFileFromOffset('%1', 12)").arg(Analyzer.Node(0).FileName));
+      EXPECT_TRUE(WaitUntil([&] { return Player.SingleFiles.size() == 2 && Player.Position == 12; }))
+        << Player.SingleFiles.join(", ").toStdString();
+
+      Analyzer.FindAction("actApplyToTags")->trigger();
+      EXPECT_TRUE(Analyzer.TagsChanged());
+      const QStringList words = {"", "Poor copy", "Fair copy", "Good copy", "Very good copy", "Excellent copy"};
+      for (int row = 0; row < 2; ++row)
+        expectedQuality << words.value(TMPEGAnalyzeForm::TagQuality(Analyzer.Node(row).Quality));
+
+      // The first row copied, then moved: its row goes, the other stays.
+      const QString firstFile = Analyzer.Node(0).FileName;
+      Analyzer.Tree()->clearSelection();
+      Analyzer.FocusRow(0);
+      bool chosen = false;
+      chooseFolderNext(copies, chosen);
+      Analyzer.FindAction("CopyAction")->trigger();
+      EXPECT_TRUE(chosen);
+      EXPECT_TRUE(QFileInfo::exists(copies + "/" + QFileInfo(firstFile).fileName()));
+      chosen = false;
+      chooseFolderNext(moved, chosen);
+      Analyzer.FindAction("MoveSelectedAction")->trigger();
+      EXPECT_TRUE(chosen);
+      EXPECT_TRUE(QFileInfo::exists(moved + "/" + QFileInfo(firstFile).fileName()));
+      EXPECT_FALSE(QFileInfo::exists(firstFile));
+      ASSERT_EQ(Analyzer.GetFileCount(), 1);
+      EXPECT_NE(Analyzer.Node(0).FileName, firstFile);
+
+      EXPECT_TRUE(runOnModal<TSettingsForm>(Analyzer.FindAction("actSettings"), [](TSettingsForm &Options) {
+        Options.CancelButton()->click();
+      })) << "\"Options...\" opened the options";
+      Analyzer.accept();
+    })) << "the MP3 analyzer opened";
+  });
+  ASSERT_EQ(expectedQuality.size(), 2);
+  EXPECT_EQ(Py(kQualityComment, {moved + "/01.mp3", second}).split('\n'), expectedQuality);
+  EXPECT_EQ(Sqlite(collection, "SELECT COUNT(*) FROM tblDetail WHERE filename = '01.mp3' AND path LIKE '%/moved%'"), "1")
+    << "the moved file's row followed it";
+}
+
+TEST(TagToolsEndToEnd, TheTagEditorsLyrics3EditorDownloadsLyricsFromAPluginIntoTheFile)
+{
+  const QString collection = StartedCollection();
+  const TCollectionRemover remover{collection};
+  const QString scratch = MakeTempDir("tagtools-e2e-lyrics-download");
+  const QString root = scratch + "/music";
+  MakeSources(scratch);
+  const QString first = root + "/Ona Vale/01.mp3";
+  MakeTracks(scratch, {{first, "Ona Vale", "First Light", "Song 1", "1", "2005"}});
+  AddToCollection(collection, root, scratch);
+  const QString plugins = plugintest::PluginFolder("tagtools-lyrics-plugins");
+  plugintest::CopyPlugin(plugintest::TestPluginFile("current"), plugins, "lyrics.so");
+  const QString log = scratch + "/calls.txt";
+  ::setenv("TESTPLUGIN_LOG", QFile::encodeName(log).constData(), 1);
+  ::setenv("TESTPLUGIN_RESULT", QFile::encodeName(PluginResultFile::FileName()).constData(), 1);
+  ::setenv("TESTPLUGIN_lyrics_ANSWER",
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><xmldata><artist name=\"Ona Vale\"><albums><album name=\"First Light\">"
+           "<tracks><track number=\"1\"><field name=\"lyrics\"><![CDATA[Sun rises]]></field></track></tracks></album></albums>"
+           "</artist></xmldata>",
+           1);
+  TRegLumora().SetPluginsLyricsInformation("lyrics.so;");
+  InstallProgramSeams({"lumorastudio"});
+  bool queried = false;
+  QString downloaded;
+
+  Start(
+    [&](TLumoraMainForm &Form) {
+      Form.resize(1280, 800);
+      ASSERT_TRUE(ListAndSelect(Form, "tblDetail.title = 'Song 1'"));
+      TActionDataModule &actions = *Form.ActionDataModule();
+      TDefaultAnswers answers;
+      EXPECT_TRUE(runOnModal<TTagEditorWizardDialog>(actions.FindAction("TagEditorAction"), [&](TTagEditorWizardDialog &Dialog) {
+        QAction *editor = Dialog.findChild<QAction *>("Lyrics3EditorAction");
+        ASSERT_TRUE(editor && editor->isEnabled()) << "the tools offer the Lyrics3 v2 editor for an MP3 file";
+        EXPECT_TRUE(runOnModal<TLyrics3ToolBaseForm>(editor, [&](TLyrics3ToolBaseForm &Lyrics) {
+          ASSERT_TRUE(Lyrics.DownloadLyricsAction->isEnabled());
+          QTimer answer;
+          answer.setInterval(20);
+          QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto *query = qobject_cast<TPluginQueryExForm *>(QApplication::activeModalWidget()); query && !queried) {
+              queried = true;
+              EXPECT_TRUE(query->KindButton(qkLyrics)->isChecked());
+              EXPECT_FALSE(query->KindButton(qkAlbum)->isEnabled());
+              query->OkButton()->click();
+            }
+          });
+          answer.start();
+          Lyrics.DownloadLyricsAction->trigger();
+          answer.stop();
+          downloaded = Lyrics.LyricsMemo->toPlainText();
+          Lyrics.grab().save(BinaryDir() + "/tag-tools-e2e-lyrics3-download.png");
+          Lyrics.ExitButton->click();
+        })) << "the Lyrics3 v2 editor opened";
+        Dialog.NextButton()->click();
+      })) << "the tag editor opened";
+      ASSERT_TRUE(WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); }));
+    },
+    {}, {"lumorastudio"}, [plugins] { L2Global()->SetPluginFolder(plugins); });
+  for (const char *name : {"TESTPLUGIN_LOG", "TESTPLUGIN_RESULT", "TESTPLUGIN_lyrics_ANSWER"})
+    ::unsetenv(name);
+  EXPECT_TRUE(queried);
+  EXPECT_EQ(downloaded, "Sun rises");
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).contains("GetLyrics Ona Vale|Song 1")) << ReadFile(log).toStdString();
+  EXPECT_EQ(Py(kLyricsOf, {first}), "Sun rises");
 }
 
 } // namespace TagToolsEndToEndTest_cpp

@@ -4,7 +4,11 @@
 #include "tests/audiofile/MP3TestTools.h"
 
 #include "ui/LumoraHtmlViewUnit.h"
+#include "ui/LumoraTranslationEngineUnit.h"
+#include "core/L2GlobalUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "EventWait.h"
+#include "TagToolFixture.h"
 
 #include <QElapsedTimer>
 
@@ -123,4 +127,104 @@ TEST(MPEGAnalyzeForm, TheReportsPlayLinkPlaysTheReportedFileFromItsOffsetAndTheP
   view.RunScript("1");
   QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
   EXPECT_EQ(played, QStringList({QFileInfo(mp3).absoluteFilePath() + "@" + QString::number(seconds.toDouble())}));
+}
+
+// The repairs rewrite tags through the program's temporary tag files.
+class MPEGAnalyzeFormTags : public TagToolFixture
+{
+};
+
+TEST_F(MPEGAnalyzeFormTags, TagRepairsRemoveThePicturesOrTheAPEv2TagAndKeepTheRest)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer-tags");
+  const QString mp3 = Encode(MakeMusicWav(dir, "music.wav", 44100, 2), "tagged.mp3", {"-b", "128"});
+  // An ID3v2 tag with a title and a picture, and an APEv2 tag behind the audio.
+  const char add[] = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+from mutagen.apev2 import APEv2
+t = ID3()
+t.add(TIT2(encoding=3, text='Kept Title'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=b'\x89PNG\r\n\x1a\n' + b'0' * 64))
+t.save(sys.argv[1])
+a = APEv2()
+a['Title'] = 'ape title'
+a.save(sys.argv[1])
+)PY";
+  const char read[] = R"PY(
+import sys
+from mutagen.id3 import ID3
+from mutagen.apev2 import APEv2, APENoHeaderError
+t = ID3(sys.argv[1])
+try:
+    ape = 'ape' if APEv2(sys.argv[1]) else 'none'
+except APENoHeaderError:
+    ape = 'none'
+print(str(t['TIT2'].text[0]), len(t.getall('APIC')), ape)
+)PY";
+  const auto python = [](const char *Code, const QString &File) {
+    QByteArray out, err;
+    EXPECT_EQ(lumora::test::RunProgram("/usr/bin/python3", {"-c", QString::fromLatin1(Code), File}, &out, &err), 0)
+      << err.toStdString();
+    return QString::fromUtf8(out).trimmed();
+  };
+  python(add, mp3);
+  ASSERT_EQ(python(read, mp3), "Kept Title 1 ape");
+
+  TScriptedMessageBoxService answers({mrOk, mrOk, mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFile(mp3));
+  form.AnalyzeFiles();
+  EXPECT_TRUE(form.RemoveAttachedPictures(0));
+  EXPECT_EQ(python(read, mp3), "Kept Title 0 ape");
+  EXPECT_TRUE(form.TagsChanged());
+
+  // The backup keeps the APEv2 tag; a second backup does not replace the first.
+  const QString backup = dir + "/(backup)tagged.mp3";
+  EXPECT_TRUE(form.RemoveAPEv2Tag(0));
+  EXPECT_EQ(python(read, mp3), "Kept Title 0 none");
+  ASSERT_TRUE(QFileInfo::exists(backup));
+  EXPECT_EQ(python(read, backup), "Kept Title 0 ape");
+  const QByteArray first = ReadAll(backup);
+  EXPECT_TRUE(form.RemoveAPEv2Tag(0));
+  EXPECT_EQ(ReadAll(backup), first);
+  EXPECT_EQ(form.Node(0).Quality, 1) << "the row was analysed again";
+
+  // Quality codes into the stars the tags keep.
+  const int stars[][2] = {{0, 0}, {1, 5}, {2, 3}, {3, 2}, {4, 1}, {7, 0}};
+  for (const auto &[code, value] : stars)
+    EXPECT_EQ(TMPEGAnalyzeForm::TagQuality(code), value) << code;
+}
+
+TEST_F(MPEGAnalyzeFormTags, FilesAreNotMovedWhileTheAddingJobListsThem)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("analyzer-move");
+  const QString mp3 = Encode(MakeMusicWav(dir, "music.wav", 44100, 2), "song.mp3", {"-b", "128"});
+  QStringList moved;
+  TMPEGAnalyzeServices services;
+  services.MoveFiles = [&](const QStringList &Files, const QString &) { moved << Files; };
+  TMPEGAnalyzeForm::InstallServices(services);
+  struct TRestore {
+    ~TRestore()
+    {
+      TMPEGAnalyzeForm::InstallServices({});
+      L2Global()->Session().SetAddingFiles(false);
+    }
+  } restore;
+
+  TScriptedMessageBoxService answers({mrOk, mrOk});
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFile(mp3));
+  form.AnalyzeFiles();
+  form.FocusRow(0);
+  L2Global()->Session().SetAddingFiles(true);
+  form.FindAction("MoveSelectedAction")->trigger();
+  EXPECT_TRUE(moved.isEmpty());
+  ASSERT_EQ(answers.Asked().size(), 2);
+  EXPECT_EQ(answers.Asked().last(), TLumoraTranslationEngine::GetInstance().GetActionDMString(4));
+  EXPECT_EQ(form.GetFileCount(), 1);
 }
