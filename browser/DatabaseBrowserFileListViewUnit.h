@@ -45,6 +45,8 @@ public:
     std::function<int()> ActiveSubViewNumber;
     std::function<void(const QString &FileName, int Track)> PlaySubtrack;
     std::function<void()> LaunchDefaultApplication;
+    // Fills the context menu's playlist submenus (add to, play, play smart) as it opens.
+    std::function<void(QMenu *AddTo, QMenu *Play, QMenu *Smart)> FillPlaylistMenus;
   };
 
   explicit TDatabaseBrowserFileListView(TServices Services);

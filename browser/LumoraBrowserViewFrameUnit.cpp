@@ -332,6 +332,9 @@ void TLumoraBrowserViewFrame::buildLayout()
   view->addAction(FindAction(QStringLiteral("CustomizeAction")));
   view->addSeparator();
   view->addAction(FindAction(QStringLiteral("RefreshAction")));
+  menu("TagsMenu", QStringLiteral("T&ags"));
+  menu("PlaylistsMenu", QStringLiteral("&Playlists"));
+  menu("BrowseMenu", QStringLiteral("&Browse && Search"));
   menu("PlayerMenu", QStringLiteral("&Player"));
   menu("ToolsMenu", QStringLiteral("&Tools"));
   menu("HelpMenu", QStringLiteral("&Help"));

@@ -44,6 +44,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/MainMenusUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
@@ -666,8 +667,11 @@ void TLumoraMainForm::buildMenus()
   for (const auto &entry : transport) {
     QAction *action = FSystemMenu->addAction(ThemeIcon(QLatin1String(entry[1])), QLatin1String(entry[0]));
     action->setObjectName(QLatin1String(entry[0]) + QStringLiteral("SystemAction"));
-    // The player is not part of this program yet.
-    action->setEnabled(false);
+    // The action list comes later in the construction; the entries run its transport commands.
+    connect(action, &QAction::triggered, this, [this, command = QLatin1String(entry[0]) + QStringLiteral("Action")] {
+      if (QAction *target = FActionModule ? FActionModule->FindAction(command) : nullptr)
+        target->trigger();
+    });
   }
   FSystemMenu->addSeparator();
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
@@ -748,6 +752,9 @@ void TLumoraMainForm::createDatabaseList()
   services.Management = &FDataModules->Management();
   services.ListAction = [this](const QString &Name) { return FActionModule->FindAction(Name); };
   services.ActiveSubViewNumber = [this] { return FBrowserFrame->GetActiveSubViewNumber(); };
+  services.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
+    FillPlaylistSubmenus(*FActionModule, AddTo, Play, Smart);
+  };
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
   host->SetContent(FDatabaseList);
@@ -1316,64 +1323,7 @@ void TLumoraMainForm::linkActionList()
   FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
   addActions(FActionModule->Actions());
-  // The main menus show the commands by their category.
-  struct TMenuCategories
-  {
-    const char *Menu;
-    std::initializer_list<const char *> Categories;
-  };
-  const TMenuCategories menus[] = {
-    {"FileMenu", {"Wizards", "Files", "Delegation"}},
-    {"ViewMenu", {"Views", "File Lists", "Columns"}},
-    {"PlayerMenu", {"Internal Player"}},
-    {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
-    {"HelpMenu", {"Lumora"}},
-  };
-  // The tag-removal commands are captioned by the tag alone ("ID3v1", "All Tags"): among the
-  // other tools they would read as anything but removing.
-  static const char *const removeTagCommands[] = {"actDeleteID31", "actDeleteID32", "actDeleteL3",   "actDeleteAPE2",
-                                                  "actDeleteOgg",  "actDeleteWMA",  "actDeleteAllTags"};
-  const auto isRemoveTagCommand = [](const QAction *Action) {
-    return std::any_of(std::begin(removeTagCommands), std::end(removeTagCommands),
-                       [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
-  };
-  for (const TMenuCategories &entry : menus) {
-    QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
-    if (!menu)
-      continue;
-    for (const char *category : entry.Categories) {
-      QList<QAction *> actions, removeTags;
-      // Commands hidden now stay in the menu, which shows them once they are made visible (the
-      // first activation shows "Compare Databases..."); a command without a caption of its own
-      // and without a submenu is only run by other commands.
-      for (QAction *action : FActionModule->Actions()) {
-        if (TActionDataModule::Category(action) != QLatin1String(category) ||
-            (action->text().isEmpty() && !action->menu()))
-          continue;
-        (isRemoveTagCommand(action) ? removeTags : actions) << action;
-      }
-      if (actions.isEmpty() && removeTags.isEmpty())
-        continue;
-      if (!menu->isEmpty())
-        menu->addSeparator();
-      menu->addActions(actions);
-      if (!removeTags.isEmpty()) {
-        QMenu *remove = menu->addMenu(QStringLiteral("Remove Tags"));
-        remove->setObjectName(QStringLiteral("RemoveTagsMenu"));
-        remove->addActions(removeTags);
-      }
-    }
-  }
-  if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
-    tools->addSeparator();
-    tools->addMenu(FActionModule->TagEditors().ActionScriptMenu());
-    tools->addMenu(FActionModule->AppLinks().AppLinkMenu());
-  }
-  if (QMenu *file = FBrowserFrame->MainMenu(QStringLiteral("FileMenu"))) {
-    file->addSeparator();
-    file->addAction(FActionModule->FindAction(QStringLiteral("actSettings")));
-    file->addAction(FActionModule->FindAction(QStringLiteral("ExitAction")));
-  }
+  BuildMainMenus(*FBrowserFrame, *FActionModule);
 }
 
 void TLumoraMainForm::installOwners()
@@ -1843,8 +1793,12 @@ void TLumoraMainForm::QuickGuideTimerTimer()
 void TLumoraMainForm::ShowAddMusicWizard()
 {
   TAddMusicWizardActions actions;
-  if (FActionModule)
+  if (FActionModule) {
     actions.AddFiles = FActionModule->FindAction(QStringLiteral("AddFilesWizardAction"));
+    actions.AddAudioCD = FActionModule->FindAction(QStringLiteral("actAddAudioCD"));
+    actions.AddCustomItems = FActionModule->FindAction(QStringLiteral("AddCustomItemsAction"));
+    actions.CDRip = FActionModule->FindAction(QStringLiteral("CDRipAction"));
+  }
   QObject owner;
   if (TLumoraDataModules *modules = TLumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner, this);
