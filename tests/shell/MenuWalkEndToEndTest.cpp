@@ -11,8 +11,20 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionTableUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PlatformSeams.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "ui/ViewManagerUnit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
@@ -113,6 +125,22 @@ struct TWalk
   }
 };
 
+// Three tracks of Artist in the collection, in a new scratch folder; answers their files.
+QStringList AddArtistTracks(const QString &Collection, const QString &ScratchName, const QString &Artist)
+{
+  const QString scratch = MakeTempDir(ScratchName);
+  const QString root = scratch + "/music";
+  QJsonArray tracks;
+  QStringList files;
+  for (int i = 1; i <= 3; ++i) {
+    files << root + QStringLiteral("/%1/%2.mp3").arg(Artist).arg(i);
+    tracks.append(QJsonArray{files.last(), Artist, Artist + " Album", QStringLiteral("%1 %2").arg(Artist).arg(i), QString::number(i)});
+  }
+  MakeTaggedFiles(tracks);
+  AddToCollection(Collection, root, scratch, 3);
+  return files;
+}
+
 // Commands of the action list that no menu offers by design, and why.
 const char *const kOfferedElsewhere[] = {
   "TrayVolumeUpAction", "TrayVolumeDownAction",          // the tray icon's mouse wheel
@@ -132,14 +160,7 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
 {
   const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
-  const QString scratch = MakeTempDir("menu-walk-e2e");
-  const QString root = scratch + "/music";
-  QJsonArray tracks;
-  for (int i = 1; i <= 3; ++i)
-    tracks.append(QJsonArray{root + QStringLiteral("/Walker/%1.mp3").arg(i), "Walker", "Walk Album",
-                             QStringLiteral("Walk %1").arg(i), QString::number(i)});
-  MakeTaggedFiles(tracks);
-  AddToCollection(collection, root, scratch, 3);
+  AddArtistTracks(collection, "menu-walk-e2e", "Walker");
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
@@ -220,3 +241,198 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
     }
   });
 }
+
+namespace {
+
+// Says no to every question (cancel where there is one): a command's question is its effect, and
+// nothing the walk runs may remove or overwrite what the next command needs.
+class TRefusingMessageBoxService : public IMessageBoxService
+{
+public:
+  TRefusingMessageBoxService() : FPrevious(InstalledMessageBoxService()) { InstallMessageBoxService(this); }
+  ~TRefusingMessageBoxService() override { InstallMessageBoxService(FPrevious); }
+  int MessageDlg(const QString &, TMsgDlgType, TMsgDlgButtons Buttons, int) override
+  {
+    ++Asked;
+    return (Buttons & mbCancel) ? mrCancel : (Buttons & mbNo) ? mrNo : mrOk;
+  }
+  int Asked = 0;
+
+private:
+  IMessageBoxService *FPrevious;
+};
+
+// Opens the desktop's handler of a link: here, counts it.
+class TLinkCatcher : public QObject
+{
+  Q_OBJECT
+public:
+  int Opened = 0;
+public slots:
+  void open(const QUrl &) { ++Opened; }
+};
+
+// What a command can change that a user sees.
+struct TState
+{
+  QStringList Values;
+  bool operator==(const TState &Other) const { return Values == Other.Values; }
+};
+
+QString Stamp(const QString &File)
+{
+  const QFileInfo info(File);
+  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+// Opt-in (LUMORA_TEST_MENU_RUN set): the sweep runs every command once, and while some commands
+// still wait for what they open, it can stop in one of them.
+TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSomething)
+{
+  if (!qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN"))
+    GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
+  const QString collection = StartedCollection();
+  const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TDatabaseBrowserFileListView *list = Form.DatabaseList();
+    ASSERT_TRUE(list);
+    TVXADBEContainer &container = *list->Container();
+    const auto showTracks = [&] {
+      // A command may have shown another view (the information browser, the file browser).
+      TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
+      if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame") ||
+          shown.GetActiveSubViewNumber() != 2 || shown.GetActiveFileListKind() != 1) {
+        if (QAction *library = shown.ViewAction(2))
+          library->trigger();
+        if (QAction *details = Form.ActionDataModule()->ViewDetailsAction())
+          details->trigger();
+        QCoreApplication::processEvents();
+      }
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Runner'"), nullptr);
+      container.WaitForFill();
+      QCoreApplication::processEvents();
+      list->Tree()->setFocus();
+      list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QCoreApplication::processEvents();
+    };
+    showTracks();
+    ASSERT_EQ(container.GetTotalCount(), 3);
+
+    TRefusingMessageBoxService questions;
+    TLinkCatcher links;
+    for (const char *scheme : {"http", "https", "file", "mailto"})
+      QDesktopServices::setUrlHandler(QLatin1String(scheme), &links, "open");
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    TNowPlayingList *queue = nullptr;
+    if (TLumoraDataModules *modules = TLumoraDataModules::Get(); modules && modules->Playlists())
+      queue = &modules->Playlists()->GetNowPlayingList();
+    const auto state = [&] {
+      TState now;
+      TAbstractPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->Player() : nullptr;
+      QString playing;
+      if (player)
+        player->GetFileName(playing);
+      now.Values << Stamp(collection) << Stamp(collection + "-wal") << GlobalViewManager().GetActiveViewName()
+                 << QString::number(frame.GetActiveSubViewNumber()) << QString::number(frame.GetActiveFileListKind())
+                 << QString::number(container.GetTotalCount()) << QString::number(container.GetSelectedCount())
+                 << QString::number(queue ? queue->GetCount() : -1)
+                 << (player ? QStringLiteral("%1 %2 %3 %4").arg(player->GetState()).arg(player->GetVolume()).arg(player->GetPosition()).arg(playing)
+                            : QString())
+                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened);
+      for (const QString &file : files)
+        now.Values << Stamp(file);
+      for (QAction *action : Form.ActionDataModule()->Actions())
+        if (action->isCheckable())
+          now.Values << QString::number(action->isChecked());
+      return now;
+    };
+
+    // Whatever window a command opens is closed again, and counts as its effect.
+    int windows = 0;
+    QWidget *const mainWindow = &Form;
+    const auto visibleWindows = [mainWindow] {
+      QSet<QWidget *> shown;
+      for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != mainWindow && !qobject_cast<QMenu *>(window))
+          shown.insert(window);
+      return shown;
+    };
+    QSet<QWidget *> windowsBefore;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget *window = QApplication::activeModalWidget();
+      if (!window) {
+        const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        window = opened.isEmpty() ? nullptr : *opened.begin();
+      }
+      if (!window)
+        return;
+      ++windows;
+      if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+        fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
+      if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+      else
+        window->close();
+    });
+
+    // Commands that end the program, and the toolkit's own entries.
+    const QSet<QString> notRun = {"ExitAction", "AddCustomItemsAction"};
+    QStringList idle;
+    QSet<QAction *> ran;
+    std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
+      emit Menu->aboutToShow();
+      for (QAction *action : Menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+          continue;
+        const QString where = Path + " > " + Caption(action);
+        if (action->menu()) {
+          run(action->menu(), where);
+          continue;
+        }
+        if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action))
+          continue;
+        ran.insert(action);
+        if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+          fprintf(stderr, "menu run: %s\n", qPrintable(where));
+        showTracks();
+        if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+          fprintf(stderr, "  state %s\n", qPrintable(state().Values.mid(0, 12).join(QLatin1Char('|'))));
+        const TState before = state();
+        windowsBefore = visibleWindows();
+        const int windowsSeen = windows;
+        closer.start();
+        action->trigger();
+        for (int i = 0; i < 5; ++i)
+          QCoreApplication::processEvents();
+        closer.stop();
+        container.WaitForFill();
+        QCoreApplication::processEvents();
+        const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        for (QWidget *window : opened)
+          window->close();
+        if (windows == windowsSeen && opened.isEmpty() && state() == before)
+          idle << where + " (" + action->objectName() + ")";
+      }
+    };
+    auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
+    ASSERT_TRUE(bar);
+    for (QAction *top : bar->actions())
+      if (top->menu() && top->isVisible())
+        run(top->menu(), Caption(top));
+    if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
+      run(context, "track list");
+    for (const char *scheme : {"http", "https", "file", "mailto"})
+      QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    EXPECT_GT(ran.size(), 100);
+    EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing:\n" << idle.join('\n').toStdString();
+  });
+}
+
+#include "MenuWalkEndToEndTest.moc"
