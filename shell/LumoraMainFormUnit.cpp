@@ -1472,6 +1472,10 @@ void TLumoraMainForm::showInformationBrowserBar(bool Shown)
   FMainStatusBar->setVisible(!Shown);
   for (QAction *menu : std::as_const(FInformationMenus))
     menu->setVisible(Shown);
+  // The pages bring their own "Browse && Search"; the track commands have no track list there.
+  for (const char *name : {"TagsMenu", "PlaylistsMenu", "BrowseMenu"})
+    if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QLatin1String(name)) : nullptr)
+      menu->menuAction()->setVisible(!Shown);
 }
 
 void TLumoraMainForm::resizeEvent(QResizeEvent *Event)

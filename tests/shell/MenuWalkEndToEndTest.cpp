@@ -188,6 +188,8 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
         walk.Menu(top->menu(), Caption(top), top->isVisible());
       }
     for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
+      EXPECT_EQ(shownMenus.count(QString::fromLatin1(menu).replace("&&", "&")), 1) << menu;
+    for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
       EXPECT_TRUE(shownMenus.contains(QString::fromLatin1(menu).replace("&&", "&"))) << menu << " in " << shownMenus.join(", ").toStdString();
     // The views' context menus.
     QStringList contextMenus;
@@ -214,6 +216,25 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
         unoffered << QLatin1String(entry.Name);
     }
     EXPECT_TRUE(unoffered.isEmpty()) << unoffered.join(", ").toStdString();
+
+    // With the information browser shown its pages' menus stand in the bar instead of the track
+    // commands' ones, never beside them.
+    const auto shownCount = [bar](const QString &Caption_) {
+      int count = 0;
+      for (QAction *top : bar->actions())
+        count += top->menu() && top->isVisible() && Caption(top) == Caption_;
+      return count;
+    };
+    if (QAction *information = Form.BrowserFrame()->ViewAction(5)) {
+      information->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(shownCount("Browse & Search"), 1);
+      EXPECT_EQ(shownCount("Playlists"), Form.BrowserFrame()->GetActiveSubViewNumber() == 5 ? 0 : 1);
+      Form.BrowserFrame()->ViewAction(2)->trigger();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shownCount("Browse & Search"), 1);
+    EXPECT_EQ(shownCount("Playlists"), 1);
 
     // What the user sees of the menus.
     for (QAction *top : bar->actions())
