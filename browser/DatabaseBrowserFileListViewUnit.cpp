@@ -157,43 +157,62 @@ void TDatabaseBrowserFileListView::buildMenus()
   QMenu *tags = FContextMenu->addMenu(QStringLiteral("Tags"));
   addList(tags, {"TagEditorAction", "FileListTaggerAction", "actNewSTE", "actLyrics3TagEditor", "AutoTrackAction",
                  "TagExporterAction", "TagExaminerAction", "SetRatingAction", "SetReleaseTypeAction",
-                 "actSetQuality", "SetObscureAction", "ActionScriptMenuAction"});
-  QMenu *removeFields = tags->addMenu(QStringLiteral("Remove Fields"));
-  removeFields->setObjectName(QStringLiteral("RemoveFieldsSubmenu"));
-  addList(removeFields, {"actDeleteArtist", "actDeleteTitle", "actDeleteAlbum", "actDeleteTrack", "actDeleteCD", "actDeleteGenre",
-                         "actDeleteComment", "actDeleteRecYear", "actDeleteRelYear"});
-  QMenu *removeTags = tags->addMenu(QStringLiteral("Remove Tags"));
-  removeTags->setObjectName(QStringLiteral("RemoveTagsSubmenu"));
-  addList(removeTags, {"actDeleteID31", "actDeleteID32", "actDeleteL3", "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA",
-                       "actDeleteAllTags"});
+                 "actSetQuality", "SetObscureAction", "ResetPlayCounterAction", "ActionScriptMenuAction"});
+  const auto addSubmenu = [&](QMenu *Parent, const QString &Caption, std::initializer_list<const char *> Names) {
+    QMenu *submenu = Parent->addMenu(Caption);
+    submenu->setObjectName(QString(Caption).remove(QLatin1Char(' ')) + QStringLiteral("Menu"));
+    addList(submenu, Names);
+    return submenu;
+  };
+  addSubmenu(tags, QStringLiteral("Remove Fields"),
+             {"actDeleteArtist", "actDeleteTitle", "actDeleteAlbum", "actDeleteComment", "actDeleteGenre",
+              "actDeleteRecYear", "actDeleteRelYear", "actDeleteTrack", "actDeleteCD"});
+  addSubmenu(tags, QStringLiteral("Remove Tags"),
+             {"actDeleteID31", "actDeleteID32", "actDeleteL3", "actDeleteAPE2", "actDeleteOgg", "actDeleteWMA",
+              "actDeleteAllTags"});
+  addSubmenu(tags, QStringLiteral("Switch Fields"),
+             {"SwitchArtistTitleAction", "SwitchArtistAlbumAction", "SwitchTitleAlbumAction", "SwitchTitleSubtitleAction",
+              "SwitchTitleRemixAction", "SwitchCommentTitleAction", "SwitchCommentRemixAction",
+              "SwitchAlbumAlbumsubtitleAction", "SwitchRecYearRelYearAction"});
+  addSubmenu(tags, QStringLiteral("Copy Tags"), {"CopyID3v1ToID3v2Action", "CopyID3v2ToID3v1Action"});
   QMenu *tools = FContextMenu->addMenu(QStringLiteral("Tools"));
-  addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction"});
+  addList(tools, {"actMPEGAnalyzer", "actFRWizard", "actCDBWizard", "TranscodeAction", "actMLWizardFilelist",
+                  "actExtractAttachedPictures"});
   addList(FContextMenu, {"EnqueueAction", "PlayNextAction", "PlayFileListAction"});
+  // The playlists there are, read again each time the menu opens.
   QMenu *playlists = FContextMenu->addMenu(QStringLiteral("Playlists"));
   playlists->setObjectName(QStringLiteral("PlaylistContextSpTBXSubmenuItem"));
   QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  addTo->setObjectName(QStringLiteral("AddToPlaylistMenu"));
   QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  play->setObjectName(QStringLiteral("PlayPlaylistMenu"));
   QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
   smart->setObjectName(QStringLiteral("PlaySMPTBXSubmenuItem"));
+  playlists->addSeparator();
   addList(playlists, {"ImportPlaylistsAction", "actExportPlaylist"});
-  // The collection's playlists as they are when the menu opens.
-  connect(FContextMenu, &QMenu::aboutToShow, this, [this, addTo, play, smart] {
+  connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play, smart] {
     if (FServices.FillPlaylistMenus)
       FServices.FillPlaylistMenus(addTo, play, smart);
   });
   QMenu *browse = FContextMenu->addMenu(QStringLiteral("Browse && Search"));
-  addList(browse, {"FindPathInMLAction", "FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction",
-                   "FindGenreInMLAction", "FindRecYearInMLAction", "BrowseArtistInArtistBrowserAction",
-                   "BrowseAlbumInAlbumBrowserAction", "FindMoreFromArtistAction", "BrowseSourceFolderAction"});
-  QMenu *information = browse->addMenu(QStringLiteral("Browse in Music Information Browser"));
-  addList(information, {"BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisTitleAction", "BrowseThisGenreAction",
-                        "BrowseThisYearAction", "BrowseThisPublisherAction"});
+  addSubmenu(browse, QStringLiteral("Browse in Music Library"),
+             {"FindArtistInMLAction", "FindAlbumInMLAction", "FindTitleInBMLAction", "FindPathInMLAction",
+              "FindGenreInMLAction", "FindPublisherInMLAction", "FindRecYearInMLAction", "FindRelYearInMLAction"});
+  addList(browse, {"BrowseArtistInArtistBrowserAction", "BrowseAlbumInAlbumBrowserAction"});
+  addSubmenu(browse, QStringLiteral("Browse in Music Information Browser"),
+             {"BrowseThisArtistAction", "BrowseThisAlbumAction", "BrowseThisTitleAction", "BrowseThisGenreAction",
+              "BrowseThisYearAction", "BrowseThisRecYearAction", "BrowseThisPublisherAction"});
+  addSubmenu(browse, QStringLiteral("Search"),
+             {"FindMoreFromArtistAction", "FindMoreFromSameAlbumAction", "FindMoreFromSameTitleAction",
+              "FindMoreFromSameGenreAction", "FindMoreFromSameFolderAction", "FindMoreFromSameRecYearAction",
+              "FindMoreFromSameRelYearAction", "FindSimiliarArtistsAction"});
+  addList(browse, {"BrowseSourceFolderAction"});
   QMenu *select = FContextMenu->addMenu(QStringLiteral("Select"));
   addList(select, {"SelectAllAction", "SelectNoneAction", "SelectInvertedAction", "SelectUnavailableAction"});
   QMenu *sendTo = FContextMenu->addMenu(QStringLiteral("Send To"));
   addList(sendTo, {"CopyFilesAction", "MoveFilesAction"});
   sendTo->addAction(FRemoveAction);
-  addList(sendTo, {"CopyToUserFolderAction", "MoveToAlbumAction", "AddToCategoryAction"});
+  addList(sendTo, {"CopyToUserFolderAction", "MoveToAlbumAction", "AddToCategoryAction", "RemoveFromCategoryAction"});
   FContextMenu->addSeparator();
   addList(FContextMenu, {"ViewDetailsAction", "ViewThumbnailsAction", "MoveUpAction", "MoveDownAction"});
   FContextMenu->addAction(FRenameFileAction);

@@ -334,9 +334,9 @@ void TLumoraBrowserViewFrame::buildLayout()
   view->addAction(FindAction(QStringLiteral("CustomizeAction")));
   view->addSeparator();
   view->addAction(FindAction(QStringLiteral("RefreshAction")));
-  // Filled with the program's browse, search and playlist commands by the main window.
-  menu("BrowseSearchMenu", QStringLiteral("&Browse && Search"));
+  menu("TagsMenu", QStringLiteral("T&ags"));
   menu("PlaylistsMenu", QStringLiteral("&Playlists"));
+  menu("BrowseMenu", QStringLiteral("&Browse && Search"));
   menu("PlayerMenu", QStringLiteral("&Player"));
   menu("ToolsMenu", QStringLiteral("&Tools"));
   menu("HelpMenu", QStringLiteral("&Help"));

@@ -221,6 +221,9 @@ void TMIBBrowserFileList::buildMenus()
                                                         "SearchForPublisherAction", "SearchForYearAction"};
   add(FSearchMenu->addMenu(QStringLiteral("Search")), searches);
   add(FSearchMenu, {"", "SuggestArtistAction", "SuggestAlbumAction", "", "ExploreSourceFolderAction"});
+  // The pages of the selected track.
+  add(FSearchMenu->addMenu(QStringLiteral("Show")),
+      {"MIBShowArtistAction", "MIBShowAlbumAction", "MIBShowYearAction", "MIBShowGenreAction", "MIBShowLabelAction"});
 
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName(QStringLiteral("MIBTBXPopupMenu"));

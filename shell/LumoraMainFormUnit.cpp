@@ -46,6 +46,7 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/MainMenusUnit.h"
 #include "shell/MainFormPlacementUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/RemoteControlUnit.h"
@@ -683,8 +684,11 @@ void TLumoraMainForm::buildMenus()
   for (const auto &entry : transport) {
     QAction *action = FSystemMenu->addAction(ThemeIcon(QLatin1String(entry[1])), QLatin1String(entry[0]));
     action->setObjectName(QLatin1String(entry[0]) + QStringLiteral("SystemAction"));
-    // The player is not part of this program yet.
-    action->setEnabled(false);
+    // The action list comes later in the construction; the entries run its transport commands.
+    connect(action, &QAction::triggered, this, [this, command = QLatin1String(entry[0]) + QStringLiteral("Action")] {
+      if (QAction *target = FActionModule ? FActionModule->FindAction(command) : nullptr)
+        target->trigger();
+    });
   }
   FSystemMenu->addSeparator();
   auto *alert = new QAction(QStringLiteral("Show Now Playing Desktop Alert"), this);
@@ -773,9 +777,8 @@ void TLumoraMainForm::createDatabaseList()
       FController->PlaySubtrack(Track, FileName);
   };
   services.LaunchDefaultApplication = [this] { FActionModule->AppLinks().LaunchDefaultApplication(); };
-  services.FillPlaylistMenus = [this](QMenu *Add, QMenu *Play, QMenu *Smart) {
-    FActionModule->PlaylistMenus().FillAddToPlaylistMenu(Add, Play, false, false);
-    FActionModule->PlaylistMenus().FillSmartPlaylistMenu(Smart);
+  services.FillPlaylistMenus = [this](QMenu *AddTo, QMenu *Play, QMenu *Smart) {
+    FillPlaylistSubmenus(*FActionModule, AddTo, Play, Smart);
   };
   FDatabaseList = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TDatabaseBrowserFileListView>(true, services);
   // The frame frees its placeholder views and so the list inside.
@@ -1421,87 +1424,7 @@ void TLumoraMainForm::linkActionList()
   FActionModule->ViewFBAction()->setText(QStringLiteral("File Browser"));
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
   addActions(FActionModule->Actions());
-  // The main menus show the commands by their category.
-  struct TMenuCategories
-  {
-    const char *Menu;
-    std::initializer_list<const char *> Categories;
-  };
-  const TMenuCategories menus[] = {
-    {"FileMenu", {"Wizards", "Files", "Delegation"}},
-    {"ViewMenu", {"Views", "File Lists", "Columns"}},
-    {"BrowseSearchMenu", {"Browse in Music Library", "Browse", "Find More From Same"}},
-    {"PlaylistsMenu", {"Playlist"}},
-    {"PlayerMenu", {"Internal Player"}},
-    {"ToolsMenu", {"Tools", "DBE Tools", "Batch-Tools"}},
-    {"HelpMenu", {"Lumora"}},
-  };
-  // The tag-removal commands are captioned by the tag alone ("ID3v1", "All Tags"): among the
-  // other tools they would read as anything but removing.
-  static const char *const removeTagCommands[] = {"actDeleteID31", "actDeleteID32", "actDeleteL3",   "actDeleteAPE2",
-                                                  "actDeleteOgg",  "actDeleteWMA",  "actDeleteAllTags"};
-  const auto isOneOf = [](const QAction *Action, const auto &Names) {
-    return std::any_of(std::begin(Names), std::end(Names), [Action](const char *Name) { return Action->objectName() == QLatin1String(Name); });
-  };
-  // Commands that other commands or places run, each the twin of one the menus do offer under the
-  // same caption: the file browser's sorting (run by "Track List Sorting..."), the information
-  // browser's spreadsheet editor, the track list's report of its entries, the file removal behind
-  // "Recycle Bin (Remove)", the tray icon's volume gestures, and the three "Add to New
-  // Playlist..." of which the "Add to Playlist" submenu offers the one that fits.
-  static const char *const runByOtherCommands[] = {"SortingActionAFEAction",   "FileListTaggerMIBAction", "actMLWizardFilelist",
-                                                   "actDeleteFiles",           "TrayVolumeUpAction",      "TrayVolumeDownAction",
-                                                   "AddToNewPlaylistAction",   "AddToNewPlaylistIPAction", "AddToNewPlaylistAPAction"};
-  for (const TMenuCategories &entry : menus) {
-    QMenu *menu = FBrowserFrame->MainMenu(QLatin1String(entry.Menu));
-    if (!menu)
-      continue;
-    for (const char *category : entry.Categories) {
-      QList<QAction *> actions, removeTags;
-      // Commands hidden now stay in the menu, which shows them once they are made visible (the
-      // first activation shows "Compare Databases..."); a command without a caption of its own
-      // and without a submenu is only run by other commands.
-      for (QAction *action : FActionModule->Actions()) {
-        if (TActionDataModule::Category(action) != QLatin1String(category) ||
-            (action->text().isEmpty() && !action->menu()) || isOneOf(action, runByOtherCommands))
-          continue;
-        (isOneOf(action, removeTagCommands) ? removeTags : actions) << action;
-      }
-      if (actions.isEmpty() && removeTags.isEmpty())
-        continue;
-      if (!menu->isEmpty())
-        menu->addSeparator();
-      menu->addActions(actions);
-      if (!removeTags.isEmpty()) {
-        QMenu *remove = menu->addMenu(QStringLiteral("Remove Tags"));
-        remove->setObjectName(QStringLiteral("RemoveTagsMenu"));
-        remove->addActions(removeTags);
-      }
-    }
-  }
-  // The playlists of the collection and the smart playlists, read again each time the menu opens.
-  if (QMenu *playlists = FBrowserFrame->MainMenu(QStringLiteral("PlaylistsMenu"))) {
-    playlists->addSeparator();
-    QMenu *add = playlists->addMenu(QStringLiteral("Add to Playlist"));
-    add->setObjectName(QStringLiteral("AddToPlaylistMainMenu"));
-    QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
-    play->setObjectName(QStringLiteral("PlayPlaylistMainMenu"));
-    QMenu *smart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
-    smart->setObjectName(QStringLiteral("PlaySmartPlaylistMainMenu"));
-    connect(playlists, &QMenu::aboutToShow, this, [this, add, play, smart] {
-      FActionModule->PlaylistMenus().FillAddToPlaylistMenu(add, play, true, false);
-      FActionModule->PlaylistMenus().FillSmartPlaylistMenu(smart);
-    });
-  }
-  if (QMenu *tools = FBrowserFrame->MainMenu(QStringLiteral("ToolsMenu"))) {
-    tools->addSeparator();
-    tools->addMenu(FActionModule->TagEditors().ActionScriptMenu());
-    tools->addMenu(FActionModule->AppLinks().AppLinkMenu());
-  }
-  if (QMenu *file = FBrowserFrame->MainMenu(QStringLiteral("FileMenu"))) {
-    file->addSeparator();
-    file->addAction(FActionModule->FindAction(QStringLiteral("actSettings")));
-    file->addAction(FActionModule->FindAction(QStringLiteral("ExitAction")));
-  }
+  BuildMainMenus(*FBrowserFrame, *FActionModule);
 }
 
 void TLumoraMainForm::installOwners()
@@ -1682,6 +1605,10 @@ void TLumoraMainForm::showInformationBrowserBar(bool Shown)
   FMainStatusBar->setVisible(!Shown);
   for (QAction *menu : std::as_const(FInformationMenus))
     menu->setVisible(Shown);
+  // The pages bring their own "Browse && Search"; the track commands have no track list there.
+  for (const char *name : {"TagsMenu", "PlaylistsMenu", "BrowseMenu"})
+    if (QMenu *menu = FBrowserFrame ? FBrowserFrame->MainMenu(QLatin1String(name)) : nullptr)
+      menu->menuAction()->setVisible(!Shown);
 }
 
 void TLumoraMainForm::resizeEvent(QResizeEvent *Event)

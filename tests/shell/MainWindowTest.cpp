@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, TheMainMenusShowEachCommandByACaptionThatSaysWhatItDoes)
           walk(action->menu());
       }
     };
-    for (const char *name : {"FileMenu", "ViewMenu", "PlayerMenu", "ToolsMenu", "HelpMenu"}) {
+    for (const char *name : {"FileMenu", "ViewMenu", "TagsMenu", "PlaylistsMenu", "BrowseMenu", "PlayerMenu", "ToolsMenu", "HelpMenu"}) {
       const QMenu *menu = frame.MainMenu(QLatin1String(name));
       ASSERT_TRUE(menu) << name;
       walk(menu);
@@ -310,15 +310,17 @@ TEST_F(MainWindowTest, TheMainMenusShowEachCommandByACaptionThatSaysWhatItDoes)
     QAction *compare = Form.ActionDataModule()->FindAction(QStringLiteral("CompareDBAction"));
     EXPECT_TRUE(compare->isVisible());
     EXPECT_TRUE(tools->actions().contains(compare));
-    // "ID3v1" and "All Tags" stand in "Remove Tags", not among the tools.
-    auto *remove = tools->findChild<QMenu *>(QStringLiteral("RemoveTagsMenu"));
+    // "ID3v1" and "All Tags" stand in the tags menu's "Remove Tags", not among the tools.
+    QMenu *tags = frame.MainMenu(QStringLiteral("TagsMenu"));
+    auto *remove = tags->findChild<QMenu *>(QStringLiteral("RemoveTagsMenu"));
     ASSERT_TRUE(remove);
-    EXPECT_TRUE(tools->actions().contains(remove->menuAction()));
+    EXPECT_TRUE(tags->actions().contains(remove->menuAction()));
     EXPECT_EQ(remove->title(), "Remove Tags");
     for (const char *name : {"actDeleteID31", "actDeleteAllTags"}) {
       QAction *command = Form.ActionDataModule()->FindAction(QLatin1String(name));
       EXPECT_TRUE(remove->actions().contains(command)) << name;
       EXPECT_FALSE(tools->actions().contains(command)) << name;
+      EXPECT_FALSE(tags->actions().contains(command)) << name;
     }
     // The information browser's own tools stand in Tools while its pages are shown.
     QAction *genres = Form.ActionDataModule()->FindAction(QStringLiteral("MIBManageGenresAction"));

@@ -1,0 +1,459 @@
+// Every menu of the running program, walked as a user meets it with a track selected: each entry
+// says what it does in a caption of its own, no menu offers one entry twice, an enabled entry has
+// code behind it, and every command of the action list that has code is offered in some menu.
+
+#include "CollectionTestSupport.h"
+#include "StartupTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "browser/DatabaseBrowserFileListViewUnit.h"
+#include "browser/tracklist/DBEContainerUnit.h"
+#include "core/LumoraEventManagersUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionTableUnit.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PlatformSeams.h"
+#include "playlists/NowPlayingListUnit.h"
+#include "playlists/PLSDataModuleUnit.h"
+#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/PlayerHostUnit.h"
+#include "ui/ViewManagerUnit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QToolBar>
+#include <QTreeView>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+using namespace lumora::test;
+
+namespace {
+
+// The toolkit tells whether a signal has receivers only to the object itself.
+struct TReceivers : QObject
+{
+  static int Of(const QObject *Object, const char *Signal) { return (Object->*(&TReceivers::receivers))(Signal); }
+};
+
+int Connections(const QAction *Action)
+{
+  return TReceivers::Of(Action, SIGNAL(triggered(bool))) + TReceivers::Of(Action, SIGNAL(toggled(bool)));
+}
+
+// The connections the toolkit itself makes when an action joins a widget of that kind (a menu
+// listens to its entries), measured on a fresh action.
+template <typename TContainer> int ToolkitConnections()
+{
+  TContainer container;
+  QAction probe;
+  container.addAction(&probe);
+  return Connections(&probe);
+}
+
+// Code behind the action: a connection beyond those its menus and tool bars made.
+bool HasCode(const QAction *Action)
+{
+  static const int menu = ToolkitConnections<QMenu>(), bar = ToolkitConnections<QMenuBar>(),
+                   toolbar = ToolkitConnections<QToolBar>(), widget = ToolkitConnections<QWidget>();
+  int toolkit = 0;
+  for (const QObject *holder : Action->associatedObjects())
+    toolkit += qobject_cast<const QMenu *>(holder)        ? menu
+               : qobject_cast<const QMenuBar *>(holder)   ? bar
+               : qobject_cast<const QToolBar *>(holder)   ? toolbar
+               : qobject_cast<const QWidget *>(holder)    ? widget
+                                                          : 0;
+  return Connections(Action) > toolkit;
+}
+
+// The caption as shown: "&&" is an ampersand, a single "&" marks the access key.
+QString Caption(const QAction *Action)
+{
+  QString text = Action->text();
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text.trimmed();
+}
+
+struct TWalk
+{
+  QStringList Faults;
+  QSet<const QAction *> Offered;
+
+  // Path names the menu in the faults.
+  void Menu(QMenu *Menu, const QString &Path, bool Check)
+  {
+    // What a menu fills as it opens is there when a user looks.
+    emit Menu->aboutToShow();
+    QSet<const QAction *> seen;
+    QSet<QString> captions;
+    static const QRegularExpression internalName(QStringLiteral("^[A-Za-z0-9]+(Action|Item)$"));
+    for (QAction *action : Menu->actions()) {
+      if (action->isSeparator())
+        continue;
+      Offered.insert(action);
+      const bool shown = action->isVisible();
+      const QString caption = Caption(action);
+      const QString where = Path + QStringLiteral(" > ") + (caption.isEmpty() ? action->objectName() : caption);
+      if (Check && shown) {
+        if (caption.isEmpty() && !qobject_cast<QWidgetAction *>(action))
+          Faults << where + QStringLiteral(": no caption");
+        else if (caption == action->objectName() || internalName.match(caption).hasMatch() ||
+                 caption == QLatin1String("<not found>"))
+          Faults << where + QStringLiteral(": internal name as caption");
+        if (seen.contains(action))
+          Faults << where + QStringLiteral(": the same entry twice");
+        else if (!caption.isEmpty() && captions.contains(caption))
+          Faults << where + QStringLiteral(": two entries of that caption");
+        seen.insert(action);
+        captions.insert(caption);
+        if (!action->menu() && action->isEnabled() && !qobject_cast<QWidgetAction *>(action) && !HasCode(action))
+          Faults << where + QStringLiteral(": enabled without code (") + action->objectName() + QLatin1Char(')');
+      }
+      if (action->menu())
+        this->Menu(action->menu(), where, Check && shown);
+    }
+  }
+};
+
+// Three tracks of Artist in the collection, in a new scratch folder; answers their files.
+QStringList AddArtistTracks(const QString &Collection, const QString &ScratchName, const QString &Artist)
+{
+  const QString scratch = MakeTempDir(ScratchName);
+  const QString root = scratch + "/music";
+  QJsonArray tracks;
+  QStringList files;
+  for (int i = 1; i <= 3; ++i) {
+    files << root + QStringLiteral("/%1/%2.mp3").arg(Artist).arg(i);
+    tracks.append(QJsonArray{files.last(), Artist, Artist + " Album", QStringLiteral("%1 %2").arg(Artist).arg(i), QString::number(i)});
+  }
+  MakeTaggedFiles(tracks);
+  AddToCollection(Collection, root, scratch, 3);
+  return files;
+}
+
+// Commands of the action list that no menu offers by design, and why.
+const char *const kOfferedElsewhere[] = {
+  "TrayVolumeUpAction", "TrayVolumeDownAction",          // the tray icon's mouse wheel
+  "StopAddThreadAction", "StopSynchronizeThreadAction",  // the status bar's "Cancel" while a job runs
+  "ExecActionScriptAction",                              // runs the script entry the caller picked
+  "actApplyFrontCover",                                  // the cover manager's and browsers' picture choice
+  "actDeleteFiles",                                      // run by "Recycle Bin (Remove)"
+  "SortingActionAFEAction",                              // run by "Track List Sorting..." in the file browser
+  "MIBEditBiographyAction",                              // the information browser's "Edit Artist Info..."
+  "actLaunchDefaultApp",                                 // the track list's double click
+  "AddToNewPlaylistAPAction", "AddToNewPlaylistIPAction", // the queue's and the player panel's menus
+};
+
+} // namespace
+
+TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEveryCommandIsOffered)
+{
+  const QString collection = StartedCollection();
+  ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
+  AddArtistTracks(collection, "menu-walk-e2e", "Walker");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TDatabaseBrowserFileListView *list = Form.DatabaseList();
+    ASSERT_TRUE(list);
+    NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Walker'"), nullptr);
+    TVXADBEContainer &container = *list->Container();
+    container.WaitForFill();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(container.GetTotalCount(), 3);
+    list->Tree()->setFocus();
+    list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+
+    auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
+    ASSERT_TRUE(bar);
+    TWalk walk;
+    QStringList shownMenus;
+    for (QAction *top : bar->actions())
+      if (top->menu()) {
+        if (top->isVisible())
+          shownMenus << Caption(top);
+        // The information browser's menus take their place in the bar only while it is shown.
+        walk.Menu(top->menu(), Caption(top), top->isVisible());
+      }
+    for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
+      EXPECT_EQ(shownMenus.count(QString::fromLatin1(menu).replace("&&", "&")), 1) << menu;
+    for (const char *menu : {"File", "View", "Tags", "Playlists", "Browse && Search", "Player", "Tools", "Help"})
+      EXPECT_TRUE(shownMenus.contains(QString::fromLatin1(menu).replace("&&", "&"))) << menu << " in " << shownMenus.join(", ").toStdString();
+    // The views' context menus.
+    QStringList contextMenus;
+    for (QMenu *menu : Form.findChildren<QMenu *>())
+      if (menu->objectName().endsWith(QLatin1String("PopupMenu"))) {
+        contextMenus << menu->objectName();
+        walk.Menu(menu, menu->objectName(), true);
+      }
+    for (const char *menu : {"ListviewTBXPopupMenu", "HeaderTBXPopupMenu", "FBPopupMenu", "MIBTBXPopupMenu"})
+      EXPECT_TRUE(contextMenus.contains(QLatin1String(menu))) << menu << " in " << contextMenus.join(", ").toStdString();
+    EXPECT_TRUE(walk.Faults.isEmpty()) << walk.Faults.join('\n').toStdString();
+
+    // Every command with code is offered in some menu (or where the table above says).
+    TActionDataModule *module = Form.ActionDataModule();
+    ASSERT_TRUE(module);
+    QStringList unoffered;
+    for (const TActionEntry &entry : kActionTable) {
+      QAction *action = module->FindAction(QLatin1String(entry.Name));
+      if (!action || entry.Owner == hoNone || !HasCode(action) || !action->isVisible() ||
+          std::any_of(std::begin(kOfferedElsewhere), std::end(kOfferedElsewhere),
+                      [&entry](const char *Name) { return qstrcmp(Name, entry.Name) == 0; }))
+        continue;
+      if (!walk.Offered.contains(action))
+        unoffered << QLatin1String(entry.Name);
+    }
+    EXPECT_TRUE(unoffered.isEmpty()) << unoffered.join(", ").toStdString();
+
+    // With the information browser shown its pages' menus stand in the bar instead of the track
+    // commands' ones, never beside them.
+    const auto shownCount = [bar](const QString &Caption_) {
+      int count = 0;
+      for (QAction *top : bar->actions())
+        count += top->menu() && top->isVisible() && Caption(top) == Caption_;
+      return count;
+    };
+    if (QAction *information = Form.BrowserFrame()->ViewAction(5)) {
+      information->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(shownCount("Browse & Search"), 1);
+      EXPECT_EQ(shownCount("Playlists"), Form.BrowserFrame()->GetActiveSubViewNumber() == 5 ? 0 : 1);
+      Form.BrowserFrame()->ViewAction(2)->trigger();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shownCount("Browse & Search"), 1);
+    EXPECT_EQ(shownCount("Playlists"), 1);
+
+    // What the user sees of the menus.
+    for (QAction *top : bar->actions())
+      if (top->menu() && top->isVisible()) {
+        QMenu *menu = top->menu();
+        menu->popup(Form.mapToGlobal(QPoint(10, 30)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(menu->grab().save(BinaryDir() + "/main-menu-" + menu->objectName() + ".png"));
+        menu->hide();
+      }
+    if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu"))) {
+      context->popup(Form.mapToGlobal(QPoint(200, 200)));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(context->grab().save(BinaryDir() + "/track-list-context-menu.png"));
+      for (QAction *action : context->actions())
+        if (action->menu() && (Caption(action) == "Tags" || Caption(action) == "Playlists")) {
+          action->menu()->popup(Form.mapToGlobal(QPoint(400, 200)));
+          QCoreApplication::processEvents();
+          EXPECT_TRUE(action->menu()->grab().save(BinaryDir() + "/track-list-context-menu-" + Caption(action) + ".png"));
+          action->menu()->hide();
+        }
+      context->hide();
+    } else {
+      ADD_FAILURE() << "no context menu in the track list";
+    }
+  });
+}
+
+namespace {
+
+// Says no to every question (cancel where there is one): a command's question is its effect, and
+// nothing the walk runs may remove or overwrite what the next command needs.
+class TRefusingMessageBoxService : public IMessageBoxService
+{
+public:
+  TRefusingMessageBoxService() : FPrevious(InstalledMessageBoxService()) { InstallMessageBoxService(this); }
+  ~TRefusingMessageBoxService() override { InstallMessageBoxService(FPrevious); }
+  int MessageDlg(const QString &, TMsgDlgType, TMsgDlgButtons Buttons, int) override
+  {
+    ++Asked;
+    return (Buttons & mbCancel) ? mrCancel : (Buttons & mbNo) ? mrNo : mrOk;
+  }
+  int Asked = 0;
+
+private:
+  IMessageBoxService *FPrevious;
+};
+
+// Opens the desktop's handler of a link: here, counts it.
+class TLinkCatcher : public QObject
+{
+  Q_OBJECT
+public:
+  int Opened = 0;
+public slots:
+  void open(const QUrl &) { ++Opened; }
+};
+
+// What a command can change that a user sees.
+struct TState
+{
+  QStringList Values;
+  bool operator==(const TState &Other) const { return Values == Other.Values; }
+};
+
+QString Stamp(const QString &File)
+{
+  const QFileInfo info(File);
+  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+// Opt-in (LUMORA_TEST_MENU_RUN set): the sweep runs every command once, and while some commands
+// still wait for what they open, it can stop in one of them.
+TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSomething)
+{
+  if (!qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN"))
+    GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
+  const QString collection = StartedCollection();
+  const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
+
+  Start([&](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    TDatabaseBrowserFileListView *list = Form.DatabaseList();
+    ASSERT_TRUE(list);
+    TVXADBEContainer &container = *list->Container();
+    const auto showTracks = [&] {
+      // A command may have shown another view (the information browser, the file browser).
+      TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
+      if (GlobalViewManager().GetActiveViewName() != QLatin1String("LumoraBrowserViewFrame") ||
+          shown.GetActiveSubViewNumber() != 2 || shown.GetActiveFileListKind() != 1) {
+        if (QAction *library = shown.ViewAction(2))
+          library->trigger();
+        if (QAction *details = Form.ActionDataModule()->ViewDetailsAction())
+          details->trigger();
+        QCoreApplication::processEvents();
+      }
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Runner'"), nullptr);
+      container.WaitForFill();
+      QCoreApplication::processEvents();
+      list->Tree()->setFocus();
+      list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QCoreApplication::processEvents();
+    };
+    showTracks();
+    ASSERT_EQ(container.GetTotalCount(), 3);
+
+    TRefusingMessageBoxService questions;
+    TLinkCatcher links;
+    for (const char *scheme : {"http", "https", "file", "mailto"})
+      QDesktopServices::setUrlHandler(QLatin1String(scheme), &links, "open");
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    TNowPlayingList *queue = nullptr;
+    if (TLumoraDataModules *modules = TLumoraDataModules::Get(); modules && modules->Playlists())
+      queue = &modules->Playlists()->GetNowPlayingList();
+    const auto state = [&] {
+      TState now;
+      TAbstractPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->Player() : nullptr;
+      QString playing;
+      if (player)
+        player->GetFileName(playing);
+      now.Values << Stamp(collection) << Stamp(collection + "-wal") << GlobalViewManager().GetActiveViewName()
+                 << QString::number(frame.GetActiveSubViewNumber()) << QString::number(frame.GetActiveFileListKind())
+                 << QString::number(container.GetTotalCount()) << QString::number(container.GetSelectedCount())
+                 << QString::number(queue ? queue->GetCount() : -1)
+                 << (player ? QStringLiteral("%1 %2 %3 %4").arg(player->GetState()).arg(player->GetVolume()).arg(player->GetPosition()).arg(playing)
+                            : QString())
+                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened);
+      for (const QString &file : files)
+        now.Values << Stamp(file);
+      for (QAction *action : Form.ActionDataModule()->Actions())
+        if (action->isCheckable())
+          now.Values << QString::number(action->isChecked());
+      return now;
+    };
+
+    // Whatever window a command opens is closed again, and counts as its effect.
+    int windows = 0;
+    QWidget *const mainWindow = &Form;
+    const auto visibleWindows = [mainWindow] {
+      QSet<QWidget *> shown;
+      for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != mainWindow && !qobject_cast<QMenu *>(window))
+          shown.insert(window);
+      return shown;
+    };
+    QSet<QWidget *> windowsBefore;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget *window = QApplication::activeModalWidget();
+      if (!window) {
+        const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        window = opened.isEmpty() ? nullptr : *opened.begin();
+      }
+      if (!window)
+        return;
+      ++windows;
+      if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+        fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
+      if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+      else
+        window->close();
+    });
+
+    // Commands that end the program, and the toolkit's own entries.
+    const QSet<QString> notRun = {"ExitAction", "AddCustomItemsAction"};
+    QStringList idle;
+    QSet<QAction *> ran;
+    std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
+      emit Menu->aboutToShow();
+      for (QAction *action : Menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+          continue;
+        const QString where = Path + " > " + Caption(action);
+        if (action->menu()) {
+          run(action->menu(), where);
+          continue;
+        }
+        if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action))
+          continue;
+        ran.insert(action);
+        if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+          fprintf(stderr, "menu run: %s\n", qPrintable(where));
+        showTracks();
+        if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
+          fprintf(stderr, "  state %s\n", qPrintable(state().Values.mid(0, 12).join(QLatin1Char('|'))));
+        const TState before = state();
+        windowsBefore = visibleWindows();
+        const int windowsSeen = windows;
+        closer.start();
+        action->trigger();
+        for (int i = 0; i < 5; ++i)
+          QCoreApplication::processEvents();
+        closer.stop();
+        container.WaitForFill();
+        QCoreApplication::processEvents();
+        const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        for (QWidget *window : opened)
+          window->close();
+        if (windows == windowsSeen && opened.isEmpty() && state() == before)
+          idle << where + " (" + action->objectName() + ")";
+      }
+    };
+    auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
+    ASSERT_TRUE(bar);
+    for (QAction *top : bar->actions())
+      if (top->menu() && top->isVisible())
+        run(top->menu(), Caption(top));
+    if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
+      run(context, "track list");
+    for (const char *scheme : {"http", "https", "file", "mailto"})
+      QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    EXPECT_GT(ran.size(), 100);
+    EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing:\n" << idle.join('\n').toStdString();
+  });
+}
+
+#include "MenuWalkEndToEndTest.moc"
