@@ -90,7 +90,7 @@ TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnc
     checkMenu(menu, "Track list", problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
     // The batch removals of fields and of whole tags are in the Tags submenu.
-    for (const auto &[name, count] : {std::pair{"RemoveFieldsSubmenu", 9}, std::pair{"RemoveTagsSubmenu", 7}}) {
+    for (const auto &[name, count] : {std::pair{"RemoveFieldsMenu", 9}, std::pair{"RemoveTagsMenu", 7}}) {
       auto *sub = menu.findChild<QMenu *>(name);
       ASSERT_TRUE(sub) << name;
       EXPECT_EQ(sub->actions().size(), count) << name;

@@ -135,6 +135,8 @@ TEST_F(ProgramWiringEndToEnd, SelectedTracksGoToANewPlaylistFromTheTrackListsMen
     emit menu.aboutToShow();
     auto *playlists = menu.findChild<QMenu *>("PlaylistContextSpTBXSubmenuItem");
     ASSERT_TRUE(playlists);
+    // The submenu lists the playlists there are as it opens.
+    emit playlists->aboutToShow();
     QAction *addNew = nullptr;
     for (QAction *item : playlists->actions())
       if (item->menu() && item->text() == "Add to Playlist" && !item->menu()->actions().isEmpty())
