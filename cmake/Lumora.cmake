@@ -261,7 +261,9 @@ function(lumora_test folder)
     target_link_libraries(${target} PRIVATE lumora_testmain_gui)
     lumora_shared_pch(${target} TESTS_GUI)
   else()
-    target_link_libraries(${target} PRIVATE lumora_testmain)
+    # The shared header was made with the Sql module's definitions; GCC takes a precompiled header
+    # only where they are the same.
+    target_link_libraries(${target} PRIVATE lumora_testmain Qt6::Sql)
     lumora_shared_pch(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
