@@ -15,6 +15,10 @@ if(LUMORA_SANITIZE)
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
+# The exception report names the source file and line of each frame of its call stack, and leaves out
+# frames it has no line for: the optimised builds keep line tables (which change no code).
+add_compile_options($<$<CONFIG:Release,MinSizeRel>:-g1>)
+
 # The GStreamer flags bring -pthread (it defines _REENTRANT) to the targets that use GStreamer; every
 # target compiles with it, so that all of one kind fit the same precompiled header.
 add_compile_options(-pthread)
