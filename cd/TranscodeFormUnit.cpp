@@ -285,7 +285,7 @@ void TTranscodeForm::progressHandler(const TEncodeProgress &Progress)
   TTranscodeProgressForm *form = FProgressForm;
   if (!form)
     return;
-  const int stage = Progress.Stage == esApplyingTagFiles ? esCopyingTags : Progress.Stage;
+  const int stage = Progress.Stage == esApplyingTagFiles ? int(esCopyingTags) : int(Progress.Stage);
   if (stage != FLastStage) {
     FLastStage = stage;
     if (stage == esReplayGain) {

@@ -15,6 +15,10 @@ if(LUMORA_SANITIZE)
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
+# The exception report names the source file and line of each frame of its call stack, and leaves out
+# frames it has no line for: the optimised builds keep line tables (which change no code).
+add_compile_options($<$<CONFIG:Release,MinSizeRel>:-g1>)
+
 # The GStreamer flags bring -pthread (it defines _REENTRANT) to the targets that use GStreamer; every
 # target compiles with it, so that all of one kind fit the same precompiled header.
 add_compile_options(-pthread)
@@ -261,7 +265,9 @@ function(lumora_test folder)
     target_link_libraries(${target} PRIVATE lumora_testmain_gui)
     lumora_shared_pch(${target} TESTS_GUI)
   else()
-    target_link_libraries(${target} PRIVATE lumora_testmain)
+    # The shared header was made with the Sql module's definitions; GCC takes a precompiled header
+    # only where they are the same.
+    target_link_libraries(${target} PRIVATE lumora_testmain Qt6::Sql)
     lumora_shared_pch(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)

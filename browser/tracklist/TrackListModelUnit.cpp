@@ -520,8 +520,11 @@ void TTrackListModel::SortByColumn(int ColumnIndex, Qt::SortOrder Order,
     if (key.Kind == TSortKey::kReal) {
       std::vector<std::pair<double, TTrackNode *>> keyed;
       keyed.reserve(rows.size());
-      for (auto &node : rows)
-        keyed.emplace_back(RealKey(code, node->Info), node.release());
+      for (auto &node : rows) {
+        // The key before the node is released: the arguments of a call are evaluated in no set order.
+        const double value = RealKey(code, node->Info);
+        keyed.emplace_back(value, node.release());
+      }
       std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &A, const auto &B) {
         return descending ? B.first < A.first : A.first < B.first;
       });

@@ -806,8 +806,9 @@ TEST_P(AlbumCommands, SaveAlbumPictureToTagsOffersTheOriginalOnlyWhileItsFileExi
   for (const Case &c : {Case{false, false, false, true, "original"}, Case{false, true, false, true, "thumbnail"},
                         Case{false, false, true, true, ""}, Case{true, false, false, false, "thumbnail"}}) {
     SCOPED_TRACE(std::string(c.Applied) + (c.RemoveOriginal ? " without original" : ""));
-    if (c.RemoveOriginal)
+    if (c.RemoveOriginal) {
       ASSERT_TRUE(QFile::remove(picture));
+    }
     applied.clear();
     bool offered = false, shown = false;
     WhenShown<TSelectAlbumPictureForm>([&](TSelectAlbumPictureForm &Form) {

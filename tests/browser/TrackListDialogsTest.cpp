@@ -299,8 +299,9 @@ TEST_F(SelectColumnsDialog, MovesFindsAndLoadsRows)
       ok &&dialog->OKButton()->isEnabled() ? dialog->OKButton()->click() : dialog->reject();
     });
     form.LoadAction()->trigger();
-    if (!ok)
+    if (!ok) {
       EXPECT_EQ(ids(form), (QStringList{"cn_artist", "cn_title", "cn_length", "cn_album"}));
+    }
   }
   EXPECT_EQ(ids(form), (QStringList{"cn_genre", "cn_bpm"}));
   EXPECT_EQ(form.FileName(), other);

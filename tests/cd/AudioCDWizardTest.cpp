@@ -161,8 +161,9 @@ TEST_F(AudioCDWizard, TheFilesPageShowsTheWritersAndRefusesWhatCannotBeBurned)
     SCOPED_TRACE(c.Entry.toStdString());
     auto wizard = Wizard(c.Entry.isEmpty() ? QStringList() : QStringList{c.Entry});
     TAudioCDWizardFilesFrame &files = *wizard->FilesFrame;
-    if (c.Rows)
+    if (c.Rows) {
       ASSERT_TRUE(files.AddFile(wave));
+    }
     EXPECT_EQ(files.DeviceComboBox->count(), c.Entry.isEmpty() ? 0 : 1);
     if (!c.Device.isEmpty()) {
       EXPECT_TRUE(files.DeviceComboBox->currentText().endsWith(c.Device)) << files.DeviceComboBox->currentText().toStdString();

@@ -49,8 +49,9 @@ protected:
       QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++blocks; });
     Module->WaitForBackgroundJobs();
     QObject::disconnect(counting);
-    if (running)
+    if (running) {
       EXPECT_GE(blocks, 1);
+    }
     EXPECT_TRUE(result.has_value());
     return result.value_or(TAddFilesResult());
   }

@@ -78,8 +78,9 @@ TEST_F(NowPlayingWorkerTest, ATrackOfTheCollectionGetsItsPageAndPlayCount)
   EXPECT_TRUE(ReadFile(planned).contains("Kano"));
   // Every file the page needs belongs to its batch.
   for (const QString &name : TempFiles())
-    if (name.startsWith(QLatin1String("ear_")))
+    if (name.startsWith(QLatin1String("ear_"))) {
       EXPECT_EQ(TEARPageFiles::BatchOf(name), QStringLiteral("{00000000-0000-0000-0000-000000000001}")) << name.toStdString();
+    }
 }
 
 TEST_F(NowPlayingWorkerTest, ANewWorkerRemovesOnlyPagesNeitherShownNorBeingMade)

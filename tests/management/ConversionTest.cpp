@@ -318,8 +318,9 @@ TEST_F(ConversionTest, TheCollectionKeepsItsIndexes)
   {
     TDatabaseManagementDataModule module(Main.get(), Module.get());
     module.BeforeCopyStep = [&](const QString &Table) {
-      if (Table == QLatin1String("tblArtist_x_Detail"))
+      if (Table == QLatin1String("tblArtist_x_Detail")) {
         EXPECT_EQ(indexes(QStringLiteral("tblDetail")), details);
+      }
     };
     QStringList log;
     module.ImportLumoraDB(FileSource(file), log);
@@ -337,10 +338,12 @@ TEST_F(ConversionTest, TheCollectionKeepsItsIndexes)
   {
     TDatabaseManagementDataModule module(Main.get(), Module.get());
     module.BeforeCopyStep = [&](const QString &Table) {
-      if (Table == QLatin1String("tblDetail"))
+      if (Table == QLatin1String("tblDetail")) {
         EXPECT_EQ(indexes(Table).size(), details.size() + 1);
-      if (Table == QLatin1String("tblHistory"))
+      }
+      if (Table == QLatin1String("tblHistory")) {
         EXPECT_EQ(indexes(Table), history);
+      }
     };
     for (int i = 0; i < 5; ++i)
       Main->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT MIN(Detail_ID), '2006-01-01' FROM tblDetail"));

@@ -344,8 +344,9 @@ TEST(LastFMCacheTest, ForeignOrDamagedFilesLoadWhatTheyCan)
     } else if (cache.GetCount() > 0) {
       EXPECT_NE(cache.GetItem(0)->Artist, "BIG");
     }
-    if (c.Items == 1)
+    if (c.Items == 1) {
       EXPECT_EQ(cache.GetItem(0)->Length, 0);
+    }
   }
 }
 

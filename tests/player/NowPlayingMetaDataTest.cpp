@@ -144,10 +144,11 @@ public:
 QStringList metaDataTaggedFiles(const QString &Folder, const QJsonArray &Frames)
 {
   const QString base = Folder + "/base.mp3";
-  if (!QFile::exists(base))
+  if (!QFile::exists(base)) {
     EXPECT_EQ(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame",
                                     "-b:a", "192k", "-ar", "44100", base}),
               0);
+  }
   QStringList files;
   for (int i = 0; i < Frames.size(); ++i) {
     files << Folder + QStringLiteral("/track %1.mp3").arg(i + 1);

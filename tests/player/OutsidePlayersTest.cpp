@@ -75,6 +75,10 @@ protected:
   {
     QStringList parts = {"/usr/bin/python3", FixturePath("player/fake_mpris_player.py"), kFakeName, FLog, FPidFile};
     parts << Extra;
+    // A command line as the settings hold it: a word with a space in it is quoted.
+    for (QString &part : parts)
+      if (part.contains(' '))
+        part = '"' + part + '"';
     return parts.join(' ');
   }
   TMprisRemote remote(const QString &Name, const QString &Command = QString()) const
@@ -280,7 +284,7 @@ TEST_F(OutsidePlayersTest, WinampRolePlaysInAnIdleMpvAndHearsItsChanges)
   EXPECT_TRUE(waitUntil([&] { return !tracks.isEmpty() && playerctl({"status"}) == "Playing"; }))
     << playerctl({"status"}).toStdString();
   EXPECT_EQ(player.GetState(), psPlaying);
-  EXPECT_EQ(playerctl({"metadata", "xesam:url"}), QUrl::fromLocalFile(a).toString());
+  EXPECT_EQ(QUrl(playerctl({"metadata", "xesam:url"})).toLocalFile(), a);
   player.Play(b);
   EXPECT_TRUE(waitUntil([&] { return tracks.size() > 1 && playerctl({"status"}) == "Playing"; }))
     << tracks.join(' ').toStdString();

@@ -44,15 +44,20 @@ QString MakeOnce(const QString &Name, const QString &Format, const QStringList &
   args << "!" << "filesink" << ("location=" + temp);
   args << Branches;
   QByteArray err;
-  EXPECT_EQ(lumora::test::RunProgram("gst-launch-1.0", args, nullptr, &err, 120000), 0) << err.constData();
-  if (!Tags.isEmpty()) {
+  const int made = lumora::test::RunProgram("gst-launch-1.0", args, nullptr, &err, 120000);
+  EXPECT_EQ(made, 0) << err.constData();
+  int tagged = 0;
+  if (made == 0 && !Tags.isEmpty()) {
     QStringList metaflac;
     for (const QString &tag : Tags)
       metaflac << ("--set-tag=" + tag);
     metaflac << temp;
-    EXPECT_EQ(lumora::test::RunProgram("metaflac", metaflac), 0);
+    tagged = lumora::test::RunProgram("metaflac", metaflac);
+    EXPECT_EQ(tagged, 0);
   }
-  QFile::rename(temp, target);
+  // A file that failed (a full disk, a missing plug-in) is not kept for the later runs.
+  if (made == 0 && tagged == 0)
+    QFile::rename(temp, target);
   QFile::remove(temp);
   return target;
 }

@@ -9,6 +9,7 @@
 
 #include "core/LumoraEventManagersUnit.h"
 #include "core/RegLumoraUnit.h"
+#include "core/RegistrationFilesUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
@@ -361,7 +362,9 @@ TEST(AutomationTest, CallingTheServiceNameStartsTheProgram)
 {
   const QString services = MakeTempDir("bus-services");
   WriteFile(services + "/com.tessolvane.Lumorastudio.service",
-            ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + BinaryDir() + "/bin/lumorastudio -NO_SPLASH_FADE\n")
+            ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" +
+             LumoraRegistration::ExecProgramWord(BinaryDir() + "/bin/lumorastudio", LumoraRegistration::TExecFileKind::DBusService) +
+             " -NO_SPLASH_FADE\n")
               .toUtf8());
   // The installed file names the same service.
   const QString installed = QString::fromUtf8(ReadFile(SourceDir() + "/resources/dbus/com.tessolvane.Lumorastudio.service"));

@@ -10,6 +10,7 @@
 #include "cd/BurnEngineUnit.h"
 #include "cd/EraseDiscFormUnit.h"
 #include "core/L2DataTypesUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

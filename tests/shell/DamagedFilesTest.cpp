@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,31 @@ namespace {
 
 const QString kBin = lumora::test::BinaryDir() + "/bin/";
 constexpr int kNobody = 65534;
+// Where the program looks for its data beside its own folder (LumoraPaths::InstalledDataFolder).
+const char *const kDataBesideProgram = "../share/lumora";
+
+// A sanitizer's report of a fault in the run (memory error, leak, undefined behaviour), as against
+// what it says about its own set-up (a file it cannot read, a feature it lacks).
+const QRegularExpression kSanitizerFault(QStringLiteral(R"(ERROR: \w+Sanitizer|SUMMARY: \w+Sanitizer|runtime error:)"));
+const QRegularExpression kSanitizerLine(QStringLiteral(R"(^==\d+==.*Sanitizer)"), QRegularExpression::MultilineOption);
+
+// Options of a sanitizer (ASAN_OPTIONS and the like) whose suppressions file is copied to Folder.
+QString withSuppressionsIn(const QString &Options, const QString &Folder, const QString &Name)
+{
+  static const QRegularExpression suppressions(QStringLiteral(R"((^|[:,\s])suppressions=('[^']*'|"[^"]*"|[^:,\s]*))"));
+  const QRegularExpressionMatch match = suppressions.match(Options);
+  if (!match.hasMatch())
+    return Options;
+  QString file = match.captured(2);
+  if (file.startsWith('\'') || file.startsWith('"'))
+    file = file.mid(1, file.size() - 2);
+  const QString copy = Folder + '/' + Name + ".supp";
+  QFile::remove(copy);
+  EXPECT_TRUE(QFile::copy(file, copy)) << file.toStdString();
+  QString result = Options;
+  result.replace(match.capturedStart(2), match.capturedLength(2), "'" + copy + "'");
+  return result;
+}
 
 // One person's folders, fresh for each case, and the programs started in them as scripts/run
 // starts them. The test process's own folders stay as they are.
@@ -48,6 +74,22 @@ public:
       Environment.insert(name, Root + '/' + folder);
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
     if (FAsNobody) {
+      // The other account may not reach the build or the source tree (a clone below a private
+      // folder): it runs copies of the programs with their plug-ins and data, and reads copies of the
+      // sanitizers' suppressions.
+      Programs = Root + "/program/bin/";
+      QDir().mkpath(Programs);
+      QStringList copied = {"-a", "--"};
+      for (const char *name : {"lumorastudio", "lumora-setup", "data", "plugins"})
+        if (QFileInfo::exists(kBin + name))
+          copied << kBin + name;
+      EXPECT_EQ(RunProgram("cp", copied << Programs), 0);
+      const QString data = QDir::cleanPath(Programs + kDataBesideProgram);
+      QDir().mkpath(QFileInfo(data).path());
+      EXPECT_EQ(RunProgram("cp", {"-a", "--", SourceDir() + "/resources", data}), 0);
+      for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (Environment.contains(name))
+          Environment.insert(name, withSuppressionsIn(Environment.value(name), Root, QString::fromLatin1(name).toLower()));
       Environment.insert("GST_REGISTRY", Root + "/cache/gst-registry.bin");
       RunProgram("chown", {"-R", QStringLiteral("%1:%1").arg(kNobody), Root});
     }
@@ -70,7 +112,7 @@ public:
   struct TRun
   {
     int ExitCode = -1;
-    bool Crashed = false;
+    bool Crashed = false; // a signal, a sanitizer's fault report, an exception nothing caught
     bool Started = false; // reached its message loop with the main window
     QString Errors;       // standard error, where headless messages go
   };
@@ -81,8 +123,9 @@ public:
       QFile::remove(Journal()); // an earlier run's lines must not count as this run's
     QProcess process;
     process.setProcessEnvironment(Environment);
+    process.setWorkingDirectory(Root + "/home");
     QStringList arguments = Arguments;
-    QString program = kBin + Program;
+    QString program = Programs + Program;
     if (FAsNobody) {
       arguments.prepend(program);
       arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + arguments;
@@ -100,7 +143,8 @@ public:
       }
       process.waitForFinished(100);
     }
-    if (process.state() != QProcess::NotRunning) {
+    const bool ended = process.state() == QProcess::NotRunning;
+    if (!ended) {
       process.kill();
       process.waitForFinished(5000);
     } else {
@@ -108,6 +152,11 @@ public:
       run.ExitCode = process.exitCode();
     }
     run.Errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.Crashed = run.Crashed || run.Errors.contains(kSanitizerFault) || run.Errors.contains("terminate called");
+    // A sanitizer that could not set itself up ends the process before the program runs: that is
+    // this test's set-up failing, not the program.
+    if (ended && !run.Crashed && run.ExitCode != 0 && run.Errors.contains(kSanitizerLine))
+      ADD_FAILURE() << "the sanitizers did not let " << Program.toStdString() << " start: " << run.Errors.toStdString();
     return run;
   }
 
@@ -145,6 +194,7 @@ public:
   }
 
   QString Root;
+  QString Programs = kBin; // the folder of the programs this home runs
   QProcessEnvironment Environment;
 
 private:
@@ -268,7 +318,6 @@ TEST_P(DamagedFilesTest, SaysWhatIsWrongWhereAndLosesNothing)
   const std::string shown = messages.toStdString();
 
   EXPECT_FALSE(run.Crashed) << shown;
-  EXPECT_FALSE(messages.contains("AddressSanitizer") || messages.contains("terminate called")) << shown;
   EXPECT_EQ(run.Started, c.Starts) << shown;
   if (!c.Starts) {
     EXPECT_NE(run.ExitCode, 0) << shown;

@@ -302,8 +302,9 @@ inline QAction *ExpectTrackListTool(TLumoraMainForm &Form, const char *Action)
   EXPECT_TRUE(action->isEnabled()) << Action;
   auto *menu = Form.DatabaseList()->findChild<QMenu *>("ListviewTBXPopupMenu");
   EXPECT_TRUE(menu);
-  if (menu)
+  if (menu) {
     EXPECT_EQ(FindMenuEntry(menu, Action), action) << Action;
+  }
   return action;
 }
 

@@ -314,8 +314,9 @@ TEST_F(OptionsDatabasePlayerPages, PlayerChoiceDecidesWhatTheOtherPagesOffer)
     internal.LoadSettings();
     const std::optional<int> checked = player.Players().Checked();
     EXPECT_EQ(checked.has_value(), c.Shown != nullptr);
-    if (c.Shown)
+    if (c.Shown) {
       EXPECT_TRUE(player.findChild<QRadioButton *>(c.Shown)->isChecked());
+    }
     for (const char *name : {"BASSDeviceComboBox", "XFadeStartVXASpinEditXP", "GainTrackRadioButton", "CrossfadeLabel1"})
       EXPECT_EQ(internal.findChild<QWidget *>(name)->isEnabled(), c.BuiltInOptions) << name;
     EXPECT_TRUE(internal.findChild<QWidget *>("PlaybackBufferVXASpinEditXP")->isEnabled());

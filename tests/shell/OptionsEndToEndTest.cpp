@@ -90,8 +90,9 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
       }
       // Every page of the dialog has its node in the tree.
       for (int index = 0; index < TSettingsForm::PageCount; ++index)
-        if (TOptionsPage *page = Dialog.Page(index))
+        if (TOptionsPage *page = Dialog.Page(index)) {
           EXPECT_TRUE(shown.contains(index)) << page->objectName().toStdString();
+        }
       Dialog.GotoPage(12);
       Dialog.findChild<QComboBox *>("ThemeComboBox")->setCurrentIndex(12);
       Dialog.GotoPage(15);

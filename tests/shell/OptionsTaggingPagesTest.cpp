@@ -235,8 +235,9 @@ TEST_F(OptionsTaggingPages, FilenameToTagWithoutItsSettingsObjectKeepsTheListsOf
   TFilenameToTagPage page(State, Settings());
   page.LoadSettings();
   for (QGroupBox *group : page.findChildren<QGroupBox *>())
-    if (group->title().contains(" - "))
+    if (group->title().contains(" - ")) {
       EXPECT_FALSE(group->isEnabled()) << group->title().toStdString();
+    }
   page.SaveSettings(); // nothing to hand the lists to: no failure
 }
 

@@ -401,8 +401,9 @@ TEST(PlayerStripEndToEnd, InPartyModeTheStarsAskForThePasswordFirst)
           ASSERT_TRUE(WaitUntil([check] { return !check->isActive(); }, 5000));
           OkEnabled << ok->isEnabled();
         }
-        if (Screenshot)
+        if (Screenshot) {
           EXPECT_TRUE(form->grab().save(BinaryDir() + "/party-mode-password.png"));
+        }
         if (Accept)
           ok->click();
         else

@@ -141,8 +141,9 @@ TEST_F(SettingsFormTest, EveryNodeShowsItsPageAndAnUnknownStartShowsNone)
     EXPECT_EQ(form->FocusedNodeId(), c.Node);
     EXPECT_TRUE(pages->isVisibleTo(form.get()));
     EXPECT_EQ(pages->currentIndex(), c.Page);
-    if (TOptionsPage *page = form->Page(c.Page))
+    if (TOptionsPage *page = form->Page(c.Page)) {
       EXPECT_EQ(page->PageIndex(), c.Page);
+    }
   }
   // An id no node has changes nothing.
   form->GotoPage(99);
@@ -521,8 +522,9 @@ TEST_F(SettingsFormTest, LastFmOnlyWithTheBuiltInPlayers)
     auto *group = Control<QGroupBox>(*form, "LastFMGroupBox");
     // The built-in player is always there; a stored player this machine cannot run shows as the
     // built-in one on the Player page, and the Internet page follows what that page shows.
-    if (type == 1)
+    if (type == 1) {
       EXPECT_TRUE(group->isEnabled());
+    }
     ASSERT_FALSE(form->State().PlayerChosen.empty());
     for (int chosen : {3, 1, 4, 2}) {
       for (const auto &listener : form->State().PlayerChosen)

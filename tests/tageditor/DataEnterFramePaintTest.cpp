@@ -3,6 +3,7 @@
 #include "tageditor/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
+#include "ui/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

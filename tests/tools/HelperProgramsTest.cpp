@@ -102,7 +102,10 @@ TEST_F(HelperProgramsTest, InsertwatchRegistersTheBuiltProgramForAutoPlayAndTheS
   const QString program = QFileInfo(Bin() + "lumorastudio").absoluteFilePath();
   const QMap<QString, QByteArray> files = RegistrationFiles();
   ASSERT_EQ(files.size(), 4) << files.keys().join(',').toStdString();
-  EXPECT_EQ(files.value("service"), ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + program + "\n").toUtf8());
+  // (The program's path as an Exec line writes it: quoted where it holds a space, say.)
+  const QString service = LumoraRegistration::ExecProgramWord(program, LumoraRegistration::TExecFileKind::DBusService);
+  const QString desktop = LumoraRegistration::ExecProgramWord(program, LumoraRegistration::TExecFileKind::DesktopEntry);
+  EXPECT_EQ(files.value("service"), ("[D-BUS Service]\nName=com.tessolvane.Lumorastudio\nExec=" + service + "\n").toUtf8());
   const struct
   {
     const char *File, *Exec, *Mime;
@@ -113,7 +116,7 @@ TEST_F(HelperProgramsTest, InsertwatchRegistersTheBuiltProgramForAutoPlayAndTheS
   };
   for (const auto &entry : entries) {
     const QString text = QString::fromUtf8(files.value(entry.File));
-    EXPECT_TRUE(text.contains("\nExec=" + program + entry.Exec)) << entry.File << ": " << text.toStdString();
+    EXPECT_TRUE(text.contains("\nExec=" + desktop + entry.Exec)) << entry.File << ": " << text.toStdString();
     EXPECT_TRUE(text.contains(entry.Mime)) << entry.File;
     QByteArray out, err;
     EXPECT_EQ(RunProgram("desktop-file-validate", {Applications() + entry.File}, &out, &err), 0)
