@@ -23,8 +23,10 @@ namespace {
 
 const QString kBin = lumora::test::BinaryDir() + "/bin/";
 constexpr int kNobody = 65534;
-// Where the program looks for its data beside its own folder (LumoraPaths::InstalledDataFolder).
-const char *const kDataBesideProgram = "../share/lumora";
+// Where an installed program finds its data and its plug-ins beside its own folder
+// (LumoraPaths::InstalledDataFolder, LumoraPaths::PluginFolder).
+const char *const kDataBesideProgram = "../share/lumora-2007";
+const char *const kPluginsBesideProgram = "../lib/lumora-2007/plugins";
 
 // A sanitizer's report of a fault in the run (memory error, leak, undefined behaviour), as against
 // what it says about its own set-up (a file it cannot read, a feature it lacks).
@@ -79,14 +81,17 @@ public:
       // sanitizers' suppressions.
       Programs = Root + "/program/bin/";
       QDir().mkpath(Programs);
-      QStringList copied = {"-a", "--"};
-      for (const char *name : {"lumorastudio", "lumora-setup", "data", "plugins"})
-        if (QFileInfo::exists(kBin + name))
-          copied << kBin + name;
-      EXPECT_EQ(RunProgram("cp", copied << Programs), 0);
+      // Laid out as an installed program: the programs, then their data and plug-ins beside them.
+      EXPECT_EQ(RunProgram("cp", {"-a", "--", kBin + "lumorastudio", kBin + "lumora-setup", Programs}), 0);
       const QString data = QDir::cleanPath(Programs + kDataBesideProgram);
       QDir().mkpath(QFileInfo(data).path());
       EXPECT_EQ(RunProgram("cp", {"-a", "--", SourceDir() + "/resources", data}), 0);
+      if (QFileInfo::exists(kBin + "data"))
+        EXPECT_EQ(RunProgram("cp", {"-a", "--", kBin + "data/.", data}), 0);
+      const QString plugins = QDir::cleanPath(Programs + kPluginsBesideProgram);
+      QDir().mkpath(QFileInfo(plugins).path());
+      if (QFileInfo::exists(kBin + "plugins"))
+        EXPECT_EQ(RunProgram("cp", {"-a", "--", kBin + "plugins", plugins}), 0);
       for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (Environment.contains(name))
           Environment.insert(name, withSuppressionsIn(Environment.value(name), Root, QString::fromLatin1(name).toLower()));
