@@ -128,8 +128,9 @@ TEST(FacadePictureSkip, TheTagReadsTheSameAndEachImageComesFromTheFileWhenUsed)
     const QString saved = skipping.SaveCoverToTempFile(QStringLiteral("skip-test "));
     const QString savedWhole = whole.SaveCoverToTempFile(QStringLiteral("whole-test "));
     EXPECT_EQ(saved.isEmpty(), savedWhole.isEmpty());
-    if (!saved.isEmpty())
+    if (!saved.isEmpty()) {
       EXPECT_EQ(ReadAll(saved), it->GetPicture(it->FindPictureByType(3))->Data);
+    }
     QFile::remove(saved);
     QFile::remove(savedWhole);
     for (int i = 0; i < it->GetPictureCount(); ++i)

@@ -202,8 +202,9 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
     ASSERT_TRUE(reread.LoadFromFile(name));
     EXPECT_EQ(reread.GetTitle(), QStringLiteral("Saved late"));
     EXPECT_EQ(reread.GetArtist(), QStringLiteral("Saved twice"));
-    if (QByteArray(fixture).endsWith(".mp3"))
+    if (QByteArray(fixture).endsWith(".mp3")) {
       EXPECT_EQ(ReadAll(name).mid(reread.GetAudioStart(), reread.GetAudioSize()), audio);
+    }
     EXPECT_TRUE(DecodesCleanly(name));
     EXPECT_TRUE(NoTemporaryFileBeside(name));
   }

@@ -177,8 +177,9 @@ TEST_F(HostileTemplatesTest, ATemplateReadsNothingOutsideItsFolderFetchesNothing
         continue;
       EXPECT_TRUE(outcome.Page.isEmpty()) << outcome.Page.toStdString();
       EXPECT_FALSE(outcome.Error.trimmed().isEmpty());
-      if (QByteArray(form.TopLevel).contains("include") || QByteArray(form.TopLevel).contains("import"))
+      if (QByteArray(form.TopLevel).contains("include") || QByteArray(form.TopLevel).contains("import")) {
         EXPECT_TRUE(outcome.Error.contains(QStringLiteral(" denied"))) << outcome.Error.toStdString();
+      }
     }
 }
 

@@ -86,12 +86,14 @@ public:
       const QString data = QDir::cleanPath(Programs + kDataBesideProgram);
       QDir().mkpath(QFileInfo(data).path());
       EXPECT_EQ(RunProgram("cp", {"-a", "--", SourceDir() + "/resources", data}), 0);
-      if (QFileInfo::exists(kBin + "data"))
+      if (QFileInfo::exists(kBin + "data")) {
         EXPECT_EQ(RunProgram("cp", {"-a", "--", kBin + "data/.", data}), 0);
+      }
       const QString plugins = QDir::cleanPath(Programs + kPluginsBesideProgram);
       QDir().mkpath(QFileInfo(plugins).path());
-      if (QFileInfo::exists(kBin + "plugins"))
+      if (QFileInfo::exists(kBin + "plugins")) {
         EXPECT_EQ(RunProgram("cp", {"-a", "--", kBin + "plugins", plugins}), 0);
+      }
       for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (Environment.contains(name))
           Environment.insert(name, withSuppressionsIn(Environment.value(name), Root, QString::fromLatin1(name).toLower()));

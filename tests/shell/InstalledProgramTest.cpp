@@ -88,9 +88,10 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
                 .contains("Exec=\"/opt/lumora 2007/bin/lumorastudio\"\n"));
 
   for (const QString &file : files)
-    if (file.endsWith(".desktop"))
+    if (file.endsWith(".desktop")) {
       EXPECT_EQ(runIn("desktop-file-validate", {installed + file}, QProcessEnvironment::systemEnvironment(), output), 0)
         << file.toStdString() << ": " << output.toStdString();
+    }
   EXPECT_EQ(runIn("appstreamcli", {"validate", "--no-net", installed + "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"},
                   QProcessEnvironment::systemEnvironment(), output),
             0)
