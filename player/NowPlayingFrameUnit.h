@@ -289,6 +289,11 @@ private:
   void assignDockActions();
   // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
   QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
+  // The entry's album or track in the collection, found by its file for an entry added from
+  // outside; -1 when the collection has none.
+  int collectionAlbumId(const TPLSEntryItem &Entry) const;
+  int collectionDetailId(const TPLSEntryItem &Entry) const;
+  void BrowseTitleInMIBActionExecute();
   // The program's own player and enqueue commands at the end of the menu.
   void addProgramCommands();
   void inform(const QString &Text);
