@@ -261,6 +261,8 @@ public:
   // at a row (-1 appends).
   bool AcceptsTrackListDrop() const;
   int DropTrackListRows(int Row);
+  // The album dragged from the thumbnail browser, at a row (-1 appends).
+  void DropDraggedAlbum(int AlbumId, int Row);
 
   // TLumoraAbstractBrowserSubViewFrame
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
