@@ -1127,6 +1127,10 @@ void TLumoraMainForm::createEARFrame()
   services.PaneShown = [this] {
     return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
   };
+  // The browser with its side bar on the screen: a page that arrives while it is not is shown later.
+  services.DetailsShown = [this] {
+    return FBrowserFrame->isVisible() && FBrowserFrame->RightSidebar() && FBrowserFrame->RightSidebar()->isVisible();
+  };
   services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   services.TempFolder = L2Global()->GetTempFolder();
