@@ -148,6 +148,9 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     for (const QAction *action : folderMenu->actions())
       captions << action->text();
     EXPECT_TRUE(captions.contains("Recurse Scan Folder")) << captions.join(", ").toStdString();
+    folderMenu->ensurePolished();
+    folderMenu->adjustSize();
+    EXPECT_TRUE(folderMenu->grab().save(BinaryDir() + "/disk-folder-menu.png"));
     TStoredFilesUnderRequest recursive;
     FireBrowserEvent(159, root, &recursive);
     files->GetContainer()->WaitForReading();
