@@ -4,7 +4,8 @@
 
 set(LUMORA_RESOURCES "${CMAKE_SOURCE_DIR}/resources")
 # The rest of resources/ is compiled into the programs.
-install(DIRECTORY "${LUMORA_RESOURCES}/languages" "${LUMORA_RESOURCES}/templates" DESTINATION ${LUMORA_INSTALL_DATA})
+install(DIRECTORY "${LUMORA_RESOURCES}/languages" "${LUMORA_RESOURCES}/templates" "${LUMORA_RESOURCES}/help"
+  DESTINATION ${LUMORA_INSTALL_DATA})
 
 install(FILES "${LUMORA_RESOURCES}/lumorastudio.desktop"
   "${LUMORA_RESOURCES}/autoplay/lumorastudio-autoplay-add.desktop"

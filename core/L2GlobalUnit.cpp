@@ -111,7 +111,8 @@ QString TL2Global::NewGUIDString() { return TVXAClassHelper::NewGUIDString(); }
 
 QString TL2Global::GetDesktopFolder() { return TVXAClassHelper::GetDesktopFolder(); }
 
-QString TL2Global::GetResourceFolder() { return LumoraPaths::ProgramFolder() + QStringLiteral("res/"); }
+// The data shipped with the program (its help among them): installed, or the source tree's in a build.
+QString TL2Global::GetResourceFolder() { return LumoraPaths::InstalledDataFolder(); }
 
 QString TL2Global::GetTemplateRoot() const { return FSettings->GetTemplatesFolder(); }
 

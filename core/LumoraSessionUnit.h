@@ -113,6 +113,9 @@ class TRegLumora;
   X(bool, FileBrowserDragging, false)                                                              \
   X(bool, MusicLibraryDragging, false)                                                             \
   X(bool, AlbumBrowserDragging, false)                                                             \
+  /* a cell of the thumbnail browser is being dragged, as this album */                            \
+  X(bool, DraggingAlbum, false)                                                                    \
+  X(qint32, DraggedAlbumId, -1)                                                                    \
   X(bool, InfoPageByEvent, false)                                                                  \
   X(bool, MessengerAvailable, false)                                                               \
   X(qint32, PendingRating, -1)                                                                     \

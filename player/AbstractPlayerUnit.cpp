@@ -3,6 +3,10 @@
 #include "core/LumoraSessionUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -201,6 +205,49 @@ void TAbstractPlayer::FadeInToLevel()
   FadeStep = FadeTarget / FadeSteps;
   FadeLevel = 0;
   FadeIn();
+}
+
+int TAbstractPlayer::SinkVolumeFromPactl(const QString &Output, bool *Found)
+{
+  // "Volume: front-left: 65536 / 100% / 0.00 dB,   front-right: 32768 /  50% / -18.06 dB" or
+  // "Volume: mono: 65536 / 100% / 0.00 dB"; a server over 100% is taken as 100%.
+  static const QRegularExpression channel(QStringLiteral("([A-Za-z-]+):\\s*(\\d+)\\s*/"));
+  const qsizetype start = Output.indexOf(QLatin1String("Volume:"));
+  if (Found)
+    *Found = false;
+  if (start < 0)
+    return 0;
+  const QString line = Output.mid(start + 7).section(QLatin1Char('\n'), 0, 0);
+  QList<qint64> levels;
+  for (auto match = channel.globalMatch(line); match.hasNext();)
+    levels << std::min<qint64>(match.next().captured(2).toLongLong(), 65535);
+  if (levels.isEmpty())
+    return 0;
+  if (Found)
+    *Found = true;
+  const qint64 left = levels.first(), right = levels.size() > 1 ? levels.at(1) : left;
+  return int(std::clamp<qint64>((left + right) >> 9, 0, 255));
+}
+
+int TAbstractPlayer::GetWaveOutVolume()
+{
+  WaveOutDevice = -1;
+  QProcess pactl;
+  pactl.start(QStringLiteral("pactl"), {QStringLiteral("get-sink-volume"), QStringLiteral("@DEFAULT_SINK@")});
+  if (!pactl.waitForStarted(2000))
+    return 0;
+  if (!pactl.waitForFinished(2000)) {
+    pactl.kill();
+    pactl.waitForFinished(500);
+    return 0;
+  }
+  if (pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+    return 0;
+  bool found = false;
+  const int volume = SinkVolumeFromPactl(QString::fromLocal8Bit(pactl.readAllStandardOutput()), &found);
+  if (found)
+    WaveOutDevice = 0;
+  return volume;
 }
 
 int TAbstractPlayer::GetVolumeToStore() const

@@ -93,8 +93,12 @@ public:
   bool IsSuspended() const override { return Suspended; }
   void FadeOutToSilence();
   void FadeInToLevel();
-  // The system's output volume; no mixer is asked here, so 0.
-  int GetWaveOutVolume() { return 0; }
+  // The volume of the sound server's default output, 0-255; 0 when there is none or it cannot be
+  // asked. The output found is WaveOutDevice (0), -1 when none.
+  int GetWaveOutVolume();
+  // The volume in what "pactl get-sink-volume" printed: (left + right) / 512 of the raw channel
+  // volumes (65536 at 100%), a mono output counting twice; 0 when the text holds none.
+  static int SinkVolumeFromPactl(const QString &Output, bool *Found = nullptr);
   // The volume to keep in the settings: the one before a mute, a suspension or a fade.
   int GetVolumeToStore() const;
 

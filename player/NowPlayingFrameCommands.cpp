@@ -58,6 +58,10 @@ constexpr TRatingItem kRatingItems[] = {{"Awesome", 10, Qt::CTRL | Qt::SHIFT | Q
                                         {"Terrible", 1},
                                         {"No Rating", 0, Qt::CTRL | Qt::SHIFT | Qt::Key_N}};
 
+// The information browser shows a year by one event; the recording year is told apart only here.
+constexpr int kRecordingYearEvent = 1168;
+const QString kAlbumNotFound = QStringLiteral("Album not found in database");
+
 struct TMenuItem
 {
   const char *Name, *Caption; // no name: a separator
@@ -155,18 +159,24 @@ void TNowPlayingFrame::createCommands()
                                 {"BrowseFolderInMLAction", "Browse Folder in Music Library", 69}},
                                [this](int Kind) { BrowseInMusicLibrary(Kind); })
                      ->menuAction());
-  FTree->addAction(commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
-                               {{"BrowseAlbumInMIBAction", "Browse Album", 165},
-                                {"BrowseGenreInMIBAction", "Browse Genre", 167},
-                                {"BrowseYearInMIBAction", "Browse Year", 168},
-                                {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
-                               [this](int Event) { BrowseInInformationBrowser(Event); })
-                     ->menuAction());
+  QMenu *information = commandMenu(this, QStringLiteral("Browse in Music Information Browser"), QStringLiteral("BrowseInMIBMenu"),
+                                    {{"BrowseAlbumInMIBAction", "Browse Album", 165},
+                                     {"BrowseGenreInMIBAction", "Browse Genre", 167},
+                                     {"BrowseYearInMIBAction", "Browse Release Year", 168},
+                                     {"BrowseRecYearInMIBAction", "Browse Recording Year", kRecordingYearEvent},
+                                     {"BrowsePublisherInMIBAction", "Browse Publisher", 170}},
+                                    [this](int Event) { BrowseInInformationBrowser(Event); });
+  addCommand(this, information, "BrowseTitleInMIBAction", "Browse Title", [this] { BrowseTitleInMIBActionExecute(); });
+  FTree->addAction(information->menuAction());
   addCommand(this, FTree, "BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser", [this] {
     const TPLSEntryItem *entry = focusedEntry();
-    const int album = entry ? collectionText(*entry, "Album_ID").toInt() : 0;
-    if (album <= 0)
+    if (!entry)
       return;
+    const int album = collectionAlbumId(*entry);
+    if (album < 0) {
+      inform(kAlbumNotFound);
+      return;
+    }
     notify(true, 14, -1);
     notify(false, 132, album);
   });
@@ -585,15 +595,18 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
   QVariant value;
   switch (Event) {
   case 165:
-    if (const int album = collectionText(*entry, "Album_ID").toInt(); album > 0)
+    if (const int album = collectionAlbumId(*entry); album >= 0)
       value = QString::number(album);
+    else
+      inform(kAlbumNotFound);
     break;
   case 167:
     if (!entry->Genre.isEmpty())
       value = entry->Genre;
     break;
   case 168:
-    if (const int year = collectionText(*entry, "relyear").toInt(); year > 0)
+  case kRecordingYearEvent:
+    if (const int year = collectionText(*entry, Event == 168 ? "relyear" : "recyear").toInt(); year > 0)
       value = year;
     break;
   case 170:
@@ -606,7 +619,53 @@ void TNowPlayingFrame::BrowseInInformationBrowser(int Event)
   if (!value.isValid())
     return;
   notify(false, 100, -1);
-  notify(false, Event, value);
+  notify(false, Event == kRecordingYearEvent ? 168 : Event, value);
+}
+
+int TNowPlayingFrame::collectionAlbumId(const TPLSEntryItem &Entry) const
+{
+  TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
+  if (!collection)
+    return -1;
+  if (Entry.DetailId > 0) {
+    const QString album = collectionText(Entry, "Album_ID");
+    return album.isEmpty() ? -1 : album.toInt();
+  }
+  return TNowPlayingList::IsStreamAddress(Entry.FileName) ? -1 : collection->GetAlbumIdByFileName(Entry.FileName);
+}
+
+int TNowPlayingFrame::collectionDetailId(const TPLSEntryItem &Entry) const
+{
+  TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
+  if (!collection)
+    return -1;
+  if (Entry.DetailId > 0)
+    return Entry.DetailId;
+  if (TNowPlayingList::IsStreamAddress(Entry.FileName))
+    return -1;
+  const QFileInfo file(Entry.FileName);
+  TAdoDataSet data(collection->DBEConnection());
+  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {file.path(), file.fileName()});
+  return data.Eof() ? -1 : data.Field(0).toInt();
+}
+
+void TNowPlayingFrame::BrowseTitleInMIBActionExecute()
+{
+  const TPLSEntryItem *entry = focusedEntry();
+  if (!entry)
+    return;
+  const int track = collectionDetailId(*entry);
+  if (track < 0) {
+    inform(QStringLiteral("Track not found in database"));
+    return;
+  }
+  // The program's own title page reads the title from the session, as its other callers set it.
+  QAction *browse = FHooks.ProgramAction ? FHooks.ProgramAction(QStringLiteral("BrowseThisTitleAction")) : nullptr;
+  TL2Global *global = L2Global();
+  if (!browse || !global)
+    return;
+  global->Session().SetBrowseTitle(FHooks.Collection()->GetTrackTitle(track));
+  browse->trigger();
 }
 
 void TNowPlayingFrame::BrowseMIBArtistActionExecute()

@@ -316,6 +316,8 @@ public:
   TDragKind ActiveDragKind() const override
   {
     const TLumoraSession *session = TLumoraSession::GetSession();
+    if (session && session->DraggingAlbum() && session->DraggedAlbumId() >= 0)
+      return dkAlbum;
     // The queue's own rows being reordered are no track-list drag.
     return session && session->InternalDragActive() && !FFrame.Tree()->Reordering() && FFrame.AcceptsTrackListDrop()
              ? dkTrackList
@@ -325,6 +327,11 @@ public:
   {
     Q_UNUSED(SelectedOnly);
     return FFrame.DropTrackListRows(Index < 0 ? -1 : Index - 1);
+  }
+  void EnqueueDraggedAlbum(int Index) override
+  {
+    if (const TLumoraSession *session = TLumoraSession::GetSession())
+      FFrame.DropDraggedAlbum(session->DraggedAlbumId(), Index);
   }
 
 private:
@@ -994,6 +1001,13 @@ int TNowPlayingFrame::DropTrackListRows(int Row)
   Rebuild();
   notify(false, 55, GetListenerID());
   return FQueue.GetCount() - before;
+}
+
+void TNowPlayingFrame::DropDraggedAlbum(int AlbumId, int Row)
+{
+  FModule.EnqueueAlbum(AlbumId, Row >= 0 && Row < FRows->rowCount() ? FRows->Row(Row).Index : -1);
+  Rebuild();
+  notify(false, 55, GetListenerID());
 }
 
 // ---- drops of files

@@ -268,6 +268,8 @@ public:
   // at a row (-1 appends).
   bool AcceptsTrackListDrop() const;
   int DropTrackListRows(int Row);
+  // The album dragged from the thumbnail browser, at a row (-1 appends).
+  void DropDraggedAlbum(int AlbumId, int Row);
 
   // TLumoraAbstractBrowserSubViewFrame
   void HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender) override;
@@ -296,6 +298,11 @@ private:
   void assignDockActions();
   // A column of the entry's track in the collection, as text; empty outside it or for a year 0.
   QString collectionText(const TPLSEntryItem &Entry, const char *Column) const;
+  // The entry's album or track in the collection, found by its file for an entry added from
+  // outside; -1 when the collection has none.
+  int collectionAlbumId(const TPLSEntryItem &Entry) const;
+  int collectionDetailId(const TPLSEntryItem &Entry) const;
+  void BrowseTitleInMIBActionExecute();
   // The program's own player and enqueue commands at the end of the menu.
   void addProgramCommands();
   void inform(const QString &Text);

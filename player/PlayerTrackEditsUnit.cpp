@@ -209,11 +209,8 @@ bool TPlayerTrackEdits::Rate(TAbstractPlayer &Player, int Rating)
   steps.Succeeded = [&] {
     if (FServices.Queue)
       FServices.Queue->SetQueueRating(file, quint8(broadcast));
-    if (FServices.Management) {
-      const int album = FServices.Management->GetAlbumIdByFileName(file);
-      if (album != -1)
-        FServices.Management->UpdateAlbumSummary(album);
-    }
+    if (FServices.Management)
+      FServices.Management->UpdateAlbumSummaryOfFile(file);
   };
   const bool ok = run(Player, steps);
   if (ok) {

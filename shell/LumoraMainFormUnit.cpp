@@ -1232,6 +1232,10 @@ void TLumoraMainForm::createEARFrame()
   services.PaneShown = [this] {
     return L2Global()->IsSubView4Active() && FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden();
   };
+  // The browser with its side bar on the screen: a page that arrives while it is not is shown later.
+  services.DetailsShown = [this] {
+    return FBrowserFrame->isVisible() && FBrowserFrame->RightSidebar() && FBrowserFrame->RightSidebar()->isVisible();
+  };
   services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
   // The browser's detail panel: the right side bar.
   services.DetailsShown = [this] { return FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden(); };

@@ -1033,9 +1033,13 @@ QString TTagEditorWizardDialog::titleOf(int Index) const
 
 QUrl TTagEditorWizardDialog::HelpPage(int Context)
 {
-  // The help beside the program has a page per context; without it the online contents.
-  const QString page = TL2Global::GetResourceFolder() + QStringLiteral("help/%1.html").arg(Context);
-  return QFileInfo::exists(page) ? QUrl::fromLocalFile(page) : QUrl(TL2Global::GetHelpTOCURL());
+  // The help shipped with the program: the context's page, else its contents; without it the
+  // online contents.
+  const QString help = TL2Global::GetResourceFolder() + QStringLiteral("help/");
+  for (const QString &page : {help + QStringLiteral("%1.html").arg(Context), help + QStringLiteral("index.html")})
+    if (QFileInfo::exists(page))
+      return QUrl::fromLocalFile(page);
+  return QUrl(TL2Global::GetHelpTOCURL());
 }
 
 QString TTagEditorWizardDialog::HeaderText() const { return FHeader->text(); }

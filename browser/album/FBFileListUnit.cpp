@@ -310,7 +310,7 @@ void TFBFileList::readKnownFiles(bool Recursive)
   }
 }
 
-void TFBFileList::ShowFolder(const QString &Folder)
+void TFBFileList::ShowStoredFilesUnder(const QString &Folder)
 {
   FFolder = withDelimiter(Folder);
   readKnownFiles(true);
@@ -531,7 +531,7 @@ void TFBFileList::DoubleClick()
 
 // ============================================================================ files
 
-void TFBFileList::MoveSelectedFiles(const QString &TargetFolder)
+void TFBFileList::MoveSelectedFilesTo(const QString &TargetFolder)
 {
   if (fileListSession().AddingFiles()) {
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 4), mtInformation, mbOK, mrOk);
@@ -541,7 +541,7 @@ void TFBFileList::MoveSelectedFiles(const QString &TargetFolder)
     FServices.MoveFiles(GetSelectedAudioFiles(), TargetFolder);
 }
 
-void TFBFileList::CopySelectedFiles(const QString &TargetFolder)
+void TFBFileList::CopySelectedFilesTo(const QString &TargetFolder)
 {
   if (FServices.CopyFiles)
     FServices.CopyFiles(GetSelectedAudioFiles(), TargetFolder);
@@ -653,7 +653,7 @@ void TFBFileList::configureColumns()
 
 // ============================================================================ events
 
-void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *)
+void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
   switch (Code) {
   case BrowserEvent::evPlayingRating:
@@ -670,6 +670,10 @@ void TFBFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventOb
     showFolderFiles(false);
     break;
   case kEvShowFolder:
+    if (dynamic_cast<const TStoredFilesUnderRequest *>(Sender)) {
+      ShowStoredFilesUnder(Value.toString());
+      break;
+    }
     FFolder = withDelimiter(Value.toString());
     readKnownFiles(false);
     showFolderFiles(false);

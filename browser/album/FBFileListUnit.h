@@ -22,6 +22,11 @@ class TPLSDataModule;
 class TToolFileList;
 class TVXAAFEContainer;
 
+// The sender of the file browser's show-folder event when the folder's sub-folders are shown too.
+class TStoredFilesUnderRequest : public TLumoraEventObject
+{
+};
+
 class TFBFileList : public TLumoraAbstractBrowserSubViewFrame
 {
   Q_OBJECT
@@ -66,7 +71,8 @@ public:
   void DeleteSelected() override;
 
   // ---- what other parts call
-  void ShowFolder(const QString &Folder);
+  // The stored files of the folder and of its sub-folders.
+  void ShowStoredFilesUnder(const QString &Folder);
   QString Folder() const { return FFolder; }
   TVXAAFEContainer *GetContainer() const { return FContainer.get(); }
   bool IsBusy() const { return FBusy; }
@@ -74,8 +80,8 @@ public:
   QString GetFocusedFileName() const;
   QStringList GetSelectedAudioFiles() const;
   int GetFocusedDetailId() const;
-  void MoveSelectedFiles(const QString &TargetFolder);
-  void CopySelectedFiles(const QString &TargetFolder);
+  void MoveSelectedFilesTo(const QString &TargetFolder);
+  void CopySelectedFilesTo(const QString &TargetFolder);
   void SetKeepCurrentSort(bool Flag);
   void Resort();
   QAction *FindAction(const QString &Name) const;

@@ -507,11 +507,19 @@ void TThumbnailBrowserActions::StartDrag()
   const TAlbumTrackListItem *album = FView.GetFirstSelectedAlbum();
   if (!album)
     return;
+  // The drag carries the album, not its files: the program's drop targets read it from the
+  // session, and the cover flag keeps it off the thumbnails themselves.
   auto *drag = new QDrag(FView.ELV());
-  drag->setMimeData(FOperations.AlbumDragData(album->AlbumID));
+  auto *data = new QMimeData;
+  data->setText(QStringLiteral("DDItem"));
+  drag->setMimeData(data);
   TLumoraSession *session = TLumoraSession::GetSession();
   session->SetCoverDragActive(true);
   session->SetThumbnailAlbumId(album->AlbumID);
+  session->SetDraggedAlbumId(album->AlbumID);
+  session->SetDraggingAlbum(true);
   drag->exec(Qt::CopyAction | Qt::MoveAction);
+  session->SetDraggingAlbum(false);
+  session->SetDraggedAlbumId(-1);
   session->SetCoverDragActive(false);
 }

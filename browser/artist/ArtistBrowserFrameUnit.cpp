@@ -173,6 +173,7 @@ TArtistBrowserFrame::TArtistBrowserFrame(TServices Services) : FServices(Service
   FTree->setObjectName(QStringLiteral("VDT"));
   FTree->setHeaderHidden(true);
   FTree->setUniformRowHeights(false);
+  FTree->setDragEnabled(true);
   FModel = new TArtistTreeModel(ArtistView(), this);
   FModel->Filter = [this] { return FFilter->GetFilterSQL(); };
   FModel->ReleaseTypeName = [](int Type) {

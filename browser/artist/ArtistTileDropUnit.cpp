@@ -42,9 +42,9 @@ bool TArtistTileDropTarget::eventFilter(QObject *Watched, QEvent *Event)
   case QEvent::DragEnter:
   case QEvent::DragMove: {
     auto *drag = static_cast<QDropEvent *>(Event);
-    // Nothing is dropped while the toolbar is being customised.
+    // Nothing is dropped while the toolbar is being customised, and an artist not onto the tiles.
     const TLumoraSession *session = TLumoraSession::GetSession();
-    if (session && session->CustomizingToolbar()) {
+    if ((session && session->CustomizingToolbar()) || drag->source() == FFrame.Tree()) {
       drag->ignore();
     } else {
       drag->setDropAction(Qt::CopyAction);

@@ -2,6 +2,8 @@
 
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 
+#include <QMimeData>
+
 void TArtistTreeModel::Fill()
 {
   beginResetModel();
@@ -163,7 +165,25 @@ Qt::ItemFlags TArtistTreeModel::flags(const QModelIndex &Index) const
   if (!node)
     return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (node->Kind == TArtistNode::nkArtist)
+    flags |= Qt::ItemIsDragEnabled;
   if (node->Kind == TArtistNode::nkArtist && FCheckable)
     flags |= Qt::ItemIsUserCheckable;
   return flags;
+}
+
+QStringList TArtistTreeModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData *TArtistTreeModel::mimeData(const QModelIndexList &Indexes) const
+{
+  QStringList names;
+  for (const QModelIndex &index : Indexes)
+    if (const TArtistNode *node = Node(index); node && node->Kind == TArtistNode::nkArtist)
+      if (const TArtistDBItem *artist = FArtists.Artist(node->Index); artist && !names.contains(artist->ArtistName))
+        names << artist->ArtistName;
+  if (names.isEmpty())
+    return nullptr;
+  auto *data = new QMimeData;
+  data->setText(names.join(QLatin1Char('\n')));
+  return data;
 }

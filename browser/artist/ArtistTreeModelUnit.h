@@ -65,6 +65,9 @@ public:
   QVariant data(const QModelIndex &Index, int Role) const override;
   bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
+  // Only artists are dragged, as their names.
+  QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &Indexes) const override;
 
 private:
   TArtistViewDataModule &FArtists;

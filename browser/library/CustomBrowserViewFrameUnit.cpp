@@ -1,6 +1,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "browser/BrowserEventCodes.h"
+#include "browser/album/FBFileListUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -229,6 +230,7 @@ void TCustomBrowserViewFrame::buildActions()
     {"FBRenameFolderAction", "Rename Folder", &TCustomBrowserViewFrame::fbRenameFolder},
     {"FBRemoveFolderAction", "Remove Folder", &TCustomBrowserViewFrame::fbRemoveFolder},
     {"FBExploreFolderAction", "Explore Folder", nullptr},
+    {"FBRecurseFolderAction", "Recurse Scan Folder", nullptr},
     {"FBFolderPropertiesAction", "Properties", nullptr},
     {"FBAddToDatabaseAction", "Add to Database...", nullptr},
     {"FBBrowseInMLAction", "Browse Folder In Music Library", nullptr},
@@ -292,6 +294,12 @@ void TCustomBrowserViewFrame::buildActions()
   guarded("FBAddToDatabaseAction", [this] {
     if (QAction *wizard = FServices.ListAction ? FServices.ListAction(QStringLiteral("AddFilesWizardAction")) : nullptr)
       wizard->trigger();
+  });
+  guarded("FBRecurseFolderAction", [this] {
+    if (const TItem *node = ContextNode(); node && node->Data.Code == 114) {
+      TStoredFilesUnderRequest request;
+      fire(159, GetFileSystemPath(node), &request);
+    }
   });
   guarded("FBBrowseInMLAction", [this] {
     if (const TItem *node = ContextNode(); node && node->Data.Code == 114)
@@ -375,7 +383,7 @@ void TCustomBrowserViewFrame::buildMenus()
     {"YearTBXPopupMenu", {"BrowseYearInMiBAction", "FindMoreFromSameYearAction", ""}, true},
     {"RelationArtistTBXPopupMenu", {"BrowseArtistInMiBAction", "LocateArtistAction", ""}, true},
     {"FBTBXPopupMenu", {"FBAddToDatabaseAction", "", "FBNewFolderAction", "FBRenameFolderAction", "FBRemoveFolderAction", "", "FBCopyFolderAction",
-                        "FBMoveFolderAction", "", "FBExploreFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction", "",
+                        "FBMoveFolderAction", "", "FBExploreFolderAction", "FBRecurseFolderAction", "", "FBBrowseInMLAction", "FBSynchronizeFolderAction", "",
                         "FBFolderPropertiesAction"}, false},
     {"GenericRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},
     {"GenreRootTBXPopupMenu", {"CustomizeNodeAction", "MLOptionsAction"}, false},

@@ -340,7 +340,26 @@ void TManagementDataModule::UpdateAlbumSummaryPiece(const QList<int> &AlbumIds, 
     C.Execute(joined, ids);
 }
 
-void TManagementDataModule::UpdateAlbumSummariesOfFile(const QString &FileName)
+namespace {
+void logAlbumError(int AlbumId, const std::exception &Error)
+{
+  LogMessage(QStringLiteral("Error updating album: %1 %2").arg(AlbumId).arg(ExceptionMessage(Error)), llError);
+}
+} // namespace
+
+void TManagementDataModule::UpdateAlbumOfFile(const QString &FileName)
+{
+  const int album = GetAlbumIdByFileName(FileName);
+  if (album == -1)
+    return;
+  try {
+    UpdateAlbumSummary(album);
+  } catch (const std::exception &e) {
+    logAlbumError(album, e);
+  }
+}
+
+void TManagementDataModule::UpdateAlbumSummaryOfFile(const QString &FileName)
 {
   const TGuard guard(FLock);
   const auto [folder, name] = SplitFileName(FileName);
@@ -353,7 +372,7 @@ void TManagementDataModule::UpdateAlbumSummariesOfFile(const QString &FileName)
     try {
       UpdateAlbumSummary(id.toInt());
     } catch (const std::exception &e) {
-      LogMessage(QStringLiteral("Error updating album: ") + ExceptionMessage(e) + QLatin1Char(' ') + ExceptionClassName(e), llError);
+      logAlbumError(id.toInt(), e);
     }
   }
 }

@@ -117,7 +117,10 @@ public:
   void UpdateAlbumSummary(int AlbumId, bool Force = false, TAdoConnection *Connection = nullptr);
   // The same for many albums, with a few statements for all of them and one write for each.
   void UpdateAlbumSummaries(const QList<int> &AlbumIds, bool Force = false, TAdoConnection *Connection = nullptr);
-  void UpdateAlbumSummariesOfFile(const QString &FileName);
+  // The summary of the album of the file's row (a failure is logged with the album), and of every
+  // album that a row of the file is on (its sub-tracks may be on others; a failing one is skipped).
+  void UpdateAlbumOfFile(const QString &FileName);
+  void UpdateAlbumSummaryOfFile(const QString &FileName);
   QString GetAlbumArtistOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
   QString GetArtistSortOrderOfAlbum(int AlbumId, TAdoConnection *Connection = nullptr);
   int CountAlbumItemsWithSubtracks(int AlbumId, TAdoConnection *Connection = nullptr);

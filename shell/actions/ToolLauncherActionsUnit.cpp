@@ -220,6 +220,8 @@ void TToolLauncherActions::EditSubtracksAction()
   wizard.LoadFile(file, false);
   if (wizard.exec() != QDialog::Accepted || !wizard.Saved())
     return;
+  if (modules())
+    modules()->Management().UpdateAlbumOfFile(file);
   fireBrowserEvent(evRefresh);
   // Cleared subtracks are in the file already; saved ones wait in their tag file for the writer.
   if (!QFileInfo::exists(wizard.TagFileName()))

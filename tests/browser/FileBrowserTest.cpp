@@ -99,7 +99,7 @@ protected:
   }
   void Show()
   {
-    View->ShowFolder(Music);
+    View->ShowStoredFilesUnder(Music);
     View->GetContainer()->WaitForReading();
   }
   QStringList Rows() const
@@ -297,6 +297,31 @@ TEST_F(FileBrowser, BrowsesTheFolderInTheMusicLibrary)
   Events.Lines.clear();
   view.FindAction("BrowsePathInMLAction")->trigger();
   EXPECT_EQ(Events.Lines, QStringList({"87 69 " + Music}));
+}
+
+} // namespace
+
+namespace {
+
+// A disk folder's node shows its own files; "Recurse Scan Folder" those of its sub-folders too.
+TEST_F(FileBrowser, TheShownFolderAloneOrWithItsSubFolders)
+{
+  QDir().mkpath(Music + "/disc 2");
+  ASSERT_TRUE(QFile::copy(Music + "/known.mp3", Music + "/disc 2/deeper.mp3"));
+  MakeView();
+  const auto audio = [this] {
+    View->GetContainer()->WaitForReading();
+    QStringList names;
+    for (const QString &name : Rows())
+      if (name.endsWith(QLatin1String(".mp3")))
+        names << name;
+    return names;
+  };
+  FireBrowserEvent(159, Music);
+  EXPECT_EQ(audio(), (QStringList{"known.mp3", "stranger.mp3"}));
+  TStoredFilesUnderRequest recursive;
+  FireBrowserEvent(159, Music, &recursive);
+  EXPECT_EQ(audio(), (QStringList{"deeper.mp3", "known.mp3", "stranger.mp3"}));
 }
 
 } // namespace

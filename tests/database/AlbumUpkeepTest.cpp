@@ -98,6 +98,36 @@ TEST_P(AlbumUpkeepTest, AlbumSummaries)
     check(cases[i], albums.at(static_cast<qsizetype>(i)), "together");
 }
 
+TEST_P(AlbumUpkeepTest, TheAlbumsOfAFileAreSummedUpAgain)
+{
+  // One file on two albums (a row and a second row of the same file), another file alone.
+  const int first = AddAlbum(QStringLiteral("First")), second = AddAlbum(QStringLiteral("Second")),
+            other = AddAlbum(QStringLiteral("Other"));
+  AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), first);
+  AddTrack(QStringLiteral("/m/a"), QStringLiteral("1.mp3"), second);
+  AddTrack(QStringLiteral("/m/a"), QStringLiteral("2.mp3"), second);
+  AddTrack(QStringLiteral("/m/b"), QStringLiteral("3.mp3"), other);
+  const auto items = [this](int Album) { return Count(QStringLiteral("SELECT COALESCE(TotalItems, 0) FROM tblAlbums WHERE Album_ID=?"), {Album}); };
+  const auto stale = [this] { Main->Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems = 0")); };
+
+  stale();
+  Module->UpdateAlbumSummaryOfFile(QStringLiteral("/m/a/1.mp3"));
+  EXPECT_EQ(items(first), 1);
+  EXPECT_EQ(items(second), 2);
+  EXPECT_EQ(items(other), 0) << "an album without the file stays as it was";
+
+  stale();
+  Module->UpdateAlbumOfFile(QStringLiteral("/m/b/3.mp3"));
+  EXPECT_EQ(items(other), 1);
+  EXPECT_EQ(items(first) + items(second), 0);
+
+  // A file outside the collection changes nothing.
+  stale();
+  Module->UpdateAlbumOfFile(QStringLiteral("/m/c/4.mp3"));
+  Module->UpdateAlbumSummaryOfFile(QStringLiteral("/m/c/4.mp3"));
+  EXPECT_EQ(items(first) + items(second) + items(other), 0);
+}
+
 TEST_P(AlbumUpkeepTest, ItemsArtistsAndCaseInsensitiveNames)
 {
   // Ten tracks, one of them with three sub-tracks: twelve items.

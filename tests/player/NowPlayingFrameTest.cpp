@@ -477,6 +477,12 @@ protected:
     hooks.ExamineTags = [this](const QString &File) { Messages << "examine " + QFileInfo(File).fileName(); };
     hooks.ShowProperties = [this](const QString &File) { Messages << "properties " + QFileInfo(File).fileName(); };
     hooks.Collection = [this] { return Lumora.get(); };
+    hooks.ProgramAction = [this](const QString &Name) {
+      return Name == QLatin1String("BrowseThisTitleAction") ? &BrowseTitle : nullptr;
+    };
+    QObject::connect(&BrowseTitle, &QAction::triggered, [this] {
+      Events << "title " + L2Global()->Session().BrowseTitle();
+    });
     hooks.PlayerTakesLists = [this] { return PlayerTakesLists; };
     hooks.SendToPlayer = [this](const QString &ListName, const QStringList &Files) {
       QStringList names;
@@ -490,6 +496,7 @@ protected:
   }
 
   bool Answer = false;
+  QAction BrowseTitle;
   bool WriteAllowed = true;
   bool PlayerTakesLists = false;
   QString ExportFile;
@@ -613,12 +620,16 @@ namespace {
 
 TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
 {
+  // The program's title page reads the title from the application's session.
+  const bool ownGlobal = !L2Global();
+  if (ownGlobal)
+    CreateL2Global({});
   FillQueue(2);
   Queue().GetEntry(1).SetAlbum("Tides");
   // The years come from the collection's row of the entry's track.
   const int album = AddAlbum("Tides");
   Queue().GetEntry(1).SetDetailId(
-    AddTrack(Folder + "/music", "t1.mp3", album, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}}));
+    AddTrack(Folder + "/music", "t1.mp3", album, {{"recyear", 1999}, {"relyear", 2004}, {"publisher", "Harbour"}, {"title", "Tidal"}}));
   Queue().GetEntry(1).SetGenre("Folk");
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(1, 0));
   const std::pair<const char *, QStringList> cases[] = {
@@ -633,6 +644,8 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     {"BrowseAlbumInMIBAction", {"100 -1", "165 " + QString::number(album)}},
     {"BrowseGenreInMIBAction", {"100 -1", "167 Folk"}},
     {"BrowseYearInMIBAction", {"100 -1", "168 2004"}},
+    {"BrowseRecYearInMIBAction", {"100 -1", "168 1999"}},
+    {"BrowseTitleInMIBAction", {"title Tidal"}},
     {"BrowsePublisherInMIBAction", {"100 -1", "170 Harbour"}},
     {"BrowseAlbumInAlbumBrowserAction", {"app 14 -1", "132 " + QString::number(album)}},
     {"BrowseArtistInArtistBrowserAction", {"app 15 -1", "125 A"}}};
@@ -641,15 +654,37 @@ TEST_F(NowPlayingCommandsTest, BrowseCommandsNameTheFocusedRowsItem)
     Frame->FindAction(action)->trigger();
     EXPECT_EQ(Events, expected) << action;
   }
-  // A file outside the collection has no publisher or years.
+  // A file outside the collection has no publisher or years, and says so where a database
+  // object is needed.
   Frame->Tree()->setCurrentIndex(Frame->Rows()->index(0, 0));
-  for (const char *action : {"BrowsePublisherInMLAction", "BrowseRecYearInMLAction", "BrowseRelYearInMLAction",
-                             "BrowseAlbumInMIBAction", "BrowseYearInMIBAction", "BrowsePublisherInMIBAction",
-                             "BrowseAlbumInAlbumBrowserAction"}) {
+  const std::pair<const char *, QStringList> outside[] = {
+    {"BrowsePublisherInMLAction", {}},
+    {"BrowseRecYearInMLAction", {}},
+    {"BrowseRelYearInMLAction", {}},
+    {"BrowseYearInMIBAction", {}},
+    {"BrowseRecYearInMIBAction", {}},
+    {"BrowsePublisherInMIBAction", {}},
+    {"BrowseAlbumInMIBAction", {"info Album not found in database"}},
+    {"BrowseAlbumInAlbumBrowserAction", {"info Album not found in database"}},
+    {"BrowseTitleInMIBAction", {"info Track not found in database"}}};
+  for (const auto &[action, expected] : outside) {
     Events.clear();
+    Messages.clear();
     Frame->FindAction(action)->trigger();
     EXPECT_TRUE(Events.isEmpty()) << action;
+    EXPECT_EQ(Messages, expected) << action;
   }
+  // An entry added from outside whose file is in the collection is found by its file.
+  const int other = AddAlbum("Shore");
+  AddTrack(QFileInfo(Queue().GetEntry(0).FileName).path(), QFileInfo(Queue().GetEntry(0).FileName).fileName(), other, {{"title", "Shoreline"}});
+  Events.clear();
+  Frame->FindAction("BrowseAlbumInAlbumBrowserAction")->trigger();
+  EXPECT_EQ(Events, (QStringList{"app 14 -1", "132 " + QString::number(other)}));
+  Events.clear();
+  Frame->FindAction("BrowseTitleInMIBAction")->trigger();
+  EXPECT_EQ(Events, (QStringList{"title Shoreline"}));
+  if (ownGlobal)
+    FreeL2Global();
 }
 
 TEST_F(NowPlayingCommandsTest, SendToPlayerHandsTheSelectedFilesInQueueOrderToAListPlayer)

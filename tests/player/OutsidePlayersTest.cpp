@@ -454,3 +454,31 @@ TEST_F(MediaFrameworkPlayerTest, PlaysToTheEndAndRemembersAStoppedFile)
   EXPECT_EQ(player.GetFileName(), tone) << "a stopped file is still the player's file";
   EXPECT_EQ(player.GetState(), psStopped);
 }
+
+namespace {
+
+// The Winamp role starts from the sound server's output volume, as "pactl" prints it.
+TEST(WaveOutVolume, ReadFromTheDefaultOutputsChannels)
+{
+  const struct
+  {
+    const char *Output;
+    int Volume;
+    bool Found;
+  } cases[] = {
+    {"Volume: front-left: 65536 / 100% / 0.00 dB,   front-right: 65536 / 100% / 0.00 dB\n        balance 0.00\n", 255, true},
+    {"Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: 0 /   0% / -inf dB\n        balance -1.00\n", 64, true},
+    {"Volume: mono: 49152 /  75% / -7.50 dB\n", 192, true},
+    {"Volume: front-left: 98304 / 150% / 10.57 dB,   front-right: 98304 / 150% / 10.57 dB\n", 255, true},
+    {"Volume: front-left: 0 /   0% / -inf dB,   front-right: 0 /   0% / -inf dB\n", 0, true},
+    {"Connection failure: Connection refused\n", 0, false},
+    {"", 0, false},
+  };
+  for (const auto &c : cases) {
+    bool found = !c.Found;
+    EXPECT_EQ(TAbstractPlayer::SinkVolumeFromPactl(QString::fromLatin1(c.Output), &found), c.Volume) << c.Output;
+    EXPECT_EQ(found, c.Found) << c.Output;
+  }
+}
+
+} // namespace

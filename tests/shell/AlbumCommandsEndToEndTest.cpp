@@ -12,6 +12,8 @@
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "player/NowPlayingFrameUnit.h"
+#include "ui/VXADragVirtualStringTree.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
@@ -29,6 +31,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QDrag>
 #include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -257,6 +260,30 @@ TEST(AlbumCommandsEndToEnd, TheThumbnailBrowsersCellEnqueuesRatesAndTakesADroppe
     ASSERT_EQ(queue.GetCount(), before + 6);
     EXPECT_TRUE(queue.GetEntry(before + 3).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(before + 3).FileName.toStdString();
     TLumoraSession::GetSession()->SetClearPlaylistOnPlay(false);
+
+    // The cell dragged onto the queue: the drag carries the album, not its files, and the queue
+    // appends the album's tracks. (The offscreen desktop ends a drag at once, so the drop comes
+    // while the session says what the drag says.)
+    {
+      auto *queueView = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+      ASSERT_TRUE(queueView);
+      const int count = queue.GetCount();
+      view->ELV()->SelectOnly(0);
+      view->ELV()->StartDrag();
+      const QDrag *drag = view->ELV()->findChild<QDrag *>();
+      ASSERT_TRUE(drag && drag->mimeData());
+      EXPECT_EQ(drag->mimeData()->text().toStdString(), "DDItem");
+      EXPECT_FALSE(drag->mimeData()->hasUrls());
+      TLumoraSession *session = TLumoraSession::GetSession();
+      EXPECT_FALSE(session->DraggingAlbum()) << "the drag is over";
+      EXPECT_FALSE(session->CoverDragActive());
+      session->SetDraggedAlbumId(view->CellAlbum(0)->AlbumID);
+      session->SetDraggingAlbum(true);
+      EXPECT_TRUE(queueView->Tree()->Drop(view->ELV(), drag->mimeData(), -1, dmNowhere));
+      session->SetDraggingAlbum(false);
+      ASSERT_EQ(queue.GetCount(), count + 3);
+      EXPECT_TRUE(queue.GetEntry(count).FileName.endsWith("Deep Blue Sea/01.mp3")) << queue.GetEntry(count).FileName.toStdString();
+    }
 
     // "Set Rating" > "Awesome".
     QAction *rating = entry(popup, "Set Rating");

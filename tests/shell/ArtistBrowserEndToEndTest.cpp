@@ -100,6 +100,18 @@ TEST(ArtistBrowserEndToEnd, TheArtistsShowAsTilesThatOpenIntoGroupsAndFillTheTra
     QCoreApplication::processEvents();
     EXPECT_EQ(container.GetTotalCount(), 3);
 
+    // An artist tile is dragged as the artist's name; its groups and albums stay where they are.
+    EXPECT_TRUE(browser->Tree()->dragEnabled());
+    EXPECT_TRUE(browser->Model()->flags(coral) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(browser->Model()->flags(group) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(browser->Model()->flags(deep) & Qt::ItemIsDragEnabled);
+    {
+      std::unique_ptr<QMimeData> dragged(browser->Model()->mimeData({coral, group, deep}));
+      ASSERT_TRUE(dragged);
+      EXPECT_EQ(dragged->text().toStdString(), "Coral Reef");
+      EXPECT_FALSE(browser->Model()->mimeData({group, deep}));
+    }
+
     // A picture for "Coral Reef", check boxes on: the tile shows the thumbnail once it is loaded.
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(QColor(0x20, 0x80, 0xB0));

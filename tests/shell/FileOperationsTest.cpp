@@ -705,6 +705,12 @@ TEST_F(FileOperationsTest, LaunchersOpenTheirWindowsBehindTheirGuardsAndSayWhatC
   EXPECT_TRUE(opened[0].toString().endsWith("/forum/")) << opened[0].toString().toStdString();
   EXPECT_FALSE(opened[0].toString().contains("//forum")) << opened[0].toString().toStdString();
   EXPECT_EQ(opened[1].scheme(), "mailto");
+  // The help and the quick guide are the contents page of the help shipped with the program.
+  for (const int i : {5, 6}) {
+    EXPECT_TRUE(opened[i].isLocalFile()) << opened[i].toString().toStdString();
+    EXPECT_EQ(QFileInfo(opened[i].toLocalFile()).fileName().toStdString(), "index.html");
+    EXPECT_TRUE(QFileInfo::exists(opened[i].toLocalFile())) << opened[i].toString().toStdString();
+  }
 }
 
 TEST_F(FileOperationsTest, ToolsOnTheSelectionRefuseWhatTheyCannotWorkOn)

@@ -74,7 +74,7 @@ TEST(InstalledProgramTest, InstallsALinuxLayoutThatRunsFromWhereverItWasPut)
     "share/applications/lumorastudio-autoplay-rip.desktop", "share/applications/lumorastudio.desktop",
     "share/dbus-1/interfaces/com.tessolvane.Lumorastudio.ILumoraController.xml",
     "share/dbus-1/services/com.tessolvane.Lumorastudio.service", "share/icons/hicolor/scalable/apps/lumorastudio.svg",
-    "share/lumora-2007/defaultdb.dat", "share/lumora-2007/languages/native.xml",
+    "share/lumora-2007/defaultdb.dat", "share/lumora-2007/help/index.html", "share/lumora-2007/languages/native.xml",
     "share/lumora-2007/templates/MiB Skins/Default/artist.xsl", "share/metainfo/com.tessolvane.Lumorastudio.metainfo.xml"};
   for (const QString &file : expected)
     EXPECT_TRUE(files.contains(file)) << file.toStdString() << "\n" << files.join('\n').toStdString();

@@ -147,6 +147,14 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       }))
         << paneText.left(300).toStdString() << " in " << pane->CurrentDocument().toStdString();
       EXPECT_TRUE(pane->WebView()->SavePdf(BinaryDir() + "/nowplaying-detail-pane.pdf"));
+      // With the browser off the screen the page waits for the next activation.
+      Form.BrowserFrame()->hide();
+      pane->Activate();
+      EXPECT_TRUE(pane->NeedsReload());
+      Form.BrowserFrame()->show();
+      pane->Activate();
+      EXPECT_FALSE(pane->NeedsReload());
+      pane->WebView()->WaitForLoad();
 
       // The desktop pauses the player: state 2, told to the program as application event 39.
       {
@@ -179,6 +187,14 @@ TEST(NowPlayingEndToEnd, TheDesktopAndTheNowPlayingPageSeeWhatPlays)
       EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 10; })) << player->GetPosition();
       run = nowplayinge2e::playerctl({"position", "4-"});
       EXPECT_TRUE(WaitUntil([&] { return player->GetPosition() == 6; })) << player->GetPosition();
+
+      // A track of the album list on the pane, clicked, plays.
+      pane->WebView()->WaitForLoad();
+      const QVariant clicked = pane->WebView()->RunScript(
+        "(function() { var links = Array.from(document.querySelectorAll('[data-call=\"PlayItem\"]'));"
+        " if (links.length < 2) return links.length; links[1].click(); return -1; })()");
+      EXPECT_EQ(clicked.toInt(), -1) << "the album's tracks are links";
+      EXPECT_TRUE(WaitUntil([&] { return player->GetFileName() == files[1] && player->IsPlaying(); })) << player->GetFileName().toStdString();
 
       // Stopped, the desktop sees nothing playing and the empty page is rendered.
       Form.ActionDataModule()->FindAction("StopAction")->trigger();

@@ -9,6 +9,8 @@
 #include "WavPlayerFactory.h"
 
 #include "core/IntegerListUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -167,6 +169,20 @@ TEST(QueueViewEndToEnd, DroppedTracksArePlayedMovedAndRemovedInTheQueueView)
       EXPECT_EQ(view->EntryCount(), 2);
       EXPECT_EQ(queue.GetCurrentIndex(), 1);
       Form.grab().save(BinaryDir() + "/queue-view-main-window.png");
+
+      // The focused row's title, browsed in the information browser: the collection's title page.
+      view->Tree()->setCurrentIndex(view->Rows()->index(0, 0));
+      const QString title = queue.GetEntry(0).Title;
+      ASSERT_FALSE(title.isEmpty());
+      view->FindAction(QStringLiteral("BrowseTitleInMIBAction"))->trigger();
+      auto *pages = Form.findChild<TMIBBrowserFileList *>();
+      ASSERT_TRUE(pages);
+      EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !pages->WebView()->IsLoading() &&
+               pages->WebView()->RunScript("document.body.innerText").toString().contains(title);
+      })) << pages->WebView()->RunScript("document.body.innerText").toString().left(400).toStdString();
+      Form.grab().save(BinaryDir() + "/queue-view-browse-title.png");
 
       // A rating key for the queue: position 8 (four stars) on the selected first entry, into its tags.
       view->Tree()->selectionModel()->select(view->Rows()->index(0, 0),

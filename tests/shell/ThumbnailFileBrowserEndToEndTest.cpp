@@ -10,6 +10,7 @@
 #include "browser/album/FBFileListUnit.h"
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
+#include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -18,6 +19,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -137,6 +139,23 @@ TEST(ThumbnailFileBrowserEndToEnd, AlbumsShowAsPicturesAndAFolderListsItsFiles)
     FireBrowserEvent(159, root + "/Abba/Arrival");
     files->GetContainer()->WaitForReading();
     EXPECT_EQ(files->KnownFiles().size(), 2);
+
+    // "Recurse Scan Folder" on a disk folder: the files of every folder below it.
+    ASSERT_TRUE(Form.MusicLibrary());
+    QMenu *folderMenu = Form.MusicLibrary()->PopupMenu(QStringLiteral("FBTBXPopupMenu"));
+    ASSERT_TRUE(folderMenu);
+    QStringList captions;
+    for (const QAction *action : folderMenu->actions())
+      captions << action->text();
+    EXPECT_TRUE(captions.contains("Recurse Scan Folder")) << captions.join(", ").toStdString();
+    folderMenu->ensurePolished();
+    folderMenu->adjustSize();
+    EXPECT_TRUE(folderMenu->grab().save(BinaryDir() + "/disk-folder-menu.png"));
+    TStoredFilesUnderRequest recursive;
+    FireBrowserEvent(159, root, &recursive);
+    files->GetContainer()->WaitForReading();
+    EXPECT_EQ(files->KnownFiles().size(), 9);
+    EXPECT_EQ(files->GetContainer()->Model()->TopCount(), 9);
     FireBrowserEvent(BrowserEvent::evShowDetails);
     QCoreApplication::processEvents();
   });

@@ -100,7 +100,7 @@
         <div class="section-body">
           <xsl:for-each select="$rows">
             <div>
-              <a class="link" href="#" data-call="PlayTrack" data-arg="{@id}">
+              <a class="link" href="#" data-call="PlayItem" data-arg="{@id}">
                 <xsl:if test="@artist"><xsl:value-of select="concat(@artist, ' - ')"/></xsl:if>
                 <xsl:value-of select="@title"/>
               </a>
