@@ -1237,8 +1237,6 @@ void TLumoraMainForm::createEARFrame()
     return FBrowserFrame->isVisible() && FBrowserFrame->RightSidebar() && FBrowserFrame->RightSidebar()->isVisible();
   };
   services.TemplateFolders = [] { return QStringList{GetNowPlayingMetaDataManager().Host().TemplateFolder()}; };
-  // The browser's detail panel: the right side bar.
-  services.DetailsShown = [this] { return FBrowserFrame->RightSidebar() && !FBrowserFrame->RightSidebar()->isHidden(); };
   services.StoredRow = PageRowCheck(FDataModules->Collection());
   services.TempFolder = L2Global()->GetTempFolder();
   FEARFrame = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TEARFrame>(true, services);
