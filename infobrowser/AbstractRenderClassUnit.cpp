@@ -94,6 +94,9 @@ QString TMIBHelper::HtmlCData(const QString &Html) { return CData(TMIBHtmlSaniti
 
 QString TMIBHelper::WritePictureFile(const QString &Folder, const QString &Name, const QByteArray &Bytes)
 {
+  // Without a folder of its own a picture would land in whatever folder the process runs in.
+  if (Folder.isEmpty())
+    return QString();
   const QString fileName = QDir(Folder).filePath(Name);
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
