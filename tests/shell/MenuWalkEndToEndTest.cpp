@@ -20,6 +20,7 @@
 #include "ui/ViewManagerUnit.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
@@ -405,6 +406,13 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
 
     // Commands that end the program, and the toolkit's own entries.
     const QSet<QString> notRun = {"ExitAction", "AddCustomItemsAction"};
+    // LUMORA_TEST_MENU_RUN may name the menus to run, as path prefixes separated by commas
+    // ("Tools,track list > Send To"); "1" runs them all.
+    QStringList only = qEnvironmentVariable("LUMORA_TEST_MENU_RUN").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    only.removeAll(QStringLiteral("1"));
+    const auto chosen = [&only](const QString &Where) {
+      return only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &Prefix) { return Where.startsWith(Prefix); });
+    };
     QStringList idle;
     QSet<QAction *> ran;
     std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
@@ -417,7 +425,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           run(action->menu(), where);
           continue;
         }
-        if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action))
+        if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action) ||
+            !chosen(where))
           continue;
         ran.insert(action);
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
@@ -451,7 +460,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       run(context, "track list");
     for (const char *scheme : {"http", "https", "file", "mailto"})
       QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    EXPECT_GT(ran.size(), 100);
+    EXPECT_GT(ran.size(), only.isEmpty() ? 100 : 0);
     EXPECT_TRUE(idle.isEmpty()) << idle.size() << " entries did nothing:\n" << idle.join('\n').toStdString();
   });
 }
