@@ -275,7 +275,12 @@ void TWinampPlayer::TimerTick()
   }
   FPreviousPosition = FPosition;
   FPosition = GetPosition();
-  if (GetState() == psStopped)
+  const TPlayerState state = GetState();
+  // A player that has only just taken up a file may not know its length yet when the track
+  // change is seen; without it a stop by the user would pass for the track running out.
+  if (FLength == 0 && state != psStopped)
+    FLength = FCtr->WinampGetTrackLength();
+  if (state == psStopped)
     checkEnd();
   const QString file = GetFileName();
   if (file != FCurrentFile && !file.isEmpty() && file != kNoFileYet) {
