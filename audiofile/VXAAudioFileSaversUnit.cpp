@@ -260,13 +260,17 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
 // ---- Savers
 
 // The Vorbis comments of a FLAC or Ogg Vorbis file built anew: the old fields that are kept, then
-// every property of the ID3v2 tag laid over the file. Gives whether the file had an ID3v1 tag.
+// every property of the ID3v2 tag laid over the file. The old fields come from Loaded when it
+// still describes the file, else from the file. Gives whether the file had an ID3v1 tag.
 static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks, bool IsFLAC,
-                                TVXAAudioFileVorbisCommentTag &NewTag)
+                                TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile *Loaded)
 {
   TVXAAudioFile source(false, false);
   NewTag.SetFLACMode(IsFLAC);
-  source.LoadFromFile(Target);
+  if (Loaded)
+    source.LoadNativeTagsOf(*Loaded);
+  else
+    source.LoadFromFile(Target);
   if (!(IsFLAC ? source.FLACFile->Valid : source.OggFile->Valid))
     throw EVXAAudioFile(QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
   const bool hasID3v1 = source.ID3v1Tag->Present;
@@ -318,10 +322,11 @@ void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File
   SaveFLACFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                          const TVXAAudioFile *Loaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag);
+  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded);
   FLACFile->SaveComment(Target, newTag, hasID3v1);
 }
 
@@ -331,10 +336,11 @@ void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File,
   SaveOggFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                         const TVXAAudioFile *Loaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag);
+  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
   if (!OggFile->SaveComment(Target, newTag))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
 }
