@@ -375,10 +375,13 @@ public:
   void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
                             const TVXAAudioFile *Loaded = nullptr);
   void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveWAVFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
   void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
+  void SaveWMAFileFromImage(const QString &FileName, const QByteArray &ID3v2Image);
   void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
                      const QString &APEv2File, bool WriteSubtracks);
   void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
 
   static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                             bool WriteSubtracks, bool IsFLAC);

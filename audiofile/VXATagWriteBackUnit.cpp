@@ -37,6 +37,15 @@ void WriteImages(const TTagWriteBackRequest &R)
   case aftOggVorbis:
     file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded);
     return;
+  case aftWAV:
+    file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    return;
+  case aftWMA:
+    file.SaveWMAFileFromImage(R.FileName, id3v2);
+    return;
+  case aftMP4:
+    file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    return;
   case aftMPEG: {
     TVXAAudioFile *writer = loaded ? loaded : &file;
     if (!loaded)
@@ -108,6 +117,9 @@ bool TTagWriteBack::TakesTagImages(const QString &FileName)
   switch (TVXAAudioFile::FileTypeOfName(FileName)) {
   case aftFLAC:
   case aftOggVorbis:
+  case aftWAV:
+  case aftWMA:
+  case aftMP4:
     return true;
   case aftMPEG:
     return !TagLibrarySettings().UseAPE2();
