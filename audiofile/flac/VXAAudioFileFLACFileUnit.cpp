@@ -88,7 +88,8 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
                                         bool HasID3v1) {
   Comment.SetFLACMode(true);
   QFile in(AFileName);
-  if (!in.open(QIODevice::ReadOnly))
+  // Unbuffered: each block header is a read of its own four bytes, not of a buffer's worth.
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
   const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
   const qint64 size = in.size();
