@@ -1,5 +1,5 @@
-// The savers of the formats whose native tag is built anew from a temporary ID3v2 tag file laid
-// over the file's old tags: FLAC, Ogg Vorbis, WAV, WMA, MP4 and APEv2.
+// The savers of the formats whose native tag is built anew from an ID3v2 tag (held in memory, or
+// in a temporary tag file) laid over the file's old tags: FLAC, Ogg Vorbis, WAV, WMA, MP4 and APEv2.
 #include "audiofile/VXAAudioFileUnit.h"
 
 #include "audiofile/VXAAudioFilePropertySources.h"
@@ -260,13 +260,17 @@ void TVXAAudioFile::MapPropertiesToM4A(TM4ATag &NewTag, const TVXAAudioFile &Sou
 // ---- Savers
 
 // The Vorbis comments of a FLAC or Ogg Vorbis file built anew: the old fields that are kept, then
-// every property of the ID3v2 tag laid over the file. Gives whether the file had an ID3v1 tag.
+// every property of the ID3v2 tag laid over the file. The old fields come from Loaded when it
+// still describes the file, else from the file. Gives whether the file had an ID3v1 tag.
 static bool BuildVorbisComments(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks, bool IsFLAC,
-                                TVXAAudioFileVorbisCommentTag &NewTag)
+                                TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile *Loaded)
 {
   TVXAAudioFile source(false, false);
   NewTag.SetFLACMode(IsFLAC);
-  source.LoadFromFile(Target);
+  if (Loaded)
+    source.LoadNativeTagsOf(*Loaded);
+  else
+    source.LoadFromFile(Target);
   if (!(IsFLAC ? source.FLACFile->Valid : source.OggFile->Valid))
     throw EVXAAudioFile(QStringLiteral("%1 is no %2 file").arg(Target, IsFLAC ? QStringLiteral("FLAC") : QStringLiteral("Ogg Vorbis")));
   const bool hasID3v1 = source.ID3v1Tag->Present;
@@ -318,10 +322,11 @@ void TVXAAudioFile::SaveFLACFile(const QString &Target, const QString &ID3v2File
   SaveFLACFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveFLACFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                          const TVXAAudioFile *Loaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag);
+  const bool hasID3v1 = BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, true, newTag, Loaded);
   FLACFile->SaveComment(Target, newTag, hasID3v1);
 }
 
@@ -331,10 +336,11 @@ void TVXAAudioFile::SaveOggFile(const QString &Target, const QString &ID3v2File,
   SaveOggFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
 }
 
-void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                                         const TVXAAudioFile *Loaded)
 {
   TVXAAudioFileVorbisCommentTag newTag;
-  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag);
+  BuildVorbisComments(Target, ID3v2Image, WriteSubtracks, false, newTag, Loaded);
   if (!OggFile->SaveComment(Target, newTag))
     throw EVXAAudioFile(QStringLiteral("Could not write the comments of %1").arg(Target));
 }
@@ -342,6 +348,11 @@ void TVXAAudioFile::SaveOggFileFromImage(const QString &Target, const QByteArray
 void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
+  SaveWAVFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
+}
+
+void TVXAAudioFile::SaveWAVFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+{
   TVXAAudioFile source(false, false);
   TVXAWavTag newTag;
   source.LoadFromFile(Target);
@@ -349,19 +360,24 @@ void TVXAAudioFile::SaveWAVFile(const QString &Target, const QString &ID3v2File,
     for (TVXAAbstractTagField *field : source.WavTag->Fields)
       if (auto *chunk = dynamic_cast<TVXAWAVCommentField *>(field); chunk && (WriteSubtracks || chunk->IsForeignChunk()))
         newTag.SetFieldText(chunk->Key, chunk->Text);
-  source.LoadFromFile(ID3v2File, TLoadMode::Overlay);
+  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   if (TNumericValueUpdate::Active())
     source.DeleteNumericRIFFFields();
   MapPropertiesToRIFFInfo(newTag, source, WriteSubtracks);
-  TVXAWAVFile::RewriteWithInfo(Target, newTag, VXASafeRewrite::ReadWholeFile(ID3v2File));
+  TVXAWAVFile::RewriteWithInfo(Target, newTag, ID3v2Image);
 }
 
 void TVXAAudioFile::SaveWMAFile(const QString &Target, const QString &ID3v2File)
 {
   RequireTagFile(ID3v2File);
+  SaveWMAFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File));
+}
+
+void TVXAAudioFile::SaveWMAFileFromImage(const QString &Target, const QByteArray &ID3v2Image)
+{
   TDurvanelManaged attributes;
   TVXAAudioFile source(false, false);
-  source.LoadFromFile(ID3v2File);
+  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   if (!attributes.LoadFromFile(Target))
     throw EVXAAudioFile(QStringLiteral("Could not read the attributes of %1").arg(Target));
   const bool hasReleaseYear = attributes.HasAttribute(QStringLiteral("L2/ReleaseYear"));
@@ -416,6 +432,11 @@ void TVXAAudioFile::SaveAPEv2File(const QString &Target, const QString &ID3v1Fil
 void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File, bool WriteSubtracks)
 {
   RequireTagFile(ID3v2File);
+  SaveM4AFileFromImage(Target, VXASafeRewrite::ReadWholeFile(ID3v2File), WriteSubtracks);
+}
+
+void TVXAAudioFile::SaveM4AFileFromImage(const QString &Target, const QByteArray &ID3v2Image, bool WriteSubtracks)
+{
   TM4ATag tag;
   {
     QFile stream(Target);
@@ -428,7 +449,7 @@ void TVXAAudioFile::SaveM4AFile(const QString &Target, const QString &ID3v2File,
       tag.LoadFromStream(stream, Target, meta->Position + 8);
   }
   TVXAAudioFile source(false, false);
-  source.LoadFromFile(ID3v2File);
+  source.OverlayID3v2Image(ID3v2Image, Target + QStringLiteral(".ID32"));
   MapPropertiesToM4A(tag, source, WriteSubtracks);
   QString error;
   if (!TM4AFile::WriteMetaAtom(Target, tag, &error))

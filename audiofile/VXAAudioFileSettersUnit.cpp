@@ -41,8 +41,8 @@ void TVXAAudioFile::SetUserText(const QString &Description, const QString &Value
     frame->Content = Value;
     return;
   }
+  // The tag adds the new frame to its iterator's lists itself.
   ID3v2Tag->AddTXXXFrame(Description, Value);
-  it->RebuildFrameLists();
 }
 
 void TVXAAudioFile::SetUserNumber(const QString &Description, int Number)
@@ -63,7 +63,6 @@ void TVXAAudioFile::SetCommentByDescription(const QString &Description, const QS
     return;
   }
   ID3v2Tag->AddCommentFrame(Description, Value, QStringLiteral("ENG"));
-  it->RebuildFrameLists();
 }
 
 // ---- Setters from the tables

@@ -148,6 +148,39 @@ void TVXAAudioFile::OverlayID3v2Image(const QByteArray &Image, const QString &Na
   LoadFromDevice(buffer, Name, TLoadMode::Overlay, true);
 }
 
+void TVXAAudioFile::LoadNativeTagsOf(const TVXAAudioFile &Loaded)
+{
+  FileName = Loaded.FileName;
+  FileType = Loaded.FileType;
+  if (FLoaded) {
+    CreateReaders();
+    CreateTags();
+  }
+  FLoaded = true;
+  FLoadedIdentity = {};
+  if (FileType == aftFLAC) {
+    FLACFile->Valid = Loaded.FLACFile->Valid;
+    if (Loaded.FLACFile->CommentPosition != -1) {
+      VorbisCommentTag->SetFLACMode(true);
+      VorbisCommentTag->LoadFromCommentPacket(QByteArray("\x03vorbis", 7) + Loaded.FLACFile->CommentBlock);
+      VorbisCommentTag->Present = true;
+    }
+    if (Loaded.ID3v1Tag->Present) {
+      QByteArray bytes = Loaded.FLoadedID3v1;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::ReadOnly);
+      ID3v1Tag->LoadFromStream(buffer);
+    }
+  } else if (FileType == aftOggVorbis) {
+    OggFile->Valid = Loaded.OggFile->Valid;
+    if (Loaded.OggFile->CommentPosition != -1 && !Loaded.OggFile->CommentPacket.isEmpty()) {
+      VorbisCommentTag->LoadFromCommentPacket(Loaded.OggFile->CommentPacket);
+      VorbisCommentTag->Present = true;
+    }
+  }
+  FLoadedTags = GetExistingTags();
+}
+
 bool TVXAAudioFile::DescribesFileOnDisk() const
 {
   const TTagPresence now = GetExistingTags();
@@ -275,9 +308,12 @@ bool TVXAAudioFile::LoadFromDevice(QIODevice &stream, const QString &AFileName, 
     UnknownFile->LoadFromStream(stream, AFileName, 0);
 
   qint64 trailing = 0;
+  FLoadedID3v1.clear();
   if (SupportsID3v1Tag()) {
     ID3v1Tag->LoadFromStream(stream);
     trailing = ID3v1Tag->Present ? 128 : 0;
+    if (ID3v1Tag->Present && FileType == aftFLAC && stream.seek(ID3v1Tag->TagOffset))
+      FLoadedID3v1 = stream.read(128);
   }
   if (SupportsLyrics3Tag()) {
     Lyrics3Tag->LoadFromStream(stream, AFileName, -trailing, TSeekOrigin::End);

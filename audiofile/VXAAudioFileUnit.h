@@ -164,6 +164,10 @@ public:
   // Lays an ID3v2 tag held in memory over what the facade loaded, as LoadFromFile(Overlay) of a
   // tag file with those bytes would; Name ends in ".ID32".
   void OverlayID3v2Image(const QByteArray &Image, const QString &Name);
+  // Takes the native tags of the FLAC or Ogg Vorbis file Loaded holds (its Vorbis comments and
+  // ID3v1 tag) as LoadFromFile of that file would, from the bytes Loaded kept of them: for a saver
+  // that must see the tags as the file holds them while Loaded DescribesFileOnDisk.
+  void LoadNativeTagsOf(const TVXAAudioFile &Loaded);
   // True while the file the facade loaded is still the one on disk, as it was loaded, and the
   // facade's trailing tags are those of the file (none but an ID3v1 tag), so that a writer may
   // take the facade's layout instead of loading the file again.
@@ -364,14 +368,20 @@ public:
   // error (EVXAAudioFile): nothing is written.
   void SaveFLACFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
   void SaveOggFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
-  // The same from an ID3v2 tag held in memory.
-  void SaveFLACFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
-  void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
+  // The same from an ID3v2 tag held in memory; the old comments are taken from Loaded, when given
+  // (it must DescribesFileOnDisk), instead of from the file.
+  void SaveFLACFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                             const TVXAAudioFile *Loaded = nullptr);
+  void SaveOggFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks,
+                            const TVXAAudioFile *Loaded = nullptr);
   void SaveWAVFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveWAVFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
   void SaveWMAFile(const QString &FileName, const QString &ID3v2File);
+  void SaveWMAFileFromImage(const QString &FileName, const QByteArray &ID3v2Image);
   void SaveAPEv2File(const QString &FileName, const QString &ID3v1File, const QString &ID3v2File,
                      const QString &APEv2File, bool WriteSubtracks);
   void SaveM4AFile(const QString &FileName, const QString &ID3v2File, bool WriteSubtracks);
+  void SaveM4AFileFromImage(const QString &FileName, const QByteArray &ID3v2Image, bool WriteSubtracks);
 
   static void MapPropertiesToVorbisComments(TVXAAudioFileVorbisCommentTag &NewTag, const TVXAAudioFile &Source,
                                             bool WriteSubtracks, bool IsFLAC);
@@ -451,4 +461,6 @@ private:
   // The file as the last LoadFromFile found it (unknown after an overlay), and its trailing tags.
   TFileIdentity FLoadedIdentity;
   TTagPresence FLoadedTags;
+  // The 128 bytes of a FLAC file's ID3v1 tag as it was loaded (see LoadNativeTagsOf).
+  QByteArray FLoadedID3v1;
 };

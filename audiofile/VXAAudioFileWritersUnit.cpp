@@ -86,11 +86,22 @@ struct TLayout {
 };
 
 // The whole file is written beside the original and renamed over it, even when every region
-// keeps its size: an overwrite in place that is cut short leaves a damaged tag.
+// keeps its size: an overwrite in place that is cut short leaves a damaged tag. When the audio
+// data stays where it is, the new file starts as a copy of the old one (a clone where the file
+// system has them) with the tags written over it.
 void WriteLayout(const QString &FileName, qint64 AudioStart, qint64 AudioEnd, const TLayout &Layout)
 {
   if (!EnoughSpace(FileName, (AudioEnd - AudioStart) + Layout.Leading.size() + Layout.Trailing.size()))
     return;
+  if (Layout.KeepLeading || Layout.Leading.size() == AudioStart) {
+    QList<VXASafeRewrite::TPatch> patches;
+    if (!Layout.KeepLeading && AudioStart > 0)
+      patches.append({0, Layout.Leading});
+    if (!Layout.Trailing.isEmpty())
+      patches.append({AudioEnd, Layout.Trailing});
+    VXASafeRewrite::Patch(FileName, AudioEnd + Layout.Trailing.size(), patches);
+    return;
+  }
   VXASafeRewrite::Rewrite(FileName, [&](QFile &Source, QFile &Target) {
     if (Layout.KeepLeading)
       VXASafeRewrite::CopyAll(Source, Target, 0, AudioStart);

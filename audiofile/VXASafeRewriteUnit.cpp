@@ -3,6 +3,8 @@
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "platform/FileOps.h"
 
+#include <cstring>
+
 namespace VXASafeRewrite {
 
 void WriteAll(QIODevice &Target, const QByteArray &Bytes)
@@ -38,6 +40,39 @@ void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QF
   source.close();
   if (!replacement.Commit(&error))
     throw EVXAAudioFile(error);
+}
+
+void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches)
+{
+  // A clone shares the old file's blocks until they are written: only the blocks whose bytes
+  // change are written, so that the new file takes no more room and time than they need.
+  constexpr qint64 block = 4096;
+  Rewrite(FileName, [&](QFile &Source, QFile &Target) {
+    QString error;
+    if (!LumoraFileOps::CloneContents(Source, Target, &error))
+      throw EVXAAudioFile(error);
+    if (Target.size() != Size && !Target.resize(Size))
+      throw EVXAAudioFile(QStringLiteral("Could not write %1: %2").arg(FileName, Target.errorString()));
+    for (const TPatch &patch : Patches) {
+      const qint64 end = patch.Offset + patch.Bytes.size();
+      if (patch.Offset < 0 || end > Size)
+        throw EVXAAudioFile(QStringLiteral("Could not write %1 at %2").arg(FileName).arg(patch.Offset));
+      QByteArray old;
+      if (Source.seek(patch.Offset))
+        old = Source.read(patch.Bytes.size());
+      for (qint64 from = patch.Offset; from < end;) {
+        const qint64 to = std::min(end, (from / block + 1) * block);
+        const qsizetype at = qsizetype(from - patch.Offset);
+        const qsizetype count = qsizetype(to - from);
+        if (at + count > old.size() || std::memcmp(old.constData() + at, patch.Bytes.constData() + at, size_t(count)) != 0) {
+          if (!Target.seek(from))
+            throw EVXAAudioFile(QStringLiteral("Could not write %1 at %2").arg(FileName).arg(from));
+          WriteAll(Target, patch.Bytes.mid(at, count));
+        }
+        from = to;
+      }
+    }
+  });
 }
 
 } // namespace VXASafeRewrite

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,17 @@ namespace VXASafeRewrite {
 // Fill writes the new content into Target (Source is the old file, open for reading) and raises
 // EVXAAudioFile when it cannot. The old file's permissions and modification time are kept.
 void Rewrite(const QString &FileName, const std::function<void(QFile &Source, QFile &Target)> &Fill);
+
+// Bytes that take the place of the old ones at Offset.
+struct TPatch {
+  qint64 Offset = 0;
+  QByteArray Bytes;
+};
+
+// The same for a change that keeps the audio data where it is: the new file is the old one cut to
+// (or grown to) Size with the Patches written over it, so that where the file system clones files
+// only the changed blocks are written. Raises EVXAAudioFile when it cannot.
+void Patch(const QString &FileName, qint64 Size, const QList<TPatch> &Patches);
 
 // Raises EVXAAudioFile unless every byte was written.
 void WriteAll(QIODevice &Target, const QByteArray &Bytes);

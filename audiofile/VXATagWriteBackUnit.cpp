@@ -25,19 +25,30 @@ void WriteImages(const TTagWriteBackRequest &R)
   TVXAAudioFile file(false, false);
   file.OverrideReadOnly = R.OverrideReadOnly;
   const QByteArray id3v2 = R.Images->ID3v2.value_or(QByteArray());
+  // The facade that made the images, while the file is still the one it loaded.
+  TVXAAudioFile *const loaded = R.Loaded && R.Loaded->FileName == R.FileName &&
+                                        R.Loaded->OverrideReadOnly == R.OverrideReadOnly && R.Loaded->DescribesFileOnDisk()
+                                    ? R.Loaded
+                                    : nullptr;
   switch (TVXAAudioFile::FileTypeOfName(R.FileName)) {
   case aftFLAC:
-    file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    file.SaveFLACFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded);
     return;
   case aftOggVorbis:
-    file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    file.SaveOggFileFromImage(R.FileName, id3v2, R.WriteSubtracks, loaded);
+    return;
+  case aftWAV:
+    file.SaveWAVFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
+    return;
+  case aftWMA:
+    file.SaveWMAFileFromImage(R.FileName, id3v2);
+    return;
+  case aftMP4:
+    file.SaveM4AFileFromImage(R.FileName, id3v2, R.WriteSubtracks);
     return;
   case aftMPEG: {
-    TVXAAudioFile *writer = &file;
-    if (R.Loaded && R.Loaded->FileName == R.FileName && R.Loaded->OverrideReadOnly == R.OverrideReadOnly &&
-        R.Loaded->DescribesFileOnDisk())
-      writer = R.Loaded;
-    else
+    TVXAAudioFile *writer = loaded ? loaded : &file;
+    if (!loaded)
       file.LoadFromFile(R.FileName);
     writer->WriteTagImagesIntoFile(R.FileName, *R.Images);
     return;
@@ -106,6 +117,9 @@ bool TTagWriteBack::TakesTagImages(const QString &FileName)
   switch (TVXAAudioFile::FileTypeOfName(FileName)) {
   case aftFLAC:
   case aftOggVorbis:
+  case aftWAV:
+  case aftWMA:
+  case aftMP4:
     return true;
   case aftMPEG:
     return !TagLibrarySettings().UseAPE2();

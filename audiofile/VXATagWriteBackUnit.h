@@ -49,6 +49,6 @@ public:
   static bool ApplyTagsToFile(const TTagWriteBackRequest &Request, QString *Error = nullptr,
                               QString *ErrorClass = nullptr);
   // Whether the writer of the file's kind takes its tags from memory (MPEG files with ID3 tags,
-  // FLAC and Ogg Vorbis); the others read the tag files.
+  // FLAC, Ogg Vorbis, WAV, WMA and MP4); the others (APEv2 tags) read the tag files.
   static bool TakesTagImages(const QString &FileName);
 };

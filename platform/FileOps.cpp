@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -423,6 +425,30 @@ bool TFileReplacement::Commit(QString *Error)
   if (folder.fd >= 0)
     ::fsync(folder.fd);
   return true;
+}
+
+bool CloneContents(QFile &Source, QFile &Target, QString *Error, bool *Cloned)
+{
+  if (Cloned)
+    *Cloned = false;
+  if (!Source.isOpen() || !Target.isOpen() || !Target.flush()) {
+    setError(Error, QStringLiteral("Could not copy %1").arg(Source.fileName()));
+    return false;
+  }
+  const int in = Source.handle();
+  const int out = Target.handle();
+  bool ok = ::ioctl(out, FICLONE, in) == 0;
+  if (ok && Cloned)
+    *Cloned = true;
+  // Nothing of a refused clone may stay before the copy.
+  if (!ok)
+    ok = ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0 && ::lseek(in, 0, SEEK_SET) == 0 && copyContents(in, out);
+  if (!ok) {
+    setError(Error, QStringLiteral("Could not copy %1: %2").arg(Source.fileName(), errnoText()));
+    return false;
+  }
+  // The files' own positions follow their descriptors again.
+  return Target.seek(0) && Source.seek(0);
 }
 
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data)

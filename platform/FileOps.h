@@ -76,6 +76,13 @@ private:
   QFile FFile;
 };
 
+// Fills Target (open for writing) with the whole content of Source, both taken from their start
+// and left there, for a change that then overwrites only some of the bytes: where the file system
+// clones files (XFS, Btrfs) the copy shares Source's blocks, so that only what is overwritten
+// afterwards takes time and room; elsewhere the bytes are copied. Cloned (when given) says which.
+// False, with the reason in Error, when it cannot.
+bool CloneContents(QFile &Source, QFile &Target, QString *Error = nullptr, bool *Cloned = nullptr);
+
 // Replaces Target on purpose with Data through a TFileReplacement.
 bool ReplaceFileContents(const QString &Target, const QByteArray &Data);
 

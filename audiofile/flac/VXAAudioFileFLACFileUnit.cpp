@@ -1,5 +1,6 @@
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
 
+#include "audiofile/VXASafeRewriteUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "platform/FileOps.h"
@@ -43,6 +44,7 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
   PictureBlockLengths.clear();
   CommentPosition = -1;
   CommentLength = 0;
+  CommentBlock.clear();
   TotalSamples = 0;
   Valid = false;
   IsFLAC = false;
@@ -73,6 +75,7 @@ void TVXAAudioFileFLACFile::LoadFromStream(QIODevice &Stream, const QString &AFi
     } else if (header.Type == btVorbisComment && CommentPosition < 0) {
       CommentPosition = position;
       CommentLength = header.Length;
+      CommentBlock = Stream.read(header.Length);
     }
     position += header.Length;
     if (header.Last)
@@ -85,7 +88,8 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
                                         bool HasID3v1) {
   Comment.SetFLACMode(true);
   QFile in(AFileName);
-  if (!in.open(QIODevice::ReadOnly))
+  // Unbuffered: each block header is a read of its own four bytes, not of a buffer's worth.
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw EVXAAudioFile(QStringLiteral("Cannot open %1").arg(AFileName));
   const qint64 start = OggCommentRewriter::LeadingID3v2Size(in);
   const qint64 size = in.size();
@@ -161,6 +165,39 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   for (TNewBlock &block : kept)
     blocks.append(block.Type == btVorbisComment ? TNewBlock{btVorbisComment, commentBody} : block);
 
+  // Blocks that fit the room the old ones took keep the audio data where it is, the room left
+  // over going to one padding block (where the first one was, else last), as metaflac does.
+  const qint64 room = audioStart - start - 4;
+  qint64 needed = 0;
+  for (const TNewBlock &block : blocks)
+    if (block.Type != btPadding)
+      needed += 4 + block.Body.size();
+  const bool fits = needed == room || (needed + 4 <= room && room - needed - 4 <= kMaxBlockLength);
+  if (fits) {
+    qsizetype padding = -1;
+    for (qsizetype i = blocks.size() - 1; i >= 0; --i)
+      if (blocks[i].Type == btPadding) {
+        padding = i;
+        blocks.removeAt(i);
+      }
+    if (needed < room)
+      blocks.insert(padding < 0 ? blocks.size() : padding, {btPadding, QByteArray(room - needed - 4, '\0')});
+  }
+  QByteArray metadata;
+  for (qsizetype i = 0; i < blocks.size(); ++i) {
+    const qint64 length = blocks[i].Body.size();
+    // The last-block flag belongs to the block written last, and to no other.
+    const char h[4] = {char(blocks[i].Type | (i + 1 == blocks.size() ? 0x80 : 0)), char((length >> 16) & 0xFF),
+                       char((length >> 8) & 0xFF), char(length & 0xFF)};
+    metadata.append(h, 4);
+    metadata.append(blocks[i].Body);
+  }
+  if (fits) {
+    in.close();
+    VXASafeRewrite::Patch(AFileName, size, {{start + 4, metadata}});
+    return;
+  }
+
   LumoraFileOps::TFileReplacement replacement(AFileName);
   QString error;
   if (!replacement.Open(&error))
@@ -168,18 +205,11 @@ void TVXAAudioFileFLACFile::SaveComment(const QString &AFileName, TVXAAudioFileV
   QFile &out = replacement.File();
   bool ok = true;
   auto copyRange = [&](qint64 From, qint64 To) { return TVXAAudioFileHelper::CopyRange(in, out, From, To); };
-  ok = copyRange(0, start) && out.write("fLaC", 4) == 4;
-  for (qsizetype i = 0; ok && i < blocks.size(); ++i) {
-    const qint64 length = blocks[i].Body.size();
-    // The last-block flag belongs to the block written last, and to no other.
-    const char h[4] = {char(blocks[i].Type | (i + 1 == blocks.size() ? 0x80 : 0)), char((length >> 16) & 0xFF),
-                       char((length >> 8) & 0xFF), char(length & 0xFF)};
-    ok = out.write(h, 4) == 4 && out.write(blocks[i].Body) == length;
-  }
+  ok = copyRange(0, start) && out.write("fLaC", 4) == 4 && out.write(metadata) == metadata.size();
   ok = ok && copyRange(audioStart, end) && copyRange(end, size);
   in.close();
   if (!ok)
-    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file"));
+    throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: Could not write %1: %2").arg(AFileName, out.errorString()));
   if (!replacement.Commit(&error))
     throw EVXAAudioFile(QStringLiteral("Error writing FLAC file: %1").arg(error));
 }

@@ -24,6 +24,9 @@ public:
   qint64 TotalSamples = 0;
   qint64 CommentPosition = -1;
   qint64 CommentLength = 0;
+  // The VORBIS_COMMENT block's body as the file holds it, so that a save parses the old comments
+  // again without reading the file.
+  QByteArray CommentBlock;
   QList<qint64> PictureBlockPositions;
   QList<qint64> PictureBlockLengths;
   bool IsFLAC = false;

@@ -1,5 +1,6 @@
 // Saves one changed title (and a lyrics text that either fits the tag's room or makes the tag
-// grow) in generated MP3 and FLAC files (17 seconds, a 30 KB cover) through the facade's
+// grow) in generated MP3 and FLAC files (17 seconds, a 30 KB cover, about 5 KB and 2 KB of
+// padding, the room a tag that fits takes and one that grows does not) through the facade's
 // two-stage save, and beside it python3-mutagen's save of the same change in copies of the same
 // files followed by an fsync of the file and of its folder: the durable equivalent of our save,
 // which copies, flushes and renames. Mutagen runs as one process for all files and times its own
@@ -13,11 +14,14 @@
 //     with mutagen.
 //   bench_durable_save --once FILE...   saves one changed title in each FILE and ends, for strace:
 //     strace -f -c bench_durable_save --once FILE
-// Measure with a Release build.
+// Measure with a Release build. The first line names the folder's file system and whether it
+// clones files, which lets a save that keeps the audio in place write only the changed blocks.
 
 #include "bench/BenchMp3Corpus.h"
+#include "platform/FileOps.h"
 
 #include <QCoreApplication>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -102,6 +106,38 @@ double MutagenMs(const QString &Folder, const QStringList &Files, const char *Ki
   return python.readAllStandardOutput().trimmed().toDouble() * 1000.0 / double(Files.size());
 }
 
+// Copies of the MP3 corpus in Folder/padded whose ID3v2 tag has room for a few more frames.
+QStringList Padded(const QString &Folder, const QStringList &Corpus)
+{
+  QDir().mkpath(Folder + QStringLiteral("/padded"));
+  QStringList padded;
+  for (const QString &file : Corpus) {
+    padded << Folder + QStringLiteral("/padded/") + QFileInfo(file).fileName();
+    if (QFile::exists(padded.last()))
+      continue;
+    QFile::copy(file, padded.last());
+    TVXAAudioFile tagged;
+    tagged.LoadFromFile(padded.last());
+    tagged.SetID3v2PaddedSize(36 * 1024);
+    if (!tagged.SaveToFile())
+      qFatal("cannot pad %s", qPrintable(padded.last()));
+  }
+  return padded;
+}
+
+// The file system of Folder, and whether a file there can be cloned.
+QString FileSystemOf(const QString &Folder)
+{
+  QFile source(Folder + QStringLiteral("/.clone-probe"));
+  QTemporaryFile target(Folder + QStringLiteral("/.clone-probe-XXXXXX"));
+  bool cloned = false;
+  if (source.open(QIODevice::ReadWrite | QIODevice::Truncate) && source.write("probe") == 5 && source.flush() && target.open())
+    LumoraFileOps::CloneContents(source, target, nullptr, &cloned);
+  source.remove();
+  return QStringLiteral("%1, %2").arg(QString::fromLatin1(QStorageInfo(Folder).fileSystemType()),
+                                      cloned ? QStringLiteral("clones files") : QStringLiteral("no clones"));
+}
+
 // Empty files of the corpus's kind in Folder, so that it holds Entries beside the two sides' copies.
 void Crowd(const QString &Folder, const QStringList &Corpus, int Entries)
 {
@@ -175,9 +211,10 @@ int main(int argc, char **argv)
   const int count = args.value(2, QStringLiteral("500")).toInt();
   const int crowd = args.value(3, QStringLiteral("10000")).toInt();
   const int rounds = args.value(4, QStringLiteral("2")).toInt();
-  const QStringList mp3 = MakeCorpus(folder, count);
+  const QStringList mp3 = Padded(folder, MakeCorpus(folder, count));
   const QStringList flac = TaggedCorpus(folder, QStringLiteral("flac"), QStringLiteral("flac"), count);
 
+  std::printf("%s (%s)\n", qPrintable(folder), qPrintable(FileSystemOf(folder)));
   std::printf("%d files a case, %d rounds, mean ms per file\n", count, rounds);
   std::printf("%-22s %9s %9s %7s   %9s %9s %7s   %s\n", "case", "ours", "mutagen", "ratio", "ours", "mutagen", "ratio",
               "crowded/small (ours)");

@@ -195,13 +195,13 @@ TTemporaryTagFiles SaveChangeSet(TVXAAudioFile &File, quint8 Kind, const QVarian
 bool WriteFile(TVXAAudioFile &File, const QString &FileName, quint8 Kind, const QVariant &Value)
 {
   const bool keep = File.FileType == aftFLAC && Kind == tvkRating;
+  const TNumericValueUpdate numeric(IsNumericKind(Kind));
   if (TTagWriteBack::TakesTagImages(FileName))
     return TThrededTagUpdateManager::ApplyTagImagesToFile(FileName, ChangeSetImages(File, Kind, Value), &File,
                                                           TagLibrarySettings().OverrideReadonly(), keep, true);
   const QString base = LumoraPaths::PrivateTempFolder() + TVXAClassHelper::NewGUIDString();
   const TTemporaryTagFiles files =
     SaveChangeSet(File, Kind, Value, {base + QStringLiteral(".ID32"), base + QStringLiteral(".ID31"), base + QStringLiteral(".L32")});
-  const TNumericValueUpdate numeric(IsNumericKind(Kind));
   const bool ok = TThrededTagUpdateManager::ApplyTagsToFile(FileName, files.ID3v2File, files.ID3v1File, files.Lyrics3File, -1,
                                                             TagLibrarySettings().OverrideReadonly(), nullptr, keep, true, nullptr);
   // Nobody applies these later: a failed write leaves no change set behind.

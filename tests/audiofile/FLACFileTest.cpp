@@ -138,6 +138,7 @@ TEST_F(FLACFile, RewriteOrdersBlocksAndFlagsTheLast) {
                                       {6, PictureBody(oldPicture)},
                                       {1, QByteArray(4000, '\0')},
                                       {2, QByteArray("TEST", 4) + QByteArray(20, 'a')}}));
+  const qint64 oldSize = QFileInfo(Path).size();
   TVXAAudioFileFLACFile reader;
   TVXAAudioFileVorbisCommentTag tag;
   Load(reader, tag);
@@ -173,8 +174,26 @@ print(json.dumps({'n': len(f.pictures), 'sha1': hashlib.sha1(p.data).hexdigest()
   EXPECT_EQ(o["mime"].toString(), "image/png");
   EXPECT_EQ(o["desc"].toString(), QStringLiteral("Cover \u00E9"));
   EXPECT_EQ(o["type"].toInt(), 3);
-  EXPECT_EQ(o["padding"].toArray().first().toInt(), 2040);
+  // The new blocks fit the old ones' room: the audio stays where it was, the padding takes the rest.
+  EXPECT_EQ(QFileInfo(Path).size(), oldSize);
+  EXPECT_EQ(o["padding"].toArray().size(), 1);
+  EXPECT_GT(o["padding"].toArray().first().toInt(), 0);
   // The audio frames are those of the encoder.
+  EXPECT_TRUE(ReadAll(Path).endsWith(Encoded.mid(MetadataEnd(Encoded))));
+
+  // Blocks that outgrow the room move the audio, behind a padding of its own size.
+  TVXAAudioFileVorbisCommentTag grown;
+  grown.SetFieldText("TITLE", QStringLiteral("Grown"));
+  grown.AddPicture(3, "image/png", QString(), cover + QByteArray(8000, 'g'));
+  reader.SaveComment(Path, grown, false);
+  Tool("flac", {"-s", "-t", Path});
+  EXPECT_EQ(BlockTypes(), QStringList({"STREAMINFO", "PICTURE", "VORBIS_COMMENT", "PADDING", "APPLICATION*"}));
+  const QJsonArray padding = QJsonDocument::fromJson(Python(R"(
+import sys, json, mutagen.flac as m
+print(json.dumps([b.length for b in m.FLAC(sys.argv[1]).metadata_blocks if b.code == 1]))
+)", {Path})).array();
+  EXPECT_EQ(padding, QJsonArray({2040}));
+  EXPECT_GT(QFileInfo(Path).size(), oldSize);
   EXPECT_TRUE(ReadAll(Path).endsWith(Encoded.mid(MetadataEnd(Encoded))));
 }
 

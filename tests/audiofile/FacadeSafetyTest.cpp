@@ -210,18 +210,21 @@ TEST(FacadeSafety, ASaveAfterTheFileChangedBeneathItKeepsTheAudioWhole)
   }
 }
 
-class FacadeKill : public ::testing::TestWithParam<const char *> {};
+// A fixture, and whether the save makes its tag grow (else the new tag fits the old one's room and
+// the audio data stays where it is).
+class FacadeKill : public ::testing::TestWithParam<std::tuple<const char *, bool>> {};
 
 TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
 {
   const QString probe = lumora::test::BinaryDir() + QStringLiteral("/bin/lumora-tagprobe");
   const QString title = QStringLiteral("Killed \u00E9t\u00E9 \U0001D11E");
   {
-    const char *fixture = GetParam();
+    const auto [fixture, grows] = GetParam();
     const QString name = CopyOfFixture(QString::fromLatin1(fixture));
+    const QString lyrics = grows ? LongLyrics() : QStringLiteral("short");
     const QByteArray original = ReadAll(name);
     const QStringList save = {name, QStringLiteral("--set"), QStringLiteral("Title=") + title,
-                              QStringLiteral("--set"), QStringLiteral("Lyrics=") + LongLyrics(), QStringLiteral("--save")};
+                              QStringLiteral("--set"), QStringLiteral("Lyrics=") + lyrics, QStringLiteral("--save")};
     // Killed by the size limit while it writes (at a quarter, half, ... of the file), or by
     // SIGKILL after a while.
     const qint64 limits[] = {original.size() / 4, original.size() / 2, original.size() - 1};
@@ -255,12 +258,23 @@ TEST_P(FacadeKill, AKillAtAnyPointOfASaveLeavesTheOldOrTheCompleteNewFile)
     EXPECT_EQ(lumora::test::RunProgram(probe, save), 0);
     check(QStringLiteral("complete save"));
     EXPECT_NE(ReadAll(name), original);
+    if (!grows) {
+      EXPECT_EQ(QFileInfo(name).size(), original.size()) << "the new tag must fit the old one's room";
+    }
     EXPECT_TRUE(NoTemporaryFileBeside(name));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FacadeKill,
-                         ::testing::Values("tagged.wma", "tagged.wav", "tagged.m4a", "tagged.flac", "tagged.ogg", "full.mp3"));
+                         ::testing::Values(std::tuple{"tagged.wma", true}, std::tuple{"tagged.wav", true},
+                                           std::tuple{"tagged.m4a", true}, std::tuple{"tagged.flac", true},
+                                           std::tuple{"tagged.ogg", true}, std::tuple{"full.mp3", true},
+                                           std::tuple{"tagged.flac", false}, std::tuple{"id3v2.mp3", false}),
+                         [](const auto &Info) {
+                           QString name = QString::fromLatin1(std::get<0>(Info.param)) +
+                                          (std::get<1>(Info.param) ? QStringLiteral("_grows") : QStringLiteral("_fits"));
+                           return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
 
 TEST(FacadeSafety, AMissingTemporaryTagFileIsAnErrorAndWritesNothing)
 {

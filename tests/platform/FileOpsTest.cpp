@@ -237,6 +237,45 @@ TEST(FileOps, ReplacementsHaveNamesOfTheirOwnAndCleanUpAfterKilledOnes)
   EXPECT_EQ(ReadFile(target), "old");
 }
 
+// A change that keeps most of a file starts its replacement as a copy of the file (a clone where
+// the file system has them, as XFS and Btrfs do; a copy elsewhere) and writes the rest over it.
+TEST(FileOps, AReplacementStartsAsACopyOfTheWholeFile)
+{
+  const QString dir = lumora::test::MakeTempDir("clone");
+  const QString target = dir + "/song.mp3";
+  QByteArray old(300 * 1024 + 17, '\0');
+  for (qsizetype i = 0; i < old.size(); ++i)
+    old[i] = char(i * 7 + i / 4096);
+  WriteFile(target, old);
+  QFile source(target);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  // Read from the middle: the copy takes the whole file all the same.
+  source.seek(1000);
+  source.read(10);
+  LumoraFileOps::TFileReplacement replacement(target);
+  QString error;
+  ASSERT_TRUE(replacement.Open(&error)) << qPrintable(error);
+  replacement.File().write("left over from before the copy");
+  bool cloned = true;
+  ASSERT_TRUE(LumoraFileOps::CloneContents(source, replacement.File(), &error, &cloned)) << qPrintable(error);
+  EXPECT_EQ(source.pos(), 0);
+  EXPECT_EQ(replacement.File().pos(), 0);
+  EXPECT_EQ(replacement.File().size(), old.size());
+  ASSERT_TRUE(replacement.File().seek(5000));
+  replacement.File().write("new");
+  // The original stays as it was until the replacement is committed.
+  EXPECT_EQ(ReadFile(target), old);
+  ASSERT_TRUE(replacement.Commit(&error)) << qPrintable(error);
+  QByteArray expected = old;
+  expected.replace(5000, 3, "new");
+  EXPECT_EQ(ReadFile(target), expected);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"song.mp3"});
+
+  QFile closed(target);
+  EXPECT_FALSE(LumoraFileOps::CloneContents(closed, replacement.File(), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(FileOps, TrashThatCannotBeMadeLeavesTheFileWhereItIs)
 {
   const QString dir = lumora::test::MakeTempDir("trash");
