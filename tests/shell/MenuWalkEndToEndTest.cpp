@@ -19,6 +19,7 @@
 #include "shell/PlayerHostUnit.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <algorithm>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QToolBar>
 #include <QTreeView>
@@ -317,12 +319,16 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
   const QString collection = StartedCollection();
   const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
+  // The desktop's opener of documents and links as the program installs it, so that the handlers
+  // below count what a command opens.
+  InstallProgramSeams({"lumorastudio"});
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     TVXADBEContainer &container = *list->Container();
+    const QString folder = QFileInfo(files.first()).path();
     const auto showTracks = [&] {
       // A command may have shown another view (the information browser, the file browser).
       TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
@@ -334,7 +340,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           details->trigger();
         QCoreApplication::processEvents();
       }
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Runner'"), nullptr);
+      // By folder, not by a tag: the tag commands before may have emptied the artist.
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.path LIKE '%1%'").arg(folder), nullptr);
       container.WaitForFill();
       QCoreApplication::processEvents();
       list->Tree()->setFocus();
@@ -385,6 +392,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       return shown;
     };
     QSet<QWidget *> windowsBefore;
+    QHash<QWidget *, int> closeTries;
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -395,13 +403,22 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       }
       if (!window)
         return;
-      ++windows;
+      // A window asked to close may ask a question of its own: the close runs outside this timer
+      // (which fires again only once its handler returned), and a window that still stands after
+      // the question was refused is hidden, which ends its modal loop without another question.
+      const int tries = closeTries[window]++;
+      if (tries == 0)
+        ++windows;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
-      if (auto *dialog = qobject_cast<QDialog *>(window))
-        dialog->reject();
-      else
-        window->close();
+      QMetaObject::invokeMethod(window, [window, tries] {
+        if (tries > 0)
+          window->hide();
+        else if (auto *dialog = qobject_cast<QDialog *>(window))
+          dialog->reject();
+        else
+          window->close();
+      }, Qt::QueuedConnection);
     });
 
     // Commands that end the program, and the toolkit's own entries.
@@ -413,6 +430,12 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     const auto chosen = [&only](const QString &Where) {
       return only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &Prefix) { return Where.startsWith(Prefix); });
     };
+    // The commands that change tags run after those that read them (browse by the artist, search
+    // for the genre), each pass in menu order.
+    const auto changesTags = [](const QString &Where) {
+      return Where.startsWith(QLatin1String("Tags > ")) || Where.contains(QLatin1String(" > Tags > "));
+    };
+    bool tagPass = false;
     QStringList idle;
     QSet<QAction *> ran;
     std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
@@ -425,8 +448,10 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           run(action->menu(), where);
           continue;
         }
+        // The checked choice of a group is what is shown already.
+        const bool currentChoice = action->isChecked() && action->actionGroup() && action->actionGroup()->isExclusive();
         if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action) ||
-            !chosen(where))
+            !chosen(where) || changesTags(where) != tagPass || currentChoice)
           continue;
         ran.insert(action);
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
@@ -437,6 +462,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         const TState before = state();
         windowsBefore = visibleWindows();
         const int windowsSeen = windows;
+        closeTries.clear();
         closer.start();
         action->trigger();
         for (int i = 0; i < 5; ++i)
@@ -445,19 +471,24 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         container.WaitForFill();
         QCoreApplication::processEvents();
         const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        // Hidden, not closed: with the closer stopped, a question on closing would wait for ever.
         for (QWidget *window : opened)
-          window->close();
+          window->hide();
         if (windows == windowsSeen && opened.isEmpty() && state() == before)
           idle << where + " (" + action->objectName() + ")";
       }
     };
     auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
     ASSERT_TRUE(bar);
-    for (QAction *top : bar->actions())
-      if (top->menu() && top->isVisible())
-        run(top->menu(), Caption(top));
-    if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
-      run(context, "track list");
+    for (tagPass = false;; tagPass = true) {
+      for (QAction *top : bar->actions())
+        if (top->menu() && top->isVisible())
+          run(top->menu(), Caption(top));
+      if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
+        run(context, "track list");
+      if (tagPass)
+        break;
+    }
     for (const char *scheme : {"http", "https", "file", "mailto"})
       QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     EXPECT_GT(ran.size(), only.isEmpty() ? 100 : 0);
