@@ -8,7 +8,9 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionTableUnit.h"
 #include "platform/MessageBoxService.h"
@@ -25,6 +27,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QJsonArray>
@@ -372,9 +375,13 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
                  << QString::number(queue ? queue->GetCount() : -1)
                  << (player ? QStringLiteral("%1 %2 %3 %4").arg(player->GetState()).arg(player->GetVolume()).arg(player->GetPosition()).arg(playing)
                             : QString())
-                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened);
+                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened)
+                 << QStringLiteral("%1 %2 %3 %4").arg(Form.x()).arg(Form.y()).arg(Form.width()).arg(Form.height());
       for (const QString &file : files)
         now.Values << Stamp(file);
+      // What lands in the user's own folder ("Send To > User Folder").
+      if (L2Global())
+        now.Values << QDir(L2Global()->Settings().GetUserFolder()).entryList(QDir::Files).join(QLatin1Char(','));
       for (QAction *action : Form.ActionDataModule()->Actions())
         if (action->isCheckable())
           now.Values << QString::number(action->isChecked());
@@ -439,8 +446,15 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     QStringList idle;
     QSet<QAction *> ran;
     std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
-      emit Menu->aboutToShow();
-      for (QAction *action : Menu->actions()) {
+      // The menu opens again before each entry, as a user opens it for each command: what it
+      // shows enabled follows what the commands before changed (a menu filled as it opens is
+      // filled the same way, place by place).
+      for (int place = 0;; ++place) {
+        emit Menu->aboutToHide();
+        emit Menu->aboutToShow();
+        if (place >= Menu->actions().size())
+          break;
+        QAction *action = Menu->actions().at(place);
         if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
           continue;
         const QString where = Path + " > " + Caption(action);
@@ -477,6 +491,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         if (windows == windowsSeen && opened.isEmpty() && state() == before)
           idle << where + " (" + action->objectName() + ")";
       }
+      emit Menu->aboutToHide();
     };
     auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
     ASSERT_TRUE(bar);
