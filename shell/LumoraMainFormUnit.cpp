@@ -61,6 +61,7 @@
 #include "platform/hotkeys/MediaKeys.h"
 #include "platform/hotkeys/X11HotKeys.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
 #include "shell/actions/CategoryActionsUnit.h"
 #include "shell/actions/FileOperationActionsUnit.h"
@@ -430,6 +431,10 @@ TLumoraMainForm::TLumoraMainForm(QWidget *Parent) : QMainWindow(Parent)
     });
     player->addMenu(FSystemMenu);
   }
+  if (FActionModule) {
+    FActionModule->PlayerCommands().FollowMenu(*FSystemMenu);
+    FActionModule->FollowTrackMenus();
+  }
   connect(FBrowserFrame, &TLumoraBrowserViewFrame::NavigationViewChanged, this,
           [this](int Number) { showInformationBrowserBar(Number == 5); });
   Splash(7);
@@ -684,10 +689,11 @@ void TLumoraMainForm::buildMenus()
   for (const auto &entry : transport) {
     QAction *action = FSystemMenu->addAction(ThemeIcon(QLatin1String(entry[1])), QLatin1String(entry[0]));
     action->setObjectName(QLatin1String(entry[0]) + QStringLiteral("SystemAction"));
-    // The action list comes later in the construction; the entries run its transport commands.
+    // The action list comes later in the construction; the entries run its transport commands,
+    // whatever state the Player menu around this one left their own entries in while it is open.
     connect(action, &QAction::triggered, this, [this, command = QLatin1String(entry[0]) + QStringLiteral("Action")] {
       if (QAction *target = FActionModule ? FActionModule->FindAction(command) : nullptr)
-        target->trigger();
+        emit target->triggered(false);
     });
   }
   FSystemMenu->addSeparator();
@@ -2121,6 +2127,8 @@ void TLumoraMainForm::buildTrayIcon()
   for (const char *name : {"PreviousAction", "PlayAction", "PauseAction", "StopAction", "NextAction"})
     if (QAction *action = FActionModule ? FActionModule->FindAction(QLatin1String(name)) : nullptr)
       FTrayMenu->addAction(action);
+  if (FActionModule)
+    FActionModule->PlayerCommands().FollowMenu(*FTrayMenu);
   FTrayMenu->addSeparator();
   FTrayMinimizeItem = FTrayMenu->addAction(miscTextOr(msMinimize, "Minimize"));
   FTrayMinimizeItem->setObjectName(QStringLiteral("MinimizeRestoreItem"));

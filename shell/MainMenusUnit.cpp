@@ -3,6 +3,7 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AppLinkActionsUnit.h"
+#include "shell/actions/PlayerActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 
@@ -104,6 +105,8 @@ void BuildMainMenus(TLumoraBrowserViewFrame &Frame, TActionDataModule &Module)
                {"PlayAction", "PauseAction", "StopAction", "PreviousAction", "NextAction", "-", "RewindAction",
                 "ForwardAction", "-", "VolumeUpAction", "VolumeDownAction", "-", "PlayFileListAction", "EnqueueAction",
                 "PlayNextAction"});
+  if (QMenu *player = Frame.MainMenu(QStringLiteral("PlayerMenu")))
+    Module.PlayerCommands().FollowMenu(*player);
   if (QMenu *tools = Frame.MainMenu(QStringLiteral("ToolsMenu"))) {
     addEntries(*tools, Module,
                {"actMPEGAnalyzer", "actFRWizard", "SFVManagerAction", "SubtrackSplitterAction", "TranscodeAction",

@@ -35,6 +35,7 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAction>
@@ -547,6 +548,48 @@ void TActionDataModule::EnsureSelection() const
   if (TVXAContainer *container = GetBrowserContainer())
     if (!container->GetFirstSelectedNode())
       container->SelectAllVisible();
+}
+
+void TActionDataModule::FollowTrackMenus()
+{
+  // Commands that stop without a value of the focused track, or without what the selection or
+  // the settings give them to work on.
+  const auto judge = [this](const QString &Name, const TInfoStruct *Track, bool &HasWork) {
+    if (TBrowseActions::HasValueFor(Name, Track ? *Track : TInfoStruct(), HasWork) ||
+        TFindSameActions::HasValueFor(Name, Track ? *Track : TInfoStruct(), HasWork)) {
+      HasWork = HasWork && Track;
+      return true;
+    }
+    TVXAContainer *container = GetBrowserContainer();
+    const QList<TTrackNode *> selected = container ? container->SelectedNodes() : QList<TTrackNode *>();
+    const auto anySelected = [&selected](const std::function<bool(const TInfoStruct &)> &Test) {
+      return std::any_of(selected.cbegin(), selected.cend(), [&Test](const TTrackNode *Node) { return Test(Node->Info); });
+    };
+    static const QString quality = QStringLiteral("SetQualityMenu");
+    if (Name.startsWith(quality)) {
+      const int code = Name.mid(quality.size()).toInt();
+      HasWork = anySelected([code](const TInfoStruct &T) { return T.Quality != code; });
+    } else if (Name == QLatin1String("ResetPlayCounterAction")) {
+      HasWork = anySelected([](const TInfoStruct &T) { return T.PlayCounter > 0 || T.LastPlayed != 0; });
+    } else if (Name == QLatin1String("RemoveFromCategoryAction")) {
+      HasWork = L2Global() && L2Global()->GetCurrentCategoryId() != -1;
+    } else if (Name == QLatin1String("CopyToUserFolderAction")) {
+      HasWork = L2Global() && !L2Global()->Settings().GetUserFolder().isEmpty();
+    } else {
+      return false;
+    }
+    return true;
+  };
+  QList<QAction *> judged;
+  QList<QAction *> candidates = FActions;
+  for (const auto &menu : FValueMenus)
+    candidates << menu->actions();
+  for (QAction *action : candidates)
+    if (bool work = false; judge(action->objectName(), nullptr, work))
+      judged << action;
+  ActionHelpers::ShowWorkWhileOpen(judged, [this, judge](const QAction &Entry, bool &HasWork) {
+    return judge(Entry.objectName(), GetFocusedTrackItem(), HasWork);
+  });
 }
 
 const TInfoStruct *TActionDataModule::GetFocusedTrackItem() const

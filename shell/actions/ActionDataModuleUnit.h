@@ -130,6 +130,9 @@ public:
   // The track of the first selected row, its parent's for a subtrack row; nullptr without a
   // selection.
   const TInfoStruct *GetFocusedTrackItem() const;
+  // The menus built so far that offer the browse and search commands which stop without the
+  // selected track's value show those disabled while they are open.
+  void FollowTrackMenus();
   IActionSubView *GetFileBrowserFrame() const;
   IActionSubView *GetNowPlayingFrame() const;
   IActionSubView *GetThumbnailBrowserFileList() const;

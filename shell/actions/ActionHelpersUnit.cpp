@@ -7,6 +7,10 @@
 #include "shell/LumoraCompositionRootUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
 namespace ActionHelpers {
 
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
@@ -20,5 +24,26 @@ void fireBrowserEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Se
 }
 
 void showInformation(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
+
+void ShowWorkWhileOpen(const QList<QAction *> &Entries, const TWorkJudge &Judge)
+{
+  QSet<QMenu *> menus;
+  for (const QAction *entry : Entries)
+    for (QObject *holder : entry->associatedObjects())
+      if (auto *menu = qobject_cast<QMenu *>(holder))
+        menus.insert(menu);
+  for (QMenu *menu : menus) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, Judge] {
+      for (QAction *entry : menu->actions())
+        if (bool work = true; Judge(*entry, work))
+          entry->setEnabled(work);
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, Judge] {
+      for (QAction *entry : menu->actions())
+        if (bool work = true; Judge(*entry, work))
+          entry->setEnabled(true);
+    });
+  }
+}
 
 } // namespace ActionHelpers

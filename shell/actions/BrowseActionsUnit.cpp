@@ -74,6 +74,16 @@ namespace BA = BrowseActionsUnit;
 
 TBrowseActions::TBrowseActions(TActionDataModule &Module) : FModule(Module) {}
 
+bool TBrowseActions::HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork)
+{
+  for (const BA::TLibraryFinderEntry &entry : BA::kLibraryFinders)
+    if (Action == QLatin1String(entry.Action)) {
+      HasWork = !entry.Value(Track).isEmpty();
+      return true;
+    }
+  return false;
+}
+
 const TInfoStruct *TBrowseActions::focusedTrack() const { return FModule.GetFocusedTrackItem(); }
 
 int TBrowseActions::selectedAlbumId() const

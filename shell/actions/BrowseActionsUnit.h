@@ -14,6 +14,9 @@ public:
   explicit TBrowseActions(TActionDataModule &Module);
 
   void Connect();
+  // Whether Action is one of the library finders, which stop without the track's value; HasWork
+  // then says whether Track has it.
+  static bool HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork);
 
   // The information browser on an album (-1: the focused track's) or an artist (empty: the
   // focused track's).

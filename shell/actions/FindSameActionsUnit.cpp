@@ -54,6 +54,16 @@ QString ValueOf(const TInfoStruct &Track, int Kind)
 
 TFindSameActions::TFindSameActions(TActionDataModule &Module) : FModule(Module) {}
 
+bool TFindSameActions::HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork)
+{
+  for (const TFindSameEntry &entry : kFindSame)
+    if (entry.EmptyStops && Action == QLatin1String(entry.Action)) {
+      HasWork = !ValueOf(Track, entry.Kind).isEmpty();
+      return true;
+    }
+  return false;
+}
+
 void TFindSameActions::Connect()
 {
   for (const TFindSameEntry &entry : kFindSame) {

@@ -1,6 +1,8 @@
 #pragma once
 
+class QString;
 class TActionDataModule;
+struct TInfoStruct;
 
 // "Search for Artist" and its siblings: every track of the collection that shares one value with
 // the first selected track, shown by the search view.
@@ -13,6 +15,9 @@ public:
   // The request of that kind for the first selected track; nothing without a selection or, for
   // the text kinds that need one, without a value.
   void FindSame(int Kind);
+  // Whether Action is one of the searches that stop without the track's value; HasWork then says
+  // whether Track has it.
+  static bool HasValueFor(const QString &Action, const TInfoStruct &Track, bool &HasWork);
 
 private:
   TActionDataModule &FModule;

@@ -36,9 +36,9 @@ void THelpWebActions::Connect()
   FModule.SetHandler(QStringLiteral("TellAFriendAction"), [] { LumoraFileOps::OpenUrl(QUrl(TellAFriendURL())); });
   FModule.SetHandler(QStringLiteral("OfficialWebSiteAction"), open(&TL2Global::GetHomePageURL));
   FModule.SetHandler(QStringLiteral("SupportAction"), [] {
+    // The maker's support pages unless the edition names an address of its own.
     const QString address = session().SupportAddress();
-    if (!address.isEmpty())
-      LumoraFileOps::OpenUrl(QUrl(address));
+    LumoraFileOps::OpenUrl(QUrl(address.isEmpty() ? TL2Global::GetWebBaseURL() + QStringLiteral("/support/") : address));
   });
   FModule.SetHandler(QStringLiteral("HelpOnlineAction"), open(&TL2Global::GetHelpLanguagesURL));
   FModule.SetHandler(QStringLiteral("TutorialsAction"), open(&TL2Global::GetHelpTOCURL));

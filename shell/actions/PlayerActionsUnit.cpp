@@ -9,8 +9,10 @@
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
+#include "shell/actions/ActionHelpersUnit.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -105,6 +107,44 @@ void TPlayerActions::Connect()
     TVXAContainer *container = FModule.GetBrowserContainer();
     if (FModule.CheckPartyModeAccess() && container && queue())
       queue()->InsertContainerSelection(*container, -1, false);
+  });
+}
+
+bool TPlayerActions::HasWork(const QString &Name) const
+{
+  // An outside player that owns its queue answers every command itself.
+  if (L2Global() && L2Global()->Settings().GetPlayerType() == 4)
+    return true;
+  const TAbstractPlayer *current = player();
+  const bool playing = current && current->IsPlaying();
+  const bool paused = current && current->IsPaused();
+  const TNowPlayingList *list = queue() ? &queue()->GetNowPlayingList() : nullptr;
+  const int entries = list ? list->GetCount() : 0;
+  if (Name == QLatin1String("PlayAction"))
+    return paused || (entries > 0 && !playing);
+  if (Name == QLatin1String("PauseAction") || Name == QLatin1String("StopAction"))
+    return playing || paused;
+  if (Name == QLatin1String("NextAction"))
+    return entries > 0;
+  if (Name == QLatin1String("PreviousAction"))
+    return entries > 0 && list->GetPreviousIndex() != -1;
+  if (Name == QLatin1String("RewindAction"))
+    return playing && current->GetPosition() > 0;
+  if (Name == QLatin1String("ForwardAction"))
+    return playing && current->GetPosition() + 5 < current->GetLength();
+  return true;
+}
+
+void TPlayerActions::FollowMenu(QMenu &Menu) const
+{
+  static const QStringList transport = {"PlayAction",     "PauseAction",  "StopAction",   "NextAction",
+                                        "PreviousAction", "RewindAction", "ForwardAction"};
+  ActionHelpers::ShowWorkWhileOpen(Menu.actions(), [this](const QAction &Entry, bool &HasWork) {
+    const QString command = Entry.objectName().replace(QLatin1String("SystemAction"), QLatin1String("Action"));
+    if (!transport.contains(command))
+      return false;
+    HasWork = this->HasWork(command);
+    return true;
   });
 }
 

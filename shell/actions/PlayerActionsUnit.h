@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QMenu;
+class QString;
 class TActionDataModule;
 class TAbstractPlayer;
 class TBassPlayer;
@@ -21,6 +23,13 @@ public:
   void Previous();
   // "Enqueue and Play": the selection goes after the current entry and its first track plays.
   void EnqueueAndPlay();
+
+  // Whether the transport command Name ("PlayAction", "NextAction", ...) has anything to act on
+  // now: an empty queue has nothing to play, a stopped player nothing to pause or seek in.
+  bool HasWork(const QString &Name) const;
+  // While Menu is open its transport entries (the commands themselves, or entries named after
+  // them with "System" before "Action") are enabled only where they have work.
+  void FollowMenu(QMenu &Menu) const;
 
 private:
   TAbstractPlayer *player() const;

@@ -8,7 +8,9 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
+#include "core/RegLumoraUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionTableUnit.h"
 #include "platform/MessageBoxService.h"
@@ -19,17 +21,20 @@
 #include "shell/PlayerHostUnit.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <algorithm>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QToolBar>
 #include <QTreeView>
@@ -317,12 +322,16 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
   const QString collection = StartedCollection();
   const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
+  // The desktop's opener of documents and links as the program installs it, so that the handlers
+  // below count what a command opens.
+  InstallProgramSeams({"lumorastudio"});
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     TVXADBEContainer &container = *list->Container();
+    const QString folder = QFileInfo(files.first()).path();
     const auto showTracks = [&] {
       // A command may have shown another view (the information browser, the file browser).
       TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
@@ -334,7 +343,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           details->trigger();
         QCoreApplication::processEvents();
       }
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Runner'"), nullptr);
+      // By folder, not by a tag: the tag commands before may have emptied the artist.
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.path LIKE '%1%'").arg(folder), nullptr);
       container.WaitForFill();
       QCoreApplication::processEvents();
       list->Tree()->setFocus();
@@ -365,9 +375,13 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
                  << QString::number(queue ? queue->GetCount() : -1)
                  << (player ? QStringLiteral("%1 %2 %3 %4").arg(player->GetState()).arg(player->GetVolume()).arg(player->GetPosition()).arg(playing)
                             : QString())
-                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened);
+                 << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened)
+                 << QStringLiteral("%1 %2 %3 %4").arg(Form.x()).arg(Form.y()).arg(Form.width()).arg(Form.height());
       for (const QString &file : files)
         now.Values << Stamp(file);
+      // What lands in the user's own folder ("Send To > User Folder").
+      if (L2Global())
+        now.Values << QDir(L2Global()->Settings().GetUserFolder()).entryList(QDir::Files).join(QLatin1Char(','));
       for (QAction *action : Form.ActionDataModule()->Actions())
         if (action->isCheckable())
           now.Values << QString::number(action->isChecked());
@@ -385,6 +399,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       return shown;
     };
     QSet<QWidget *> windowsBefore;
+    QHash<QWidget *, int> closeTries;
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -395,13 +410,22 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       }
       if (!window)
         return;
-      ++windows;
+      // A window asked to close may ask a question of its own: the close runs outside this timer
+      // (which fires again only once its handler returned), and a window that still stands after
+      // the question was refused is hidden, which ends its modal loop without another question.
+      const int tries = closeTries[window]++;
+      if (tries == 0)
+        ++windows;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
-      if (auto *dialog = qobject_cast<QDialog *>(window))
-        dialog->reject();
-      else
-        window->close();
+      QMetaObject::invokeMethod(window, [window, tries] {
+        if (tries > 0)
+          window->hide();
+        else if (auto *dialog = qobject_cast<QDialog *>(window))
+          dialog->reject();
+        else
+          window->close();
+      }, Qt::QueuedConnection);
     });
 
     // Commands that end the program, and the toolkit's own entries.
@@ -413,11 +437,24 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     const auto chosen = [&only](const QString &Where) {
       return only.isEmpty() || std::any_of(only.cbegin(), only.cend(), [&](const QString &Prefix) { return Where.startsWith(Prefix); });
     };
+    // The commands that change tags run after those that read them (browse by the artist, search
+    // for the genre), each pass in menu order.
+    const auto changesTags = [](const QString &Where) {
+      return Where.startsWith(QLatin1String("Tags > ")) || Where.contains(QLatin1String(" > Tags > "));
+    };
+    bool tagPass = false;
     QStringList idle;
     QSet<QAction *> ran;
     std::function<void(QMenu *, const QString &)> run = [&](QMenu *Menu, const QString &Path) {
-      emit Menu->aboutToShow();
-      for (QAction *action : Menu->actions()) {
+      // The menu opens again before each entry, as a user opens it for each command: what it
+      // shows enabled follows what the commands before changed (a menu filled as it opens is
+      // filled the same way, place by place).
+      for (int place = 0;; ++place) {
+        emit Menu->aboutToHide();
+        emit Menu->aboutToShow();
+        if (place >= Menu->actions().size())
+          break;
+        QAction *action = Menu->actions().at(place);
         if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
           continue;
         const QString where = Path + " > " + Caption(action);
@@ -425,8 +462,10 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           run(action->menu(), where);
           continue;
         }
+        // The checked choice of a group is what is shown already.
+        const bool currentChoice = action->isChecked() && action->actionGroup() && action->actionGroup()->isExclusive();
         if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action) ||
-            !chosen(where))
+            !chosen(where) || changesTags(where) != tagPass || currentChoice)
           continue;
         ran.insert(action);
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
@@ -437,6 +476,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         const TState before = state();
         windowsBefore = visibleWindows();
         const int windowsSeen = windows;
+        closeTries.clear();
         closer.start();
         action->trigger();
         for (int i = 0; i < 5; ++i)
@@ -445,19 +485,25 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         container.WaitForFill();
         QCoreApplication::processEvents();
         const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
+        // Hidden, not closed: with the closer stopped, a question on closing would wait for ever.
         for (QWidget *window : opened)
-          window->close();
+          window->hide();
         if (windows == windowsSeen && opened.isEmpty() && state() == before)
           idle << where + " (" + action->objectName() + ")";
       }
+      emit Menu->aboutToHide();
     };
     auto *bar = Form.findChild<QMenuBar *>(QStringLiteral("MainMenuBar"));
     ASSERT_TRUE(bar);
-    for (QAction *top : bar->actions())
-      if (top->menu() && top->isVisible())
-        run(top->menu(), Caption(top));
-    if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
-      run(context, "track list");
+    for (tagPass = false;; tagPass = true) {
+      for (QAction *top : bar->actions())
+        if (top->menu() && top->isVisible())
+          run(top->menu(), Caption(top));
+      if (auto *context = list->findChild<QMenu *>(QStringLiteral("ListviewTBXPopupMenu")))
+        run(context, "track list");
+      if (tagPass)
+        break;
+    }
     for (const char *scheme : {"http", "https", "file", "mailto"})
       QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     EXPECT_GT(ran.size(), only.isEmpty() ? 100 : 0);
