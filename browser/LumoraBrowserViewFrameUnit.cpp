@@ -1057,6 +1057,8 @@ void TLumoraBrowserViewFrame::showDetails()
   Session().SetThumbnailMode(false);
   EnableDatabaseCommands();
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
+  // The hidden file browser no longer takes the file commands.
+  Session().SetActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
   FireBrowserEvent(BrowserEvent::evTrackListFilled);
 }
 
@@ -1068,6 +1070,7 @@ void TLumoraBrowserViewFrame::showThumbnails()
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(true);
   FTrackLists.ShowView(QStringLiteral("ThumbnailsFileList"));
+  Session().SetActiveFileListName(QStringLiteral("ThumbnailsFileList"));
   if (auto *list = View(QStringLiteral("ThumbnailsFileList")))
     list->Activate();
   if (GetActiveSubViewNumber() == 1 && !Session().AlbumBrowserShowMultiple())

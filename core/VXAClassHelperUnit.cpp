@@ -572,8 +572,34 @@ QString TVXAClassHelper::GetMyDocumentsDisplayName()
 // The file managers' name for the place that lists every disk.
 QString TVXAClassHelper::GetMyComputerDisplayName() { return QStringLiteral("Computer"); }
 
-// No local SQL Server installation keeps its backup folder in a registry here.
-QString TVXAClassHelper::GetSQLServerBackupFolder() { return QString(); }
+QString TVXAClassHelper::GetSQLServerBackupFolder() { return GetSQLServerBackupFolder(QStringLiteral("/var/opt/mssql/mssql.conf")); }
+
+QString TVXAClassHelper::GetSQLServerBackupFolder(const QString &ConfigFile)
+{
+  // mssql-conf writes an INI file: "[section]" lines, "key = value" lines, "#" or ";" comments.
+  QFile file(ConfigFile);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return QString();
+  QString section, folder;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+      continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      section = line.mid(1, line.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals > 0 && section.compare(QLatin1String("filelocation"), Qt::CaseInsensitive) == 0 &&
+        line.left(equals).trimmed().compare(QLatin1String("defaultbackupdir"), Qt::CaseInsensitive) == 0)
+      folder = line.mid(equals + 1).trimmed();
+  }
+  // Only an absolute folder names a place on this machine.
+  if (!QDir::isAbsolutePath(folder))
+    return QString();
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 // ============================================================================ machine
 

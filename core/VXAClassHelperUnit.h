@@ -114,7 +114,11 @@ public:
   static QString GetMyMusicFolder();
   static QString GetDefaultMusicFolder();
   static QString GetLumoraMusicFolder() { return GetDefaultMusicFolder(); }
+  // The default backup folder of the machine's SQL Server ("defaultbackupdir" of the section
+  // "filelocation" in its "/var/opt/mssql/mssql.conf"); empty when none is set.
   static QString GetSQLServerBackupFolder();
+  // The same from the SQL Server settings file ConfigFile.
+  static QString GetSQLServerBackupFolder(const QString &ConfigFile);
   static QString GetDesktopDisplayName();
   static QString GetMyDocumentsDisplayName();
   static QString GetMyComputerDisplayName();

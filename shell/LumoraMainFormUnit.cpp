@@ -946,6 +946,14 @@ void TLumoraMainForm::createMusicLibrary()
   services.RunOnTracks = [this](const QString &Command, const TSqlCondition &Statement) { runOnStatement(Command, Statement); };
   services.SynchronizeVolume = [this](int VolumeId) { FActionModule->AddSync().SynchronizeVolume(VolumeId); };
   services.SynchronizeFolder = [this](const QString &Folder) { FActionModule->AddSync().SynchronizeFolder(Folder); };
+  services.CopyFileBrowserFilesTo = [this](const QString &Folder) {
+    if (FFileBrowser)
+      FFileBrowser->CopySelectedFilesTo(Folder);
+  };
+  services.MoveFileBrowserFilesTo = [this](const QString &Folder) {
+    if (FFileBrowser)
+      FFileBrowser->MoveSelectedFilesTo(Folder);
+  };
   FMusicLibrary = TLumoraAbstractBrowserSubViewFrame::CreateAndRegister<TCustomBrowserViewFrame>(true, services);
   host->SetCaption(FMusicLibrary->GetViewCaption());
   host->SetContent(FMusicLibrary);

@@ -74,6 +74,15 @@ class TFBTreeView : public QTreeView
 public:
   TFBTreeView(QWidget *Parent, std::function<int()> SortColumn) : QTreeView(Parent), FSortColumn(std::move(SortColumn)) {}
 
+  // While the list's files are dragged, a folder of the music library that they are dropped on
+  // takes the list's selection (and moves it with the list's own rules) instead of plain files.
+  void startDrag(Qt::DropActions Supported) override
+  {
+    TLumoraSession::GetSession()->SetFileBrowserDragging(true);
+    QTreeView::startDrag(Supported);
+    TLumoraSession::GetSession()->SetFileBrowserDragging(false);
+  }
+
   void keyboardSearch(const QString &Search) override
   {
     if (Search.isEmpty() || !model())
@@ -537,8 +546,12 @@ void TFBFileList::MoveSelectedFilesTo(const QString &TargetFolder)
     MessageDlg(L2TranslationEngine().GetCategoryString(QStringLiteral("ActionDM"), 4), mtInformation, mbOK, mrOk);
     return;
   }
-  if (FServices.MoveFiles)
-    FServices.MoveFiles(GetSelectedAudioFiles(), TargetFolder);
+  if (!FServices.MoveFiles)
+    return;
+  FServices.MoveFiles(GetSelectedAudioFiles(), TargetFolder);
+  // The moved files leave the folder shown.
+  readKnownFiles(false);
+  showFolderFiles(false);
 }
 
 void TFBFileList::CopySelectedFilesTo(const QString &TargetFolder)

@@ -820,7 +820,13 @@ void TCustomBrowserViewFrame::DropOnNode(TDragSource Source, TItem *From, TItem 
       }
     }
   } else if (Source == dsFileList && target == 114) {
-    dropFilesOnFolder(FDroppedFiles, GetFileSystemPath(Target), Effect);
+    const QString folder = GetFileSystemPath(Target);
+    const auto &listTransfer = Effect == Qt::CopyAction ? FServices.CopyFileBrowserFilesTo : FServices.MoveFileBrowserFilesTo;
+    // The file-browser list hands over its selection; files from another program come as they are.
+    if (TLumoraSession::GetSession()->FileBrowserDragging() && listTransfer)
+      listTransfer(folder);
+    else
+      dropFilesOnFolder(FDroppedFiles, folder, Effect);
     TLumoraSession::GetSession()->SetFileBrowserDragging(false);
   } else if (Source == dsTracks) {
     const QStringList files = FServices.SelectedFiles ? FServices.SelectedFiles() : QStringList();

@@ -78,11 +78,15 @@ public:
     // The volume synchronisation of the action list.
     std::function<void(int VolumeId)> SynchronizeVolume;
     std::function<void(const QString &Folder)> SynchronizeFolder;
+    // The file-browser list's selection copied or moved into a disk folder it was dropped on.
+    std::function<void(const QString &Folder)> CopyFileBrowserFilesTo;
+    std::function<void(const QString &Folder)> MoveFileBrowserFilesTo;
     // When set, a selected node goes here instead of to the browser's track list (a chooser
     // that shows the tree in a window of its own); the program's own tree leaves it unset.
     TOptionalHook<void(TItem *Node)> NodeChanged;
     LUMORA_HOOKS(TServices, Collection, Management, Playlists, ListAction, AskRemoveFolder, AskText, AskFolder,
-                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, NodeChanged)
+                 SelectedFiles, SelectedDetailIds, RunOnTracks, SynchronizeVolume, SynchronizeFolder, CopyFileBrowserFilesTo,
+                 MoveFileBrowserFilesTo, NodeChanged)
   };
 
   explicit TCustomBrowserViewFrame(TServices Services);

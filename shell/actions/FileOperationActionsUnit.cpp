@@ -153,12 +153,20 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
     if (transfer.Done && transfer.Source != transfer.Target)
       moved << std::pair(transfer.Source, transfer.Target);
 
-  if (container && modules() && !moved.isEmpty()) {
+  // The rows of moved files follow them from every view: from the file browser too, where a row
+  // left behind would name a file that is gone and lose the track from the collection's views.
+  if (modules() && !moved.isEmpty()) {
     TLumoraDataModule &collection = modules()->Collection();
     bool unmatched = false;
     const int volume = collection.GetVolumeIdForFolder(Folder, unmatched);
     try {
-      collection.MoveTrackFiles(moved, volume);
+      // A folder below no volume's roots (a drop in the file browser can choose one) keeps the
+      // tracks in their volume.
+      if (unmatched)
+        for (const auto &[from, to] : moved)
+          collection.RenameFileInDatabase(from, to);
+      else
+        collection.MoveTrackFiles(moved, volume);
     } catch (const std::exception &Error) {
       // The rows still name the old files: the files go back, so that rows and disk agree.
       QStringList stranded;
@@ -180,7 +188,8 @@ void TFileOperationActions::MoveFilesToFolder(const QStringList &Files, const QS
       list.SetVolumeID(list.GetCount() - 1, volume);
       list.SetVolumeName(list.GetCount() - 1, volumeName);
     }
-    container->ApplyMovedFiles(list);
+    if (container)
+      container->ApplyMovedFiles(list);
     // The other views show the tracks at their new place.
     fireBrowserEvent(evRefresh);
   }

@@ -248,3 +248,27 @@ TEST(VXAClassHelperColours, Table)
   EXPECT_TRUE(H::GetDefaultMusicFolder().endsWith("/Lumora Music Manager 2007/"));
   EXPECT_TRUE(QFileInfo(H::GetDefaultMusicFolder()).isDir());
 }
+
+// The SQL Server settings file as mssql-conf writes it; the backup folder of its "filelocation"
+// section only, always ending with "/", and none for a relative or missing entry.
+TEST(VXAClassHelperPaths, SQLServerBackupFolderComesFromItsSettingsFile)
+{
+  const QString dir = lumora::test::MakeTempDir("mssql");
+  const struct
+  {
+    const char *Text, *Folder;
+  } cases[] = {
+    {"[sqlagent]\nenabled = false\n\n[filelocation]\ndefaultdatadir = /data\ndefaultbackupdir = /var/backups/sql\n", "/var/backups/sql/"},
+    {"[FileLocation]\n  DefaultBackupDir=/srv/sql backup/  \n", "/srv/sql backup/"},
+    {"[network]\ndefaultbackupdir = /elsewhere\n", ""},
+    {"[filelocation]\n# defaultbackupdir = /commented\ndefaultdatadir = /data\n", ""},
+    {"[filelocation]\ndefaultbackupdir = backups\n", ""},
+    {"", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Text);
+    lumora::test::WriteFile(dir + "/mssql.conf", c.Text);
+    EXPECT_EQ(TVXAClassHelper::GetSQLServerBackupFolder(dir + "/mssql.conf"), QString::fromUtf8(c.Folder));
+  }
+  EXPECT_EQ(TVXAClassHelper::GetSQLServerBackupFolder(dir + "/missing.conf"), "");
+}

@@ -44,7 +44,7 @@ TEST(AddAudioCDEndToEnd, TheManualPagePlaysATrackOfTheDiscAndFinishAddsTheTracks
   const QString wav = BinaryDir() + "/add-audio-cd-e2e.wav";
   QFile::remove(wav);
   const TToolWindows windows = TToolLauncherActions::ToolWindows();
-  InstallAudioCDWindows();
+  InstallProgramSeams({"lumorastudio"});
 
   int volume = -1;
   QString played;

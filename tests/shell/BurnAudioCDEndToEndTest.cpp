@@ -68,7 +68,7 @@ TEST(BurnAudioCDEndToEnd, TheWizardErasesTheCDRWAndBurnsTheSelectedTracksOntoThe
   ASSERT_TRUE(QFileInfo::exists(rewritable + ".cue"));
   qputenv("LUMORA_BURN_DEVICES", ("image:" + disc + ";image-cdrw:" + rewritable).toUtf8());
   const TToolWindows windows = TToolLauncherActions::ToolWindows();
-  InstallAudioCDWindows();
+  InstallProgramSeams({"lumorastudio"});
 
   QStringList balloons;
   Start([&](TLumoraMainForm &Form) {

@@ -306,7 +306,8 @@ TEST_F(FileOperationsTest, AFileThatCannotBeMovedKeepsItsRowAndQueueEntryAndIsNa
   EXPECT_TRUE(answers.Asked()[0].contains(Root + "/Beta/04.mp3: the file does not exist")) << answers.Asked()[0].toStdString();
 }
 
-TEST_F(FileOperationsTest, AMoveFromTheFileBrowserChangesNoRowsAndTellsTheBrowser)
+// The file browser shows no rows, but the moved file's row follows it all the same.
+TEST_F(FileOperationsTest, AMoveFromTheFileBrowserTakesTheRowAlongAndTellsTheBrowser)
 {
   const QString target = Root + "/Target";
   QDir().mkpath(target);
@@ -328,8 +329,8 @@ TEST_F(FileOperationsTest, AMoveFromTheFileBrowserChangesNoRowsAndTellsTheBrowse
     EXPECT_TRUE(events.Codes.contains(158));
   });
   EXPECT_TRUE(QFileInfo::exists(target + "/01.mp3"));
-  EXPECT_EQ(rows("path = '" + Root + "/Beta' AND filename = '01.mp3'"), "1");
-  EXPECT_EQ(rowsIn(target), "0");
+  EXPECT_EQ(rows("path = '" + Root + "/Beta' AND filename = '01.mp3'"), "0");
+  EXPECT_EQ(rows("path = '" + target + "' AND filename = '01.mp3'"), "1");
 }
 
 TEST_F(FileOperationsTest, ExtractedPicturesAreTheBytesOfTheTagsAndNoneAsksForNoFolder)
