@@ -413,13 +413,15 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
       auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       // The folder typed into the box above the tree, and Enter: the tree goes there and the
-      // dialog stays open.
+      // dialog stays open. The keys go where the user's keys go: a click into the box gives the
+      // focus to the box itself, whose line edit is only handed what the box passes on.
       QLineEdit *typed = dialog->PlacesBox()->lineEdit();
       ASSERT_NE(typed, nullptr);
       typed->setFocus();
       typed->selectAll();
-      TypeKeys(typed, Scratch + "/new");
-      PressKey(typed, Qt::Key_Return);
+      ASSERT_EQ(dialog->focusWidget(), dialog->PlacesBox());
+      TypeKeys(dialog->focusWidget(), Scratch + "/new");
+      PressKey(dialog->focusWidget(), Qt::Key_Return);
       EXPECT_TRUE(dialog->isVisible());
       EXPECT_EQ(dialog->FolderModel()->PathOf(dialog->FolderTree()->currentIndex()), Scratch + "/new");
       EXPECT_EQ(dialog->PlacesBox()->currentText(), Scratch + "/new");
