@@ -453,6 +453,10 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_FALSE(actions.AddSync().LastAddResult()->Terminated);
     EXPECT_TRUE(answers.Asked().contains(actionText(5)));
     EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
+    // The status bar counts the collection with the new album, not as it was before the job.
+    EXPECT_EQ(Form.PanelText(0, 0), QStringLiteral("%1 albums - %2 items")
+                                      .arg(Sqlite(Collection, "SELECT COUNT(*) FROM tblAlbums WHERE Downloaded = 0"),
+                                           Sqlite(Collection, "SELECT SUM(TotalItems) FROM tblAlbums WHERE TotalItems > 0")));
     EXPECT_TRUE(WaitUntil([&] { return !answers.Asked().filter("cover.png\" (2100 x 2100 pixels)").isEmpty(); }));
 
     // The same folder again: nothing new.
