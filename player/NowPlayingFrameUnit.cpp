@@ -597,6 +597,13 @@ void TNowPlayingFrame::FillRows(int Count)
 {
   FRows->Fill(Count);
   ShowQueueStatus();
+  // The player strip leads its title with the playing entry's place ("2/11."): whatever added,
+  // removed or moved entries, the strip hears of it with the rows.
+  const std::pair<int, int> place{FQueue.GetCurrentIndex(), FQueue.GetCount()};
+  if (place != FToldPlace) {
+    FToldPlace = place;
+    notify(true, 28, -1);
+  }
 }
 
 void TNowPlayingFrame::Rebuild()
