@@ -111,6 +111,9 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
   FPlaces->setObjectName(QStringLiteral("PlacesComboBox"));
   FPlaces->setEditable(true);
   FPlaces->setInsertPolicy(QComboBox::NoInsert);
+  // The box itself receives the keys (its line edit hands the focus to it and is given only what
+  // the box passes on, past any filter), so Enter is caught on both.
+  FPlaces->installEventFilter(this);
   FPlaces->lineEdit()->installEventFilter(this);
   FPlaces->addItem(QDir::homePath(), QDir::homePath());
   FPlaces->addItem(QStringLiteral("/"), QStringLiteral("/"));
@@ -198,7 +201,7 @@ bool TAddFilesDialogForm::goToFolder(const QString &Folder)
 bool TAddFilesDialogForm::eventFilter(QObject *Watched, QEvent *Event)
 {
   // Enter in the folder box goes to the typed folder; it does not close the dialog.
-  if (Watched == FPlaces->lineEdit() && Event->type() == QEvent::KeyPress) {
+  if ((Watched == FPlaces || Watched == FPlaces->lineEdit()) && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(Event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const QString typed = QDir::fromNativeSeparators(FPlaces->currentText().trimmed());

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -1171,6 +1172,22 @@ void TInternalPlayerFrame::RefreshTitle()
   const QString title = FHasCuePoints && current && current->CueHandler().Active()
                           ? NowPlayingTexts().CuePointTitleText(current->GetCurrentCueIndex())
                           : NowPlayingTexts().TitleText();
+  FTitleLabel->setText(title);
+  FTitleLabel->setToolTip(title);
+  PublishTitle();
+}
+
+void TInternalPlayerFrame::RefreshQueuePlace()
+{
+  static const QRegularExpression place(QStringLiteral("^\\d+/\\d+\\. "));
+  const QString shown = FTitleLabel->text();
+  const QString now = NowPlayingTexts().QueuePlace();
+  if (now.isEmpty() || !place.match(shown).hasMatch())
+    return;
+  QString title = shown;
+  title.replace(place, now);
+  if (title == shown)
+    return;
   FTitleLabel->setText(title);
   FTitleLabel->setToolTip(title);
   PublishTitle();

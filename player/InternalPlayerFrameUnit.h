@@ -96,6 +96,9 @@ public:
   void EnableSliders(bool Playing);
   void UpdatePosition(bool Force, bool KeepCounters);
   void RefreshTitle();
+  // Entries were added, removed or moved: the title leads with the playing entry's new place in the
+  // queue; the track's texts stay as they are.
+  void RefreshQueuePlace();
   void RefreshInfo();
   void VolumeChanged();
   void ShowNoTrack();

@@ -385,8 +385,9 @@ TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule &Module, THooks Hooks)
             &TNowPlayingFrame::MoveNextActionExecute);
   addAction(QStringLiteral("RandomizeAction"), QStringLiteral("Randomize"), QKeySequence(), &TNowPlayingFrame::RandomizeActionExecute);
   addAction(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), QKeySequence(), &TNowPlayingFrame::RefreshActionExecute);
-  addAction(QStringLiteral("SelectAllAction"), QStringLiteral("Select All"), QKeySequence::SelectAll,
-            &TNowPlayingFrame::SelectAllActionExecute);
+  // Ctrl+A is the window's Select All, which selects the queue's entries while the queue has the
+  // focus: the same key here as well would leave Qt with two commands for it and run neither.
+  addAction(QStringLiteral("SelectAllAction"), QStringLiteral("Select All"), QKeySequence(), &TNowPlayingFrame::SelectAllActionExecute);
   addAction(QStringLiteral("ClearSelectionAction"), QStringLiteral("Clear Selection"), QKeySequence(),
             &TNowPlayingFrame::ClearSelectionActionExecute);
   addAction(QStringLiteral("InvertSelectionAction"), QStringLiteral("Invert Selection"), QKeySequence(),
@@ -597,6 +598,13 @@ void TNowPlayingFrame::FillRows(int Count)
 {
   FRows->Fill(Count);
   ShowQueueStatus();
+  // The player strip leads its title with the playing entry's place ("2/11."): whatever added,
+  // removed or moved entries, the strip hears of it with the rows.
+  const std::pair<int, int> place{FQueue.GetCurrentIndex(), FQueue.GetCount()};
+  if (place != FToldPlace) {
+    FToldPlace = place;
+    notify(true, 28, -1);
+  }
 }
 
 void TNowPlayingFrame::Rebuild()

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -323,6 +324,8 @@ private:
   THooks FHooks;
   THookSetRegistration FHooksAnnounced{QStringLiteral("TNowPlayingFrame::THooks"), FHooks};
   TVXADragVirtualStringTree *FTree;
+  // The playing entry's place and the queue's length as the player strip last heard them.
+  std::pair<int, int> FToldPlace{-1, 0};
   QMenu *FHeaderMenu = nullptr;
   QToolBar *FToolbar = nullptr;
   QAction *FDockMenuSeparator = nullptr;

@@ -141,6 +141,8 @@ public:
   void GetTrackNumberText(QString &Text) const;
   void GetSubtracks(QString &Text) const;
   void GetTitleText(QString &Text) const;
+  // The playing entry's place in the queue as the titles lead with it ("2/11. ").
+  QString QueuePlaceText() const { return queuePrefix(); }
   void GetCuePointTitleText(int Index, QString &Text) const;
   void GetInfoText(QString &Text) const;
   void GetArtistTitleText(QString &Text) const;

@@ -19,6 +19,7 @@ class TManagerTexts : public INowPlayingTexts
 {
 public:
   QString TitleText() const override { return text(&TNowPlayingMetaDataManager::GetTitleText); }
+  QString QueuePlace() const override { return manager().QueuePlaceText(); }
   QString CuePointTitleText(int Index) const override
   {
     QString result;

@@ -20,6 +20,8 @@ class INowPlayingTexts
 public:
   virtual ~INowPlayingTexts() = default;
   virtual QString TitleText() const = 0;
+  // The playing entry's place in the queue as the titles lead with it ("2/11. ").
+  virtual QString QueuePlace() const { return QString(); }
   virtual QString CuePointTitleText(int Index) const = 0;
   virtual QString InfoText() const = 0;
   virtual QString ArtistTitleText() const = 0;

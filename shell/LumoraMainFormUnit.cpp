@@ -2913,7 +2913,7 @@ void TLumoraMainForm::playerPanelEvent(quint8 Code)
     break;
   case evPlayerState: strip->PlayerStateChanged(); break;
   case evNoTrack: strip->ShowNoTrack(); break;
-  case evQueueRearranged: strip->RefreshTitle(); break;
+  case evQueueRearranged: strip->RefreshQueuePlace(); break;
   case evPlayEnd:
     // Only an end for good: a track the player moves on from by itself goes on in the strip.
     QTimer::singleShot(0, this, [this] {

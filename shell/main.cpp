@@ -1,6 +1,7 @@
 #include "shell/LumoraApplicationUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
+#include "ui/WebEngineSanitizerOptions.h"
 
 #include <cstdio>
 

@@ -299,9 +299,9 @@ void TAlbumBrowserViewFrame::buildActions()
     addAction(action);
     return action;
   };
+  // F5 is the browser's Refresh, which reloads the shown view (this one with its album values):
+  // the same key here as well would leave Qt with two commands for it and run neither.
   QAction *refresh = add("RefreshAction", QStringLiteral("Refresh"), QStringLiteral("Refresh the album list"));
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(refresh, &QAction::triggered, this, [this] {
     FReloadOnRefresh = true;
     RefreshActionExecute();

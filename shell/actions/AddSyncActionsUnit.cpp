@@ -467,7 +467,9 @@ void TAddSyncActions::onAddFilesDone()
   }
   session().SetAddProgressWindowShown(false);
   GetJobList().RemoveJob(jkAddingFiles, QString());
+  // The counts saved before the job are those of the collection without its files.
   L2Global()->RestoreStatusBarTexts(0);
+  L2Global()->UpdateStatusBarCounts();
   L2Global()->ShowStatusProgress(false);
   L2Global()->SetStatusCancelHandler({});
   if (FLastResult && !FLastResult->Errors.isEmpty())
@@ -616,6 +618,7 @@ void TAddSyncActions::onSynchronizeDone()
   // Also after a cancel: a job left in the list would refuse every later start.
   GetJobList().RemoveJob(jkSynchronizing, QString());
   L2Global()->RestoreStatusBarTexts(0);
+  L2Global()->UpdateStatusBarCounts();
   LogMessage(QStringLiteral("AfterSync: Get new files"), llInfo, true);
   TFileVolumeList newFiles;
   job->GetNewFiles(newFiles);

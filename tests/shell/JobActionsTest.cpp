@@ -413,13 +413,15 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
       auto *dialog = qobject_cast<TAddFilesDialogForm *>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       // The folder typed into the box above the tree, and Enter: the tree goes there and the
-      // dialog stays open.
+      // dialog stays open. The keys go where the user's keys go: a click into the box gives the
+      // focus to the box itself, whose line edit is only handed what the box passes on.
       QLineEdit *typed = dialog->PlacesBox()->lineEdit();
       ASSERT_NE(typed, nullptr);
       typed->setFocus();
       typed->selectAll();
-      TypeKeys(typed, Scratch + "/new");
-      PressKey(typed, Qt::Key_Return);
+      ASSERT_EQ(dialog->focusWidget(), dialog->PlacesBox());
+      TypeKeys(dialog->focusWidget(), Scratch + "/new");
+      PressKey(dialog->focusWidget(), Qt::Key_Return);
       EXPECT_TRUE(dialog->isVisible());
       EXPECT_EQ(dialog->FolderModel()->PathOf(dialog->FolderTree()->currentIndex()), Scratch + "/new");
       EXPECT_EQ(dialog->PlacesBox()->currentText(), Scratch + "/new");
@@ -451,6 +453,10 @@ TEST_F(JobActionsTest, AddingFromTheMenuRunsTheJobWithItsWindowAndEndsWithTheBal
     EXPECT_FALSE(actions.AddSync().LastAddResult()->Terminated);
     EXPECT_TRUE(answers.Asked().contains(actionText(5)));
     EXPECT_FALSE(TLumoraSession::GetSession()->AddingFiles());
+    // The status bar counts the collection with the new album, not as it was before the job.
+    EXPECT_EQ(Form.PanelText(0, 0), QStringLiteral("%1 albums - %2 items")
+                                      .arg(Sqlite(Collection, "SELECT COUNT(*) FROM tblAlbums WHERE Downloaded = 0"),
+                                           Sqlite(Collection, "SELECT SUM(TotalItems) FROM tblAlbums WHERE TotalItems > 0")));
     EXPECT_TRUE(WaitUntil([&] { return !answers.Asked().filter("cover.png\" (2100 x 2100 pixels)").isEmpty(); }));
 
     // The same folder again: nothing new.

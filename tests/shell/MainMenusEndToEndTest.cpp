@@ -9,6 +9,8 @@
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -101,6 +103,42 @@ TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnc
     menu.close();
   });
   ResetProgramState();
+}
+
+
+// A key that two commands of the main window claim at once does nothing at all (Qt calls it
+// ambiguous and runs neither): a key of the whole window belongs to one command, and a list's own
+// command never takes the key of a window command (the window's command hands itself to the list
+// that has the focus).
+TEST(MainMenusEndToEnd, NoKeyIsClaimedByTwoCommandsOfTheWindow)
+{
+  StartedCollection();
+  InstallProgramSeams({"lumorastudio"});
+  Start([](TLumoraMainForm &Form) {
+    Form.resize(1280, 800);
+    QMap<QString, QStringList> window, local;
+    for (QAction *action : Form.findChildren<QAction *>()) {
+      // On a widget of the window, or in a menu of it (a menu is a window of its own).
+      bool inWindow = false;
+      for (QObject *owner : action->associatedObjects())
+        if (auto *widget = qobject_cast<QWidget *>(owner)) {
+          const QWidget *host = qobject_cast<QMenu *>(widget) ? widget->parentWidget() : widget;
+          inWindow = inWindow || (host && host->window() == &Form);
+        }
+      if (!inWindow)
+        continue;
+      const bool wide = action->shortcutContext() == Qt::WindowShortcut || action->shortcutContext() == Qt::ApplicationShortcut;
+      const QString name = action->objectName() + " of " + (action->parent() ? action->parent()->objectName() : QString());
+      for (const QKeySequence &key : action->shortcuts())
+        if (!key.isEmpty())
+          (wide ? window : local)[key.toString()] << name;
+    }
+    QStringList problems;
+    for (auto claim = window.cbegin(); claim != window.cend(); ++claim)
+      if (claim.value().size() > 1 || local.contains(claim.key()))
+        problems << claim.key() + ": " + (claim.value() + local.value(claim.key())).join(", ");
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+  });
 }
 
 } // namespace MainMenusEndToEndTest_cpp

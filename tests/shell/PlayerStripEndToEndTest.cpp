@@ -140,6 +140,14 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
       << strip->TitleLabel()->text().toStdString();
     EXPECT_EQ(strip->TitleLabel()->text(), "1/2. Aster Vale - Morning (2006) from First Light");
     EXPECT_FALSE(strip->PlayButton()->Toggled()) << "the play button shows its pause face while it plays";
+    // Both tracks enqueued again from the track list while the first plays: the strip counts
+    // the longer queue at once.
+    ASSERT_TRUE(ListAndSelect(Form, "tblDetail.filename LIKE '%'"));
+    Form.ActionDataModule()->FindAction("EnqueueAction")->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return GetPLSDataModule()->GetNowPlayingList().GetCount() == 4; }));
+    EXPECT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text() == "1/4. Aster Vale - Morning (2006) from First Light"; }, 1000))
+      << strip->TitleLabel()->text().toStdString();
+    EXPECT_EQ(Player.GetFileName(), Files[0]);
     EXPECT_TRUE(strip->PositionSlider()->isEnabled());
     EXPECT_TRUE(strip->InfoLabel()->text().contains("kBps")) << strip->InfoLabel()->text().toStdString();
     Clock.Advance(3000);

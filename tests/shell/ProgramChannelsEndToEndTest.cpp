@@ -124,6 +124,8 @@ TEST(ProgramChannelsEndToEndTest, TheRunningProgramAnswersEveryChannelAndSavesOn
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(30000)) << "SIGTERM did not end the program";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  // Its own end as well: the web views go with the window, and nothing stops the program on the way.
+  EXPECT_EQ(program.exitCode(), 0);
   const QString recent = QString::fromLatin1(ReadFile(TRegLumora::GetUserDataFolder() + "recent.xml"));
   EXPECT_TRUE(recent.contains(queued)) << recent.toStdString();
   TRegLumora settings;

@@ -2,20 +2,13 @@
 #include "TestEnvironment.h"
 
 #include "ui/LumoraHtmlViewUnit.h"
+#include "ui/WebEngineSanitizerOptions.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-
-
-// Chromium inside Qt WebEngine frees some objects through a base without a virtual sized delete,
-// which the sanitizer reports as a type mismatch of the uninstrumented library. The leak check's
-// walk over the threads' dynamic thread-local blocks crashes at exit for some sets of loaded
-// image and style plug-ins ("Tracer caught signal 11") after every test passed: those blocks are
-// not followed.
-extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0:intercept_tls_get_addr=0"; }
 
 __attribute__((weak)) QApplication *CreateTestApplication(int &Argc, char **Argv) { return new QApplication(Argc, Argv); }
 
