@@ -29,6 +29,8 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QToolBar>
@@ -385,6 +387,27 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       return shown;
     };
     QSet<QWidget *> windowsBefore;
+    // Closing a window can ask whether to (the spreadsheet editor does): a question asked while a
+    // window closes is answered with its default button, by a timer of its own, since a timer does
+    // not fire again inside its own handler.
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        if (QAbstractButton *answer = box->defaultButton())
+          answer->click();
+        else
+          box->reject();
+      }
+    });
+    const auto closeWindow = [&answerer](QWidget *Window) {
+      answerer.start();
+      if (auto *dialog = qobject_cast<QDialog *>(Window))
+        dialog->reject();
+      else
+        Window->close();
+      answerer.stop();
+    };
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -398,10 +421,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
       ++windows;
       if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
         fprintf(stderr, "  closes %s %s\n", window->metaObject()->className(), qPrintable(window->objectName()));
-      if (auto *dialog = qobject_cast<QDialog *>(window))
-        dialog->reject();
-      else
-        window->close();
+      closeWindow(window);
     });
 
     // Commands that end the program, and the toolkit's own entries.
@@ -446,7 +466,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         QCoreApplication::processEvents();
         const QSet<QWidget *> opened = visibleWindows() - windowsBefore;
         for (QWidget *window : opened)
-          window->close();
+          closeWindow(window);
         if (windows == windowsSeen && opened.isEmpty() && state() == before)
           idle << where + " (" + action->objectName() + ")";
       }
