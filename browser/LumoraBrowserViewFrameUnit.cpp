@@ -888,6 +888,8 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
     FTrackLists.ShowView(list);
     if (Number != 2)
       Session().SetActiveFileListName(list);
+    else
+      takeActiveFileListName(list);
   }
   FNavigationViews.ShowView(QLatin1String(info.ViewName));
   if (Number == 4)
@@ -1049,12 +1051,22 @@ void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
 void TLumoraBrowserViewFrame::EnableFileBrowserCommands() { enableCommandsFor(1); }
 void TLumoraBrowserViewFrame::EnableThumbnailCommands() { enableCommandsFor(2); }
 
+void TLumoraBrowserViewFrame::takeActiveFileListName(const QString &Shown)
+{
+  // The commands go to the list the name says, first to the file browser's: a list just hidden
+  // must not keep the name until the user clicks into the one now shown.
+  const QString active = Session().ActiveFileListName();
+  if (active == QLatin1String("FBFileList") || active == QLatin1String("ThumbnailsFileList"))
+    Session().SetActiveFileListName(Shown);
+}
+
 void TLumoraBrowserViewFrame::showDetails()
 {
   selectTabSilently(FFileListTabSet, 0);
   FTabEmbedPanel->show();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(false);
+  takeActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
   EnableDatabaseCommands();
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
   FireBrowserEvent(BrowserEvent::evTrackListFilled);
@@ -1067,6 +1079,7 @@ void TLumoraBrowserViewFrame::showThumbnails()
   EnableThumbnailCommands();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(true);
+  takeActiveFileListName(QStringLiteral("ThumbnailsFileList"));
   FTrackLists.ShowView(QStringLiteral("ThumbnailsFileList"));
   if (auto *list = View(QStringLiteral("ThumbnailsFileList")))
     list->Activate();
