@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,8 +249,11 @@ void TLumoraBrowserViewFrame::buildActions()
                              "avatar-default"};
   const char *viewTexts[] = {"Album Browser", "Music Library", "Search", "Playlists", "Music Information Browser",
                              "Artist Browser"};
+  // One view is shown at a time: choosing the shown one again keeps its check mark.
+  auto *views = new QActionGroup(this);
   for (const TBrowserNavigationView &view : kNavigationViews) {
     QAction *action = add(view.ActionName, QLatin1String(viewTexts[view.Number - 1]), viewIcons[view.Number - 1], true);
+    views->addAction(action);
     const int number = view.Number;
     connect(action, &QAction::triggered, this, [this, number] { switchNavigationView(number); });
   }

@@ -19,6 +19,7 @@
 #include "shell/PlayerHostUnit.h"
 #include "ui/ViewManagerUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <algorithm>
 #include <QClipboard>
@@ -319,12 +320,16 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
   const QString collection = StartedCollection();
   const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
+  // The desktop's services as the program installs them (the opener of folders and links).
+  InstallProgramSeams({"lumorastudio"});
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     TVXADBEContainer &container = *list->Container();
+    // The tracks by artist first, then by their rows: a command may remove the artist's name.
+    QString tracks = QStringLiteral("tblDetail.artist = 'Runner'");
     const auto showTracks = [&] {
       // A command may have shown another view (the information browser, the file browser).
       TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
@@ -336,9 +341,11 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           details->trigger();
         QCoreApplication::processEvents();
       }
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.artist = 'Runner'"), nullptr);
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, tracks, nullptr);
       container.WaitForFill();
       QCoreApplication::processEvents();
+      // As a user who clicked into the track list: the window active, the list focused.
+      QApplication::setActiveWindow(&Form);
       list->Tree()->setFocus();
       list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -346,6 +353,10 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     };
     showTracks();
     ASSERT_EQ(container.GetTotalCount(), 3);
+    QStringList rows;
+    for (int i = 0; i < container.Model()->TopCount(); ++i)
+      rows << QString::number(container.Model()->Top(i)->Info.DetailID);
+    tracks = QStringLiteral("tblDetail.Detail_ID IN (%1)").arg(rows.join(QLatin1Char(',')));
 
     TRefusingMessageBoxService questions;
     TLinkCatcher links;
@@ -355,6 +366,12 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     TNowPlayingList *queue = nullptr;
     if (TLumoraDataModules *modules = TLumoraDataModules::Get(); modules && modules->Playlists())
       queue = &modules->Playlists()->GetNowPlayingList();
+    // Reading the tracks again is what some commands do (Refresh).
+    int fills = 0;
+    QObject::connect(&container, &TVXADBEContainer::FillEnded, &frame, [&fills] { ++fills; });
+    for (QAbstractItemView *view : Form.findChildren<QAbstractItemView *>())
+      if (view->model())
+        QObject::connect(view->model(), &QAbstractItemModel::modelReset, &frame, [&fills] { ++fills; });
     const auto state = [&] {
       TState now;
       TAbstractPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->Player() : nullptr;
@@ -370,9 +387,10 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
                  << QApplication::clipboard()->text() << QString::number(questions.Asked) << QString::number(links.Opened);
       for (const QString &file : files)
         now.Values << Stamp(file);
-      for (QAction *action : Form.ActionDataModule()->Actions())
+      for (QAction *action : Form.ActionDataModule()->Actions() + frame.actions())
         if (action->isCheckable())
           now.Values << QString::number(action->isChecked());
+      now.Values << QString::number(fills);
       return now;
     };
 
@@ -445,8 +463,11 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           run(action->menu(), where);
           continue;
         }
+        // Choosing the chosen entry of a group (the shown view) is no command.
+        const bool chosenAlready = action->isChecked() && action->actionGroup() &&
+                                   action->actionGroup()->exclusionPolicy() == QActionGroup::ExclusionPolicy::Exclusive;
         if (ran.contains(action) || notRun.contains(action->objectName()) || qobject_cast<QWidgetAction *>(action) ||
-            !chosen(where))
+            chosenAlready || !chosen(where))
           continue;
         ran.insert(action);
         if (qEnvironmentVariableIsSet("LUMORA_TEST_TRACE_MENUS"))
