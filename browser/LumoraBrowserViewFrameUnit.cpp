@@ -932,6 +932,12 @@ void TLumoraBrowserViewFrame::viewChanged()
   FindAction(QStringLiteral("AlbumViewFilterAction"))->setVisible(name == QLatin1String("AlbumBrowser"));
   FindAction(QStringLiteral("CustomViewFilterAction"))->setVisible(name == QLatin1String("CustomBrowser"));
   FindAction(QStringLiteral("ArtistBrowserFilterAction"))->setVisible(name == QLatin1String("ArtistBrowser"));
+  // Categories are nodes of the music library; the album picture belongs to the album browser.
+  for (const char *command : {"AddToCategoryAction", "RemoveFromCategoryAction"})
+    if (QAction *action = listOrOwnAction(command))
+      action->setVisible(name == QLatin1String("CustomBrowser"));
+  if (QAction *action = listOrOwnAction("LoadAlbumPictureFromTagsAction"))
+    action->setVisible(name == QLatin1String("AlbumBrowser"));
   for (const TBrowserNavigationView &info : kNavigationViews)
     ViewAction(info.Number)->setChecked(name == QLatin1String(info.ViewName));
 

@@ -1427,6 +1427,7 @@ void TLumoraMainForm::linkActionList()
   // Every command's shortcut works anywhere in the window, also for commands no menu shows.
   addActions(FActionModule->Actions());
   BuildMainMenus(*FBrowserFrame, *FActionModule);
+  FActionModule->FollowMenus();
 }
 
 void TLumoraMainForm::installOwners()

@@ -35,6 +35,7 @@
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAction>
@@ -182,6 +183,31 @@ void TActionDataModule::SetHandler(const QString &Name, std::function<void()> Ha
     }
   });
   action->setEnabled(true);
+}
+
+void TActionDataModule::FollowMenus()
+{
+  const std::pair<const char *, std::function<bool()>> rules[] = {
+    // Without a user folder there is nowhere to copy to.
+    {"CopyToUserFolderAction", [] { return L2Global() && !L2Global()->Settings().GetUserFolder().trimmed().isEmpty(); }},
+    // Only a category node of the music library names a category to take the tracks out of.
+    {"RemoveFromCategoryAction", [] { return L2Global() && L2Global()->GetCurrentCategoryId() != -1; }},
+    // Tracks never played have no play counter to reset.
+    {"ResetPlayCounterAction",
+     [this] {
+       const TVXAContainer *container = GetBrowserContainer();
+       if (!container)
+         return false;
+       const QList<TTrackNode *> selected = container->SelectedNodes();
+       return std::any_of(selected.cbegin(), selected.cend(),
+                          [](const TTrackNode *Node) { return Node->Info.PlayCounter > 0 || Node->Info.LastPlayed != 0; });
+     }},
+  };
+  for (const auto &rule : rules)
+    if (QAction *action = FindAction(QLatin1String(rule.first)))
+      for (QObject *holder : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(holder))
+          connect(menu, &QMenu::aboutToShow, action, [action, enabled = rule.second] { action->setEnabled(enabled()); });
 }
 
 // ============================================================================ own handlers

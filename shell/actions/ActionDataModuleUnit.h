@@ -110,6 +110,9 @@ public:
 
   // Connects the code of a command and enables it.
   void SetHandler(const QString &Name, std::function<void()> Handler);
+  // Commands with something to do only in some states say so as each menu offering them opens;
+  // called once the menus are built.
+  void FollowMenus();
 
   void SetViews(TActionViews Views) { FViews = std::move(Views); }
   const TActionViews &Views() const { return FViews; }

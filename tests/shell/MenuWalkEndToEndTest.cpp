@@ -8,6 +8,7 @@
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionTableUnit.h"
@@ -25,7 +26,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTimer>
 #include <QJsonArray>
 #include <QMenu>
@@ -391,6 +394,15 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         if (action->isCheckable())
           now.Values << QString::number(action->isChecked());
       now.Values << QString::number(fills);
+      // Files a command writes besides the tracks (the column layouts, copies in the user
+      // folder), and the track list's column widths.
+      TRegLumora &settings = L2Global()->Settings();
+      for (const QString &folder : {QFileInfo(container.ColumnFile()).path(), settings.GetUserFolder()})
+        if (!folder.isEmpty() && folder != QLatin1String("."))
+          for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+            now.Values << entry.fileName() + QLatin1Char(' ') + Stamp(entry.filePath());
+      for (int i = 0; i < list->Tree()->header()->count(); ++i)
+        now.Values << QString::number(list->Tree()->header()->sectionSize(i));
       return now;
     };
 
