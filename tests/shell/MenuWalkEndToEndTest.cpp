@@ -309,8 +309,11 @@ struct TState
 
 QString Stamp(const QString &File)
 {
+  // The program's safe saves keep a file's modification date: a new file in its place shows by
+  // its change time.
   const QFileInfo info(File);
-  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+         QLatin1Char('/') + QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
 } // namespace
