@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,8 +249,11 @@ void TLumoraBrowserViewFrame::buildActions()
                              "avatar-default"};
   const char *viewTexts[] = {"Album Browser", "Music Library", "Search", "Playlists", "Music Information Browser",
                              "Artist Browser"};
+  // One view is shown at a time: choosing the shown one again keeps its check mark.
+  auto *views = new QActionGroup(this);
   for (const TBrowserNavigationView &view : kNavigationViews) {
     QAction *action = add(view.ActionName, QLatin1String(viewTexts[view.Number - 1]), viewIcons[view.Number - 1], true);
+    views->addAction(action);
     const int number = view.Number;
     connect(action, &QAction::triggered, this, [this, number] { switchNavigationView(number); });
   }
@@ -888,6 +892,8 @@ void TLumoraBrowserViewFrame::switchNavigationView(int Number)
     FTrackLists.ShowView(list);
     if (Number != 2)
       Session().SetActiveFileListName(list);
+    else
+      takeActiveFileListName(list);
   }
   FNavigationViews.ShowView(QLatin1String(info.ViewName));
   if (Number == 4)
@@ -926,6 +932,12 @@ void TLumoraBrowserViewFrame::viewChanged()
   FindAction(QStringLiteral("AlbumViewFilterAction"))->setVisible(name == QLatin1String("AlbumBrowser"));
   FindAction(QStringLiteral("CustomViewFilterAction"))->setVisible(name == QLatin1String("CustomBrowser"));
   FindAction(QStringLiteral("ArtistBrowserFilterAction"))->setVisible(name == QLatin1String("ArtistBrowser"));
+  // Categories are nodes of the music library; the album picture belongs to the album browser.
+  for (const char *command : {"AddToCategoryAction", "RemoveFromCategoryAction"})
+    if (QAction *action = listOrOwnAction(command))
+      action->setVisible(name == QLatin1String("CustomBrowser"));
+  if (QAction *action = listOrOwnAction("LoadAlbumPictureFromTagsAction"))
+    action->setVisible(name == QLatin1String("AlbumBrowser"));
   for (const TBrowserNavigationView &info : kNavigationViews)
     ViewAction(info.Number)->setChecked(name == QLatin1String(info.ViewName));
 
@@ -1049,12 +1061,22 @@ void TLumoraBrowserViewFrame::EnableDatabaseCommands() { enableCommandsFor(0); }
 void TLumoraBrowserViewFrame::EnableFileBrowserCommands() { enableCommandsFor(1); }
 void TLumoraBrowserViewFrame::EnableThumbnailCommands() { enableCommandsFor(2); }
 
+void TLumoraBrowserViewFrame::takeActiveFileListName(const QString &Shown)
+{
+  // The commands go to the list the name says, first to the file browser's: a list just hidden
+  // must not keep the name until the user clicks into the one now shown.
+  const QString active = Session().ActiveFileListName();
+  if (active == QLatin1String("FBFileList") || active == QLatin1String("ThumbnailsFileList"))
+    Session().SetActiveFileListName(Shown);
+}
+
 void TLumoraBrowserViewFrame::showDetails()
 {
   selectTabSilently(FFileListTabSet, 0);
   FTabEmbedPanel->show();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(false);
+  takeActiveFileListName(QStringLiteral("DatabaseBrowserFileList"));
   EnableDatabaseCommands();
   FTrackLists.ShowView(QStringLiteral("DatabaseBrowserFileList"));
   // The hidden file browser no longer takes the file commands.
@@ -1069,6 +1091,7 @@ void TLumoraBrowserViewFrame::showThumbnails()
   EnableThumbnailCommands();
   Session().SetFileBrowserActive(false);
   Session().SetThumbnailMode(true);
+  takeActiveFileListName(QStringLiteral("ThumbnailsFileList"));
   FTrackLists.ShowView(QStringLiteral("ThumbnailsFileList"));
   Session().SetActiveFileListName(QStringLiteral("ThumbnailsFileList"));
   if (auto *list = View(QStringLiteral("ThumbnailsFileList")))

@@ -173,6 +173,7 @@ private:
   void navPaneChanged();
   void viewsTabChanged(int Tab);
   void fileListTabChanged(int Tab);
+  void takeActiveFileListName(const QString &Shown);
   void showDetails();
   void showThumbnails();
   void showFileBrowser();

@@ -7,10 +7,12 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
+#include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMap>
+#include <functional>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -46,6 +48,22 @@ void checkMenu(QMenu &Menu, const QString &Path, QStringList &Problems)
   }
 }
 
+// Starts the program with one track of Artist in the collection, listed and selected.
+void startWithOneSelectedTrack(const char *Scratch, const QString &Artist,
+                               const std::function<void(TLumoraMainForm &, TVXADBEContainer &)> &Script)
+{
+  const QString collection = StartedCollection();
+  AddOneTrack(collection, Scratch, Artist + "/Old Mill/01.mp3", {Artist, "Old Mill", "Old Mill song 1", "1"});
+  InstallProgramSeams({"lumorastudio"});
+  Start([&](TLumoraMainForm &Form) {
+    TVXADBEContainer &container = ListTracks(Form, "tblDetail.artist = '" + Artist + "'");
+    ASSERT_EQ(container.GetTotalCount(), 1);
+    SelectRows(*Form.DatabaseList(), {0});
+    Script(Form, container);
+  });
+  ResetProgramState();
+}
+
 } // namespace
 
 TEST(MainMenusEndToEnd, EveryItemHasACaptionOfItsOwnAndNoneIsOfferedTwice)
@@ -79,13 +97,8 @@ TEST(MainMenusEndToEnd, EveryItemHasACaptionOfItsOwnAndNoneIsOfferedTwice)
 
 TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnce)
 {
-  const QString collection = StartedCollection();
-  AddOneTrack(collection, "menus-e2e", "Gale Point/North Road/01.mp3", {"Gale Point", "North Road", "North Road song 1", "1"});
-  InstallProgramSeams({"lumorastudio"});
-  Start([](TLumoraMainForm &Form) {
+  startWithOneSelectedTrack("menus-e2e", "Gale Point", [](TLumoraMainForm &Form, TVXADBEContainer &) {
     TDatabaseBrowserFileListView &list = *Form.DatabaseList();
-    ASSERT_EQ(ListTracks(Form, "tblDetail.artist = 'Gale Point'").GetTotalCount(), 1);
-    SelectRows(list, {0});
     QMenu &menu = *list.ContextMenu();
     emit menu.aboutToShow();
     QStringList problems;
@@ -102,7 +115,48 @@ TEST(MainMenusEndToEnd, TheTrackListsContextMenuOnASelectedTrackNamesEachItemOnc
     menu.grab().save(BinaryDir() + "/track-list-context-menu.png");
     menu.close();
   });
-  ResetProgramState();
+}
+
+// A command with nothing to do in the shown state is offered disabled, and one that belongs to
+// another view is not offered at all.
+TEST(MainMenusEndToEnd, ACommandWithNothingToDoIsOfferedDisabledAndAnotherViewsCommandIsHidden)
+{
+  startWithOneSelectedTrack("menus-state-e2e", "Low Moor", [](TLumoraMainForm &Form, TVXADBEContainer &container) {
+    TActionDataModule &module = *Form.ActionDataModule();
+    // Each menu offering the command opens (the main menu's and the track list's); answers whether
+    // it is offered enabled then.
+    const auto enabledAsOpened = [&module](const char *Name) {
+      QAction *action = module.FindAction(QLatin1String(Name));
+      int menus = 0;
+      for (QObject *holder : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(holder)) {
+          emit menu->aboutToShow();
+          ++menus;
+        }
+      EXPECT_GE(menus, 2) << Name;
+      return action->isEnabled();
+    };
+    // Never played, and no category node chosen.
+    EXPECT_FALSE(enabledAsOpened("ResetPlayCounterAction"));
+    EXPECT_FALSE(enabledAsOpened("RemoveFromCategoryAction"));
+    container.UpdatePlayData(container.Model()->Top(0)->Info.DetailID, 3, 46000.5);
+    EXPECT_TRUE(enabledAsOpened("ResetPlayCounterAction"));
+
+    const auto visible = [&module](const char *Name) { return module.FindAction(QLatin1String(Name))->isVisible(); };
+    TLumoraBrowserViewFrame &frame = *Form.BrowserFrame();
+    frame.ViewAction(2)->trigger();
+    EXPECT_TRUE(visible("AddToCategoryAction"));
+    EXPECT_TRUE(visible("RemoveFromCategoryAction"));
+    EXPECT_FALSE(visible("LoadAlbumPictureFromTagsAction"));
+    frame.ViewAction(1)->trigger();
+    EXPECT_FALSE(visible("AddToCategoryAction"));
+    EXPECT_FALSE(visible("RemoveFromCategoryAction"));
+    EXPECT_TRUE(visible("LoadAlbumPictureFromTagsAction"));
+    // Choosing the shown view again keeps it chosen.
+    frame.ViewAction(1)->trigger();
+    EXPECT_TRUE(frame.ViewAction(1)->isChecked());
+    EXPECT_EQ(frame.GetActiveSubViewNumber(), 1);
+  });
 }
 
 

@@ -432,6 +432,13 @@ TEST_F(MainWindowTest, TheViewActionsSwitchTheNavigationView)
     EXPECT_TRUE(frame.TabEmbedPanel()->isHidden());
     EXPECT_FALSE(enabled("ViewDetailsAction"));
     EXPECT_FALSE(enabled("SetRatingAction"));
+    // Leaving the file browser by the menus alone, the commands no longer go to its hidden list.
+    for (const int view : {2, 1}) {
+      Form.ActionDataModule()->ViewFBAction()->trigger();
+      frame.ViewAction(view)->trigger();
+      EXPECT_FALSE(Form.ActionDataModule()->IsFileBrowserActive()) << view;
+      EXPECT_NE(session.ActiveFileListName(), "FBFileList") << view;
+    }
     Form.ActionDataModule()->ViewFBAction()->trigger();
     frame.EnableDatabaseCommands();
     EXPECT_TRUE(enabled("ViewDetailsAction"));

@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTimer>
 #include <QJsonArray>
 #include <QMenu>
@@ -308,18 +309,19 @@ struct TState
 
 QString Stamp(const QString &File)
 {
+  // The program's safe saves keep a file's modification date: a new file in its place shows by
+  // its change time.
   const QFileInfo info(File);
-  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+  return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+         QLatin1Char('/') + QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
 } // namespace
 
-// Opt-in (LUMORA_TEST_MENU_RUN set): the sweep runs every command once, and while some commands
-// still wait for what they open, it can stop in one of them.
+// Every enabled entry of the main menus and of the track list's menu, run once each with a track
+// selected, changes something a user sees.
 TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSomething)
 {
-  if (!qEnvironmentVariableIsSet("LUMORA_TEST_MENU_RUN"))
-    GTEST_SKIP() << "set LUMORA_TEST_MENU_RUN to run every menu command";
   const QString collection = StartedCollection();
   const QStringList files = AddArtistTracks(collection, "menu-run-e2e", "Runner");
   // The desktop's opener of documents and links as the program installs it, so that the handlers
@@ -331,7 +333,8 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     TDatabaseBrowserFileListView *list = Form.DatabaseList();
     ASSERT_TRUE(list);
     TVXADBEContainer &container = *list->Container();
-    const QString folder = QFileInfo(files.first()).path();
+    // The tracks by artist first, then by their rows: a command may remove the artist's name.
+    QString tracks = QStringLiteral("tblDetail.artist = 'Runner'");
     const auto showTracks = [&] {
       // A command may have shown another view (the information browser, the file browser).
       TLumoraBrowserViewFrame &shown = *Form.BrowserFrame();
@@ -343,10 +346,11 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
           details->trigger();
         QCoreApplication::processEvents();
       }
-      // By folder, not by a tag: the tag commands before may have emptied the artist.
-      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, QStringLiteral("tblDetail.path LIKE '%1%'").arg(folder), nullptr);
+      NotifyLumoraEvent<TLumoraBrowserEventManager>(160, tracks, nullptr);
       container.WaitForFill();
       QCoreApplication::processEvents();
+      // As a user who clicked into the track list: the window active, the list focused.
+      QApplication::setActiveWindow(&Form);
       list->Tree()->setFocus();
       list->Tree()->selectionModel()->select(container.Model()->index(0, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -354,6 +358,10 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     };
     showTracks();
     ASSERT_EQ(container.GetTotalCount(), 3);
+    QStringList rows;
+    for (int i = 0; i < container.Model()->TopCount(); ++i)
+      rows << QString::number(container.Model()->Top(i)->Info.DetailID);
+    tracks = QStringLiteral("tblDetail.Detail_ID IN (%1)").arg(rows.join(QLatin1Char(',')));
 
     TRefusingMessageBoxService questions;
     TLinkCatcher links;
@@ -363,6 +371,12 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     TNowPlayingList *queue = nullptr;
     if (TLumoraDataModules *modules = TLumoraDataModules::Get(); modules && modules->Playlists())
       queue = &modules->Playlists()->GetNowPlayingList();
+    // Reading the tracks again is what some commands do (Refresh).
+    int fills = 0;
+    QObject::connect(&container, &TVXADBEContainer::FillEnded, &frame, [&fills] { ++fills; });
+    for (QAbstractItemView *view : Form.findChildren<QAbstractItemView *>())
+      if (view->model())
+        QObject::connect(view->model(), &QAbstractItemModel::modelReset, &frame, [&fills] { ++fills; });
     const auto state = [&] {
       TState now;
       TAbstractPlayer *player = TPlayerHost::Get() ? TPlayerHost::Get()->Player() : nullptr;
@@ -379,12 +393,19 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
                  << QStringLiteral("%1 %2 %3 %4").arg(Form.x()).arg(Form.y()).arg(Form.width()).arg(Form.height());
       for (const QString &file : files)
         now.Values << Stamp(file);
-      // What lands in the user's own folder ("Send To > User Folder").
-      if (L2Global())
-        now.Values << QDir(L2Global()->Settings().GetUserFolder()).entryList(QDir::Files).join(QLatin1Char(','));
-      for (QAction *action : Form.ActionDataModule()->Actions())
+      for (QAction *action : Form.ActionDataModule()->Actions() + frame.actions())
         if (action->isCheckable())
           now.Values << QString::number(action->isChecked());
+      now.Values << QString::number(fills);
+      // Files a command writes besides the tracks (the column layouts, copies in the user
+      // folder), and the track list's column widths.
+      TRegLumora &settings = L2Global()->Settings();
+      for (const QString &folder : {QFileInfo(container.ColumnFile()).path(), settings.GetUserFolder()})
+        if (!folder.isEmpty() && folder != QLatin1String("."))
+          for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+            now.Values << entry.fileName() + QLatin1Char(' ') + Stamp(entry.filePath());
+      for (int i = 0; i < list->Tree()->header()->count(); ++i)
+        now.Values << QString::number(list->Tree()->header()->sectionSize(i));
       return now;
     };
 
@@ -431,7 +452,7 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
     // Commands that end the program, and the toolkit's own entries.
     const QSet<QString> notRun = {"ExitAction", "AddCustomItemsAction"};
     // LUMORA_TEST_MENU_RUN may name the menus to run, as path prefixes separated by commas
-    // ("Tools,track list > Send To"); "1" runs them all.
+    // ("Tools,track list > Send To"); unset or "1" runs them all.
     QStringList only = qEnvironmentVariable("LUMORA_TEST_MENU_RUN").split(QLatin1Char(','), Qt::SkipEmptyParts);
     only.removeAll(QStringLiteral("1"));
     const auto chosen = [&only](const QString &Where) {
