@@ -130,7 +130,7 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
   // A whole list is emptied once its statement runs: one that fails leaves the rows shown.
   connect(FWorker, &TDBEWorkerThread::Opened, this, [this] {
     if (FMode == fmWhole && !FCancelled)
-      FModel->Clear();
+      FModel->ClearForRefill();
   }, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::RowsReady, this, &TVXADBEContainer::batchArrived, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::Progress, this, &TVXADBEContainer::fillProgress, Qt::QueuedConnection);
@@ -211,6 +211,7 @@ void TVXADBEContainer::batchArrived(const TTrackBatchPtr &Batch)
   case fmWhole:
   case fmAll:
     FModel->AppendTrackRecords(std::move(Batch->Records));
+    FModel->ReleaseClearedRows();
     break;
   case fmRefresh:
     for (int i = 0; i < FModel->TopCount(); ++i) {
@@ -271,6 +272,7 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
   }
   FSubtrackRecords.clear();
   FSubtrackParent = nullptr;
+  FModel->ReleaseClearedRows();
   if (Failed)
     LogMessage(QStringLiteral("The track list could not be filled: ") + Message, 6, false);
 

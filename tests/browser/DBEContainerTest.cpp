@@ -504,6 +504,25 @@ TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
   }
 }
 
+// A list long enough that its rows are freed on a worker, filled again whole and limited: each fill
+// shows its own rows, and the rows of the one before are gone once it ends.
+TEST_P(DBEContainer, LongListFilledAgainShowsOnlyTheNewRows)
+{
+  AddRows(5000);
+  const QList<int> all = Fill(Standard());
+  ASSERT_EQ(all.size(), 5040);
+  EXPECT_EQ(Fill(Standard()), all);
+  Container->SetRandomSeed(3);
+  Container->SetLimit({1, 100, 13, true});
+  const QList<int> limited = Fill(Standard());
+  EXPECT_EQ(limited.size(), 100);
+  EXPECT_EQ(std::set<int>(limited.begin(), limited.end()).size(), 100u);
+  for (const int id : limited)
+    EXPECT_TRUE(all.contains(id));
+  Container->SetLimit({});
+  EXPECT_EQ(Fill(Standard()), all);
+}
+
 TEST_P(DBEContainer, CountStatementCountsTheRowsTheFillShows)
 {
   AddRows(300);
