@@ -504,6 +504,28 @@ TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
   }
 }
 
+TEST(LimitKeys, OnlyTheKeyColumnsOfTheTrackStatementAreFetchedInTheirPlaces)
+{
+  const TSqlCondition where(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%a%")});
+  const TSqlCondition track = TVXADBEContainer::TrackSelect(where) + QStringLiteral(" ORDER BY tblDetail.title");
+  const TSqlCondition keys = LimitKeyStatement(track, {56, 2});
+  const QString tail = QStringLiteral(" FROM ") + TVXADBEContainer::TrackFromClause() + QStringLiteral(" WHERE tblDetail.title LIKE ? ORDER BY tblDetail.title");
+  ASSERT_TRUE(keys.Text().endsWith(tail)) << keys.Text().toStdString();
+  const QStringList columns = keys.Text().mid(7, keys.Text().size() - 7 - tail.size()).split(QStringLiteral(", "));
+  ASSERT_EQ(columns.size(), 72);
+  for (int i = 0; i < columns.size(); ++i)
+    EXPECT_EQ(columns[i], i == 2 ? QStringLiteral("tblDetail.rating") : i == 56 ? QStringLiteral("tblDetail.detail_id") : QStringLiteral("NULL"));
+  EXPECT_EQ(keys.Values(), where.Values());
+  // A column of its own after the track columns stays; any other statement is read as it is.
+  const TSqlCondition played = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() +
+                                             QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist"));
+  EXPECT_TRUE(LimitKeyStatement(played, {56}).Text().endsWith(QStringLiteral("tblDetail.detail_id") + QStringLiteral(", NULL").repeated(15) +
+                                                               QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist")));
+  for (const TSqlCondition &other : {TSqlCondition(QStringLiteral("SELECT * FROM tblDetail")),
+                                     TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral("x FROM t"))})
+    EXPECT_EQ(LimitKeyStatement(other, {56}), other);
+}
+
 // A list long enough that its rows are freed on a worker, filled again whole and limited: each fill
 // shows its own rows, and the rows of the one before are gone once it ends.
 TEST_P(DBEContainer, LongListFilledAgainShowsOnlyTheNewRows)
