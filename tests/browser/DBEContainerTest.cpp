@@ -545,6 +545,31 @@ TEST_P(DBEContainer, LongListFilledAgainShowsOnlyTheNewRows)
   EXPECT_EQ(Fill(Standard()), all);
 }
 
+// A search typed while the list of the one before is still read: that one is cancelled and the
+// list shows the rows of the newest, whose end comes last; one in its progress window is left alone.
+TEST_P(DBEContainer, NewerListCancelsTheOneStillBeingRead)
+{
+  AddRows(5000);
+  const TSqlCondition titles = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("Title 1%")})) +
+                               QStringLiteral(" ORDER BY tblDetail.detail_id");
+  QList<int> expected;
+  for (const TTrack &t : Tracks)
+    if (t.Id == Tracks[0].Id || (t.Id >= Tracks[9].Id && t.Id <= Tracks[18].Id))
+      expected << t.Id;
+  ASSERT_EQ(expected.size(), 11);
+  QList<bool> finished;
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&](bool Cancelled) { finished << Cancelled; });
+  Container->FillFromQuery(Standard(), true);
+  Container->FillFromQuery(Standard(), true);
+  Container->FillFromQuery(titles, true);
+  EXPECT_TRUE(Container->IsFilling());
+  Container->WaitForFill();
+  EXPECT_FALSE(Container->IsFilling());
+  EXPECT_EQ(Ids(), expected);
+  EXPECT_EQ(finished, QList<bool>({true, false}));
+  EXPECT_FALSE(Container->FillCancelled());
+}
+
 TEST_P(DBEContainer, CountStatementCountsTheRowsTheFillShows)
 {
   AddRows(300);
