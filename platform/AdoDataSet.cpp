@@ -86,8 +86,8 @@ void TAdoDataSet::ReadRow()
 
 void TAdoDataSet::ReadSqliteRow()
 {
-  FRow.clear();
   if (FEof) {
+    FRow.clear();
     // Done: the statement goes back now and holds no read transaction open meanwhile.
     FConnection.ReturnSqliteQuery(FSqliteText, FSqlite, FSqliteGeneration);
     FSqlite = nullptr;
@@ -95,12 +95,19 @@ void TAdoDataSet::ReadSqliteRow()
     return;
   }
   if (!FColumnsToRead.empty()) {
-    FRow.resize(FNames.size());
+    // The columns not read stay null from the row before: a pass over a few columns of many
+    // rows spent most of its time making and dropping the others' values.
+    if (!FOthersNull || FRow.size() != FNames.size()) {
+      FRow.clear();
+      FRow.resize(FNames.size());
+      FOthersNull = true;
+    }
     for (const int i : FColumnsToRead)
       if (i >= 0 && i < FRow.size())
         FRow[i] = TAdoConnection::SqliteColumn(FSqlite, i);
     return;
   }
+  FRow.clear();
   FRow.reserve(FNames.size());
   for (qsizetype i = 0; i < FNames.size(); ++i)
     FRow << TAdoConnection::SqliteColumn(FSqlite, static_cast<int>(i));
@@ -224,6 +231,7 @@ void TAdoDataSet::Post()
         if (index >= 0 && index < FRow.size())
           FRow[index] = change.second;
       }
+      FOthersNull = false;
     }
   } else {
     QString sql;

@@ -27,7 +27,11 @@ public:
 
   // Only these columns are converted into values on each row (the others read as null), for
   // statements of many columns of which a pass needs a few. Empty: every column. Set before Open (or later: from the next row).
-  void SetColumnsToRead(std::vector<int> Columns) { FColumnsToRead = std::move(Columns); }
+  void SetColumnsToRead(std::vector<int> Columns)
+  {
+    FColumnsToRead = std::move(Columns);
+    FOthersNull = false;
+  }
   // Runs the query and stands on its first row. Raises EAdoError.
   void Open(const QString &Sql, const QVariantList &Params = {});
   void Close();
@@ -69,6 +73,8 @@ private:
   QStringList FNames;
   QVariantList FRow;
   std::vector<int> FColumnsToRead;
+  // FRow holds nulls in every column not in FColumnsToRead.
+  bool FOthersNull = false;
   bool FActive = false;
   bool FEof = true;
   QString FTable;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -166,7 +167,7 @@ int main(int argc, char **argv)
     const double tool = TimeSqliteTool(info.FileName, standard.Text());
     TimeFill(container, standard); // warm page cache and allocator
     const TFillTimes whole = TimeFill(container, standard);
-    Report("whole list: first batch on screen", whole.FirstMs, "ms", "< 300");
+    Report("whole list: first batch on screen", whole.FirstMs, "ms", "<= 150");
     Report("whole list: last row", whole.LastMs, "ms", "-");
     Report("whole list: rows per second", whole.Rows / (whole.LastMs / 1000.0), "rows/s", "-");
     Report("sqlite3 tool, same statement to /dev/null", tool, "ms", "-");
@@ -174,13 +175,15 @@ int main(int argc, char **argv)
 
     container.SetLimit({1, 1000, 13, true});
     const TFillTimes limited = TimeFill(container, standard);
-    Report("1,000 items, random order: first batch", limited.FirstMs, "ms", "< 300");
+    Report("1,000 items, random order: first batch", limited.FirstMs, "ms", "<= 300");
     Report("1,000 items, random order: last row", limited.LastMs, "ms", "-");
     Report("1,000 items, random order / sqlite3 tool", limited.LastMs / tool, "x", "<= 3");
     if (limited.Rows != 1000)
       result = 1;
   }
 
+  // The lists' rows are freed on a worker: done before the next measurement starts.
+  QThreadPool::globalInstance()->waitForDone();
   const QStringList mp3 = MakeMp3Folder(files);
   {
     // The facade alone, one thread, warm cache (a first pass reads the files once).

@@ -20,6 +20,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/PlannerStatistics.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
@@ -200,6 +201,8 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
       TDBCreatorSQL::CreateIndexes(3, generate, false);
     }
     volumes = Generate(generate, Count);
+    // As the adding job leaves a collection it filled.
+    KeepPlannerStatistics(generate);
   }
   benchcollection::PointSettingsAt(settings, Info);
   TLumoraDataModule collection(settings, session);
@@ -239,9 +242,9 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
     const char *What, *Aim;
     std::function<TSqlCondition()> Build;
   } cases[] = {
-    {"\"Artist\" search for \"Beat\"", sqlite ? "< 150" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
-    {"\"All Fields\" search for \"Beat\"", sqlite ? "< 600" : "-", form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
-    {"quick filter: rating at least 4 stars", "-", [&] {
+    {"\"Artist\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfArtist, "Beat")},
+    {"\"All Fields\" search for \"Beat\"", sqlite ? "<= 50" : "-", form(TSimpleSearchBrowserViewFrame::sfAllFields, "Beat")},
+    {"quick filter: rating at least 4 stars", "<= 50", [&] {
        // The condition the filter control hands over for rating, "at least", four stars.
        TRatingQueryField rating;
        rating.FieldName = QStringLiteral("tblDetail.rating");
@@ -249,7 +252,7 @@ int Run(const char *Engine, const TAdoConnectionInfo &Info, int Count)
        rating.Value1 = 8;
        return TSqlCondition(rating.SQL(TQueryDialect::Current()));
      }},
-    {"volume filter: 3 of 10 volumes", "-", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
+    {"volume filter: 3 of 10 volumes", "<= 50", [&] { return TSqlCondition(drop.GetVolumeFilterSQL()); }},
   };
   int result = 0;
   for (const auto &c : cases) {

@@ -10,6 +10,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,11 +24,12 @@ TVXAAFEContainer::TVXAAFEContainer(QTreeView *Tree, QObject *Parent) : TVXAConta
 
 TVXAAFEContainer::~TVXAAFEContainer()
 {
-  if (FWorker) {
-    FWorker->Stop();
-    disconnect(FWorker, nullptr, this, nullptr);
-    FWorker->wait();
-    delete FWorker;
+  for (TAFEWorkerThread *worker : FWorkers)
+    worker->Stop();
+  for (TAFEWorkerThread *worker : FWorkers) {
+    disconnect(worker, nullptr, this, nullptr);
+    worker->wait();
+    delete worker;
   }
 }
 
@@ -101,12 +105,26 @@ void TVXAAFEContainer::startReading(const QList<int> &Rows, bool Window)
   FSortFromMemory = FKeepSort;
   FCancelled = false;
   FDone = false;
-  FWorker = new TAFEWorkerThread(FScan.Files, Rows, FKnownFiles);
-  connect(FWorker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
-  connect(FWorker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
-  connect(FWorker, &TAFEWorkerThread::Ended, this, &TVXAAFEContainer::readingEnded, Qt::QueuedConnection);
+  FReadCount = 0;
+  FReadTotal = int(Rows.size());
+  // Reading a file waits on the disk and parses its tags: a few readers side by side read a
+  // folder in a fraction of one reader's time. Each takes every few blocks of rows, so that the
+  // first rows of the list are read first.
+  constexpr int kBlock = 16;
+  const int readers = std::clamp(std::min(QThread::idealThreadCount(), 4), 1, std::max(1, int((Rows.size() + kBlock - 1) / kBlock)));
+  std::vector<QList<int>> shares(static_cast<size_t>(readers));
+  for (qsizetype i = 0; i < Rows.size(); ++i)
+    shares[size_t((i / kBlock) % readers)] << Rows.at(i);
+  for (QList<int> &share : shares) {
+    auto *worker = new TAFEWorkerThread(FScan.Files, std::move(share), FKnownFiles);
+    connect(worker, &TAFEWorkerThread::ItemsReady, this, &TVXAAFEContainer::batchArrived, Qt::QueuedConnection);
+    connect(worker, &TAFEWorkerThread::Progress, this, &TVXAAFEContainer::readingProgress, Qt::QueuedConnection);
+    connect(worker, &TAFEWorkerThread::Ended, this, [this, worker] { readingEnded(worker); }, Qt::QueuedConnection);
+    FWorkers.push_back(worker);
+  }
   FRunning = true;
-  FWorker->start();
+  for (TAFEWorkerThread *worker : FWorkers)
+    worker->start();
   runFillWindow();
   FKeepSort = false;
 }
@@ -116,8 +134,8 @@ void TVXAAFEContainer::CancelFill()
   if (!FRunning || FCancelled)
     return;
   FCancelled = true;
-  if (FWorker)
-    FWorker->Stop();
+  for (TAFEWorkerThread *worker : FWorkers)
+    worker->Stop();
 }
 
 void TVXAAFEContainer::WaitForReading()
@@ -135,6 +153,7 @@ void TVXAAFEContainer::batchArrived(const TAFEBatchPtr &Batch)
   // Files read after a Cancel stay as they were listed: the list ends where the user stopped it.
   if (!Batch || FCancelled)
     return;
+  FReadCount += int(Batch->Items.size());
   for (TAFEItem &item : Batch->Items) {
     if (!item.Read || item.Row < 0 || item.Row >= FModel->TopCount())
       continue;
@@ -144,24 +163,27 @@ void TVXAAFEContainer::batchArrived(const TAFEBatchPtr &Batch)
   }
 }
 
-void TVXAAFEContainer::readingProgress(int Count, int Total, const QString &FileName)
+void TVXAAFEContainer::readingProgress(int, int, const QString &FileName)
 {
   if (FCancelled || !FRunning)
     return;
+  // The count of every reader together.
   if (FWindowed)
-    showFillProgress(Count, Total);
+    showFillProgress(FReadCount, FReadTotal);
   else
     TNewProgressForm::StepProgressForm(FileName);
 }
 
-void TVXAAFEContainer::readingEnded()
+void TVXAAFEContainer::readingEnded(TAFEWorkerThread *Worker)
 {
   // The end is the worker's last signal: its thread is about to return.
-  if (FWorker) {
-    FWorker->wait();
-    delete FWorker;
-    FWorker = nullptr;
+  if (const auto at = std::find(FWorkers.begin(), FWorkers.end(), Worker); at != FWorkers.end()) {
+    Worker->wait();
+    delete Worker;
+    FWorkers.erase(at);
   }
+  if (!FWorkers.empty())
+    return;
   FRunning = false;
   TLumoraSession *session = TLumoraSession::GetSession();
   if (session)

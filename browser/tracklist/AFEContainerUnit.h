@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TAFEWorkerThread;
 struct TAFEBatch;
@@ -60,7 +61,7 @@ private:
   void startReading(const QList<int> &Rows, bool Window);
   void batchArrived(const std::shared_ptr<TAFEBatch> &Batch);
   void readingProgress(int Count, int Total, const QString &FileName);
-  void readingEnded();
+  void readingEnded(TAFEWorkerThread *Worker);
 
   TRecursiveScan FScan;
   bool FRecursive = false;
@@ -71,5 +72,8 @@ private:
   bool FSortFromMemory = false;
   bool FWindowed = false;
   QHash<QString, qint32> FKnownFiles;
-  TAFEWorkerThread *FWorker = nullptr; // owned while a reading runs
+  // Owned while a reading runs; each reads its share of the rows.
+  std::vector<TAFEWorkerThread *> FWorkers;
+  int FReadCount = 0;
+  int FReadTotal = 0;
 };

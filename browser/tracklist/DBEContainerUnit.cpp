@@ -130,7 +130,7 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
   // A whole list is emptied once its statement runs: one that fails leaves the rows shown.
   connect(FWorker, &TDBEWorkerThread::Opened, this, [this] {
     if (FMode == fmWhole && !FCancelled)
-      FModel->Clear();
+      FModel->ClearForRefill();
   }, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::RowsReady, this, &TVXADBEContainer::batchArrived, Qt::QueuedConnection);
   connect(FWorker, &TDBEWorkerThread::Progress, this, &TVXADBEContainer::fillProgress, Qt::QueuedConnection);
@@ -143,6 +143,15 @@ void TVXADBEContainer::startFill(TFillMode Mode, const TSqlCondition &Sql, bool 
 
 void TVXADBEContainer::FillFromQuery(const TSqlCondition &Sql, bool NoProgressWindow)
 {
+  // The user's newer search or filter replaces the list still being read for the older one. A
+  // fill in its progress window (modal: the user asked for nothing since) is left to finish.
+  if (FRunning) {
+    if (!NoProgressWindow || FFillProgress || (FMode != fmWhole && FMode != fmAll))
+      return;
+    FPendingFill = TPendingFill{Sql, NoProgressWindow};
+    CancelFill();
+    return;
+  }
   startFill(fmWhole, Sql, !NoProgressWindow, true);
 }
 
@@ -194,12 +203,12 @@ void TVXADBEContainer::CancelFill()
 
 void TVXADBEContainer::WaitForFill()
 {
-  if (!FRunning)
-    return;
-  QEventLoop loop;
-  connect(this, &TVXADBEContainer::FillEnded, &loop, &QEventLoop::quit);
-  if (FRunning)
+  // Also for the fill that follows a cancelled one.
+  while (FRunning) {
+    QEventLoop loop;
+    connect(this, &TVXADBEContainer::FillEnded, &loop, &QEventLoop::quit);
     loop.exec();
+  }
 }
 
 void TVXADBEContainer::batchArrived(const TTrackBatchPtr &Batch)
@@ -211,6 +220,7 @@ void TVXADBEContainer::batchArrived(const TTrackBatchPtr &Batch)
   case fmWhole:
   case fmAll:
     FModel->AppendTrackRecords(std::move(Batch->Records));
+    FModel->ReleaseClearedRows();
     break;
   case fmRefresh:
     for (int i = 0; i < FModel->TopCount(); ++i) {
@@ -271,6 +281,7 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
   }
   FSubtrackRecords.clear();
   FSubtrackParent = nullptr;
+  FModel->ReleaseClearedRows();
   if (Failed)
     LogMessage(QStringLiteral("The track list could not be filled: ") + Message, 6, false);
 
@@ -294,6 +305,11 @@ void TVXADBEContainer::fillEnded(bool Failed, const QString &Message)
     emit FillFailed(Message);
   else if (wholeList)
     emit FillFinished(FCancelled);
+  if (FPendingFill && !FRunning) {
+    const TPendingFill next = std::move(*FPendingFill);
+    FPendingFill.reset();
+    FillFromQuery(next.Sql, next.NoProgressWindow);
+  }
 }
 
 void TVXADBEContainer::treeExpanded(const QModelIndex &Index)

@@ -52,9 +52,11 @@ public:
   // "SELECT <72 columns> FROM <clause>" + " WHERE " + Where when Where is not empty.
   static TSqlCondition TrackSelect(const TSqlCondition &Where = {});
 
-  // ---- Fills (a request while one runs is ignored)
+  // ---- Fills (a request while one runs is ignored, but for FillFromQuery's)
   // The whole list with the current limit; returns when the progress window closes, or at once
   // without one (the rows then arrive while the event loop runs; FillFinished tells the end).
+  // A list asked for without the window while another list fills without one cancels that one and
+  // follows once it has ended (the last one asked for, if several are).
   void FillFromQuery(const TSqlCondition &Sql, bool NoProgressWindow = false);
   // Appends the rows without limit, always with the window; true when not cancelled.
   bool FillFromQueryAndWait(const TSqlCondition &Sql);
@@ -64,7 +66,7 @@ public:
   void FillSubtracks(TTrackNode *Node, qint32 ParentDetailID);
   // The progress window's Cancel: the worker stops at its next row.
   void CancelFill();
-  // Runs the event loop until the running fill has ended.
+  // Runs the event loop until the running fill, and one that follows it, has ended.
   void WaitForFill();
   bool IsFilling() const { return FRunning; }
   bool FillCancelled() const { return FCancelled; }
@@ -128,5 +130,11 @@ private:
   TTrackNode *FSubtrackParent = nullptr;
   std::vector<TInfoStruct> FSubtrackRecords;
   TDBEWorkerThread *FWorker = nullptr; // owned while a fill runs
+  struct TPendingFill
+  {
+    TSqlCondition Sql;
+    bool NoProgressWindow = false;
+  };
+  std::optional<TPendingFill> FPendingFill;
   QList<TAlbumTrackListItem *> FAlbumList; // owned
 };

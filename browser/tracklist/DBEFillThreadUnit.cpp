@@ -1,11 +1,12 @@
 #include "browser/tracklist/DBEFillThreadUnit.h"
 
+#include "browser/tracklist/DBEContainerUnit.h"
+
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -131,6 +132,25 @@ TSqlCondition FillCountStatement(const TSqlCondition &Sql)
   if (const qsizetype order = DroppableOrderBy(text); order > 0)
     text = text.left(order).trimmed();
   return TSqlCondition(QStringLiteral("SELECT COUNT(*) FROM (%1) lumora_fill").arg(text), Sql.Values());
+}
+
+TSqlCondition LimitKeyStatement(const TSqlCondition &Sql, const std::vector<int> &Columns)
+{
+  const QString columns = TVXADBEContainer::TrackColumns();
+  const QString head = QStringLiteral("SELECT ") + columns;
+  const QString &text = Sql.Text();
+  if (!text.startsWith(head, Qt::CaseInsensitive))
+    return Sql;
+  const QStringView rest = QStringView(text).mid(head.size());
+  if (!rest.startsWith(QLatin1Char(',')) && !rest.startsWith(QLatin1Char(' ')))
+    return Sql;
+  // Every column stays in its place, so that the keys are read by position as from the whole
+  // statement; those the pass does not read are NULL, which the engine need not fetch.
+  QStringList names = columns.split(QStringLiteral(", "));
+  for (int i = 0; i < names.size(); ++i)
+    if (std::find(Columns.begin(), Columns.end(), i) == Columns.end())
+      names[i] = QStringLiteral("NULL");
+  return TSqlCondition(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + rest.toString(), Sql.Values());
 }
 
 QString FormatLengthWithoutHours(int Seconds)
@@ -453,9 +473,11 @@ void TDBEWorkerThread::readAll(TAdoConnection &Connection)
     }
   } join{counter};
   TAdoDataSet data(Connection);
+  // The keys of a limited list are read from every row: the statement fetches only them.
+  const TSqlCondition first = limited ? LimitKeyStatement(FRequest.Sql, LimitKeyColumns(FRequest.Limit)) : FRequest.Sql;
   if (limited)
     data.SetColumnsToRead(LimitKeyColumns(FRequest.Limit));
-  data.Open(FRequest.Sql.Text(), FRequest.Sql.Values());
+  data.Open(first.Text(), first.Values());
   if (data.FieldCount() < tcColumnCount)
     throw EAdoError(QStringLiteral("The statement of the track list gives %1 columns, not %2.").arg(data.FieldCount()).arg(int(tcColumnCount)));
   emit Opened();
@@ -486,7 +508,6 @@ void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data
   // The keys of every row first, then the whole rows of only the chosen ones, asked for by their
   // detail ids; a statement that names a detail id twice is read again whole instead.
   std::vector<TLimitKey> keys;
-  QSet<int> ids;
   bool unique = true;
   const QString idName = Data.FieldName(tcDetailID);
   for (int i = 0; i < Data.FieldCount(); ++i)
@@ -494,12 +515,15 @@ void TDBEWorkerThread::readLimited(TAdoConnection &Connection, TAdoDataSet &Data
   for (; !Data.Eof() && !FStop; Data.Next()) {
     TLimitKey key;
     ReadLimitKey(Data, FRequest.Limit, FRequest.RatingOverride, key);
-    if (unique && ids.contains(key.DetailID))
-      unique = false;
-    ids.insert(key.DetailID);
     keys.push_back(std::move(key));
   }
   Data.Close();
+  if (unique) {
+    std::vector<int> ids(keys.size());
+    std::transform(keys.begin(), keys.end(), ids.begin(), [](const TLimitKey &Key) { return Key.DetailID; });
+    std::sort(ids.begin(), ids.end());
+    unique = std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  }
   if (FStop)
     return;
   const std::vector<size_t> chosen = ChooseLimitedRows(keys, FRequest.Limit, FRequest.RandomSeed, FStop);

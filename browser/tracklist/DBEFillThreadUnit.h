@@ -47,6 +47,10 @@ struct TDBEFillRequest
 // sort what it only counts. The values stay as they are.
 TSqlCondition FillCountStatement(const TSqlCondition &Sql);
 
+// The statement that reads a limited list's keys from every row of a fill's statement of the track
+// columns: the columns not in Columns (positions) become NULL. Any other statement stays as it is.
+TSqlCondition LimitKeyStatement(const TSqlCondition &Sql, const std::vector<int> &Columns);
+
 // One row of the fill statement (72 columns by position, see TVXADBEContainer::TrackColumns).
 // PlayedColumn: the index of the optional played column, -1 none.
 void ReadTrackRecord(const TAdoDataSet &Data, int PlayedColumn, int RatingOverride, int BrowseMode, TInfoStruct &Info);

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMimeData>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -311,9 +312,30 @@ TTrackNode *TTrackListModel::AppendChild(TTrackNode *Parent, TInfoStruct Info)
 
 void TTrackListModel::Clear()
 {
+  ClearForRefill();
+  ReleaseClearedRows();
+}
+
+void TTrackListModel::ClearForRefill()
+{
   beginResetModel();
-  FRows.clear();
+  std::vector<std::unique_ptr<TTrackNode>> rows;
+  rows.swap(FRows);
   endResetModel();
+  ReleaseClearedRows();
+  FCleared = std::move(rows);
+}
+
+void TTrackListModel::ReleaseClearedRows()
+{
+  // Freeing a long list's millions of strings took a third of a second on the main thread, before
+  // the next list's first rows could be shown: rows no view refers to any more go on a worker.
+  constexpr size_t kFreedHere = 4096;
+  std::vector<std::unique_ptr<TTrackNode>> rows;
+  rows.swap(FCleared);
+  if (rows.size() <= kFreedHere)
+    return;
+  QThreadPool::globalInstance()->start([rows = std::make_shared<decltype(rows)>(std::move(rows))]() mutable { rows.reset(); });
 }
 
 int TTrackListModel::TotalCount() const

@@ -100,6 +100,11 @@ public:
   TTrackNode *AppendRecord(TInfoStruct Info) { AppendRecords({std::move(Info)}); return FRows.back().get(); }
   TTrackNode *AppendChild(TTrackNode *Parent, TInfoStruct Info);
   void Clear();
+  // As Clear, but the rows are freed only at ReleaseClearedRows (or the next clear): freeing them
+  // beside the worker that reads the next rows slowed it down to half its speed, so a refill frees
+  // them once its first rows are shown.
+  void ClearForRefill();
+  void ReleaseClearedRows();
   int TopCount() const { return int(FRows.size()); }
   TTrackNode *Top(int Row) const { return FRows.at(size_t(Row)).get(); }
   int TotalCount() const;
@@ -133,4 +138,5 @@ private:
 
   QList<TTrackListColumn> FColumns;
   std::vector<std::unique_ptr<TTrackNode>> FRows;
+  std::vector<std::unique_ptr<TTrackNode>> FCleared;
 };

@@ -258,6 +258,14 @@ const TIndexDef kNamedIndexes[] = {
   {"idx_tblDetail_file_timestamp", "tblDetail", "file_timestamp"},
 };
 
+// The file database's own, added after the current version's schema as well: the servers' key
+// length limit leaves no room for two long texts in one key.
+const TIndexDef kFileIndexes[] = {
+  // The track lists' order (folder, then file name) read from the index, so that the first rows
+  // of a filtered list are shown before the rest are read, instead of every matching row sorted first.
+  {"idx_tblDetail_path_filename", "tblDetail", "path, filename"},
+};
+
 // Folder paths on Linux exceed 255 characters; 700 keeps an index within the servers' key limits.
 constexpr int kServerPathLength = 700;
 
@@ -294,6 +302,11 @@ std::span<const TIndexDef> TDBCreatorSQL::NamedIndexes()
 std::span<const TIndexDef> TDBCreatorSQL::LaterNamedIndexes()
 {
   return NamedIndexes().subspan(kSchemaNamedIndexCount);
+}
+
+std::span<const TIndexDef> TDBCreatorSQL::FileIndexes()
+{
+  return kFileIndexes;
 }
 
 QString TDBCreatorSQL::ColumnType(int DatabaseType, const TColumnDef &Column, const char *TableName)
@@ -401,6 +414,9 @@ QStringList TDBCreatorSQL::GetCreateIndexSQL(int DatabaseType, bool ForceForeign
       list << GetForeignKeyIndexSQL(DatabaseType, index);
   for (const TIndexDef &index : kNamedIndexes)
     list << GetNamedIndexSQL(index);
+  if (DatabaseType == 1) // the file database
+    for (const TIndexDef &index : kFileIndexes)
+      list << GetNamedIndexSQL(index);
   return list;
 }
 

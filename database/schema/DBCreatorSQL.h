@@ -68,6 +68,8 @@ public:
   static std::span<const TIndexDef> NamedIndexes();
   // The named indexes added after the current version's schema (the last ones of NamedIndexes).
   static std::span<const TIndexDef> LaterNamedIndexes();
+  // The named indexes of the file database alone, made with the others and added when opened.
+  static std::span<const TIndexDef> FileIndexes();
   static constexpr std::size_t kSchemaNamedIndexCount = 33;
 
   // The engine's type text of a column (without its Extra words).

@@ -424,6 +424,9 @@ void TUpgradeDataModule::AddLaterIndexes()
     } else {
       for (const TIndexDef &index : TDBCreatorSQL::LaterNamedIndexes())
         indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
+      if (FDatabaseType == dtFile)
+        for (const TIndexDef &index : TDBCreatorSQL::FileIndexes())
+          indexes.append({QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column)});
     }
     QList<TNewIndex> missing;
     for (const TNewIndex &index : std::as_const(indexes))

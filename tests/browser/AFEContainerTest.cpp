@@ -230,6 +230,41 @@ TEST_F(AFEContainer, CancelKeepsTheFilesReadSoFarComplete)
   EXPECT_LT(read, 150);
 }
 
+// A folder that several readers share: every row gets its own file's tags, and the end comes once,
+// after the last reader.
+TEST_F(AFEContainer, EveryRowOfALargeFolderGetsItsOwnFilesTags)
+{
+  const QString first = Encode(QStringLiteral("000.mp3"), QStringLiteral("Song 0"), false);
+  constexpr int kFiles = 150;
+  for (int i = 1; i < kFiles; ++i)
+    ASSERT_TRUE(QFile::copy(first, Music + QStringLiteral("/%1.mp3").arg(i, 3, 10, QLatin1Char('0'))));
+  const char script[] = R"PY(
+import sys
+from mutagen.id3 import ID3, TIT2
+for i in range(1, int(sys.argv[2])):
+    t = ID3()
+    t.add(TIT2(encoding=3, text="Song %d" % i))
+    t.save("%s/%03d.mp3" % (sys.argv[1], i))
+)PY";
+  QByteArray err;
+  ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), Music, QString::number(kFiles)},
+                                     nullptr, &err),
+            0)
+    << err.toStdString();
+  int ends = 0;
+  QObject::connect(Container.get(), &TVXAAFEContainer::ReadingFinished, Container.get(), [&ends] { ++ends; });
+  Read();
+  ASSERT_EQ(Container->Model()->TopCount(), kFiles);
+  EXPECT_FALSE(Container->IsReading());
+  EXPECT_EQ(ends, 1);
+  for (int i = 0; i < kFiles; ++i) {
+    const TTrackNode *row = Row(QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+    ASSERT_TRUE(row) << i;
+    EXPECT_EQ(row->Info.Text(itTitle), QStringLiteral("Song %1").arg(i));
+    EXPECT_GT(row->Info.Bitrate, 0) << i;
+  }
+}
+
 TEST_F(AFEContainer, FolderWithoutMatchingFilesGivesAnEmptyList)
 {
   lumora::test::WriteFile(Music + "/notes.txt", "x");

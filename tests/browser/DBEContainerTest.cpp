@@ -504,6 +504,72 @@ TEST(FillCount, DropsOnlyAnOrderByThatLeavesTheSameRows)
   }
 }
 
+TEST(LimitKeys, OnlyTheKeyColumnsOfTheTrackStatementAreFetchedInTheirPlaces)
+{
+  const TSqlCondition where(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("%a%")});
+  const TSqlCondition track = TVXADBEContainer::TrackSelect(where) + QStringLiteral(" ORDER BY tblDetail.title");
+  const TSqlCondition keys = LimitKeyStatement(track, {56, 2});
+  const QString tail = QStringLiteral(" FROM ") + TVXADBEContainer::TrackFromClause() + QStringLiteral(" WHERE tblDetail.title LIKE ? ORDER BY tblDetail.title");
+  ASSERT_TRUE(keys.Text().endsWith(tail)) << keys.Text().toStdString();
+  const QStringList columns = keys.Text().mid(7, keys.Text().size() - 7 - tail.size()).split(QStringLiteral(", "));
+  ASSERT_EQ(columns.size(), 72);
+  for (int i = 0; i < columns.size(); ++i)
+    EXPECT_EQ(columns[i], i == 2 ? QStringLiteral("tblDetail.rating") : i == 56 ? QStringLiteral("tblDetail.detail_id") : QStringLiteral("NULL"));
+  EXPECT_EQ(keys.Values(), where.Values());
+  // A column of its own after the track columns stays; any other statement is read as it is.
+  const TSqlCondition played = TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() +
+                                             QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist"));
+  EXPECT_TRUE(LimitKeyStatement(played, {56}).Text().endsWith(QStringLiteral("tblDetail.detail_id") + QStringLiteral(", NULL").repeated(15) +
+                                                               QStringLiteral(", tblPlaylist.PlayedDate FROM tblPlaylist")));
+  for (const TSqlCondition &other : {TSqlCondition(QStringLiteral("SELECT * FROM tblDetail")),
+                                     TSqlCondition(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral("x FROM t"))})
+    EXPECT_EQ(LimitKeyStatement(other, {56}), other);
+}
+
+// A list long enough that its rows are freed on a worker, filled again whole and limited: each fill
+// shows its own rows, and the rows of the one before are gone once it ends.
+TEST_P(DBEContainer, LongListFilledAgainShowsOnlyTheNewRows)
+{
+  AddRows(5000);
+  const QList<int> all = Fill(Standard());
+  ASSERT_EQ(all.size(), 5040);
+  EXPECT_EQ(Fill(Standard()), all);
+  Container->SetRandomSeed(3);
+  Container->SetLimit({1, 100, 13, true});
+  const QList<int> limited = Fill(Standard());
+  EXPECT_EQ(limited.size(), 100);
+  EXPECT_EQ(std::set<int>(limited.begin(), limited.end()).size(), 100u);
+  for (const int id : limited)
+    EXPECT_TRUE(all.contains(id));
+  Container->SetLimit({});
+  EXPECT_EQ(Fill(Standard()), all);
+}
+
+// A search typed while the list of the one before is still read: that one is cancelled and the
+// list shows the rows of the newest, whose end comes last; one in its progress window is left alone.
+TEST_P(DBEContainer, NewerListCancelsTheOneStillBeingRead)
+{
+  AddRows(5000);
+  const TSqlCondition titles = TVXADBEContainer::TrackSelect(TSqlCondition(QStringLiteral("tblDetail.title LIKE ?"), {QStringLiteral("Title 1%")})) +
+                               QStringLiteral(" ORDER BY tblDetail.detail_id");
+  QList<int> expected;
+  for (const TTrack &t : Tracks)
+    if (t.Id == Tracks[0].Id || (t.Id >= Tracks[9].Id && t.Id <= Tracks[18].Id))
+      expected << t.Id;
+  ASSERT_EQ(expected.size(), 11);
+  QList<bool> finished;
+  QObject::connect(Container.get(), &TVXADBEContainer::FillFinished, Container.get(), [&](bool Cancelled) { finished << Cancelled; });
+  Container->FillFromQuery(Standard(), true);
+  Container->FillFromQuery(Standard(), true);
+  Container->FillFromQuery(titles, true);
+  EXPECT_TRUE(Container->IsFilling());
+  Container->WaitForFill();
+  EXPECT_FALSE(Container->IsFilling());
+  EXPECT_EQ(Ids(), expected);
+  EXPECT_EQ(finished, QList<bool>({true, false}));
+  EXPECT_FALSE(Container->FillCancelled());
+}
+
 TEST_P(DBEContainer, CountStatementCountsTheRowsTheFillShows)
 {
   AddRows(300);

@@ -224,6 +224,44 @@ TEST(AdoSqlite, DataSetRowsKeepTheirTypesAndOutliveNoConnection)
   EXPECT_EQ(data.Field(0).toInt(), 2);
 }
 
+// A pass over some columns: those read are each row's own, the others null on every row, also
+// after a change written through the dataset or a change of the columns read.
+TEST(AdoSqlite, DataSetReadsOnlyTheColumnsAskedFor)
+{
+  TAdoConnection connection(NewSqlite(QStringLiteral("columns")));
+  connection.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INT)"));
+  connection.Execute(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, a TEXT)"));
+  for (int i = 1; i <= 4; ++i) {
+    connection.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {i, QStringLiteral("a%1").arg(i), i * 10});
+    connection.Execute(QStringLiteral("INSERT INTO u VALUES (?, '')"), {i});
+  }
+  TAdoDataSet data(connection);
+  data.SetColumnsToRead({0, 2});
+  // (Another table: a table changed while its own rows are read may end the read.)
+  data.SetUpdateTarget(QStringLiteral("u"), QStringLiteral("id"));
+  data.Open(QStringLiteral("SELECT id, a, b FROM t ORDER BY id"));
+  for (int i = 1; i <= 3; ++i, data.Next()) {
+    ASSERT_FALSE(data.Eof());
+    EXPECT_EQ(data.Field(0).toInt(), i);
+    EXPECT_TRUE(data.Field(1).isNull()) << i;
+    EXPECT_EQ(data.Field(2).toInt(), i * 10);
+    if (i == 2) {
+      data.Edit();
+      data.SetField(QStringLiteral("a"), QStringLiteral("changed"));
+      data.Post();
+      EXPECT_EQ(data.Field(1).toString(), QStringLiteral("changed"));
+    }
+    if (i == 3)
+      data.SetColumnsToRead({1});
+  }
+  ASSERT_FALSE(data.Eof());
+  EXPECT_TRUE(data.Field(0).isNull());
+  EXPECT_EQ(data.Field(1).toString(), QStringLiteral("a4"));
+  EXPECT_TRUE(data.Field(2).isNull());
+  data.Next();
+  EXPECT_TRUE(data.Eof());
+}
+
 TEST(AdoSqlite, ErrorsCarryTheErrorCollection)
 {
   TAdoConnection connection(NewSqlite(QStringLiteral("errors")));

@@ -1,4 +1,5 @@
 #include "database/DatabaseEnvironment.h"
+#include "database/PlannerStatistics.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "database/schema/UpgradeDataModule.h"
@@ -135,10 +136,10 @@ TEST(CollectionSchema, ForeignKeysAndRules)
   for (const TTableDef &table : TDBCreatorSQL::Tables())
     total += db.Count(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?)"), {QLatin1String(table.Name)});
   EXPECT_EQ(total, 23);
-  // Indexes: 22 on foreign keys and 36 named (the last three cover the play history by track and by
-  // date, and the artist links by artist).
+  // Indexes: 22 on foreign keys, 36 named (the last three cover the play history by track and by
+  // date, and the artist links by artist) and the file database's own on folder and file name.
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx!_FK!_%' ESCAPE '!'")), 22);
-  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 59);
+  EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")), 60);
 }
 
 TEST(CollectionSchema, DefaultRowsAndCascadingDeleteOfALibrary)
@@ -182,7 +183,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   const auto indexCount = [&db] {
     return db.Count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                                    "('idx_tblHistory_detail_played', 'idx_tblHistory_played', 'idx_tblArtist_x_Detail_artist_id_detail', "
-                                   "'idx_tblDetail_file_timestamp')"));
+                                   "'idx_tblDetail_file_timestamp', 'idx_tblDetail_path_filename')"));
   };
   ASSERT_EQ(TDBCreatorSQL::LaterNamedIndexes().size(), 4u);
   EXPECT_EQ(QLatin1String(TDBCreatorSQL::LaterNamedIndexes().front().Name), QLatin1String("idx_tblHistory_detail_played"));
@@ -191,6 +192,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
   c.Execute(QStringLiteral("DROP INDEX idx_tblArtist_x_Detail_artist_id_detail"));
   c.Execute(QStringLiteral("DROP INDEX idx_tblDetail_file_timestamp"));
+  c.Execute(QStringLiteral("DROP INDEX idx_tblDetail_path_filename"));
   c.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('A')"));
   const qint64 track = c.InsertAndGetKey(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES "
                                                         "((SELECT MIN(Volume_ID) FROM tblVolumes), 1, '/m', 'a.mp3')"),
@@ -202,7 +204,7 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   context.SetSplashStatus = [&status](const QString &Text) { status << Text; };
   QString error;
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
-  EXPECT_EQ(indexCount(), 4);
+  EXPECT_EQ(indexCount(), 5);
   EXPECT_FALSE(status.isEmpty());
   EXPECT_EQ(db.Count(QStringLiteral("SELECT COUNT(*) FROM tblHistory")), 1);
   EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.30"));
@@ -210,12 +212,52 @@ TEST(CollectionSchema, ACollectionOfTheCurrentVersionGetsTheLaterIndexesWhenOpen
   status.clear();
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error));
   EXPECT_TRUE(status.isEmpty());
-  EXPECT_EQ(indexCount(), 4);
+  EXPECT_EQ(indexCount(), 5);
   // A collection whose history cannot be indexed still opens; the pages only take longer.
   c.Execute(QStringLiteral("DROP INDEX idx_tblHistory_played"));
   c.Execute(QStringLiteral("ALTER TABLE tblHistory RENAME TO tblHistoryAway"));
   c.Execute(QStringLiteral("CREATE VIEW tblHistory AS SELECT * FROM tblHistoryAway"));
   EXPECT_TRUE(TUpgradeDataModule::UpgradeDatabase(c, dtFile, context, &error)) << error.toStdString();
+}
+
+// A track list of some volumes in its order (folder, file name): once the statistics are kept as
+// the adding job and the closing keep them, its rows are read in that order from an index, so the
+// first ones are shown before the rest are read, instead of sorting every one of them first.
+TEST(CollectionSchema, TheStatisticsLetAVolumesTrackListBeReadInItsOrder)
+{
+  TNewDatabase db(QStringLiteral("statistics-order"));
+  TAdoConnection &c = *db.Connection;
+  c.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES ((SELECT MIN(Library_ID) FROM tblLibraries), 'B')"));
+  c.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES ((SELECT MIN(Library_ID) FROM tblLibraries), 'C')"));
+  {
+    TAdoTransaction transaction(c);
+    for (int i = 0; i < 3000; ++i)
+      c.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES ((SELECT MIN(Volume_ID) FROM tblVolumes) + ?, ?, ?)"),
+                {i % 3, QStringLiteral("/m/%1").arg(i / 10), QStringLiteral("%1.mp3").arg(i)});
+    transaction.Commit();
+  }
+  const QString list = QStringLiteral(
+    "SELECT tblLibraries.LibraryName, tblVolumes.VolumeName, tblDetail.path, tblDetail.filename FROM (tblLibraries INNER JOIN "
+    "tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID) INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
+    "WHERE %1 ORDER BY tblDetail.Path, tblDetail.filename");
+  const int first = db.Count(QStringLiteral("SELECT MIN(Volume_ID) FROM tblVolumes"));
+  const QString volumes = QStringLiteral("((tblVolumes.Volume_ID=%1) OR (tblVolumes.Volume_ID=%2))").arg(first).arg(first + 1);
+  // Analysed first whole, then by "PRAGMA optimize".
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    KeepPlannerStatistics(c);
+    EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'idx_FK_tblDetail_tblVolumes'")).toString(),
+              QStringLiteral("3000 1000"));
+    EXPECT_EQ(c.ExecuteScalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'idx_tbldetail_parent_detail_id'")).toString(),
+              QStringLiteral("3000 3000"));
+    for (const QString &where : {volumes, QStringLiteral("tblDetail.Parent_Detail_ID IS NULL")}) {
+      QStringList plan;
+      TAdoDataSet data(c);
+      for (data.Open(QStringLiteral("EXPLAIN QUERY PLAN ") + list.arg(where)); !data.Eof(); data.Next())
+        plan << data.Field(3).toString();
+      EXPECT_FALSE(plan.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE"))) << plan.join(QLatin1Char('\n')).toStdString();
+    }
+  }
 }
 
 TEST(CollectionSchema, DefaultGenreStyles)
