@@ -696,6 +696,14 @@ bool TNowPlayingMetaDataManager::RefreshTextsFromDatabase()
   return true;
 }
 
+void TNowPlayingMetaDataManager::AlbumPictureChanged(int AlbumId)
+{
+  const int id = GetDetailId();
+  QString picture;
+  if (id != -1 && AlbumId != -1 && FHost->AlbumOfTrack(id, picture) == AlbumId)
+    UpdateNowPlayingMetaData();
+}
+
 void TNowPlayingMetaDataManager::LoadCuePoint(int Index)
 {
   TAbstractPlayer *player = FHost->Player();
