@@ -608,7 +608,9 @@ void TNowPlayingMetaDataManager::FinishTrack(const TNowPlayingData &Read)
   data.PageFile = newPageFile();
   TAbstractPlayer *player = FHost->Player();
   bool writeEmpty = data.Missing;
-  if (!player || !player->IsPlaying()) {
+  // A paused track is still the one the page is about (it is read again while paused when the
+  // collection or its album's picture changes).
+  if (!player || !(player->IsPlaying() || player->IsPaused())) {
     data.XSLFile = templateFolder + QStringLiteral("nofile.xsl");
     writeEmpty = true;
   } else if (data.DetailId == -1 && !data.Missing) {

@@ -15,6 +15,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "infobrowser/EARFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
@@ -168,6 +169,12 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     actions.FindAction("PauseAction")->trigger();
     ASSERT_TRUE(player->IsPaused());
     EXPECT_TRUE(within([&] { return shown(Form, *queue).Strip.contains("Song 1"); })) << shown(Form, *queue).Strip.toStdString();
+    // The detail pane's page of the paused track (its read may end after the pause).
+    const auto pageSays = [&](const char *Text) {
+      QFile page(Form.EARFrame()->CurrentDocument());
+      return page.open(QIODevice::ReadOnly) && page.readAll().contains(Text);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return pageSays("Song 1"); }, 5000)) << Form.EARFrame()->CurrentDocument().toStdString();
 
     // (b) A title changed in the tag editor: the list the user is in, the queue and the strip.
     QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
@@ -201,6 +208,7 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     })) << shown(Form, *queue).ListTitles.join('|').toStdString() << " / " << shown(Form, *queue).QueueTitles.join('|').toStdString()
         << " / " << shown(Form, *queue).Strip.toStdString() << " / " << player->GetFileName().toStdString() << player->IsPlaying();
     EXPECT_EQ(list.GetSelectedCount(), 1) << "the selection stays";
+    EXPECT_TRUE(within([&] { return pageSays("Dawn Chorus"); })) << "the detail pane's page";
     screenshots(Form, *queue, "2-edited");
 
     actions.FindAction("StopAction")->trigger();
