@@ -18,6 +18,7 @@
 #include "infobrowser/EARFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/NowPlayingFrameUnit.h"
@@ -449,6 +450,20 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       return QStringLiteral("the queue lost the entry of %1").arg(QLatin1String(Title));
     return entry->Available == Available ? QString() : QStringLiteral("the queue shows %1 %2").arg(QLatin1String(Title), Available ? "missing" : "as there");
   };
+  // The category "Night" of the first album's two MP3s, opened in the music library.
+  static const char kNightCategory[] =
+    "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night'); "
+    "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE title IN ('First', 'Second')";
+  const auto showNight = [](TViews &Views) {
+    TCustomBrowserViewFrame &library = *Views.Form.MusicLibrary();
+    TCustomBrowserViewFrame::TItem *categories = library.FindRoot(85);
+    if (!categories || !library.ExpandNode(categories))
+      return;
+    if (TCustomBrowserViewFrame::TItem *night = TCustomBrowserViewFrame::FindChild(categories, "Night"))
+      library.SelectNode(night);
+    Views.Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+  };
   // Whether the first album's tile and the player strip show the album's picture.
   const auto picturesShown = [alphaTilePicture](bool Shown) {
     return [alphaTilePicture, Shown](TViews &Views) {
@@ -499,6 +514,33 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     {"files-deleted", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
      [removeSelected](TViews &Views) { removeSelected(Views, true); },
      fourthRemoved(true)},
+    {"tracks-removed-from-the-shown-category", 2, kNightCategory,
+     [showNight, selectInList](TViews &Views) {
+       showNight(Views);
+       selectInList(Views.Form, {"First"});
+     },
+     [](TViews &Views) { Views.Form.ActionDataModule()->FindAction("RemoveFromCategoryAction")->trigger(); },
+     [titles](TViews &Views) {
+       return titles(Views.Form) == QStringList{"Second"} ? QString()
+                                                           : "the track list of the category lists " + titles(Views.Form).join('|');
+     }},
+    {"tracks-added-to-a-category", 2, kNightCategory, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+     [showNight](TViews &Views) {
+       TModalDriver driver([](QWidget *Modal) {
+         if (auto *form = qobject_cast<TAddToCategoryForm *>(Modal)) {
+           form->CategoryTree()->setCurrentItem(form->CategoryTree()->topLevelItem(0));
+           form->accept();
+         }
+       });
+       Views.Form.ActionDataModule()->FindAction("AddToCategoryAction")->trigger();
+       // The category is opened after the change: it lists the new member.
+       showNight(Views);
+     },
+     [titles](TViews &Views) {
+       return titles(Views.Form).contains("Fourth") && titles(Views.Form).size() == 3
+                ? QString()
+                : "the track list of the category lists " + titles(Views.Form).join('|');
+     }},
     {"tracks-added-to-the-shown-playlist", 4, nullptr, showPlaylist,
      [](TViews &Views) {
        Views.Form.activateWindow();
