@@ -434,15 +434,19 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     Views.Form.DatabaseList()->Container()->WaitForFill();
     QCoreApplication::processEvents();
   };
-  const auto removeSelected = [](TViews &Views, bool Files) {
+  // A removal command answered in its "Remove" window: the files too, or the database only.
+  const auto removeWith = [](TViews &Views, QAction *Command, bool Files) {
     TModalDriver driver([Files](QWidget *Modal) {
       if (auto *form = qobject_cast<TRemoveItemsForm *>(Modal)) {
         (Files ? form->FileAndDBRadioButton() : form->DBOnlyRadioButton())->setChecked(true);
         form->OKButton()->click();
       }
     });
-    Views.Form.DatabaseList()->RemoveAction()->trigger();
+    Command->trigger();
     Views.Asked << driver.Asked;
+  };
+  const auto removeSelected = [removeWith](TViews &Views, bool Files) {
+    removeWith(Views, Views.Form.DatabaseList()->RemoveAction(), Files);
   };
   const auto queueSays = [queueEntry](const char *Title, bool Available) {
     const TPLSEntryItem *entry = queueEntry(QLatin1String(Title));
@@ -514,6 +518,24 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     {"files-deleted", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
      [removeSelected](TViews &Views) { removeSelected(Views, true); },
      fourthRemoved(true)},
+    {"album-removed-in-the-album-browser", 1, nullptr, {},
+     [removeWith](TViews &Views) {
+       TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
+       albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
+       removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
+     },
+     [queueSays](TViews &Views) {
+       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true)};
+       for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
+         if (item->AlbumName == "Beta")
+           stale << "the album browser shows the removed album";
+       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta'") != "0")
+         stale << "the album's tracks stay in the collection";
+       if (const QString counts = Views.Form.PanelText(0, 0); !counts.startsWith("1 album"))
+         stale << "the status bar counts " + counts;
+       stale.removeAll(QString());
+       return stale.join(", ");
+     }},
     {"tracks-removed-from-the-shown-category", 2, kNightCategory,
      [showNight, selectInList](TViews &Views) {
        showNight(Views);
