@@ -476,6 +476,10 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
         stale << QStringLiteral("the album tile shows %1 picture").arg(Shown ? "no" : "a");
       if (Views.Form.PlayerPanel()->PictureLoaded() != Shown)
         stale << QStringLiteral("the player strip shows %1 picture").arg(Shown ? "no" : "a");
+      const auto *thumbnail = Views.Form.ThumbnailBrowser()->CoverManager().FindThumbnail(
+        Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), false);
+      if ((thumbnail && !thumbnail->Failed && !thumbnail->Picture.isNull()) != Shown)
+        stale << QStringLiteral("the Thumbnails tab shows %1 picture").arg(Shown ? "no" : "a");
       return stale.join(", ");
     };
   };
@@ -492,6 +496,13 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
   };
   // "Load Album Picture from Tags" of the album browser, on the first album.
   const auto loadAlphaPicture = [](TViews &Views) {
+    // The track list shows the album's thumbnails (its first-time notice answered), drawn once
+    // before the change.
+    {
+      TModalDriver notice([](QWidget *) {});
+      Views.Form.ActionDataModule()->ViewThumbnailsAction()->trigger();
+      Views.Asked << notice.Asked;
+    }
     TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
     albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), true);
     albums.FindAction("LoadPicturesFromFileAction")->trigger();
@@ -617,6 +628,8 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       TViews views{Form, *queue, answers, suite.Collection, -1, {}};
       // Every track is queued, the first one plays paused, a playlist holds the first album's two MP3s.
       Form.BrowserFrame()->ViewAction(2)->trigger();
+      // The details list, whichever way the last start left the track list.
+      actions.ViewDetailsAction()->trigger();
       QCoreApplication::processEvents();
       TVXADBEContainer *list = nullptr;
       ASSERT_TRUE(WaitUntil([&] { return (list = ListAndSelect(Form, "tblDetail.filename LIKE '%'"))->GetTotalCount() == 5; }, 5000))
@@ -644,6 +657,7 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
       screenshots(Form, *queue, test.Name);
       Form.AlbumBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-albums.png").arg(QLatin1String(test.Name)));
       Form.PlaylistBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-playlists.png").arg(QLatin1String(test.Name)));
+      Form.ThumbnailBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-thumbnails.png").arg(QLatin1String(test.Name)));
     });
   }
   suite.Remove();
