@@ -10,6 +10,8 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
@@ -495,27 +497,34 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     };
   };
   // "Load Album Picture from Tags" of the album browser, on the first album.
-  const auto loadAlphaPicture = [](TViews &Views) {
-    // The track list shows the album's thumbnails (its first-time notice answered), drawn once
-    // before the change.
+  const auto alphaId = [](TViews &Views) {
+    return Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt();
+  };
+  // The first album focused and its thumbnail drawn in the track list's Thumbnails tab (its
+  // first-time notice answered), so that the tab holds what it showed before the change.
+  const auto showAlphaThumbnail = [alphaId](TViews &Views) {
     {
       TModalDriver notice([](QWidget *) {});
       Views.Form.ActionDataModule()->ViewThumbnailsAction()->trigger();
       Views.Asked << notice.Asked;
     }
-    TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
-    albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), true);
-    albums.FindAction("LoadPicturesFromFileAction")->trigger();
+    Views.Form.AlbumBrowser()->FocusAlbumById(alphaId(Views), true);
+    TCoverManagerDataModule &covers = Views.Form.ThumbnailBrowser()->CoverManager();
+    WaitUntil([&] {
+      Views.Form.ThumbnailBrowser()->grab();
+      return covers.FindThumbnail(alphaId(Views), false) != nullptr;
+    }, 3000);
   };
+  // "Load Album Picture from Tags" of the album browser, on the focused first album.
+  const auto loadAlphaPicture = [](TViews &Views) { Views.Form.AlbumBrowser()->FindAction("LoadPicturesFromFileAction")->trigger(); };
   static const char kNoAlbumPictures[] = "UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ''";
   const QList<TCase> cases{
-    {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, {},
-     loadAlphaPicture,
-     picturesShown(true)},
+    {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, showAlphaThumbnail, loadAlphaPicture, picturesShown(true)},
     {"album-picture-removed", 1, kNoAlbumPictures,
-     [loadAlphaPicture](TViews &Views) {
+     [showAlphaThumbnail, loadAlphaPicture, picturesShown](TViews &Views) {
+       showAlphaThumbnail(Views);
        loadAlphaPicture(Views);
-       WaitUntil([&] { return Views.Form.PlayerPanel()->PictureLoaded(); }, 5000);
+       WaitUntil([&] { return picturesShown(true)(Views).isEmpty(); }, 5000);
      },
      [](TViews &Views) {
        TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
