@@ -59,6 +59,8 @@ enum : quint8 {
 };
 // The browser event every change of the collection raises.
 constexpr quint8 kCollectionChanged = 83;
+// The browser event of an album picture set or removed by any view or tool.
+constexpr quint8 kAlbumPictureChanged = 113;
 
 enum : int {
   msPlayHint = 175,
@@ -1154,8 +1156,12 @@ void TInternalPlayerFrame::StreamTitleChanged(const QString &Title)
 
 void TInternalPlayerFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEventObject *Sender)
 {
-  Q_UNUSED(Value);
   Q_UNUSED(Sender);
+  if (Code == kAlbumPictureChanged) {
+    if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream())
+      NowPlayingTexts().AlbumPictureChanged(Value.toInt());
+    return;
+  }
   // The collection changed: what the strip says of the playing track may be out of date.
   if (Code == kCollectionChanged)
     if (TAbstractPlayer *current = player(); current && !current->GetFileName().isEmpty() && !current->IsStream() &&

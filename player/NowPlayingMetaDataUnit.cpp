@@ -608,7 +608,9 @@ void TNowPlayingMetaDataManager::FinishTrack(const TNowPlayingData &Read)
   data.PageFile = newPageFile();
   TAbstractPlayer *player = FHost->Player();
   bool writeEmpty = data.Missing;
-  if (!player || !player->IsPlaying()) {
+  // A paused track is still the one the page is about (it is read again while paused when the
+  // collection or its album's picture changes).
+  if (!player || !(player->IsPlaying() || player->IsPaused())) {
     data.XSLFile = templateFolder + QStringLiteral("nofile.xsl");
     writeEmpty = true;
   } else if (data.DetailId == -1 && !data.Missing) {
@@ -694,6 +696,14 @@ bool TNowPlayingMetaDataManager::RefreshTextsFromDatabase()
   FData.Rating = read.Rating;
   FData.Genre = read.Genre;
   return true;
+}
+
+void TNowPlayingMetaDataManager::AlbumPictureChanged(int AlbumId)
+{
+  const int id = GetDetailId();
+  QString picture;
+  if (id != -1 && AlbumId != -1 && FHost->AlbumOfTrack(id, picture) == AlbumId)
+    UpdateNowPlayingMetaData();
 }
 
 void TNowPlayingMetaDataManager::LoadCuePoint(int Index)

@@ -172,6 +172,9 @@ public:
   // The texts of the playing collection track as the collection has them now (its file may wait
   // for its tags while it plays); false when it is no collection track or its row cannot be read.
   bool RefreshTextsFromDatabase();
+  // The picture of album AlbumId changed: the playing collection track of that album is read again
+  // (TrackReady follows with the new picture). Main thread.
+  void AlbumPictureChanged(int AlbumId);
   void LoadCuePoint(int Index);
   void RefreshNowPlayingInfo();
   void RenderEmptyPage();

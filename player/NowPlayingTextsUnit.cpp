@@ -49,11 +49,15 @@ public:
   void Publish(bool Clear) override { manager().PublishNowPlaying(Clear); }
   bool Reload() override
   {
-    if (manager().RefreshTextsFromDatabase())
+    if (manager().RefreshTextsFromDatabase()) {
+      // The detail pane's page of the track says what the strip says.
+      manager().RefreshNowPlayingInfo();
       return true;
+    }
     manager().UpdateNowPlayingMetaData();
     return false;
   }
+  void AlbumPictureChanged(int AlbumId) override { manager().AlbumPictureChanged(AlbumId); }
 };
 
 INowPlayingTexts *&installed()

@@ -36,6 +36,9 @@ public:
   // Reads the playing track's texts again (the collection changed): true when they are in at once,
   // false when the read runs in the background and the strip hears of its end.
   virtual bool Reload() { return false; }
+  // The picture of an album changed: when it is the playing track's, the strip, the desktop and
+  // the now-playing page get it through a new read of the track.
+  virtual void AlbumPictureChanged(int AlbumId) { Q_UNUSED(AlbumId); }
 };
 
 // The now-playing metadata manager's texts, or the ones installed in its place (not owned;

@@ -895,8 +895,12 @@ void TPlaylistFrame::HandleEvent(quint8 Code, const QVariant &Value, TLumoraEven
     break;
   case 153:
     RefreshPlaylistNode(id);
-    if (TPlaylistNode *node = findItem(tkPlaylists, id))
+    if (TPlaylistNode *node = findItem(tkPlaylists, id)) {
       FModel->SortChildren(node->Parent, &TPlaylistTreeModel::Text);
+      // Its entries may have changed elsewhere: the track list showing it shows them.
+      if (node == FShownNode)
+        refreshShown(node);
+    }
     break;
   default:
     break;

@@ -1057,6 +1057,16 @@ void TAlbumBrowserViewFrame::reloadingRefresh()
   FReloadOnRefresh = false;
 }
 
+void TAlbumBrowserViewFrame::albumsRemoved(const TAlbumOperations::TRemoveResult &Result)
+{
+  reloadingRefresh();
+  fireFocused(nullptr);
+  // The status bar's album and track counts are the collection's, which just shrank.
+  if (L2Global())
+    L2Global()->UpdateStatusBarCounts();
+  reportKeptFiles(Result.KeptFiles);
+}
+
 void TAlbumBrowserViewFrame::reportKeptFiles(const QStringList &Files)
 {
   if (!Files.isEmpty())
@@ -1087,10 +1097,7 @@ void TAlbumBrowserViewFrame::DeleteAlbumActionExecute()
   if (!confirmed)
     return;
   RememberFocus();
-  const TAlbumOperations::TRemoveResult result = FOperations.RemoveAlbums({id}, databaseOnly, folderFiles && !databaseOnly);
-  reloadingRefresh();
-  fireFocused(nullptr);
-  reportKeptFiles(result.KeptFiles);
+  albumsRemoved(FOperations.RemoveAlbums({id}, databaseOnly, folderFiles && !databaseOnly));
 }
 
 void TAlbumBrowserViewFrame::MassDeleteAlbumsActionExecute()
@@ -1104,7 +1111,5 @@ void TAlbumBrowserViewFrame::MassDeleteAlbumsActionExecute()
     return;
   const TAlbumOperations::TRemoveResult result = FOperations.RemoveAlbums(CheckedAlbumIdsOnce(), databaseOnly, false);
   SelectNone();
-  reloadingRefresh();
-  fireFocused(nullptr);
-  reportKeptFiles(result.KeptFiles);
+  albumsRemoved(result);
 }

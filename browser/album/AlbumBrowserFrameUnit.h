@@ -244,6 +244,8 @@ private:
   void savePictureCommand(bool Folder);
   void massSavePictures(bool Folder);
   void setAlbumValue(quint8 Kind, int Value);
+  // After albums were removed: the tiles, the track list and the counts show the collection.
+  void albumsRemoved(const TAlbumOperations::TRemoveResult &Result);
   void reportKeptFiles(const QStringList &Files);
   // A Refresh that reads the album list again.
   void reloadingRefresh();

@@ -682,6 +682,8 @@ void TThumbnailBrowserFileList::HandleEvent(quint8 Code, const QVariant &Value, 
         album = item->AlbumID;
       else if (const auto *dbItem = dynamic_cast<const TDBAlbumItem *>(notice->Item))
         album = dbItem->AlbumID;
+      else if (!notice->Item)
+        album = Value.toInt(); // the tools and views that only know the album send its id
       if (album < 0)
         break;
       SetDrawingEnabled(false);

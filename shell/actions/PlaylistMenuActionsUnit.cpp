@@ -40,7 +40,8 @@ using namespace ActionHelpers;
 
 namespace PlaylistMenuActionsUnit_cpp {
 
-enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47 };
+enum : quint8 { evSmartPlaylistPlaying = 53, evPlaylistPlaying = 54, evApplicationPlaylistCreated = 47,
+              evApplicationPlaylistChanged = 51 };
 enum : int { kPlayPlaylistCaption = 3, kNothingSelected = 43, kNoSimilarTracks = 132 };
 
 const char kPlaylistIdProperty[] = "lumoraPlaylistId";
@@ -237,6 +238,8 @@ void TPlaylistMenuActions::addToPlaylist(int PlaylistId, bool FromBrowserFrame, 
   } else if (TVXAContainer *container = FModule.GetBrowserContainer()) {
     playlists.AddContainerSelectionToPlaylist(PlaylistId, *container);
   }
+  // The playlists view and a track list showing the playlist list the new entries.
+  NotifyLumoraEvent<TLumoraApplicationEventManager>(evApplicationPlaylistChanged, PlaylistId, nullptr);
 }
 
 void TPlaylistMenuActions::PlayPlaylistClick(QAction *Item)

@@ -10,18 +10,24 @@
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/AlbumBrowserFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
+#include "browser/album/CoverManagerDataModuleUnit.h"
+#include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
+#include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
+#include "infobrowser/EARFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
+#include "management/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "playlists/NowPlayingListUnit.h"
 #include "playlists/PLSDataModuleUnit.h"
+#include "playlists/PlaylistFrameUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -36,6 +42,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +93,13 @@ void screenshots(TLumoraMainForm &Form, TNowPlayingFrame &Queue, const char *Ste
   Form.PlayerPanel()->grab().save(prefix + "-player.png");
 }
 
+// The started window at the size of the screenshots; its queue view.
+TNowPlayingFrame *sizedWindowsQueue(TLumoraMainForm &Form)
+{
+  Form.resize(1280, 860);
+  return Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+}
+
 TFRW_Field field(const char *Placeholder, const QString &Prefix)
 {
   const TFRWParserObject parser;
@@ -113,9 +127,8 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
   TScriptedMessageBoxService answers;
 
   Start([&](TLumoraMainForm &Form) {
-    Form.resize(1280, 860);
     TActionDataModule &actions = *Form.ActionDataModule();
-    auto *queue = Form.findChild<TNowPlayingFrame *>(QStringLiteral("NowPlayingFrame"));
+    TNowPlayingFrame *queue = sizedWindowsQueue(Form);
     ASSERT_TRUE(queue);
     GetPLSDataModule()->GetNowPlayingList().Clear();
     queue->Rebuild();
@@ -159,6 +172,12 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     actions.FindAction("PauseAction")->trigger();
     ASSERT_TRUE(player->IsPaused());
     EXPECT_TRUE(within([&] { return shown(Form, *queue).Strip.contains("Song 1"); })) << shown(Form, *queue).Strip.toStdString();
+    // The detail pane's page of the paused track (its read may end after the pause).
+    const auto pageSays = [&](const char *Text) {
+      QFile page(Form.EARFrame()->CurrentDocument());
+      return page.open(QIODevice::ReadOnly) && page.readAll().contains(Text);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return pageSays("Song 1"); }, 5000)) << Form.EARFrame()->CurrentDocument().toStdString();
 
     // (b) A title changed in the tag editor: the list the user is in, the queue and the strip.
     QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
@@ -192,6 +211,7 @@ TEST(ViewsFollowChangesEndToEnd, AddEditRenameAndAMissingFileShowInEveryViewWith
     })) << shown(Form, *queue).ListTitles.join('|').toStdString() << " / " << shown(Form, *queue).QueueTitles.join('|').toStdString()
         << " / " << shown(Form, *queue).Strip.toStdString() << " / " << player->GetFileName().toStdString() << player->IsPlaying();
     EXPECT_EQ(list.GetSelectedCount(), 1) << "the selection stays";
+    EXPECT_TRUE(within([&] { return pageSays("Dawn Chorus"); })) << "the detail pane's page";
     screenshots(Form, *queue, "2-edited");
 
     actions.FindAction("StopAction")->trigger();
@@ -343,6 +363,313 @@ TEST(ViewsFollowChangesEndToEnd, TheViewShownWhileFilesAreAddedAndTheOthersListT
       }
     });
   }
+}
+
+
+// One change made through the window while a track of the first album plays paused, the whole
+// collection is queued and a playlist holds two tracks: each row names the navigation view the
+// user looks at, makes its change and says what each view that lists the changed thing shows
+// then (empty when it shows the new state).
+TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
+{
+  struct TViews
+  {
+    TLumoraMainForm &Form;
+    TNowPlayingFrame &Queue;
+    TScriptedMessageBoxService &Answers;
+    QString Collection;
+    int Playlist = -1;
+    QStringList Asked;
+  };
+  struct TCase
+  {
+    const char *Name;
+    int View;
+    const char *Sql; // run on the collection before the start
+    std::function<void(TViews &Views)> Show, Change;
+    std::function<QString(TViews &Views)> Stale;
+  };
+  const auto titles = [](TLumoraMainForm &Form) {
+    QStringList result;
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    for (int row = 0; row < list.Model()->TopCount(); ++row)
+      result << list.Model()->Top(row)->Info.Text(itTitle);
+    return result;
+  };
+  const auto queueEntry = [](const QString &Title) -> const TPLSEntryItem * {
+    auto &entries = const_cast<TNowPlayingList &>(GetPLSDataModule()->GetNowPlayingList());
+    for (int row = 0; row < entries.GetCount(); ++row)
+      if (entries.GetEntry(row).Title == Title)
+        return &entries.GetEntry(row);
+    return nullptr;
+  };
+  // The first album's tile draws a picture of its own (not the empty-album one).
+  const auto alphaTilePicture = [](TLumoraMainForm &Form) {
+    TAlbumViewDataModule &albums = Form.AlbumBrowser()->AlbumView();
+    for (const auto &item : albums.Albums())
+      if (item->AlbumName == "Alpha") {
+        const auto *cached = albums.GetCachedThumbnail(*item, true);
+        return cached && !cached->Failed && !cached->Picture.isNull();
+      }
+    return false;
+  };
+  // The track list lists every track; Rows are selected and the list is the active one.
+  const auto selectInList = [titles](TLumoraMainForm &Form, const QStringList &Rows) {
+    TVXADBEContainer &list = *Form.DatabaseList()->Container();
+    QItemSelectionModel *selection = Form.DatabaseList()->Tree()->selectionModel();
+    selection->clearSelection();
+    for (const QString &title : Rows)
+      selection->select(list.Model()->index(int(titles(Form).indexOf(title)), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Form.DatabaseList()->Tree()->setFocus();
+    TLumoraSession::GetSession()->SetActiveFileListName(Form.DatabaseList()->Tree()->objectName());
+    QCoreApplication::processEvents();
+  };
+  const auto showPlaylist = [](TViews &Views) {
+    TPlaylistFrame &playlists = *Views.Form.PlaylistBrowser();
+    TPlaylistNode *root = playlists.Model()->Root(1);
+    playlists.Tree()->expand(playlists.Model()->IndexOf(root));
+    QCoreApplication::processEvents();
+    for (const auto &node : root->Children)
+      if (node->Id == Views.Playlist)
+        playlists.SelectNode(node.get());
+    QCoreApplication::processEvents();
+    Views.Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+  };
+  // A removal command answered in its "Remove" window: the files too, or the database only.
+  const auto removeWith = [](TViews &Views, QAction *Command, bool Files) {
+    TModalDriver driver([Files](QWidget *Modal) {
+      if (auto *form = qobject_cast<TRemoveItemsForm *>(Modal)) {
+        (Files ? form->FileAndDBRadioButton() : form->DBOnlyRadioButton())->setChecked(true);
+        form->OKButton()->click();
+      }
+    });
+    Command->trigger();
+    Views.Asked << driver.Asked;
+  };
+  const auto removeSelected = [removeWith](TViews &Views, bool Files) {
+    removeWith(Views, Views.Form.DatabaseList()->RemoveAction(), Files);
+  };
+  const auto queueSays = [queueEntry](const char *Title, bool Available) {
+    const TPLSEntryItem *entry = queueEntry(QLatin1String(Title));
+    if (!entry)
+      return QStringLiteral("the queue lost the entry of %1").arg(QLatin1String(Title));
+    return entry->Available == Available ? QString() : QStringLiteral("the queue shows %1 %2").arg(QLatin1String(Title), Available ? "missing" : "as there");
+  };
+  // The category "Night" of the first album's two MP3s, opened in the music library.
+  static const char kNightCategory[] =
+    "INSERT INTO tblCategories (Category_ID, Category_parent_ID, Category_name) VALUES (7, -1, 'Night'); "
+    "INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 7, Detail_ID FROM tblDetail WHERE title IN ('First', 'Second')";
+  const auto showNight = [](TViews &Views) {
+    TCustomBrowserViewFrame &library = *Views.Form.MusicLibrary();
+    TCustomBrowserViewFrame::TItem *categories = library.FindRoot(85);
+    if (!categories || !library.ExpandNode(categories))
+      return;
+    if (TCustomBrowserViewFrame::TItem *night = TCustomBrowserViewFrame::FindChild(categories, "Night"))
+      library.SelectNode(night);
+    Views.Form.DatabaseList()->Container()->WaitForFill();
+    QCoreApplication::processEvents();
+  };
+  // Whether the first album's tile and the player strip show the album's picture.
+  const auto picturesShown = [alphaTilePicture](bool Shown) {
+    return [alphaTilePicture, Shown](TViews &Views) {
+      QStringList stale;
+      if (alphaTilePicture(Views.Form) != Shown)
+        stale << QStringLiteral("the album tile shows %1 picture").arg(Shown ? "no" : "a");
+      if (Views.Form.PlayerPanel()->PictureLoaded() != Shown)
+        stale << QStringLiteral("the player strip shows %1 picture").arg(Shown ? "no" : "a");
+      const auto *thumbnail = Views.Form.ThumbnailBrowser()->CoverManager().FindThumbnail(
+        Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt(), false);
+      if ((thumbnail && !thumbnail->Failed && !thumbnail->Picture.isNull()) != Shown)
+        stale << QStringLiteral("the Thumbnails tab shows %1 picture").arg(Shown ? "no" : "a");
+      return stale.join(", ");
+    };
+  };
+  // The track "Fourth" is gone from the track list; its queue entry stays, shown missing when its
+  // file went too (else it only loses its link to the collection).
+  const auto fourthRemoved = [titles, queueSays](bool FileToo) {
+    return [titles, queueSays, FileToo](TViews &Views) {
+      QStringList stale{queueSays("Fourth", !FileToo)};
+      if (titles(Views.Form).contains("Fourth"))
+        stale << "the track list lists the removed track";
+      stale.removeAll(QString());
+      return stale.join(", ");
+    };
+  };
+  // "Load Album Picture from Tags" of the album browser, on the first album.
+  const auto alphaId = [](TViews &Views) {
+    return Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Alpha' LIMIT 1").toInt();
+  };
+  // The first album focused and its thumbnail drawn in the track list's Thumbnails tab (its
+  // first-time notice answered), so that the tab holds what it showed before the change.
+  const auto showAlphaThumbnail = [alphaId](TViews &Views) {
+    {
+      TModalDriver notice([](QWidget *) {});
+      Views.Form.ActionDataModule()->ViewThumbnailsAction()->trigger();
+      Views.Asked << notice.Asked;
+    }
+    Views.Form.AlbumBrowser()->FocusAlbumById(alphaId(Views), true);
+    TCoverManagerDataModule &covers = Views.Form.ThumbnailBrowser()->CoverManager();
+    WaitUntil([&] {
+      Views.Form.ThumbnailBrowser()->grab();
+      return covers.FindThumbnail(alphaId(Views), false) != nullptr;
+    }, 3000);
+  };
+  // "Load Album Picture from Tags" of the album browser, on the focused first album.
+  const auto loadAlphaPicture = [](TViews &Views) { Views.Form.AlbumBrowser()->FindAction("LoadPicturesFromFileAction")->trigger(); };
+  static const char kNoAlbumPictures[] = "UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ''";
+  const QList<TCase> cases{
+    {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, showAlphaThumbnail, loadAlphaPicture, picturesShown(true)},
+    {"album-picture-removed", 1, kNoAlbumPictures,
+     [showAlphaThumbnail, loadAlphaPicture, picturesShown](TViews &Views) {
+       showAlphaThumbnail(Views);
+       loadAlphaPicture(Views);
+       WaitUntil([&] { return picturesShown(true)(Views).isEmpty(); }, 5000);
+     },
+     [](TViews &Views) {
+       TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
+       Views.Answers.SetAnswers({mrYes});
+       albums.FindAction("RemovePictureAction")->trigger();
+     },
+     picturesShown(false)},
+    {"tracks-removed-from-the-collection", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+     [removeSelected](TViews &Views) { removeSelected(Views, false); },
+     fourthRemoved(false)},
+    {"files-deleted", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+     [removeSelected](TViews &Views) { removeSelected(Views, true); },
+     fourthRemoved(true)},
+    {"album-removed-in-the-album-browser", 1, nullptr, {},
+     [removeWith](TViews &Views) {
+       TAlbumBrowserViewFrame &albums = *Views.Form.AlbumBrowser();
+       albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
+       removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
+     },
+     [queueSays](TViews &Views) {
+       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true)};
+       for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
+         if (item->AlbumName == "Beta")
+           stale << "the album browser shows the removed album";
+       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE album = 'Beta'") != "0")
+         stale << "the album's tracks stay in the collection";
+       if (const QString counts = Views.Form.PanelText(0, 0); !counts.startsWith("1 album"))
+         stale << "the status bar counts " + counts;
+       stale.removeAll(QString());
+       return stale.join(", ");
+     }},
+    {"tracks-removed-from-the-shown-category", 2, kNightCategory,
+     [showNight, selectInList](TViews &Views) {
+       showNight(Views);
+       selectInList(Views.Form, {"First"});
+     },
+     [](TViews &Views) { Views.Form.ActionDataModule()->FindAction("RemoveFromCategoryAction")->trigger(); },
+     [titles](TViews &Views) {
+       return titles(Views.Form) == QStringList{"Second"} ? QString()
+                                                           : "the track list of the category lists " + titles(Views.Form).join('|');
+     }},
+    {"tracks-added-to-a-category", 2, kNightCategory, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
+     [showNight](TViews &Views) {
+       TModalDriver driver([](QWidget *Modal) {
+         if (auto *form = qobject_cast<TAddToCategoryForm *>(Modal)) {
+           form->CategoryTree()->setCurrentItem(form->CategoryTree()->topLevelItem(0));
+           form->accept();
+         }
+       });
+       Views.Form.ActionDataModule()->FindAction("AddToCategoryAction")->trigger();
+       // The category is opened after the change: it lists the new member.
+       showNight(Views);
+     },
+     [titles](TViews &Views) {
+       return titles(Views.Form).contains("Fourth") && titles(Views.Form).size() == 3
+                ? QString()
+                : "the track list of the category lists " + titles(Views.Form).join('|');
+     }},
+    {"tracks-added-to-the-shown-playlist", 4, nullptr, showPlaylist,
+     [](TViews &Views) {
+       Views.Form.activateWindow();
+       Views.Queue.Tree()->setFocus();
+       WaitUntil([&] { return QApplication::focusWidget() == Views.Queue.Tree(); });
+       Views.Queue.Tree()->selectionModel()->select(QItemSelection(Views.Queue.Rows()->index(3, 0), Views.Queue.Rows()->index(4, 0)),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+       if (QAction *evening = AddToPlaylistEntry(Views.Queue.findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening"))
+         evening->trigger();
+     },
+     [titles](TViews &Views) {
+       return titles(Views.Form).size() == 4 ? QString()
+                                             : "the track list of the playlist lists " + titles(Views.Form).join('|');
+     }},
+    {"tracks-removed-from-the-shown-playlist", 4, nullptr,
+     [showPlaylist, selectInList](TViews &Views) {
+       showPlaylist(Views);
+       selectInList(Views.Form, {"First"});
+     },
+     [removeSelected](TViews &Views) { removeSelected(Views, false); },
+     [titles, queueSays](TViews &Views) {
+       QStringList stale;
+       if (titles(Views.Form) != QStringList{"Second"})
+         stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
+       stale << queueSays("First", true);
+       stale.removeAll(QString());
+       return stale.join(", ");
+     }},
+  };
+  TSuiteCollection suite;
+  // The first album's MP3 files carry a front cover.
+  suite.Make("views-follow-table", AlphaBetaTracks(), 5, "*.mp3;*.flac", [&suite] {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(suite.Scratch + "/cover.jpg"));
+    ASSERT_EQ(RunProgram("/usr/bin/python3", {"-c", "import sys\nfrom mutagen.id3 import ID3, APIC\nfor f in sys.argv[2:]:\n"
+                                                   "    t = ID3(f); t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
+                                                   "data=open(sys.argv[1], 'rb').read())); t.save(f, v2_version=3)",
+                                              suite.Scratch + "/cover.jpg", suite.Root + "/Alpha/01.mp3", suite.Root + "/Alpha/02.mp3"}),
+              0);
+  });
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.Name);
+    suite.Restore();
+    if (test.Sql)
+      Sqlite(suite.Collection, QLatin1String(test.Sql));
+    TScriptedMessageBoxService answers;
+    Start([&](TLumoraMainForm &Form) {
+      TActionDataModule &actions = *Form.ActionDataModule();
+      TNowPlayingFrame *queue = sizedWindowsQueue(Form);
+      ASSERT_TRUE(queue);
+      TViews views{Form, *queue, answers, suite.Collection, -1, {}};
+      // Every track is queued, the first one plays paused, a playlist holds the first album's two MP3s.
+      Form.BrowserFrame()->ViewAction(2)->trigger();
+      // The details list, whichever way the last start left the track list.
+      actions.ViewDetailsAction()->trigger();
+      QCoreApplication::processEvents();
+      TVXADBEContainer *list = nullptr;
+      ASSERT_TRUE(WaitUntil([&] { return (list = ListAndSelect(Form, "tblDetail.filename LIKE '%'"))->GetTotalCount() == 5; }, 5000))
+        << list->GetTotalCount();
+      GetPLSDataModule()->GetNowPlayingList().Clear();
+      GetPLSDataModule()->EnqueueContainerFiles(*list, false, false, nullptr);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(queue->EntryCount(), 5);
+      queue->PlayItemAt(int(titles(Form).indexOf("First")));
+      actions.FindAction("PauseAction")->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return Form.PlayerPanel()->TitleLabel()->text().contains("First"); }));
+      views.Playlist = GetPLSDataModule()->CreatePlaylist("Evening", "", -1, "");
+      ASSERT_GT(views.Playlist, 0);
+      Sqlite(suite.Collection, QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) SELECT %1, detail_id, "
+                                              "detail_id FROM tblDetail WHERE title IN ('First', 'Second')")
+                                 .arg(views.Playlist));
+      Form.BrowserFrame()->ViewAction(test.View)->trigger();
+      QCoreApplication::processEvents();
+      if (test.Show)
+        test.Show(views);
+      ASSERT_FALSE(test.Stale(views).isEmpty()) << "the row changes nothing";
+      test.Change(views);
+      EXPECT_TRUE(within([&] { return test.Stale(views).isEmpty(); })) << test.Stale(views).toStdString() << " "
+                                                                      << answers.Asked().join('|').toStdString() << views.Asked.join('|').toStdString();
+      screenshots(Form, *queue, test.Name);
+      Form.AlbumBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-albums.png").arg(QLatin1String(test.Name)));
+      Form.PlaylistBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-playlists.png").arg(QLatin1String(test.Name)));
+      Form.ThumbnailBrowser()->grab().save(BinaryDir() + QStringLiteral("/views-follow-%1-thumbnails.png").arg(QLatin1String(test.Name)));
+    });
+  }
+  suite.Remove();
 }
 
 } // namespace ViewsFollowChangesEndToEndTest_cpp
