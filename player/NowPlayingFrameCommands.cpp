@@ -9,6 +9,7 @@
 #include "core/L2TranslationUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/LoggerUnit.h"
+#include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"

@@ -11,6 +11,7 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
+#include "database/management/ManagementDataModuleUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "playlists/NowPlayingListUnit.h"
