@@ -12,7 +12,6 @@
 
 namespace {
 
-const QLatin1String kHeaderObject("75B22630-668E-11CF-A6D9-00AA0062CE6C");
 const QLatin1String kFileProperties("8CABDCA1-A947-11CF-8EE4-00C00C205365");
 const QLatin1String kStreamProperties("B7DC0791-A9B7-11CF-8EE6-00C00C205365");
 const QLatin1String kAudioMedia("F8699E40-5B4D-11CF-A8FD-00805F5C442B");
