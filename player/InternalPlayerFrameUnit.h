@@ -103,7 +103,7 @@ public:
   void VolumeChanged();
   void ShowNoTrack();
   void ShowNoPicture();
-  // Playback ended: empty texts, no picture, the position at 0.
+  // Playback ended: "No Track Playing", no picture, the position at 0.
   void PlaybackEnded();
   // The play button follows the player: its pause face while it plays.
   void PlayerStateChanged();
