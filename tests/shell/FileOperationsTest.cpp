@@ -759,6 +759,8 @@ TEST_F(FileOperationsTest, TheRenameWizardSaysWhenItFinishedAndNothingWhenCancel
     runWizard(true);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(application.Popups, QStringList({actionText(8) + "|" + actionText(9)}));
+    // Nothing failed: the balloon speaks of no files left unrenamed.
+    EXPECT_EQ(actionText(9), "The files have been renamed.");
   });
   EXPECT_EQ(rows("album = 'Alpha'"), "3");
 }
