@@ -495,9 +495,10 @@ QString TRegLumoraClass::storedPassword(const QString &Name, const TRegValue &St
 
 // Where a password is kept, told by its value in the preferences: bytes are the scrambled password
 // (empty: none) of a machine without a keyring; a DWORD says that the keyring holds it (1); text is
-// an older version's plain (for "pmp" Base64) value; no value at all is nothing, or an older
-// version's keyring entry. The keyring is asked only where it may hold a secret, and is given one
-// only to keep: a keyring with no collection yet asks the user to make one on the first write.
+// an older version's plain (for "pmp" Base64) value; no value at all is nothing. The keyring is
+// asked only where the settings say it holds a secret, and is given one only to keep: merely asking
+// a desktop keyring starts its daemon, and one with no collection yet asks the user to make one on
+// the first write.
 QString TRegLumoraClass::readPassword(const QString &Name)
 {
   TRegValue stored;
@@ -509,10 +510,10 @@ QString TRegLumoraClass::readPassword(const QString &Name)
   const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
   if (!found || stored.Type == REG_DWORD) {
     QString password;
-    if (found && stored.Number == 0)
+    if (!found || stored.Number == 0)
       return password;
     const TPasswordVault::TResult result = vault ? vault->Read(Name, password) : TPasswordVault::TResult::Unavailable;
-    if (result == TPasswordVault::TResult::Unavailable && found)
+    if (result == TPasswordVault::TResult::Unavailable)
       logNoKeyringOnce();
     return result == TPasswordVault::TResult::Ok ? password : QString();
   }
@@ -578,13 +579,13 @@ QString TRegLumoraClass::GetPartyModePassword()
   });
   if (found && stored.Type == REG_SZ && PasswordHash::IsHash(stored.Text))
     return stored.Text;
-  // An older version's value, in whichever form it was kept; without one in the settings it may
-  // have gone to the keyring.
+  // An older version's value, in whichever form it was kept; one the settings mark as in the
+  // keyring is fetched from there and leaves it.
   QString older;
   if (found && stored.Type != REG_DWORD)
     older = storedPassword(name, stored);
   else if (const std::shared_ptr<TPasswordVault> vault = GetPasswordVault();
-           vault && vault->Read(name, older) == TPasswordVault::TResult::Ok)
+           found && stored.Number != 0 && vault && vault->Read(name, older) == TPasswordVault::TResult::Ok)
     vault->Remove(name);
   SetPartyModePassword(older);
   return older.isEmpty() ? QString() : GetPartyModePassword();

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -174,9 +176,30 @@ TAddFilesDialogForm::TAddFilesDialogForm(QWidget *Parent, TLumoraDataModule &Mod
       FPlaces->setEditText(QDir::toNativeSeparators(path));
   });
 
+  // The folders above the chosen one are read in the background and push it down as they fill:
+  // the tree keeps it in sight until the user scrolls himself.
+  connect(FModel->FileSystem(), &QFileSystemModel::directoryLoaded, this, [this] { keepCurrentInSight(); });
+  connect(FTree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FKeepInSight = false; });
+  FTree->installEventFilter(this);
+
   SetTargetVolume(AddFilesModel::ResolveTargetVolume(FModule, settings.GetActiveAddVolumeID()));
   DialogCreated();
   goToPlace(0);
+}
+
+void TAddFilesDialogForm::showCurrent(const QModelIndex &Index)
+{
+  for (QModelIndex p = Index.parent(); p.isValid(); p = p.parent())
+    FTree->expand(p);
+  FTree->setCurrentIndex(Index);
+  FKeepInSight = true;
+  keepCurrentInSight();
+}
+
+void TAddFilesDialogForm::keepCurrentInSight()
+{
+  if (FKeepInSight && FTree->currentIndex().isValid())
+    FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 TAddFilesDialogForm::~TAddFilesDialogForm() { ManagementForms::Settings().SetActiveAddVolumeID(FVolumeId); }
@@ -190,16 +213,16 @@ bool TAddFilesDialogForm::goToFolder(const QString &Folder)
   const QModelIndex index = FModel->IndexOf(QDir(Folder).absolutePath());
   if (!index.isValid())
     return false;
-  for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-    FTree->expand(p);
   FTree->expand(index);
-  FTree->setCurrentIndex(index);
-  FTree->scrollTo(index);
+  showCurrent(index);
   return true;
 }
 
 bool TAddFilesDialogForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+  // Before the tree is shown it has no height to scroll in.
+  if (Watched == FTree && Event->type() == QEvent::Show)
+    QTimer::singleShot(0, this, [this] { keepCurrentInSight(); });
   // Enter in the folder box goes to the typed folder; it does not close the dialog.
   if ((Watched == FPlaces || Watched == FPlaces->lineEdit()) && Event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(Event)->key();
@@ -226,10 +249,7 @@ void TAddFilesDialogForm::SetInitialFolder(const QString &Folder)
     return;
   const QString folder = FolderSql::StoredFolder(QDir(Folder).absolutePath());
   FModel->SetState(folder, Qt::Checked);
-  const QModelIndex index = FModel->IndexOf(folder);
-  for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-    FTree->expand(p);
-  FTree->setCurrentIndex(index);
+  showCurrent(FModel->IndexOf(folder));
 }
 
 void TAddFilesDialogForm::selectVolume()

@@ -85,12 +85,16 @@ private:
   void selectVolume();
   void goToPlace(int Index);
   bool goToFolder(const QString &Folder);
+  // Makes Index the current folder, its parents open, and keeps it in sight.
+  void showCurrent(const QModelIndex &Index);
+  void keepCurrentInSight();
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void accept() override;
 
   TLumoraDataModule &FModule;
   TFileVolumeList *FResult = nullptr;
   int FVolumeId = -1;
+  bool FKeepInSight = false;
   TCheckableFolderModel *FModel;
   QTreeView *FTree;
   QComboBox *FPlaces;

@@ -1220,16 +1220,13 @@ void TInternalPlayerFrame::ShowNoTrack()
   NowPlayingTexts().Publish(true);
 }
 
+// The queue ran out: the strip reads as it does before anything was played.
 void TInternalPlayerFrame::PlaybackEnded()
 {
-  FTitleLabel->setText(QString());
-  FTitleLabel->setToolTip(QString());
-  FInfoLabel->setText(QString());
-  FInfoLabel->setToolTip(QString());
+  ShowNoTrack();
   ShowNoPicture();
   FPosSlider->SetPosition(0);
   EnableSliders(false);
-  NowPlayingTexts().Publish(true);
 }
 
 void TInternalPlayerFrame::PublishTitle()

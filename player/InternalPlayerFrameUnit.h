@@ -105,7 +105,7 @@ public:
   void ShowNoPicture();
   // The small picture shows the playing album's picture (not the empty-album one).
   bool PictureLoaded() const { return FPictureLoaded; }
-  // Playback ended: empty texts, no picture, the position at 0.
+  // Playback ended: "No Track Playing", no picture, the position at 0.
   void PlaybackEnded();
   // The play button follows the player: its pause face while it plays.
   void PlayerStateChanged();

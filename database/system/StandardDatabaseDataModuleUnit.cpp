@@ -524,7 +524,7 @@ QString TStandardDatabaseDataModule::GetKnownDatabasePassword(int DatabaseId)
   const int type = storedCode == 1 ? dtSQLServer : storedCode;
   const QString key = keyringName(type, rows.Field(2).toString(), rows.Field(3).toString(), rows.Field(4).toInt());
   rows.Close();
-  if (vault && vault->Write(key, password) == TPasswordVault::TResult::Ok)
+  if (!password.isEmpty() && vault && vault->Write(key, password) == TPasswordVault::TResult::Ok)
     FConnection->Execute(QStringLiteral("UPDATE tblDatabases SET database_password = ? WHERE database_id = ?"),
                          {kKeyringPrefix + key, DatabaseId});
   return password;

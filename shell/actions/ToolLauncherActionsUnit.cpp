@@ -47,7 +47,8 @@ using namespace ActionHelpers;
 namespace ToolLauncherActionsUnit_cpp {
 
 enum : int { kActionNoTracks = 34, kActionNoTrackSelected = 35, kMiscNoMPEGFiles = 309, kActionJobRunning = 3, kActionAdding = 4, kActionSynchronising = 48,
-             kActionRenamedCaption = 8, kActionRenamedText = 9, kActionBurnedCaption = 10, kActionBurnedText = 11 };
+             kActionRenamedCaption = 8, kActionRenamedText = 9, kActionBurnedCaption = 10, kActionBurnedText = 11,
+             kActionRenamedWithErrorsText = 14 };
 enum : quint8 {
   evApplicationDatabaseSwitched = 8,
   evApplicationSettingsChanged = 24,
@@ -376,8 +377,11 @@ void TToolLauncherActions::ShowFileRenameWizard(const TToolFileList &Files)
     // Every view, the queue among them, shows the files under their new names.
     if (wizard.Finished)
       fireBrowserEvent(evRefresh);
+    // The log speaks of files left unrenamed only when there were some.
     if (wizard.Finished)
-      TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption), texts().GetActionDMString(kActionRenamedText));
+      TL2Global::ShowInfoPopup(texts().GetActionDMString(kActionRenamedCaption),
+                               texts().GetActionDMString(wizard.Page2()->Log().isEmpty() ? kActionRenamedText
+                                                                                         : kActionRenamedWithErrorsText));
   } catch (const std::exception &Error) {
     showInformation(QString::fromUtf8(Error.what()));
   }

@@ -17,6 +17,8 @@ protected:
   void SetUp() override
   {
     MusicLibraryFixture::SetUp();
+    if (IsSkipped())
+      return;
     Root = QDir::cleanPath(Folder + "/tree/music");
     for (const char *file : {"Rock/a.mp3", "Rock/Live/Rock/b.mp3", "Rock2/c.mp3", "Jazz/d.mp3", "Jazz/unlisted.txt"})
       lumora::test::WriteFile(Root + "/" + file, QByteArray("data"));

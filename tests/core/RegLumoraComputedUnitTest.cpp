@@ -316,10 +316,19 @@ TEST(RegLumoraSpecial, TheKeyringIsTouchedOnlyForASecret)
   // An empty value an older version kept scrambled is no secret either.
   storeValue(kPreferences, "SHOUTcast Password", TRegValue::Binary(TVXAClassHelper::ScramblePassword("", store.GetPasswordKey())));
   EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetSHOUTcastPassword(), ""); }), 0);
-  // No value at all: what an older version left there is found; nothing is written.
-  vault->Entries.insert("DatabasePassword", "left-by-an-older-version");
-  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetDatabasePassword(), "left-by-an-older-version"); }), 1);
-  EXPECT_TRUE(store.VerifyPartyModePassword(""));
+  // No value at all is no secret, whatever the keyring may hold under that name: asking would
+  // start the desktop's keyring daemon at every start.
+  vault->Entries.insert("DatabasePassword", "in-the-keyring");
+  vault->Entries.insert("pmp", "party");
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetDatabasePassword(), ""); }), 0);
+  EXPECT_EQ(calls([&] { EXPECT_TRUE(store.VerifyPartyModePassword("")); }), 0);
+  // The settings' mark that the keyring holds it: read there; nothing is written.
+  storeValue(kPreferences, "DatabasePassword", TRegValue::Dword(1));
+  EXPECT_EQ(calls([&] { EXPECT_EQ(store.GetDatabasePassword(), "in-the-keyring"); }), 1);
+  // A party-mode password an older version kept there becomes a hash and leaves the keyring.
+  storeValue(kPreferences, "pmp", TRegValue::Dword(1));
+  EXPECT_TRUE(store.VerifyPartyModePassword("party"));
+  EXPECT_FALSE(vault->Entries.contains("pmp"));
   EXPECT_EQ(vault->Writes, 0);
   // A secret: kept, read and taken away there.
   EXPECT_EQ(calls([&] { store.SetLastFMPassword("s3cret"); }), 1);

@@ -12,6 +12,8 @@ protected:
   void SetUp() override
   {
     ManagementFixture::SetUp();
+    if (IsSkipped())
+      return;
     Settings.UserDataFolder = Folder + QLatin1Char('/');
     Settings.RecentDatabase = Session.GetConnectionInfo().FileName;
     Lumora = std::make_unique<TLumoraDataModule>(Settings, Session);

@@ -5,12 +5,16 @@
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
+#include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +56,31 @@ TEST_F(ManagementUiFixture, AddFilesDialogRefusesAFolderOfAnotherVolumeAndKeepsI
   EXPECT_EQ(VolumeOfRoot(music + QStringLiteral("/Jazz")), VolumeId);
   EXPECT_EQ(ManagementForms::Settings().GetAddFiletypeList(),
             QStringLiteral("*.MP3;*.MP2;*.FLAC;*.FLA;*.M4A;*.M4P;*.MP4;*.M4B;*.MPC;*.MP+;*.OGG;*.WMA;*.APE;"));
+}
+
+// The starting folder lies below many others: once the dialog shows, and as the folders above it
+// are read, the tree keeps it in sight.
+TEST_F(ManagementUiFixture, AddFilesTreeScrollsToItsStartingFolder)
+{
+  const QString many = Folder + QStringLiteral("/many");
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(QDir().mkpath(many + QStringLiteral("/a%1").arg(i, 3, 10, QLatin1Char('0'))));
+  const QString target = many + QStringLiteral("/zz");
+  ASSERT_TRUE(QDir().mkpath(target));
+
+  TAddFilesDialogForm dialog(nullptr, *Lumora);
+  dialog.SetInitialFolder(target);
+  dialog.show();
+  QTreeView *tree = dialog.FolderTree();
+  const auto inSight = [&] {
+    const QModelIndex current = tree->currentIndex();
+    return dialog.FolderModel()->PathOf(current) == target && tree->model()->rowCount(current.parent()) == 301 &&
+           tree->viewport()->rect().contains(tree->visualRect(current));
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!inSight() && waited.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(inSight()) << tree->visualRect(tree->currentIndex()).y();
+  EXPECT_TRUE(dialog.grab().save(lumora::test::BinaryDir() + "/add-files-starting-folder.png"));
 }

@@ -20,12 +20,14 @@
 #include "shell/actions/HelpWebActionsUnit.h"
 #include "shell/actions/PlaylistMenuActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/dialogs/ErrorLogDialogFormUnit.h"
 #include "platform/PlatformSeams.h"
 #include "core/RegLumoraUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
+#include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "tagtools/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
@@ -759,6 +761,46 @@ TEST_F(FileOperationsTest, TheRenameWizardSaysWhenItFinishedAndNothingWhenCancel
     runWizard(true);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(application.Popups, QStringList({actionText(8) + "|" + actionText(9)}));
+    // Nothing failed: the balloon speaks of no files left unrenamed.
+    EXPECT_EQ(actionText(9), "The files have been renamed.");
+
+    // A file renamed onto the name of another: the log lists it, and the balloon says so.
+    application.Popups.clear();
+    bool logShown = false;
+    QTimer closeLog;
+    QObject::connect(&closeLog, &QTimer::timeout, [&] {
+      if (auto *log = qobject_cast<TErrorLogDialogForm *>(QApplication::activeModalWidget())) {
+        logShown = true;
+        log->reject();
+      }
+    });
+    closeLog.start(10);
+    QTimer::singleShot(0, [&] {
+      auto *wizard = qobject_cast<TFileRenameWizardDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(wizard, nullptr);
+      wizard->SetPageIndex(1);
+      TFilerenameWizardPreviewFrame &page = *wizard->Page2();
+      TFRW_Field title;
+      title.Name = TFRWParserObject().GetDisplayName(QStringLiteral("FIELD_TITLE_MAIN"));
+      TFRW_Template names;
+      names.FileFields = {title};
+      page.BuildPreview(names);
+      if (page.Rows().size() < 4) {
+        ADD_FAILURE() << page.Rows().size() << " preview rows";
+        wizard->GetCancelButton()->click();
+        return;
+      }
+      for (std::size_t row = 2; row < page.Rows().size(); row += 2)
+        page.SetRowAction(int(row), 2);
+      page.SetRowName(0, QFileInfo(page.Rows()[2].OldName).fileName());
+      page.SetRowAction(0, 1);
+      wizard->GoNext();
+    });
+    module(Form).FindAction("actFRWizard")->trigger();
+    closeLog.stop();
+    EXPECT_TRUE(logShown);
+    EXPECT_EQ(application.Popups, QStringList({actionText(8) + "|" + actionText(14)}));
+    EXPECT_EQ(actionText(14), "The rename wizard has finished; files it could not rename were listed in its log.");
   });
   EXPECT_EQ(rows("album = 'Alpha'"), "3");
 }

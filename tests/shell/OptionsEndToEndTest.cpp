@@ -138,7 +138,7 @@ TEST(OptionsEndToEnd, ThemeAndGridChosenInOptionsShowAtOnceAndCancelWritesNothin
 
 // A desktop keyring that holds no collection yet asks the user for the password of a new keyring
 // the first time it is given a secret. With no password ever entered, neither Options' OK nor the
-// next start give it one, nor ask it to open or make anything.
+// next start give it one, nor ask it anything at all: on a desktop even a question starts its daemon.
 TEST(OptionsEndToEnd, WithNoPasswordEnteredTheKeyringIsNeverAskedToKeepOne)
 {
   if (!InFreshCopy())
@@ -168,6 +168,8 @@ TEST(OptionsEndToEnd, WithNoPasswordEnteredTheKeyringIsNeverAskedToKeepOne)
   EXPECT_TRUE(calls.contains("member=RequestName")) << calls.toStdString();
   for (const char *member : {"CreateCollection", "CreateItem", "Prompt", "Unlock", "SetSecret"})
     EXPECT_FALSE(calls.contains(QStringLiteral("member=%1").arg(QLatin1String(member)))) << member << "\n" << calls.toStdString();
+  EXPECT_FALSE(calls.contains("org.freedesktop.secrets")) << calls.toStdString();
+  EXPECT_FALSE(calls.contains("interface=org.freedesktop.Secret.")) << calls.toStdString();
 }
 
 } // namespace OptionsEndToEndTest_cpp

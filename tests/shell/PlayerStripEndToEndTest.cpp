@@ -194,6 +194,27 @@ TEST(PlayerStripEndToEnd, PlayInTheStripPlaysTheQueueAndTheStripShowsTheTrack)
   });
 }
 
+// The last track of the queue plays to its end: the strip reads as before anything was played.
+TEST(PlayerStripEndToEnd, WhenTheQueueEndsTheStripSaysNoTrackPlaying)
+{
+  RunWithQueue([](TLumoraMainForm &Form, TBassPlayer &Player, TVirtualPlayerClock &Clock, const QStringList &Files) {
+    TInternalPlayerFrame *strip = Form.PlayerPanel();
+    ASSERT_TRUE(strip);
+    GetPLSDataModule()->GetNowPlayingList().SetCurrentIndex(1);
+    Click(strip->PlayButton());
+    ASSERT_EQ(Player.GetFileName(), Files[1]);
+    ASSERT_TRUE(WaitUntil([&] { return strip->TitleLabel()->text().startsWith("2/2. "); }))
+      << strip->TitleLabel()->text().toStdString();
+    Clock.Advance(25000);
+    // The end for good takes the position slider away last of all.
+    ASSERT_TRUE(WaitUntil([&] { return !Player.IsPlaying() && !strip->PositionSlider()->isEnabled(); }));
+    EXPECT_EQ(strip->TitleLabel()->text(), "No Track Playing");
+    EXPECT_EQ(strip->InfoLabel()->text(), "");
+    EXPECT_EQ(strip->TimeDisplay()->Caption(), "00:00/00:00");
+    EXPECT_TRUE(strip->grab().save(BinaryDir() + "/player-strip-queue-ended.png"));
+  });
+}
+
 TEST(PlayerStripEndToEnd, TheStripFollowsThePlayersEventsAndTheOptions)
 {
   ResetProgramState();
