@@ -247,8 +247,12 @@ TEST_F(MIBPageView, PageLinksAndScriptsReachOnlyTheAllowedCallsAndKeysRunTheComm
   // The stored link went through the same checked call as the skin's links do.
   EXPECT_EQ(Automation.Calls, QStringList({"ShowArtist Nova Blue"}));
   Automation.Calls.clear();
-  // A link of the skin: the page's bridge comes up a moment after the page itself.
+  // A link of the skin: the page's bridge comes up a moment after the page itself, and the web
+  // view may still show the page before for a moment (whose genre link is Disco's).
   spinUntil([this] { return View->WebView()->RunScript("typeof (window.external || {}).ShowGenre").toString() == "function"; }, 10000);
+  spinUntil([this] {
+    return View->WebView()->RunScript("(document.querySelector('[data-call=\"ShowGenre\"]') || {outerHTML: ''}).outerHTML").toString().contains("House");
+  }, 10000);
   View->WebView()->RunScript("document.querySelector('[data-call=\"ShowGenre\"]').click()");
   spinUntil([this] { return Automation.Calls.size() >= 1; }, 10000);
   View->WebView()->RunScript("1");
