@@ -21,6 +21,9 @@ using namespace lumora::test;
 
 TEST(RatingWriteBackEndToEnd, FourStarsFromTheTagsMenuReachTheFilesAndALockedFileWaitsAsAPendingJob)
 {
+  // The list of pending jobs lives as long as the process: jobs an earlier test of the same run left
+  // are not this session's.
+  GetPendingJobList().Clear();
   const QString collection = StartedCollection();
   const TCollectionRemover remover{collection};
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
