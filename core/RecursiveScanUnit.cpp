@@ -15,6 +15,13 @@ using namespace LumoraFolderEntries;
 
 namespace {
 
+bool IsPlainExtension(QStringView Text)
+{
+  return std::none_of(Text.begin(), Text.end(), [](QChar C) {
+    return C == QLatin1Char('*') || C == QLatin1Char('?') || C == QLatin1Char('[') || C == QLatin1Char('.');
+  });
+}
+
 class TMaskSet
 {
 public:
@@ -29,7 +36,9 @@ public:
       FAny = true;
       if (upper == QLatin1String("*.*") || upper == QLatin1String("*"))
         FEveryFile = true;
-      else if (upper.startsWith(QLatin1String("*.")) && !upper.mid(2).contains(QRegularExpression(QStringLiteral("[*?\\[.]"))))
+      // A scan is made per folder, thousands of times for a large tree: no expression is built
+      // to tell a plain extension.
+      else if (upper.startsWith(QLatin1String("*.")) && IsPlainExtension(QStringView(upper).mid(2)))
         FExtensions.insert(upper.mid(1));
       else
         FPatterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(upper),

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -516,15 +517,19 @@ void TVXAClassHelper::RemoveNestedFolders(QStringList &Folders, QStringList &Res
 {
   Result.clear();
   Folders.sort();
-  QStringList kept;
+  // A volume can hold tens of thousands of folders: the kept ones stay ordered, so that a folder
+  // is compared with its two neighbours only. No kept folder holds another, so the one that could
+  // hold the new folder sorts right before it, and the ones it could hold start right at it.
+  std::set<QString> kept;
   for (const QString &folder : Folders) {
     const QString path = normalisedFolder(folder);
-    const bool nested = std::any_of(kept.cbegin(), kept.cend(), [&](const QString &k) {
-      return path.startsWith(k) || k.startsWith(path);
-    });
-    if (nested)
+    auto next = kept.lower_bound(path);
+    if (next != kept.end() && next->startsWith(path))
       continue;
-    kept.append(path);
+    auto holder = kept.upper_bound(path);
+    if (holder != kept.begin() && path.startsWith(*std::prev(holder)))
+      continue;
+    kept.insert(next, path);
     Result.append(folder);
   }
 }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 
@@ -96,7 +95,8 @@ int main(int argc, char **argv)
     const QString collection = CollectionIn(root.path());
     if (!collection.isEmpty() && (rows = Rows(collection)) >= files)
       break;
-    QThread::msleep(100);
+    // Waiting on the process, not sleeping: a program that ends early is seen at once.
+    program.waitForFinished(100);
   }
   const double seconds = clock.nsecsElapsed() / 1e9;
   peak = std::max(peak, benchtiming::PeakMegabytes(QString::number(program.processId())));

@@ -425,11 +425,12 @@ void TAddFilesManager::Execute()
     FConnection->Open();
     FDatabaseType = TDatabaseConnection::TypeOfEngine(FConnection->Engine());
     // Thousands of rows in a row: the file database folds its log back less often meanwhile. The
-    // rows go to the ends of the tables and to scattered places in the indexes, so half the usual
-    // page cache writes them as fast (measured at 100,000 files) and keeps the job's memory low.
+    // rows go to the ends of the tables and to scattered places in the indexes, so a quarter of
+    // the usual page cache writes them as fast (measured at 100,000 files, beside twice as much)
+    // and keeps the job within its memory.
     if (FConnection->Engine() == TAdoEngine::SQLite) {
       FConnection->ExecuteScalar(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
-      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -16384"));
+      FConnection->ExecuteScalar(QStringLiteral("PRAGMA cache_size = -8192"));
     }
     FAudioFile = std::make_unique<TVXAAudioFile>();
     // The rows' columns are read on the reading thread too, unless a step log is kept for each row

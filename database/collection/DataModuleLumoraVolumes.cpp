@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -310,10 +311,14 @@ void TLumoraDataModule::SetVolumePaths(const QString &Paths, int VolumeId)
     for (; !data.Eof(); data.Next())
       folders << StoredRoot(data.Field(0).toString());
   }
+  // An added tree brings thousands of folders at once.
+  QSet<QString> known(folders.cbegin(), folders.cend());
   for (const QString &line : Paths.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
     const QString folder = StoredRoot(line);
-    if (!folder.isEmpty() && !folders.contains(folder))
+    if (!folder.isEmpty() && !known.contains(folder)) {
+      known.insert(folder);
       folders << folder;
+    }
   }
   TVXAClassHelper::RemoveNestedFolders(folders, kept);
   TAdoTransaction transaction(DBEConnection());

@@ -106,6 +106,11 @@ TEST(VXAClassHelperPaths, FolderListsComparePathPrefixes)
   folders = {"/music", "/home/a/music", "/d/A", "/d/AB", "/d/A/"};
   H::RemoveNestedFolders(folders, result);
   EXPECT_EQ(result, QStringList({"/d/A", "/d/AB", "/home/a/music", "/music"}));
+  // Folders are compared as they resolve, and of a folder and one inside it the one whose
+  // spelling sorts first is kept, in either order and for repeats.
+  folders = {"/d/A", "/d/0/../A/C", "/d/B", "/d/B/./x/..", "/e/x/../F", "/e/F/G"};
+  H::RemoveNestedFolders(folders, result);
+  EXPECT_EQ(result, QStringList({"/d/0/../A/C", "/d/B", "/e/F/G"}));
   H::RemoveParentFolders({"/music", "/home/a/music", "/d/A", "/d/AB", "/d/A/"}, result);
   EXPECT_EQ(result, QStringList({"/d/A/", "/d/AB/", "/home/a/music/", "/music/"}));
   H::RemoveParentFolders({}, result);
