@@ -10,6 +10,7 @@
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
+#include "ui/ProgressFormsUnit.h"
 
 #include <QEventLoop>
 #include <QRandomGenerator>
