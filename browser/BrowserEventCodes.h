@@ -44,6 +44,7 @@ enum : quint8 {
   evShowThumbnails = 109,
   evShowFileBrowser = 110,
   evReloadTrackList = 112,
+  evAlbumPictureChanged = 113, // an album's picture was set or removed: the value is its id
   evClearList = 115,
   evQuickFilterCollapsed = 116,
   evQuickFilterClosed = 117,

@@ -404,6 +404,19 @@ void TMIBBrowserFileList::Refresh()
     ReplayPage(FActivePage);
 }
 
+void TMIBBrowserFileList::RefreshShown()
+{
+  if (!FRendering) {
+    Refresh();
+    return;
+  }
+  // The page on its way is the one the user asked for: it is the one made again, recorded in the
+  // history as it would have been.
+  const TRequest request = FRequest;
+  FHistory->SetReplaying(request.Replaying);
+  RequestPage(request.Kind, request.Value, request.Second);
+}
+
 void TMIBBrowserFileList::SetActivePage(quint8 Kind, const QString &Value, qint32 Second)
 {
   FActivePage = TMIBHistoryItem(Kind, Value, Second);
@@ -451,6 +464,17 @@ void TMIBBrowserFileList::HandleEvent(quint8 Code, const QVariant &Value, TLumor
       ShowStartPage();
     break;
   case beInformationEdited: Refresh(); break;
+  case BrowserEvent::evRefresh:
+    // Tags saved, tracks or albums removed: the page shown reads the collection again. A hidden
+    // view renders its page again when it is shown.
+    if (isVisible())
+      RefreshShown();
+    break;
+  case BrowserEvent::evAlbumPictureChanged:
+    // Only an album's own page names one album; the other pages may show its picture.
+    if (isVisible() && (FActivePage.PageKind() != 2 || albumId() == Value.toInt()))
+      RefreshShown();
+    break;
   case beShowAlbum:
     if (!(FServices.InformationBrowserActive && FServices.InformationBrowserActive()))
       FireBrowserEvent(BrowserEvent::evOpenInformationBrowser);

@@ -96,6 +96,9 @@ public:
   // Renders a history entry again without recording it.
   void ReplayPage(const TMIBHistoryItem &Item);
   void Refresh();
+  // The page shown, or the one being made, made again from the collection as it is now; the
+  // history stays where it is.
+  void RefreshShown();
   void SetActivePage(quint8 Kind, const QString &Value, qint32 Second);
   void UpdateActions();
   void SetSuppressActivate(bool Flag) { FSuppressActivate = Flag; }

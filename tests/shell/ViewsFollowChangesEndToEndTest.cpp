@@ -18,6 +18,7 @@
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "infobrowser/EARFrameUnit.h"
+#include "infobrowser/MIBBrowserFileListUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "management/AddFilesDialogFormUnit.h"
 #include "management/TrackCategoryFormsUnit.h"
@@ -380,6 +381,7 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     QString Collection;
     int Playlist = -1;
     QStringList Asked;
+    int HistoryCount = -1; // of the information browser, once its page is shown
   };
   struct TCase
   {
@@ -517,6 +519,47 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
   };
   // "Load Album Picture from Tags" of the album browser, on the focused first album.
   const auto loadAlphaPicture = [](TViews &Views) { Views.Form.AlbumBrowser()->FindAction("LoadPicturesFromFileAction")->trigger(); };
+  // The information browser's page: the page file it handed its web view last, once the page
+  // asked for is made and loaded (the web view may not paint offscreen).
+  const auto informationPage = [](TViews &Views) {
+    auto *pages = Views.Form.findChild<TMIBBrowserFileList *>();
+    if (!pages || pages->Rendering() || pages->WebView()->IsLoading())
+      return QString();
+    QFile page(pages->WebView()->CurrentPage());
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+  };
+  const auto showInformation = [informationPage](quint8 Kind, std::function<QString(TViews &Views)> Value, qint32 Second) {
+    return [informationPage, Kind, Value, Second](TViews &Views) {
+      auto *pages = Views.Form.findChild<TMIBBrowserFileList *>();
+      ASSERT_TRUE(pages);
+      pages->RequestPage(Kind, Value(Views), Second);
+      ASSERT_TRUE(WaitUntil([&] { return pages->ActivePage().PageKind() == Kind && !informationPage(Views).isEmpty(); }, 10000));
+      Views.HistoryCount = pages->History().Count();
+    };
+  };
+  // Its place and length in the history stay: the page is made again, not visited again.
+  const auto informationPageSays = [informationPage](const char *Text, bool Listed) {
+    return [informationPage, Text, Listed](TViews &Views) {
+      const QString page = informationPage(Views);
+      if (page.isEmpty())
+        return QStringLiteral("the information browser shows no page");
+      if (page.contains(QLatin1String(Text)) != Listed)
+        return QStringLiteral("the information browser's page %1 %2").arg(Listed ? "lacks" : "still shows", QLatin1String(Text));
+      const TMIBHistory &history = Views.Form.findChild<TMIBBrowserFileList *>()->History();
+      return history.Count() == Views.HistoryCount && !history.CanGoForward()
+               ? QString()
+               : QStringLiteral("the history holds %1 pages, not %2").arg(history.Count()).arg(Views.HistoryCount);
+    };
+  };
+  const auto alphaText = [alphaId](TViews &Views) { return QString::number(alphaId(Views)); };
+  const auto showAlphaInformation = [showInformation, alphaText](TViews &Views) {
+    // The album browser's commands work on its focused album, also while the user reads its page.
+    Views.Form.BrowserFrame()->ViewAction(1)->trigger();
+    QCoreApplication::processEvents();
+    Views.Form.AlbumBrowser()->FocusAlbumById(alphaText(Views).toInt(), true);
+    Views.Form.BrowserFrame()->ViewAction(5)->trigger();
+    showInformation(2, alphaText, -1)(Views);
+  };
   static const char kNoAlbumPictures[] = "UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = ''";
   const QList<TCase> cases{
     {"album-picture-loaded-from-tags", 1, kNoAlbumPictures, showAlphaThumbnail, loadAlphaPicture, picturesShown(true)},
@@ -532,6 +575,30 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        albums.FindAction("RemovePictureAction")->trigger();
      },
      picturesShown(false)},
+    {"album-picture-loaded-while-its-information-page-is-shown", 5, kNoAlbumPictures, showAlphaInformation, loadAlphaPicture,
+     informationPageSays("_album_mib_pic.jpg", true)},
+    {"album-picture-removed-while-its-information-page-is-shown", 5, kNoAlbumPictures,
+     [showAlphaInformation, loadAlphaPicture](TViews &Views) {
+       showAlphaInformation(Views);
+       loadAlphaPicture(Views);
+       showAlphaInformation(Views);
+     },
+     [](TViews &Views) {
+       Views.Answers.SetAnswers({mrYes});
+       Views.Form.AlbumBrowser()->FindAction("RemovePictureAction")->trigger();
+     },
+     informationPageSays("_album_mib_pic.jpg", false)},
+    {"album-tracks-removed-while-the-information-browser-lists-the-album", 5, nullptr,
+     [showInformation, selectInList](TViews &Views) {
+       // The track list's rows are chosen before the user turns to the information browser.
+       Views.Form.BrowserFrame()->ViewAction(2)->trigger();
+       QCoreApplication::processEvents();
+       selectInList(Views.Form, {"Fourth", "Fifth"});
+       Views.Form.BrowserFrame()->ViewAction(5)->trigger();
+       showInformation(7, [](TViews &) { return QStringLiteral("%%"); }, 2)(Views);
+     },
+     [removeSelected](TViews &Views) { removeSelected(Views, false); },
+     informationPageSays("Beta", false)},
     {"tracks-removed-from-the-collection", 2, nullptr, [selectInList](TViews &Views) { selectInList(Views.Form, {"Fourth"}); },
      [removeSelected](TViews &Views) { removeSelected(Views, false); },
      fourthRemoved(false)},
