@@ -133,6 +133,17 @@ void TTagEditorActions::Connect()
   });
   FModule.SetHandler(QStringLiteral("TagEditorAction"), [this] { TagEditorAction(); });
   FModule.SetHandler(QStringLiteral("FileListTaggerAction"), [this] { SpreadsheetTagEditorAction(); });
+  // The information browser's album: its tracks, found or not, in disc and track order.
+  FModule.SetHandler(QStringLiteral("TagEditorMIBAction"), [this] {
+    TToolFileList files;
+    if (actionAlbumFilesToEdit(files))
+      editInTagEditor(files);
+  });
+  FModule.SetHandler(QStringLiteral("FileListTaggerMIBAction"), [this] {
+    TToolFileList files;
+    if (actionAlbumFilesToEdit(files))
+      editInSpreadsheet(files);
+  });
   FModule.SetHandler(QStringLiteral("actProperties"), [this] { PropertiesAction(); });
   for (const TBuiltInScript &script : kBuiltInScripts)
     FModule.SetHandler(QLatin1String(script.Action), [this, &script] {
@@ -261,6 +272,20 @@ bool TTagEditorActions::selectedFilesToEdit(TToolFileList &Files)
   if (!container)
     return false;
   container->GetSelectedToolFiles(Files, false);
+  return Files.GetCount() > 0;
+}
+
+bool TTagEditorActions::actionAlbumFilesToEdit(TToolFileList &Files)
+{
+  bool ok = false;
+  const int album = session().ActionAlbumID().toInt(&ok);
+  if (!ok || album < 0 || !mayEditTags() || !modules())
+    return false;
+  QStringList names;
+  QList<int> ids;
+  modules()->Management().GetAlbumTracks(album, names, &ids, false);
+  for (int i = 0; i < names.size(); ++i)
+    Files.AddFile(names.at(i), i < ids.size() ? ids.at(i) : -1, false);
   return Files.GetCount() > 0;
 }
 

@@ -74,6 +74,8 @@ public:
 
 private:
   bool mayEditTags();
+  // The tracks of the session's action album (the information browser's), false without any.
+  bool actionAlbumFilesToEdit(TToolFileList &Files);
   // True when the thumbnail view took the command (Action) for its selected albums.
   bool handledByThumbnails(const char *Action);
   // The selected tracks, when tags may be edited now.

@@ -20,6 +20,8 @@
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "EventWait.h"
+#include "ModalWindow.h"
+#include "tageditor/TagEditorWizardDialogUnit.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -133,6 +135,20 @@ TEST(InformationBrowserEndToEnd, SearchAnArtistFollowItsAlbumGoBackAndShowAnothe
     EXPECT_FALSE(pages->Action("EditArtistInfoAction")->isEnabled());
     letPaint();
     Form.grab().save(BinaryDir() + "/information-browser-album.png");
+
+    // "Edit Album Tags..." opens the tag editor on the page's album, its four tracks.
+    QAction *editTags = pages->Action("EditAlbumTagsAction");
+    ASSERT_TRUE(editTags && editTags->isEnabled());
+    QStringList edited;
+    const bool opened = OnModal<TTagEditorWizardDialog>([&] { editTags->trigger(); },
+                                                        [&](TTagEditorWizardDialog &Dialog) {
+                                                          for (int i = 0; i < Dialog.GetFileList().GetCount(); ++i)
+                                                            edited << QFileInfo(Dialog.GetFileList().GetFileName(i)).fileName();
+                                                          Dialog.grab().save(BinaryDir() + "/information-browser-edit-album-tags.png");
+                                                          Dialog.reject();
+                                                        });
+    EXPECT_TRUE(opened) << "Edit Album Tags... opened no tag editor";
+    EXPECT_EQ(edited.size(), 4) << edited.join(", ").toStdString();
 
     // The browser's command tool bar carries the page's Back and Next, following the history.
     QAction *back = frame.FindAction("MIBBackAction");
