@@ -442,6 +442,12 @@ void InstallInformationEditorWindows()
   tools.EditGenreDefinition = [mib](const QString &Genre) {
     return mib() && TGenreHTMLEditForm::EditGenreDefinition(*mib(), Genre, QApplication::activeWindow());
   };
+  tools.EditGenreStyleDefinition = [mib](int Style) {
+    return mib() && TGenreHTMLEditForm::EditGenreStyleDefinition(*mib(), Style, QApplication::activeWindow());
+  };
+  tools.EditGenreCategoryDefinition = [mib](int Category) {
+    return mib() && TGenreHTMLEditForm::EditGenreCategoryDefinition(*mib(), Category, QApplication::activeWindow());
+  };
   tools.EditLabelProfile = [mib](const QString &Label) {
     return mib() && TLabelHTMLEditForm::EditLabelProfile(*mib(), Label, QApplication::activeWindow());
   };

@@ -22,6 +22,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
+#include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/TagDeleteManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
@@ -121,6 +122,7 @@ void TBatchTagActions::Connect()
   for (const TClearCommand &command : kClearCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] { ClearFieldOfSelection(command.Field); });
   FModule.SetHandler(QStringLiteral("MoveToAlbumAction"), [this] { MoveToAlbumAction(); });
+  FModule.SetHandler(QStringLiteral("AutoTrackAction"), [this] { NumberSelectedTracks(); });
   FModule.SetHandler(QStringLiteral("actApplyFrontCover"), [this] { ApplyFrontCoverToSelection(); });
   for (const TDeleteCommand &command : kDeleteCommands)
     FModule.SetHandler(QLatin1String(command.Action), [this, &command] {
@@ -232,6 +234,22 @@ void TBatchTagActions::SetArtistOfSelection(const QString &Artist)
   fireBrowserEvent(evRefresh);
   modules()->Management().UpdateArtistsAndGenres(false);
   FWriteBack.StartTagUpdate();
+}
+
+void TBatchTagActions::NumberSelectedTracks()
+{
+  if (!FModule.CheckPartyModeAccess() || !L2Global() || !L2Global()->EnsureFilesSelected(true, true, true, true))
+    return;
+  // In list order, missing files keeping their places.
+  const QStringList files = FModule.GetSelectedFiles(false);
+  if (files.isEmpty())
+    return;
+  int start = 1;
+  bool withTotal = false;
+  if (TAutoTrackNumberForm::Execute(start, withTotal, &L2Global()->Settings()) != 1)
+    return;
+  TTagUpdateManager::NumberFiles(files, start, withTotal);
+  fireBrowserEvent(evRefresh);
 }
 
 void TBatchTagActions::ClearFieldOfSelection(quint8 FieldCode)

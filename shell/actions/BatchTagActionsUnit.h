@@ -39,6 +39,8 @@ public:
   void SetArtistOfSelection(const QString &Artist);
   // Clears one field (a "Remove Fields" code) in the selected files.
   void ClearFieldOfSelection(quint8 FieldCode);
+  // "Auto Track Numbering...": the selected tracks numbered in list order from a start the user gives.
+  void NumberSelectedTracks();
   // Removes the tag types from the selected files in one pass.
   void DeleteTagsOfSelection(bool ID3v2, bool APEv2, bool WMA, bool Vorbis, bool Lyrics3, bool ID3v1);
   // "Existing Album (Move)...": the album chooser with the selection's albums highlighted, then

@@ -435,6 +435,17 @@ void TToolLauncherActions::connectInformationEditors()
       if (FModule.CheckPartyModeAccess() && !session().ActionGenreName().isEmpty())
         edited(windows().EditGenreDefinition(session().ActionGenreName()));
     });
+  // The remote control names a genre style or category by its id.
+  if (tools.EditGenreStyleDefinition)
+    FModule.SetHandler(QStringLiteral("MIBEditGenreStyleDefinitionAction"), [this, edited] {
+      if (FModule.CheckPartyModeAccess() && session().ActionStyleID() >= 0)
+        edited(windows().EditGenreStyleDefinition(session().ActionStyleID()));
+    });
+  if (tools.EditGenreCategoryDefinition)
+    FModule.SetHandler(QStringLiteral("MIBEditGenreCategoryDefinitionAction"), [this, edited] {
+      if (FModule.CheckPartyModeAccess() && session().ActionCategoryID() >= 0)
+        edited(windows().EditGenreCategoryDefinition(session().ActionCategoryID()));
+    });
   if (tools.EditLabelProfile)
     FModule.SetHandler(QStringLiteral("MIBEditLabelProfileAction"), [this, edited] {
       if (FModule.CheckPartyModeAccess() && !session().ActionLabelName().isEmpty())

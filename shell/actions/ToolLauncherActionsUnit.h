@@ -27,6 +27,8 @@ struct TToolWindows
   std::function<bool(int ArtistId)> EditDiscography;
   // The description editors of a genre, a publisher and an album; true when they saved.
   std::function<bool(const QString &GenreName)> EditGenreDefinition;
+  std::function<bool(int StyleId)> EditGenreStyleDefinition;
+  std::function<bool(int CategoryId)> EditGenreCategoryDefinition;
   std::function<bool(const QString &LabelName)> EditLabelProfile;
   std::function<bool(int AlbumId)> EditAlbumReview;
   // The management of artists (1), publishers (2) and countries (3) that no track names.
@@ -44,9 +46,10 @@ struct TToolWindows
   // "Export/Import Playdata".
   std::function<void()> ExportImportPlayData;
   LUMORA_HOOKS(TToolWindows, ShowOptions, DatabaseManagement, RemapPath, ManageGenres, EditArtistInfo,
-               EditDiscography, EditGenreDefinition, EditLabelProfile, EditAlbumReview, ManageInformation, AddAudioCD,
-               BurnAudioCD, CompareDatabases, RipAudioCD, DeviceSync, Backup, Restore, CoverManager, UpdateCheck,
-               BugReport, About, AutoEnqueue, ExportImportPlayData)
+               EditDiscography, EditGenreDefinition, EditGenreStyleDefinition, EditGenreCategoryDefinition,
+               EditLabelProfile, EditAlbumReview, ManageInformation, AddAudioCD, BurnAudioCD, CompareDatabases,
+               RipAudioCD, DeviceSync, Backup, Restore, CoverManager, UpdateCheck, BugReport, About, AutoEnqueue,
+               ExportImportPlayData)
 };
 
 // The commands that open a tool, wizard or dialog on the selection: how each prepares its input,

@@ -157,6 +157,10 @@ const char *const kOfferedElsewhere[] = {
   "actDeleteFiles",                                      // run by "Recycle Bin (Remove)"
   "SortingActionAFEAction",                              // run by "Track List Sorting..." in the file browser
   "MIBEditBiographyAction",                              // the information browser's "Edit Artist Info..."
+  "TagEditorMIBAction", "FileListTaggerMIBAction",        // the information browser's album commands
+  "MIBEditAlbumReviewAction", "MIBEditGenreDefinitionAction", // and its pages' other Edit commands
+  "MIBEditDiscographyAction", "MIBEditLabelProfileAction",
+  "MIBEditGenreStyleDefinitionAction", "MIBEditGenreCategoryDefinitionAction", // the remote control's
   "actLaunchDefaultApp",                                 // the track list's double click
   "AddToNewPlaylistAPAction", "AddToNewPlaylistIPAction", // the queue's and the player panel's menus
 };
@@ -168,6 +172,8 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
   const QString collection = StartedCollection();
   ASSERT_TRUE(QFileInfo::exists(collection)) << collection.toStdString();
   AddArtistTracks(collection, "menu-walk-e2e", "Walker");
+  // The windows and desktop services as the program installs them before its start.
+  InstallProgramSeams({"lumorastudio"});
 
   Start([&](TLumoraMainForm &Form) {
     Form.resize(1280, 800);
@@ -223,6 +229,14 @@ TEST(MenuWalkEndToEnd, EveryMenuEntryHasItsOwnCaptionAppearsOnceAndRunsCodeAndEv
         unoffered << QLatin1String(entry.Name);
     }
     EXPECT_TRUE(unoffered.isEmpty()) << unoffered.join(", ").toStdString();
+    // Every command that has an owner has its code in the started program, also those that only
+    // pages, views and the remote control run by name.
+    QStringList without;
+    for (const TActionEntry &entry : kActionTable)
+      if (QAction *action = module->FindAction(QLatin1String(entry.Name));
+          action && entry.Owner != hoNone && action->isVisible() && !HasCode(action))
+        without << QLatin1String(entry.Name);
+    EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
 
     // With the information browser shown its pages' menus stand in the bar instead of the track
     // commands' ones, never beside them.
