@@ -436,6 +436,21 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     Views.Form.DatabaseList()->Container()->WaitForFill();
     QCoreApplication::processEvents();
   };
+  // The hint of the shown playlist's node in the playlists tree counts Count tracks.
+  const auto playlistNodeCounts = [](TViews &Views, int Count) {
+    TPlaylistTreeModel &tree = *Views.Form.PlaylistBrowser()->Model();
+    for (const auto &node : tree.Root(1)->Children)
+      if (const QString hint = tree.data(tree.IndexOf(node.get()), Qt::ToolTipRole).toString();
+          node->Id == Views.Playlist && !hint.startsWith(QStringLiteral("%1 tracks,").arg(Count)))
+        return "the playlists tree's hint says " + hint;
+    return QString();
+  };
+  // The track list's count in the status bar is the count of the rows it lists.
+  const auto statusCountsRows = [titles](TViews &Views) {
+    const QString counts = Views.Form.PanelText(0, 3);
+    return counts.startsWith(QStringLiteral("%1 tracks").arg(titles(Views.Form).size())) ? QString()
+                                                                                          : "the status bar says " + counts;
+  };
   // A removal command answered in its "Remove" window: the files too, or the database only.
   const auto removeWith = [](TViews &Views, QAction *Command, bool Files) {
     TModalDriver driver([Files](QWidget *Modal) {
@@ -544,8 +559,8 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
        removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
      },
-     [queueSays](TViews &Views) {
-       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true)};
+     [queueSays, statusCountsRows](TViews &Views) {
+       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true), statusCountsRows(Views)};
        for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
          if (item->AlbumName == "Beta")
            stale << "the album browser shows the removed album";
@@ -593,9 +608,12 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        if (QAction *evening = AddToPlaylistEntry(Views.Queue.findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening"))
          evening->trigger();
      },
-     [titles](TViews &Views) {
-       return titles(Views.Form).size() == 4 ? QString()
-                                             : "the track list of the playlist lists " + titles(Views.Form).join('|');
+     [titles, playlistNodeCounts](TViews &Views) {
+       QStringList stale{playlistNodeCounts(Views, 4)};
+       if (titles(Views.Form).size() != 4)
+         stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
+       stale.removeAll(QString());
+       return stale.join(", ");
      }},
     {"tracks-removed-from-the-shown-playlist", 4, nullptr,
      [showPlaylist, selectInList](TViews &Views) {
@@ -603,8 +621,8 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        selectInList(Views.Form, {"First"});
      },
      [removeSelected](TViews &Views) { removeSelected(Views, false); },
-     [titles, queueSays](TViews &Views) {
-       QStringList stale;
+     [titles, queueSays, playlistNodeCounts](TViews &Views) {
+       QStringList stale{playlistNodeCounts(Views, 1)};
        if (titles(Views.Form) != QStringList{"Second"})
          stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
        stale << queueSays("First", true);
