@@ -37,6 +37,7 @@
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "ui/EllipsLabelUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QApplication>
@@ -451,6 +452,28 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     return counts.startsWith(QStringLiteral("%1 tracks").arg(titles(Views.Form).size())) ? QString()
                                                                                           : "the status bar says " + counts;
   };
+  // The title of the selected track changed to Title in the tag editor and saved.
+  const auto retitleSelected = [](TViews &Views, const QString &Title) {
+    TActionDataModule &actions = *Views.Form.ActionDataModule();
+    auto edited = std::make_shared<bool>(false);
+    TModalDriver driver([Title, edited](QWidget *Modal) {
+      if (auto *dialog = qobject_cast<TTagEditorWizardDialog *>(Modal); dialog && !*edited)
+        if (auto *title = dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"))) {
+          *edited = true;
+          title->SetEditText(Title);
+          dialog->NextButton()->click();
+        }
+    });
+    actions.FindAction("TagEditorAction")->trigger();
+    Views.Asked << driver.Asked;
+    WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); });
+  };
+  // The text of the detail pane's "Now Playing" page, as the pane shows it.
+  const auto nowPlayingPage = [](TViews &Views) {
+    TLumoraHtmlView &view = *Views.Form.EARFrame()->WebView();
+    view.WaitForLoad(5000);
+    return view.PageText();
+  };
   // A removal command answered in its "Remove" window: the files too, or the database only.
   const auto removeWith = [](TViews &Views, QAction *Command, bool Files) {
     TModalDriver driver([Files](QWidget *Modal) {
@@ -628,6 +651,25 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        stale << queueSays("First", true);
        stale.removeAll(QString());
        return stale.join(", ");
+     }},
+    {"sibling-retitled-after-the-queue-ended", 2, nullptr, {},
+     [selectInList, retitleSelected](TViews &Views) {
+       // The queue's last track plays to its end (the tracks are short), then its album's other
+       // track is retitled.
+       Views.Queue.PlayItemAt(Views.Queue.EntryCount() - 1);
+       TAbstractPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
+       WaitUntil([&] { return player->GetFileName().isEmpty(); }, 10000);
+       selectInList(Views.Form, {"Fourth"});
+       retitleSelected(Views, "Dusk Song");
+     },
+     // Nothing plays: the pane says so, as the strip does, and names no track.
+     [nowPlayingPage](TViews &Views) {
+       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE title = 'Dusk Song'") != "1")
+         return QStringLiteral("the new title is not in the collection");
+       const QString page = nowPlayingPage(Views);
+       return page.contains("Fourth") || page.contains("Fifth") || !page.contains("No Track Playing")
+                ? "the Now Playing page says " + page
+                : QString();
      }},
   };
   TSuiteCollection suite;
