@@ -68,6 +68,9 @@ const QString kArtistOrder = QStringLiteral(
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
 
+// A playlist's name, comment or entries changed.
+constexpr quint8 kEvPlaylistChanged = 153;
+
 void fireBrowserEvent(quint8 Code, const QVariant &Value = -1)
 {
   NotifyLumoraEvent<TLumoraBrowserEventManager>(Code, Value, nullptr);
@@ -702,6 +705,8 @@ void TDatabaseBrowserFileListView::removeExecute()
         playlists->RemoveEntries(ids, playlist);
       FContainer->Model()->RemoveNodes(FContainer->SelectedNodes());
     }
+    // The playlists tree counts the playlist's tracks and their length.
+    fireBrowserEvent(kEvPlaylistChanged, playlist);
     UpdateSelectionInfo();
     if (L2Global())
       L2Global()->UpdateStatusBarCounts();

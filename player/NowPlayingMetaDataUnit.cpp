@@ -851,8 +851,13 @@ void TNowPlayingMetaDataManager::RenderEmptyPage()
     return;
   }
   TEARPageFiles::SetShownPage(rendered);
-  QMutexLocker lock(&FLock);
-  FData.PageFile = rendered;
+  {
+    QMutexLocker lock(&FLock);
+    FData.PageFile = rendered;
+  }
+  // Once nothing plays (stopped, or the queue ran out) the pane says so as the strip does, rather
+  // than keep the last track's page, which nothing reads again.
+  emit PageReady(rendered);
 }
 
 // ---------------------------------------------------------------------------- track change
@@ -862,8 +867,11 @@ void TNowPlayingMetaDataManager::UpdateNowPlayingMetaData()
   LogMessage(QStringLiteral("[UpdateNowPlayingMetaData]"), llInfo, true);
   TAbstractPlayer *player = FHost->Player();
   const QString file = player ? player->GetFileName() : QString();
-  if (file.isEmpty())
+  // The queue ran out: the pane says nothing plays, as the strip does.
+  if (file.isEmpty()) {
+    RenderEmptyPage();
     return;
+  }
   FCacheThreads.removeAll(nullptr);
   // A track change told twice: the read that runs already serves both.
   for (const QPointer<QThread> &running : std::as_const(FCacheThreads))

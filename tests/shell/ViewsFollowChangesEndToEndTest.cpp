@@ -38,6 +38,7 @@
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/FileRenameWizardUnit.h"
 #include "ui/EllipsLabelUnit.h"
+#include "ui/LumoraHtmlViewUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QApplication>
@@ -438,6 +439,43 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
     Views.Form.DatabaseList()->Container()->WaitForFill();
     QCoreApplication::processEvents();
   };
+  // The hint of the shown playlist's node in the playlists tree counts Count tracks.
+  const auto playlistNodeCounts = [](TViews &Views, int Count) {
+    TPlaylistTreeModel &tree = *Views.Form.PlaylistBrowser()->Model();
+    for (const auto &node : tree.Root(1)->Children)
+      if (const QString hint = tree.data(tree.IndexOf(node.get()), Qt::ToolTipRole).toString();
+          node->Id == Views.Playlist && !hint.startsWith(QStringLiteral("%1 tracks,").arg(Count)))
+        return "the playlists tree's hint says " + hint;
+    return QString();
+  };
+  // The track list's count in the status bar is the count of the rows it lists.
+  const auto statusCountsRows = [titles](TViews &Views) {
+    const QString counts = Views.Form.PanelText(0, 3);
+    return counts.startsWith(QStringLiteral("%1 tracks").arg(titles(Views.Form).size())) ? QString()
+                                                                                          : "the status bar says " + counts;
+  };
+  // The title of the selected track changed to Title in the tag editor and saved.
+  const auto retitleSelected = [](TViews &Views, const QString &Title) {
+    TActionDataModule &actions = *Views.Form.ActionDataModule();
+    auto edited = std::make_shared<bool>(false);
+    TModalDriver driver([Title, edited](QWidget *Modal) {
+      if (auto *dialog = qobject_cast<TTagEditorWizardDialog *>(Modal); dialog && !*edited)
+        if (auto *title = dialog->findChild<TVXACombo *>(QStringLiteral("ctrl_cmb_zzTITL"))) {
+          *edited = true;
+          title->SetEditText(Title);
+          dialog->NextButton()->click();
+        }
+    });
+    actions.FindAction("TagEditorAction")->trigger();
+    Views.Asked << driver.Asked;
+    WaitUntil([&] { return !actions.TagWriteBack().WriterRunning(); });
+  };
+  // The text of the detail pane's "Now Playing" page, as the pane shows it.
+  const auto nowPlayingPage = [](TViews &Views) {
+    TLumoraHtmlView &view = *Views.Form.EARFrame()->WebView();
+    view.WaitForLoad(5000);
+    return view.PageText();
+  };
   // A removal command answered in its "Remove" window: the files too, or the database only.
   const auto removeWith = [](TViews &Views, QAction *Command, bool Files) {
     TModalDriver driver([Files](QWidget *Modal) {
@@ -611,8 +649,8 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        albums.FocusAlbumById(Sqlite(Views.Collection, "SELECT album_id FROM tblDetail WHERE album = 'Beta' LIMIT 1").toInt(), true);
        removeWith(Views, albums.FindAction("DeleteAlbumAction"), false);
      },
-     [queueSays](TViews &Views) {
-       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true)};
+     [queueSays, statusCountsRows](TViews &Views) {
+       QStringList stale{queueSays("Fourth", true), queueSays("Fifth", true), statusCountsRows(Views)};
        for (const auto &item : Views.Form.AlbumBrowser()->AlbumView().Albums())
          if (item->AlbumName == "Beta")
            stale << "the album browser shows the removed album";
@@ -660,9 +698,12 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        if (QAction *evening = AddToPlaylistEntry(Views.Queue.findChild<QMenu *>(QStringLiteral("PlaylistsMenu")), "Evening"))
          evening->trigger();
      },
-     [titles](TViews &Views) {
-       return titles(Views.Form).size() == 4 ? QString()
-                                             : "the track list of the playlist lists " + titles(Views.Form).join('|');
+     [titles, playlistNodeCounts](TViews &Views) {
+       QStringList stale{playlistNodeCounts(Views, 4)};
+       if (titles(Views.Form).size() != 4)
+         stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
+       stale.removeAll(QString());
+       return stale.join(", ");
      }},
     {"tracks-removed-from-the-shown-playlist", 4, nullptr,
      [showPlaylist, selectInList](TViews &Views) {
@@ -670,13 +711,32 @@ TEST(ViewsFollowChangesEndToEnd, EachChangeShowsInTheViewsThatListWhatChanged)
        selectInList(Views.Form, {"First"});
      },
      [removeSelected](TViews &Views) { removeSelected(Views, false); },
-     [titles, queueSays](TViews &Views) {
-       QStringList stale;
+     [titles, queueSays, playlistNodeCounts](TViews &Views) {
+       QStringList stale{playlistNodeCounts(Views, 1)};
        if (titles(Views.Form) != QStringList{"Second"})
          stale << "the track list of the playlist lists " + titles(Views.Form).join('|');
        stale << queueSays("First", true);
        stale.removeAll(QString());
        return stale.join(", ");
+     }},
+    {"sibling-retitled-after-the-queue-ended", 2, nullptr, {},
+     [selectInList, retitleSelected](TViews &Views) {
+       // The queue's last track plays to its end (the tracks are short), then its album's other
+       // track is retitled.
+       Views.Queue.PlayItemAt(Views.Queue.EntryCount() - 1);
+       TAbstractPlayer *player = TPlayerHost::Get()->BuiltInPlayer();
+       WaitUntil([&] { return player->GetFileName().isEmpty(); }, 10000);
+       selectInList(Views.Form, {"Fourth"});
+       retitleSelected(Views, "Dusk Song");
+     },
+     // Nothing plays: the pane says so, as the strip does, and names no track.
+     [nowPlayingPage](TViews &Views) {
+       if (Sqlite(Views.Collection, "SELECT COUNT(*) FROM tblDetail WHERE title = 'Dusk Song'") != "1")
+         return QStringLiteral("the new title is not in the collection");
+       const QString page = nowPlayingPage(Views);
+       return page.contains("Fourth") || page.contains("Fifth") || !page.contains("No Track Playing")
+                ? "the Now Playing page says " + page
+                : QString();
      }},
   };
   TSuiteCollection suite;
