@@ -28,6 +28,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTimer>
@@ -523,6 +525,14 @@ TEST(MenuWalkEndToEnd, EveryEnabledEntryOfTheMainMenusAndTheTrackListMenuDoesSom
         // Hidden, not closed: with the closer stopped, a question on closing would wait for ever.
         for (QWidget *window : opened)
           window->hide();
+        // Some effects come a moment later (the player takes up a file on its own thread).
+        QElapsedTimer settle;
+        settle.start();
+        while (windows == windowsSeen && opened.isEmpty() && state() == before && settle.elapsed() < 1000)
+        {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QThread::msleep(5);
+        }
         if (windows == windowsSeen && opened.isEmpty() && state() == before)
           idle << where + " (" + action->objectName() + ")";
       }
