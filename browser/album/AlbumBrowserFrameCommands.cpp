@@ -1061,6 +1061,11 @@ void TAlbumBrowserViewFrame::albumsRemoved(const TAlbumOperations::TRemoveResult
 {
   reloadingRefresh();
   fireFocused(nullptr);
+  // The other views, the queue and the information browser no longer show the removed tracks;
+  // this view has just read its albums again.
+  FSuppressRefresh = true;
+  FireBrowserEvent(BrowserEvent::evRefresh);
+  FSuppressRefresh = false;
   // The status bar's album and track counts are the collection's, which just shrank.
   if (L2Global())
     L2Global()->UpdateStatusBarCounts();
