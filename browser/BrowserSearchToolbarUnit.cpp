@@ -1,6 +1,6 @@
 #include "browser/BrowserSearchToolbarUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "core/L2DataTypesUnit.h"

@@ -2,7 +2,7 @@
 
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/library/MusicLibraryItemUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"

@@ -3,7 +3,7 @@
 #include "browser/BrowserFrameSidebarsUnit.h"
 #include "browser/dialogs/EditToolbarFormUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
 #include "core/BuiltinTemplatesUnit.h"

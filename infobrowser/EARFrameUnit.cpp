@@ -1,6 +1,6 @@
 #include "infobrowser/EARFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
 #include "playlists/NowPlayingListUnit.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/MIBBrowserFileListUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"

@@ -1,6 +1,6 @@
 #include "infobrowser/MIBFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"

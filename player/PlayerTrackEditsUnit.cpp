@@ -2,7 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/RegLumoraUnit.h"

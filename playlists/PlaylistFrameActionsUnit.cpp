@@ -4,7 +4,7 @@
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/RegLumoraUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "platform/AdoConnection.h"

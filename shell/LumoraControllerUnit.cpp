@@ -1,6 +1,6 @@
 #include "shell/LumoraControllerUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "ui/LumoraPageExternalUnit.h"
 
 #include "core/L2GlobalUnit.h"

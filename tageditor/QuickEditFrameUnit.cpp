@@ -2,7 +2,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2ValueListsUnit.h"
 #include "core/LoggerUnit.h"

@@ -2,9 +2,9 @@
 // "zip -9 -r" of the same working folder (the archive's content unpacked again), and the restore's
 // extraction of the archive beside "unzip" of it.
 
-#include "../BenchCollection.h"
-#include "../BenchHome.h"
-#include "../BenchTiming.h"
+#include "bench/BenchCollection.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchTiming.h"
 
 #include "core/RegLumoraUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"

@@ -13,7 +13,7 @@
 
 #include "tagtools/FilenameToTagUnit.h"
 
-#include "../BenchTiming.h"
+#include "bench/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

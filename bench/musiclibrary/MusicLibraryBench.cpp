@@ -6,7 +6,7 @@
 // collection without planner statistics (the generated rows are not followed by the statistics
 // upkeep of an adding job).
 
-#include "../BenchScratchServer.h"
+#include "bench/BenchScratchServer.h"
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"

@@ -6,8 +6,8 @@
 // entries each: 20 top folders of 9 subfolders each (200 folders), ten playlists in every folder.
 // The smart-playlist folder holds 500 smart playlists, 25 in each of 20 folders.
 
-#include "../BenchHome.h"
-#include "../BenchPlayQueue.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/LumoraEventManagersUnit.h"

@@ -4,7 +4,7 @@
 //
 // The first 10,000 tracks have files on disk (empty ones: only their existence is looked at).
 
-#include "../BenchPlayQueue.h"
+#include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/IntegerListUnit.h"

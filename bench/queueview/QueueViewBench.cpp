@@ -5,8 +5,8 @@
 // The queue holds 10,000 entries; the collection TRACKS generated tracks (200,000 by default), of
 // which every twentieth has a file on disk (an empty one: only its existence is looked at).
 
-#include "../BenchHome.h"
-#include "../BenchPlayQueue.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchPlayQueue.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/LumoraSessionUnit.h"

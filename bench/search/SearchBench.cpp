@@ -7,7 +7,7 @@
 // Measure with a Release build. The MariaDB half runs when LUMORA_TEST_MYSQL_SOCKET names the
 // scratch server's socket (scripts/test-services start).
 
-#include "../BenchScratchServer.h"
+#include "bench/BenchScratchServer.h"
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchHome.h"

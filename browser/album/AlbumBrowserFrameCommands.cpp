@@ -4,7 +4,7 @@
 
 #include "browser/album/AlbumBrowserFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/album/AlbumBrowserFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "browser/album/AlbumFilterFrameUnit.h"
 #include "browser/album/AlbumFindFormUnit.h"

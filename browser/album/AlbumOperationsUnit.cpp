@@ -1,6 +1,6 @@
 #include "browser/album/AlbumOperationsUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/album/FBFileListUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/album/ThumbnailBrowserActionsUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"

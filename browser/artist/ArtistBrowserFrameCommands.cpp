@@ -3,7 +3,7 @@
 
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/artist/ArtistBrowserFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"

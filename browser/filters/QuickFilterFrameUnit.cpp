@@ -1,6 +1,6 @@
 #include "browser/filters/QuickFilterFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "playlists/QuerySqlDialectUnit.h"

@@ -1,6 +1,6 @@
 // The music library's filter panel: what it narrows the tree by, and where it is kept.
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/L2GlobalUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"

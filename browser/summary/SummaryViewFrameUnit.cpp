@@ -1,6 +1,6 @@
 #include "browser/summary/SummaryViewFrameUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"

@@ -1,6 +1,6 @@
 #include "shell/actions/BrowseActionsUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TrackRecordUnit.h"

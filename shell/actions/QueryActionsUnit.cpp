@@ -1,6 +1,6 @@
 #include "shell/actions/QueryActionsUnit.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"

@@ -3,7 +3,7 @@
 
 #include "AlbumBrowserFixture.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumFindFormUnit.h"
 
 #include <QKeyEvent>

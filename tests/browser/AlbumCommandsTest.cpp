@@ -4,7 +4,7 @@
 
 #include "AlbumBrowserFixture.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumOperationsUnit.h"
 #include "browser/album/ThumbnailBrowserActionsUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"

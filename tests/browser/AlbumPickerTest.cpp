@@ -1,4 +1,4 @@
-#include "../database/DataModuleFixture.h"
+#include "tests/database/DataModuleFixture.h"
 
 #include "browser/album/SelectAlbumBaseFormUnit.h"
 #include "core/L2GlobalUnit.h"

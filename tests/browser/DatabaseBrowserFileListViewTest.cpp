@@ -1,8 +1,8 @@
-#include "../database/DataModuleFixture.h"
+#include "tests/database/DataModuleFixture.h"
 
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "../support/RecordingPlaylistFakes.h"
+#include "tests/support/RecordingPlaylistFakes.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"

@@ -1,7 +1,7 @@
-#include "../database/DataModuleFixture.h"
-#include "../support/RecordingPlaylistFakes.h"
+#include "tests/database/DataModuleFixture.h"
+#include "tests/support/RecordingPlaylistFakes.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
 #include "core/FormatUnit.h"
 #include "core/ToolFileListUnit.h"

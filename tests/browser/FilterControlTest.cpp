@@ -1,7 +1,7 @@
 // The filter-condition control and the quick filter bar: operator codes, query-field objects in
 // and out, template files and the browser events of the bar.
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/LumoraEventManagersUnit.h"

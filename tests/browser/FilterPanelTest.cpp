@@ -3,7 +3,7 @@
 
 #include "MusicLibraryFixture.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"

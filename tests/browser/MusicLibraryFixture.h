@@ -5,7 +5,7 @@
 // initials A, B and "The", genres in categories and styles and one without, ratings, qualities,
 // release types, years 1988 to 2004, file dates across December, categories and play history.
 
-#include "../database/DataModuleFixture.h"
+#include "tests/database/DataModuleFixture.h"
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "core/CoreSeams.h"
@@ -22,7 +22,7 @@
 #include "platform/PlatformSeams.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/XPSortingUnit.h"
-#include "../support/RecordingPlaylistFakes.h"
+#include "tests/support/RecordingPlaylistFakes.h"
 
 #include <QTreeView>
 #include <QFile>

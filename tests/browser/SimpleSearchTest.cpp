@@ -3,7 +3,7 @@
 
 #include "MusicLibraryFixture.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
 #include "browser/search/FindSameQueryUnit.h"

@@ -1,6 +1,6 @@
-#include "../database/DataModuleFixture.h"
+#include "tests/database/DataModuleFixture.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"

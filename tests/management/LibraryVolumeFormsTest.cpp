@@ -1,5 +1,5 @@
 #include "ManagementUiFixture.h"
-#include "../infobrowser/ModalDialogs.h"
+#include "tests/infobrowser/ModalDialogs.h"
 
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"

@@ -1,7 +1,7 @@
 // "Select Track" over a real collection: the four roots, folders by mount point and exact name,
 // the track list of a node with the browser's filter, the search by title and the results.
 
-#include "../browser/MusicLibraryFixture.h"
+#include "tests/browser/MusicLibraryFixture.h"
 
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"

@@ -4,7 +4,7 @@
 
 #include "CollectionTestSupport.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/album/FBFileListUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"

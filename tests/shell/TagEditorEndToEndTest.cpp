@@ -5,7 +5,7 @@
 
 #include "JobActionsTestSupport.h"
 #include "PluginTestSupport.h"
-#include "../tageditor/GridTemplateFixture.h"
+#include "tests/tageditor/GridTemplateFixture.h"
 #include "core/L2GlobalUnit.h"
 #include "core/PluginResultFileUnit.h"
 #include "core/RegLumoraUnit.h"
@@ -18,7 +18,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tageditor/FileListTaggerFormUnit.h"
 #include "tageditor/QuickEditFrameUnit.h"
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "ui/VirtualButtonTree.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"

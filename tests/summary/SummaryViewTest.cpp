@@ -4,7 +4,7 @@
 #include "TestApplication.h"
 #include "TestEnvironment.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "browser/summary/SummaryViewFrameUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 #include "EventWait.h"

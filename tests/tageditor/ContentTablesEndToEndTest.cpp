@@ -1,4 +1,4 @@
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 
 #include "core/RegLumoraUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"

@@ -2,7 +2,7 @@
 
 // Keys and mouse clicks as the user gives them, delivered at once.
 
-#include "../ui/UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>

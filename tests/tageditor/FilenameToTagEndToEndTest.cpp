@@ -1,7 +1,7 @@
 // The tag editor with "Enable Filename To Tag" on: the values of a file's name fill its fields,
 // and Finish writes them into the collection and the file's pending tag.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"

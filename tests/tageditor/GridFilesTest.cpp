@@ -1,7 +1,7 @@
 // The grid's rows filled from real files and written back: the spreadsheet apply into pending
 // tag files and the collection, then the tag writer into the files, read back by mutagen.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 #include "SampleAudioFiles.h"
 
 #include "audiofile/VXAAudioFileUnit.h"

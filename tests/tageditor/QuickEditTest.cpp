@@ -1,10 +1,10 @@
 // The browser's quick edit panel on real files: loading a focused track, "Apply" into the file
 // and its collection row, and renaming by the name box.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 #include "SampleAudioFiles.h"
 
-#include "browser/BrowserEventCodes.h"
+#include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/QuickEditFrameUnit.h"
 #include "ui/FormSettingsUnit.h"

@@ -1,7 +1,7 @@
 // Finish gives an album without picture the picture the edited file carries in its pending tag,
 // with a progress window over the files.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 
 #include "core/ToolFileListUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"

@@ -2,7 +2,7 @@
 // between two files, drops the subtrack change sets left for those files and hands them to the
 // writer as whole tags.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 
 #include "core/LumoraSessionUnit.h"
 #include "core/ToolFileListUnit.h"

@@ -1,7 +1,7 @@
 // A file that was missing when it was added is edited from its collection row: the page shows
 // what the row says, the pending tag is built from it and Finish updates that row alone.
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 #include "BoxAnswerer.h"
 
 #include "core/ToolFileListUnit.h"

@@ -2,7 +2,7 @@
 // fields, parsed values marked), its locks, the toggles that act on loading a file, the player
 // and tool commands, the collection's pictures and biography and the beats-per-minute detection.
 
-#include "../database/DataModuleFixture.h"
+#include "tests/database/DataModuleFixture.h"
 #include "BoxAnswerer.h"
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

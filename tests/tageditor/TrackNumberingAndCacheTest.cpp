@@ -3,7 +3,7 @@
 #include "tageditor/QuickTagEditorCacheUnit.h"
 #include "ui/VXASpinEx.h"
 
-#include "../database/ManagementFixture.h"
+#include "tests/database/ManagementFixture.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
