@@ -1,7 +1,7 @@
 #include "browser/BrowserSearchToolbarUnit.h"
 
 #include "core/EventCodes.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"

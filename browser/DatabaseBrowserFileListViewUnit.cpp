@@ -4,7 +4,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/library/MusicLibraryItemUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/FormatUnit.h"
@@ -21,10 +21,10 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "core/IntegerListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 

@@ -1,7 +1,7 @@
 #include "cd/AddAudioCDWizardUnit.h"
 
-#include "cd/cddb/CDInfoUnit.h"
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CDInfoUnit.h"
+#include "cddb/CddbUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/RegLumoraUnit.h"

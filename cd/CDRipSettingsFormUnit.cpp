@@ -7,7 +7,7 @@
 #include "management/AddFilesModelUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/DialogButtonsUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAFolderDialog.h"

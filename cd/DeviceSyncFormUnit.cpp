@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/drives/Drives.h"
 #include "platform/drives/RemovableMounts.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"

@@ -2,7 +2,7 @@
 
 // The answer the CD-info plug-in gives for a disc: its album and tracks in the result-file format.
 
-#include "cd/cddb/CDInfoUnit.h"
+#include "cddb/CDInfoUnit.h"
 
 #include <QString>
 

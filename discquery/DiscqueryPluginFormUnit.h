@@ -3,7 +3,7 @@
 // The CD-info plug-in's form: the visible settings dialog, and the hidden object that runs one
 // lookup (a disc in a drive, or tracks known only by their lengths) against a CDDB server.
 
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CddbUnit.h"
 #include "discquery/DiscqueryAnswerUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 

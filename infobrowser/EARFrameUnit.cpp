@@ -3,8 +3,8 @@
 #include "core/EventCodes.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include <QFileInfo>

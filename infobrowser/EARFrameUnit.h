@@ -5,7 +5,7 @@
 // suggests or the artist's favourites.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/ExternalDataExtractorUnit.h"
 #include "ui/LumoraPageExternalUnit.h"
 

@@ -1,7 +1,7 @@
 #include "infobrowser/MIBBrowserFileListUnit.h"
 
 #include "core/EventCodes.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"

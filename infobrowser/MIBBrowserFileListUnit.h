@@ -6,7 +6,7 @@
 // cancels the one running. The commands work on the shown page's subject.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "infobrowser/MIBHistoryUnit.h"
 #include "infobrowser/MIBRenderWorkerThreadUnit.h"
 #include "ui/LumoraPageExternalUnit.h"

@@ -6,7 +6,7 @@
 // 182 the overviews). It is also what the browser window's search bar fills while the information
 // browser is shown.
 
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QDate>
 

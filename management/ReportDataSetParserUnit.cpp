@@ -1,6 +1,6 @@
 #include "management/ReportDataSetParserUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

@@ -1,6 +1,6 @@
 #include "management/SelectDBTrackFormUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"

@@ -6,7 +6,7 @@
 // files into a destination folder.
 
 #include "database/DatabaseSqlHelpers.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "core/HookSetUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QPixmap>
 #include <QPointer>

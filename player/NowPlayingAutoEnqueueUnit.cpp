@@ -9,8 +9,8 @@
 #include "core/RegLumoraUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QFileInfo>

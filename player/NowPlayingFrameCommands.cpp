@@ -3,7 +3,7 @@
 
 #include "player/NowPlayingFrameUnit.h"
 
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -14,9 +14,9 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"

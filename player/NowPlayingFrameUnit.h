@@ -6,7 +6,7 @@
 // entry's queue index at the time the rows were filled and its entry id.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "playlists/ActivePlaylistColumnManagerUnit.h"
 #include "ui/DropListenerInterfaceUnit.h"
 

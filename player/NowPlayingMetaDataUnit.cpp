@@ -19,8 +19,8 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "player/AbstractPlayerUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFile>
 #include <QFileInfo>

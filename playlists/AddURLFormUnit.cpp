@@ -2,7 +2,7 @@
 
 #include "platform/BoundedRequest.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoDataSet.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // thread in one queued call.
 
 #include "platform/AdoConnection.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 
 #include <QList>
 #include <QThread>

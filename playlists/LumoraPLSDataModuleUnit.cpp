@@ -1,6 +1,6 @@
 #include "playlists/LumoraPLSDataModuleUnit.h"
 
-#include "playlists/QueryLimiterUnit.h"
+#include "viewkit/query/QueryLimiterUnit.h"
 
 #include "audiofile/AbstractPlayerUnit.h"
 #include "core/IntegerListUnit.h"

@@ -6,7 +6,7 @@
 // instance, made by the main window once the collection database is open; main thread only.
 
 #include "core/HookSetUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QObject>
 #include <QString>

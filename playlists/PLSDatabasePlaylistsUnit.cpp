@@ -10,7 +10,7 @@
 #include "core/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -7,8 +7,8 @@
 #include "core/VXAClassHelperUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 
 #include <QFileInfo>

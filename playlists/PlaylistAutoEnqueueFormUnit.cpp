@@ -7,10 +7,10 @@
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "playlists/PlaylistDialogPartsUnit.h"
-#include "playlists/QueryControllerUnit.h"
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 #include "playlists/RandomSongSelectionFormUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"
 

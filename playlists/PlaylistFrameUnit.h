@@ -7,9 +7,9 @@
 // smart-playlist folder), the database playlists with their folders and the web-radio channels
 // with theirs. Choosing a playlist or a smart playlist makes the track list show its tracks.
 
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QAbstractItemModel>
 

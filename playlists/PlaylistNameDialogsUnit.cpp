@@ -1,6 +1,6 @@
 #include "playlists/PlaylistNameDialogsUnit.h"
 
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

@@ -3,7 +3,7 @@
 // Smart playlists: query templates in the smart-playlists folder whose tracks are worked out from
 // the collection each time they are needed.
 
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QStringList>
 

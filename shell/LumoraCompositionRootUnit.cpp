@@ -3,7 +3,7 @@
 #include "audiofile/AbstractPlayerUnit.h"
 #include "player/AbstractPlayerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"

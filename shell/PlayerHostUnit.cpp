@@ -18,8 +18,8 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QAction>
 #include <QUuid>

@@ -4,7 +4,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CddbUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "database/management/MultipleArtistsUnit.h"

@@ -5,7 +5,7 @@
 
 #include "database/management/MultipleArtistsUnit.h"
 
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 #include "audiofile/mp3tools/BPMDetectUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/ToolFileListUnit.h"

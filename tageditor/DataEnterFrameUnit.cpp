@@ -1,6 +1,6 @@
 #include "tageditor/DataEnterFrameUnit.h"
 
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CddbUnit.h"
 
 #include "tageditor/CopySelectFormUnit.h"
 #include "tageditor/SelectEditFieldsFormUnit.h"

@@ -4,7 +4,7 @@
 // "Apply" (the file's tags, its collection row and, when its name box was changed, its name).
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "core/FormatUnit.h"
 #include "core/LoggerUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

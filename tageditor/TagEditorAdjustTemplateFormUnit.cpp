@@ -8,7 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/DTETemplateManagerUnit.h"
 #include "tageditor/DTETemplateUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 

@@ -28,7 +28,7 @@
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/LumoraTranslationEngineUnit.h"

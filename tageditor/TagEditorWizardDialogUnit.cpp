@@ -13,7 +13,7 @@
 #include "platform/MessageBoxService.h"
 #include "tageditor/AutoTrackNumberFormUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
 #include "tageditor/DTETemplateUnit.h"

@@ -5,7 +5,7 @@
 #include "plugins/PluginTypesHelperUnit.h"
 #include "tageditor/DTEControlCreatorUnit.h"
 #include "tageditor/FieldContainersUnit.h"
-#include "tageditor/TagEditorInterfaceUnit.h"
+#include "tagtools/TagEditorInterfaceUnit.h"
 
 #include <QDialog>
 #include <QUrl>

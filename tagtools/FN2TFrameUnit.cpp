@@ -2,7 +2,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "tageditor/TagEditorInterfaceUnit.h"
+#include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FilenameToTagUnit.h"
 #include "tagtools/TemplateSelectionUnit.h"
 #include "ui/FeCapPnl.h"

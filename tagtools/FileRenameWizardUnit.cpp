@@ -13,7 +13,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraStyleManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QAction>

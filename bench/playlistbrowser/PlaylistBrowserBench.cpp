@@ -17,9 +17,9 @@
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoDataSet.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -18,7 +18,7 @@
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/dialogs/RemoveItemsFormUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -23,7 +23,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/DSAMsgUnit.h"
 
 #include <QAction>

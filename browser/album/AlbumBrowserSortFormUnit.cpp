@@ -1,7 +1,7 @@
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 
 #include "browser/album/AlbumBrowserHelperUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"

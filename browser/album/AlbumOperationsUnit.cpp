@@ -2,7 +2,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
@@ -21,8 +21,8 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/EnumFormatUnit.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 
 #include "browser/album/AlbumBrowserTemplateUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/LoggerUnit.h"

@@ -17,11 +17,11 @@
 #include "database/DatabaseSqlHelpers.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoDataSet.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QAction>
 #include <QApplication>

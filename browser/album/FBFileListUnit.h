@@ -5,7 +5,7 @@
 // music library's file-system view chooses the folder.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include <QHash>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "browser/album/ThumbnailGridViewUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"

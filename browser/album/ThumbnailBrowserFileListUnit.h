@@ -5,7 +5,7 @@
 // list's container; the pictures come from a cover data module of its own.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/album/CoverManagerDataModuleUnit.h"
 
 #include <QImage>

@@ -14,13 +14,13 @@
 #include "browser/album/AlbumFindFormUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/album/DBAlbumItemUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "ui/FeCapPnl.h"
 #include "core/IntegerListUnit.h"
 #include "database/collection/DataModuleLumora.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/artist/ArtistTreeModelUnit.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
 #include "core/LumoraSessionUnit.h"

@@ -1,6 +1,6 @@
 #include "browser/dialogs/FileListSortFormUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"

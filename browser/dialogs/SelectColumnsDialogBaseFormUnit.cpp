@@ -1,10 +1,10 @@
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 
 #include "browser/tracklist/ColumnTemplatesUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/LoggerUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/DialogButtonsUnit.h"
 #include "ui/VXADragTree.h"
 #include "ui/VXAHeaderPanelUnit.h"

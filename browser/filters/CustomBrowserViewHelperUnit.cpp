@@ -1,12 +1,12 @@
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "database/FolderSqlUnit.h"
 #include "platform/drives/Drives.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 

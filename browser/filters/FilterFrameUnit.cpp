@@ -5,9 +5,9 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "playlists/QueryBuilderDialogUnit.h"
-#include "playlists/QueryControllerUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/ResourceDataModuleUnit.h"
 

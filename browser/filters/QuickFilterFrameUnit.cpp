@@ -3,7 +3,7 @@
 #include "core/EventCodes.h"
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/LumoraEventManagersUnit.h"
-#include "playlists/QuerySqlDialectUnit.h"
+#include "viewkit/query/QuerySqlDialectUnit.h"
 #include "ui/FeCapPnl.h"
 #include "ui/ResourceDataModuleUnit.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/L2ValueListsUnit.h"
 #include "platform/xml/XmlDocument.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/VXASpinEx.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/DatabaseSqlHelpers.h"
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include <QList>
 #include <QPixmap>

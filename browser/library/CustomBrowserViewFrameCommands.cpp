@@ -20,7 +20,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include <QAction>

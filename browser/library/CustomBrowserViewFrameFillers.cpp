@@ -2,7 +2,7 @@
 
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "core/IntegerListUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
@@ -13,7 +13,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/drives/Drives.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 

@@ -4,7 +4,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 
 #include "browser/dialogs/CustomizeMLNodeFormUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/LumoraSessionUnit.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/LoggerUnit.h"
@@ -12,8 +12,8 @@
 #include "core/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/PLSDataModuleUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 

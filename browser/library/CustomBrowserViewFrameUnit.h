@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
 #include "browser/library/MusicLibraryItemUnit.h"
 #include "browser/library/MusicLibraryTreeModelUnit.h"

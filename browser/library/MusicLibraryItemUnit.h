@@ -2,7 +2,7 @@
 
 #include "core/LumoraBaseEventManagerClassUnit.h"
 #include "database/DatabaseSqlHelpers.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 
 #include "core/EventCodes.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -9,8 +9,8 @@
 #include "core/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/QueryControllerUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 
 #include <QAction>
 #include <QButtonGroup>

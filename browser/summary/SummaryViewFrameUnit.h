@@ -5,7 +5,7 @@
 // templates of the active summary template into a page of the temporary folder.
 
 #include "core/HookSetUnit.h"
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "core/L2TrackRecordUnit.h"
 
 #include <functional>

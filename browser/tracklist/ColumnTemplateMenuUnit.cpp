@@ -1,6 +1,6 @@
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
 
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 
 #include <QAction>
 #include <QMenu>

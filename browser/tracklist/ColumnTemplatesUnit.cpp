@@ -1,6 +1,6 @@
 #include "browser/tracklist/ColumnTemplatesUnit.h"
 
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/TrackListModelUnit.h"
 #include "core/BuiltinTemplatesUnit.h"
 #include "platform/FileOps.h"

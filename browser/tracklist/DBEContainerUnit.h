@@ -9,7 +9,7 @@
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QList>
 #include <QPointer>

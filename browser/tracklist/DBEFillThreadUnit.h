@@ -8,7 +8,7 @@
 #include "core/L2TrackRecordUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QMetaType>
 #include <QThread>

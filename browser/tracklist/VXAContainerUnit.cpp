@@ -10,7 +10,7 @@
 #include "core/RegLumoraUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/VXAClassHelperUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 #include "core/FormatUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "ui/ProgressFormsUnit.h"

@@ -4,7 +4,7 @@
 #include "browser/tracklist/TrackListRenderUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/L2SelectionServicesUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFileIconProvider>
 #include <QObject>

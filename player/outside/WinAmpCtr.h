@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/outside/MprisRemoteUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "shell/ExceptionNotifyUnit.h"
 
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "browser/dialogs/FileListSortFormUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/ColumnTemplatesUnit.h"
@@ -31,7 +31,7 @@
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ThemeIconsUnit.h"
 

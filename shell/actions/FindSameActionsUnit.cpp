@@ -1,7 +1,7 @@
 #include "shell/actions/FindSameActionsUnit.h"
 
 #include "core/EventCodes.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LumoraEventManagersUnit.h"

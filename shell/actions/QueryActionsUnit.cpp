@@ -5,9 +5,9 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
-#include "playlists/QueryBuilderDialogUnit.h"
+#include "viewkit/query/QueryBuilderDialogUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 
 namespace QueryActionsUnit {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QString>
 

@@ -12,7 +12,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "plugins/MassAlbumGetterFormUnit.h"
 #include "plugins/PluginQueryExFormUnit.h"
 #include "plugins/SelectAlbumPictureFormUnit.h"

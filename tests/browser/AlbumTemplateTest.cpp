@@ -4,7 +4,7 @@
 #include "AlbumBrowserFixture.h"
 
 #include "browser/album/AlbumBrowserSortFormUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "TestEnvironment.h"
 
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "EventWait.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@
 #include <QToolTip>
 #include "ui/FeCapPnl.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "browser/artist/ArtistTreeModelUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "database/schema/DBCreatorSQL.h"
 #include "platform/AdoConnection.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -6,8 +6,8 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "core/LumoraSessionUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
-#include "playlists/QuerySqlDialectUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QuerySqlDialectUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/VXASpinEx.h"
 

@@ -7,7 +7,7 @@
 #include "browser/filters/FilterFrameUnit.h"
 #include "browser/filters/VXADropDownTreeUnit.h"
 #include "browser/filters/VXAFilterControlUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include <QFile>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "MusicLibraryFixture.h"
 
 #include "browser/filters/CustomBrowserViewHelperUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/DatabaseBrowserFileListViewUnit.h"
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/L2DataTypesUnit.h"

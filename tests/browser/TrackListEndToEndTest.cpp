@@ -1,4 +1,4 @@
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/L2GlobalUnit.h"
 #include "core/VXAClassHelperUnit.h"

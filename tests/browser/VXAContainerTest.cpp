@@ -3,7 +3,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 #include "platform/MessageBoxService.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 

@@ -11,7 +11,7 @@
 #include "cd/CDRipFormUnit.h"
 #include "cd/CDRipSettingsFormUnit.h"
 #include "cd/TranscodeProgressFormUnit.h"
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CddbUnit.h"
 #include "core/RegLumoraUnit.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -20,7 +20,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "ui/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include "database/tagjobs/EncodeThreadUnit.h"

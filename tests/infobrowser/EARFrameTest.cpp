@@ -7,7 +7,7 @@
 
 #include "core/LumoraEventManagersUnit.h"
 #include "infobrowser/EARFrameUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "ui/LumoraHtmlViewUnit.h"
 
 #include "TestEnvironment.h"

@@ -7,7 +7,7 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "management/SelectDBTrackFormUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/DSAMsgUnit.h"
 #include "EventWait.h"
 

@@ -10,7 +10,7 @@
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/AutoEnqueueWorkerThreadUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "EventWait.h"
 
 #include <QCoreApplication>

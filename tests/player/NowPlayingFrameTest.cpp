@@ -5,7 +5,7 @@
 #include "DataModuleFixture.h"
 #include "PlayQueueTestSupport.h"
 
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 #include "core/L2DataTypesUnit.h"
 #include "core/ToolFileListUnit.h"
 #include "core/L2TranslationUnit.h"
@@ -14,7 +14,7 @@
 #include "core/RegLumoraUnit.h"
 #include "player/NowPlayingFrameUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 #include "ui/VXADragVirtualStringTree.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include "QueryTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "playlists/ExportPlaylistExFormUnit.h"
 
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 
 #include "TestEnvironment.h"
 

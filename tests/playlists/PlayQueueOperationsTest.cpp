@@ -4,7 +4,7 @@
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include <QEventLoop>
 #include <QFile>

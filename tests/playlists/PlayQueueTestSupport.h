@@ -7,7 +7,7 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/L2TrackRecordUnit.h"
 #include "core/LumoraEventManagersUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "playlists/EnqueueSimiliarFormUnit.h"
 #include "playlists/ImportPlaylistsFormUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 
 #include <QDir>
 

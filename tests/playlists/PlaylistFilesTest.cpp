@@ -1,4 +1,4 @@
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include "TestEnvironment.h"
 

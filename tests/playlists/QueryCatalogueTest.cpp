@@ -1,4 +1,4 @@
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "QueryTestSupport.h"

@@ -1,5 +1,5 @@
 #include "core/LumoraSessionUnit.h"
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include "QueryTestSupport.h"
 

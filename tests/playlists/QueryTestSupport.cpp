@@ -2,7 +2,7 @@
 
 #include "database/schema/DBCreatorSQL.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 

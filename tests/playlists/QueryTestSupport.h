@@ -4,7 +4,7 @@
 // use) and a small collection of tracks on SQLite or on the scratch MariaDB server.
 
 #include "platform/AdoConnection.h"
-#include "playlists/QuerySqlDialectUnit.h"
+#include "viewkit/query/QuerySqlDialectUnit.h"
 
 #include <QDateTime>
 #include <QList>

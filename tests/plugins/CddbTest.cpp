@@ -2,8 +2,8 @@
 #include "HostileServer.h"
 #include "ReplayServer.h"
 
-#include "cd/cddb/CddbUnit.h"
-#include "cd/cddb/LocalCDDBUnit.h"
+#include "cddb/CddbUnit.h"
+#include "cddb/LocalCDDBUnit.h"
 #include "core/VXAClassHelperUnit.h"
 
 #include <QEventLoop>

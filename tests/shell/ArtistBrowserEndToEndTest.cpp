@@ -23,8 +23,8 @@
 #include "ui/VXASpinEx.h"
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "ui/FeCapPnl.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 
 #include <QAction>

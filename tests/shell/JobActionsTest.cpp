@@ -20,7 +20,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"

@@ -12,7 +12,7 @@
 #include "browser/library/CustomBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "PlayQueueTestSupport.h"
 
 #include "core/RegLumoraUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraMainFormUnit.h"
 

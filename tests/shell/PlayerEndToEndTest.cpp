@@ -16,8 +16,8 @@
 #include "ui/VXAGraphicSliderVertUnit.h"
 #include "ui/EllipsLabelUnit.h"
 #include "player/engine/PlayerClockUnit.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "shell/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 

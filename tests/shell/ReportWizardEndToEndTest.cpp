@@ -6,9 +6,9 @@
 
 #include "core/L2GlobalUnit.h"
 #include "management/ReportWizardUnit.h"
-#include "playlists/QueryBuilderFrameUnit.h"
-#include "playlists/QueryControllerUnit.h"
-#include "playlists/QueryPanelUnit.h"
+#include "viewkit/query/QueryBuilderFrameUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
+#include "viewkit/query/QueryPanelUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "browser/search/SimpleSearchBrowserViewFrameUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "RecordingPlayerStart.h"
 
 #include "core/LumoraEventManagersUnit.h"
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // A recording stand-in of the playlist data module over a real queue: every call is kept as one
 // line of text in Calls, and the answers are the fields a test sets.
 
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 #include <QStringList>
 

@@ -27,7 +27,7 @@
 #include "tageditor/VXATrack.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/ProgressFormsUnit.h"
 #include "ui/VXASpinEx.h"

@@ -6,7 +6,7 @@
 #include "tageditor/DTETemplateUnit.h"
 #include "tageditor/TagEditorAdjustTemplateFormUnit.h"
 #include "tageditor/TagEditorWizardDialogUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 
 #include "TestEnvironment.h"

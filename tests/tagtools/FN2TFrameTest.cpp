@@ -2,7 +2,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tageditor/TagEditorInterfaceUnit.h"
+#include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FN2TEditorFormUnit.h"
 #include "tagtools/FN2TFrameUnit.h"
 #include "tagtools/FilenameToTagUnit.h"

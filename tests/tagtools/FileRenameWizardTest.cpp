@@ -6,7 +6,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/FileRenameWizardUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tests/database/DataModuleFixture.h"
 #include "ui/VXAFolderDialog.h"
 

@@ -10,7 +10,7 @@
 #include "tageditor/DataEnterFrameUnit.h"
 #include "tagtools/SubtrackImportUnit.h"
 #include "tests/tageditor/BoxAnswerer.h"
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 #include "ui/JobListUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VirtualButtonTree.h"

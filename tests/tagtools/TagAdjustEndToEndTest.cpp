@@ -1,5 +1,5 @@
 #include "tagtools/FilePropertiesFormUnit.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "tagtools/TagAdjustFormUnit.h"
 #include "tagtools/TagAdjustTasksUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"

@@ -2,7 +2,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 
 #include "RenameTestFiles.h"
 #include "TestEnvironment.h"

@@ -3,7 +3,7 @@
 #include "core/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LanguageManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 

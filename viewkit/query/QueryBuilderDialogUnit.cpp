@@ -1,4 +1,4 @@
-#include "playlists/QueryBuilderDialogUnit.h"
+#include "viewkit/query/QueryBuilderDialogUnit.h"
 
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"

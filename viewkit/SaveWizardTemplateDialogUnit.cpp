@@ -1,4 +1,4 @@
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"

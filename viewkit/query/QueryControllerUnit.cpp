@@ -1,9 +1,9 @@
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include "core/FormatUnit.h"
 #include "core/VXAClassHelperUnit.h"
 #include "platform/FileOps.h"
-#include "playlists/QueryPanelUnit.h"
+#include "viewkit/query/QueryPanelUnit.h"
 
 #include <QFile>
 #include <QPushButton>

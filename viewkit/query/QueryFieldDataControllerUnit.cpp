@@ -1,4 +1,4 @@
-#include "playlists/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
 
 #include "core/FormatUnit.h"
 #include "core/L2ValueListsUnit.h"

@@ -1,4 +1,4 @@
-#include "tagtools/SubtrackWizardDialogUnit.h"
+#include "tageditor/SubtrackWizardDialogUnit.h"
 
 #include "core/HookSetUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -250,7 +250,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
   };
   OptionsAction = addAction("OptionsAction", QStringLiteral("Options"), QString(), [] {
     if (services().ShowOptions)
-      services().ShowOptions(kOptionsPage);
+      services().ShowOptions(SubtrackWizardDialogUnit_cpp::kOptionsPage);
   });
   ToolBar->addSeparator();
   for (QAction *action : {DataEnterFrame->AddTrackAction, DataEnterFrame->RemoveTrackAction,

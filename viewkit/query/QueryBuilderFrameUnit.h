@@ -3,7 +3,7 @@
 // The query builder: the scrolling rows of a query, its limiter, the search options, the error
 // line and the load and save buttons, over a visual query controller.
 
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QScrollArea>
 #include <QWidget>

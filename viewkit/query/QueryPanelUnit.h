@@ -3,7 +3,7 @@
 // The editor of one row of a query: the field box, the operator and value controls that fit the
 // field's kind, the row operator box and the buttons that remove the row or add one after it.
 
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include <QFrame>
 #include <QList>

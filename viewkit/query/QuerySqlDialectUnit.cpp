@@ -1,4 +1,4 @@
-#include "playlists/QuerySqlDialectUnit.h"
+#include "viewkit/query/QuerySqlDialectUnit.h"
 
 #include "core/LumoraSessionUnit.h"
 #include "database/DatabaseSqlHelpers.h"

@@ -3,8 +3,8 @@
 // One condition of a query: the catalogue field it tests, its operator code and its values. It
 // renders itself as an SQL piece, as a readable text and as one row of a query template.
 
-#include "playlists/QueryFieldDataControllerUnit.h"
-#include "playlists/QuerySqlDialectUnit.h"
+#include "viewkit/query/QueryFieldDataControllerUnit.h"
+#include "viewkit/query/QuerySqlDialectUnit.h"
 
 #include <QDate>
 #include <QString>

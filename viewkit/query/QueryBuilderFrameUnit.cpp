@@ -1,6 +1,6 @@
-#include "playlists/QueryBuilderFrameUnit.h"
+#include "viewkit/query/QueryBuilderFrameUnit.h"
 
-#include "tagtools/SaveWizardTemplateDialogUnit.h"
+#include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ResourceDataModuleUnit.h"
 #include "ui/VXASpinEx.h"

@@ -1,4 +1,4 @@
-#include "playlists/NowPlayingListUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
 
 #include "core/IntegerListUnit.h"
 #include "core/LumoraSessionUnit.h"

@@ -4,7 +4,7 @@
 // The visual form keeps its rows as editors in the query builder's scroll frame; the object form
 // keeps condition objects. Both render SQL, a readable text and template files.
 
-#include "playlists/QueryFieldClassesUnit.h"
+#include "viewkit/query/QueryFieldClassesUnit.h"
 
 #include <QList>
 #include <QObject>

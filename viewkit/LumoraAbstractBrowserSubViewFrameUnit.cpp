@@ -1,4 +1,4 @@
-#include "browser/LumoraAbstractBrowserSubViewFrameUnit.h"
+#include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/LumoraEventManagersUnit.h"

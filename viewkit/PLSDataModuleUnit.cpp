@@ -1,4 +1,4 @@
-#include "playlists/PLSDataModuleUnit.h"
+#include "viewkit/PLSDataModuleUnit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "playlists/PlaylistIOUnit.h"
+#include "viewkit/PlaylistIOUnit.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/FileOps.h"

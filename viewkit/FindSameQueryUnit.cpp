@@ -1,4 +1,4 @@
-#include "browser/search/FindSameQueryUnit.h"
+#include "viewkit/FindSameQueryUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/L2DataTypesUnit.h"

@@ -1,4 +1,4 @@
-#include "browser/tracklist/ColumnTranslatorUnit.h"
+#include "viewkit/ColumnTranslatorUnit.h"
 
 #include "core/L2GlobalUnit.h"
 #include "core/RegLumoraUnit.h"

@@ -1,4 +1,4 @@
-#include "cd/cddb/LocalCDDBUnit.h"
+#include "cddb/LocalCDDBUnit.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // The limiter of a smart playlist: which of a query's rows are taken, and in which order. The rows
 // are read once and worked on in memory.
 
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QVariant>
 

@@ -6,8 +6,8 @@
 // Operations that answer a start index answer -1 when nothing was added.
 
 #include "database/DatabaseSqlHelpers.h"
-#include "playlists/NowPlayingListUnit.h"
-#include "playlists/QueryControllerUnit.h"
+#include "viewkit/NowPlayingListUnit.h"
+#include "viewkit/query/QueryControllerUnit.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "cd/cddb/CddbUnit.h"
+#include "cddb/CddbUnit.h"
 
-#include "cd/cddb/LocalCDDBUnit.h"
+#include "cddb/LocalCDDBUnit.h"
 #include "platform/AnsiCodec.h"
 #include "platform/BoundedRequest.h"
 

@@ -2,7 +2,7 @@
 
 // Turns the lines of a CDDB entry (xmcd text) into a disc's information.
 
-#include "cd/cddb/CDInfoUnit.h"
+#include "cddb/CDInfoUnit.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // (cddb.cgi): a query that yields matches, the choice of one, and the read of its entry. Requests
 // complete on the thread that owns the object, through its events.
 
-#include "cd/cddb/CDInfoUnit.h"
+#include "cddb/CDInfoUnit.h"
 
 #include <QObject>
 #include <QPointer>
