@@ -22,7 +22,7 @@
 #include "platform/MessageBoxService.h"
 #include "core/IntegerListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "playlists/PlaylistFrameUnit.h"
+#include "viewkit/PlaylistEventItemUnit.h"
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -9,6 +9,7 @@
 
 #include "viewkit/LumoraAbstractBrowserSubViewFrameUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
+#include "viewkit/PlaylistEventItemUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 
 #include <QAbstractItemModel>
@@ -30,18 +31,6 @@ namespace PlaylistTree {
 enum : quint8 { tkSmart = 1, tkPlaylists = 2, tkWebradio = 3 };
 enum : quint8 { nkRoot = 1, nkFolder = 2, nkItem = 3 };
 } // namespace PlaylistTree
-
-// What the track list is told to show: browser event 143 carries it as its sender.
-class TPlaylistEventItem : public TLumoraEventObject
-{
-public:
-  QString Where;
-  QString SubtrackWhere;
-  qint32 PlaylistId = -1;
-  TQueryLimiter Limiter;
-  quint8 ListFlag = 0;
-  bool IsPlaylist = false;
-};
 
 struct TPlaylistNode
 {
