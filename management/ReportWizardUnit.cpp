@@ -9,7 +9,7 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "viewkit/query/QueryBuilderFrameUnit.h"
+#include "viewkit/QueryBuilderFrameUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"
 #include "ui/ProgressFormsUnit.h"

@@ -10,7 +10,7 @@
 #include "platform/MessageBoxService.h"
 #include "playlists/AddURLFormUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
-#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/QueryBuilderDialogUnit.h"
 #include "core/LumoraSessionUnit.h"
 #include "core/RecursiveScanUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"

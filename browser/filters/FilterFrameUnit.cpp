@@ -5,7 +5,7 @@
 #include "core/L2GlobalUnit.h"
 #include "core/L2TranslationUnit.h"
 #include "core/RegLumoraUnit.h"
-#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/QueryBuilderDialogUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/FeCapPnl.h"

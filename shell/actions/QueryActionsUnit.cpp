@@ -5,7 +5,7 @@
 #include "core/L2DataTypesUnit.h"
 #include "core/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
-#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/QueryBuilderDialogUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 

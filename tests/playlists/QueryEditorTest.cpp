@@ -1,5 +1,5 @@
 #include "core/L2GlobalUnit.h"
-#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/QueryBuilderDialogUnit.h"
 #include "viewkit/query/QueryPanelUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"

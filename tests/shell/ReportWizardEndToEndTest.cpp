@@ -6,7 +6,7 @@
 
 #include "core/L2GlobalUnit.h"
 #include "management/ReportWizardUnit.h"
-#include "viewkit/query/QueryBuilderFrameUnit.h"
+#include "viewkit/QueryBuilderFrameUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 #include "viewkit/query/QueryPanelUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

@@ -1,4 +1,4 @@
-#include "viewkit/query/QueryBuilderFrameUnit.h"
+#include "viewkit/QueryBuilderFrameUnit.h"
 
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/LumoraTranslationEngineUnit.h"

@@ -3,7 +3,7 @@
 // The modal "Query Editor" around the query builder: new and edited smart playlists, advanced
 // searches and the browsers' filter queries.
 
-#include "viewkit/query/QueryBuilderFrameUnit.h"
+#include "viewkit/QueryBuilderFrameUnit.h"
 #include "ui/DialogBaseFormUnit.h"
 
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "viewkit/query/QueryBuilderDialogUnit.h"
+#include "viewkit/QueryBuilderDialogUnit.h"
 
 #include "core/FormatUnit.h"
 #include "core/L2GlobalUnit.h"
