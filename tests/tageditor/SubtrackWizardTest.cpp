@@ -1,7 +1,7 @@
 // The subtrack editor: cue sheets and text files in, the collection rows and the file's tag out,
 // checked with cuetools, sqlite3 and mutagen.
 
-#include "TagToolFixture.h"
+#include "tests/tagtools/TagToolFixture.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/ToolFileListUnit.h"
