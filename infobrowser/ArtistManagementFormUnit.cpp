@@ -2,8 +2,6 @@
 
 #include "core/L2TranslationUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"
 
 #include <QCollator>
@@ -28,22 +26,6 @@ TArtistManagementForm::TNameInput &nameInput()
   static TArtistManagementForm::TNameInput input;
   return input;
 }
-
-// One statement per kind: each entry once, in use as the kind says. Artists: those no track names,
-// in use while a relation names them; publishers: those that no track or no album names, in use
-// while a track names them (deleting would lose the profile and logo of a publisher of the
-// collection); countries: all, in use while an artist or a publisher names them. Each sub-query looks up one indexed column
-// (an OR over the relation's two columns makes MariaDB read every relation for every artist).
-constexpr const char *kListQueries[] = {
-  "SELECT a.Artist_ID, a.ArtistName, CASE WHEN EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.Artist_ID = a.Artist_ID) "
-  "OR EXISTS (SELECT 1 FROM tblArtistRelations r WHERE r.RelatedArtist_ID = a.Artist_ID) THEN 1 ELSE 0 END FROM tblArtists a "
-  "WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.artist = a.ArtistName)",
-  ("SELECT l.Label_ID, l.LabelName, CASE WHEN EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) THEN 1 ELSE 0 END "
-   "FROM tblLabels l WHERE NOT EXISTS (SELECT 1 FROM tblDetail d WHERE d.publisher = l.LabelName) "
-   "OR NOT EXISTS (SELECT 1 FROM tblAlbums b WHERE b.AlbumLabel = l.LabelName)"),
-  "SELECT c.Country_ID, c.CountryName, CASE WHEN EXISTS (SELECT 1 FROM tblArtists a WHERE a.Country_ID = c.Country_ID) "
-  "OR EXISTS (SELECT 1 FROM tblLabels l WHERE l.Country_ID = c.Country_ID) THEN 1 ELSE 0 END FROM tblCountries c",
-};
 
 struct TKindTexts
 {
@@ -117,10 +99,8 @@ void TArtistManagementForm::LoadList()
   TopHeaderPanel()->SetInfoCaption(GetMiscString(caption + 1));
   TopHeaderPanel()->SetExtraCaption(GetMiscString(kMiscExtra));
   FRows.clear();
-  TAdoDataSet data(FData.MainConnection());
-  data.Open(QLatin1String(kListQueries[int(FMode) - 1]));
-  for (; !data.Eof(); data.Next())
-    FRows.append({data.Field(0).toInt(), data.Field(1).toString(), data.Field(2).toInt() != 0});
+  for (const TMIBDataModule::TManagedEntry &entry : FData.GetManagedEntries(int(FMode)))
+    FRows.append({entry.Id, entry.Name, entry.InUse});
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseSensitive);
   std::stable_sort(FRows.begin(), FRows.end(), [&](const TRow &A, const TRow &B) { return collator.compare(A.Name, B.Name) < 0; });
@@ -161,13 +141,9 @@ bool TArtistManagementForm::nameTaken(const QString &Name, int OwnId)
     return id > 0 && id != OwnId;
   }
   case mmPublishers:
-    return FData.MainConnection()
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels WHERE LabelName=? AND Label_ID<>?"), {Name, OwnId})
-             .toInt() > 0;
+    return FData.LabelNameTaken(Name, OwnId);
   case mmCountries:
-    return FData.MainConnection()
-             .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName=? AND Country_ID<>?"), {Name, OwnId})
-             .toInt() > 0;
+    return FData.CountryNameTaken(Name, OwnId);
   }
   return false;
 }

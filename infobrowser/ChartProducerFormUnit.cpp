@@ -129,13 +129,7 @@ bool TChartProducerForm::ProduceChart(quint8 Mode, const QString &Key, QString &
   return FProduced;
 }
 
-QString TChartProducerForm::YearChartQuery(quint8 Mode)
-{
-  const QString column = Mode == cmGenreYears ? QStringLiteral("genre") : QStringLiteral("publisher");
-  return QStringLiteral("SELECT tblDetail.relyear, Count(tblDetail.%1) AS Antal FROM tblDetail WHERE (((tblDetail.%1)=?) AND "
-                        "((tblDetail.relyear)>0)) GROUP BY tblDetail.relyear, tblDetail.%1")
-    .arg(column);
-}
+QString TChartProducerForm::YearChartQuery(quint8 Mode) { return TMIBDataModule::YearChartQuery(Mode == cmGenreYears); }
 
 bool TChartProducerForm::produceYearChart(quint8 Mode, const QString &Key)
 {
@@ -169,22 +163,8 @@ bool TChartProducerForm::produceBarChart(quint8 Mode, const QString &Key, const 
   const qint64 id = Key.trimmed().toLongLong(&isNumber);
   TAdoConnection &main = connection();
   const bool byAlias = main.Engine() == TAdoEngine::SqlServer;
-  QString sql;
-  if (Mode == cmStyleGenres)
-    sql = QStringLiteral("SELECT tblGenres.GenreName, Count(tblGenres.Genre_ID) AS Antal FROM tblDetail INNER JOIN tblGenres ON "
-                         "tblDetail.genre = tblGenres.GenreName WHERE tblGenres.genre_style_id=? GROUP BY tblGenres.GenreName, "
-                         "tblGenres.genre_style_id ORDER BY %1 DESC, tblGenres.GenreName")
-            .arg(byAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenres.Genre_ID)"));
-  else
-    sql = QStringLiteral("SELECT tblGenreStyles_1.genre_style_name, Count(tblGenreStyles_1.genre_style_name) AS Antal FROM "
-                         "((tblGenreStyles INNER JOIN tblGenreStyles AS tblGenreStyles_1 ON tblGenreStyles.genre_style_id = "
-                         "tblGenreStyles_1.genre_style_parent_id) INNER JOIN tblGenres ON tblGenreStyles_1.genre_style_id = "
-                         "tblGenres.genre_style_id) INNER JOIN tblDetail ON tblGenres.GenreName = tblDetail.genre WHERE "
-                         "tblGenreStyles.genre_style_id=? GROUP BY tblGenreStyles_1.genre_style_name, tblGenreStyles.genre_style_id "
-                         "ORDER BY %1 DESC, tblGenreStyles_1.genre_style_name")
-            .arg(byAlias ? QStringLiteral("Antal") : QStringLiteral("Count(tblGenreStyles_1.genre_style_name)"));
   TAdoDataSet data(main);
-  data.Open(sql, {isNumber ? id : qint64(-1)});
+  data.Open(TMIBDataModule::BarChartQuery(Mode == cmStyleGenres, byAlias), {isNumber ? id : qint64(-1)});
   TNameValueList names;
   for (; !data.Eof(); data.Next())
     names.Add(data.Field(0).toString(), data.Field(1).toLongLong());

@@ -381,9 +381,7 @@ void TDiscographyForm::LoadAlbums()
   FModel->removeRows(0, FModel->rowCount());
   FEntries.clear();
   TAdoDataSet data(FData.MainConnection());
-  data.Open(QStringLiteral("SELECT Album_ID, albumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
-                           "AlbumPicturePath, Hidden FROM tblAlbums WHERE AlbumArtist=? ORDER BY ReleaseYear DESC"),
-            {FArtistName});
+  TMIBDataModule::OpenDiscography(data, FArtistName);
   for (; !data.Eof(); data.Next()) {
     auto entry = std::make_shared<TDiscographyEntry>();
     entry->AlbumId = data.Field(0).toInt();

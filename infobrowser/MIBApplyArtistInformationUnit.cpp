@@ -6,6 +6,7 @@
 #include "core/L2TranslationUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "tags/TagLibrarySettings.h"
@@ -38,7 +39,7 @@ TMIBApplyArtistInformationManager::TMIBApplyArtistInformationManager(TAdoConnect
   if (!FTempFolder.isEmpty() && !FTempFolder.endsWith(QLatin1Char('/')))
     FTempFolder += QLatin1Char('/');
   const QByteArray picture =
-    FConnection.ExecuteScalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName=?"), {FInfo.ArtistName}).toByteArray();
+    TMIBDataModule::GetArtistPictureData(FConnection, FInfo.ArtistName);
   FInfo.PictureFile = picture.isEmpty()
                         ? QString()
                         : TMIBHelper::WritePictureFile(FTempFolder, TL2Global::NewGUIDString() + QStringLiteral(".jpg"), picture);
@@ -70,9 +71,7 @@ void TMIBApplyArtistInformationManager::collectFiles(QStringList &Existing, int 
   Existing.clear();
   Missing = 0;
   TAdoDataSet data(FConnection);
-  data.Open(QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
-                           "WHERE x.Artist_ID=? AND x.OrderNumber=1 AND d.TotalArtists=1 ORDER BY d.Detail_ID"),
-            {FArtistID});
+  TMIBDataModule::OpenSoleArtistTracks(data, FArtistID);
   for (; !data.Eof(); data.Next()) {
     const QString file = joinedFileName(data.Field(1).toString(), data.Field(2).toString());
     if (QFileInfo::exists(file))

@@ -1,6 +1,7 @@
 #include "infobrowser/RelationEditFormUnit.h"
 
 #include "core/L2TranslationUnit.h"
+#include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "ui/VXAHeaderPanelUnit.h"
@@ -305,8 +306,7 @@ void TLinkAlbumSelectForm::LoadAlbums(const QString &, const QString &Preselect)
   FModel->clear();
   FModel->setHorizontalHeaderLabels({QStringLiteral("Album"), QStringLiteral("Album Artist"), QStringLiteral("ID")});
   TAdoDataSet data(FConnection);
-  data.Open(QStringLiteral("SELECT a.AlbumName, a.AlbumArtist, a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON d.Album_ID = a.Album_ID "
-                           "GROUP BY a.Album_ID, a.AlbumName, a.AlbumArtist, a.ReleaseYear, a.ReleaseType ORDER BY a.AlbumArtist, a.AlbumName"));
+  TMIBDataModule::OpenLinkableAlbums(data);
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   int preselected = -1;

@@ -18,7 +18,6 @@
 #include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistIOUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
-#include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/TagExaminerFormUnit.h"
@@ -332,9 +331,7 @@ QString TNowPlayingFrame::collectionText(const TPLSEntryItem &Entry, const char 
   TLumoraDataModule *collection = FHooks.Collection ? FHooks.Collection() : nullptr;
   if (!collection || Entry.DetailId <= 0)
     return {};
-  TAdoDataSet data(collection->DBEConnection());
-  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(Column)), {Entry.DetailId});
-  const QString value = data.Eof() ? QString() : data.Field(0).toString();
+  const QString value = collection->GetTrackColumnText(Entry.DetailId, QLatin1String(Column));
   return value == QLatin1String("0") ? QString() : value;
 }
 
@@ -645,9 +642,7 @@ int TNowPlayingFrame::collectionDetailId(const TPLSEntryItem &Entry) const
   if (TNowPlayingList::IsStreamAddress(Entry.FileName))
     return -1;
   const QFileInfo file(Entry.FileName);
-  TAdoDataSet data(collection->DBEConnection());
-  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {file.path(), file.fileName()});
-  return data.Eof() ? -1 : data.Field(0).toInt();
+  return collection->FindDetailId(file.path(), file.fileName());
 }
 
 void TNowPlayingFrame::BrowseTitleInMIBActionExecute()

@@ -1,5 +1,6 @@
 #include "playlists/EnqueueSimiliarFormUnit.h"
 
+#include "playlists/PLSDataModuleUnit.h"
 #include "playlists/PlaylistDialogPartsUnit.h"
 #include "ui/VXAHeaderPanelUnit.h"
 #include "ui/VXASpinEx.h"
@@ -30,19 +31,7 @@ TEnqueueSimiliarForm::TEnqueueSimiliarForm(QWidget *Parent) : TDialogBaseForm(Pa
   DialogCreated();
 }
 
-TSqlCondition TEnqueueSimiliarForm::SimilarTracksQuery(int DetailId)
-{
-  return TSqlCondition(
-    QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.PlayCounter, tblDetail.rating, tblDetail.artist, tblDetail.title, "
-                   "tblDetail.subtitle, tblDetail.remix, tblDetail.path, tblDetail.filename, tblDetail.album, tblDetail.bpm, "
-                   "tblDetail.genre, tblDetail.songlength, tblDetail.AlbumSubtitle "
-                   "FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID "
-                   "WHERE tblArtist_x_Detail.Artist_ID IN (SELECT tblArtistRelations.RelatedArtist_ID FROM tblArtistRelations "
-                   "WHERE tblArtistRelations.RelationType IN (1, 99, 2, 3, 4, 5, 6) AND tblArtistRelations.artist_id IN "
-                   "(SELECT tblArtist_x_Detail.Artist_ID FROM tblArtist_x_Detail INNER JOIN tblDetail ON "
-                   "tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE tblDetail.Detail_ID = ?))"),
-    {DetailId});
-}
+TSqlCondition TEnqueueSimiliarForm::SimilarTracksQuery(int DetailId) { return TPLSDataModule::SimilarTracksQuery(DetailId); }
 
 bool TEnqueueSimiliarForm::Execute(TSqlCondition &Sql, int &MaxTracks, int DetailId, QWidget *Parent)
 {

@@ -39,27 +39,6 @@ bool IsAncestorOrSelf(const TPlaylistNode *Ancestor, const TPlaylistNode *Node)
   return false;
 }
 
-struct TMoveTables
-{
-  const char *FolderToTop, *ItemToTop, *FolderInto, *ItemInto, *FolderNames, *TopFolderNames;
-};
-const TMoveTables kPlaylistMoves = {
-  "UPDATE tblPlaylistFolders SET folder_parent_id = NULL WHERE folder_id = ?",
-  "UPDATE tblPlaylists SET folder_id = NULL WHERE playlist_id = ?",
-  "UPDATE tblPlaylistFolders SET folder_parent_id = ? WHERE folder_id = ?",
-  "UPDATE tblPlaylists SET folder_id = ? WHERE playlist_id = ?",
-  "SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_parent_id = ? AND folder_name = ?",
-  "SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_parent_id IS NULL AND folder_name = ?",
-};
-const TMoveTables kWebradioMoves = {
-  "UPDATE tblWebradioFolders SET folder_parent_id = NULL WHERE folder_id = ?",
-  "UPDATE tblWebradio SET folder_id = NULL WHERE webradio_id = ?",
-  "UPDATE tblWebradioFolders SET folder_parent_id = ? WHERE folder_id = ?",
-  "UPDATE tblWebradio SET folder_id = ? WHERE webradio_id = ?",
-  "SELECT COUNT(*) FROM tblWebradioFolders WHERE folder_parent_id = ? AND folder_name = ?",
-  "SELECT COUNT(*) FROM tblWebradioFolders WHERE folder_parent_id IS NULL AND folder_name = ?",
-};
-
 } // namespace PlaylistFrameDropUnit
 
 using namespace PlaylistTree;
@@ -131,7 +110,7 @@ bool TPlaylistFrame::DropOn(TPlaylistNode *Target, const QMimeData *Data, Qt::Ke
 
 bool TPlaylistFrame::moveDatabaseNode(TPlaylistNode *Source, TPlaylistNode *Target)
 {
-  const TMoveTables &tables = Source->TreeKind == tkWebradio ? kWebradioMoves : kPlaylistMoves;
+  const TPlaylistTreeMoves &tables = PlaylistTreeMoves(Source->TreeKind == tkWebradio);
   TAdoConnection &connection = *FServices.Connection;
   const bool toTop = Target->NodeKind == nkRoot;
   if (Source->NodeKind == nkFolder) {

@@ -572,9 +572,7 @@ void TAlbumBrowserViewFrame::HandleEvent(quint8 Code, const QVariant &Value, TLu
     break;
   case 135:
     if (TDBAlbumItem *item = GetFocusedAlbum(); item && FServices.Collection) {
-      item->AvgRating = quint8(FServices.Collection->DBEConnection()
-                                 .ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {item->AlbumID})
-                                 .toInt());
+      item->AvgRating = quint8(TAlbumViewDataModule::GetAverageRating(FServices.Collection->DBEConnection(), item->AlbumID));
       FTree->viewport()->update();
     }
     break;

@@ -578,3 +578,31 @@ void TAlbumViewDataModule::ClearLoan(int AlbumID)
 {
   connection().Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AlbumID});
 }
+
+// ---- The statements of the album windows
+
+void TAlbumViewDataModule::OpenAlbumSummary(TAdoDataSet &Data, int AlbumID)
+{
+  Data.Open(QStringLiteral("SELECT albumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, ReleaseYear, "
+                           "TotalCDs FROM tblAlbums WHERE album_ID = ?"),
+            {AlbumID});
+}
+
+void TAlbumViewDataModule::OpenAlbumTracks(TAdoDataSet &Data, int AlbumID)
+{
+  Data.Open(QStringLiteral("SELECT path, filename, current_track, artist, title FROM tblDetail WHERE album_ID = ? "
+                           "ORDER BY current_track"),
+            {AlbumID});
+}
+
+void TAlbumViewDataModule::OpenAlbumsWithTracks(TAdoDataSet &Data)
+{
+  Data.Open(QStringLiteral("SELECT DISTINCT tblAlbums.album_ID, tblAlbums.albumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
+                           "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.album_ID = tblDetail.album_id "
+                           "ORDER BY tblAlbums.albumName"));
+}
+
+int TAlbumViewDataModule::GetAverageRating(TAdoConnection &Connection, int AlbumID)
+{
+  return Connection.ExecuteScalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumID}).toInt();
+}

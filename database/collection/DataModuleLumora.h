@@ -81,6 +81,11 @@ public:
   // ---- Tracks and files
   // On a connection of its own; -1 when missing, also when the query fails.
   int GetDetailIdByFileName(const QString &FileName);
+  // On the main connection: the track in Folder (no trailing "/") named Name; -1 when missing.
+  int FindDetailId(const QString &Folder, const QString &Name);
+  // On the main connection: one column (a name the program writes, never outside text) of a
+  // track's row as text; empty when the track is missing.
+  QString GetTrackColumnText(int DetailId, const QString &Column);
   int GetTrackCount();
   void RenameFileInDatabase(const QString &OldFileName, const QString &NewFileName);
   void SetTrackFileName(const QString &FileName, int DetailId);

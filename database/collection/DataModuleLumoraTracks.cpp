@@ -55,6 +55,20 @@ int TLumoraDataModule::GetDetailIdByFileName(const QString &FileName)
   }
 }
 
+int TLumoraDataModule::FindDetailId(const QString &Folder, const QString &Name)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"), {Folder, Name});
+  return data.Eof() ? -1 : data.Field(0).toInt();
+}
+
+QString TLumoraDataModule::GetTrackColumnText(int DetailId, const QString &Column)
+{
+  TAdoDataSet data(DBEConnection());
+  data.Open(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(Column), {DetailId});
+  return data.Eof() ? QString() : data.Field(0).toString();
+}
+
 int TLumoraDataModule::GetTrackCount()
 {
   const QVariant count = DBEConnection().ExecuteScalar(QStringLiteral("SELECT count(detail_id) FROM tblDetail"));
