@@ -2,6 +2,7 @@
 
 #include "core/EventCodes.h"
 #include "browser/album/FBFileListUnit.h"
+#include "browser/library/MusicLibrarySqlUnit.h"
 #include "browser/search/FindSameQueryUnit.h"
 #include "browser/tracklist/ColumnTranslatorUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -812,16 +813,7 @@ TSqlCondition TCustomBrowserViewFrame::BuildTrackListSql(const TSqlCondition &Fi
 {
   if (IsCompleteSql)
     return Filter;
-  QString from;
-  TDatabaseFromHelper::BuildFromClause(Filter.Text(), true, from);
-  TSqlCondition sql(QStringLiteral("SELECT ") + TVXADBEContainer::TrackColumns() + QStringLiteral(" ") + from);
-  if (!Filter.IsEmpty())
-    sql += QStringLiteral(" WHERE ") + Filter;
-  QString order;
-  TDatabaseSortHelper::BuildOrderBy(order);
-  if (!order.trimmed().isEmpty())
-    sql += order;
-  return sql;
+  return MusicLibrarySql::TrackListQuery(TVXADBEContainer::TrackColumns(), Filter);
 }
 
 void TCustomBrowserViewFrame::NodeChanged(TItem *Node)
